@@ -1,0 +1,25 @@
+#pragma once
+
+// The system's JSON value. Public headers include only this forward form; implementation
+// files that read or write documents include <base/JsonCoding.h>.
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Keys keep the order in which they were written, so records come out in declaration order.
+using Json = nlohmann::ordered_json;
+
+struct JsonWriteOptions {
+    bool pretty = false;          // two-space indent
+    bool sortedKeys = false;      // keys of every object in code-point order
+    bool escapeSlashes = false;   // "/" written as "\/"
+};
+
+// Parses a whole document; anything that is not JSON throws DecodingError (dataCorrupted).
+Json parseJson(std::string_view text);
+std::string writeJson(const Json& value, JsonWriteOptions options = {});
+
+}  // namespace base

@@ -1,0 +1,223 @@
+#pragma once
+
+// The coding rules shared by every record of the system:
+// - an object's keys are its field names in declaration order;
+// - an optional field is left out when absent and read as absent when missing or null;
+// - every other key is required, and a wrong JSON type fails the whole record;
+// - numbers are read strictly: no bool as a number, no fraction or overflow into an integer;
+// - non-finite numbers cannot be written;
+// - an enumeration with raw values (base::RawValues) is its exact raw text;
+// - an enumeration with payload is a one-key object (see decodeCase / encodeCase).
+// Records write `to_json(Json&, const T&)` and `from_json(const Json&, T&)` from these pieces.
+
+#include <base/Error.h>
+#include <base/Json.h>
+#include <base/RawValues.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <concepts>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace base {
+
+// Swift-style type names for error texts: "Bool", "String", "Dictionary", ...
+std::string jsonTypeName(const Json& value);
+
+// Throws typeMismatch unless the value is an object.
+const Json& requireObject(const Json& value);
+const Json& requireArray(const Json& value);
+
+namespace detail {
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsSet : std::false_type {};
+template <class T> struct IsSet<std::set<T>> : std::true_type {};
+template <class T> struct IsStringMap : std::false_type {};
+template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+template <class T> struct IsStringMap<std::unordered_map<std::string, T>> : std::true_type {};
+
+[[noreturn]] void throwNumberDoesNotFit(const Json& value, const char* type);
+[[noreturn]] void throwInvalidRawValue(const Json& value);
+std::string indexComponent(std::size_t index);
+
+template <std::integral T>
+T decodeInteger(const Json& value) {
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            throwNumberDoesNotFit(value, "integer");
+        return static_cast<T>(number);
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (number < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            (number > 0 && static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+            throwNumberDoesNotFit(value, "integer");
+        return static_cast<T>(number);
+    }
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        // 2^63 and 2^64 are exact doubles, so the comparisons below are exact.
+        if (std::trunc(number) != number || number < static_cast<double>(std::numeric_limits<T>::min()) ||
+            number >= std::ldexp(1.0, std::numeric_limits<T>::digits))
+            throwNumberDoesNotFit(value, "integer");
+        return static_cast<T>(number);
+    }
+    throw DecodingError::typeMismatch("Int", jsonTypeName(value));
+}
+
+}  // namespace detail
+
+template <class T>
+T decode(const Json& value);
+
+template <class T>
+Json encode(const T& value);
+
+template <class T>
+T decode(const Json& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) throw DecodingError::typeMismatch("Bool", jsonTypeName(value));
+        return value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        return detail::decodeInteger<T>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) throw DecodingError::typeMismatch("Double", jsonTypeName(value));
+        return static_cast<T>(value.get<double>());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string()) throw DecodingError::typeMismatch("String", jsonTypeName(value));
+        return value.get<std::string>();
+    } else if constexpr (RawValueEnum<T>) {
+        if (!value.is_string()) throw DecodingError::typeMismatch("String", jsonTypeName(value));
+        auto decoded = fromRawValue<T>(value.get_ref<const std::string&>());
+        if (!decoded) detail::throwInvalidRawValue(value);
+        return *decoded;
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value.is_null()) return std::nullopt;
+        return decode<typename T::value_type>(value);
+    } else if constexpr (detail::IsVector<T>::value || detail::IsSet<T>::value) {
+        requireArray(value);
+        T result;
+        std::size_t index = 0;
+        for (const auto& element : value) {
+            try {
+                if constexpr (detail::IsVector<T>::value)
+                    result.push_back(decode<typename T::value_type>(element));
+                else
+                    result.insert(decode<typename T::value_type>(element));
+            } catch (const DecodingError& error) {
+                throw error.prefixed(detail::indexComponent(index));
+            }
+            ++index;
+        }
+        return result;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        requireObject(value);
+        T result;
+        for (const auto& [key, element] : value.items()) {
+            try {
+                result[key] = decode<typename T::mapped_type>(element);
+            } catch (const DecodingError& error) {
+                throw error.prefixed(key);
+            }
+        }
+        return result;
+    } else {
+        T result{};
+        from_json(value, result);  // the record's own coder, found by ADL
+        return result;
+    }
+}
+
+template <class T>
+Json encode(const T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) throw EncodingError("Unable to encode the non-finite number " + std::to_string(value) + ".");
+        return Json(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string>) {
+        return Json(value);
+    } else if constexpr (RawValueEnum<T>) {
+        return Json(std::string(rawValue(value)));
+    } else if constexpr (detail::IsOptional<T>::value) {
+        return value ? encode(*value) : Json();
+    } else if constexpr (detail::IsVector<T>::value || detail::IsSet<T>::value) {
+        Json array = Json::array();
+        for (const auto& element : value) array.push_back(encode(element));
+        return array;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        Json object = Json::object();
+        for (const auto& [key, element] : std::map<std::string, typename T::mapped_type>(value.begin(), value.end()))
+            object[key] = encode(element);
+        return object;
+    } else {
+        Json result;
+        to_json(result, value);  // the record's own coder, found by ADL
+        return result;
+    }
+}
+
+// A required key: missing fails with keyNotFound, null with valueNotFound (unless T is optional).
+template <class T>
+T decodeKey(const Json& object, std::string_view key) {
+    requireObject(object);
+    auto found = object.find(key);
+    if (found == object.end()) throw DecodingError::keyNotFound(std::string(key));
+    try {
+        if constexpr (!detail::IsOptional<T>::value)
+            if (found->is_null()) throw DecodingError::valueNotFound(jsonTypeName(Json()));
+        return decode<T>(*found);
+    } catch (const DecodingError& error) {
+        throw error.prefixed(std::string(key));
+    }
+}
+
+// An optional key: missing or null reads as absent; any other value must decode.
+template <class T>
+std::optional<T> decodeOptionalKey(const Json& object, std::string_view key) {
+    requireObject(object);
+    auto found = object.find(key);
+    if (found == object.end() || found->is_null()) return std::nullopt;
+    try {
+        return decode<T>(*found);
+    } catch (const DecodingError& error) {
+        throw error.prefixed(std::string(key));
+    }
+}
+
+// Writes one key; an absent optional is left out, never written as null.
+template <class T>
+void encodeKey(Json& object, std::string_view key, const T& value) {
+    if (!object.is_object()) object = Json::object();
+    if constexpr (detail::IsOptional<T>::value) {
+        if (!value) return;
+        object[std::string(key)] = encode(*value);
+    } else {
+        object[std::string(key)] = encode(value);
+    }
+}
+
+// Enumerations with payload: {"caseName": {...labelled values, "_0" for an unlabelled one}}.
+// Keys that name no case are ignored; exactly one case key must remain. Returns the index of
+// the case in `caseNames` and its payload.
+struct DecodedCase {
+    std::size_t index;
+    const Json& payload;
+};
+DecodedCase decodeCase(const Json& value, std::initializer_list<std::string_view> caseNames);
+Json encodeCase(std::string_view caseName, Json payload = Json::object());
+
+}  // namespace base

@@ -1,0 +1,31 @@
+#pragma once
+
+// Text rules shared by the whole system, over ICU. Texts are UTF-8 std::strings.
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Removes Unicode white space and line breaks from both ends.
+std::string trimmed(std::string_view text);
+// True when the text is empty after trimming.
+bool isBlank(std::string_view text);
+
+// Length in user-perceived characters (extended grapheme clusters).
+std::size_t graphemeCount(std::string_view text);
+// The first `count` grapheme clusters of the text.
+std::string graphemePrefix(std::string_view text, std::size_t count);
+
+// Full case mapping in the root locale, independent of the user's locale.
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+
+// Equal under Unicode canonical equivalence (NFC-normalised comparison).
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// Compares case-insensitively in the current locale (an ICU collator at secondary strength):
+// negative, zero or positive. Tests pin the locale with setCollationLocale.
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+void setCollationLocale(const std::string& localeName);  // "" returns to the process default
+
+}  // namespace base

@@ -1,0 +1,122 @@
+#include <base/JsonCoding.h>
+
+
+namespace base {
+namespace {
+
+nlohmann::json sortedCopy(const Json& value) {
+    if (value.is_object()) {
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, element] : value.items()) object[key] = sortedCopy(element);
+        return object;
+    }
+    if (value.is_array()) {
+        nlohmann::json array = nlohmann::json::array();
+        for (const auto& element : value) array.push_back(sortedCopy(element));
+        return array;
+    }
+    switch (value.type()) {
+    case Json::value_t::string: return value.get<std::string>();
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer: return value.get<std::int64_t>();
+    case Json::value_t::number_unsigned: return value.get<std::uint64_t>();
+    case Json::value_t::number_float: return value.get<double>();
+    default: return nullptr;
+    }
+}
+
+std::string escapeSlashes(const std::string& text) {
+    // A "/" only ever appears inside strings in serialised JSON, so a plain replace is exact.
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '/') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception&) {
+        throw DecodingError::dataCorrupted("The given data was not valid JSON.");
+    }
+}
+
+std::string writeJson(const Json& value, JsonWriteOptions options) {
+    const int indent = options.pretty ? 2 : -1;
+    std::string text = options.sortedKeys
+                           ? sortedCopy(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace)
+                           : value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    return options.escapeSlashes ? escapeSlashes(text) : text;
+}
+
+std::string jsonTypeName(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "Dictionary";
+    case Json::value_t::array: return "Array";
+    case Json::value_t::string: return "String";
+    case Json::value_t::boolean: return "Bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "Int";
+    case Json::value_t::number_float: return "Double";
+    default: return "Data";
+    }
+}
+
+const Json& requireObject(const Json& value) {
+    if (!value.is_object()) throw DecodingError::typeMismatch("Dictionary", jsonTypeName(value));
+    return value;
+}
+
+const Json& requireArray(const Json& value) {
+    if (!value.is_array()) throw DecodingError::typeMismatch("Array", jsonTypeName(value));
+    return value;
+}
+
+namespace detail {
+
+void throwNumberDoesNotFit(const Json& value, const char* type) {
+    throw DecodingError::dataCorrupted("Parsed JSON number <" + value.dump() + "> does not fit in " + type + ".");
+}
+
+void throwInvalidRawValue(const Json& value) {
+    throw DecodingError::dataCorrupted("Cannot initialize from invalid String value " + value.get<std::string>());
+}
+
+std::string indexComponent(std::size_t index) { return "Index " + std::to_string(index); }
+
+}  // namespace detail
+
+DecodedCase decodeCase(const Json& value, std::initializer_list<std::string_view> caseNames) {
+    requireObject(value);
+    std::optional<std::size_t> found;
+    std::size_t matches = 0;
+    std::size_t index = 0;
+    for (auto name : caseNames) {
+        if (value.contains(name)) {
+            found = index;
+            ++matches;
+        }
+        ++index;
+    }
+    if (matches != 1)
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    const auto caseName = std::string(*(caseNames.begin() + *found));
+    const Json& payload = value.at(caseName);
+    if (!payload.is_object())
+        throw DecodingError::typeMismatch("Dictionary", jsonTypeName(payload)).prefixed(caseName);
+    return {*found, payload};
+}
+
+Json encodeCase(std::string_view caseName, Json payload) {
+    Json object = Json::object();
+    object[std::string(caseName)] = std::move(payload);
+    return object;
+}
+
+}  // namespace base

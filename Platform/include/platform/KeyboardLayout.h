@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The current keyboard layout: the text a key types. Keys are numbered with the macOS virtual
+// key codes the system stores; backends translate them to their own.
+class KeyboardLayout {
+public:
+    virtual ~KeyboardLayout() = default;
+    // The text typed by the key with no modifiers, or none when the layout types nothing for it.
+    virtual std::optional<std::string> translate(std::uint16_t keyCode) const = 0;
+
+    // The process's layout: xkbcommon over the X server's layout, or XKB_DEFAULT_LAYOUT (else
+    // "us") without a display, unless a test installed another.
+    static const KeyboardLayout& current();
+    static void setCurrent(std::shared_ptr<const KeyboardLayout> layout);  // null: back to the default
+
+    // An xkbcommon layout by name ("us", "de"), without a display. Null when unknown.
+    static std::shared_ptr<const KeyboardLayout> xkb(const std::string& layoutName);
+};
+
+// A fixed table, for tests. `usLetters()` gives the letters, digits and punctuation of a US layout.
+class FixedKeyboardLayout final : public KeyboardLayout {
+public:
+    explicit FixedKeyboardLayout(std::map<std::uint16_t, std::string> table) : table_(std::move(table)) {}
+    static std::shared_ptr<const FixedKeyboardLayout> us();
+    std::optional<std::string> translate(std::uint16_t keyCode) const override;
+
+private:
+    std::map<std::uint16_t, std::string> table_;
+};
+
+}  // namespace platform

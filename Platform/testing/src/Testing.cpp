@@ -1,0 +1,82 @@
+#include <platform/testing/Testing.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace platform::testing {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "mirelune-tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+void processEvents() {
+    ensureApplication();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+    std::random_device random;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("mirelune-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_)) break;
+    }
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ScopedEnvironment::ScopedEnvironment(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+    if (const char* current = std::getenv(name_.c_str())) previous_ = current;
+    if (value)
+        ::setenv(name_.c_str(), value->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (previous_)
+        ::setenv(name_.c_str(), previous_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+ScopedHome::ScopedHome()
+    : home_("HOME", directory_.path().string()),
+      data_("XDG_DATA_HOME", (directory_.path() / ".local/share").string()),
+      config_("XDG_CONFIG_HOME", (directory_.path() / ".config").string()),
+      state_("XDG_STATE_HOME", (directory_.path() / ".local/state").string()),
+      cache_("XDG_CACHE_HOME", (directory_.path() / ".cache").string()),
+      runtime_("XDG_RUNTIME_DIR", (directory_.path() / "run").string()) {
+    std::filesystem::create_directories(directory_.path() / "run");
+    std::filesystem::permissions(directory_.path() / "run", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+}
+
+std::string fixture(const std::string& name) {
+    const char* folder = std::getenv("MIRELUNE_TEST_FIXTURES");
+    if (!folder) throw std::runtime_error("MIRELUNE_TEST_FIXTURES is not set");
+    std::ifstream file(std::filesystem::path(folder) / name, std::ios::binary);
+    if (!file) throw std::runtime_error("missing fixture " + name);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+}  // namespace platform::testing

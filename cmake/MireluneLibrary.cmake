@@ -1,0 +1,118 @@
+# One function declares a library of the system with everything that comes with it:
+#   mirelune_library(<Name>
+#     [LINKS <targets...>]          public links (the library's Deliverable line, plus Base/Platform)
+#     [PRIVATE_LINKS <targets...>]  implementation-only links (ICU, SQLite, X11, ...)
+#     [TEST_LINKS <targets...>]     extra links of the test executable
+#     [SANITIZED_TESTS]             also build and run its tests in the fuzz tree (ASan, UBSan)
+#     [TSAN_TESTS])                 build its tests in the TSan tree, which runs those labelled tsan
+#
+# Folder layout it reads: include/, src/ (recursively), tests/*.cpp, tests/fixtures/,
+# resources/, bench/*.cpp, fuzz/*.cpp with seeds in fuzz/corpus/<target>/.
+#
+# Test labels come from the GoogleTest suite name:
+#   ...IntegrationTest  -> integration (real files, processes, servers)
+#   ...UiTest           -> ui (offscreen Qt)
+#   ...ConcurrencyTest  -> unit and tsan (run again under ThreadSanitizer)
+#   anything else       -> unit
+include(GoogleTest)
+
+set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+
+if(MIRELUNE_FUZZ)
+  set(MIRELUNE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${MIRELUNE_SANITIZER_FLAGS} -fsanitize=fuzzer-no-link)
+  add_link_options(${MIRELUNE_SANITIZER_FLAGS})
+  set(MIRELUNE_SANITIZED_TREE ON)
+elseif(MIRELUNE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  set(MIRELUNE_SANITIZED_TREE ON)
+else()
+  set(MIRELUNE_SANITIZED_TREE OFF)
+endif()
+
+# Nothing of ours may turn an enum into a number by accident: every enumeration codes itself.
+add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
+
+function(_mirelune_register_tests target)
+  set(env "QT_QPA_PLATFORM=offscreen" "MIRELUNE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+          "MIRELUNE_TEST_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
+    PROPERTIES LABELS unit ENVIRONMENT "${env}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*"
+    PROPERTIES LABELS integration ENVIRONMENT "${env}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*UiTest.*"
+    PROPERTIES LABELS ui ENVIRONMENT "${env}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
+    PROPERTIES LABELS "unit;tsan" ENVIRONMENT "${env}")
+endfunction()
+
+function(mirelune_library name)
+  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  set(exclude "")
+  if(MIRELUNE_SANITIZED_TREE)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  add_library(${name} SHARED ${exclude} ${sources})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS})
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+    add_custom_target(${name}_resources ALL
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/resources ${MIRELUNE_SHARE_DIR}/${name}
+      COMMENT "Copying ${name} resources")
+    add_dependencies(${name} ${name}_resources)
+    install(DIRECTORY resources/ DESTINATION share/mirelune/${name})
+  endif()
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  set(build_tests ON)
+  if(MIRELUNE_FUZZ AND NOT ARG_SANITIZED_TESTS)
+    set(build_tests OFF)
+  elseif(MIRELUNE_TSAN AND NOT ARG_TSAN_TESTS)
+    set(build_tests OFF)
+  endif()
+  if(test_sources AND build_tests)
+    add_executable(${name}Tests ${test_sources})
+    target_link_libraries(${name}Tests PRIVATE ${name} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
+    target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_compile_options(${name}Tests PRIVATE ${MIRELUNE_WARNINGS})
+    _mirelune_register_tests(${name}Tests)
+  endif()
+
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  if(bench_sources AND MIRELUNE_BENCH AND NOT MIRELUNE_SANITIZED_TREE)
+    add_executable(${name}Bench ${bench_sources})
+    target_link_libraries(${name}Bench PRIVATE ${name} MireluneTesting ${ARG_TEST_LINKS} benchmark::benchmark_main)
+    target_compile_options(${name}Bench PRIVATE ${MIRELUNE_WARNINGS})
+  endif()
+
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+  if(fuzz_sources AND MIRELUNE_FUZZ)
+    foreach(fuzz_source ${fuzz_sources})
+      get_filename_component(stem ${fuzz_source} NAME_WE)
+      set(fuzz_target ${name}Fuzz_${stem})
+      add_executable(${fuzz_target} ${fuzz_source})
+      target_link_libraries(${fuzz_target} PRIVATE ${name} ${ARG_TEST_LINKS})
+      target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
+      target_compile_options(${fuzz_target} PRIVATE ${MIRELUNE_WARNINGS})
+      # New inputs go to the build tree; the committed seeds stay read-only.
+      set(work_corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${stem})
+      file(MAKE_DIRECTORY ${work_corpus})
+      set(seed_corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem})
+      if(NOT EXISTS ${seed_corpus})
+        set(seed_corpus "")
+      endif()
+      add_test(NAME ${fuzz_target} COMMAND ${fuzz_target} -max_total_time=5 -timeout=10 -rss_limit_mb=4096
+        ${work_corpus} ${seed_corpus})
+      set_tests_properties(${fuzz_target} PROPERTIES LABELS fuzz)
+    endforeach()
+  endif()
+endfunction()

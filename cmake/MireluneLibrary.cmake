@@ -52,6 +52,10 @@ function(mirelune_library name)
   cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  if(NOT sources)
+    message(STATUS "${name}: no sources yet")  # BOOTSTRAP-ONLY: removed once every library has sources
+    return()
+  endif()
   set(exclude "")
   if(MIRELUNE_SANITIZED_TREE)
     set(exclude EXCLUDE_FROM_ALL)

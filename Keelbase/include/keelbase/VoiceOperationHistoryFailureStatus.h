@@ -1,0 +1,34 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <string>
+
+namespace keelbase {
+
+// Why a voice operation did not succeed. JSON: {"<case>": {"message": "..."}}.
+struct VoiceOperationHistoryFailureStatus {
+    enum class Case { asrFailure, llmFailure, noSpeechDetected };
+
+    Case kind = Case::asrFailure;
+    std::string message;
+
+    static VoiceOperationHistoryFailureStatus asrFailure(std::string message) { return {Case::asrFailure, std::move(message)}; }
+    static VoiceOperationHistoryFailureStatus llmFailure(std::string message) { return {Case::llmFailure, std::move(message)}; }
+    static VoiceOperationHistoryFailureStatus noSpeechDetected(std::string message) {
+        return {Case::noSpeechDetected, std::move(message)};
+    }
+
+    friend bool operator==(const VoiceOperationHistoryFailureStatus&, const VoiceOperationHistoryFailureStatus&) = default;
+};
+
+void to_json(base::Json& json, const VoiceOperationHistoryFailureStatus& status);
+void from_json(const base::Json& json, VoiceOperationHistoryFailureStatus& status);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::VoiceOperationHistoryFailureStatus> {
+    std::size_t operator()(const keelbase::VoiceOperationHistoryFailureStatus& status) const noexcept;
+};

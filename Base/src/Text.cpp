@@ -1,0 +1,157 @@
+#include <base/Text.h>
+
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <mutex>
+
+namespace base {
+namespace {
+
+bool isTrimmable(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUTF8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+// Walks the grapheme boundaries of UTF-8 text and returns the byte offset after `limit`
+// clusters (or the end), with the number of clusters passed in `count`.
+std::size_t graphemeBoundary(std::string_view text, std::size_t limit, std::size_t& count) {
+    count = 0;
+    if (text.empty() || limit == 0) return 0;
+    // A character break iterator is costly to build; each thread keeps its own.
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    if (!iterator) return text.size();  // ICU data missing: count nothing rather than crash
+
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (U_FAILURE(status)) return text.size();
+    iterator->setText(utext, status);
+    std::size_t offset = 0;
+    if (U_SUCCESS(status)) {
+        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+            offset = static_cast<std::size_t>(next);
+            if (++count == limit) break;
+        }
+    }
+    // Detach the iterator from the UText before closing it.
+    iterator->setText(icu::UnicodeString());
+    utext_close(utext);
+    return offset;
+}
+
+struct CollationState {
+    std::mutex mutex;
+    std::string localeName;  // "" = the process default locale
+    std::shared_ptr<const icu::Collator> collator;
+};
+
+CollationState& collationState() {
+    static CollationState state;
+    return state;
+}
+
+std::shared_ptr<const icu::Collator> currentCollator() {
+    auto& state = collationState();
+    std::lock_guard lock(state.mutex);
+    if (!state.collator) {
+        icu::Locale locale = state.localeName.empty() ? icu::Locale::getDefault() : icu::Locale(state.localeName.c_str());
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+        if (U_FAILURE(status) || !collator) {
+            status = U_ZERO_ERROR;
+            collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        }
+        if (collator) collator->setStrength(icu::Collator::SECONDARY);
+        state.collator = std::move(collator);
+    }
+    return state.collator;
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t begin = 0;
+    while (begin < length) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (!isTrimmable(c)) break;
+        begin = next;
+    }
+    int32_t end = length;
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, 0, previous, c);
+        if (!isTrimmable(c)) break;
+        end = previous;
+    }
+    return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+}
+
+bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+std::size_t graphemeCount(std::string_view text) {
+    std::size_t count = 0;
+    graphemeBoundary(text, static_cast<std::size_t>(-1), count);
+    return count;
+}
+
+std::string graphemePrefix(std::string_view text, std::size_t count) {
+    std::size_t passed = 0;
+    return std::string(text.substr(0, graphemeBoundary(text, count, passed)));
+}
+
+std::string lowercased(std::string_view text) { return toUTF8(toUnicode(text).toLower(icu::Locale::getRoot())); }
+
+std::string uppercased(std::string_view text) { return toUTF8(toUnicode(text).toUpper(icu::Locale::getRoot())); }
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return false;
+    icu::UnicodeString left = nfc->normalize(toUnicode(a), status);
+    icu::UnicodeString right = nfc->normalize(toUnicode(b), status);
+    return U_SUCCESS(status) && left == right;
+}
+
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
+    auto collator = currentCollator();
+    if (!collator) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                    icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    if (U_FAILURE(status)) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+    return result == UCOL_LESS ? -1 : (result == UCOL_EQUAL ? 0 : 1);
+}
+
+void setCollationLocale(const std::string& localeName) {
+    auto& state = collationState();
+    std::lock_guard lock(state.mutex);
+    state.localeName = localeName;
+    state.collator.reset();
+}
+
+}  // namespace base

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace keyvarn {
+
+// Key-event modifier flag bits. Shortcuts store these numbers, so they are a file format and
+// keep their values on every platform; the input backends translate their own modifiers
+// (Control to control, Alt to option, Super to command).
+struct ModifierFlags {
+    static constexpr std::uint64_t capsLock = 0x10000;
+    static constexpr std::uint64_t shift = 0x20000;
+    static constexpr std::uint64_t control = 0x40000;
+    static constexpr std::uint64_t option = 0x80000;
+    static constexpr std::uint64_t command = 0x100000;
+    static constexpr std::uint64_t numericPad = 0x200000;
+    static constexpr std::uint64_t help = 0x400000;
+    static constexpr std::uint64_t function = 0x800000;
+
+    // The bits that count for a shortcut. Caps Lock, the numeric-pad bit and the help bit
+    // never take part.
+    static constexpr std::uint64_t hotkeyRelevant = shift | control | option | command | function;
+};
+
+// Event-tap flag masks. They share the key-event bit positions, which is what lets
+// ShortcutKey::cgFlags be a plain mask.
+struct EventTapFlags {
+    static constexpr std::uint64_t maskShift = ModifierFlags::shift;
+    static constexpr std::uint64_t maskControl = ModifierFlags::control;
+    static constexpr std::uint64_t maskAlternate = ModifierFlags::option;
+    static constexpr std::uint64_t maskCommand = ModifierFlags::command;
+    static constexpr std::uint64_t maskSecondaryFn = ModifierFlags::function;
+};
+
+// Platform key codes of the modifier keys.
+struct ModifierKeyCodes {
+    static constexpr std::uint16_t rightCommand = 54;
+    static constexpr std::uint16_t leftCommand = 55;
+    static constexpr std::uint16_t leftShift = 56;
+    static constexpr std::uint16_t capsLock = 57;
+    static constexpr std::uint16_t leftOption = 58;
+    static constexpr std::uint16_t leftControl = 59;
+    static constexpr std::uint16_t rightShift = 60;
+    static constexpr std::uint16_t rightOption = 61;
+    static constexpr std::uint16_t rightControl = 62;
+    static constexpr std::uint16_t function = 63;
+};
+
+}  // namespace keyvarn

@@ -1,0 +1,77 @@
+#include <keyvarn/ShortcutKey.h>
+
+#include <base/JsonCoding.h>
+
+namespace keyvarn {
+
+void to_json(base::Json& json, const ShortcutKey::Input& input) {
+    json = base::Json::object();
+    base::encodeKey(json, "type", input.kind());
+    if (auto keyCode = input.keyCode())
+        base::encodeKey(json, "value", *keyCode);
+    else
+        base::encodeKey(json, "value", *input.mouseButtonNumber());
+}
+
+void from_json(const base::Json& json, ShortcutKey::Input& input) {
+    // Only "keyboard" names a key; any other type text is read as a mouse button, which is
+    // how records written by other builds have always been read back.
+    auto type = base::decodeKey<std::string>(json, "type");
+    if (type == "keyboard")
+        input = ShortcutKey::Input::keyboard(base::decodeKey<std::uint16_t>(json, "value"));
+    else
+        input = ShortcutKey::Input::mouseButton(base::decodeKey<std::int64_t>(json, "value"));
+}
+
+void to_json(base::Json& json, const ShortcutKey& shortcut) {
+    json = base::Json::object();
+    base::encodeKey(json, "input", shortcut.input);
+    base::encodeKey(json, "modifierFlags", shortcut.modifierFlags);
+    base::encodeKey(json, "sidedModifiers", shortcut.sidedModifiers);
+    // Written for readers of the older form, which knew only "keyCode".
+    base::encodeKey(json, "keyCode", shortcut.keyCode());
+}
+
+void from_json(const base::Json& json, ShortcutKey& shortcut) {
+    base::requireObject(json);
+    auto modifierFlags = base::decodeKey<std::uint64_t>(json, "modifierFlags");
+    auto sidedModifiers = base::decodeOptionalKey<SidedModifierFlags>(json, "sidedModifiers").value_or(SidedModifierFlags());
+
+    ShortcutKey::Input input;
+    auto storedInput = json.find("input");
+    if (storedInput != json.end() && !storedInput->is_null()) {
+        input = base::decodeKey<ShortcutKey::Input>(json, "input");
+    } else {
+        // The older form kept only a key code; without one the modifiers alone are the shortcut.
+        auto keyCode = base::decodeOptionalKey<std::uint16_t>(json, "keyCode");
+        input = ShortcutKey::Input::keyboard(keyCode.value_or(ShortcutKey::modifierOnlyKeyCode));
+    }
+    shortcut = ShortcutKey(input, modifierFlags, sidedModifiers);
+}
+
+void to_json(base::Json& json, const SidedModifierFlags& flags) { json = flags.rawValue; }
+
+void from_json(const base::Json& json, SidedModifierFlags& flags) {
+    flags = SidedModifierFlags(base::decode<std::int64_t>(json));
+}
+
+}  // namespace keyvarn
+
+namespace {
+
+std::size_t combine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+}  // namespace
+
+std::size_t std::hash<keyvarn::ShortcutKey::Input>::operator()(const keyvarn::ShortcutKey::Input& input) const noexcept {
+    auto payload = input.keyCode() ? static_cast<std::int64_t>(*input.keyCode()) : *input.mouseButtonNumber();
+    return combine(std::hash<int>{}(static_cast<int>(input.kind())), std::hash<std::int64_t>{}(payload));
+}
+
+std::size_t std::hash<keyvarn::ShortcutKey>::operator()(const keyvarn::ShortcutKey& shortcut) const noexcept {
+    std::size_t seed = std::hash<keyvarn::ShortcutKey::Input>{}(shortcut.input);
+    seed = combine(seed, std::hash<std::uint64_t>{}(shortcut.modifierFlags));
+    return combine(seed, std::hash<keyvarn::SidedModifierFlags>{}(shortcut.sidedModifiers));
+}

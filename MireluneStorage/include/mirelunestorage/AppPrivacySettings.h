@@ -1,0 +1,45 @@
+#pragma once
+
+#include <base/URL.h>
+#include <platform/UserDefaults.h>
+
+#include <optional>
+#include <string_view>
+
+namespace mirelunestorage {
+
+// Posted on base's notification centre, with no object, by whoever changes a privacy switch;
+// the setters below only write.
+inline constexpr std::string_view mirelunePrivacySettingsChanged = "Mirelune.PrivacySettingsChanged";
+
+// The switches the rest of the application asks before it sends anything off the machine.
+class AppPrivacySettings {
+public:
+    AppPrivacySettings() = delete;
+
+    using Defaults = platform::UserDefaults;
+
+    static bool isFullPrivacyModeEnabled(const Defaults& defaults = Defaults::standard());
+    static bool isAnalyticsEventsPreferenceEnabled(const Defaults& defaults = Defaults::standard());
+    static bool hasCompletedAnalyticsConsent(const Defaults& defaults = Defaults::standard());
+    // Off in full privacy mode, and otherwise only after consent with the preference on.
+    static bool isAnalyticsCollectionEnabled(const Defaults& defaults = Defaults::standard());
+    static bool allowsRemoteASR(const Defaults& defaults = Defaults::standard());
+    static bool allowsRemoteLLM(const Defaults& defaults = Defaults::standard());
+    static bool allowsAIAutomation(const Defaults& defaults = Defaults::standard());
+
+    static void setFullPrivacyModeEnabled(bool enabled, Defaults& defaults = Defaults::standard());
+    static void setAnalyticsEventsEnabled(bool enabled, Defaults& defaults = Defaults::standard());
+    // Writes the preference as `allowed`, then marks the consent as completed.
+    static void completeAnalyticsConsent(bool allowed, Defaults& defaults = Defaults::standard());
+
+    // True only for a host that cannot leave this machine or the private network: "localhost"
+    // in any case, ::1, or a strictly written IPv4 address that is 127.0.0.1, 0.0.0.0 or inside
+    // 10.0.0.0/8, 172.16.0.0/12 or 192.168.0.0/16. Names are never trusted by their spelling.
+    static bool isLocalNetworkURL(const std::optional<base::URL>& url);
+
+    static const base::URL& privacyPolicyURL();
+    static const base::URL& reviewEventsURL();
+};
+
+}  // namespace mirelunestorage

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <keelbase/AudioInputRouteKind.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace keelbase {
+
+// One capture route. `id` is its identity in lists and in the user's microphone priority;
+// `uid` the device's identifier in the audio server's device list.
+struct AudioInputDevice {
+    std::string id;
+    std::string name;
+    std::string uid;
+    int inputChannelCount = 0;
+    int outputChannelCount = 0;
+    double nominalSampleRate = 0;
+    bool isPreferred = false;
+    AudioInputRouteKind kind = AudioInputRouteKind::systemMicrophone;
+
+    bool isSiriRemoteVirtualMicrophone() const { return kind == AudioInputRouteKind::siriRemoteVirtualMicrophone; }
+
+    friend bool operator==(const AudioInputDevice&, const AudioInputDevice&) = default;
+};
+
+// Every key written and every key required.
+void to_json(base::Json& json, const AudioInputDevice& device);
+void from_json(const base::Json& json, AudioInputDevice& device);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::AudioInputDevice> {
+    std::size_t operator()(const keelbase::AudioInputDevice& device) const noexcept;
+};

@@ -1,22 +1,33 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace base {
 
 // Cooperative cancellation shared between a task and whoever may cancel it. Copies share state.
+// Safe from any thread.
 class CancellationToken {
 public:
-    CancellationToken() : state_(std::make_shared<std::atomic_bool>(false)) {}
+    using CallbackId = std::uint64_t;
 
-    void cancel() const { state_->store(true); }
-    bool isCancelled() const { return state_->load(); }
+    CancellationToken();
+
+    // Cancels once; callbacks registered until then run on the cancelling thread.
+    void cancel() const;
+    bool isCancelled() const;
     // Throws base::CancellationError once cancelled.
     void checkCancellation() const;
 
+    // Runs `callback` when the token is cancelled, at once (on the calling thread) when it already
+    // is. The id removes a callback that has not run yet.
+    CallbackId onCancel(std::function<void()> callback) const;
+    void removeCancelCallback(CallbackId id) const;
+
 private:
-    std::shared_ptr<std::atomic_bool> state_;
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace base

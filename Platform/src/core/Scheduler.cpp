@@ -1,0 +1,118 @@
+#include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
+
+#include <base/Error.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <coroutine>
+#include <mutex>
+
+namespace platform {
+
+void TimerHandle::cancel() const {
+    if (cancel_ && *cancel_) (*cancel_)();
+}
+
+namespace {
+
+std::atomic<Scheduler*> installedScheduler{nullptr};
+
+Scheduler& defaultScheduler() {
+    static QtScheduler scheduler;
+    return scheduler;
+}
+
+// Suspends a coroutine until its timer fires or its token is cancelled, whichever comes first.
+// Both paths resume on the scheduler's thread for the queue; the first one to run wins and the
+// other finds the sleep already over.
+class SleepAwaiter {
+public:
+    SleepAwaiter(Scheduler& scheduler, Duration delay, base::CancellationToken token, SerialQueue* queue)
+        : scheduler_(scheduler), delay_(delay), token_(std::move(token)), queue_(queue),
+          state_(std::make_shared<State>()) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> handle) {
+        auto state = state_;
+        state->handle = handle;
+        Scheduler* scheduler = &scheduler_;
+        SerialQueue* queue = queue_;
+        auto timer = scheduler_.after(
+            delay_,
+            [state] {
+                if (state->finished.exchange(true)) return;
+                state->handle.resume();
+            },
+            queue);
+        {
+            std::lock_guard lock(state->mutex);
+            state->timer = timer;
+        }
+        state->cancelCallback = token_.onCancel([state, scheduler, queue] {
+            scheduler->after(
+                Duration{0},
+                [state] {
+                    if (state->finished.exchange(true)) return;
+                    state->cancelled = true;
+                    {
+                        std::lock_guard lock(state->mutex);
+                        state->timer.cancel();
+                    }
+                    state->handle.resume();
+                },
+                queue);
+        });
+    }
+
+    void await_resume() {
+        token_.removeCancelCallback(state_->cancelCallback);
+        if (state_->cancelled) throw base::CancellationError();
+    }
+
+private:
+    struct State {
+        std::coroutine_handle<> handle;
+        std::atomic_bool finished{false};
+        bool cancelled = false;
+        std::mutex mutex;
+        TimerHandle timer;
+        std::atomic<base::CancellationToken::CallbackId> cancelCallback{0};
+    };
+
+    Scheduler& scheduler_;
+    Duration delay_;
+    base::CancellationToken token_;
+    SerialQueue* queue_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
+QCoro::Task<void> Scheduler::sleep(Duration delay, base::CancellationToken token, SerialQueue* queue) {
+    token.checkCancellation();
+    co_await SleepAwaiter(*this, delay, token, queue);
+}
+
+Scheduler& Scheduler::shared() {
+    if (Scheduler* scheduler = installedScheduler.load()) return *scheduler;
+    return defaultScheduler();
+}
+
+void Scheduler::setShared(Scheduler* scheduler) { installedScheduler.store(scheduler); }
+
+void postToMainThread(std::function<void()> work) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) throw base::Error("Scheduler", 1, "There is no main event loop to post to.");
+    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+}
+
+bool isMainThread() {
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "linux/XkbKeyboardLayout.h"
+#include "linux/MacKeyCodes.h"
+
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform::linux_backend {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+};
+struct KeymapDeleter {
+    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+};
+struct StateDeleter {
+    void operator()(xkb_state* state) const { xkb_state_unref(state); }
+};
+struct ConnectionDeleter {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using Context = std::unique_ptr<xkb_context, ContextDeleter>;
+using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
+using State = std::unique_ptr<xkb_state, StateDeleter>;
+
+// The text of every mapped key, worked out once from the keymap: translation is then a lookup
+// that needs no xkbcommon state and is safe from any thread.
+class XkbKeyboardLayout final : public KeyboardLayout {
+public:
+    XkbKeyboardLayout(xkb_keymap* keymap, xkb_layout_index_t group) {
+        State state(xkb_state_new(keymap));
+        if (!state) return;
+        // Keypad keys type their digits, as they do on a keyboard without Num Lock.
+        xkb_mod_mask_t numLock = 0;
+        const xkb_mod_index_t numIndex = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_NUM);
+        if (numIndex != XKB_MOD_INVALID) numLock = xkb_mod_mask_t{1} << numIndex;
+        xkb_state_update_mask(state.get(), 0, 0, numLock, 0, 0, group);
+
+        for (std::uint32_t macKeyCode = 0; macKeyCode <= 127; ++macKeyCode) {
+            auto evdev = evdevKeyCode(static_cast<std::uint16_t>(macKeyCode));
+            if (!evdev) continue;
+            const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state.get(), *evdev + xkbKeyCodeOffset);
+            if (auto text = printableText(symbol)) table_.emplace(static_cast<std::uint16_t>(macKeyCode), *text);
+        }
+    }
+
+    std::optional<std::string> translate(std::uint16_t keyCode) const override {
+        auto found = table_.find(keyCode);
+        if (found == table_.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    static std::optional<std::string> printableText(xkb_keysym_t symbol) {
+        if (symbol == XKB_KEY_NoSymbol) return std::nullopt;
+        const std::uint32_t codePoint = xkb_keysym_to_utf32(symbol);
+        if (codePoint == 0 || codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0)) return std::nullopt;
+        char buffer[16] = {};
+        const int length = xkb_keysym_to_utf8(symbol, buffer, sizeof buffer);
+        if (length <= 1) return std::nullopt;  // the count includes the terminating zero
+        return std::string(buffer, static_cast<std::size_t>(length - 1));
+    }
+
+    std::map<std::uint16_t, std::string> table_;
+};
+
+}  // namespace
+
+std::shared_ptr<const KeyboardLayout> x11KeyboardLayout() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return nullptr;
+    std::unique_ptr<xcb_connection_t, ConnectionDeleter> connection(xcb_connect(nullptr, nullptr));
+    if (!connection || xcb_connection_has_error(connection.get())) return nullptr;
+    if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+        return nullptr;
+    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection.get());
+    if (device < 0) return nullptr;
+    Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!context) return nullptr;
+    Keymap keymap(xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap) return nullptr;
+    State serverState(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
+    const xkb_layout_index_t group =
+        serverState ? xkb_state_serialize_layout(serverState.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
+    return std::make_shared<XkbKeyboardLayout>(keymap.get(), group);
+}
+
+std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& layoutName) {
+    // The environment's XKB_DEFAULT_* must not change what a named layout means.
+    Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (!context) return nullptr;
+    xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+    const xkb_rule_names names{"evdev", "pc105", layoutName.c_str(), "", ""};
+    Keymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap) return nullptr;
+    return std::make_shared<XkbKeyboardLayout>(keymap.get(), 0);
+}
+
+}  // namespace platform::linux_backend

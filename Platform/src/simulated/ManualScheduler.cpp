@@ -1,0 +1,118 @@
+#include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct PendingTimer {
+    double deadline;  // on the monotonic clock
+    std::uint64_t sequence;
+    std::function<void()> work;
+    SerialQueue* queue;
+};
+
+}  // namespace
+
+// Shared with the timer handles, so cancelling after the scheduler is gone is harmless.
+struct ManualScheduler::Impl {
+    mutable std::mutex mutex;
+    base::Date now;
+    double uptime = 0;
+    std::uint64_t nextSequence = 0;
+    std::vector<PendingTimer> timers;
+
+    // Takes the earliest timer due at or before `limit`, moving both clocks to its deadline.
+    std::optional<PendingTimer> takeDue(double limit) {
+        std::lock_guard lock(mutex);
+        auto earliest = std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
+            return a.deadline < b.deadline || (a.deadline == b.deadline && a.sequence < b.sequence);
+        });
+        if (earliest == timers.end() || earliest->deadline > limit) return std::nullopt;
+        PendingTimer timer = std::move(*earliest);
+        timers.erase(earliest);
+        if (timer.deadline > uptime) {
+            now = now.addingSeconds(timer.deadline - uptime);
+            uptime = timer.deadline;
+        }
+        return timer;
+    }
+
+    static void fire(PendingTimer& timer) {
+        if (timer.queue)
+            timer.queue->post(std::move(timer.work));
+        else
+            timer.work();
+    }
+};
+
+ManualScheduler::ManualScheduler(base::Date start) : impl_(std::make_shared<Impl>()) { impl_->now = start; }
+
+ManualScheduler::~ManualScheduler() = default;
+
+base::Date ManualScheduler::now() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->now;
+}
+
+Duration ManualScheduler::uptime() const {
+    std::lock_guard lock(impl_->mutex);
+    return Duration{impl_->uptime};
+}
+
+TimerHandle ManualScheduler::after(Duration delay, std::function<void()> work, SerialQueue* queue) {
+    std::lock_guard lock(impl_->mutex);
+    const std::uint64_t sequence = impl_->nextSequence++;
+    impl_->timers.push_back({impl_->uptime + std::max(0.0, delay.count()), sequence, std::move(work), queue});
+    std::weak_ptr<Impl> weakImpl = impl_;
+    return TimerHandle(std::make_shared<std::function<void()>>([weakImpl, sequence] {
+        auto impl = weakImpl.lock();
+        if (!impl) return;
+        std::lock_guard lock(impl->mutex);
+        std::erase_if(impl->timers, [sequence](const PendingTimer& timer) { return timer.sequence == sequence; });
+    }));
+}
+
+void ManualScheduler::advance(Duration interval) {
+    double target;
+    {
+        std::lock_guard lock(impl_->mutex);
+        target = impl_->uptime + std::max(0.0, interval.count());
+    }
+    while (auto timer = impl_->takeDue(target)) Impl::fire(*timer);
+    std::lock_guard lock(impl_->mutex);
+    if (target > impl_->uptime) {
+        impl_->now = impl_->now.addingSeconds(target - impl_->uptime);
+        impl_->uptime = target;
+    }
+}
+
+void ManualScheduler::runDue() {
+    while (true) {
+        double limit;
+        {
+            std::lock_guard lock(impl_->mutex);
+            limit = impl_->uptime;
+        }
+        auto timer = impl_->takeDue(limit);
+        if (!timer) return;
+        Impl::fire(*timer);
+    }
+}
+
+void ManualScheduler::setNow(base::Date date) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->now = date;
+}
+
+std::size_t ManualScheduler::pendingTimerCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->timers.size();
+}
+
+}  // namespace platform

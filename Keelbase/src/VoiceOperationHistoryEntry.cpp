@@ -2,7 +2,7 @@
 
 #include <keelbase/VoiceOperationTokenizer.h>
 
-#include "RecordHashing.h"
+#include "HashFeed.h"
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -136,13 +136,13 @@ void from_json(const base::Json& json, VoiceOperationHistoryEntry& e) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::VoiceOperationHistoryEntry>::operator()(const keelbase::VoiceOperationHistoryEntry& e) const noexcept {
-    keelbase::detail::Hasher h;
-    h.add(e.id).add(e.kind).add(e.createdAt).add(e.originalTranscript).add(e.cleanedTranscript).add(e.polishedText);
-    h.add(e.finalText).add(e.modelID).add(e.providerID).add(e.modelDisplayName).add(e.promptName).add(e.asrModelID);
-    h.add(e.asrDurationMilliseconds).add(e.cleaningDurationMilliseconds).add(e.autocorrectDurationMilliseconds);
-    h.add(e.promptDurationMilliseconds).add(e.operationDurationMilliseconds).add(e.speechDurationSeconds);
-    h.add(e.automationMethod).add(e.automationTaskTitle).add(e.automationCommand).add(e.automationGeneratedCode);
-    h.add(e.automationResultSummary).add(e.automationResultDetail).add(e.automationExitCode);
-    h.add(e.audioRecordingFilename).add(e.failureStatus);
+    keelbase::detail::HashFeed h;
+    h << e.id << e.kind << e.createdAt << e.originalTranscript << e.cleanedTranscript << e.polishedText;
+    h << e.finalText << e.modelID << e.providerID << e.modelDisplayName << e.promptName << e.asrModelID;
+    h << e.asrDurationMilliseconds << e.cleaningDurationMilliseconds << e.autocorrectDurationMilliseconds;
+    h << e.promptDurationMilliseconds << e.operationDurationMilliseconds << e.speechDurationSeconds;
+    h << e.automationMethod << e.automationTaskTitle << e.automationCommand << e.automationGeneratedCode;
+    h << e.automationResultSummary << e.automationResultDetail << e.automationExitCode;
+    h << e.audioRecordingFilename << e.failureStatus;
     return h.value();
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+// One model of one configured provider. `providerID` is the owning configuration's `id` (older
+// stored data may hold a template provider id; rebindModelOwnership repairs it).
+struct AIModelReference {
+    std::string id;
+    std::string displayName;
+    std::string providerID;
+    bool supportsStructuredOutput = false;
+    std::optional<std::int64_t> contextWindowTokens;
+
+    friend bool operator==(const AIModelReference&, const AIModelReference&) = default;
+};
+
+void to_json(base::Json& json, const AIModelReference& model);
+void from_json(const base::Json& json, AIModelReference& model);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::AIModelReference> {
+    std::size_t operator()(const keelbase::AIModelReference& model) const noexcept;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+// A request header the user added to a configuration. A secret value never lives here: the
+// record holds only the keychain reference under which it is stored.
+struct AIProviderCustomHeader {
+    std::string id;
+    std::string name;
+    std::optional<std::string> valueKeychainReference;
+    std::optional<std::string> nonSecretValue;
+    bool isSecret = false;
+
+    friend bool operator==(const AIProviderCustomHeader&, const AIProviderCustomHeader&) = default;
+};
+
+void to_json(base::Json& json, const AIProviderCustomHeader& header);
+void from_json(const base::Json& json, AIProviderCustomHeader& header);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::AIProviderCustomHeader> {
+    std::size_t operator()(const keelbase::AIProviderCustomHeader& header) const noexcept;
+};

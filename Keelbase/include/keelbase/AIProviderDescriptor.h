@@ -1,0 +1,44 @@
+#pragma once
+
+#include <keelbase/AIProviderAuthentication.h>
+#include <keelbase/AIProviderCategory.h>
+#include <keelbase/AIProviderHeaderTemplate.h>
+
+#include <base/Json.h>
+#include <base/URL.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+// A language-model provider template: where its API lives by default, how it authenticates and
+// what its requests may carry. Configurations name it by `id` as their `providerID`.
+struct AIProviderDescriptor {
+    std::string id;
+    std::string displayName;
+    AIProviderCategory category = AIProviderCategory::local;
+    std::optional<base::URL> defaultBaseURL;
+    bool allowsBaseURLEditing = false;
+    std::optional<std::string> defaultModelsPath;
+    AIProviderAuthentication authentication = AIProviderAuthentication::none;
+    bool supportsModelDiscovery = false;
+    bool supportsStructuredOutput = false;
+    bool supportsReasoningEffort = false;
+    bool supportsNestedReasoning = false;
+    std::vector<AIProviderHeaderTemplate> requiredHeaders;
+
+    friend bool operator==(const AIProviderDescriptor&, const AIProviderDescriptor&) = default;
+};
+
+void to_json(base::Json& json, const AIProviderDescriptor& descriptor);
+void from_json(const base::Json& json, AIProviderDescriptor& descriptor);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::AIProviderDescriptor> {
+    std::size_t operator()(const keelbase::AIProviderDescriptor& descriptor) const noexcept;
+};

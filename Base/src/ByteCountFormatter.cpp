@@ -4,7 +4,6 @@
 #include <unicode/locid.h>
 
 #include <array>
-#include <cmath>
 #include <mutex>
 #include <optional>
 
@@ -49,26 +48,28 @@ std::string formatByteCount(std::int64_t bytes, ByteCountStyle style) {
     // The magnitude of the most negative count does not fit in int64, so work unsigned.
     const std::uint64_t magnitude = negative ? std::uint64_t(0) - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
     const std::string sign = negative ? "-" : "";
-    const double base = style == ByteCountStyle::file ? 1000.0 : 1024.0;
+    const std::uint64_t base = style == ByteCountStyle::file ? 1000 : 1024;
     const auto& units = style == ByteCountStyle::file ? fileUnits : memoryUnits;
 
-    if (static_cast<double>(magnitude) < base)
-        return sign + std::to_string(magnitude) + (magnitude == 1 ? " byte" : " bytes");
+    if (magnitude < base) return sign + std::to_string(magnitude) + (magnitude == 1 ? " byte" : " bytes");
 
     std::size_t unit = 0;
-    double scale = base;
-    while (unit + 1 < units.size() && static_cast<double>(magnitude) >= scale * base) {
+    std::uint64_t scale = base;
+    while (unit + 1 < units.size() && magnitude / scale >= base) {
         scale *= base;
         ++unit;
     }
-    // Rounding may carry a value up to a whole next unit (999.96 kB is "1 MB").
+    // Rounds half up in exact integers (1.005 TB is "1.01 TB"); rounding may carry the value up
+    // to a whole next unit (999.96 kB is "1 MB").
     std::uint64_t scaled = 0;
     std::uint64_t factor = 1;
     for (;;) {
         factor = 1;
         for (int i = 0; i < unitDecimals[unit]; ++i) factor *= 10;
-        scaled = static_cast<std::uint64_t>(std::llround(static_cast<double>(magnitude) / scale * static_cast<double>(factor)));
-        if (unit + 1 < units.size() && static_cast<double>(scaled) >= base * static_cast<double>(factor)) {
+        const std::uint64_t whole = magnitude / scale;
+        const std::uint64_t rest = magnitude % scale;
+        scaled = whole * factor + (rest * factor * 2 + scale) / (scale * 2);
+        if (unit + 1 < units.size() && scaled >= base * factor) {
             scale *= base;
             ++unit;
             continue;

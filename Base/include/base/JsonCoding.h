@@ -97,7 +97,11 @@ T decode(const Json& value) {
         return detail::decodeInteger<T>(value);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!value.is_number()) throw DecodingError::typeMismatch("Double", jsonTypeName(value));
-        return static_cast<T>(value.get<double>());
+        const double number = value.get<double>();
+        // Narrowing a double beyond the target's range is undefined, so it fails like an integer would.
+        if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+            detail::throwNumberDoesNotFit(value, "floating-point number");
+        return static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) throw DecodingError::typeMismatch("String", jsonTypeName(value));
         return value.get<std::string>();

@@ -1,0 +1,294 @@
+#include <base/Date.h>
+#include <base/JsonCoding.h>
+#include <base/URL.h>
+#include <base/UUID.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+enum class Flavor { plain, spicy };
+
+}  // namespace
+
+template <>
+struct base::RawValues<Flavor> {
+    using enum Flavor;
+    static constexpr base::RawCase<Flavor> cases[] = {{plain, "plain"}, {spicy, "spicy"}};
+};
+
+namespace {
+
+struct Item {
+    std::string b;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+void to_json(base::Json& j, const Item& item) { base::encodeKey(j, "b", item.b); }
+void from_json(const base::Json& j, Item& item) { item.b = base::decodeKey<std::string>(j, "b"); }
+
+struct Sample {
+    std::string name;
+    std::int32_t count = 0;
+    std::optional<double> ratio;
+    Flavor flavor = Flavor::plain;
+    std::vector<Item> a;
+    friend bool operator==(const Sample&, const Sample&) = default;
+};
+
+void to_json(base::Json& j, const Sample& s) {
+    base::encodeKey(j, "name", s.name);
+    base::encodeKey(j, "count", s.count);
+    base::encodeKey(j, "ratio", s.ratio);
+    base::encodeKey(j, "flavor", s.flavor);
+    base::encodeKey(j, "a", s.a);
+}
+
+void from_json(const base::Json& j, Sample& s) {
+    s.name = base::decodeKey<std::string>(j, "name");
+    s.count = base::decodeKey<std::int32_t>(j, "count");
+    s.ratio = base::decodeOptionalKey<double>(j, "ratio");
+    s.flavor = base::decodeKey<Flavor>(j, "flavor");
+    s.a = base::decodeKey<std::vector<Item>>(j, "a");
+}
+
+// An enumeration with payload: circle(radius:) and square(side, unlabelled).
+struct Shape {
+    enum class Kind { circle, square } kind;
+    double size;
+    friend bool operator==(const Shape&, const Shape&) = default;
+};
+
+void to_json(base::Json& j, const Shape& shape) {
+    base::Json payload = base::Json::object();
+    if (shape.kind == Shape::Kind::circle) {
+        base::encodeKey(payload, "radius", shape.size);
+        j = base::encodeCase("circle", payload);
+    } else {
+        base::encodeKey(payload, "_0", shape.size);
+        j = base::encodeCase("square", payload);
+    }
+}
+
+void from_json(const base::Json& j, Shape& shape) {
+    auto decoded = base::decodeCase(j, {"circle", "square"});
+    if (decoded.index == 0) {
+        shape = {Shape::Kind::circle, base::decodeKey<double>(decoded.payload, "radius")};
+    } else {
+        shape = {Shape::Kind::square, base::decodeKey<double>(decoded.payload, "_0")};
+    }
+}
+
+using Kind = base::DecodingError::Kind;
+
+TEST(JsonCodingTest, RecordDecodingFollowsTheSharedRules) {
+    struct Case {
+        const char* document;
+        std::optional<Sample> expected;  // none: the whole record fails
+        std::optional<Kind> kind;
+        const char* path;
+    };
+    const Sample full{"n", 3, 0.5, Flavor::spicy, {{"x"}}};
+    const Sample noRatio{"n", 3, std::nullopt, Flavor::spicy, {{"x"}}};
+    const Case cases[] = {
+        {R"({"name":"n","count":3,"ratio":0.5,"flavor":"spicy","a":[{"b":"x"}]})", full, {}, ""},
+        // An optional key may be missing or null.
+        {R"({"name":"n","count":3,"flavor":"spicy","a":[{"b":"x"}]})", noRatio, {}, ""},
+        {R"({"name":"n","count":3,"ratio":null,"flavor":"spicy","a":[{"b":"x"}]})", noRatio, {}, ""},
+        // Keys the record does not name are ignored.
+        {R"({"name":"n","count":3,"flavor":"spicy","a":[{"b":"x","c":1}],"extra":true})", noRatio, {}, ""},
+        // A required key missing or null fails the whole record.
+        {R"({"count":3,"flavor":"spicy","a":[]})", {}, Kind::keyNotFound, "name"},
+        {R"({"name":null,"count":3,"flavor":"spicy","a":[]})", {}, Kind::valueNotFound, "name"},
+        // A wrong type anywhere fails the whole record, optional fields included.
+        {R"({"name":"n","count":"3","flavor":"spicy","a":[]})", {}, Kind::typeMismatch, "count"},
+        {R"({"name":"n","count":3,"ratio":"half","flavor":"spicy","a":[]})", {}, Kind::typeMismatch, "ratio"},
+        {R"({"name":"n","count":3,"flavor":"spicy","a":[{"b":"x"},{"b":2}]})", {}, Kind::typeMismatch, "a.Index 1.b"},
+        {R"({"name":"n","count":3,"flavor":"spicy","a":[{"b":"x"},{}]})", {}, Kind::keyNotFound, "a.Index 1.b"},
+        // Raw values are exact and case-sensitive.
+        {R"({"name":"n","count":3,"flavor":"Spicy","a":[]})", {}, Kind::dataCorrupted, "flavor"},
+        // Integers are strict.
+        {R"({"name":"n","count":1.5,"flavor":"spicy","a":[]})", {}, Kind::dataCorrupted, "count"},
+        {R"({"name":"n","count":true,"flavor":"spicy","a":[]})", {}, Kind::typeMismatch, "count"},
+        {R"({"name":"n","count":3000000000,"flavor":"spicy","a":[]})", {}, Kind::dataCorrupted, "count"},
+        {R"([])", {}, Kind::typeMismatch, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        const base::Json json = base::parseJson(c.document);
+        if (c.expected) {
+            EXPECT_EQ(base::decode<Sample>(json), *c.expected);
+            continue;
+        }
+        try {
+            base::decode<Sample>(json);
+            ADD_FAILURE() << "decoded";
+        } catch (const base::DecodingError& error) {
+            EXPECT_EQ(error.kind(), *c.kind) << error.what();
+            EXPECT_EQ(error.codingPathText(), c.path) << error.what();
+        }
+    }
+}
+
+TEST(JsonCodingTest, EncodingWritesDeclarationOrderAndLeavesAbsentOptionalsOut) {
+    const Sample sample{"n", -2, std::nullopt, Flavor::plain, {{"x"}}};
+    EXPECT_EQ(base::writeJson(base::Json(sample)), R"({"name":"n","count":-2,"flavor":"plain","a":[{"b":"x"}]})");
+    Sample withRatio = sample;
+    withRatio.ratio = 0.25;
+    const base::Json json = withRatio;
+    EXPECT_EQ(base::decode<Sample>(base::parseJson(base::writeJson(json))), withRatio);
+    EXPECT_EQ(base::writeJson(base::Json::parse(R"({"b":1,"a":{"d":"/","c":2}})"), {.sortedKeys = true, .escapeSlashes = true}),
+              R"({"a":{"c":2,"d":"\/"},"b":1})");
+}
+
+TEST(JsonCodingTest, IntegersAreReadStrictly) {
+    EXPECT_EQ(base::decode<std::uint8_t>(base::Json(255)), 255);
+    EXPECT_EQ(base::decode<std::int64_t>(base::parseJson("-9223372036854775808")), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(base::decode<std::uint64_t>(base::parseJson("18446744073709551615")), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(base::decode<int>(base::parseJson("2.0")), 2);  // a whole number written with a fraction
+    const char* failing[] = {"300", "-1", "1.5", "true", "\"1\"", "null", "1e300"};
+    for (const char* text : failing) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(base::decode<std::uint8_t>(base::parseJson(text)), base::DecodingError);
+    }
+    EXPECT_THROW(base::decode<int>(base::parseJson("1.5")), base::DecodingError);
+    EXPECT_THROW(base::decode<int>(base::Json(true)), base::DecodingError);
+    EXPECT_THROW(base::decode<bool>(base::Json(1)), base::DecodingError);
+    EXPECT_THROW(base::decode<double>(base::Json(true)), base::DecodingError);
+    EXPECT_EQ(base::decode<float>(base::Json(0.5)), 0.5f);
+    EXPECT_THROW(base::decode<float>(base::parseJson("1e300")), base::DecodingError);
+    EXPECT_THROW(base::decode<std::int64_t>(base::parseJson("9223372036854775808")), base::DecodingError);
+}
+
+TEST(JsonCodingTest, NonFiniteNumbersCannotBeEncoded) {
+    const double values[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values) {
+        EXPECT_THROW(base::encode(value), base::EncodingError);
+        Sample sample{"n", 1, value, Flavor::plain, {}};
+        EXPECT_THROW(base::encode(sample), base::EncodingError);
+    }
+    EXPECT_THROW(base::encode(base::Date{std::numeric_limits<double>::infinity()}), base::EncodingError);
+}
+
+TEST(JsonCodingTest, PayloadCasesNeedExactlyOneKnownKey) {
+    struct Case {
+        const char* document;
+        std::optional<Shape> expected;
+        const char* message;  // debug description of the failure
+    };
+    const Case cases[] = {
+        {R"({"circle":{"radius":2}})", Shape{Shape::Kind::circle, 2}, ""},
+        {R"({"square":{"_0":3}})", Shape{Shape::Kind::square, 3}, ""},
+        {R"({"square":{"_0":3},"triangle":{}})", Shape{Shape::Kind::square, 3}, ""},
+        {R"({})", {}, "Invalid number of keys found, expected one."},
+        {R"({"triangle":{}})", {}, "Invalid number of keys found, expected one."},
+        {R"({"circle":{"radius":2},"square":{"_0":3}})", {}, "Invalid number of keys found, expected one."},
+        {R"({"circle":{}})", {}, "No value associated with key \"radius\"."},
+        {R"({"circle":2})", {}, "Expected to decode Dictionary but found Int instead."},
+        {R"("circle")", {}, "Expected to decode Dictionary but found String instead."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        const base::Json json = base::parseJson(c.document);
+        if (c.expected) {
+            const Shape decoded = base::decode<Shape>(json);
+            EXPECT_EQ(decoded, *c.expected);
+            EXPECT_EQ(base::decode<Shape>(base::encode(decoded)), decoded);
+            continue;
+        }
+        try {
+            base::decode<Shape>(json);
+            ADD_FAILURE() << "decoded";
+        } catch (const base::DecodingError& error) {
+            EXPECT_EQ(error.debugDescription(), c.message);
+            if (std::string_view(c.message).starts_with("Invalid number")) {
+                EXPECT_EQ(error.kind(), Kind::typeMismatch);
+            }
+        }
+    }
+    EXPECT_EQ(base::writeJson(base::encode(Shape{Shape::Kind::square, 1.5})), R"({"square":{"_0":1.5}})");
+}
+
+TEST(JsonCodingTest, DatesAreSecondsSince2001) {
+    EXPECT_EQ(base::writeJson(base::encode(base::Date{12.5})), "12.5");
+    EXPECT_EQ(base::decode<base::Date>(base::Json(-1)).secondsSinceReferenceDate, -1);
+    // 2001-01-01T00:00:00Z is 978307200 in Unix time.
+    EXPECT_EQ(base::Date::fromUnixSeconds(978307200).secondsSinceReferenceDate, 0);
+    EXPECT_EQ(base::Date{1}.unixSeconds(), 978307201);
+    EXPECT_THROW(base::decode<base::Date>(base::Json("2001-01-01")), base::DecodingError);
+}
+
+TEST(JsonCodingTest, UUIDsAreUpperCaseText) {
+    const auto uuid = base::decode<base::UUID>(base::Json("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"));
+    EXPECT_EQ(base::encode(uuid), base::Json("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+    EXPECT_EQ(uuid.bytes[0], 0xE6);
+    const char* invalid[] = {"", "E621E1F8C36C495A93FC0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E5",
+                             "E621E1F8-C36C-495A-93FC-0C247A3E6E5FF", "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+                             "E621E1F-8C36C-495A-93FC-0C247A3E6E5F", "{E621E1F8-C36C-495A-93FC-0C247A3E6E5}"};
+    for (const char* text : invalid) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(base::UUID::fromString(text));
+        EXPECT_THROW(base::decode<base::UUID>(base::Json(text)), base::DecodingError);
+    }
+    EXPECT_THROW(base::decode<base::UUID>(base::Json(5)), base::DecodingError);
+    const auto random = base::UUID::random();
+    EXPECT_EQ(random.uuidString()[14], '4');
+    EXPECT_EQ(base::UUID::fromString(random.uuidString()), random);
+}
+
+TEST(JsonCodingTest, URLsAreAbsoluteText) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"https://api.example.com/v1/models?x=1", true},
+        {"http://127.0.0.1:8080", true},
+        {"wss://example.com/realtime", true},
+        {"file:///tmp/a%20b.wav", true},
+        {"mailto:someone@example.com", true},
+        {"/relative/path", false},
+        {"relative", false},
+        {"", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"http://exa mple.com", false},  // strict mode rejects the space
+        {"http://[::1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(base::URL::parse(c.text).has_value(), c.valid);
+        if (c.valid) {
+            const auto url = base::decode<base::URL>(base::Json(c.text));
+            EXPECT_EQ(base::encode(url), base::Json(c.text));
+        } else {
+            EXPECT_THROW(base::decode<base::URL>(base::Json(c.text)), base::DecodingError);
+        }
+    }
+    const auto url = *base::URL::parse("https://Example.com:8443/v1?q=a");
+    EXPECT_EQ(url.scheme(), "https");
+    EXPECT_EQ(url.port(), 8443);
+    EXPECT_EQ(url.path(), "/v1");
+    EXPECT_EQ(url.query(), "q=a");
+    EXPECT_EQ(url.appendingPathComponent("chat completions").absoluteString(), "https://example.com:8443/v1/chat%20completions?q=a");
+}
+
+TEST(JsonCodingTest, ContainersCarryTheKeyPath) {
+    try {
+        base::decode<std::map<std::string, std::vector<int>>>(base::parseJson(R"({"k":[1,"2"]})"));
+        ADD_FAILURE() << "decoded";
+    } catch (const base::DecodingError& error) {
+        EXPECT_EQ(error.codingPathText(), "k.Index 1");
+        EXPECT_EQ(error.kind(), Kind::typeMismatch);
+    }
+    EXPECT_EQ((base::decode<std::set<std::string>>(base::parseJson(R"(["b","a","b"])"))), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(base::decode<std::optional<int>>(base::Json()), std::nullopt);
+    EXPECT_THROW(base::parseJson("{\"a\":"), base::DecodingError);
+    EXPECT_THROW(base::parseJson("{} trailing"), base::DecodingError);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <base/Text.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextTest, TrimmingRemovesUnicodeSpacesAndLineBreaksAtBothEnds) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"  \t\n\r hello \n", "hello"},
+        {"\u3000全角\u3000", "全角"},                      // ideographic space
+        {"\u00A0no-break\u00A0", "no-break"},            // no-break space
+        {"\u2028line\u2029", "line"},                    // line and paragraph separators
+        {"\u0085\u2003em\u202F\u205F", "em"},            // next line, em space, narrow spaces
+        {"  inner  space  ", "inner  space"},            // only the ends
+        {" \u200Bzero width\u200B ", "\u200Bzero width\u200B"},  // U+200B is not white space
+        {" \xFF bad ", "\xFF bad"},                      // ill-formed bytes are kept as they are
+        {" \t\u3000\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(base::trimmed(c.input), c.expected);
+        EXPECT_EQ(base::isBlank(c.input), std::string_view(c.expected).empty());
+    }
+}
+
+TEST(TextTest, LengthCountsUserPerceivedCharacters) {
+    struct Case {
+        const char* input;
+        std::size_t count;
+        const char* firstTwo;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"ab", 2, "ab"},
+        {"e\u0301te\u0301", 3, "e\u0301t"},                                 // combining acute accents
+        {"\u1100\u1161\u11A8!", 2, "\u1100\u1161\u11A8!"},                // a Hangul syllable from jamo
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467x", 2, "\U0001F468\u200D\U0001F469\u200D\U0001F467x"},  // ZWJ family
+        {"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 2, "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"},      // two flags
+        {"\U0001F44D\U0001F3FD\U0001F44D", 2, "\U0001F44D\U0001F3FD\U0001F44D"},                          // skin tone
+        {"中文字", 3, "中文"},
+        {"\r\nx", 2, "\r\nx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(base::graphemeCount(c.input), c.count);
+        EXPECT_EQ(base::graphemePrefix(c.input, 2), c.firstTwo);
+    }
+    EXPECT_EQ(base::graphemePrefix("abc", 0), "");
+    EXPECT_EQ(base::graphemePrefix("abc", 10), "abc");
+}
+
+TEST(TextTest, CaseMappingIgnoresTheUserLocale) {
+    struct Case {
+        const char* input;
+        const char* lower;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"Hello World", "hello world", "HELLO WORLD"},
+        {"Straße", "straße", "STRASSE"},        // full mapping: one letter becomes two
+        {"ISTANBUL", "istanbul", "ISTANBUL"},   // no Turkish dotless i
+        {"ΣΟΦΟΣ", "σοφος", "ΣΟΦΟΣ"},            // final sigma
+        {"ǅ", "ǆ", "Ǆ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(base::lowercased(c.input), c.lower);
+        EXPECT_EQ(base::uppercased(c.input), c.upper);
+    }
+}
+
+TEST(TextTest, CanonicalEquivalence) {
+    EXPECT_TRUE(base::canonicallyEqual("caf\u00E9", "cafe\u0301"));
+    EXPECT_TRUE(base::canonicallyEqual("\u212B", "\u00C5"));  // angstrom sign and A with ring
+    EXPECT_FALSE(base::canonicallyEqual("caf\u00E9", "cafe"));
+    EXPECT_FALSE(base::canonicallyEqual("\uFB01", "fi"));  // a compatibility ligature only
+}
+
+TEST(TextTest, LocalizedCaseInsensitiveCompare) {
+    base::setCollationLocale("en");
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"apple", "APPLE", 0},
+        {"apple", "Banana", -1},
+        {"Zebra", "apple", 1},
+        {"resume", "résumé", -1},  // accents still count
+        {"item 2", "item 10", 1},  // no numeric ordering
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        int result = base::localizedCaseInsensitiveCompare(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+    }
+    // Swedish sorts "ä" after "z"; English sorts it with "a".
+    EXPECT_LT(base::localizedCaseInsensitiveCompare("äpple", "zebra"), 0);
+    base::setCollationLocale("sv");
+    EXPECT_GT(base::localizedCaseInsensitiveCompare("äpple", "zebra"), 0);
+    base::setCollationLocale("");
+}
+
+}  // namespace

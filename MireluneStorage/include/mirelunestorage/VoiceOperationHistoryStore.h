@@ -1,0 +1,95 @@
+#pragma once
+
+#include <mirelunestorage/VoiceOperationHistoryRecord.h>
+
+#include <keelbase/VoiceOperationHistoryEntry.h>
+#include <keelbase/VoiceOperationHistoryRetention.h>
+
+#include <base/Calendar.h>
+#include <base/UUID.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace platform {
+class UserDefaults;
+}
+
+namespace mirelunestorage {
+
+namespace detail {
+class HistoryDatabase;
+}
+
+// The voice operation history: one SQLite database (WAL journal) holding one row per entry,
+// paged newest first, pruned by the user's retention choice, plus the folder of recordings
+// that the entries name. The store owns a recording once its name is in a stored entry and
+// removes it together with the entry.
+//
+// Bound to the thread that opened it (the main thread); using it from another thread is a
+// programming error, asserted in debug builds. Only opening and ensureAudioDirectoryExists()
+// throw; every other failure gives the documented fallback and is never reported.
+class VoiceOperationHistoryStore {
+public:
+    // The database at the default location below the application data root.
+    VoiceOperationHistoryStore();
+    // Creates the folder of `storeURL`, opens the database there and imports the history file
+    // of the earlier JSON format once. Throws base::Error when the folder cannot be made or the
+    // file is not a database (the file is then left as it was). The retention choice lives in
+    // `defaults`; the calendar that pruning counts in is the system's unless one is given.
+    explicit VoiceOperationHistoryStore(const std::filesystem::path& storeURL);
+    VoiceOperationHistoryStore(const std::filesystem::path& storeURL, platform::UserDefaults& defaults,
+                               std::optional<base::Calendar> calendar = std::nullopt);
+    ~VoiceOperationHistoryStore();
+    VoiceOperationHistoryStore(const VoiceOperationHistoryStore&) = delete;
+    VoiceOperationHistoryStore& operator=(const VoiceOperationHistoryStore&) = delete;
+
+    // One page, newest first; among equal creation dates by id bytes ascending.
+    std::vector<keelbase::VoiceOperationHistoryEntry> loadEntries(std::int64_t limit, std::int64_t offset);
+    std::int64_t totalCount();
+    // Stores the entry, replacing a stored one with the same id (and its recording when the
+    // name changed), then prunes.
+    void append(const keelbase::VoiceOperationHistoryEntry& entry);
+    void deleteEntry(const base::UUID& id);
+    void deleteAll();
+
+    keelbase::VoiceOperationHistoryRetention retentionPolicy() const;
+    // Stores the choice and prunes, even when it did not change.
+    void setRetentionPolicy(keelbase::VoiceOperationHistoryRetention retention);
+
+    // The recordings folder below the application data root, shared by every store.
+    static std::filesystem::path audioDirectory();
+    // The location of one recording. Only a plain file name has one: a name that is empty,
+    // ".", "..", or holds "/" or NUL would reach outside the folder, and gives none.
+    static std::optional<std::filesystem::path> audioRecordingURL(std::string_view filename);
+    // Removes that recording; nothing for an absent or unusable name or a missing file.
+    static void deleteAudioRecording(const std::optional<std::string>& filename);
+    // Throws base::Error when the folder cannot be made (a file in the way included).
+    static void ensureAudioDirectoryExists();
+    // The sizes of the recordings that stored entries name, a file named twice counted twice.
+    std::int64_t audioRecordingTotalBytes();
+
+private:
+    void assertOwningThread() const;
+    std::optional<VoiceOperationHistoryRecord> fetchRecord(const base::UUID& id);
+    // Deletes up to one batch of expired rows inside the caller's transaction and returns the
+    // recordings they named, for the caller to remove once the transaction is committed.
+    std::vector<std::string> applyRetentionPruning(base::Date now);
+    void migrateFromJSONIfNeeded();
+    static void archiveLegacyJSON(const std::filesystem::path& legacyFile);
+    void insertRecord(const VoiceOperationHistoryRecord& record);
+    void deleteRecord(const base::UUID& id);
+
+    std::unique_ptr<detail::HistoryDatabase> database_;
+    platform::UserDefaults& defaults_;
+    std::optional<base::Calendar> calendar_;
+    std::thread::id owningThread_;
+};
+
+}  // namespace mirelunestorage

@@ -1,0 +1,427 @@
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
+
+#include "VoiceOperationHistoryDatabase.h"
+
+#include <mirelunestorage/StorageKeys.h>
+#include <mirelunestorage/StoragePaths.h>
+
+#include <platform/Scheduler.h>
+#include <platform/UserDefaults.h>
+
+#include <base/Error.h>
+#include <base/RawValues.h>
+
+#include <cassert>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace mirelunestorage {
+
+using detail::HistoryDatabase;
+using detail::HistoryStatement;
+using keelbase::VoiceOperationHistoryEntry;
+using keelbase::VoiceOperationHistoryRetention;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One pruning run removes at most this many rows, bounding the work done inside append().
+constexpr std::int64_t pruningBatchSize = 5000;
+
+constexpr std::string_view schema = R"sql(
+CREATE TABLE IF NOT EXISTS voice_operation_history_record (
+    id BLOB NOT NULL PRIMARY KEY,
+    kindRawValue TEXT NOT NULL,
+    createdAt REAL NOT NULL,
+    originalTranscript TEXT NOT NULL,
+    cleanedTranscript TEXT,
+    polishedText TEXT,
+    finalText TEXT NOT NULL,
+    modelID TEXT,
+    providerID TEXT,
+    modelDisplayName TEXT,
+    promptName TEXT,
+    asrModelID TEXT,
+    asrDurationMilliseconds INTEGER,
+    cleaningDurationMilliseconds INTEGER,
+    autocorrectDurationMilliseconds INTEGER,
+    promptDurationMilliseconds INTEGER,
+    operationDurationMilliseconds INTEGER,
+    speechDurationSeconds REAL,
+    automationMethodRawValue TEXT,
+    automationTaskTitle TEXT,
+    automationCommand TEXT,
+    automationGeneratedCode TEXT,
+    automationResultSummary TEXT,
+    automationResultDetail TEXT,
+    automationExitCode INTEGER,
+    audioRecordingFilename TEXT,
+    failureStatusData BLOB
+);
+CREATE INDEX IF NOT EXISTS voice_operation_history_record_order
+    ON voice_operation_history_record (createdAt DESC, id);
+)sql";
+
+#define HISTORY_COLUMNS                                                                                                  \
+    "id, kindRawValue, createdAt, originalTranscript, cleanedTranscript, polishedText, finalText, modelID, providerID, " \
+    "modelDisplayName, promptName, asrModelID, asrDurationMilliseconds, cleaningDurationMilliseconds, "                  \
+    "autocorrectDurationMilliseconds, promptDurationMilliseconds, operationDurationMilliseconds, speechDurationSeconds, " \
+    "automationMethodRawValue, automationTaskTitle, automationCommand, automationGeneratedCode, automationResultSummary, " \
+    "automationResultDetail, automationExitCode, audioRecordingFilename, failureStatusData"
+
+constexpr std::string_view selectColumns = "SELECT " HISTORY_COLUMNS " FROM voice_operation_history_record";
+constexpr std::string_view insertRow = "INSERT OR REPLACE INTO voice_operation_history_record (" HISTORY_COLUMNS
+                                       ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+#undef HISTORY_COLUMNS
+
+fs::path historyDirectory() { return StoragePaths::applicationSupportRoot() / "Sonatra" / "History"; }
+fs::path legacyHistoryFile() { return historyDirectory() / "voice-operation-history.json"; }
+
+void bindID(HistoryStatement& statement, int index, const base::UUID& id) {
+    statement.bindBlob(index, id.bytes.data(), id.bytes.size());
+}
+
+base::UUID readID(const HistoryStatement& statement, int column) {
+    base::UUID id;
+    base::Bytes bytes = statement.blob(column);
+    if (bytes.size() == id.bytes.size()) std::copy(bytes.begin(), bytes.end(), id.bytes.begin());
+    return id;
+}
+
+VoiceOperationHistoryRecord readRecord(const HistoryStatement& row) {
+    VoiceOperationHistoryRecord record;
+    record.id = readID(row, 0);
+    record.kindRawValue = row.text(1);
+    record.createdAt = base::Date{row.real(2)};
+    record.originalTranscript = row.text(3);
+    record.cleanedTranscript = row.optionalText(4);
+    record.polishedText = row.optionalText(5);
+    record.finalText = row.text(6);
+    record.modelID = row.optionalText(7);
+    record.providerID = row.optionalText(8);
+    record.modelDisplayName = row.optionalText(9);
+    record.promptName = row.optionalText(10);
+    record.asrModelID = row.optionalText(11);
+    record.asrDurationMilliseconds = row.optionalInt64(12);
+    record.cleaningDurationMilliseconds = row.optionalInt64(13);
+    record.autocorrectDurationMilliseconds = row.optionalInt64(14);
+    record.promptDurationMilliseconds = row.optionalInt64(15);
+    record.operationDurationMilliseconds = row.optionalInt64(16);
+    record.speechDurationSeconds = row.optionalReal(17);
+    record.automationMethodRawValue = row.optionalText(18);
+    record.automationTaskTitle = row.optionalText(19);
+    record.automationCommand = row.optionalText(20);
+    record.automationGeneratedCode = row.optionalText(21);
+    record.automationResultSummary = row.optionalText(22);
+    record.automationResultDetail = row.optionalText(23);
+    record.automationExitCode = row.optionalInt64(24);
+    record.audioRecordingFilename = row.optionalText(25);
+    record.failureStatusData = row.optionalBlob(26);
+    return record;
+}
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+void removeRecordings(const std::vector<std::string>& filenames) {
+    for (const auto& filename : filenames) VoiceOperationHistoryStore::deleteAudioRecording(filename);
+}
+
+std::optional<std::string> readWholeFile(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) return std::nullopt;
+    return contents;
+}
+
+}  // namespace
+
+VoiceOperationHistoryStore::VoiceOperationHistoryStore()
+    : VoiceOperationHistoryStore(historyDirectory() / "voice-operation-history.store") {}
+
+VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL)
+    : VoiceOperationHistoryStore(storeURL, platform::UserDefaults::standard()) {}
+
+VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL, platform::UserDefaults& defaults,
+                                                       std::optional<base::Calendar> calendar)
+    : defaults_(defaults), calendar_(std::move(calendar)), owningThread_(std::this_thread::get_id()) {
+    StoragePaths::ensureDirectoryExists(storeURL.parent_path());
+
+    auto database = std::make_unique<HistoryDatabase>(storeURL);
+    // The settings reset opens a second connection on the same file while the dashboard's is
+    // open; each waits for the other's write instead of failing at once.
+    database->execute("PRAGMA busy_timeout = 2000");
+    // The first statement that reads the file: one that is not a database fails here, before
+    // anything has been written to it.
+    database->execute("PRAGMA journal_mode = WAL");
+    database->execute("PRAGMA synchronous = NORMAL");
+    {
+        HistoryDatabase::Transaction transaction(*database);
+        database->execute(schema);
+        database->execute("PRAGMA user_version = 1");
+        if (!transaction.commit()) throw base::Error("MireluneStorage.History", 0, "Unable to create the history table.");
+    }
+    database_ = std::move(database);
+
+    migrateFromJSONIfNeeded();
+}
+
+VoiceOperationHistoryStore::~VoiceOperationHistoryStore() = default;
+
+void VoiceOperationHistoryStore::assertOwningThread() const {
+    assert(std::this_thread::get_id() == owningThread_ && "the history store is used on the thread that opened it");
+}
+
+std::vector<VoiceOperationHistoryEntry> VoiceOperationHistoryStore::loadEntries(std::int64_t limit, std::int64_t offset) {
+    assertOwningThread();
+    std::vector<VoiceOperationHistoryEntry> entries;
+    try {
+        auto statement = database_->prepare(std::string(selectColumns) + " ORDER BY createdAt DESC, id ASC LIMIT ? OFFSET ?");
+        statement.bind(1, limit);
+        statement.bind(2, offset);
+        while (statement.step()) entries.push_back(readRecord(statement).toEntry());
+    } catch (const base::Error&) {
+        return {};
+    }
+    return entries;
+}
+
+std::int64_t VoiceOperationHistoryStore::totalCount() {
+    assertOwningThread();
+    try {
+        auto statement = database_->prepare("SELECT count(*) FROM voice_operation_history_record");
+        return statement.step() ? statement.int64(0) : 0;
+    } catch (const base::Error&) {
+        return 0;
+    }
+}
+
+std::optional<VoiceOperationHistoryRecord> VoiceOperationHistoryStore::fetchRecord(const base::UUID& id) {
+    try {
+        auto statement = database_->prepare(std::string(selectColumns) + " WHERE id = ?");
+        bindID(statement, 1, id);
+        if (statement.step()) return readRecord(statement);
+    } catch (const base::Error&) {
+    }
+    return std::nullopt;
+}
+
+void VoiceOperationHistoryStore::insertRecord(const VoiceOperationHistoryRecord& record) {
+    auto statement = database_->prepare(insertRow);
+    bindID(statement, 1, record.id);
+    statement.bind(2, std::string_view(record.kindRawValue));
+    statement.bind(3, record.createdAt.secondsSinceReferenceDate);
+    statement.bind(4, std::string_view(record.originalTranscript));
+    statement.bind(5, record.cleanedTranscript);
+    statement.bind(6, record.polishedText);
+    statement.bind(7, std::string_view(record.finalText));
+    statement.bind(8, record.modelID);
+    statement.bind(9, record.providerID);
+    statement.bind(10, record.modelDisplayName);
+    statement.bind(11, record.promptName);
+    statement.bind(12, record.asrModelID);
+    statement.bind(13, record.asrDurationMilliseconds);
+    statement.bind(14, record.cleaningDurationMilliseconds);
+    statement.bind(15, record.autocorrectDurationMilliseconds);
+    statement.bind(16, record.promptDurationMilliseconds);
+    statement.bind(17, record.operationDurationMilliseconds);
+    statement.bind(18, record.speechDurationSeconds);
+    statement.bind(19, record.automationMethodRawValue);
+    statement.bind(20, record.automationTaskTitle);
+    statement.bind(21, record.automationCommand);
+    statement.bind(22, record.automationGeneratedCode);
+    statement.bind(23, record.automationResultSummary);
+    statement.bind(24, record.automationResultDetail);
+    statement.bind(25, record.automationExitCode);
+    statement.bind(26, record.audioRecordingFilename);
+    statement.bind(27, record.failureStatusData);
+    statement.step();
+}
+
+void VoiceOperationHistoryStore::deleteRecord(const base::UUID& id) {
+    auto statement = database_->prepare("DELETE FROM voice_operation_history_record WHERE id = ?");
+    bindID(statement, 1, id);
+    statement.step();
+}
+
+void VoiceOperationHistoryStore::append(const VoiceOperationHistoryEntry& entry) {
+    assertOwningThread();
+    std::vector<std::string> obsoleteRecordings;
+    try {
+        HistoryDatabase::Transaction transaction(*database_);
+        if (auto existing = fetchRecord(entry.id)) {
+            if (existing->audioRecordingFilename != entry.audioRecordingFilename && existing->audioRecordingFilename)
+                obsoleteRecordings.push_back(*existing->audioRecordingFilename);
+            deleteRecord(existing->id);
+        }
+        insertRecord(VoiceOperationHistoryRecord(entry));
+        auto expired = applyRetentionPruning(platform::Scheduler::shared().now());
+        obsoleteRecordings.insert(obsoleteRecordings.end(), expired.begin(), expired.end());
+        // A recording goes only with its row: were it removed before a failed commit, the row
+        // would stay and name a file that is gone.
+        if (!transaction.commit()) return;
+    } catch (const base::Error&) {
+        return;
+    }
+    removeRecordings(obsoleteRecordings);
+}
+
+void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
+    assertOwningThread();
+    std::optional<std::string> recording;
+    try {
+        HistoryDatabase::Transaction transaction(*database_);
+        auto existing = fetchRecord(id);
+        if (!existing) return;
+        recording = existing->audioRecordingFilename;
+        deleteRecord(id);
+        if (!transaction.commit()) return;
+    } catch (const base::Error&) {
+        return;
+    }
+    deleteAudioRecording(recording);
+}
+
+void VoiceOperationHistoryStore::deleteAll() {
+    assertOwningThread();
+    std::vector<std::string> recordings;
+    try {
+        HistoryDatabase::Transaction transaction(*database_);
+        try {
+            auto names = database_->prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
+            while (names.step())
+                if (auto name = names.optionalText(0)) recordings.push_back(*name);
+        } catch (const base::Error&) {
+            // A failed fetch counts as no records: nothing is deleted.
+            return;
+        }
+        database_->execute("DELETE FROM voice_operation_history_record");
+        if (!transaction.commit()) return;
+    } catch (const base::Error&) {
+        return;
+    }
+    removeRecordings(recordings);
+}
+
+VoiceOperationHistoryRetention VoiceOperationHistoryStore::retentionPolicy() const {
+    std::string raw = StorageKeys::voiceOperationHistoryRetention().read(defaults_);
+    return base::fromRawValue<VoiceOperationHistoryRetention>(raw).value_or(VoiceOperationHistoryRetention::never);
+}
+
+void VoiceOperationHistoryStore::setRetentionPolicy(VoiceOperationHistoryRetention retention) {
+    assertOwningThread();
+    StorageKeys::voiceOperationHistoryRetention().write(std::string(base::rawValue(retention)), defaults_);
+    std::vector<std::string> expired;
+    try {
+        HistoryDatabase::Transaction transaction(*database_);
+        expired = applyRetentionPruning(platform::Scheduler::shared().now());
+        if (!transaction.commit()) return;
+    } catch (const base::Error&) {
+        return;
+    }
+    removeRecordings(expired);
+}
+
+std::vector<std::string> VoiceOperationHistoryStore::applyRetentionPruning(base::Date now) {
+    auto cutoff = keelbase::cutoffDate(retentionPolicy(), now, calendar_ ? *calendar_ : base::Calendar::current());
+    if (!cutoff) return {};
+
+    std::vector<std::pair<base::UUID, std::optional<std::string>>> expired;
+    try {
+        auto statement = database_->prepare(
+            "SELECT id, audioRecordingFilename FROM voice_operation_history_record WHERE createdAt < ? LIMIT ?");
+        statement.bind(1, cutoff->secondsSinceReferenceDate);
+        statement.bind(2, pruningBatchSize);
+        while (statement.step()) expired.emplace_back(readID(statement, 0), statement.optionalText(1));
+    } catch (const base::Error&) {
+        return {};
+    }
+
+    std::vector<std::string> recordings;
+    auto remove = database_->prepare("DELETE FROM voice_operation_history_record WHERE id = ?");
+    for (const auto& [id, recording] : expired) {
+        bindID(remove, 1, id);
+        remove.step();
+        remove.reset();
+        if (recording) recordings.push_back(*recording);
+    }
+    return recordings;
+}
+
+void VoiceOperationHistoryStore::migrateFromJSONIfNeeded() {
+    if (totalCount() > 0) return;
+
+    fs::path legacyFile = legacyHistoryFile();
+    auto contents = readWholeFile(legacyFile);
+    if (!contents || contents->empty()) return;
+
+    auto entries = decodeLegacyEntries(*contents);
+    if (!entries.empty()) {
+        std::vector<std::string> expired;
+        try {
+            HistoryDatabase::Transaction transaction(*database_);
+            for (const auto& entry : entries) insertRecord(VoiceOperationHistoryRecord(entry));
+            expired = applyRetentionPruning(platform::Scheduler::shared().now());
+            // The file is archived only once its entries are in the database; after a failed
+            // write it stays in place and the next opening imports it again.
+            if (!transaction.commit()) return;
+        } catch (const base::Error&) {
+            return;
+        }
+        removeRecordings(expired);
+    }
+    archiveLegacyJSON(legacyFile);
+}
+
+void VoiceOperationHistoryStore::archiveLegacyJSON(const fs::path& legacyFile) {
+    fs::path archive = legacyFile;
+    archive += ".migrated";
+    std::error_code ignored;
+    fs::remove(archive, ignored);
+    fs::rename(legacyFile, archive, ignored);
+}
+
+fs::path VoiceOperationHistoryStore::audioDirectory() { return historyDirectory() / "Audio"; }
+
+std::optional<fs::path> VoiceOperationHistoryStore::audioRecordingURL(std::string_view filename) {
+    if (!isPlainFileName(filename)) return std::nullopt;
+    return audioDirectory() / fs::path(std::string(filename));
+}
+
+void VoiceOperationHistoryStore::deleteAudioRecording(const std::optional<std::string>& filename) {
+    if (!filename) return;
+    auto location = audioRecordingURL(*filename);
+    if (!location) return;
+    std::error_code ignored;
+    fs::remove(*location, ignored);
+}
+
+void VoiceOperationHistoryStore::ensureAudioDirectoryExists() { StoragePaths::ensureDirectoryExists(audioDirectory()); }
+
+std::int64_t VoiceOperationHistoryStore::audioRecordingTotalBytes() {
+    assertOwningThread();
+    std::vector<std::string> names;
+    try {
+        auto statement = database_->prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
+        while (statement.step())
+            if (auto name = statement.optionalText(0)) names.push_back(*name);
+    } catch (const base::Error&) {
+        return 0;
+    }
+    std::int64_t total = 0;
+    for (const auto& name : names) {
+        auto location = audioRecordingURL(name);
+        if (!location) continue;
+        std::error_code error;
+        auto size = fs::file_size(*location, error);
+        if (!error) total += static_cast<std::int64_t>(size);
+    }
+    return total;
+}
+
+}  // namespace mirelunestorage

@@ -1,0 +1,149 @@
+#include <mirelunestorage/VoiceOperationHistoryRecord.h>
+
+#include <gtest/gtest.h>
+
+namespace mirelunestorage {
+namespace {
+
+using keelbase::AIAutomationMethod;
+using keelbase::VoiceOperationHistoryEntry;
+using keelbase::VoiceOperationHistoryFailureStatus;
+using keelbase::VoiceOperationHistoryKind;
+
+base::Bytes bytes(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
+
+VoiceOperationHistoryEntry minimalEntry() {
+    VoiceOperationHistoryEntry entry;
+    entry.id = *base::UUID::fromString("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    entry.kind = VoiceOperationHistoryKind::aiAutomation;
+    entry.createdAt = base::Date{734567890.25};
+    entry.originalTranscript = "open the mail";
+    entry.finalText = "Open the mail.";
+    return entry;
+}
+
+VoiceOperationHistoryEntry fullEntry() {
+    auto entry = minimalEntry();
+    entry.cleanedTranscript = "open the mail";
+    entry.polishedText = "Open Mail.";
+    entry.modelID = "gpt";
+    entry.providerID = "openai";
+    entry.modelDisplayName = "GPT";
+    entry.promptName = "Correct";
+    entry.asrModelID = "openai-whisper-base";
+    entry.asrDurationMilliseconds = 1;
+    entry.cleaningDurationMilliseconds = 2;
+    entry.autocorrectDurationMilliseconds = 3;
+    entry.promptDurationMilliseconds = 4;
+    entry.operationDurationMilliseconds = -5;
+    entry.speechDurationSeconds = 6.5;
+    entry.automationMethod = AIAutomationMethod::browserUse;
+    entry.automationTaskTitle = "Mail";
+    entry.automationCommand = "open -a Mail";
+    entry.automationGeneratedCode = "tell app";
+    entry.automationResultSummary = "done";
+    entry.automationResultDetail = "all done";
+    entry.automationExitCode = 0;
+    entry.audioRecordingFilename = "take.wav";
+    entry.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("no network");
+    return entry;
+}
+
+TEST(VoiceOperationHistoryRecordTest, EntriesRoundTripThroughTheRecord) {
+    const VoiceOperationHistoryEntry entries[] = {minimalEntry(), fullEntry()};
+    for (const auto& entry : entries) EXPECT_EQ(VoiceOperationHistoryRecord(entry).toEntry(), entry);
+
+    VoiceOperationHistoryRecord minimal(minimalEntry());
+    VoiceOperationHistoryRecord expected;
+    expected.id = minimalEntry().id;
+    expected.kindRawValue = "aiAutomation";
+    expected.createdAt = minimalEntry().createdAt;
+    expected.originalTranscript = "open the mail";
+    expected.finalText = "Open the mail.";
+    EXPECT_EQ(minimal, expected) << "every optional column stays absent";
+    EXPECT_EQ(VoiceOperationHistoryRecord(fullEntry()).automationMethodRawValue, "browserUse");
+}
+
+TEST(VoiceOperationHistoryRecordTest, FailureStatusIsStoredAsItsCompactJSON) {
+    auto entry = minimalEntry();
+    entry.failureStatus = VoiceOperationHistoryFailureStatus::noSpeechDetected("quiet");
+    EXPECT_EQ(VoiceOperationHistoryRecord(entry).failureStatusData, bytes(R"({"noSpeechDetected":{"message":"quiet"}})"));
+}
+
+TEST(VoiceOperationHistoryRecordTest, StoredValuesOfOtherVersionsReadWithFallbacks) {
+    struct Case {
+        const char* name;
+        std::string kind;
+        std::optional<std::string> method;
+        std::optional<base::Bytes> failure;
+        VoiceOperationHistoryKind expectedKind;
+        std::optional<AIAutomationMethod> expectedMethod;
+        std::optional<VoiceOperationHistoryFailureStatus> expectedFailure;
+    };
+    const Case cases[] = {
+        {"empty kind", "", std::nullopt, std::nullopt, VoiceOperationHistoryKind::rawRecognition, std::nullopt, std::nullopt},
+        {"kind in other letter case", "AIAutomation", std::nullopt, std::nullopt, VoiceOperationHistoryKind::rawRecognition,
+         std::nullopt, std::nullopt},
+        {"polished", "polishedRecognition", "auto", std::nullopt, VoiceOperationHistoryKind::polishedRecognition,
+         AIAutomationMethod::auto_, std::nullopt},
+        {"unknown method", "aiAutomation", "appleScript", std::nullopt, VoiceOperationHistoryKind::aiAutomation, std::nullopt,
+         std::nullopt},
+        {"failure bytes that are not JSON", "rawRecognition", std::nullopt, bytes("\xff\x00garbage"),
+         VoiceOperationHistoryKind::rawRecognition, std::nullopt, std::nullopt},
+        {"failure with two cases", "rawRecognition", std::nullopt,
+         bytes(R"({"asrFailure":{"message":"a"},"llmFailure":{"message":"b"}})"), VoiceOperationHistoryKind::rawRecognition,
+         std::nullopt, std::nullopt},
+        {"llm failure", "rawRecognition", std::nullopt, bytes(R"({"llmFailure":{"message":"down"}})"),
+         VoiceOperationHistoryKind::rawRecognition, std::nullopt, VoiceOperationHistoryFailureStatus::llmFailure("down")},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VoiceOperationHistoryRecord record(fullEntry());
+        record.kindRawValue = testCase.kind;
+        record.automationMethodRawValue = testCase.method;
+        record.failureStatusData = testCase.failure;
+
+        auto entry = record.toEntry();
+        EXPECT_EQ(entry.kind, testCase.expectedKind);
+        EXPECT_EQ(entry.automationMethod, testCase.expectedMethod);
+        EXPECT_EQ(entry.failureStatus, testCase.expectedFailure);
+        auto rest = fullEntry();
+        rest.kind = entry.kind;
+        rest.automationMethod = entry.automationMethod;
+        rest.failureStatus = entry.failureStatus;
+        EXPECT_EQ(entry, rest) << "the other fields are intact";
+    }
+}
+
+TEST(VoiceOperationHistoryRecordTest, LegacyFilesDecodeInEitherShapeOrNotAtAll) {
+    const std::string first = R"({"id":"00000000-0000-0000-0000-000000000001","kind":"rawRecognition","createdAt":1,"originalTranscript":"a","finalText":"A"})";
+    const std::string second = R"({"id":"00000000-0000-0000-0000-000000000002","kind":"polishedRecognition","createdAt":2,"originalTranscript":"b","finalText":"B","unknown":true})";
+    const std::string withoutFinalText = R"({"id":"00000000-0000-0000-0000-000000000003","kind":"rawRecognition","createdAt":3,"originalTranscript":"c"})";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {"wrapped", R"({"schemaVersion":1,"entries":[)" + first + "," + second + R"(],"extra":0})",
+         {"00000000-0000-0000-0000-000000000001", "00000000-0000-0000-0000-000000000002"}},
+        {"bare array", "[" + second + "," + first + "]",
+         {"00000000-0000-0000-0000-000000000002", "00000000-0000-0000-0000-000000000001"}},
+        {"wrapped without schemaVersion", R"({"entries":[)" + first + "]}", {}},
+        {"schemaVersion that is text", R"({"schemaVersion":"1","entries":[)" + first + "]}", {}},
+        {"an entry without finalText", "[" + first + "," + withoutFinalText + "]", {}},
+        {"an unknown kind", "[" + std::string(R"({"id":"00000000-0000-0000-0000-000000000001","kind":"other","createdAt":1,"originalTranscript":"a","finalText":"A"})") + "]", {}},
+        {"empty array", "[]", {}},
+        {"not JSON", "{\"entries\":", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::vector<std::string> ids;
+        for (const auto& entry : decodeLegacyEntries(testCase.file)) ids.push_back(entry.id.uuidString());
+        EXPECT_EQ(ids, testCase.ids);
+    }
+}
+
+}  // namespace
+}  // namespace mirelunestorage

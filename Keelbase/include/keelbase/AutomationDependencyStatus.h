@@ -1,0 +1,55 @@
+#pragma once
+
+#include <keelbase/CUAPermissionState.h>
+
+#include <base/Date.h>
+#include <base/Json.h>
+#include <base/RawValues.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+enum class AutomationDependencyReadiness {
+    unknown, notInstalled, needsPermissions, needsSetup, extensionMissing, browserDisconnected, ready, error
+};
+
+// What was last learned about a computer-use or browser-use tool server.
+struct AutomationDependencyStatus {
+    AutomationDependencyReadiness readiness = AutomationDependencyReadiness::unknown;
+    std::optional<std::string> version;
+    std::optional<std::string> binaryPath;
+    CUAPermissionState accessibilityPermission = CUAPermissionState::unknown;
+    CUAPermissionState screenRecordingPermission = CUAPermissionState::unknown;
+    std::optional<std::string> nativeHostStatus;
+    std::optional<std::string> extensionStatus;
+    std::optional<std::string> extensionVersion;
+    std::optional<std::string> activeSessionPath;
+    std::optional<base::Date> lastCheckedAt;
+    std::optional<std::string> lastError;
+
+    // Nothing known yet: readiness and both permissions unknown, everything else absent.
+    static AutomationDependencyStatus unknown();
+
+    friend bool operator==(const AutomationDependencyStatus&, const AutomationDependencyStatus&) = default;
+};
+
+void to_json(base::Json& json, const AutomationDependencyStatus& status);
+void from_json(const base::Json& json, AutomationDependencyStatus& status);
+
+}  // namespace keelbase
+
+template <>
+struct base::RawValues<keelbase::AutomationDependencyReadiness> {
+    using enum keelbase::AutomationDependencyReadiness;
+    static constexpr base::RawCase<keelbase::AutomationDependencyReadiness> cases[] = {
+        {unknown, "unknown"}, {notInstalled, "notInstalled"}, {needsPermissions, "needsPermissions"}, {needsSetup, "needsSetup"},
+        {extensionMissing, "extensionMissing"}, {browserDisconnected, "browserDisconnected"}, {ready, "ready"}, {error, "error"}};
+};
+
+template <>
+struct std::hash<keelbase::AutomationDependencyStatus> {
+    std::size_t operator()(const keelbase::AutomationDependencyStatus& status) const noexcept;
+};

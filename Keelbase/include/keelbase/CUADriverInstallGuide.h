@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace keelbase {
+
+// How the computer-use driver is installed from a terminal window.
+namespace CUADriverInstallGuide {
+
+std::string installSummary();
+// A shell command line that downloads the installer into a private temporary file, checks its
+// SHA-256 digest against the one the build was configured with and runs it only on a match.
+// Without a configured address and digest it only reports that and fails.
+std::string installCommand();
+// The same command for a given installer address and expected SHA-256 digest (hexadecimal).
+std::string installCommand(std::string_view installerURL, std::string_view sha256);
+// The source of a script that brings the terminal forward and runs `command` in it.
+std::string terminalAppleScript(std::string_view command);
+
+}  // namespace CUADriverInstallGuide
+
+}  // namespace keelbase

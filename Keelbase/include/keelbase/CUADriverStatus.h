@@ -1,0 +1,47 @@
+#pragma once
+
+#include <keelbase/CUAPermissionState.h>
+
+#include <base/Date.h>
+#include <base/Json.h>
+#include <base/RawValues.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+enum class CUADriverReadiness { notInstalled, installedNotOnPath, daemonStopped, daemonRunning, permissionsMissing, ready, error };
+
+// What was last learned about the computer-use driver.
+struct CUADriverStatus {
+    CUADriverReadiness readiness = CUADriverReadiness::notInstalled;
+    std::optional<std::string> version;
+    std::optional<std::string> binaryPath;
+    std::optional<std::string> daemonState;
+    CUAPermissionState accessibilityPermission = CUAPermissionState::unknown;
+    CUAPermissionState screenRecordingPermission = CUAPermissionState::unknown;
+    std::optional<base::Date> lastCheckedAt;
+    std::optional<std::string> lastError;
+
+    friend bool operator==(const CUADriverStatus&, const CUADriverStatus&) = default;
+};
+
+void to_json(base::Json& json, const CUADriverStatus& status);
+void from_json(const base::Json& json, CUADriverStatus& status);
+
+}  // namespace keelbase
+
+template <>
+struct base::RawValues<keelbase::CUADriverReadiness> {
+    using enum keelbase::CUADriverReadiness;
+    static constexpr base::RawCase<keelbase::CUADriverReadiness> cases[] = {
+        {notInstalled, "notInstalled"}, {installedNotOnPath, "installedNotOnPath"}, {daemonStopped, "daemonStopped"},
+        {daemonRunning, "daemonRunning"}, {permissionsMissing, "permissionsMissing"}, {ready, "ready"}, {error, "error"}};
+};
+
+template <>
+struct std::hash<keelbase::CUADriverStatus> {
+    std::size_t operator()(const keelbase::CUADriverStatus& status) const noexcept;
+};

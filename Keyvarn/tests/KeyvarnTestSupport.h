@@ -1,0 +1,40 @@
+#pragma once
+
+#include <keyvarn/ShortcutKey.h>
+
+#include <platform/KeyboardLayout.h>
+#include <platform/ModifierKeyState.h>
+
+#include <base/JsonCoding.h>
+
+#include <memory>
+#include <ostream>
+
+namespace keyvarn {
+
+// Readable failure messages: the stored form of the shortcut.
+inline void PrintTo(const ShortcutKey& shortcut, std::ostream* out) { *out << base::writeJson(base::encode(shortcut)); }
+
+// Installs a keyboard layout for the scope, then goes back to the process default.
+class ScopedKeyboardLayout {
+public:
+    explicit ScopedKeyboardLayout(std::shared_ptr<const platform::KeyboardLayout> layout) {
+        platform::KeyboardLayout::setCurrent(std::move(layout));
+    }
+    ~ScopedKeyboardLayout() { platform::KeyboardLayout::setCurrent(nullptr); }
+    ScopedKeyboardLayout(const ScopedKeyboardLayout&) = delete;
+    ScopedKeyboardLayout& operator=(const ScopedKeyboardLayout&) = delete;
+};
+
+// Installs a scripted hardware modifier state for the scope.
+class ScopedModifierKeyState {
+public:
+    explicit ScopedModifierKeyState(std::set<std::uint16_t> down) {
+        platform::ModifierKeyState::setCurrent(std::make_shared<platform::ScriptedModifierKeyState>(std::move(down)));
+    }
+    ~ScopedModifierKeyState() { platform::ModifierKeyState::setCurrent(nullptr); }
+    ScopedModifierKeyState(const ScopedModifierKeyState&) = delete;
+    ScopedModifierKeyState& operator=(const ScopedModifierKeyState&) = delete;
+};
+
+}  // namespace keyvarn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <string>
+
+namespace keelbase {
+
+// One named credential input a cloud service asks for besides its API key.
+struct CloudTranscriptionCredentialField {
+    std::string id;
+    std::string label;
+    std::string placeholder;
+    bool isSecret = false;
+
+    friend bool operator==(const CloudTranscriptionCredentialField&, const CloudTranscriptionCredentialField&) = default;
+};
+
+void to_json(base::Json& json, const CloudTranscriptionCredentialField& field);
+void from_json(const base::Json& json, CloudTranscriptionCredentialField& field);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::CloudTranscriptionCredentialField> {
+    std::size_t operator()(const keelbase::CloudTranscriptionCredentialField& field) const noexcept;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <keelbase/CloudRealtimeTranscriptionAPI.h>
+#include <keelbase/CloudTranscriptionCredentialField.h>
+#include <keelbase/CloudTranscriptionProviderAPI.h>
+#include <keelbase/TranscriptionProviderModelOption.h>
+
+#include <base/Json.h>
+#include <base/URL.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+// How a cloud speech service is reached and which models it offers. Data only: the clients
+// choose their request format by the API kinds.
+struct CloudTranscriptionProviderDescriptor {
+    std::optional<base::URL> baseURL;
+    std::optional<base::URL> realtimeBaseURL;
+    std::string defaultBatchModel;
+    std::optional<std::string> defaultRealtimeModel;
+    std::optional<base::URL> apiKeyURL;
+    std::optional<base::URL> consoleURL;
+    CloudTranscriptionProviderAPI batchAPI = CloudTranscriptionProviderAPI::openAICompatible;
+    std::optional<CloudRealtimeTranscriptionAPI> realtimeAPI;
+    std::vector<TranscriptionProviderModelOption> batchModelOptions;
+    std::vector<TranscriptionProviderModelOption> realtimeModelOptions;
+    std::vector<CloudTranscriptionCredentialField> credentialFields;
+
+    friend bool operator==(const CloudTranscriptionProviderDescriptor&, const CloudTranscriptionProviderDescriptor&) = default;
+};
+
+void to_json(base::Json& json, const CloudTranscriptionProviderDescriptor& descriptor);
+void from_json(const base::Json& json, CloudTranscriptionProviderDescriptor& descriptor);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::CloudTranscriptionProviderDescriptor> {
+    std::size_t operator()(const keelbase::CloudTranscriptionProviderDescriptor& descriptor) const noexcept;
+};

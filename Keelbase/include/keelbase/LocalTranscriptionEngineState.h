@@ -1,0 +1,34 @@
+#pragma once
+
+#include <keelbase/LocalTranscriptionEnginePhase.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+// What the on-device engine store reports about loading and loaded models.
+struct LocalTranscriptionEngineState {
+    LocalTranscriptionEnginePhase phase;
+    std::vector<std::string> loadedModelIDs;
+    std::optional<std::string> lastError;
+
+    // The state the engine store starts from: nothing loaded, no error.
+    static const LocalTranscriptionEngineState& unloaded();
+
+    friend bool operator==(const LocalTranscriptionEngineState&, const LocalTranscriptionEngineState&) = default;
+};
+
+void to_json(base::Json& json, const LocalTranscriptionEngineState& state);
+void from_json(const base::Json& json, LocalTranscriptionEngineState& state);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::LocalTranscriptionEngineState> {
+    std::size_t operator()(const keelbase::LocalTranscriptionEngineState& state) const noexcept;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <keelbase/LocalTranscriptionArtifactFormat.h>
+#include <keelbase/LocalTranscriptionEngineType.h>
+
+#include <base/Json.h>
+#include <base/URL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+// One speech model that runs on this machine: where its files come from and lie, how large it
+// is, which engine runs it and what it recognises.
+struct LocalTranscriptionModelDescriptor {
+    std::string id;
+    std::string name;
+    std::string description;
+    std::string filename;
+    std::optional<base::URL> downloadURL;
+    std::int64_t sizeMB = 0;  // megabytes of 1,000,000 bytes
+    std::optional<std::int64_t> downloadSizeBytes;
+    bool isDirectory = false;
+    LocalTranscriptionEngineType engineType = LocalTranscriptionEngineType::coreWhisper;
+    double accuracyScore = 0;
+    double speedScore = 0;
+    bool supportsTranslation = false;
+    std::vector<std::string> supportedLanguages;
+    bool isCustom = false;
+    std::optional<std::string> coreWhisperModelVariant;
+    LocalTranscriptionArtifactFormat artifactFormat = LocalTranscriptionArtifactFormat::unknown;
+    std::optional<std::string> mlxRepositoryID;
+    std::optional<base::URL> referenceURL;
+
+    // The exact download size when known, else sizeMB in decimal megabytes (saturating).
+    std::int64_t estimatedDownloadBytes() const;
+    bool isSupportedInCurrentBuild() const;
+    // The localized explanation for a model this build cannot run; none for every other model.
+    std::optional<std::string> unsupportedInCurrentBuildMessage() const;
+    bool supportsManagedDownload() const;
+    bool isAvailableToDownloadInCurrentBuild() const;
+
+    friend bool operator==(const LocalTranscriptionModelDescriptor&, const LocalTranscriptionModelDescriptor&) = default;
+};
+
+void to_json(base::Json& json, const LocalTranscriptionModelDescriptor& model);
+void from_json(const base::Json& json, LocalTranscriptionModelDescriptor& model);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::LocalTranscriptionModelDescriptor> {
+    std::size_t operator()(const keelbase::LocalTranscriptionModelDescriptor& model) const noexcept;
+};

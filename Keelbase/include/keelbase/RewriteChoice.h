@@ -1,0 +1,29 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace keelbase {
+
+// One alternative wording of a multiple-choice rewrite. `start` and `end` count user-perceived
+// characters of the rewritten text and give the half-open range that `text` replaces.
+struct RewriteChoice {
+    std::string text;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+
+    friend bool operator==(const RewriteChoice&, const RewriteChoice&) = default;
+};
+
+void to_json(base::Json& json, const RewriteChoice& choice);
+void from_json(const base::Json& json, RewriteChoice& choice);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::RewriteChoice> {
+    std::size_t operator()(const keelbase::RewriteChoice& choice) const noexcept;
+};

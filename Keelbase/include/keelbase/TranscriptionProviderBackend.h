@@ -1,0 +1,35 @@
+#pragma once
+
+#include <keelbase/CloudTranscriptionProviderDescriptor.h>
+#include <keelbase/LocalTranscriptionModelDescriptor.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <variant>
+
+namespace keelbase {
+
+// The model on this machine, or the cloud service, behind a catalogue row.
+struct TranscriptionProviderBackend {
+    std::variant<LocalTranscriptionModelDescriptor, CloudTranscriptionProviderDescriptor> value;
+
+    static TranscriptionProviderBackend local(LocalTranscriptionModelDescriptor model) { return {std::move(model)}; }
+    static TranscriptionProviderBackend cloud(CloudTranscriptionProviderDescriptor descriptor) { return {std::move(descriptor)}; }
+
+    // The payload when the backend is that case, else null.
+    const LocalTranscriptionModelDescriptor* localModel() const { return std::get_if<LocalTranscriptionModelDescriptor>(&value); }
+    const CloudTranscriptionProviderDescriptor* cloudProvider() const { return std::get_if<CloudTranscriptionProviderDescriptor>(&value); }
+
+    friend bool operator==(const TranscriptionProviderBackend&, const TranscriptionProviderBackend&) = default;
+};
+
+void to_json(base::Json& json, const TranscriptionProviderBackend& backend);
+void from_json(const base::Json& json, TranscriptionProviderBackend& backend);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::TranscriptionProviderBackend> {
+    std::size_t operator()(const keelbase::TranscriptionProviderBackend& backend) const noexcept;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <keelbase/TranscriptionModelKind.h>
+#include <keelbase/TranscriptionProviderBackend.h>
+#include <keelbase/TranscriptionProviderOption.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+// One row of the speech provider catalogue. Settings and configurations refer to a row by `id`.
+struct TranscriptionProviderDescriptor {
+    std::string id;
+    std::string name;
+    std::string description;
+    std::vector<std::string> supportedLanguages;  // "auto" marks automatic detection
+    bool supportsTranslation = false;
+    bool supportsRealtime = false;
+    bool isRecommended = false;
+    TranscriptionProviderBackend backend;
+    std::vector<TranscriptionProviderOption> availableOptions;
+    bool supportsDictionaryTerms = false;
+    bool supportsDictionaryContext = false;
+
+    TranscriptionModelKind kind() const {
+        return backend.cloudProvider() ? TranscriptionModelKind::cloud : TranscriptionModelKind::local;
+    }
+
+    friend bool operator==(const TranscriptionProviderDescriptor&, const TranscriptionProviderDescriptor&) = default;
+};
+
+void to_json(base::Json& json, const TranscriptionProviderDescriptor& descriptor);
+void from_json(const base::Json& json, TranscriptionProviderDescriptor& descriptor);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::TranscriptionProviderDescriptor> {
+    std::size_t operator()(const keelbase::TranscriptionProviderDescriptor& descriptor) const noexcept;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <keelbase/TranscriptionProviderOptionType.h>
+#include <keelbase/TranscriptionProviderOptionValue.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+// A setting of a provider's own. `id` is the key of its value in a model configuration's
+// option-value map; an option without a default has no entry in a fresh configuration.
+struct TranscriptionProviderOption {
+    std::string id;
+    std::string label;
+    std::string description;
+    TranscriptionProviderOptionType valueType;
+    std::optional<TranscriptionProviderOptionValue> defaultValue;
+
+    friend bool operator==(const TranscriptionProviderOption&, const TranscriptionProviderOption&) = default;
+};
+
+void to_json(base::Json& json, const TranscriptionProviderOption& option);
+void from_json(const base::Json& json, TranscriptionProviderOption& option);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::TranscriptionProviderOption> {
+    std::size_t operator()(const keelbase::TranscriptionProviderOption& option) const noexcept;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <keelbase/AIModelReference.h>
+#include <keelbase/AIProviderDebugHTTPExchange.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+// What one model discovery read and the exchange it read it from.
+struct AIProviderModelDiscoveryDebugResult {
+    std::vector<AIModelReference> models;
+    AIProviderDebugHTTPExchange exchange;
+    std::optional<std::string> errorMessage;
+
+    friend bool operator==(const AIProviderModelDiscoveryDebugResult&, const AIProviderModelDiscoveryDebugResult&) = default;
+};
+
+void to_json(base::Json& json, const AIProviderModelDiscoveryDebugResult& result);
+void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& result);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::AIProviderModelDiscoveryDebugResult> {
+    std::size_t operator()(const keelbase::AIProviderModelDiscoveryDebugResult& result) const noexcept;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <keelbase/AIAutomationMethod.h>
+
+#include <base/Json.h>
+#include <base/RawValues.h>
+#include <base/UUID.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keelbase {
+
+enum class AutomationRiskLevel { low, medium, high };
+enum class ScriptAutomationInterpreter { appleScript, bash, python, ruby };
+
+std::string displayName(ScriptAutomationInterpreter interpreter);
+
+// An automation prepared for one request, before anything runs; what the user confirms.
+struct AutomationProposal {
+    base::UUID id;
+    AIAutomationMethod method = AIAutomationMethod::computerUse;
+    std::string userRequest;
+    std::string proposedInstruction;
+    std::vector<std::string> expectedEffects;
+    std::vector<std::string> requiredPermissions;
+    AutomationRiskLevel riskLevel = AutomationRiskLevel::low;
+    std::optional<ScriptAutomationInterpreter> interpreter;
+    std::optional<std::string> script;
+    std::optional<std::string> workingDirectory;
+    bool requiresConfirmation = true;
+
+    friend bool operator==(const AutomationProposal&, const AutomationProposal&) = default;
+};
+
+void to_json(base::Json& json, const AutomationProposal& proposal);
+void from_json(const base::Json& json, AutomationProposal& proposal);
+
+}  // namespace keelbase
+
+template <>
+struct base::RawValues<keelbase::AutomationRiskLevel> {
+    using enum keelbase::AutomationRiskLevel;
+    static constexpr base::RawCase<keelbase::AutomationRiskLevel> cases[] = {{low, "low"}, {medium, "medium"}, {high, "high"}};
+};
+template <>
+struct base::RawValues<keelbase::ScriptAutomationInterpreter> {
+    using enum keelbase::ScriptAutomationInterpreter;
+    static constexpr base::RawCase<keelbase::ScriptAutomationInterpreter> cases[] = {
+        {appleScript, "appleScript"}, {bash, "bash"}, {python, "python"}, {ruby, "ruby"}};
+};
+
+template <>
+struct std::hash<keelbase::AutomationProposal> {
+    std::size_t operator()(const keelbase::AutomationProposal& proposal) const noexcept;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+// A command line to run through the user's login shell, with the optional content of a script
+// file whose path the runner passes as $SCRIPT.
+struct AutomationScriptProposal {
+    std::string title;
+    std::string command;
+    std::optional<std::string> script;
+
+    friend bool operator==(const AutomationScriptProposal&, const AutomationScriptProposal&) = default;
+};
+
+void to_json(base::Json& json, const AutomationScriptProposal& proposal);
+void from_json(const base::Json& json, AutomationScriptProposal& proposal);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::AutomationScriptProposal> {
+    std::size_t operator()(const keelbase::AutomationScriptProposal& proposal) const noexcept;
+};

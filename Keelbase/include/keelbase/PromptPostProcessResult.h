@@ -1,0 +1,36 @@
+#pragma once
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+// What running one prompt over a transcript gave back, and how it was produced.
+struct PromptPostProcessResult {
+    std::string text;
+    std::string providerID;
+    std::string modelID;
+    std::string promptID;
+    std::int64_t elapsedMilliseconds = 0;
+    std::optional<std::int64_t> inputTokens;
+    std::optional<std::int64_t> outputTokens;
+    std::optional<double> tokensPerSecond;
+    std::optional<std::string> rawRequestDebug;
+    std::optional<std::string> rawResponseDebug;
+
+    friend bool operator==(const PromptPostProcessResult&, const PromptPostProcessResult&) = default;
+};
+
+void to_json(base::Json& json, const PromptPostProcessResult& result);
+void from_json(const base::Json& json, PromptPostProcessResult& result);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::PromptPostProcessResult> {
+    std::size_t operator()(const keelbase::PromptPostProcessResult& result) const noexcept;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <keelbase/VoiceCaptureStage.h>
+
+#include <base/Json.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace keelbase {
+
+// Where a voice request stands, with the texts produced so far.
+struct SonatraExecutionState {
+    VoiceCaptureStage stage;
+    std::optional<std::string> recognizedText;
+    std::optional<std::string> cleanedText;
+    std::optional<std::string> postProcessedText;
+    std::optional<std::string> partialText;
+    std::optional<std::string> selectedProviderID;
+    std::optional<std::string> selectedModelID;
+    std::optional<std::string> lastError;
+
+    // Stage idle, no texts.
+    static SonatraExecutionState idle();
+
+    friend bool operator==(const SonatraExecutionState&, const SonatraExecutionState&) = default;
+};
+
+void to_json(base::Json& json, const SonatraExecutionState& state);
+void from_json(const base::Json& json, SonatraExecutionState& state);
+
+}  // namespace keelbase
+
+template <>
+struct std::hash<keelbase::SonatraExecutionState> {
+    std::size_t operator()(const keelbase::SonatraExecutionState& state) const noexcept;
+};

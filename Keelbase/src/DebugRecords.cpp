@@ -1,0 +1,90 @@
+#include <keelbase/AIProviderDebugHTTPExchange.h>
+#include <keelbase/AIProviderModelDiscoveryDebugResult.h>
+#include <keelbase/SonatraDebugInfo.h>
+
+#include "HashFeed.h"
+
+#include <base/JsonCoding.h>
+
+namespace keelbase {
+
+void to_json(base::Json& json, const SonatraDebugInfo& d) {
+    json = base::Json::object();
+    base::encodeKey(json, "promptModelID", d.promptModelID);
+    base::encodeKey(json, "asrModelID", d.asrModelID);
+    base::encodeKey(json, "asrDurationMs", d.asrDurationMs);
+    base::encodeKey(json, "cleaningDurationMs", d.cleaningDurationMs);
+    base::encodeKey(json, "autocorrectDurationMs", d.autocorrectDurationMs);
+    base::encodeKey(json, "promptDurationMs", d.promptDurationMs);
+    base::encodeKey(json, "promptRequest", d.promptRequest);
+    base::encodeKey(json, "promptResponse", d.promptResponse);
+    base::encodeKey(json, "asrLanguageDiagnostics", d.asrLanguageDiagnostics);
+    base::encodeKey(json, "hasAudio", d.hasAudio);
+    base::encodeKey(json, "lastError", d.lastError);
+    base::encodeKey(json, "voiceFocusDurationMs", d.voiceFocusDurationMs);
+    base::encodeKey(json, "vadGatingDurationMs", d.vadGatingDurationMs);
+}
+
+void from_json(const base::Json& json, SonatraDebugInfo& d) {
+    using base::decodeOptionalKey;
+    d.promptModelID = decodeOptionalKey<std::string>(json, "promptModelID");
+    d.asrModelID = decodeOptionalKey<std::string>(json, "asrModelID");
+    d.asrDurationMs = decodeOptionalKey<std::int64_t>(json, "asrDurationMs");
+    d.cleaningDurationMs = decodeOptionalKey<std::int64_t>(json, "cleaningDurationMs");
+    d.autocorrectDurationMs = decodeOptionalKey<std::int64_t>(json, "autocorrectDurationMs");
+    d.promptDurationMs = decodeOptionalKey<std::int64_t>(json, "promptDurationMs");
+    d.promptRequest = decodeOptionalKey<std::string>(json, "promptRequest");
+    d.promptResponse = decodeOptionalKey<std::string>(json, "promptResponse");
+    d.asrLanguageDiagnostics = decodeOptionalKey<std::string>(json, "asrLanguageDiagnostics");
+    d.hasAudio = base::decodeKey<bool>(json, "hasAudio");
+    d.lastError = decodeOptionalKey<std::string>(json, "lastError");
+    d.voiceFocusDurationMs = decodeOptionalKey<std::int64_t>(json, "voiceFocusDurationMs");
+    d.vadGatingDurationMs = decodeOptionalKey<std::int64_t>(json, "vadGatingDurationMs");
+}
+
+void to_json(base::Json& json, const AIProviderDebugHTTPExchange& e) {
+    json = base::Json::object();
+    base::encodeKey(json, "requestHeaders", e.requestHeaders);
+    base::encodeKey(json, "requestBody", e.requestBody);
+    base::encodeKey(json, "responseHeaders", e.responseHeaders);
+    base::encodeKey(json, "responseBody", e.responseBody);
+}
+
+void from_json(const base::Json& json, AIProviderDebugHTTPExchange& e) {
+    e.requestHeaders = base::decodeKey<std::string>(json, "requestHeaders");
+    e.requestBody = base::decodeOptionalKey<std::string>(json, "requestBody");
+    e.responseHeaders = base::decodeOptionalKey<std::string>(json, "responseHeaders");
+    e.responseBody = base::decodeOptionalKey<std::string>(json, "responseBody");
+}
+
+void to_json(base::Json& json, const AIProviderModelDiscoveryDebugResult& r) {
+    json = base::Json::object();
+    base::encodeKey(json, "models", r.models);
+    base::encodeKey(json, "exchange", r.exchange);
+    base::encodeKey(json, "errorMessage", r.errorMessage);
+}
+
+void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& r) {
+    r.models = base::decodeKey<std::vector<AIModelReference>>(json, "models");
+    r.exchange = base::decodeKey<AIProviderDebugHTTPExchange>(json, "exchange");
+    r.errorMessage = base::decodeOptionalKey<std::string>(json, "errorMessage");
+}
+
+}  // namespace keelbase
+
+std::size_t std::hash<keelbase::SonatraDebugInfo>::operator()(const keelbase::SonatraDebugInfo& d) const noexcept {
+    keelbase::detail::HashFeed h;
+    h << d.promptModelID << d.asrModelID << d.asrDurationMs << d.cleaningDurationMs << d.autocorrectDurationMs << d.promptDurationMs;
+    h << d.promptRequest << d.promptResponse << d.asrLanguageDiagnostics << d.hasAudio << d.lastError << d.voiceFocusDurationMs;
+    h << d.vadGatingDurationMs;
+    return h.value();
+}
+
+std::size_t std::hash<keelbase::AIProviderDebugHTTPExchange>::operator()(const keelbase::AIProviderDebugHTTPExchange& e) const noexcept {
+    return (keelbase::detail::HashFeed() << e.requestHeaders << e.requestBody << e.responseHeaders << e.responseBody).value();
+}
+
+std::size_t std::hash<keelbase::AIProviderModelDiscoveryDebugResult>::operator()(
+    const keelbase::AIProviderModelDiscoveryDebugResult& r) const noexcept {
+    return (keelbase::detail::HashFeed() << r.models << r.exchange << r.errorMessage).value();
+}

@@ -136,7 +136,9 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
     const MappedText input(text);
     auto matcher = impl_->matcher(input);
     UErrorCode status = U_ZERO_ERROR;
-    if (!matcher->find(0, status) || U_FAILURE(status)) return std::nullopt;
+    const bool found = matcher->find(0, status);
+    if (U_FAILURE(status)) throwICUError("Unable to match the regular expression " + impl_->pattern, status);
+    if (!found) return std::nullopt;
     return Impl::matchFrom(*matcher, input, text);
 }
 
@@ -145,7 +147,10 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {
     auto matcher = impl_->matcher(input);
     std::vector<RegexMatch> matches;
     // find() steps past empty matches by itself, so the loop always ends.
-    while (matcher->find()) matches.push_back(Impl::matchFrom(*matcher, input, text));
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status) && U_SUCCESS(status)) matches.push_back(Impl::matchFrom(*matcher, input, text));
+    // A search that gave up (backtracking beyond ICU's limits) is an error, not "no more matches".
+    if (U_FAILURE(status)) throwICUError("Unable to match the regular expression " + impl_->pattern, status);
     return matches;
 }
 

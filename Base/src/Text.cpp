@@ -52,8 +52,9 @@ std::size_t graphemeBoundary(std::string_view text, std::size_t limit, std::size
             if (++count == limit) break;
         }
     }
-    // Detach the iterator from the UText before closing it.
-    iterator->setText(icu::UnicodeString());
+    // Detach the iterator from the caller's bytes before they go away.
+    static const icu::UnicodeString empty;
+    iterator->setText(empty);
     utext_close(utext);
     return offset;
 }
@@ -74,6 +75,9 @@ std::shared_ptr<const icu::Collator> currentCollator() {
     std::lock_guard lock(state.mutex);
     if (!state.collator) {
         icu::Locale locale = state.localeName.empty() ? icu::Locale::getDefault() : icu::Locale(state.localeName.c_str());
+        // The C locale (en_US_POSIX to ICU) orders capitals apart from small letters at the
+        // primary level, so no strength would compare case-insensitively; it gets the root order.
+        if (std::string_view(locale.getVariant()) == "POSIX") locale = icu::Locale::getRoot();
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status) || !collator) {

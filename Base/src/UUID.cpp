@@ -1,6 +1,9 @@
 #include <base/JsonCoding.h>
 #include <base/UUID.h>
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <random>
 
 namespace base {
@@ -18,11 +21,18 @@ bool isHyphenPosition(std::size_t index) { return index == 8 || index == 13 || i
 }  // namespace
 
 UUID UUID::random() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
+    // Every identifier takes its 122 random bits from the kernel: a generator seeded once per
+    // thread has only as many distinct sequences as its seed, and two runs could repeat each other.
     UUID uuid;
-    for (std::size_t i = 0; i < 16; i += 8) {
-        auto word = generator();
-        for (std::size_t j = 0; j < 8; ++j) uuid.bytes[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
+    std::size_t filled = 0;
+    while (filled < uuid.bytes.size()) {
+        const ssize_t got = getrandom(uuid.bytes.data() + filled, uuid.bytes.size() - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (errno != EINTR) {
+            std::random_device device;  // getrandom unavailable: the library's own entropy source
+            for (; filled < uuid.bytes.size(); ++filled) uuid.bytes[filled] = static_cast<std::uint8_t>(device());
+        }
     }
     uuid.bytes[6] = static_cast<std::uint8_t>((uuid.bytes[6] & 0x0F) | 0x40);
     uuid.bytes[8] = static_cast<std::uint8_t>((uuid.bytes[8] & 0x3F) | 0x80);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(TextTest, TrimmingRemovesUnicodeSpacesAndLineBreaksAtBothEnds) {
@@ -105,7 +109,30 @@ TEST(TextTest, LocalizedCaseInsensitiveCompare) {
     EXPECT_LT(base::localizedCaseInsensitiveCompare("äpple", "zebra"), 0);
     base::setCollationLocale("sv");
     EXPECT_GT(base::localizedCaseInsensitiveCompare("äpple", "zebra"), 0);
+    // The C locale, which processes without LANG run in, still ignores case.
+    base::setCollationLocale("en_US_POSIX");
+    EXPECT_EQ(base::localizedCaseInsensitiveCompare("Mirelune", "mirelune"), 0);
+    EXPECT_LT(base::localizedCaseInsensitiveCompare("apple", "Banana"), 0);
     base::setCollationLocale("");
+}
+
+TEST(TextConcurrencyTest, ComparingWhileTheLocaleChanges) {
+    std::atomic_bool stop = false;
+    std::atomic_int wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&] {
+            while (!stop) {
+                if (base::localizedCaseInsensitiveCompare("Mirelune", "mirelune") != 0) ++wrong;
+                if (base::graphemeCount("e\u0301!") != 2) ++wrong;
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) base::setCollationLocale(i % 2 ? "de" : "fr");
+    stop = true;
+    for (auto& thread : threads) thread.join();
+    base::setCollationLocale("");
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

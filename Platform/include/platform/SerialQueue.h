@@ -12,7 +12,8 @@ namespace platform {
 // A named thread with its own Qt event loop that runs posted work one piece at a time, in
 // order. Qt objects (QProcess, Bluetooth objects, timers) can live on it through context().
 // The thread starts at construction and is stopped and joined at destruction, after the work
-// already posted.
+// already posted. Qt runs event loops only once the application object exists, so the
+// constructor throws base::Error without one (tests call platform::testing::ensureApplication()).
 class SerialQueue {
 public:
     explicit SerialQueue(std::string name);

@@ -1,5 +1,8 @@
 #include <platform/SerialQueue.h>
 
+#include <base/Error.h>
+
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
@@ -15,6 +18,10 @@ struct SerialQueue::Impl {
 };
 
 SerialQueue::SerialQueue(std::string name) : impl_(std::make_unique<Impl>()) {
+    // Qt runs no event loop on any thread before the application object exists; fail here
+    // rather than leave posted work waiting forever.
+    if (!QCoreApplication::instance())
+        throw base::Error("SerialQueue", 1, "A serial queue needs the application object; create it first.");
     impl_->name = std::move(name);
     impl_->thread.setObjectName(QString::fromStdString(impl_->name));
     impl_->context = new QObject;

@@ -69,10 +69,25 @@ ScopedHome::ScopedHome()
                                  std::filesystem::perm_options::replace);
 }
 
+namespace {
+
+// The library's fixture folder: MIRELUNE_TEST_FIXTURES when set, else the one of the library
+// whose test executable (<Library>Tests) is running, in the source tree it was built from.
+std::filesystem::path fixtureFolder() {
+    if (const char* folder = std::getenv("MIRELUNE_TEST_FIXTURES")) return folder;
+    std::error_code error;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+    const std::string suffix = "Tests";
+    if (error || executable.size() <= suffix.size() || !executable.ends_with(suffix))
+        throw std::runtime_error("MIRELUNE_TEST_FIXTURES is not set");
+    return std::filesystem::path(MIRELUNE_SOURCE_ROOT) / executable.substr(0, executable.size() - suffix.size()) /
+           "tests" / "fixtures";
+}
+
+}  // namespace
+
 std::string fixture(const std::string& name) {
-    const char* folder = std::getenv("MIRELUNE_TEST_FIXTURES");
-    if (!folder) throw std::runtime_error("MIRELUNE_TEST_FIXTURES is not set");
-    std::ifstream file(std::filesystem::path(folder) / name, std::ios::binary);
+    std::ifstream file(fixtureFolder() / name, std::ios::binary);
     if (!file) throw std::runtime_error("missing fixture " + name);
     std::ostringstream contents;
     contents << file.rdbuf();

@@ -1,0 +1,210 @@
+#include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
+#include <platform/testing/Testing.h>
+
+#include <base/Error.h>
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+using platform::Duration;
+using platform::ManualScheduler;
+
+namespace {
+
+struct Firing {
+    std::string label;
+    double uptime;
+    double now;
+    friend bool operator==(const Firing&, const Firing&) = default;
+};
+
+void PrintTo(const Firing& firing, std::ostream* out) {
+    *out << firing.label << "@" << firing.uptime << "/" << firing.now;
+}
+
+// Sleeps on `scheduler` and says how the sleep ended.
+QCoro::Task<void> sleepAndRecord(platform::Scheduler& scheduler, Duration delay, base::CancellationToken token,
+                                 std::vector<std::string>* outcomes) {
+    try {
+        co_await scheduler.sleep(delay, token);
+        outcomes->push_back("resumed");
+    } catch (const base::CancellationError&) {
+        outcomes->push_back("cancelled");
+    }
+}
+
+}  // namespace
+
+TEST(ManualSchedulerTest, FiresInDeadlineOrderWithTheClockAtEachDeadline) {
+    ManualScheduler scheduler(base::Date{100});
+    std::vector<Firing> firings;
+    auto record = [&](std::string label) {
+        return [&, label] {
+            firings.push_back({label, scheduler.uptime().count(), scheduler.now().secondsSinceReferenceDate});
+        };
+    };
+    scheduler.after(Duration{3}, record("late"));
+    scheduler.after(Duration{1}, record("first tie"));
+    scheduler.after(Duration{2}, record("middle"));
+    scheduler.after(Duration{1}, record("second tie"));
+    scheduler.after(Duration{9}, record("beyond"));
+
+    scheduler.advance(Duration{5});
+
+    const std::vector<Firing> expected{
+        {"first tie", 1, 101}, {"second tie", 1, 101}, {"middle", 2, 102}, {"late", 3, 103}};
+    EXPECT_EQ(firings, expected);
+    EXPECT_EQ(scheduler.uptime().count(), 5);
+    EXPECT_EQ(scheduler.now().secondsSinceReferenceDate, 105);
+    EXPECT_EQ(scheduler.pendingTimerCount(), 1u);
+}
+
+TEST(ManualSchedulerTest, WorkScheduledWhileFiringFiresWhenInsideTheInterval) {
+    ManualScheduler scheduler;
+    std::vector<std::string> fired;
+    scheduler.after(Duration{1}, [&] {
+        fired.push_back("outer");
+        scheduler.after(Duration{1}, [&] {
+            fired.push_back("inner");
+            scheduler.after(Duration{0}, [&] { fired.push_back("inner zero"); });
+        });
+        scheduler.after(Duration{10}, [&] { fired.push_back("outside"); });
+    });
+
+    scheduler.advance(Duration{3});
+
+    EXPECT_EQ(fired, (std::vector<std::string>{"outer", "inner", "inner zero"}));
+    EXPECT_EQ(scheduler.pendingTimerCount(), 1u);
+}
+
+TEST(ManualSchedulerTest, RunDueAndSetNowLeaveTheMonotonicClockAlone) {
+    ManualScheduler scheduler;
+    std::vector<std::string> fired;
+    scheduler.after(Duration{0}, [&] {
+        fired.push_back("due");
+        scheduler.after(Duration{0}, [&] { fired.push_back("due from due"); });
+    });
+    scheduler.after(Duration{0.5}, [&] { fired.push_back("later"); });
+
+    scheduler.setNow(base::Date{5000});
+    scheduler.runDue();
+
+    EXPECT_EQ(fired, (std::vector<std::string>{"due", "due from due"}));
+    EXPECT_EQ(scheduler.uptime().count(), 0);
+    EXPECT_EQ(scheduler.now().secondsSinceReferenceDate, 5000);
+}
+
+TEST(ManualSchedulerTest, CancelledTimerNeverFires) {
+    bool fired = false;
+    platform::TimerHandle survivor;
+    {
+        ManualScheduler scheduler;
+        auto handle = scheduler.after(Duration{1}, [&] { fired = true; });
+        survivor = scheduler.after(Duration{1}, [] {});
+        handle.cancel();
+        scheduler.advance(Duration{2});
+        EXPECT_FALSE(fired);
+    }
+    survivor.cancel();  // the scheduler is gone; cancelling must not touch it
+}
+
+TEST(ManualSchedulerTest, WorkForAQueueRunsOnThatQueue) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    platform::SerialQueue queue("com.mirelune.tests.manual");
+    std::promise<bool> ranOnQueue;
+    scheduler.after(Duration{1}, [&] { ranOnQueue.set_value(queue.isCurrent()); }, &queue);
+    scheduler.advance(Duration{1});
+    EXPECT_TRUE(ranOnQueue.get_future().get());
+}
+
+TEST(ManualSchedulerTest, SleepResumesWhenTheClockReachesItsDeadline) {
+    ManualScheduler scheduler;
+    std::vector<std::string> outcomes;
+    auto task = sleepAndRecord(scheduler, Duration{2}, {}, &outcomes);
+
+    scheduler.advance(Duration{1.999});
+    EXPECT_TRUE(outcomes.empty());
+    scheduler.advance(Duration{0.001});
+    EXPECT_EQ(outcomes, std::vector<std::string>{"resumed"});
+}
+
+TEST(ManualSchedulerTest, CancelledSleepThrowsAndResumesOnce) {
+    struct Case {
+        const char* name;
+        bool cancelBeforeSleeping;
+    };
+    for (const Case& c : {Case{"while sleeping", false}, Case{"before sleeping", true}}) {
+        SCOPED_TRACE(c.name);
+        ManualScheduler scheduler;
+        base::CancellationToken token;
+        if (c.cancelBeforeSleeping) token.cancel();
+        std::vector<std::string> outcomes;
+        auto task = sleepAndRecord(scheduler, Duration{10}, token, &outcomes);
+
+        token.cancel();
+        scheduler.runDue();  // the cancelled sleep resumes through the scheduler, without waiting
+        EXPECT_EQ(outcomes, std::vector<std::string>{"cancelled"});
+        scheduler.advance(Duration{20});
+        EXPECT_EQ(outcomes, std::vector<std::string>{"cancelled"});
+        EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
+    }
+}
+
+TEST(ManualSchedulerTest, CancellingAfterTheSleepEndedDoesNothing) {
+    ManualScheduler scheduler;
+    base::CancellationToken token;
+    std::vector<std::string> outcomes;
+    auto task = sleepAndRecord(scheduler, Duration{1}, token, &outcomes);
+    scheduler.advance(Duration{1});
+    token.cancel();
+    scheduler.runDue();
+    EXPECT_EQ(outcomes, std::vector<std::string>{"resumed"});
+    EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
+}
+
+TEST(QtSchedulerTest, ShortTimersFireOnTheirThread) {
+    platform::testing::ensureApplication();
+    platform::QtScheduler scheduler;
+    platform::SerialQueue queue("com.mirelune.tests.timers");
+
+    std::promise<std::string> queueThread;
+    scheduler.after(Duration{0.005}, [&] { queueThread.set_value(QThread::currentThread()->objectName().toStdString()); },
+                    &queue);
+    bool cancelledFired = false;
+    scheduler.after(Duration{0.001}, [&] { cancelledFired = true; }).cancel();
+    bool mainFired = false;
+    scheduler.after(Duration{0.002}, [&] { mainFired = platform::isMainThread(); });
+
+    std::vector<std::string> outcomes;
+    platform::testing::run(sleepAndRecord(scheduler, Duration{0.02}, {}, &outcomes));
+
+    EXPECT_EQ(outcomes, std::vector<std::string>{"resumed"});
+    EXPECT_TRUE(mainFired);
+    EXPECT_FALSE(cancelledFired);
+    EXPECT_EQ(queueThread.get_future().get(), "com.mirelune.tests.timers");
+}
+
+TEST(QtSchedulerTest, CancelledSleepResumesWithoutWaitingForItsTimer) {
+    platform::testing::ensureApplication();
+    platform::QtScheduler scheduler;
+    base::CancellationToken token;
+    scheduler.after(Duration{0}, [token] { token.cancel(); });
+    std::vector<std::string> outcomes;
+    platform::testing::run(sleepAndRecord(scheduler, Duration{3600}, token, &outcomes));
+    EXPECT_EQ(outcomes, std::vector<std::string>{"cancelled"});
+}
+
+TEST(QtSchedulerTest, PostToMainThreadRunsOnTheMainThread) {
+    platform::testing::ensureApplication();
+    bool onMain = false;
+    std::thread([&] { platform::postToMainThread([&] { onMain = platform::isMainThread(); }); }).join();
+    platform::testing::processEvents();
+    EXPECT_TRUE(onMain);
+}

@@ -1,0 +1,290 @@
+#include <platform/UserDefaults.h>
+#include <platform/testing/Testing.h>
+
+#include <base/JsonCoding.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::UserDefaults;
+using platform::testing::TemporaryDirectory;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+struct ValueCase {
+    const char* name;
+    UserDefaults::Value value;
+    const char* storedAs;  // the entry's JSON text in the file
+};
+
+const ValueCase valueCases[] = {
+    {"bool", true, "true"},
+    {"integer", std::int64_t{42}, "42"},
+    {"largest integer", std::int64_t{INT64_MAX}, "9223372036854775807"},
+    {"smallest integer", std::int64_t{INT64_MIN}, "-9223372036854775808"},
+    {"whole double", 2.0, "2.0"},
+    {"double", -0.125, "-0.125"},
+    {"string", std::string("Grüße \"quoted\"\n"), "\"Grüße \\\"quoted\\\"\\n\""},
+    {"empty string", std::string(), "\"\""},
+    {"date", base::Date{725846400.5}, "{\"$date\":725846400.5}"},
+    {"data", base::Bytes{0, 1, 254, 255}, "{\"$data\":\"AAH+/w==\"}"},
+    {"string array", std::vector<std::string>{"b", "a", ""}, "[\"b\",\"a\",\"\"]"},
+    {"empty string array", std::vector<std::string>{}, "[]"},
+    {"bool map", UserDefaults::BoolMap{{"on", true}, {"off", false}}, "{\"off\":false,\"on\":true}"},
+    {"double map", UserDefaults::DoubleMap{{"x", 1.0}, {"y", 0.5}}, "{\"x\":1.0,\"y\":0.5}"},
+    {"string map", UserDefaults::StringMap{{"k", "v"}}, "{\"k\":\"v\"}"},
+};
+
+}  // namespace
+
+TEST(UserDefaultsIntegrationTest, EveryTypeRoundTripsThroughTheFile) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "Mirelune/defaults.json";
+    {
+        auto store = UserDefaults::atFile(file);
+        for (const auto& c : valueCases) store->setValue(c.name, c.value);
+        store->flush();
+    }
+    const base::Json document = base::Json::parse(readFile(file));
+    auto reopened = UserDefaults::atFile(file);
+    for (const auto& c : valueCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(document[c.name].dump(), c.storedAs);
+        EXPECT_EQ(reopened->value(c.name), std::optional(c.value));
+    }
+    EXPECT_EQ(reopened->storedNames().size(), std::size(valueCases));
+}
+
+TEST(UserDefaultsIntegrationTest, EmptyMapsReadBackAsEmptyMapsOfAnyKind) {
+    TemporaryDirectory folder;
+    {
+        auto store = UserDefaults::atFile(folder / "defaults.json");
+        store->setBoolMap("bools", {});
+        store->setDoubleMap("doubles", {});
+    }
+    auto store = UserDefaults::atFile(folder / "defaults.json");
+    EXPECT_EQ(store->boolMap("bools"), UserDefaults::BoolMap{});
+    EXPECT_EQ(store->doubleMap("doubles"), UserDefaults::DoubleMap{});
+    EXPECT_EQ(store->stringMap("bools"), UserDefaults::StringMap{});
+    EXPECT_EQ(store->stringArray("bools"), std::nullopt);
+}
+
+TEST(UserDefaultsTest, TypedReadsGiveNothingForAnotherType) {
+    auto store = UserDefaults::inMemory();
+    store->setInteger("count", 3);
+    store->setString("name", "value");
+    store->setBoolMap("flags", {{"a", true}});
+
+    EXPECT_EQ(store->integer("count"), 3);
+    EXPECT_EQ(store->doubleValue("count"), 3.0);  // a Double read accepts an integer
+    EXPECT_EQ(store->boolValue("count"), std::nullopt);
+    EXPECT_EQ(store->string("count"), std::nullopt);
+    EXPECT_EQ(store->integer("name"), std::nullopt);
+    EXPECT_EQ(store->stringArray("name"), std::nullopt);
+    EXPECT_EQ(store->stringMap("flags"), std::nullopt);
+    EXPECT_EQ(store->doubleMap("flags"), std::nullopt);
+    EXPECT_EQ(store->boolValue("missing"), std::nullopt);
+
+    store->setDouble("ratio", 2.5);
+    EXPECT_EQ(store->integer("ratio"), std::nullopt);
+}
+
+TEST(UserDefaultsTest, RegistrationIsSeenByReadsButNotByContains) {
+    UserDefaults::registerDefault("test.registered", true);
+    UserDefaults::registerDefault("test.registeredNumber", std::int64_t{7});
+    TemporaryDirectory folder;
+    auto memory = UserDefaults::inMemory();
+    auto file = UserDefaults::atFile(folder / "defaults.json");
+
+    for (UserDefaults* store : {memory.get(), file.get()}) {
+        EXPECT_EQ(store->boolValue("test.registered"), true);
+        EXPECT_FALSE(store->contains("test.registered"));
+        EXPECT_TRUE(store->storedNames().empty());
+
+        store->setBool("test.registered", false);
+        EXPECT_TRUE(store->contains("test.registered"));
+        EXPECT_EQ(store->boolValue("test.registered"), false);
+
+        // A stored value of another type hides the registered one.
+        store->setString("test.registeredNumber", "seven");
+        EXPECT_EQ(store->integer("test.registeredNumber"), std::nullopt);
+
+        store->remove("test.registered");
+        store->remove("test.registeredNumber");
+        EXPECT_FALSE(store->contains("test.registered"));
+        EXPECT_EQ(store->boolValue("test.registered"), true);
+        EXPECT_EQ(store->integer("test.registeredNumber"), 7);
+    }
+    UserDefaults::unregisterDefaultForTesting("test.registered");
+    UserDefaults::unregisterDefaultForTesting("test.registeredNumber");
+    EXPECT_EQ(memory->boolValue("test.registered"), std::nullopt);
+}
+
+TEST(UserDefaultsTest, ObserversHearEachChangeUntilRemoved) {
+    auto store = UserDefaults::inMemory();
+    std::vector<std::string> heard;
+    auto token = store->addObserver([&](const std::string& name) { heard.push_back(name); });
+
+    store->setString("a", "1");
+    store->setInteger("b", 2);
+    store->remove("a");
+    store->remove("never stored");
+    store->removeObserver(token);
+    store->setString("c", "3");
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "a"}));
+}
+
+TEST(UserDefaultsIntegrationTest, ChangesReachTheFileWithoutAnExplicitFlush) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    auto store = UserDefaults::atFile(file);
+    store->setString("pending", "written later");
+
+    // The writer thread flushes shortly after the last change; give it plenty of time.
+    bool written = false;
+    for (int attempt = 0; attempt < 500 && !written; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        written = readFile(file).find("written later") != std::string::npos;
+    }
+    EXPECT_TRUE(written);
+
+    // Destruction writes what is still pending.
+    store->setString("last", "at destruction");
+    store.reset();
+    EXPECT_EQ(UserDefaults::atFile(file)->string("last"), "at destruction");
+}
+
+TEST(UserDefaultsIntegrationTest, FileIsPrivateToTheUser) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    std::ofstream(file) << "{\"old\": 1}";
+    ::chmod(file.c_str(), 0644);
+    const mode_t previousMask = ::umask(0);
+    {
+        auto store = UserDefaults::atFile(file);
+        store->setBool("new", true);
+        store->flush();
+    }
+    ::umask(previousMask);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    // Nothing but the file is left in the folder: the temporary file was renamed over it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
+    const char* documents[] = {"{\"truncated\": ", "not json at all", "[1, 2, 3]", ""};
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        TemporaryDirectory folder;
+        const fs::path file = folder / "defaults.json";
+        std::ofstream(file) << document;
+
+        auto store = UserDefaults::atFile(file);
+        EXPECT_TRUE(store->storedNames().empty());
+        EXPECT_EQ(readFile(folder / "defaults.json.unreadable"), document);
+        store->setInteger("fresh", 1);
+        store->flush();
+        EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 1);
+        EXPECT_EQ(readFile(folder / "defaults.json.unreadable"), document);
+    }
+}
+
+TEST(UserDefaultsIntegrationTest, EntriesOfOtherKindsSurviveARewrite) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    std::ofstream(file) << R"({"nested": [[1, 2], {"a": null}], "mixed": {"a": 1, "b": "x"}, "nothing": null})";
+    {
+        auto store = UserDefaults::atFile(file);
+        EXPECT_TRUE(store->contains("nested"));
+        EXPECT_EQ(store->value("nested"), std::nullopt);
+        store->setBool("added", true);
+        store->remove("nothing");
+    }
+    const auto document = base::Json::parse(readFile(file));
+    EXPECT_EQ(document["nested"].dump(), R"([[1,2],{"a":null}])");
+    EXPECT_EQ(document["mixed"].dump(), R"({"a":1,"b":"x"})");
+    EXPECT_FALSE(document.contains("nothing"));
+    EXPECT_EQ(document["added"], true);
+}
+
+TEST(UserDefaultsConcurrencyTest, WritersOnFourThreadsKeepEveryLastValue) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    constexpr int threads = 4;
+    constexpr int writes = 300;
+    {
+        auto store = UserDefaults::atFile(file);
+        std::atomic<int> observed{0};
+        store->addObserver([&](const std::string&) { ++observed; });
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&, t] {
+                for (int i = 0; i < writes; ++i) {
+                    store->setInteger("thread" + std::to_string(t), i);
+                    store->setString("thread" + std::to_string(t) + ".key" + std::to_string(i % 10), std::to_string(i));
+                    (void)store->integer("thread" + std::to_string((t + 1) % threads));
+                    if (i % 50 == 0) store->flush();
+                }
+            });
+        }
+        for (auto& writer : writers) writer.join();
+        EXPECT_EQ(observed.load(), threads * writes * 2);
+    }
+    auto reloaded = UserDefaults::atFile(file);
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(reloaded->integer("thread" + std::to_string(t)), writes - 1);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(reloaded->string("thread" + std::to_string(t) + ".key" + std::to_string(k)),
+                      std::to_string(writes - 10 + k));
+    }
+}
+
+TEST(UserDefaultsIntegrationTest, ProcessKilledWhileWritingLeavesAFileThatParses) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = UserDefaults::atFile(file);
+        const std::string padding(4096, 'x');
+        for (std::int64_t i = 0;; ++i) {
+            store->setInteger("counter", i);
+            store->setString("padding" + std::to_string(i % 20), padding);
+            store->flush();
+        }
+    }
+    // Let the child write for a while, then kill it without warning.
+    for (int attempt = 0; attempt < 500 && !fs::exists(file); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const auto document = base::Json::parse(readFile(file));  // throws when torn
+    ASSERT_TRUE(document.is_object());
+    auto store = UserDefaults::atFile(file);
+    EXPECT_TRUE(store->integer("counter").has_value());
+    EXPECT_FALSE(fs::exists(folder / "defaults.json.unreadable"));
+}

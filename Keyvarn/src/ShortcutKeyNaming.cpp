@@ -7,6 +7,7 @@
 #include <platform/KeyboardLayout.h>
 
 #include <array>
+#include <limits>
 
 namespace keyvarn {
 namespace {
@@ -93,7 +94,13 @@ std::string ShortcutKey::inputDisplayString(Input input) {
 }
 
 std::optional<std::string> ShortcutKey::inputKeycapLabel() const {
-    if (auto button = input.mouseButtonNumber()) return "M" + std::to_string(*button + 1);
+    if (auto button = input.mouseButtonNumber()) {
+        // Keycaps count buttons from one. The number comes from stored data, so the largest one
+        // must not overflow on the way.
+        if (*button == std::numeric_limits<std::int64_t>::max())
+            return "M" + std::to_string(static_cast<std::uint64_t>(*button) + 1);
+        return "M" + std::to_string(*button + 1);
+    }
     if (keyCode() == modifierOnlyKeyCode) return std::nullopt;
     return keyCodeDisplayString(keyCode());
 }

@@ -99,6 +99,9 @@ TEST_F(ShortcutKeyNamingTest, Keycaps) {
          {"⇧", "⌘"}, "K"},
         {"option and middle button", {Input::mouseButton(2), option, Sides()}, {"⌥"}, {"⌥"}, "M3"},
         {"first mouse button", {Input::mouseButton(0), 0, Sides()}, {}, {}, "M1"},
+        {"largest stored button number", {Input::mouseButton(9223372036854775807), 0, Sides()}, {}, {},
+         "M9223372036854775808"},
+        {"negative stored button number", {Input::mouseButton(-4), 0, Sides()}, {}, {}, "M-3"},
         {"modifiers alone", {modifierOnly, control | function, Sides::rightControl}, {"R ⌃", "fn"}, {"⌃", "fn"},
          std::nullopt},
     };

@@ -57,8 +57,13 @@ std::optional<std::string> apiMessage(const base::Json& object) {
 }
 
 std::optional<std::string> summaryWithoutJSONPayload(const std::string& message) {
-    static const base::Regex payloadStart(": \\{");
-    auto match = payloadStart.firstMatch(message);
+    std::optional<base::RegexMatch> match;
+    try {
+        static const base::Regex payloadStart(": \\{");
+        match = payloadStart.firstMatch(message);
+    } catch (const base::Error&) {
+        // A search that cannot be run counts as finding nothing.
+    }
     if (!match) return message;
     std::string before = base::trimmed(std::string_view(message).substr(0, match->begin));
     if (before.empty()) return std::nullopt;

@@ -1,0 +1,271 @@
+#include <keelbase/SonatraSettings.h>
+
+#include <keelbase/SonatraDefaults.h>
+
+#include "HashFeed.h"
+
+#include <base/JsonCoding.h>
+#include <base/Text.h>
+
+namespace keelbase {
+namespace {
+
+constexpr const char* realtimeModelOption = "realtime_model";
+constexpr const char* endpointOption = "endpoint";
+constexpr const char* realtimeEndpointOption = "realtime_endpoint";
+constexpr const char* translateOption = "translate_to_english";
+
+const TranscriptionProviderDescriptor* catalogueRow(const std::string& providerID) {
+    for (const auto& row : SonatraDefaults::transcriptionProviders())
+        if (row.id == providerID) return &row;
+    return nullptr;
+}
+
+ASRLanguageSelection defaultLanguageSelection(const TranscriptionProviderDescriptor& descriptor) {
+    const auto& languages = descriptor.supportedLanguages;
+    if (std::find(languages.begin(), languages.end(), "auto") != languages.end()) return ASRLanguageSelection::automatic();
+    if (languages.empty()) return ASRLanguageSelection(std::vector<std::string>{});
+    return ASRLanguageSelection(std::vector<std::string>{languages.front()});
+}
+
+SonatraSettings::OptionValues defaultOptionValues(const TranscriptionProviderDescriptor& descriptor) {
+    SonatraSettings::OptionValues values;
+    for (const auto& option : descriptor.availableOptions)
+        if (option.defaultValue) values.emplace(option.id, *option.defaultValue);
+    return values;
+}
+
+bool realtimeSwitch(const std::map<std::string, bool>& switches, const std::string& providerID) {
+    auto found = switches.find(providerID);
+    return found != switches.end() && found->second;
+}
+
+// An endpoint option counts only as a non-blank text; a counted text that does not parse gives
+// no URL at all rather than a fallback, so a mistyped endpoint is never silently replaced.
+std::optional<std::optional<base::URL>> endpointOverride(const SonatraSettings::OptionValues& values, const char* key) {
+    auto found = values.find(key);
+    if (found == values.end()) return std::nullopt;
+    const std::string* text = found->second.stringValue();
+    if (!text) return std::nullopt;
+    const std::string trimmedText = base::trimmed(*text);
+    if (trimmedText.empty()) return std::nullopt;
+    return base::URL::parse(trimmedText);
+}
+
+std::map<std::string, bool> defaultAutocorrectRules() {
+    std::map<std::string, bool> rules;
+    for (const char* rule : {"space-word", "space-punctuation", "space-bracket", "space-dash", "space-backticks", "space-dollar",
+                             "fullwidth", "halfwidth-word", "halfwidth-punctuation", "spellcheck"})
+        rules[rule] = true;
+    return rules;
+}
+
+SonatraSettings buildDefaultSettings() {
+    SonatraSettings settings;
+    settings.selectedTranscriptionProviderID = "openai-whisper-base";
+    settings.translateToEnglish = false;
+    settings.dictionaryContext = "";
+    settings.wordCorrectionThreshold = 0.84;
+    for (const auto& row : SonatraDefaults::transcriptionProviders())
+        settings.transcriptionProviderValidationStates[row.id] = row.backend.cloudProvider()
+                                                                     ? AIProviderValidationState::notConfigured()
+                                                                     : AIProviderValidationState::ready(base::Date::fromUnixSeconds(0));
+    settings.prompts = SonatraDefaults::builtInPrompts();
+    settings.defaultPromptID = "default_correct";
+    settings.selectedAIProviderID = "openai";
+    for (const auto& row : SonatraDefaults::aiProviderDescriptors()) {
+        if (row.id == "openai-compatible" || row.id == "anthropic-compatible") continue;
+        AIProviderConfiguration configuration;
+        configuration.id = row.id;
+        configuration.providerID = row.id;
+        configuration.baseURL = row.defaultBaseURL;
+        configuration.modelsPath = row.defaultModelsPath;
+        configuration.lastValidation = row.authentication == AIProviderAuthentication::none ? AIProviderValidationState::notValidated()
+                                                                                            : AIProviderValidationState::notConfigured();
+        settings.aiProviderConfigurations.push_back(std::move(configuration));
+    }
+    settings.automationConfiguration = AIAutomationConfiguration::defaultConfiguration();
+    settings.localModelUnloadPolicy = LocalTranscriptionEngineUnloadPolicy::afterIdle(300);
+    settings.loadLocalModelOnStartup = false;
+    settings.autocorrectEnabled = true;
+    settings.itnEnabled = true;
+    settings.autocorrectRules = defaultAutocorrectRules();
+    settings.muteSystemAudioDuringDictation = false;
+    settings.confirmRewriteReplacement = true;
+    settings.openccMode = "none";
+    settings.voiceFocusEnabled = true;
+    settings.voiceActivityDetectionGatingEnabled = false;
+    settings.nemotronWordBoostPhrases = "";
+    return settings;
+}
+
+}  // namespace
+
+SonatraSettings SonatraSettings::defaultSettings() {
+    static const SonatraSettings settings = buildDefaultSettings();
+    return settings;
+}
+
+TranscriptionModelConfiguration SonatraSettings::configuration(const TranscriptionProviderDescriptor& descriptor) const {
+    if (auto stored = transcriptionProviderConfigurations.find(descriptor.id); stored != transcriptionProviderConfigurations.end())
+        return stored->second;
+    const bool realtime = descriptor.supportsRealtime && realtimeSwitch(realtimeEnabledByProvider, descriptor.id);
+    return TranscriptionModelConfiguration(descriptor.id, descriptor.id, std::nullopt, defaultLanguageSelection(descriptor), realtime,
+                                           translateToEnglish,
+                                           TranscriptionModelConfiguration::migratedOptionValues(defaultOptionValues(descriptor), descriptor.id));
+}
+
+bool SonatraSettings::isRealtimeEnabled(const std::string& providerID, bool providerSupportsRealtime) const {
+    return providerSupportsRealtime && realtimeSwitch(realtimeEnabledByProvider, providerID);
+}
+
+void SonatraSettings::setRealtimeEnabled(bool enabled, const std::string& providerID) {
+    realtimeEnabledByProvider[providerID] = enabled;
+    updateConfiguration(providerID, [enabled](TranscriptionModelConfiguration& configuration) { configuration.isRealtimeEnabled = enabled; });
+}
+
+void SonatraSettings::updateConfiguration(const std::string& providerID,
+                                          const std::function<void(TranscriptionModelConfiguration&)>& update) {
+    TranscriptionModelConfiguration configuration;
+    if (const auto* row = catalogueRow(providerID))
+        configuration = this->configuration(*row);
+    else
+        configuration = TranscriptionModelConfiguration(providerID, providerID, std::nullopt, ASRLanguageSelection::automatic(), false,
+                                                        translateToEnglish,
+                                                        TranscriptionModelConfiguration::migratedOptionValues({}, providerID));
+    update(configuration);
+    transcriptionProviderConfigurations[providerID] = std::move(configuration);
+}
+
+std::optional<std::string> SonatraSettings::resolvedBatchModelID(const TranscriptionProviderDescriptor& descriptor) const {
+    const auto* cloud = descriptor.backend.cloudProvider();
+    if (!cloud) return std::nullopt;
+    auto selected = configuration(descriptor).selectedModelID;
+    if (selected && !selected->empty()) return selected;
+    return cloud->defaultBatchModel;
+}
+
+std::optional<std::string> SonatraSettings::resolvedRealtimeModelID(const TranscriptionProviderDescriptor& descriptor) const {
+    const auto* cloud = descriptor.backend.cloudProvider();
+    if (!cloud || !descriptor.supportsRealtime || !realtimeSwitch(realtimeEnabledByProvider, descriptor.id)) return std::nullopt;
+    const auto values = configuration(descriptor).optionValues;
+    if (auto found = values.find(realtimeModelOption); found != values.end())
+        if (const std::string* model = found->second.stringValue(); model && !model->empty()) return *model;
+    return cloud->defaultRealtimeModel;
+}
+
+std::optional<base::URL> SonatraSettings::resolvedBatchBaseURL(const TranscriptionProviderDescriptor& descriptor) const {
+    const auto* cloud = descriptor.backend.cloudProvider();
+    if (!cloud) return std::nullopt;
+    if (auto endpoint = endpointOverride(configuration(descriptor).optionValues, endpointOption)) return *endpoint;
+    return cloud->baseURL;
+}
+
+std::optional<base::URL> SonatraSettings::resolvedRealtimeBaseURL(const TranscriptionProviderDescriptor& descriptor) const {
+    const auto* cloud = descriptor.backend.cloudProvider();
+    if (!cloud) return std::nullopt;
+    const auto values = configuration(descriptor).optionValues;
+    if (auto endpoint = endpointOverride(values, realtimeEndpointOption)) return *endpoint;
+    // This provider's batch endpoint option never applies to its realtime service.
+    if (descriptor.id != "soniox")
+        if (auto endpoint = endpointOverride(values, endpointOption)) return *endpoint;
+    return cloud->realtimeBaseURL ? cloud->realtimeBaseURL : cloud->baseURL;
+}
+
+SonatraSettings::OptionValues SonatraSettings::resolvedProviderOptions(const TranscriptionProviderDescriptor& descriptor) const {
+    OptionValues values = defaultOptionValues(descriptor);
+    const auto effective = configuration(descriptor);
+    for (const auto& [key, value] : effective.optionValues) values.insert_or_assign(key, value);
+    if (descriptor.supportsTranslation) values.insert_or_assign(translateOption, TranscriptionProviderOptionValue::boolean(effective.translateToEnglish));
+    return values;
+}
+
+ASRLanguageSelection SonatraSettings::activeLanguageSelection() const {
+    if (const auto* row = catalogueRow(selectedTranscriptionProviderID)) return configuration(*row).languageSelection;
+    return ASRLanguageSelection::automatic();
+}
+
+void to_json(base::Json& json, const SonatraSettings& s) {
+    json = base::Json::object();
+    base::encodeKey(json, "selectedTranscriptionProviderID", s.selectedTranscriptionProviderID);
+    base::encodeKey(json, "selectedTranscriptionInputDeviceID", s.selectedTranscriptionInputDeviceID);
+    base::encodeKey(json, "transcriptionInputDevicePriority", s.transcriptionInputDevicePriority);
+    base::encodeKey(json, "translateToEnglish", s.translateToEnglish);
+    base::encodeKey(json, "dictionaryTerms", s.dictionaryTerms);
+    base::encodeKey(json, "dictionaryContext", s.dictionaryContext);
+    base::encodeKey(json, "wordCorrectionThreshold", s.wordCorrectionThreshold);
+    base::encodeKey(json, "realtimeEnabledByProvider", s.realtimeEnabledByProvider);
+    base::encodeKey(json, "transcriptionProviderValidationStates", s.transcriptionProviderValidationStates);
+    base::encodeKey(json, "prompts", s.prompts);
+    base::encodeKey(json, "defaultPromptID", s.defaultPromptID);
+    base::encodeKey(json, "selectedAIProviderID", s.selectedAIProviderID);
+    base::encodeKey(json, "aiProviderConfigurations", s.aiProviderConfigurations);
+    base::encodeKey(json, "defaultPromptModel", s.defaultPromptModel);
+    base::encodeKey(json, "defaultAutomationModel", s.defaultAutomationModel);
+    base::encodeKey(json, "automationConfiguration", s.automationConfiguration);
+    base::encodeKey(json, "localModelUnloadPolicy", s.localModelUnloadPolicy);
+    base::encodeKey(json, "loadLocalModelOnStartup", s.loadLocalModelOnStartup);
+    base::encodeKey(json, "autocorrectEnabled", s.autocorrectEnabled);
+    base::encodeKey(json, "itnEnabled", s.itnEnabled);
+    base::encodeKey(json, "autocorrectRules", s.autocorrectRules);
+    base::encodeKey(json, "muteSystemAudioDuringDictation", s.muteSystemAudioDuringDictation);
+    base::encodeKey(json, "transcriptionProviderConfigurations", s.transcriptionProviderConfigurations);
+    base::encodeKey(json, "confirmRewriteReplacement", s.confirmRewriteReplacement);
+    base::encodeKey(json, "openccMode", s.openccMode);
+    base::encodeKey(json, "voiceFocusEnabled", s.voiceFocusEnabled);
+    base::encodeKey(json, "voiceActivityDetectionGatingEnabled", s.voiceActivityDetectionGatingEnabled);
+    base::encodeKey(json, "nemotronWordBoostPhrases", s.nemotronWordBoostPhrases);
+    base::encodeKey(json, "rawOutputShortcut", s.rawOutputShortcut);
+}
+
+void from_json(const base::Json& json, SonatraSettings& s) {
+    using base::decodeKey;
+    using base::decodeOptionalKey;
+    using Texts = std::vector<std::string>;
+    using Flags = std::map<std::string, bool>;
+    s.selectedTranscriptionProviderID = decodeKey<std::string>(json, "selectedTranscriptionProviderID");
+    s.selectedTranscriptionInputDeviceID = decodeOptionalKey<std::string>(json, "selectedTranscriptionInputDeviceID");
+    s.transcriptionInputDevicePriority = decodeKey<Texts>(json, "transcriptionInputDevicePriority");
+    s.translateToEnglish = decodeKey<bool>(json, "translateToEnglish");
+    s.dictionaryTerms = decodeKey<Texts>(json, "dictionaryTerms");
+    s.dictionaryContext = decodeKey<std::string>(json, "dictionaryContext");
+    s.wordCorrectionThreshold = decodeKey<double>(json, "wordCorrectionThreshold");
+    s.realtimeEnabledByProvider = decodeKey<Flags>(json, "realtimeEnabledByProvider");
+    s.transcriptionProviderValidationStates =
+        decodeKey<std::map<std::string, AIProviderValidationState>>(json, "transcriptionProviderValidationStates");
+    s.prompts = decodeKey<std::vector<TranscriptionPrompt>>(json, "prompts");
+    s.defaultPromptID = decodeKey<std::string>(json, "defaultPromptID");
+    s.selectedAIProviderID = decodeKey<std::string>(json, "selectedAIProviderID");
+    s.aiProviderConfigurations = decodeKey<std::vector<AIProviderConfiguration>>(json, "aiProviderConfigurations");
+    s.defaultPromptModel = decodeOptionalKey<AIModelReference>(json, "defaultPromptModel");
+    s.defaultAutomationModel = decodeOptionalKey<AIModelReference>(json, "defaultAutomationModel");
+    s.automationConfiguration = decodeKey<AIAutomationConfiguration>(json, "automationConfiguration");
+    s.localModelUnloadPolicy = decodeKey<LocalTranscriptionEngineUnloadPolicy>(json, "localModelUnloadPolicy");
+    s.loadLocalModelOnStartup = decodeKey<bool>(json, "loadLocalModelOnStartup");
+    s.autocorrectEnabled = decodeKey<bool>(json, "autocorrectEnabled");
+    s.itnEnabled = decodeKey<bool>(json, "itnEnabled");
+    s.autocorrectRules = decodeKey<Flags>(json, "autocorrectRules");
+    s.muteSystemAudioDuringDictation = decodeKey<bool>(json, "muteSystemAudioDuringDictation");
+    s.transcriptionProviderConfigurations =
+        decodeKey<std::map<std::string, TranscriptionModelConfiguration>>(json, "transcriptionProviderConfigurations");
+    s.confirmRewriteReplacement = decodeKey<bool>(json, "confirmRewriteReplacement");
+    s.openccMode = decodeKey<std::string>(json, "openccMode");
+    s.voiceFocusEnabled = decodeKey<bool>(json, "voiceFocusEnabled");
+    s.voiceActivityDetectionGatingEnabled = decodeKey<bool>(json, "voiceActivityDetectionGatingEnabled");
+    s.nemotronWordBoostPhrases = decodeKey<std::string>(json, "nemotronWordBoostPhrases");
+    s.rawOutputShortcut = decodeOptionalKey<keyvarn::ShortcutKey>(json, "rawOutputShortcut");
+}
+
+}  // namespace keelbase
+
+std::size_t std::hash<keelbase::SonatraSettings>::operator()(const keelbase::SonatraSettings& s) const noexcept {
+    keelbase::detail::HashFeed h;
+    h << s.selectedTranscriptionProviderID << s.selectedTranscriptionInputDeviceID << s.transcriptionInputDevicePriority;
+    h << s.translateToEnglish << s.dictionaryTerms << s.dictionaryContext << s.wordCorrectionThreshold << s.realtimeEnabledByProvider;
+    h << s.transcriptionProviderValidationStates << s.prompts << s.defaultPromptID << s.selectedAIProviderID;
+    h << s.aiProviderConfigurations << s.defaultPromptModel << s.defaultAutomationModel << s.automationConfiguration;
+    h << s.localModelUnloadPolicy << s.loadLocalModelOnStartup << s.autocorrectEnabled << s.itnEnabled << s.autocorrectRules;
+    h << s.muteSystemAudioDuringDictation << s.transcriptionProviderConfigurations << s.confirmRewriteReplacement << s.openccMode;
+    h << s.voiceFocusEnabled << s.voiceActivityDetectionGatingEnabled << s.nemotronWordBoostPhrases << s.rawOutputShortcut;
+    return h.value();
+}

@@ -36,9 +36,35 @@ std::string escapeSlashes(const std::string& text) {
     return escaped;
 }
 
+// The reader and writer recurse once per level, so a document from outside nested deeply
+// enough would exhaust the stack; such documents are refused before they are read.
+constexpr std::size_t maximumNestingDepth = 512;
+
+bool nestsTooDeeply(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maximumNestingDepth) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Json parseJson(std::string_view text) {
+    if (nestsTooDeeply(text)) throw DecodingError::dataCorrupted("The given data was not valid JSON: too many nested arrays or dictionaries.");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception&) {

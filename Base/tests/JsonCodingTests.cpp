@@ -291,4 +291,15 @@ TEST(JsonCodingTest, ContainersCarryTheKeyPath) {
     EXPECT_THROW(base::parseJson("{} trailing"), base::DecodingError);
 }
 
+TEST(JsonCodingTest, DeeplyNestedDocumentsAreRefusedNotCrashedOn) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_EQ(base::writeJson(base::parseJson(nested(512)), {.sortedKeys = true}), nested(512));
+    EXPECT_THROW(base::parseJson(nested(513)), base::DecodingError);
+    EXPECT_THROW(base::parseJson(nested(100000)), base::DecodingError);
+    EXPECT_THROW(base::parseJson(std::string(100000, '{')), base::DecodingError);
+    // Brackets inside strings, escaped quotes included, are text and do not count.
+    const std::string text = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
+    EXPECT_EQ(base::parseJson(text)[0].get<std::string>().size(), 2001u);
+}
+
 }  // namespace

@@ -92,7 +92,10 @@ std::string formatLocalized(std::string_view format, const std::vector<std::stri
         std::optional<std::size_t> position;
         std::size_t j = i;
         std::size_t number = 0;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - i < 4) number = number * 10 + static_cast<std::size_t>(format[j++] - '0');
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - i < 4) {
+            number = number * 10 + static_cast<std::size_t>(format[j] - '0');
+            ++j;
+        }
         if (j > i && j < format.size() && format[j] == '$' && number > 0) {
             position = number - 1;
             i = j + 1;

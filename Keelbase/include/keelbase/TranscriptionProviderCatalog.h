@@ -1,0 +1,20 @@
+#pragma once
+
+#include <keelbase/TranscriptionProviderDescriptor.h>
+
+#include <vector>
+
+namespace keelbase {
+
+// The built-in speech provider catalogue: the system recogniser, the on-device models, the
+// cloud services and the local speech server, in one fixed order that never depends on the
+// machine. Everything outside the catalogue reads it through SonatraDefaults::transcriptionProviders().
+class TranscriptionProviderCatalog {
+public:
+    TranscriptionProviderCatalog() = delete;
+
+    // Built on the first read, from any thread; every later read returns the same array.
+    static const std::vector<TranscriptionProviderDescriptor>& expandedProviders();
+};
+
+}  // namespace keelbase

@@ -94,6 +94,25 @@ void AppPrivacySettings::completeAnalyticsConsent(bool allowed, Defaults& defaul
     StorageKeys::analyticsConsentCompleted().write(true, defaults);
 }
 
+bool AppPrivacySettings::isRemoteASRProvider(const keelbase::TranscriptionProviderDescriptor& descriptor) {
+    return descriptor.backend.cloudProvider() != nullptr;
+}
+
+bool AppPrivacySettings::isRemoteAIProvider(const keelbase::AIProviderDescriptor& descriptor,
+                                            const std::optional<keelbase::AIProviderConfiguration>& configuration) {
+    const std::optional<base::URL> configuredURL = configuration ? configuration->baseURL : std::nullopt;
+    switch (descriptor.category) {
+    case keelbase::AIProviderCategory::local:
+        // Local rows let the user edit the base URL, so the address decides once one is set.
+        return configuredURL && !isLocalNetworkURL(configuredURL);
+    case keelbase::AIProviderCategory::modelServices:
+        return true;
+    case keelbase::AIProviderCategory::openAICompatible:
+        return !isLocalNetworkURL(configuredURL ? configuredURL : descriptor.defaultBaseURL);
+    }
+    return true;
+}
+
 bool AppPrivacySettings::isLocalNetworkURL(const std::optional<base::URL>& url) {
     if (!url) return false;
     std::string host = asciiLowercased(url->host());

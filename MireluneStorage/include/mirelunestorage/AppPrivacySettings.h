@@ -1,5 +1,9 @@
 #pragma once
 
+#include <keelbase/AIProviderConfiguration.h>
+#include <keelbase/AIProviderDescriptor.h>
+#include <keelbase/TranscriptionProviderDescriptor.h>
+
 #include <base/URL.h>
 #include <platform/UserDefaults.h>
 
@@ -32,6 +36,15 @@ public:
     static void setAnalyticsEventsEnabled(bool enabled, Defaults& defaults = Defaults::standard());
     // Writes the preference as `allowed`, then marks the consent as completed.
     static void completeAnalyticsConsent(bool allowed, Defaults& defaults = Defaults::standard());
+
+    // Every cloud row counts, the loopback speech server included: its endpoint option can
+    // point anywhere.
+    static bool isRemoteASRProvider(const keelbase::TranscriptionProviderDescriptor& descriptor);
+    // Model services are always remote. A compatible provider is remote unless its base URL
+    // (the configuration's, else the descriptor's default) is local. A local provider is remote
+    // only once its configuration points it at a host that is not local.
+    static bool isRemoteAIProvider(const keelbase::AIProviderDescriptor& descriptor,
+                                   const std::optional<keelbase::AIProviderConfiguration>& configuration);
 
     // True only for a host that cannot leave this machine or the private network: "localhost"
     // in any case, ::1, or a strictly written IPv4 address that is 127.0.0.1, 0.0.0.0 or inside

@@ -1,0 +1,38 @@
+// Imported settings files are outside input. A bad document must end in StorageSnapshotError;
+// anything else escaping is a crash. A document that decodes must import into a store, and
+// what is written back must read again to the same document.
+#include <mirelunestorage/Storage.h>
+
+#include <base/JsonCoding.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using mirelunestorage::Storage;
+using mirelunestorage::StorageSnapshotError;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    mirelunestorage::StorageSnapshot snapshot;
+    try {
+        snapshot = Storage::decodeSnapshot(base::Bytes(data, data + size));
+    } catch (const StorageSnapshotError& error) {
+        if (error.kind() != StorageSnapshotError::Kind::decodingFailed) std::abort();
+        return 0;
+    }
+
+    auto defaults = platform::UserDefaults::inMemory();
+    Storage::applySnapshot(snapshot, *defaults);
+    (void)Storage::captureSnapshot(*defaults);
+
+    base::Bytes written;
+    try {
+        written = Storage::encodeSnapshot(snapshot);
+    } catch (const StorageSnapshotError& error) {
+        // Only a number beyond the double range (read as infinite) has no written form.
+        if (error.kind() != StorageSnapshotError::Kind::encodingFailed) std::abort();
+        return 0;
+    }
+    if (Storage::encodeSnapshot(Storage::decodeSnapshot(written)) != written) std::abort();
+    return 0;
+}

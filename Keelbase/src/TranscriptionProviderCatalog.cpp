@@ -102,6 +102,10 @@ const Languages& listL() {
                                  "bg",   "hr", "sk",      "sl",      "lt", "lv", "et", "he", "fa", "ta"};
     return codes;
 }
+const Languages& doubaoLanguages() {
+    static const Languages codes{"auto", "zh-Hans", "zh-Hant", "yue", "en", "ja", "ko"};
+    return codes;
+}
 // "auto" followed by every Whisper code: services that detect the language themselves.
 const Languages& autoWhisperLanguages() {
     static const Languages codes = [] {
@@ -629,7 +633,7 @@ const TranscriptionProviderDescriptor& cloudDoubaoProvider() {
         s.credentialFields = {{"app-key", "App Key", "Paste Doubao app key", false},
                               {"access-token", "Access Token", "Paste access token", true}};
         return cloudRow("doubao", key("TranscriptionProvider.Doubao.Name"), key("TranscriptionProvider.Doubao.Description"),
-                        {"auto", "zh-Hans", "zh-Hant", "yue", "en", "ja", "ko"}, {false, false, true, true}, std::move(s),
+                        doubaoLanguages(), {false, false, true, true}, std::move(s),
                         {languageOption(),
                          textOption("resource_id", "Resource ID", "Optional override for Volcengine resource routing.",
                                     "volc.seedasr.sauc.duration"),

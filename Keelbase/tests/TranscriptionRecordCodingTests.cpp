@@ -233,6 +233,16 @@ TEST(TranscriptionRecordCodingTest, RawValuesAreExactText) {
     EXPECT_THROW(base::decode<TranscriptionModelProvider>(parse(R"({"id": "a", "displayName": "A", "kind": "Local"})")),
                  base::DecodingError);
     EXPECT_THROW(base::decode<ModelDownloadSource>(Json("modelscope")), base::DecodingError);
+
+    for (auto source : base::allCases<ModelDownloadSource>()) {
+        SCOPED_TRACE(base::rawValue(source));
+        const auto origin = base::URL::parse(baseURL(source));
+        ASSERT_TRUE(origin.has_value());
+        EXPECT_EQ(origin->scheme(), "https");
+        EXPECT_EQ(origin->path(), "");  // scheme and host only, no trailing slash
+        EXPECT_FALSE(displayName(source).empty());
+    }
+    EXPECT_EQ(displayName(ModelDownloadSource::huggingFaceMirror), "Hugging Face (China Mirror)");
 }
 
 TEST(TranscriptionRecordCodingTest, AddressesThatDoNotParseFailTheRecord) {

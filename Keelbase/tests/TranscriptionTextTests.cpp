@@ -91,6 +91,7 @@ int missingKeyFailures() {
     expect(Policy::never().displayName(), "TranscriptionModelUnloadPolicy.Never");
     expect(Policy::afterIdle(120).displayName(), "TranscriptionModelUnloadPolicy.MinutesFormat");
     LocalTranscriptionModelDescriptor unknown;
+    unknown.artifactFormat = LocalTranscriptionArtifactFormat::unknown;
     expect(unknown.unsupportedInCurrentBuildMessage().value_or(""), "TranscriptionModel.UnsupportedInCurrentBuildMessage");
     return failures;
 }

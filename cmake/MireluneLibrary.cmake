@@ -39,13 +39,13 @@ function(_mirelune_register_tests target)
           "MIRELUNE_TEST_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
-    PROPERTIES LABELS unit ENVIRONMENT "${env}")
+    PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*"
-    PROPERTIES LABELS integration ENVIRONMENT "${env}")
+    PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*UiTest.*"
-    PROPERTIES LABELS ui ENVIRONMENT "${env}")
+    PROPERTIES LABELS ui TIMEOUT 300 ENVIRONMENT "${env}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
-    PROPERTIES LABELS "unit;tsan" ENVIRONMENT "${env}")
+    PROPERTIES LABELS "unit;tsan" TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
 
 function(mirelune_library name)

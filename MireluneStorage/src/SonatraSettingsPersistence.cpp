@@ -1,0 +1,382 @@
+#include <mirelunestorage/SonatraSettingsPersistence.h>
+
+#include <mirelunestorage/StorageKeys.h>
+
+#include <keelbase/AIProviderConfiguration.h>
+#include <keelbase/SonatraDefaults.h>
+
+#include <base/JsonCoding.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace mirelunestorage {
+
+using keelbase::AIAutomationConfiguration;
+using keelbase::AIModelReference;
+using keelbase::AIProviderConfiguration;
+using keelbase::AIProviderDescriptor;
+using keelbase::AIProviderValidationState;
+using keelbase::SonatraSettings;
+using keelbase::TranscriptionModelConfiguration;
+using keelbase::TranscriptionPrompt;
+
+namespace {
+
+using ValidationStates = std::map<std::string, AIProviderValidationState>;
+using ModelConfigurations = std::map<std::string, TranscriptionModelConfiguration>;
+
+constexpr std::string_view openAICompatibleID = "openai-compatible";
+constexpr std::string_view anthropicCompatibleID = "anthropic-compatible";
+
+// Speech model ids of older versions, tested in this order.
+constexpr std::pair<std::string_view, std::string_view> legacySpeechModelIDs[] = {
+    {"large", "openai-whisper-large-v3"},
+    {"turbo", "openai-whisper-large-v3-turbo"},
+    {"small", "openai-whisper-small"},
+    {"medium", "openai-whisper-small"},
+    {"breeze-asr", "openai-whisper-base"},
+    {"sense-voice-int8", "sensevoice"},
+    {"cohere-int8", "cohere-transcribe"},
+};
+
+constexpr std::pair<std::string_view, std::string_view> legacyPromptIDs[] = {
+    {"correct", "default_correct"},
+    {"improve", "default_improve"},
+    {"restructure", "default_improve"},
+    {"default_restructure", "default_improve"},
+    {"translate", "default_translate"},
+};
+
+template <std::size_t N>
+std::string renamed(const std::string& id, const std::pair<std::string_view, std::string_view> (&table)[N]) {
+    for (const auto& [old, current] : table)
+        if (id == old) return std::string(current);
+    return id;
+}
+
+std::vector<std::string> deduplicatedStrings(const std::vector<std::string>& values) {
+    std::vector<std::string> kept;
+    std::set<std::string> seen;
+    for (const auto& value : values) {
+        if (value.empty() || !seen.insert(value).second) continue;
+        kept.push_back(value);
+    }
+    return kept;
+}
+
+// The compact JSON of a value, or none when it has no JSON form (a non-finite number).
+template <class T>
+std::optional<base::Bytes> encode(const T& value) {
+    try {
+        std::string text = base::writeJson(base::encode(value));
+        return base::Bytes(text.begin(), text.end());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+template <class T>
+std::optional<base::Bytes> encode(const std::optional<T>& value) {
+    if (!value) return std::nullopt;
+    return encode(*value);
+}
+
+// A stored JSON value, or none when it is absent or does not decode.
+template <class T>
+std::optional<T> decode(const std::optional<base::Bytes>& data) {
+    if (!data) return std::nullopt;
+    try {
+        std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+        return base::decode<T>(base::parseJson(text));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+template <class T>
+bool isPresent(const platform::UserDefaults& defaults, const TypedKey<T>& key) {
+    return defaults.contains(key.name());
+}
+
+template <class T>
+void readIfPresent(const platform::UserDefaults& defaults, const TypedKey<T>& key, T& field) {
+    if (isPresent(defaults, key)) field = key.read(defaults);
+}
+
+std::string selectedTranscriptionProviderID(const platform::UserDefaults& defaults, const SonatraSettings& fallback) {
+    std::string candidate = StorageKeys::transcriptionSelectedModel().read(defaults);
+    if (candidate.empty()) candidate = fallback.selectedTranscriptionProviderID;
+    candidate = renamed(candidate, legacySpeechModelIDs);
+
+    const auto& catalogue = keelbase::SonatraDefaults::transcriptionProviders();
+    auto descriptor = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& row) { return row.id == candidate; });
+    if (descriptor == catalogue.end()) return fallback.selectedTranscriptionProviderID;
+    if (const auto* model = descriptor->backend.localModel();
+        model && model->artifactFormat == keelbase::LocalTranscriptionArtifactFormat::unknown)
+        return fallback.selectedTranscriptionProviderID;
+    return candidate;
+}
+
+ValidationStates mergeTranscriptionProviderValidationStates(const ValidationStates& stored, const SonatraSettings& fallback) {
+    ValidationStates merged = fallback.transcriptionProviderValidationStates;
+    for (const auto& [providerID, state] : stored) merged.insert_or_assign(providerID, state);
+    return merged;
+}
+
+bool isCompatibleTemplate(const std::string& providerID) {
+    return providerID == openAICompatibleID || providerID == anthropicCompatibleID;
+}
+
+// Where the catalogue fixes a provider's address, the stored configuration keeps the catalogue's:
+// the API key stored for that provider must never be sent to another host.
+void applyDescriptorDefaults(AIProviderConfiguration& configuration, const AIProviderDescriptor& descriptor) {
+    if (!descriptor.allowsBaseURLEditing || !configuration.baseURL) configuration.baseURL = descriptor.defaultBaseURL;
+    if (!configuration.modelsPath) configuration.modelsPath = descriptor.defaultModelsPath;
+}
+
+std::vector<AIProviderConfiguration> mergeProviderConfigurations(const std::vector<AIProviderConfiguration>& stored) {
+    std::vector<AIProviderDescriptor> builtIns;
+    std::map<std::string, AIProviderDescriptor> descriptorsByID;
+    for (const auto& descriptor : keelbase::SonatraDefaults::aiProviderDescriptors()) {
+        descriptorsByID.emplace(descriptor.id, descriptor);
+        if (!isCompatibleTemplate(descriptor.id)) builtIns.push_back(descriptor);
+    }
+
+    // The first stored configuration of a built-in provider fills its row; later ones with the
+    // same provider are kept after the compatible endpoints rather than dropped.
+    std::map<std::string, std::size_t> firstIndexByProviderID;
+    for (std::size_t index = 0; index < stored.size(); ++index)
+        if (!isCompatibleTemplate(stored[index].providerID)) firstIndexByProviderID.emplace(stored[index].providerID, index);
+
+    std::vector<AIProviderConfiguration> merged;
+    for (const auto& descriptor : builtIns) {
+        if (auto found = firstIndexByProviderID.find(descriptor.id); found != firstIndexByProviderID.end()) {
+            AIProviderConfiguration configuration = stored[found->second];
+            applyDescriptorDefaults(configuration, descriptor);
+            merged.push_back(std::move(configuration));
+        } else {
+            AIProviderConfiguration configuration;
+            configuration.id = descriptor.id;
+            configuration.providerID = descriptor.id;
+            configuration.baseURL = descriptor.defaultBaseURL;
+            configuration.modelsPath = descriptor.defaultModelsPath;
+            configuration.lastValidation = descriptor.authentication == keelbase::AIProviderAuthentication::none
+                                               ? AIProviderValidationState::notValidated()
+                                               : AIProviderValidationState::notConfigured();
+            merged.push_back(std::move(configuration));
+        }
+    }
+    for (const auto& configuration : stored)
+        if (isCompatibleTemplate(configuration.providerID)) merged.push_back(configuration);
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        const auto& configuration = stored[index];
+        auto descriptor = descriptorsByID.find(configuration.providerID);
+        if (descriptor == descriptorsByID.end() || isCompatibleTemplate(configuration.providerID)) continue;
+        if (firstIndexByProviderID.at(configuration.providerID) == index) continue;
+        AIProviderConfiguration duplicate = configuration;
+        applyDescriptorDefaults(duplicate, descriptor->second);
+        merged.push_back(std::move(duplicate));
+    }
+    for (const auto& configuration : stored)
+        if (!descriptorsByID.contains(configuration.providerID)) merged.push_back(configuration);
+
+    for (auto& configuration : merged) configuration.normalizeDiscoveredModelOwnership();
+    return merged;
+}
+
+std::vector<TranscriptionPrompt> rebindPromptProviderOverrides(std::vector<TranscriptionPrompt> prompts,
+                                                               const std::vector<AIProviderConfiguration>& configurations) {
+    for (auto& prompt : prompts) {
+        if (!prompt.providerOverrideID || !prompt.modelOverrideID) continue;
+        AIModelReference reference{*prompt.modelOverrideID, *prompt.modelOverrideID, *prompt.providerOverrideID, false, std::nullopt};
+        auto rebound = keelbase::rebindModelOwnership(configurations, reference);
+        if (rebound && rebound->providerID != *prompt.providerOverrideID) prompt.providerOverrideID = rebound->providerID;
+    }
+    return prompts;
+}
+
+ModelConfigurations mergeTranscriptionProviderConfigurations(const ModelConfigurations& stored, const SonatraSettings& settings,
+                                                             const std::string& legacySelectedLanguage,
+                                                             const platform::UserDefaults::StringMap& legacyLanguagesByProvider) {
+    ModelConfigurations merged = stored;
+    for (const auto& descriptor : keelbase::SonatraDefaults::transcriptionProviders()) {
+        TranscriptionModelConfiguration configuration;
+        if (auto found = stored.find(descriptor.id); found != stored.end()) {
+            configuration = found->second;
+        } else {
+            configuration = settings.configuration(descriptor);
+            std::optional<std::string> legacyLanguage;
+            if (auto entry = legacyLanguagesByProvider.find(descriptor.id); entry != legacyLanguagesByProvider.end())
+                legacyLanguage = entry->second;
+            else if (descriptor.id == settings.selectedTranscriptionProviderID)
+                legacyLanguage = legacySelectedLanguage;
+            if (legacyLanguage && !legacyLanguage->empty())
+                configuration.languageSelection = keelbase::ASRLanguageSelection({*legacyLanguage});
+        }
+        configuration.isRealtimeEnabled = settings.isRealtimeEnabled(descriptor.id, descriptor.supportsRealtime);
+        if (descriptor.supportsTranslation) configuration.translateToEnglish = settings.translateToEnglish;
+        for (const auto& option : descriptor.availableOptions)
+            if (option.defaultValue && !configuration.optionValues.contains(option.id))
+                configuration.optionValues.emplace(option.id, *option.defaultValue);
+        configuration.optionValues.erase("language_hints");
+        merged.insert_or_assign(descriptor.id, std::move(configuration));
+    }
+    return merged;
+}
+
+AIAutomationConfiguration loadedAutomationConfiguration(const platform::UserDefaults& defaults, const SonatraSettings& settings,
+                                                        const std::vector<AIProviderConfiguration>& configurations) {
+    auto stored = decode<AIAutomationConfiguration>(StorageKeys::aiAutomationConfiguration().read(defaults));
+    AIAutomationConfiguration configuration = stored.value_or(settings.automationConfiguration);
+    // Every save writes the older on-off switch as "any section enabled". Applied over a stored
+    // configuration it would switch computer use on for a user who enabled only browser use,
+    // so it counts only for settings that predate the configuration.
+    if (!stored && isPresent(defaults, StorageKeys::aiAutomationLegacyEnabled()))
+        configuration.computerUse.isEnabled = StorageKeys::aiAutomationLegacyEnabled().read(defaults);
+    if (!configuration.computerUse.model) configuration.computerUse.model = settings.defaultAutomationModel;
+    configuration.computerUse.model = keelbase::rebindModelOwnership(configurations, configuration.computerUse.model);
+    configuration.browserUse.model = keelbase::rebindModelOwnership(configurations, configuration.browserUse.model);
+    configuration.scriptAutomation.model = keelbase::rebindModelOwnership(configurations, configuration.scriptAutomation.model);
+    configuration.reinsertMissingBuiltInDefaults();
+    return configuration;
+}
+
+}  // namespace
+
+void SonatraSettingsPersistence::save(const SonatraSettings& settings, platform::UserDefaults& defaults) {
+    namespace keys = StorageKeys;
+    const auto& automation = settings.automationConfiguration;
+
+    keys::transcriptionSelectedModel().write(settings.selectedTranscriptionProviderID, defaults);
+    keys::transcriptionSelectedInputDevice().write(settings.selectedTranscriptionInputDeviceID, defaults);
+    keys::transcriptionInputDevicePriority().write(deduplicatedStrings(settings.transcriptionInputDevicePriority), defaults);
+    keys::transcriptionTranslateToEnglish().write(settings.translateToEnglish, defaults);
+    keys::transcriptionDictionaryTerms().write(settings.dictionaryTerms, defaults);
+    keys::transcriptionDictionaryContext().write(settings.dictionaryContext, defaults);
+    keys::transcriptionWordCorrectionThreshold().write(settings.wordCorrectionThreshold, defaults);
+    keys::transcriptionRealtimeEnabledByProvider().write(
+        platform::UserDefaults::BoolMap(settings.realtimeEnabledByProvider.begin(), settings.realtimeEnabledByProvider.end()),
+        defaults);
+    keys::transcriptionProviderValidationStates().write(encode(settings.transcriptionProviderValidationStates), defaults);
+    keys::transcriptionPrompts().write(encode(settings.prompts), defaults);
+    keys::transcriptionDefaultPromptID().write(settings.defaultPromptID, defaults);
+    keys::aiProviderSelected().write(settings.selectedAIProviderID, defaults);
+    keys::aiProviderConfigurations().write(encode(settings.aiProviderConfigurations), defaults);
+    keys::aiProviderDefaultPromptModel().write(encode(settings.defaultPromptModel), defaults);
+    keys::aiProviderDefaultAutomationModel().write(encode(settings.defaultAutomationModel), defaults);
+    keys::aiAutomationConfiguration().write(encode(automation), defaults);
+    keys::aiAutomationLegacyEnabled().write(
+        automation.computerUse.isEnabled || automation.browserUse.isEnabled || automation.scriptAutomation.isEnabled, defaults);
+    keys::transcriptionLocalModelUnloadPolicy().write(encode(settings.localModelUnloadPolicy), defaults);
+    keys::transcriptionLoadLocalModelOnStartup().write(settings.loadLocalModelOnStartup, defaults);
+    keys::transcriptionAutocorrectEnabled().write(settings.autocorrectEnabled, defaults);
+    keys::transcriptionItnEnabled().write(settings.itnEnabled, defaults);
+    keys::transcriptionAutocorrectRules().write(
+        platform::UserDefaults::BoolMap(settings.autocorrectRules.begin(), settings.autocorrectRules.end()), defaults);
+    keys::transcriptionMuteSystemAudioDuringDictation().write(settings.muteSystemAudioDuringDictation, defaults);
+    keys::transcriptionModelConfigurations().write(encode(settings.transcriptionProviderConfigurations), defaults);
+    keys::transcriptionConfirmRewriteReplacement().write(settings.confirmRewriteReplacement, defaults);
+    keys::transcriptionOpenCCMode().write(settings.openccMode, defaults);
+    keys::transcriptionVoiceFocusEnabled().write(settings.voiceFocusEnabled, defaults);
+    keys::transcriptionVoiceActivityDetectionGatingEnabled().write(settings.voiceActivityDetectionGatingEnabled, defaults);
+    keys::transcriptionRawOutputShortcut().write(encode(settings.rawOutputShortcut), defaults);
+}
+
+SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& defaults) {
+    namespace keys = StorageKeys;
+    const SonatraSettings fallback = SonatraSettings::defaultSettings();
+    SonatraSettings settings = fallback;
+
+    settings.selectedTranscriptionProviderID = selectedTranscriptionProviderID(defaults, fallback);
+    const std::string legacySelectedLanguage = keys::transcriptionSelectedLanguage().read(defaults);
+    const auto legacyLanguagesByProvider = keys::transcriptionLanguageEnabledByProvider().read(defaults).value_or(
+        platform::UserDefaults::StringMap{});
+
+    settings.selectedTranscriptionInputDeviceID = keys::transcriptionSelectedInputDevice().read(defaults);
+    auto priority = keys::transcriptionInputDevicePriority().read(defaults);
+    if (priority.empty() && settings.selectedTranscriptionInputDeviceID) priority = {*settings.selectedTranscriptionInputDeviceID};
+    settings.transcriptionInputDevicePriority = deduplicatedStrings(priority);
+
+    readIfPresent(defaults, keys::transcriptionTranslateToEnglish(), settings.translateToEnglish);
+    settings.dictionaryTerms = keys::transcriptionDictionaryTerms().read(defaults);
+    settings.dictionaryContext = keys::transcriptionDictionaryContext().read(defaults);
+    readIfPresent(defaults, keys::transcriptionWordCorrectionThreshold(), settings.wordCorrectionThreshold);
+    {
+        auto realtime = keys::transcriptionRealtimeEnabledByProvider().read(defaults);
+        settings.realtimeEnabledByProvider = {realtime.begin(), realtime.end()};
+    }
+
+    settings.transcriptionProviderValidationStates = mergeTranscriptionProviderValidationStates(
+        decode<ValidationStates>(keys::transcriptionProviderValidationStates().read(defaults)).value_or(ValidationStates{}),
+        fallback);
+
+    if (auto selected = keys::aiProviderSelected().read(defaults); !selected.empty()) settings.selectedAIProviderID = selected;
+
+    settings.aiProviderConfigurations = mergeProviderConfigurations(
+        decode<std::vector<AIProviderConfiguration>>(keys::aiProviderConfigurations().read(defaults)).value_or(
+            std::vector<AIProviderConfiguration>{}));
+    const auto& configurations = settings.aiProviderConfigurations;
+
+    settings.prompts = rebindPromptProviderOverrides(
+        mergePrompts(decode<std::vector<TranscriptionPrompt>>(keys::transcriptionPrompts().read(defaults)).value_or(
+            std::vector<TranscriptionPrompt>{})),
+        configurations);
+
+    {
+        auto storedPromptID = keys::transcriptionDefaultPromptID().read(defaults);
+        settings.defaultPromptID = normalizedPromptID(
+            storedPromptID.empty() ? std::nullopt : std::optional<std::string>(storedPromptID), settings.prompts);
+    }
+
+    settings.defaultPromptModel = keelbase::rebindModelOwnership(
+        configurations, decode<AIModelReference>(keys::aiProviderDefaultPromptModel().read(defaults)));
+    settings.defaultAutomationModel = keelbase::rebindModelOwnership(
+        configurations, decode<AIModelReference>(keys::aiProviderDefaultAutomationModel().read(defaults)));
+
+    settings.automationConfiguration = loadedAutomationConfiguration(defaults, settings, configurations);
+
+    if (auto policy = decode<keelbase::LocalTranscriptionEngineUnloadPolicy>(keys::transcriptionLocalModelUnloadPolicy().read(defaults)))
+        settings.localModelUnloadPolicy = *policy;
+    readIfPresent(defaults, keys::transcriptionLoadLocalModelOnStartup(), settings.loadLocalModelOnStartup);
+    readIfPresent(defaults, keys::transcriptionAutocorrectEnabled(), settings.autocorrectEnabled);
+    readIfPresent(defaults, keys::transcriptionItnEnabled(), settings.itnEnabled);
+    {
+        auto rules = keys::transcriptionAutocorrectRules().read(defaults);
+        settings.autocorrectRules = {rules.begin(), rules.end()};
+    }
+    readIfPresent(defaults, keys::transcriptionMuteSystemAudioDuringDictation(), settings.muteSystemAudioDuringDictation);
+
+    settings.transcriptionProviderConfigurations = mergeTranscriptionProviderConfigurations(
+        decode<ModelConfigurations>(keys::transcriptionModelConfigurations().read(defaults)).value_or(ModelConfigurations{}),
+        settings, legacySelectedLanguage, legacyLanguagesByProvider);
+
+    readIfPresent(defaults, keys::transcriptionConfirmRewriteReplacement(), settings.confirmRewriteReplacement);
+    readIfPresent(defaults, keys::transcriptionVoiceFocusEnabled(), settings.voiceFocusEnabled);
+    readIfPresent(defaults, keys::transcriptionVoiceActivityDetectionGatingEnabled(), settings.voiceActivityDetectionGatingEnabled);
+    {
+        auto mode = keys::transcriptionOpenCCMode().read(defaults);
+        settings.openccMode = mode.empty() ? keys::transcriptionOpenCCMode().defaultValue() : mode;
+    }
+    settings.rawOutputShortcut = decode<keyvarn::ShortcutKey>(keys::transcriptionRawOutputShortcut().read(defaults));
+    return settings;
+}
+
+std::string SonatraSettingsPersistence::normalizedPromptID(const std::optional<std::string>& id,
+                                                           const std::vector<TranscriptionPrompt>& prompts) {
+    if (id) {
+        std::string candidate = renamed(*id, legacyPromptIDs);
+        if (std::any_of(prompts.begin(), prompts.end(), [&](const auto& prompt) { return prompt.id == candidate; })) return candidate;
+    }
+    if (!prompts.empty()) return prompts.front().id;
+    return std::string(TranscriptionPrompt::fallbackPromptID);
+}
+
+std::vector<TranscriptionPrompt> SonatraSettingsPersistence::mergePrompts(std::vector<TranscriptionPrompt> prompts) {
+    if (prompts.empty()) return keelbase::SonatraDefaults::builtInPrompts();
+    return keelbase::sortedPrompts(std::move(prompts));
+}
+
+}  // namespace mirelunestorage

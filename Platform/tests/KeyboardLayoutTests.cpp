@@ -17,6 +17,7 @@ TEST(KeyboardLayoutTest, XkbLayoutsTranslateMacKeyCodes) {
         {"us", 16, "y"},  {"de", 16, "z"},  {"us", 6, "z"},   {"de", 6, "y"},    {"us", 0, "a"},
         {"us", 29, "0"},  {"us", 27, "-"},  {"de", 27, "ß"},  {"de", 41, "ö"},   {"us", 41, ";"},
         {"us", 50, "`"},  {"us", 49, " "},  {"us", 42, "\\"}, {"de", 10, "<"},
+        {"de", 24, "´"},  {"de", 50, "^"},  {"fr", 33, "^"},  {"fr", 12, "a"},  // dead keys show their accent
         {"us", 83, "1"},  {"us", 92, "9"},  {"us", 67, "*"},  {"us", 65, "."},  // keypad types digits
         {"us", 36, std::nullopt},   // Return types a control character
         {"us", 48, std::nullopt},   // Tab

@@ -192,9 +192,10 @@ TEST(UserDefaultsIntegrationTest, FileIsPrivateToTheUser) {
 }
 
 TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
-    const char* documents[] = {"{\"truncated\": ", "not json at all", "[1, 2, 3]", ""};
-    for (const char* document : documents) {
-        SCOPED_TRACE(document);
+    const std::string tooDeep = "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+    const std::string documents[] = {"{\"truncated\": ", "not json at all", "[1, 2, 3]", "", tooDeep};
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 40));
         TemporaryDirectory folder;
         const fs::path file = folder / "defaults.json";
         std::ofstream(file) << document;
@@ -207,6 +208,19 @@ TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
         EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 1);
         EXPECT_EQ(readFile(folder / "defaults.json.unreadable"), document);
     }
+}
+
+TEST(UserDefaultsIntegrationTest, TextThatIsNotUtf8StillLeavesAFileThatParses) {
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    {
+        auto store = UserDefaults::atFile(file);
+        store->setString("broken", "ok \xff\xfe end");
+        store->setString("fine", "kept");
+    }
+    auto reopened = UserDefaults::atFile(file);
+    EXPECT_EQ(reopened->string("broken"), "ok \xef\xbf\xbd\xef\xbf\xbd end");
+    EXPECT_EQ(reopened->string("fine"), "kept");
 }
 
 TEST(UserDefaultsIntegrationTest, EntriesOfOtherKindsSurviveARewrite) {

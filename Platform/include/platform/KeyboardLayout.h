@@ -13,7 +13,8 @@ namespace platform {
 class KeyboardLayout {
 public:
     virtual ~KeyboardLayout() = default;
-    // The text typed by the key with no modifiers, or none when the layout types nothing for it.
+    // The text the key types with no modifiers (a dead key gives its accent), or none when it
+    // types nothing or a control character.
     virtual std::optional<std::string> translate(std::uint16_t keyCode) const = 0;
 
     // The process's layout: xkbcommon over the X server's layout, or XKB_DEFAULT_LAYOUT (else

@@ -35,6 +35,7 @@ public:
     using ObserverToken = std::uint64_t;
     using Observer = std::function<void(const std::string& name)>;
 
+    // The file store of the user's config home, as it is at the first call.
     static UserDefaults& standard();
     // A store backed by `file`.
     static std::unique_ptr<UserDefaults> atFile(const std::filesystem::path& file);

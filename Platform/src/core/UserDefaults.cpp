@@ -175,8 +175,8 @@ struct UserDefaults::Impl {
         contents << stream.rdbuf();
         base::Json document;
         try {
-            document = base::Json::parse(contents.str());
-        } catch (const base::Json::exception&) {
+            document = base::parseJson(contents.str());
+        } catch (const base::DecodingError&) {
         }
         if (!document.is_object()) {
             // Keep the unreadable file for the user instead of overwriting it with an empty store.
@@ -207,7 +207,8 @@ struct UserDefaults::Impl {
         }
         base::Json document = base::Json::object();
         for (auto& [name, json] : entries) document[name] = std::move(json);
-        writeAtomically(*file, document.dump(2) + "\n");
+        // Text that is not valid UTF-8 is written with replacement characters rather than lost.
+        writeAtomically(*file, base::writeJson(document, {.pretty = true}) + "\n");
     }
 
     void runWriter() {

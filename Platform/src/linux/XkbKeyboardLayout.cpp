@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace platform::linux_backend {
 
@@ -56,7 +57,22 @@ public:
     }
 
 private:
-    static std::optional<std::string> printableText(xkb_keysym_t symbol) {
+    // A dead key types nothing by itself; it is shown as its spacing accent, as a key cap would.
+    static xkb_keysym_t displayedSymbol(xkb_keysym_t symbol) {
+        static constexpr std::pair<xkb_keysym_t, std::uint32_t> accents[] = {
+            {XKB_KEY_dead_grave, 0x60},       {XKB_KEY_dead_acute, 0xb4},     {XKB_KEY_dead_circumflex, 0x5e},
+            {XKB_KEY_dead_tilde, 0x7e},       {XKB_KEY_dead_macron, 0xaf},    {XKB_KEY_dead_breve, 0x2d8},
+            {XKB_KEY_dead_abovedot, 0x2d9},   {XKB_KEY_dead_diaeresis, 0xa8}, {XKB_KEY_dead_abovering, 0x2da},
+            {XKB_KEY_dead_doubleacute, 0x2dd}, {XKB_KEY_dead_caron, 0x2c7},   {XKB_KEY_dead_cedilla, 0xb8},
+            {XKB_KEY_dead_ogonek, 0x2db},
+        };
+        for (const auto& [dead, accent] : accents)
+            if (symbol == dead) return xkb_utf32_to_keysym(accent);
+        return symbol;
+    }
+
+    static std::optional<std::string> printableText(xkb_keysym_t typed) {
+        const xkb_keysym_t symbol = displayedSymbol(typed);
         if (symbol == XKB_KEY_NoSymbol) return std::nullopt;
         const std::uint32_t codePoint = xkb_keysym_to_utf32(symbol);
         if (codePoint == 0 || codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0)) return std::nullopt;

@@ -303,10 +303,10 @@ TEST(TranscriptionRecordCodingTest, NonFiniteNumbersCannotBeWritten) {
     for (double value : values) {
         auto row = localRow();
         row.availableOptions[1].defaultValue = TranscriptionProviderOptionValue::number(value);
-        EXPECT_THROW(Json encoded = row, base::EncodingError);
+        EXPECT_THROW(base::encode(row), base::EncodingError);
         auto model = sampleModel();
         model.accuracyScore = value;
-        EXPECT_THROW(Json encoded = model, base::EncodingError);
+        EXPECT_THROW(base::encode(model), base::EncodingError);
     }
 }
 

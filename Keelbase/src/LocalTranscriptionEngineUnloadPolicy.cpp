@@ -5,6 +5,8 @@
 #include <base/JsonCoding.h>
 #include <base/Localizer.h>
 
+#include <array>
+#include <iterator>
 #include <limits>
 
 namespace keelbase {
@@ -13,27 +15,22 @@ namespace {
 
 std::string text(std::string_view key) { return base::Localizer::string("Keelbase", key); }
 
+enum class FixedText { never, immediately, thirtySeconds, oneMinute, threeMinutes, fiveMinutes, tenMinutes };
+
 // The texts that take no argument are resolved once and kept for the process.
-const std::string& fixedText(std::string_view key) {
-    struct Texts {
-        std::string never, immediately, thirtySeconds, oneMinute, threeMinutes, fiveMinutes, tenMinutes;
-    };
-    static const Texts texts{
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.Never"), {}),
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.Immediately"), {}),
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.ThirtySeconds"), {}),
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.OneMinute"), {}),
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.ThreeMinutes"), {}),
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.FiveMinutes"), {}),
-        base::formatLocalized(text("TranscriptionModelUnloadPolicy.TenMinutes"), {}),
-    };
-    if (key == "Never") return texts.never;
-    if (key == "Immediately") return texts.immediately;
-    if (key == "ThirtySeconds") return texts.thirtySeconds;
-    if (key == "OneMinute") return texts.oneMinute;
-    if (key == "ThreeMinutes") return texts.threeMinutes;
-    if (key == "FiveMinutes") return texts.fiveMinutes;
-    return texts.tenMinutes;
+const std::string& fixedText(FixedText which) {
+    static const auto texts = [] {
+        constexpr std::string_view keys[] = {
+            "TranscriptionModelUnloadPolicy.Never",        "TranscriptionModelUnloadPolicy.Immediately",
+            "TranscriptionModelUnloadPolicy.ThirtySeconds", "TranscriptionModelUnloadPolicy.OneMinute",
+            "TranscriptionModelUnloadPolicy.ThreeMinutes",  "TranscriptionModelUnloadPolicy.FiveMinutes",
+            "TranscriptionModelUnloadPolicy.TenMinutes",
+        };
+        std::array<std::string, std::size(keys)> resolved;
+        for (std::size_t index = 0; index < resolved.size(); ++index) resolved[index] = base::formatLocalized(text(keys[index]), {});
+        return resolved;
+    }();
+    return texts[static_cast<std::size_t>(which)];
 }
 
 }  // namespace
@@ -45,15 +42,15 @@ const std::vector<LocalTranscriptionEngineUnloadPolicy>& LocalTranscriptionEngin
 }
 
 std::string LocalTranscriptionEngineUnloadPolicy::displayName() const {
-    if (std::holds_alternative<Never>(value)) return fixedText("Never");
-    if (std::holds_alternative<Immediately>(value)) return fixedText("Immediately");
+    if (std::holds_alternative<Never>(value)) return fixedText(FixedText::never);
+    if (std::holds_alternative<Immediately>(value)) return fixedText(FixedText::immediately);
     const std::uint64_t seconds = std::get<AfterIdle>(value).seconds;
     switch (seconds) {
-    case 30: return fixedText("ThirtySeconds");
-    case 60: return fixedText("OneMinute");
-    case 180: return fixedText("ThreeMinutes");
-    case 300: return fixedText("FiveMinutes");
-    case 600: return fixedText("TenMinutes");
+    case 30: return fixedText(FixedText::thirtySeconds);
+    case 60: return fixedText(FixedText::oneMinute);
+    case 180: return fixedText(FixedText::threeMinutes);
+    case 300: return fixedText(FixedText::fiveMinutes);
+    case 600: return fixedText(FixedText::tenMinutes);
     default: break;
     }
     // A count beyond the signed range cannot be shown as a signed number; it is shown in

@@ -7,6 +7,7 @@
 #include <base/Localizer.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -420,16 +421,14 @@ TranscriptionProviderDescriptor cloudRow(std::string id, Text name, Text descrip
     return row;
 }
 
-std::optional<base::URL> optionalURL(std::string_view text) { return url(text); }
-
 const TranscriptionProviderDescriptor& cloudOpenAIProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::openAIBaseURL);
+        s.baseURL = url(addresses::openAIBaseURL);
         s.defaultBatchModel = "gpt-4o-mini-transcribe";
         s.defaultRealtimeModel = "gpt-4o-realtime-transcribe";
-        s.apiKeyURL = optionalURL(addresses::openAIKeys);
-        s.consoleURL = optionalURL(addresses::openAIConsole);
+        s.apiKeyURL = url(addresses::openAIKeys);
+        s.consoleURL = url(addresses::openAIConsole);
         s.batchAPI = BatchAPI::openAICompatible;
         s.realtimeAPI = RealtimeAPI::openAI;
         s.batchModelOptions = {{"gpt-4o-mini-transcribe", "GPT-4o Mini Transcribe"},
@@ -454,10 +453,10 @@ const TranscriptionProviderDescriptor& cloudOpenAIProvider() {
 const TranscriptionProviderDescriptor& cloudCartesiaProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::cartesiaBaseURL);
+        s.baseURL = url(addresses::cartesiaBaseURL);
         s.defaultBatchModel = "ink-whisper";
-        s.apiKeyURL = optionalURL(addresses::cartesiaKeys);
-        s.consoleURL = optionalURL(addresses::cartesiaKeys);
+        s.apiKeyURL = url(addresses::cartesiaKeys);
+        s.consoleURL = url(addresses::cartesiaKeys);
         s.batchAPI = BatchAPI::cartesiaInk;
         s.batchModelOptions = {{"ink-whisper", "Ink Whisper"}};
         return cloudRow("cartesia", literal("Cartesia"), literal("Cloud ASR through Cartesia's Ink Whisper transcription model."),
@@ -470,11 +469,11 @@ const TranscriptionProviderDescriptor& cloudCartesiaProvider() {
 const TranscriptionProviderDescriptor& cloudElevenLabsProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::elevenLabsBaseURL);
+        s.baseURL = url(addresses::elevenLabsBaseURL);
         s.defaultBatchModel = "scribe_v2";
         s.defaultRealtimeModel = "scribe_v2";
-        s.apiKeyURL = optionalURL(addresses::elevenLabsKeys);
-        s.consoleURL = optionalURL(addresses::elevenLabsKeys);
+        s.apiKeyURL = url(addresses::elevenLabsKeys);
+        s.consoleURL = url(addresses::elevenLabsKeys);
         s.batchAPI = BatchAPI::elevenLabsScribe;
         s.batchModelOptions = {{"scribe_v2", "Scribe V2"}};
         s.realtimeModelOptions = {{"scribe_v2", "Scribe V2"}};
@@ -491,10 +490,10 @@ const TranscriptionProviderDescriptor& cloudElevenLabsProvider() {
 const TranscriptionProviderDescriptor& cloudGroqProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::groqBaseURL);
+        s.baseURL = url(addresses::groqBaseURL);
         s.defaultBatchModel = "whisper-large-v3-turbo";
-        s.apiKeyURL = optionalURL(addresses::groqKeys);
-        s.consoleURL = optionalURL(addresses::groqKeys);
+        s.apiKeyURL = url(addresses::groqKeys);
+        s.consoleURL = url(addresses::groqKeys);
         s.batchAPI = BatchAPI::openAICompatible;
         s.batchModelOptions = {{"whisper-large-v3-turbo", "Whisper Large V3 Turbo"}, {"whisper-large-v3", "Whisper Large V3"}};
         return cloudRow("groq", literal("Groq"), literal("OpenAI-compatible cloud transcription through Groq."), autoWhisperLanguages(),
@@ -508,10 +507,10 @@ const TranscriptionProviderDescriptor& cloudGroqProvider() {
 const TranscriptionProviderDescriptor& cloudMistralProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::mistralBaseURL);
+        s.baseURL = url(addresses::mistralBaseURL);
         s.defaultBatchModel = "voxtral-mini-latest";
         s.defaultRealtimeModel = "voxtral-mini-latest";
-        s.consoleURL = optionalURL(addresses::mistralConsole);
+        s.consoleURL = url(addresses::mistralConsole);
         s.batchAPI = BatchAPI::mistralTranscriptions;
         s.batchModelOptions = {{"voxtral-mini-latest", "Voxtral Mini Latest"}};
         s.realtimeModelOptions = {{"voxtral-mini-latest", "Voxtral Mini Latest"}};
@@ -527,11 +526,11 @@ const TranscriptionProviderDescriptor& cloudMistralProvider() {
 const TranscriptionProviderDescriptor& cloudSonioxProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::sonioxBaseURL);
-        s.realtimeBaseURL = optionalURL(addresses::sonioxRealtimeURL);
+        s.baseURL = url(addresses::sonioxBaseURL);
+        s.realtimeBaseURL = url(addresses::sonioxRealtimeURL);
         s.defaultBatchModel = "stt-async-v5";
         s.defaultRealtimeModel = "stt-rt-v5";
-        s.consoleURL = optionalURL(addresses::sonioxConsole);
+        s.consoleURL = url(addresses::sonioxConsole);
         s.batchAPI = BatchAPI::sonioxTranscriptions;
         s.realtimeAPI = RealtimeAPI::soniox;
         s.batchModelOptions = {{"stt-async-v5", "STT Async V5"}};
@@ -554,11 +553,11 @@ const TranscriptionProviderDescriptor& cloudSonioxProvider() {
 const TranscriptionProviderDescriptor& cloudDeepgramProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::deepgramBaseURL);
+        s.baseURL = url(addresses::deepgramBaseURL);
         s.defaultBatchModel = "nova-3";
         s.defaultRealtimeModel = "nova-3";
-        s.apiKeyURL = optionalURL(addresses::deepgramKeys);
-        s.consoleURL = optionalURL(addresses::deepgramConsole);
+        s.apiKeyURL = url(addresses::deepgramKeys);
+        s.consoleURL = url(addresses::deepgramConsole);
         s.batchAPI = BatchAPI::deepgramListen;
         s.realtimeAPI = RealtimeAPI::deepgram;
         s.batchModelOptions = {{"nova-3", "Nova 3"}, {"nova-2", "Nova 2"}, {"enhanced", "Enhanced"}};
@@ -577,10 +576,10 @@ const TranscriptionProviderDescriptor& cloudDeepgramProvider() {
 const TranscriptionProviderDescriptor& cloudAssemblyAIProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::assemblyAIBaseURL);
+        s.baseURL = url(addresses::assemblyAIBaseURL);
         s.defaultBatchModel = "universal-3-pro";
         s.defaultRealtimeModel = "universal-streaming";
-        s.consoleURL = optionalURL(addresses::assemblyAIConsole);
+        s.consoleURL = url(addresses::assemblyAIConsole);
         s.batchAPI = BatchAPI::assemblyAITranscript;
         s.batchModelOptions = {{"universal-3-pro", "Universal 3 Pro"}};
         s.realtimeModelOptions = {{"universal-streaming", "Universal Streaming"}};
@@ -597,10 +596,10 @@ const TranscriptionProviderDescriptor& cloudAssemblyAIProvider() {
 const TranscriptionProviderDescriptor& cloudFireworksProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::fireworksBaseURL);
+        s.baseURL = url(addresses::fireworksBaseURL);
         s.defaultBatchModel = "whisper-v3";
         s.defaultRealtimeModel = "whisper-v3";
-        s.consoleURL = optionalURL(addresses::fireworksConsole);
+        s.consoleURL = url(addresses::fireworksConsole);
         s.batchAPI = BatchAPI::openAICompatible;
         s.batchModelOptions = {{"whisper-v3", "Whisper V3"}};
         s.realtimeModelOptions = {{"whisper-v3", "Whisper V3"}};
@@ -616,11 +615,11 @@ const TranscriptionProviderDescriptor& cloudFireworksProvider() {
 const TranscriptionProviderDescriptor& cloudDoubaoProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::doubaoBaseURL);
-        s.realtimeBaseURL = optionalURL(addresses::doubaoRealtimeURL);
+        s.baseURL = url(addresses::doubaoBaseURL);
+        s.realtimeBaseURL = url(addresses::doubaoRealtimeURL);
         s.defaultBatchModel = "volc.seedasr.sauc.duration";
         s.defaultRealtimeModel = "volc.seedasr.sauc.duration";
-        s.consoleURL = optionalURL(addresses::doubaoConsole);
+        s.consoleURL = url(addresses::doubaoConsole);
         s.batchAPI = BatchAPI::doubaoOpenSpeech;
         s.realtimeAPI = RealtimeAPI::doubao;
         s.batchModelOptions = {{"volc.seedasr.sauc.duration", "Doubao ASR 2.0 (Hourly)"},
@@ -648,9 +647,9 @@ const TranscriptionProviderDescriptor& cloudDoubaoProvider() {
 const TranscriptionProviderDescriptor& cloudGLMProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::glmBaseURL);
+        s.baseURL = url(addresses::glmBaseURL);
         s.defaultBatchModel = "glm-asr-1";
-        s.consoleURL = optionalURL(addresses::glmConsole);
+        s.consoleURL = url(addresses::glmConsole);
         s.batchAPI = BatchAPI::glmTranscriptions;
         s.batchModelOptions = {{"glm-asr-2512", "GLM-ASR-2512"}, {"glm-asr-1", "GLM-ASR-1"}};
         return cloudRow("glm-asr", literal("GLM ASR"), literal("Multipart cloud transcription through Zhipu GLM ASR."),
@@ -682,11 +681,11 @@ const TranscriptionProviderDescriptor& cloudAliyunProvider() {
             {"paraformer-realtime-8k-v1", "Paraformer Realtime 8k V1"},
         };
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::aliyunBaseURL);
-        s.realtimeBaseURL = optionalURL(addresses::aliyunRealtimeURL);
+        s.baseURL = url(addresses::aliyunBaseURL);
+        s.realtimeBaseURL = url(addresses::aliyunRealtimeURL);
         s.defaultBatchModel = "fun-asr-realtime";
         s.defaultRealtimeModel = "fun-asr-realtime";
-        s.consoleURL = optionalURL(addresses::aliyunConsole);
+        s.consoleURL = url(addresses::aliyunConsole);
         s.batchAPI = BatchAPI::aliyunBailian;
         s.realtimeAPI = RealtimeAPI::aliyunBailian;
         s.batchModelOptions = models;
@@ -702,11 +701,11 @@ const TranscriptionProviderDescriptor& cloudAliyunProvider() {
 const TranscriptionProviderDescriptor& cloudStepFunProvider() {
     static const auto row = [] {
         CloudTranscriptionProviderDescriptor s;
-        s.baseURL = optionalURL(addresses::stepFunBaseURL);
-        s.realtimeBaseURL = optionalURL(addresses::stepFunRealtimeURL);
+        s.baseURL = url(addresses::stepFunBaseURL);
+        s.realtimeBaseURL = url(addresses::stepFunRealtimeURL);
         s.defaultBatchModel = "stepaudio-2.5-asr";
         s.defaultRealtimeModel = "step-asr-1.1-stream";
-        s.consoleURL = optionalURL(addresses::stepFunConsole);
+        s.consoleURL = url(addresses::stepFunConsole);
         s.batchAPI = BatchAPI::stepFunSSE;
         s.realtimeAPI = RealtimeAPI::stepFun;
         s.batchModelOptions = {{"stepaudio-2.5-asr", "StepAudio 2.5 ASR (SSE)"},

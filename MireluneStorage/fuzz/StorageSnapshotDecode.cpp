@@ -3,8 +3,6 @@
 // what is written back must read again to the same document.
 #include <mirelunestorage/Storage.h>
 
-#include <base/JsonCoding.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,14 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Storage::applySnapshot(snapshot, *defaults);
     (void)Storage::captureSnapshot(*defaults);
 
-    base::Bytes written;
-    try {
-        written = Storage::encodeSnapshot(snapshot);
-    } catch (const StorageSnapshotError& error) {
-        // Only a number beyond the double range (read as infinite) has no written form.
-        if (error.kind() != StorageSnapshotError::Kind::encodingFailed) std::abort();
-        return 0;
-    }
+    // JSON holds no number that cannot be written again, so a decoded document always encodes.
+    const auto written = Storage::encodeSnapshot(snapshot);
     if (Storage::encodeSnapshot(Storage::decodeSnapshot(written)) != written) std::abort();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <keelbase/SonatraDefaults.h>
 
+#include <base/NotificationCenter.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +50,11 @@ TEST(AppPrivacySettingsTest, SwitchesFollowTheStoredPrivacyKeys) {
     }
 }
 
-TEST(AppPrivacySettingsTest, ConsentAndSettersWriteTheirKeys) {
+TEST(AppPrivacySettingsTest, ConsentAndSettersWriteTheirKeysAndPostNothing) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    int posted = 0;
+    base::ObserverRegistration observer(center, center.addObserver("Mirelune.PrivacySettingsChanged",
+                                                                   [&](const base::Notification&) { ++posted; }));
     auto defaults = Defaults::inMemory();
     AppPrivacySettings::completeAnalyticsConsent(false, *defaults);
     EXPECT_TRUE(AppPrivacySettings::hasCompletedAnalyticsConsent(*defaults));
@@ -61,6 +67,10 @@ TEST(AppPrivacySettingsTest, ConsentAndSettersWriteTheirKeys) {
     EXPECT_FALSE(AppPrivacySettings::isAnalyticsCollectionEnabled(*defaults));
     EXPECT_FALSE(AppPrivacySettings::allowsRemoteLLM(*defaults));
     EXPECT_EQ(defaults->boolValue("Mirelune_Privacy_FullPrivacyModeEnabled"), true);
+
+    EXPECT_EQ(posted, 0) << "the callers announce the change";
+    center.post(mirelunePrivacySettingsChanged);
+    EXPECT_EQ(posted, 1);
 }
 
 // Expected column checked against Python's ipaddress module: local means "localhost", ::1,

@@ -114,6 +114,17 @@ TEST_F(StorageTest, UndecodableStoredRecordsAreCapturedEmptyAndApplyAsEmptyForms
     }
 }
 
+TEST_F(StorageTest, ARecordThatCannotBeWrittenClearsItsKey) {
+    Storage::applySnapshot(fixtureSnapshot(), *defaults_);
+    ASSERT_TRUE(defaults_->contains("Mirelune_Transcription_ModelConfigurations"));
+
+    auto snapshot = fixtureSnapshot();
+    snapshot.sonatra.modelConfigurations["soniox"].optionValues["speed"] = keelbase::TranscriptionProviderOptionValue::number(std::nan(""));
+    Storage::applySnapshot(snapshot, *defaults_);
+    EXPECT_FALSE(defaults_->contains("Mirelune_Transcription_ModelConfigurations"));
+    EXPECT_EQ(storedText(*defaults_, "Mirelune_Transcription_Prompts"), base::writeJson(base::encode(snapshot.sonatra.prompts)));
+}
+
 TEST_F(StorageTest, AbsentOptionalSwitchesKeepTheStoredChoice) {
     struct Case {
         const char* label;

@@ -8,13 +8,12 @@
 #include <platform/UserDefaults.h>
 
 #include <optional>
-#include <string_view>
 
 namespace mirelunestorage {
 
 // Posted on base's notification centre, with no object, by whoever changes a privacy switch;
 // the setters below only write.
-inline constexpr std::string_view mirelunePrivacySettingsChanged = "Mirelune.PrivacySettingsChanged";
+inline constexpr const char* mirelunePrivacySettingsChanged = "Mirelune.PrivacySettingsChanged";
 
 // The switches the rest of the application asks before it sends anything off the machine.
 class AppPrivacySettings {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -207,4 +209,29 @@ TEST(QtSchedulerTest, PostToMainThreadRunsOnTheMainThread) {
     std::thread([&] { platform::postToMainThread([&] { onMain = platform::isMainThread(); }); }).join();
     platform::testing::processEvents();
     EXPECT_TRUE(onMain);
+}
+
+TEST(SchedulerConcurrencyTest, SleepCancelledFromAnotherThreadResumesOnTheMainThread) {
+    platform::testing::ensureApplication();
+    platform::QtScheduler scheduler;
+    for (int round = 0; round < 20; ++round) {
+        base::CancellationToken token;
+        std::vector<std::string> outcomes;
+        std::thread canceller([token] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            token.cancel();
+        });
+        bool resumedOnMain = false;
+        auto sleeper = [&]() -> QCoro::Task<void> {
+            co_await sleepAndRecord(scheduler, Duration{round % 2 ? 0.001 : 3600}, token, &outcomes);
+            resumedOnMain = platform::isMainThread();
+        };
+        platform::testing::run(sleeper());
+        canceller.join();
+        ASSERT_EQ(outcomes.size(), 1u);  // resumed once, by whichever came first
+        EXPECT_TRUE(resumedOnMain);
+        if (round % 2 == 0) {
+            EXPECT_EQ(outcomes[0], "cancelled");
+        }
+    }
 }

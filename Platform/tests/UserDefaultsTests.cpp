@@ -202,11 +202,11 @@ TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
 
         auto store = UserDefaults::atFile(file);
         EXPECT_TRUE(store->storedNames().empty());
-        EXPECT_EQ(readFile(folder / "defaults.json.unreadable"), document);
+        EXPECT_TRUE(readFile(folder / "defaults.json.unreadable") == document);
         store->setInteger("fresh", 1);
         store->flush();
         EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 1);
-        EXPECT_EQ(readFile(folder / "defaults.json.unreadable"), document);
+        EXPECT_TRUE(readFile(folder / "defaults.json.unreadable") == document);
     }
 }
 

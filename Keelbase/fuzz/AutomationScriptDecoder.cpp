@@ -3,6 +3,7 @@
 #include <keelbase/AutomationScriptDecoder.h>
 #include <keelbase/AutomationTitleExtractor.h>
 
+#include <base/JsonCoding.h>
 #include <base/Text.h>
 
 #include <cstddef>
@@ -18,6 +19,16 @@ bool isRunnable(const keelbase::AutomationScriptProposal& proposal) {
     return (proposal.command.find("$SCRIPT") != std::string::npos) == hasScript;
 }
 
+// Invalid UTF-8 is written as replacement characters, so only valid text can read back unchanged.
+bool isValidUTF8(const std::string& text) {
+    try {
+        (void)base::Json(text).dump();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto proposal = Decoder::structuredProposal(text)) {
         if (!isRunnable(*proposal)) std::abort();
         // What the generator writes back must decode to the same proposal.
-        if (Decoder::structuredProposal(Decoder::canonicalOutput(*proposal)) != proposal) std::abort();
+        if (isValidUTF8(text) && Decoder::structuredProposal(Decoder::canonicalOutput(*proposal)) != proposal) std::abort();
     }
     if (auto proposal = Decoder::runnableProposal(text, true); proposal && !isRunnable(*proposal) && proposal->command.find("$SCRIPT") != std::string::npos)
         std::abort();

@@ -40,7 +40,8 @@ public:
     std::optional<Date> dateByAdding(Component component, int value, Date date) const;
 
     DateComponents components(Date date) const;
-    // The point in time with this wall-clock reading; none when the fields are out of range.
+    // The point in time with this wall-clock reading; none when the fields are out of range or
+    // name a wall-clock time that the zone skips.
     std::optional<Date> date(const DateComponents& components) const;
 
     friend bool operator==(const Calendar&, const Calendar&) = default;

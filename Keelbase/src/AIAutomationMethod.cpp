@@ -2,10 +2,7 @@
 
 namespace keelbase {
 
-const std::string& id(AIAutomationMethod method) {
-    static const std::string ids[] = {"auto", "computerUse", "browserUse", "scriptAutomation"};
-    return ids[static_cast<int>(method)];
-}
+std::string id(AIAutomationMethod method) { return std::string(base::rawValue(method)); }
 
 std::string displayName(AIAutomationMethod method) {
     switch (method) {

@@ -11,7 +11,7 @@ namespace keelbase {
 // of the three methods that have a settings section.
 enum class AIAutomationMethod { auto_, computerUse, browserUse, scriptAutomation };
 
-const std::string& id(AIAutomationMethod method);
+std::string id(AIAutomationMethod method);
 std::string displayName(AIAutomationMethod method);
 std::string systemImageName(AIAutomationMethod method);
 // The methods with a settings section: computer use, browser use, script automation.

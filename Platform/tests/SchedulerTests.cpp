@@ -11,8 +11,20 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRELUNE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRELUNE_LEAK_CHECKED 1
+#endif
+#endif
+#if MIRELUNE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using platform::Duration;
 using platform::ManualScheduler;
@@ -169,6 +181,22 @@ TEST(ManualSchedulerTest, CancellingAfterTheSleepEndedDoesNothing) {
     scheduler.runDue();
     EXPECT_EQ(outcomes, std::vector<std::string>{"resumed"});
     EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
+}
+
+TEST(ManualSchedulerTest, CancellingASleepOfASchedulerThatIsGoneDoesNothing) {
+    base::CancellationToken token;
+    std::vector<std::string> outcomes;
+    std::optional<QCoro::Task<void>> task;
+    {
+#if MIRELUNE_LEAK_CHECKED
+        // A sleep whose scheduler is gone never ends, so its coroutine frame is never freed.
+        __lsan::ScopedDisabler neverEnds;
+#endif
+        ManualScheduler scheduler;
+        task.emplace(sleepAndRecord(scheduler, Duration{10}, token, &outcomes));
+    }
+    token.cancel();
+    EXPECT_TRUE(outcomes.empty());
 }
 
 TEST(QtSchedulerTest, ShortTimersFireOnTheirThread) {

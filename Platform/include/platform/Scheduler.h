@@ -47,6 +47,10 @@ public:
     static Scheduler& shared();
     // Installs `scheduler` as shared (null restores the QtScheduler); the caller keeps it alive.
     static void setShared(Scheduler* scheduler);
+
+private:
+    // Lets a sleep's cancellation, which may come after the scheduler is gone, find that out.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 // QTimer-backed scheduler of the running program.

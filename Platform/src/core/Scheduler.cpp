@@ -30,9 +30,10 @@ Scheduler& defaultScheduler() {
 // other finds the sleep already over.
 class SleepAwaiter {
 public:
-    SleepAwaiter(Scheduler& scheduler, Duration delay, base::CancellationToken token, SerialQueue* queue)
-        : scheduler_(scheduler), delay_(delay), token_(std::move(token)), queue_(queue),
-          state_(std::make_shared<State>()) {}
+    SleepAwaiter(Scheduler& scheduler, std::weak_ptr<const bool> schedulerLifetime, Duration delay,
+                 base::CancellationToken token, SerialQueue* queue)
+        : scheduler_(scheduler), schedulerLifetime_(std::move(schedulerLifetime)), delay_(delay),
+          token_(std::move(token)), queue_(queue), state_(std::make_shared<State>()) {}
 
     bool await_ready() const noexcept { return false; }
 
@@ -52,7 +53,10 @@ public:
             std::lock_guard lock(state->mutex);
             state->timer = timer;
         }
-        state->cancelCallback = token_.onCancel([state, scheduler, queue] {
+        state->cancelCallback = token_.onCancel([state, scheduler, lifetime = schedulerLifetime_, queue] {
+            // A scheduler that is gone runs nothing more: the sleep stays suspended, as its timer would.
+            auto alive = lifetime.lock();
+            if (!alive) return;
             scheduler->after(
                 Duration{0},
                 [state] {
@@ -84,6 +88,7 @@ private:
     };
 
     Scheduler& scheduler_;
+    std::weak_ptr<const bool> schedulerLifetime_;
     Duration delay_;
     base::CancellationToken token_;
     SerialQueue* queue_;
@@ -94,7 +99,7 @@ private:
 
 QCoro::Task<void> Scheduler::sleep(Duration delay, base::CancellationToken token, SerialQueue* queue) {
     token.checkCancellation();
-    co_await SleepAwaiter(*this, delay, token, queue);
+    co_await SleepAwaiter(*this, lifetime_, delay, token, queue);
 }
 
 Scheduler& Scheduler::shared() {

@@ -26,7 +26,8 @@ public:
     static std::shared_ptr<const KeyboardLayout> xkb(const std::string& layoutName);
 };
 
-// A fixed table, for tests. `us()` gives what a US layout types: letters, digits, punctuation, space and the keypad.
+// A fixed table, for tests. `us()` gives what a US layout types: letters, digits,
+// punctuation, space and the keypad.
 class FixedKeyboardLayout final : public KeyboardLayout {
 public:
     explicit FixedKeyboardLayout(std::map<std::uint16_t, std::string> table) : table_(std::move(table)) {}

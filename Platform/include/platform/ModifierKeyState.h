@@ -12,7 +12,8 @@ public:
     virtual ~ModifierKeyState() = default;
     virtual bool isKeyDown(std::uint16_t keyCode) const = 0;
 
-    // X11 (the server's key map query) when a display is open, else nothing is down; unless a test installed another.
+    // X11 (the server's key map query) when a display is open, else nothing is down; unless a
+    // test installed another.
     static const ModifierKeyState& current();
     static void setCurrent(std::shared_ptr<const ModifierKeyState> state);
 };

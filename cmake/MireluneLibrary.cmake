@@ -35,8 +35,8 @@ endif()
 add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 
 function(_mirelune_register_tests target)
-  set(env "QT_QPA_PLATFORM=offscreen" "MIRELUNE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-          "MIRELUNE_TEST_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
+  # Fixtures are found from the test executable's name (platform::testing::fixture).
+  set(env "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
     PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
@@ -52,10 +52,6 @@ function(mirelune_library name)
   cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
-  if(NOT sources)
-    message(STATUS "${name}: no sources yet")  # BOOTSTRAP-ONLY: removed once every library has sources
-    return()
-  endif()
   set(exclude "")
   if(MIRELUNE_SANITIZED_TREE)
     set(exclude EXCLUDE_FROM_ALL)

@@ -71,15 +71,14 @@ ScopedHome::ScopedHome()
 
 namespace {
 
-// The library's fixture folder: MIRELUNE_TEST_FIXTURES when set, else the one of the library
-// whose test executable (<Library>Tests) is running, in the source tree it was built from.
+// The fixture folder of the library whose test executable (<Library>Tests) is running, in the
+// source tree it was built from.
 std::filesystem::path fixtureFolder() {
-    if (const char* folder = std::getenv("MIRELUNE_TEST_FIXTURES")) return folder;
     std::error_code error;
     const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
     const std::string suffix = "Tests";
     if (error || executable.size() <= suffix.size() || !executable.ends_with(suffix))
-        throw std::runtime_error("MIRELUNE_TEST_FIXTURES is not set");
+        throw std::runtime_error("fixtures are only found from a <Library>Tests executable");
     return std::filesystem::path(MIRELUNE_SOURCE_ROOT) / executable.substr(0, executable.size() - suffix.size()) /
            "tests" / "fixtures";
 }

@@ -33,6 +33,24 @@ TEST(TextTest, TrimmingRemovesUnicodeSpacesAndLineBreaksAtBothEnds) {
     }
 }
 
+TEST(TextTest, BlankTrimmingKeepsLineBreaks) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {" \t\u3000title\u00A0 ", "title"},
+        {"\nline\n", "\nline\n"},
+        {" \r\n kept \u2028", "\r\n kept \u2028"},
+        {"\t \t", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(base::trimmedBlanks(c.input), c.expected);
+    }
+}
+
 TEST(TextTest, LengthCountsUserPerceivedCharacters) {
     struct Case {
         const char* input;

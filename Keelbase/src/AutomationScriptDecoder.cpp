@@ -16,10 +16,10 @@ constexpr std::string_view directScriptCommand = "bash $SCRIPT";
 
 std::string synthesizedTitle(std::string_view text) {
     for (const auto& line : detail::nonEmptyLines(text)) {
-        std::string candidate = detail::trimmedBlanks(line);
+        std::string candidate = base::trimmedBlanks(line);
         if (candidate.empty() || candidate.starts_with("#!")) continue;
         if (candidate.starts_with('#')) {
-            candidate = detail::trimmedBlanks(std::string_view(candidate).substr(1));
+            candidate = base::trimmedBlanks(std::string_view(candidate).substr(1));
             if (candidate.empty()) continue;
         }
         return detail::shortenedToTitleLength(candidate);

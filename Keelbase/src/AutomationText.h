@@ -7,8 +7,6 @@
 
 namespace keelbase::detail {
 
-// Removes Unicode space separators and tabs (not line breaks) from both ends.
-std::string trimmedBlanks(std::string_view text);
 // The pieces between line feeds, empty ones dropped. A carriage return right before a line
 // feed forms one character with it, so such a pair does not end a line.
 std::vector<std::string> nonEmptyLines(std::string_view text);

@@ -19,7 +19,7 @@ std::optional<std::string> titleFromLine(std::string_view line) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     if (base::lowercased(line.substr(0, colon)) != "title") return std::nullopt;
-    std::string value = detail::trimmedBlanks(trimmedQuotes(detail::trimmedBlanks(line.substr(colon + 1))));
+    std::string value = base::trimmedBlanks(trimmedQuotes(base::trimmedBlanks(line.substr(colon + 1))));
     if (value.empty()) return std::nullopt;
     return detail::shortenedToTitleLength(value);
 }
@@ -29,7 +29,7 @@ std::optional<std::string> titleFromLine(std::string_view line) {
 std::optional<std::string> title(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     for (const auto& line : detail::nonEmptyLines(*text)) {
-        const std::string trimmedLine = detail::trimmedBlanks(line);
+        const std::string trimmedLine = base::trimmedBlanks(line);
         if (trimmedLine.empty()) continue;
         // Only the first line with text can be the title line.
         return titleFromLine(trimmedLine);

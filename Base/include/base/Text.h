@@ -8,6 +8,8 @@ namespace base {
 
 // Removes Unicode white space and line breaks from both ends.
 std::string trimmed(std::string_view text);
+// Removes tabs and Unicode space separators (not line breaks) from both ends.
+std::string trimmedBlanks(std::string_view text);
 // True when the text is empty after trimming.
 bool isBlank(std::string_view text);
 

@@ -1,26 +1,18 @@
 #include <platform/KeyboardLayout.h>
 
+#include "core/InstalledBackend.h"
+
 #include "linux/XkbKeyboardLayout.h"
 
 #include <cstdlib>
-#include <mutex>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<const KeyboardLayout> current;
-    // Layouts handed out by reference stay alive for the process, so a reference taken before
-    // a test swaps the layout never dangles.
-    std::vector<std::shared_ptr<const KeyboardLayout>> retired;
-};
-
-Installed& installed() {
-    static Installed state;
-    return state;
+detail::InstalledBackend<KeyboardLayout>& installed() {
+    static detail::InstalledBackend<KeyboardLayout> backend;
+    return backend;
 }
 
 std::shared_ptr<const KeyboardLayout> systemLayout() {
@@ -35,19 +27,9 @@ std::shared_ptr<const KeyboardLayout> systemLayout() {
 
 }  // namespace
 
-const KeyboardLayout& KeyboardLayout::current() {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    if (!state.current) state.current = systemLayout();
-    return *state.current;
-}
+const KeyboardLayout& KeyboardLayout::current() { return installed().current(systemLayout); }
 
-void KeyboardLayout::setCurrent(std::shared_ptr<const KeyboardLayout> layout) {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    if (state.current) state.retired.push_back(std::move(state.current));
-    state.current = std::move(layout);
-}
+void KeyboardLayout::setCurrent(std::shared_ptr<const KeyboardLayout> layout) { installed().install(std::move(layout)); }
 
 std::shared_ptr<const KeyboardLayout> KeyboardLayout::xkb(const std::string& layoutName) {
     return linux_backend::namedKeyboardLayout(layoutName);

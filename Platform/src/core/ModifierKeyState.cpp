@@ -1,44 +1,30 @@
 #include <platform/ModifierKeyState.h>
 
-#include "linux/X11ModifierKeyState.h"
+#include "core/InstalledBackend.h"
 
-#include <mutex>
-#include <vector>
+#include "linux/X11ModifierKeyState.h"
 
 namespace platform {
 
 namespace {
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<const ModifierKeyState> current;
-    // Kept alive for the process: callers may still hold a reference from before a swap.
-    std::vector<std::shared_ptr<const ModifierKeyState>> retired;
-};
+detail::InstalledBackend<ModifierKeyState>& installed() {
+    static detail::InstalledBackend<ModifierKeyState> backend;
+    return backend;
+}
 
-Installed& installed() {
-    static Installed state;
-    return state;
+std::shared_ptr<const ModifierKeyState> systemModifierKeyState() {
+    if (auto state = linux_backend::x11ModifierKeyState()) return state;
+    // Without a display no key can be seen down.
+    return std::make_shared<ScriptedModifierKeyState>(std::set<std::uint16_t>{});
 }
 
 }  // namespace
 
-const ModifierKeyState& ModifierKeyState::current() {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    if (!state.current) {
-        state.current = linux_backend::x11ModifierKeyState();
-        // Without a display no key can be seen down.
-        if (!state.current) state.current = std::make_shared<ScriptedModifierKeyState>(std::set<std::uint16_t>{});
-    }
-    return *state.current;
-}
+const ModifierKeyState& ModifierKeyState::current() { return installed().current(systemModifierKeyState); }
 
 void ModifierKeyState::setCurrent(std::shared_ptr<const ModifierKeyState> modifierState) {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    if (state.current) state.retired.push_back(std::move(state.current));
-    state.current = std::move(modifierState);
+    installed().install(std::move(modifierState));
 }
 
 }  // namespace platform

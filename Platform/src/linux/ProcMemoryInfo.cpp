@@ -1,14 +1,14 @@
 #include <platform/MemoryInfo.h>
 
+#include "core/InstalledBackend.h"
+
 #include <charconv>
 #include <fstream>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -38,15 +38,9 @@ public:
     }
 };
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<const MemoryInfo> current;
-    std::vector<std::shared_ptr<const MemoryInfo>> retired;  // references handed out stay valid
-};
-
-Installed& installed() {
-    static Installed state;
-    return state;
+detail::InstalledBackend<MemoryInfo>& installed() {
+    static detail::InstalledBackend<MemoryInfo> backend;
+    return backend;
 }
 
 }  // namespace
@@ -69,18 +63,8 @@ std::uint64_t availableBytesFromMeminfo(std::string_view text) {
     return free->second + inactive->second;
 }
 
-const MemoryInfo& MemoryInfo::current() {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    if (!state.current) state.current = std::make_shared<ProcMemoryInfo>();
-    return *state.current;
-}
+const MemoryInfo& MemoryInfo::current() { return installed().current([] { return std::make_shared<ProcMemoryInfo>(); }); }
 
-void MemoryInfo::setCurrent(std::shared_ptr<const MemoryInfo> info) {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    if (state.current) state.retired.push_back(std::move(state.current));
-    state.current = std::move(info);
-}
+void MemoryInfo::setCurrent(std::shared_ptr<const MemoryInfo> info) { installed().install(std::move(info)); }
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 # Test labels come from the GoogleTest suite name:
 #   ...IntegrationTest  -> integration (real files, processes, servers)
 #   ...UiTest           -> ui (offscreen Qt)
-#   ...ConcurrencyTest  -> unit and tsan (run again under ThreadSanitizer)
+#   ...ConcurrencyTest  -> tsan (run in the main tree and again under ThreadSanitizer)
 #   anything else       -> unit
 include(GoogleTest)
 
@@ -45,7 +45,7 @@ function(_mirelune_register_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*UiTest.*"
     PROPERTIES LABELS ui TIMEOUT 300 ENVIRONMENT "${env}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
-    PROPERTIES LABELS "unit;tsan" TIMEOUT 300 ENVIRONMENT "${env}")
+    PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
 
 function(mirelune_library name)

@@ -31,7 +31,7 @@
 
 namespace base {
 
-// Swift-style type names for error texts: "Bool", "String", "Dictionary", ...
+// The type names error texts use: "Bool", "Int", "Double", "String", "Array", "Dictionary", "null".
 std::string jsonTypeName(const Json& value);
 
 // Throws typeMismatch unless the value is an object.

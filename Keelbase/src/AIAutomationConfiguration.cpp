@@ -1,6 +1,6 @@
 #include <keelbase/AIAutomationConfiguration.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -187,7 +187,7 @@ void from_json(const base::Json& json, AIAutomationConfiguration& c) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AIAutomationConfiguration>::operator()(const keelbase::AIAutomationConfiguration& c) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << c.defaultMethod << c.computerUse << c.browserUse << c.scriptAutomation << c.scriptOptions << c.minimumTranscriptionConfidence;
     return h.value();
 }

@@ -1,6 +1,6 @@
 #include <keelbase/AIAutomationSectionConfiguration.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -69,7 +69,7 @@ void from_json(const base::Json& json, AIAutomationSectionConfiguration& s) {
 
 std::size_t std::hash<keelbase::AIAutomationSectionConfiguration>::operator()(
     const keelbase::AIAutomationSectionConfiguration& s) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << s.method << s.isEnabled << s.requiresConfirmation << s.model << s.shortcut << s.promptText << s.dependencyStatus;
     h << s.timeoutSeconds << s.activatesNewBrowserTabs << s.closesBrowserTabsOnFinish;
     return h.value();

@@ -1,6 +1,6 @@
 #include <keelbase/AIModelReference.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -26,7 +26,7 @@ void from_json(const base::Json& json, AIModelReference& m) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AIModelReference>::operator()(const keelbase::AIModelReference& m) const noexcept {
-    return (keelbase::detail::HashFeed() << m.id << m.displayName << m.providerID << m.supportsStructuredOutput
+    return (base::HashFeed() << m.id << m.displayName << m.providerID << m.supportsStructuredOutput
                                          << m.contextWindowTokens)
         .value();
 }

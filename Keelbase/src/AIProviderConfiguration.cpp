@@ -1,6 +1,6 @@
 #include <keelbase/AIProviderConfiguration.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -85,7 +85,7 @@ std::optional<AIModelReference> rebindModelOwnership(const std::vector<AIProvide
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AIProviderConfiguration>::operator()(const keelbase::AIProviderConfiguration& c) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << c.id << c.providerID << c.displayNameOverride << c.baseURL << c.modelsPath << c.selectedModelID;
     h << c.customHeaders << c.lastValidation << c.discoveredModels << c.maxTokens;
     return h.value();

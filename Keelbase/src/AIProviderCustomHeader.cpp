@@ -1,6 +1,6 @@
 #include <keelbase/AIProviderCustomHeader.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -26,5 +26,5 @@ void from_json(const base::Json& json, AIProviderCustomHeader& h) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AIProviderCustomHeader>::operator()(const keelbase::AIProviderCustomHeader& h) const noexcept {
-    return (keelbase::detail::HashFeed() << h.id << h.name << h.valueKeychainReference << h.nonSecretValue << h.isSecret).value();
+    return (base::HashFeed() << h.id << h.name << h.valueKeychainReference << h.nonSecretValue << h.isSecret).value();
 }

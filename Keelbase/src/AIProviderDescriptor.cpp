@@ -1,6 +1,6 @@
 #include <keelbase/AIProviderDescriptor.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -40,7 +40,7 @@ void from_json(const base::Json& json, AIProviderDescriptor& d) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AIProviderDescriptor>::operator()(const keelbase::AIProviderDescriptor& d) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << d.id << d.displayName << d.category << d.defaultBaseURL << d.allowsBaseURLEditing << d.defaultModelsPath;
     h << d.authentication << d.supportsModelDiscovery << d.supportsStructuredOutput << d.supportsReasoningEffort;
     h << d.supportsNestedReasoning << d.requiredHeaders;

@@ -1,6 +1,6 @@
 #include <keelbase/AIProviderHeaderTemplate.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -24,5 +24,5 @@ void from_json(const base::Json& json, AIProviderHeaderTemplate& h) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AIProviderHeaderTemplate>::operator()(const keelbase::AIProviderHeaderTemplate& h) const noexcept {
-    return (keelbase::detail::HashFeed() << h.id << h.name << h.value << h.isSecret).value();
+    return (base::HashFeed() << h.id << h.name << h.value << h.isSecret).value();
 }

@@ -1,6 +1,6 @@
 #include <keelbase/AIProviderValidationState.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -62,7 +62,7 @@ void from_json(const base::Json& json, AIProviderValidationState& state) {
 
 std::size_t std::hash<keelbase::AIProviderValidationState>::operator()(const keelbase::AIProviderValidationState& state) const noexcept {
     using State = keelbase::AIProviderValidationState;
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << state.value.index();
     if (const auto* ready = std::get_if<State::Ready>(&state.value)) h << ready->lastCheckedAt;
     if (const auto* failed = std::get_if<State::Failed>(&state.value)) h << failed->message << failed->lastCheckedAt;

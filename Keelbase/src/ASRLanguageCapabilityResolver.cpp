@@ -1,6 +1,6 @@
 #include <keelbase/ASRLanguageCapabilityResolver.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/Text.h>
 
@@ -93,7 +93,7 @@ ASRLanguageInputCapability capability(const TranscriptionProviderDescriptor& des
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::ASRAutomaticLanguageMode>::operator()(const keelbase::ASRAutomaticLanguageMode& mode) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << mode.value.index();
     if (auto* sentinel = std::get_if<keelbase::ASRAutomaticLanguageMode::Sentinel>(&mode.value)) feed << sentinel->value;
     return feed.value();
@@ -102,7 +102,7 @@ std::size_t std::hash<keelbase::ASRAutomaticLanguageMode>::operator()(const keel
 std::size_t std::hash<keelbase::ASRLanguageInputCapability>::operator()(
     const keelbase::ASRLanguageInputCapability& capability) const noexcept {
     using C = keelbase::ASRLanguageInputCapability;
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << capability.value.index();
     std::visit(
         [&feed](const auto& payload) {

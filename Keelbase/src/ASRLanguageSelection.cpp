@@ -1,6 +1,6 @@
 #include <keelbase/ASRLanguageSelection.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -118,5 +118,5 @@ void from_json(const base::Json& json, ASRLanguageSelection& selection) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::ASRLanguageSelection>::operator()(const keelbase::ASRLanguageSelection& selection) const noexcept {
-    return (keelbase::detail::HashFeed() << selection.orderedLanguageCodes()).value();
+    return (base::HashFeed() << selection.orderedLanguageCodes()).value();
 }

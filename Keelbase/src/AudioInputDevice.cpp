@@ -1,7 +1,7 @@
 #include <keelbase/AudioInputDevice.h>
 #include <keelbase/SystemAudioRoute.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -33,14 +33,14 @@ void from_json(const base::Json& json, AudioInputDevice& device) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AudioInputDevice>::operator()(const keelbase::AudioInputDevice& device) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << device.id << device.name << device.uid << device.inputChannelCount << device.outputChannelCount
          << device.nominalSampleRate << device.isPreferred << device.kind;
     return feed.value();
 }
 
 std::size_t std::hash<keelbase::SystemAudioRoute>::operator()(const keelbase::SystemAudioRoute& route) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << route.id << route.name << route.detail << route.isPreferred;
     return feed.value();
 }

@@ -1,6 +1,6 @@
 #include <keelbase/AutomationDependencyStatus.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -43,7 +43,7 @@ void from_json(const base::Json& json, AutomationDependencyStatus& s) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AutomationDependencyStatus>::operator()(const keelbase::AutomationDependencyStatus& s) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << s.readiness << s.version << s.binaryPath << s.accessibilityPermission << s.screenRecordingPermission;
     h << s.nativeHostStatus << s.extensionStatus << s.extensionVersion << s.activeSessionPath << s.lastCheckedAt << s.lastError;
     return h.value();

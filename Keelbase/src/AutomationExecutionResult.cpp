@@ -1,6 +1,6 @@
 #include <keelbase/AutomationExecutionResult.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -46,11 +46,11 @@ void from_json(const base::Json& json, AutomationExecutionResult& r) {
 
 std::size_t std::hash<keelbase::AutomationExecutionResult::TerminalWindowRef>::operator()(
     const keelbase::AutomationExecutionResult::TerminalWindowRef& w) const noexcept {
-    return (keelbase::detail::HashFeed() << w.pid << w.bundleIdentifier << w.title).value();
+    return (base::HashFeed() << w.pid << w.bundleIdentifier << w.title).value();
 }
 
 std::size_t std::hash<keelbase::AutomationExecutionResult>::operator()(const keelbase::AutomationExecutionResult& r) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << r.executionID << r.method << r.exitCode << r.stdout << r.stderr << r.durationMilliseconds << r.title << r.terminalWindow;
     return h.value();
 }

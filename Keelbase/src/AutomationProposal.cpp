@@ -1,6 +1,6 @@
 #include <keelbase/AutomationProposal.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -48,7 +48,7 @@ void from_json(const base::Json& json, AutomationProposal& p) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AutomationProposal>::operator()(const keelbase::AutomationProposal& p) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << p.id << p.method << p.userRequest << p.proposedInstruction << p.expectedEffects << p.requiredPermissions;
     h << p.riskLevel << p.interpreter << p.script << p.workingDirectory << p.requiresConfirmation;
     return h.value();

@@ -1,6 +1,6 @@
 #include <keelbase/AutomationScriptProposal.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -22,5 +22,5 @@ void from_json(const base::Json& json, AutomationScriptProposal& p) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AutomationScriptProposal>::operator()(const keelbase::AutomationScriptProposal& p) const noexcept {
-    return (keelbase::detail::HashFeed() << p.title << p.command << p.script).value();
+    return (base::HashFeed() << p.title << p.command << p.script).value();
 }

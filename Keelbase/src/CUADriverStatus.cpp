@@ -1,6 +1,6 @@
 #include <keelbase/CUADriverStatus.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -32,7 +32,7 @@ void from_json(const base::Json& json, CUADriverStatus& s) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::CUADriverStatus>::operator()(const keelbase::CUADriverStatus& s) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << s.readiness << s.version << s.binaryPath << s.daemonState << s.accessibilityPermission << s.screenRecordingPermission;
     h << s.lastCheckedAt << s.lastError;
     return h.value();

@@ -1,6 +1,6 @@
 #include <keelbase/CloudTranscriptionProviderDescriptor.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -63,17 +63,17 @@ void from_json(const base::Json& json, CloudTranscriptionProviderDescriptor& d) 
 
 std::size_t std::hash<keelbase::TranscriptionProviderModelOption>::operator()(
     const keelbase::TranscriptionProviderModelOption& option) const noexcept {
-    return (keelbase::detail::HashFeed() << option.id << option.displayName).value();
+    return (base::HashFeed() << option.id << option.displayName).value();
 }
 
 std::size_t std::hash<keelbase::CloudTranscriptionCredentialField>::operator()(
     const keelbase::CloudTranscriptionCredentialField& field) const noexcept {
-    return (keelbase::detail::HashFeed() << field.id << field.label << field.placeholder << field.isSecret).value();
+    return (base::HashFeed() << field.id << field.label << field.placeholder << field.isSecret).value();
 }
 
 std::size_t std::hash<keelbase::CloudTranscriptionProviderDescriptor>::operator()(
     const keelbase::CloudTranscriptionProviderDescriptor& d) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << d.baseURL << d.realtimeBaseURL << d.defaultBatchModel << d.defaultRealtimeModel << d.apiKeyURL << d.consoleURL
          << d.batchAPI << d.realtimeAPI << d.batchModelOptions << d.realtimeModelOptions << d.credentialFields;
     return feed.value();

@@ -2,7 +2,7 @@
 #include <keelbase/AIProviderModelDiscoveryDebugResult.h>
 #include <keelbase/SonatraDebugInfo.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -73,7 +73,7 @@ void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& r) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::SonatraDebugInfo>::operator()(const keelbase::SonatraDebugInfo& d) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << d.promptModelID << d.asrModelID << d.asrDurationMs << d.cleaningDurationMs << d.autocorrectDurationMs << d.promptDurationMs;
     h << d.promptRequest << d.promptResponse << d.asrLanguageDiagnostics << d.hasAudio << d.lastError << d.voiceFocusDurationMs;
     h << d.vadGatingDurationMs;
@@ -81,10 +81,10 @@ std::size_t std::hash<keelbase::SonatraDebugInfo>::operator()(const keelbase::So
 }
 
 std::size_t std::hash<keelbase::AIProviderDebugHTTPExchange>::operator()(const keelbase::AIProviderDebugHTTPExchange& e) const noexcept {
-    return (keelbase::detail::HashFeed() << e.requestHeaders << e.requestBody << e.responseHeaders << e.responseBody).value();
+    return (base::HashFeed() << e.requestHeaders << e.requestBody << e.responseHeaders << e.responseBody).value();
 }
 
 std::size_t std::hash<keelbase::AIProviderModelDiscoveryDebugResult>::operator()(
     const keelbase::AIProviderModelDiscoveryDebugResult& r) const noexcept {
-    return (keelbase::detail::HashFeed() << r.models << r.exchange << r.errorMessage).value();
+    return (base::HashFeed() << r.models << r.exchange << r.errorMessage).value();
 }

@@ -1,6 +1,6 @@
 #include <keelbase/LocalModelMemoryAssessment.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <platform/MemoryInfo.h>
 
@@ -58,5 +58,5 @@ std::string LocalModelMemoryWarningText::message(const std::string& modelName, c
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::LocalModelMemoryAssessment>::operator()(const keelbase::LocalModelMemoryAssessment& a) const noexcept {
-    return (keelbase::detail::HashFeed() << a.modelFileSizeBytes << a.availableMemoryBytes << a.requiredMemoryBytes).value();
+    return (base::HashFeed() << a.modelFileSizeBytes << a.availableMemoryBytes << a.requiredMemoryBytes).value();
 }

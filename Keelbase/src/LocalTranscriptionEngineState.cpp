@@ -1,6 +1,6 @@
 #include <keelbase/LocalTranscriptionEngineState.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -70,7 +70,7 @@ void from_json(const base::Json& json, LocalTranscriptionEngineState& state) {
 
 std::size_t std::hash<keelbase::LocalTranscriptionEnginePhase>::operator()(const keelbase::LocalTranscriptionEnginePhase& phase) const noexcept {
     using P = keelbase::LocalTranscriptionEnginePhase;
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << phase.value.index();
     std::visit(
         [&feed](const auto& payload) {
@@ -83,5 +83,5 @@ std::size_t std::hash<keelbase::LocalTranscriptionEnginePhase>::operator()(const
 }
 
 std::size_t std::hash<keelbase::LocalTranscriptionEngineState>::operator()(const keelbase::LocalTranscriptionEngineState& state) const noexcept {
-    return (keelbase::detail::HashFeed() << state.phase << state.loadedModelIDs << state.lastError).value();
+    return (base::HashFeed() << state.phase << state.loadedModelIDs << state.lastError).value();
 }

@@ -1,6 +1,6 @@
 #include <keelbase/LocalTranscriptionEngineUnloadPolicy.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Localizer.h>
@@ -91,7 +91,7 @@ void from_json(const base::Json& json, LocalTranscriptionEngineUnloadPolicy& pol
 
 std::size_t std::hash<keelbase::LocalTranscriptionEngineUnloadPolicy>::operator()(
     const keelbase::LocalTranscriptionEngineUnloadPolicy& policy) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << policy.value.index();
     if (auto* idle = std::get_if<keelbase::LocalTranscriptionEngineUnloadPolicy::AfterIdle>(&policy.value)) feed << idle->seconds;
     return feed.value();

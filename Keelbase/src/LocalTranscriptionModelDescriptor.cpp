@@ -1,6 +1,6 @@
 #include <keelbase/LocalTranscriptionModelDescriptor.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Localizer.h>
@@ -93,7 +93,7 @@ void from_json(const base::Json& json, LocalTranscriptionModelDescriptor& m) {
 
 std::size_t std::hash<keelbase::LocalTranscriptionModelDescriptor>::operator()(
     const keelbase::LocalTranscriptionModelDescriptor& m) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << m.id << m.name << m.description << m.filename << m.downloadURL << m.sizeMB << m.downloadSizeBytes << m.isDirectory
          << m.engineType << m.accuracyScore << m.speedScore << m.supportsTranslation << m.supportedLanguages << m.isCustom
          << m.coreWhisperModelVariant << m.artifactFormat << m.mlxRepositoryID << m.referenceURL;

@@ -1,6 +1,6 @@
 #include <keelbase/LocalTranscriptionModelState.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -41,7 +41,7 @@ void from_json(const base::Json& json, LocalTranscriptionModelState& s) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::LocalTranscriptionModelState>::operator()(const keelbase::LocalTranscriptionModelState& s) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << s.modelID << s.isDownloaded << s.isDownloading << s.isExtracting << s.partialSize << s.downloadProgress << s.lastError
          << s.downloadSpeed << s.downloadPath;
     return feed.value();

@@ -3,7 +3,7 @@
 #include <keelbase/VoiceFocusModelStatus.h>
 
 #include "CatalogAddresses.h"
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 namespace keelbase {
 
@@ -29,7 +29,7 @@ namespace {
 
 template <class Status>
 std::size_t hashStatus(const Status& status) {
-    detail::HashFeed feed;
+    base::HashFeed feed;
     feed << status.value.index();
     if (auto* downloading = std::get_if<typename Status::Downloading>(&status.value)) feed << downloading->progress;
     return feed.value();

@@ -1,6 +1,6 @@
 #include <keelbase/PromptPostProcessResult.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -36,7 +36,7 @@ void from_json(const base::Json& json, PromptPostProcessResult& r) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::PromptPostProcessResult>::operator()(const keelbase::PromptPostProcessResult& r) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << r.text << r.providerID << r.modelID << r.promptID << r.elapsedMilliseconds << r.inputTokens << r.outputTokens;
     h << r.tokensPerSecond << r.rawRequestDebug << r.rawResponseDebug;
     return h.value();

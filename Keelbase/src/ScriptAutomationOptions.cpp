@@ -1,6 +1,6 @@
 #include <keelbase/ScriptAutomationOptions.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -87,7 +87,7 @@ void from_json(const base::Json& json, ScriptAutomationOptions& o) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::ScriptAutomationOptions>::operator()(const keelbase::ScriptAutomationOptions& o) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << o.confirmationPolicy << o.executionPresentation << o.terminalApplication << o.defaultTimeoutSeconds;
     h << o.workingDirectoryPolicy << o.configuredWorkingDirectory << o.environmentPolicy << o.userEnvironment;
     h << o.didAdoptOverlayPresentationDefault;

@@ -2,7 +2,7 @@
 
 #include <keelbase/SonatraDefaults.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -259,7 +259,7 @@ void from_json(const base::Json& json, SonatraSettings& s) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::SonatraSettings>::operator()(const keelbase::SonatraSettings& s) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << s.selectedTranscriptionProviderID << s.selectedTranscriptionInputDeviceID << s.transcriptionInputDevicePriority;
     h << s.translateToEnglish << s.dictionaryTerms << s.dictionaryContext << s.wordCorrectionThreshold << s.realtimeEnabledByProvider;
     h << s.transcriptionProviderValidationStates << s.prompts << s.defaultPromptID << s.selectedAIProviderID;

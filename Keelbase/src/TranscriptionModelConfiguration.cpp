@@ -1,6 +1,6 @@
 #include <keelbase/TranscriptionModelConfiguration.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -84,7 +84,7 @@ void from_json(const base::Json& json, TranscriptionModelConfiguration& c) {
 
 std::size_t std::hash<keelbase::TranscriptionModelConfiguration>::operator()(
     const keelbase::TranscriptionModelConfiguration& c) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << c.id << c.providerID << c.selectedModelID << c.languageSelection << c.isRealtimeEnabled << c.translateToEnglish
          << c.optionValues;
     return feed.value();

@@ -1,7 +1,7 @@
 #include <keelbase/RewriteChoice.h>
 #include <keelbase/TranscriptionPrompt.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -78,12 +78,12 @@ void from_json(const base::Json& json, RewriteChoice& choice) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::TranscriptionPrompt>::operator()(const keelbase::TranscriptionPrompt& p) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << p.id << p.displayName << p.body << p.mode << p.isBuiltIn << p.providerOverrideID << p.modelOverrideID
          << p.keyboardShortcutDisplay << p.keyboardShortcut << p.sortOrder << p.lastEditedAt << p.enableMultipleChoices;
     return feed.value();
 }
 
 std::size_t std::hash<keelbase::RewriteChoice>::operator()(const keelbase::RewriteChoice& choice) const noexcept {
-    return (keelbase::detail::HashFeed() << choice.text << choice.start << choice.end).value();
+    return (base::HashFeed() << choice.text << choice.start << choice.end).value();
 }

@@ -1,7 +1,7 @@
 #include <keelbase/TranscriptionModelProvider.h>
 #include <keelbase/TranscriptionProviderDescriptor.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -76,7 +76,7 @@ void from_json(const base::Json& json, TranscriptionModelProvider& provider) {
 
 std::size_t std::hash<keelbase::TranscriptionProviderBackend>::operator()(
     const keelbase::TranscriptionProviderBackend& backend) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << backend.value.index();
     std::visit([&feed](const auto& payload) { feed << payload; }, backend.value);
     return feed.value();
@@ -84,7 +84,7 @@ std::size_t std::hash<keelbase::TranscriptionProviderBackend>::operator()(
 
 std::size_t std::hash<keelbase::TranscriptionProviderDescriptor>::operator()(
     const keelbase::TranscriptionProviderDescriptor& d) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << d.id << d.name << d.description << d.supportedLanguages << d.supportsTranslation << d.supportsRealtime
          << d.isRecommended << d.backend << d.availableOptions << d.supportsDictionaryTerms << d.supportsDictionaryContext;
     return feed.value();
@@ -92,5 +92,5 @@ std::size_t std::hash<keelbase::TranscriptionProviderDescriptor>::operator()(
 
 std::size_t std::hash<keelbase::TranscriptionModelProvider>::operator()(
     const keelbase::TranscriptionModelProvider& provider) const noexcept {
-    return (keelbase::detail::HashFeed() << provider.id << provider.displayName << provider.kind).value();
+    return (base::HashFeed() << provider.id << provider.displayName << provider.kind).value();
 }

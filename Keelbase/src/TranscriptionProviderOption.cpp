@@ -1,6 +1,6 @@
 #include <keelbase/TranscriptionProviderOption.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -126,7 +126,7 @@ void from_json(const base::Json& json, TranscriptionProviderOption& option) {
 
 std::size_t std::hash<keelbase::TranscriptionProviderOptionType>::operator()(
     const keelbase::TranscriptionProviderOptionType& type) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << type.value.index();
     if (auto* number = std::get_if<keelbase::TranscriptionProviderOptionType::Number>(&type.value))
         feed << number->min << number->max << number->step;
@@ -135,7 +135,7 @@ std::size_t std::hash<keelbase::TranscriptionProviderOptionType>::operator()(
 
 std::size_t std::hash<keelbase::TranscriptionProviderOptionValue>::operator()(
     const keelbase::TranscriptionProviderOptionValue& value) const noexcept {
-    keelbase::detail::HashFeed feed;
+    base::HashFeed feed;
     feed << value.value.index();
     std::visit([&feed](const auto& payload) { feed << payload.value; }, value.value);
     return feed.value();
@@ -143,7 +143,7 @@ std::size_t std::hash<keelbase::TranscriptionProviderOptionValue>::operator()(
 
 std::size_t std::hash<keelbase::TranscriptionProviderOption>::operator()(
     const keelbase::TranscriptionProviderOption& option) const noexcept {
-    return (keelbase::detail::HashFeed() << option.id << option.label << option.description << option.valueType
+    return (base::HashFeed() << option.id << option.label << option.description << option.valueType
                                          << option.defaultValue)
         .value();
 }

@@ -2,7 +2,7 @@
 #include <keelbase/VoiceCapturePurpose.h>
 #include <keelbase/VoiceCaptureStage.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -123,7 +123,7 @@ void from_json(const base::Json& json, SonatraExecutionState& s) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::VoiceCapturePurpose>::operator()(const keelbase::VoiceCapturePurpose& purpose) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << purpose.value.index();
     if (const auto* prompt = std::get_if<keelbase::VoiceCapturePurpose::PromptPostProcessing>(&purpose.value)) h << prompt->promptID;
     return h.value();
@@ -131,7 +131,7 @@ std::size_t std::hash<keelbase::VoiceCapturePurpose>::operator()(const keelbase:
 
 std::size_t std::hash<keelbase::VoiceCaptureStage>::operator()(const keelbase::VoiceCaptureStage& stage) const noexcept {
     using S = keelbase::VoiceCaptureStage;
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << stage.value.index();
     std::visit(
         [&](const auto& value) {
@@ -150,7 +150,7 @@ std::size_t std::hash<keelbase::VoiceCaptureStage>::operator()(const keelbase::V
 }
 
 std::size_t std::hash<keelbase::SonatraExecutionState>::operator()(const keelbase::SonatraExecutionState& s) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << s.stage << s.recognizedText << s.cleanedText << s.postProcessedText << s.partialText << s.selectedProviderID;
     h << s.selectedModelID << s.lastError;
     return h.value();

@@ -2,7 +2,7 @@
 
 #include <keelbase/VoiceOperationTokenizer.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -136,7 +136,7 @@ void from_json(const base::Json& json, VoiceOperationHistoryEntry& e) {
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::VoiceOperationHistoryEntry>::operator()(const keelbase::VoiceOperationHistoryEntry& e) const noexcept {
-    keelbase::detail::HashFeed h;
+    base::HashFeed h;
     h << e.id << e.kind << e.createdAt << e.originalTranscript << e.cleanedTranscript << e.polishedText;
     h << e.finalText << e.modelID << e.providerID << e.modelDisplayName << e.promptName << e.asrModelID;
     h << e.asrDurationMilliseconds << e.cleaningDurationMilliseconds << e.autocorrectDurationMilliseconds;

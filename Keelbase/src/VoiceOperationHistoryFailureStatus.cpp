@@ -1,6 +1,6 @@
 #include <keelbase/VoiceOperationHistoryFailureStatus.h>
 
-#include "HashFeed.h"
+#include <base/HashFeed.h>
 
 #include <base/JsonCoding.h>
 
@@ -29,5 +29,5 @@ void from_json(const base::Json& json, VoiceOperationHistoryFailureStatus& statu
 
 std::size_t std::hash<keelbase::VoiceOperationHistoryFailureStatus>::operator()(
     const keelbase::VoiceOperationHistoryFailureStatus& status) const noexcept {
-    return (keelbase::detail::HashFeed() << static_cast<int>(status.kind) << status.message).value();
+    return (base::HashFeed() << static_cast<int>(status.kind) << status.message).value();
 }

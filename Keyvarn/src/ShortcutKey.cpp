@@ -1,5 +1,6 @@
 #include <keyvarn/ShortcutKey.h>
 
+#include <base/HashFeed.h>
 #include <base/JsonCoding.h>
 
 namespace keyvarn {
@@ -57,21 +58,11 @@ void from_json(const base::Json& json, SidedModifierFlags& flags) {
 
 }  // namespace keyvarn
 
-namespace {
-
-std::size_t combine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-}  // namespace
-
 std::size_t std::hash<keyvarn::ShortcutKey::Input>::operator()(const keyvarn::ShortcutKey::Input& input) const noexcept {
     auto payload = input.keyCode() ? static_cast<std::int64_t>(*input.keyCode()) : *input.mouseButtonNumber();
-    return combine(std::hash<int>{}(static_cast<int>(input.kind())), std::hash<std::int64_t>{}(payload));
+    return (base::HashFeed() << input.kind() << payload).value();
 }
 
 std::size_t std::hash<keyvarn::ShortcutKey>::operator()(const keyvarn::ShortcutKey& shortcut) const noexcept {
-    std::size_t seed = std::hash<keyvarn::ShortcutKey::Input>{}(shortcut.input);
-    seed = combine(seed, std::hash<std::uint64_t>{}(shortcut.modifierFlags));
-    return combine(seed, std::hash<keyvarn::SidedModifierFlags>{}(shortcut.sidedModifiers));
+    return (base::HashFeed() << shortcut.input << shortcut.modifierFlags << shortcut.sidedModifiers).value();
 }

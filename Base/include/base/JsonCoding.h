@@ -10,6 +10,7 @@
 // - an enumeration with payload is a one-key object (see decodeCase / encodeCase).
 // Records write `to_json(Json&, const T&)` and `from_json(const Json&, T&)` from these pieces.
 
+#include <base/ContainerTraits.h>
 #include <base/Error.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
@@ -39,16 +40,6 @@ const Json& requireObject(const Json& value);
 const Json& requireArray(const Json& value);
 
 namespace detail {
-
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class T> struct IsSet : std::false_type {};
-template <class T> struct IsSet<std::set<T>> : std::true_type {};
-template <class T> struct IsStringMap : std::false_type {};
-template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
-template <class T> struct IsStringMap<std::unordered_map<std::string, T>> : std::true_type {};
 
 [[noreturn]] void throwNumberDoesNotFit(const Json& value, const char* type);
 [[noreturn]] void throwInvalidRawValue(const Json& value);

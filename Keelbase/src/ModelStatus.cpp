@@ -1,6 +1,5 @@
 #include <keelbase/ModelDownloadSource.h>
-#include <keelbase/VADModelStatus.h>
-#include <keelbase/VoiceFocusModelStatus.h>
+#include <keelbase/ModelDownloadStatus.h>
 
 #include "CatalogAddresses.h"
 #include <base/HashFeed.h>
@@ -25,24 +24,8 @@ std::string baseURL(ModelDownloadSource source) {
     return {};
 }
 
-namespace {
-
-template <class Status>
-std::size_t hashStatus(const Status& status) {
-    base::HashFeed feed;
-    feed << status.value.index();
-    if (auto* downloading = std::get_if<typename Status::Downloading>(&status.value)) feed << downloading->progress;
-    return feed.value();
+std::size_t hashModelDownloadStatus(std::size_t caseIndex, double progress) {
+    return (base::HashFeed() << caseIndex << progress).value();
 }
-
-}  // namespace
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::VADModelStatus>::operator()(const keelbase::VADModelStatus& status) const noexcept {
-    return keelbase::hashStatus(status);
-}
-
-std::size_t std::hash<keelbase::VoiceFocusModelStatus>::operator()(const keelbase::VoiceFocusModelStatus& status) const noexcept {
-    return keelbase::hashStatus(status);
-}

@@ -122,11 +122,7 @@ TEST(AIProviderCodingTest, ValidationStates) {
             EXPECT_EQ(*decoded.value, *c.expected) << c.json;
             continue;
         }
-        ASSERT_TRUE(decoded.error) << c.json;
-        EXPECT_EQ(decoded.error->kind(), *c.error) << c.json << " -> " << decoded.error->what();
-        if (c.description) {
-            EXPECT_EQ(decoded.error->debugDescription(), c.description) << c.json;
-        }
+        records_test::expectDecodingFails(decoded, *c.error, c.description, c.json);
     }
     for (const auto& state : {State::notConfigured(), State::notValidated(), State::validating(), State::ready(base::Date{3}),
                               State::failed("m"), State::failed("m", base::Date{4}), State::localServiceUnavailable("down"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,35 @@ void expectRoundTrip(const T& value, const std::string& label = {}) {
     ASSERT_TRUE(decoded.value) << label << ": " << text << " -> " << (decoded.error ? decoded.error->what() : "");
     EXPECT_TRUE(*decoded.value == value) << label << ": " << text;
     EXPECT_EQ(std::hash<T>{}(*decoded.value), std::hash<T>{}(value)) << label;
+}
+
+// Expects the document to fail with that kind of error, and that text when one is given.
+template <class T>
+void expectDecodingFails(const Decoded<T>& decoded, base::DecodingError::Kind kind, const char* description,
+                         const std::string& label) {
+    ASSERT_TRUE(decoded.error) << label;
+    EXPECT_EQ(decoded.error->kind(), kind) << label << " -> " << decoded.error->what();
+    if (description) {
+        EXPECT_EQ(decoded.error->debugDescription(), description) << label;
+    }
+}
+
+// A document and the error it must fail with; no error: it must decode.
+struct ErrorCase {
+    std::string json;
+    std::optional<base::DecodingError::Kind> error;
+    const char* description = nullptr;
+};
+
+template <class T>
+void expectDecoding(const std::vector<ErrorCase>& cases) {
+    for (const auto& c : cases) {
+        auto decoded = decodeText<T>(c.json);
+        if (c.error)
+            expectDecodingFails(decoded, *c.error, c.description, c.json);
+        else
+            EXPECT_TRUE(decoded.value) << c.json << " -> " << (decoded.error ? decoded.error->what() : "");
+    }
 }
 
 inline constexpr const char* invalidNumberOfKeys = "Invalid number of keys found, expected one.";

@@ -22,27 +22,8 @@ using Purpose = VoiceCapturePurpose;
 const base::UUID requestA = *base::UUID::fromString("00000000-0000-4000-8000-00000000000A");
 const base::UUID requestB = *base::UUID::fromString("00000000-0000-4000-8000-00000000000B");
 
-struct ErrorCase {
-    std::string json;
-    std::optional<K> error;  // none: decodes
-    const char* description = nullptr;
-};
-
-template <class T>
-void expectDecoding(const std::vector<ErrorCase>& cases) {
-    for (const auto& c : cases) {
-        auto decoded = decodeText<T>(c.json);
-        if (!c.error) {
-            EXPECT_TRUE(decoded.value) << c.json << " -> " << (decoded.error ? decoded.error->what() : "");
-            continue;
-        }
-        ASSERT_TRUE(decoded.error) << c.json;
-        EXPECT_EQ(decoded.error->kind(), *c.error) << c.json << " -> " << decoded.error->what();
-        if (c.description) {
-            EXPECT_EQ(decoded.error->debugDescription(), c.description) << c.json;
-        }
-    }
-}
+using records_test::ErrorCase;
+using records_test::expectDecoding;
 
 TEST(VoiceCaptureStateCodingTest, StagesAndPurposes) {
     const std::string a = "\"" + requestA.uuidString() + "\"";

@@ -69,13 +69,8 @@ TEST(VoiceOperationHistoryCodingTest, WritesOnlyPresentKeysInFieldOrder) {
 
 TEST(VoiceOperationHistoryCodingTest, ReadsDocumentsOrFails) {
     const std::string head = R"({"id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","kind":"aiAutomation","createdAt":1.5,"originalTranscript":"o")";
-    struct Case {
-        std::string json;
-        std::optional<base::DecodingError::Kind> error;
-        const char* description = nullptr;
-    };
     using K = base::DecodingError::Kind;
-    const Case cases[] = {
+    const std::vector<records_test::ErrorCase> cases = {
         {head + R"(,"finalText":"f"})", std::nullopt},
         {head + R"(,"finalText":"f","cleanedTranscript":null,"unknown":[1]})", std::nullopt},
         {head + R"(})", K::keyNotFound},
@@ -90,18 +85,7 @@ TEST(VoiceOperationHistoryCodingTest, ReadsDocumentsOrFails) {
         {head + R"(,"finalText":"f","failureStatus":{"asrFailure":{}}})", K::keyNotFound},
         {head + R"(,"finalText":"f","failureStatus":{"other":1,"noSpeechDetected":{"message":""}}})", std::nullopt},
     };
-    for (const auto& c : cases) {
-        auto decoded = decodeText<VoiceOperationHistoryEntry>(c.json);
-        if (!c.error) {
-            EXPECT_TRUE(decoded.value) << c.json << " -> " << (decoded.error ? decoded.error->what() : "");
-            continue;
-        }
-        ASSERT_TRUE(decoded.error) << c.json;
-        EXPECT_EQ(decoded.error->kind(), *c.error) << c.json << " -> " << decoded.error->what();
-        if (c.description) {
-            EXPECT_EQ(decoded.error->debugDescription(), c.description) << c.json;
-        }
-    }
+    records_test::expectDecoding<VoiceOperationHistoryEntry>(cases);
     auto decoded = decodeText<VoiceOperationHistoryEntry>(head + R"(,"finalText":"f","cleanedTranscript":null})");
     ASSERT_TRUE(decoded.value);
     EXPECT_FALSE(decoded.value->cleanedTranscript);

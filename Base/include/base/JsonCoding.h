@@ -9,6 +9,8 @@
 // - an enumeration with raw values (base::RawValues) is its exact raw text;
 // - an enumeration with payload is a one-key object (see decodeCase / encodeCase).
 // Records write `to_json(Json&, const T&)` and `from_json(const Json&, T&)` from these pieces.
+// Encode a value that may fail (a non-finite number inside) with base::encode, not `Json j = value`:
+// nlohmann's converting constructor leaks the half-built document when to_json throws.
 
 #include <base/ContainerTraits.h>
 #include <base/Error.h>

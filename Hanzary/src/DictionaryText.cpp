@@ -7,9 +7,10 @@ namespace hanzary {
 namespace detail {
 
 std::size_t lineTerminatorLength(std::string_view text, std::size_t offset) {
-    const auto byte = static_cast<unsigned char>(text[offset]);
-    if (byte >= 0x0A && byte <= 0x0D) return 1;  // LF, VT, FF, CR
     const std::string_view rest = text.substr(offset);
+    if (rest.starts_with("\r\n")) return 2;
+    const auto byte = static_cast<unsigned char>(rest.front());
+    if (byte >= 0x0A && byte <= 0x0D) return 1;  // LF, VT, FF, CR
     if (rest.starts_with("\xC2\x85")) return 2;                                   // NEL
     if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3;  // LS, PS
     return 0;

@@ -7,8 +7,8 @@
 
 namespace hanzary {
 
-// Calls `visit(line)` for every line of the text, split at every line terminator (LF, CR, VT,
-// FF, NEL, LS, PS; CRLF gives an empty line between, which no reader keeps).
+// Calls `visit(line)` for every line of the text, without its terminator: LF, CR, CRLF, VT, FF,
+// NEL, LS or PS.
 template <class Visit>
 void forEachLine(std::string_view text, Visit&& visit);
 

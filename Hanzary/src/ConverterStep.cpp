@@ -24,7 +24,7 @@ std::string normalizedByCharacter(std::string_view text, const std::vector<std::
     for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
         const std::string_view character = text.substr(characters[i], characters[i + 1] - characters[i]);
         if (character.size() == 1)
-            normalized += character;  // ASCII is its own normal form
+            normalized += character;  // ASCII, or a stray byte that no key holds, is its own normal form
         else
             normalized += base::nfcNormalized(character);
         boundaries.push_back(normalized.size());

@@ -15,6 +15,7 @@
 #include <base/ContainerTraits.h>
 #include <base/Error.h>
 #include <base/Json.h>
+#include <base/JsonObject.h>
 #include <base/RawValues.h>
 
 #include <nlohmann/json.hpp>

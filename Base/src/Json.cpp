@@ -141,7 +141,7 @@ std::string indexComponent(std::size_t index) { return "Index " + std::to_string
 
 }  // namespace detail
 
-DecodedCase decodeCase(const Json& value, std::initializer_list<std::string_view> caseNames) {
+DecodedCase decodeCase(const Json& value, std::span<const std::string_view> caseNames) {
     requireObject(value);
     std::optional<std::size_t> found;
     std::size_t matches = 0;
@@ -155,7 +155,7 @@ DecodedCase decodeCase(const Json& value, std::initializer_list<std::string_view
     }
     if (matches != 1)
         throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    const auto caseName = std::string(*(caseNames.begin() + *found));
+    const auto caseName = std::string(caseNames[*found]);
     const Json& payload = value.at(caseName);
     if (!payload.is_object())
         throw DecodingError::typeMismatch("Dictionary", jsonTypeName(payload)).prefixed(caseName);

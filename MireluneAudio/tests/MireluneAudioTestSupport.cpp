@@ -105,6 +105,7 @@ std::uint64_t manualClock() { return manualNow.load(); }
 }  // namespace
 
 void PlugInTest::SetUp() {
+    driver();  // the host's reference exists before any test counts references
     manualNow = clockStart;
     setHostClock(&manualClock);
     setRingPath(ringPath().string());

@@ -1,4 +1,5 @@
-// Counts every allocation of the test process, so a test can tell that a call made none.
+// Counts every allocation of the test process, so a test can tell that a call made none. (The
+// ThreadSanitizer tree, whose runtime owns operator new, builds only the concurrency suites.)
 #include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
 #include "RingFileTestSupport.h"
@@ -11,21 +12,10 @@
 #include <cstdlib>
 #include <new>
 
-// ThreadSanitizer's runtime defines the allocation functions itself and cannot share them.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define MIRELUNE_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef MIRELUNE_COUNTS_ALLOCATIONS
-#define MIRELUNE_COUNTS_ALLOCATIONS 1
-#endif
-
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
-#if MIRELUNE_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -33,13 +23,11 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#endif
 
 namespace sondrift {
 namespace {
 
 TEST(RingFileAllocationTest, AppendAllocatesNothingOnceMapped) {
-    if (!MIRELUNE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "ThreadSanitizer owns operator new; counted in the other trees";
     platform::testing::TemporaryDirectory folder;
     SiriRemoteVirtualMicrophoneWriter writer(folder / "MireluneAudio.shared");
     const DecodedVoiceAudio block = ring_test::pcmBlock(std::vector<std::int16_t>(320, 100));

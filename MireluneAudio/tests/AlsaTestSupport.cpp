@@ -7,14 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include <sys/wait.h>
 
 namespace mireluneaudio::testing {
 
@@ -67,16 +65,6 @@ std::string alsaConfiguration(const std::filesystem::path& ring, const std::file
          << "pcm.mirelune_raw.ring \"" << ring.string() << "\"\n"
          << "pcm.mirelune_raw.log \"" << log.string() << "\"\n";
     return text.str();
-}
-
-CommandResult runCommand(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char chunk[4096];
-    while (std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 }  // namespace mireluneaudio::testing

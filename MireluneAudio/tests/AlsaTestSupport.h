@@ -32,10 +32,4 @@ double zeroCrossingFrequency(std::span<const std::int16_t> samples, double sampl
 // The ALSA definitions of the two PCMs over the built module, with a private ring and log.
 std::string alsaConfiguration(const std::filesystem::path& ring, const std::filesystem::path& log);
 
-struct CommandResult {
-    int exitStatus;
-    std::string output;  // standard output and error
-};
-CommandResult runCommand(const std::string& command);
-
 }  // namespace mireluneaudio::testing

@@ -15,6 +15,13 @@
 #   ...UiTest           -> ui (offscreen Qt)
 #   ...ConcurrencyTest  -> tsan (run in the main tree and again under ThreadSanitizer)
 #   anything else       -> unit
+#
+# What a tree builds of a library's tests (scripts/test sets these up, see the README):
+#   main tree     every library's tests; with MIRELUNE_SANITIZED_TESTS_ELSEWHERE only those of
+#                 libraries without SANITIZED_TESTS, the others built on request and registered
+#                 nowhere (scripts/test builds them to rerun the tests that skipped under sanitizers)
+#   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
+#   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
 include(GoogleTest)
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
@@ -35,9 +42,33 @@ endif()
 # Nothing of ours may turn an enum into a number by accident: every enumeration codes itself.
 add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 
+# The TSan tree runs only the ...ConcurrencyTest suites, so it compiles only the files that name one;
+# it configures again when a test file changes, so a suite added to another file is seen.
+function(_mirelune_keep_concurrency_sources sources_var)
+  set(kept "")
+  foreach(source ${${sources_var}})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} mentions REGEX "ConcurrencyTest")
+    if(mentions)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${sources_var} ${kept} PARENT_SCOPE)
+endfunction()
+
+# Reads the caller's `deferred_tests`: such a test executable is built only on request.
 function(_mirelune_register_tests target)
+  if(deferred_tests)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   # Fixtures are found from the test executable's name (platform::testing::fixture).
   set(env "QT_QPA_PLATFORM=offscreen")
+  if(MIRELUNE_TSAN)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
+      PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
+    return()
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
     PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
@@ -117,6 +148,13 @@ function(mirelune_library name)
     set(build_tests OFF)
   elseif(MIRELUNE_TSAN AND NOT ARG_TSAN_TESTS)
     set(build_tests OFF)
+  endif()
+  if(MIRELUNE_TSAN AND build_tests)
+    _mirelune_keep_concurrency_sources(test_sources)
+  endif()
+  set(deferred_tests OFF)
+  if(MIRELUNE_SANITIZED_TESTS_ELSEWHERE AND ARG_SANITIZED_TESTS AND NOT MIRELUNE_SANITIZED_TREE)
+    set(deferred_tests ON)
   endif()
   if(test_sources AND build_tests)
     add_executable(${name}Tests ${test_sources})

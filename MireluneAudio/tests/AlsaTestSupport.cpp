@@ -1,12 +1,13 @@
 #include "AlsaTestSupport.h"
 
-#include "MireluneAudioTestSupport.h"
+#include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
 #include <base/Resources.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -17,25 +18,29 @@
 namespace mireluneaudio::testing {
 
 struct ToneWriter::State {
-    explicit State(std::filesystem::path path) : ring(std::move(path), 0) {}
-    RingWriter ring;
+    explicit State(std::filesystem::path path) : ring(std::move(path)) {}
+    sondrift::SiriRemoteVirtualMicrophoneWriter ring;
     std::atomic<bool> stop{false};
 };
 
 ToneWriter::ToneWriter(std::filesystem::path ring) : state_(std::make_unique<State>(std::move(ring))) {
     thread_ = std::thread([state = state_.get()] {
         constexpr int blockFrames = 320;
+        sondrift::DecodedVoiceAudio block{std::vector<std::uint8_t>(2 * blockFrames), 16000, 1, blockFrames, 0.25f};
         auto deadline = std::chrono::steady_clock::now();
-        std::vector<std::int16_t> block(blockFrames);
         std::uint64_t frame = 0;
+        state->ring.beginCapture();
         while (!state->stop) {
-            for (auto& sample : block)
-                sample = std::int16_t(8000 * std::sin(2 * std::numbers::pi * toneFrequency * double(frame++) / 16000));
+            for (int k = 0; k < blockFrames; ++k) {
+                const auto sample =
+                    std::int16_t(8000 * std::sin(2 * std::numbers::pi * toneFrequency * double(frame++) / 16000));
+                std::memcpy(block.pcm16LittleEndian.data() + 2 * k, &sample, 2);
+            }
             state->ring.append(block);
             deadline += std::chrono::milliseconds(20);
             std::this_thread::sleep_until(deadline);
         }
-        state->ring.setCapturing(0);
+        state->ring.endCapture();
     });
 }
 

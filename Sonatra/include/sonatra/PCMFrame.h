@@ -1,11 +1,11 @@
 #pragma once
 
 #include <base/Base64.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <tuple>
 
 namespace sonatra {
 
@@ -19,13 +19,17 @@ struct PCMFrame {
     friend bool operator==(const PCMFrame&, const PCMFrame&) = default;
 };
 
-// {"pcm16LittleEndian": "<Base64>", "sampleRate": ..., "channelCount": ..., "sampleCount": ...}
+// The listed keys in order, the bytes in Base64:
+// {"pcm16LittleEndian": "AQD+/w==", "sampleRate": 16000.0, "channelCount": 1, "sampleCount": 2}
 void to_json(base::Json& json, const PCMFrame& frame);
 void from_json(const base::Json& json, PCMFrame& frame);
 
 }  // namespace sonatra
 
 template <>
-struct std::hash<sonatra::PCMFrame> {
-    std::size_t operator()(const sonatra::PCMFrame& frame) const noexcept;
+struct base::Fields<sonatra::PCMFrame> {
+    static constexpr std::tuple list{Field{"pcm16LittleEndian", &sonatra::PCMFrame::pcm16LittleEndian},
+                                     Field{"sampleRate", &sonatra::PCMFrame::sampleRate},
+                                     Field{"channelCount", &sonatra::PCMFrame::channelCount},
+                                     Field{"sampleCount", &sonatra::PCMFrame::sampleCount}};
 };

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
+#include <variant>
 
 namespace {
 
@@ -27,9 +29,6 @@ struct Item {
     friend bool operator==(const Item&, const Item&) = default;
 };
 
-void to_json(base::Json& j, const Item& item) { base::encodeKey(j, "b", item.b); }
-void from_json(const base::Json& j, Item& item) { item.b = base::decodeKey<std::string>(j, "b"); }
-
 struct Sample {
     std::string name;
     std::int32_t count = 0;
@@ -39,48 +38,73 @@ struct Sample {
     friend bool operator==(const Sample&, const Sample&) = default;
 };
 
-void to_json(base::Json& j, const Sample& s) {
-    base::encodeKey(j, "name", s.name);
-    base::encodeKey(j, "count", s.count);
-    base::encodeKey(j, "ratio", s.ratio);
-    base::encodeKey(j, "flavor", s.flavor);
-    base::encodeKey(j, "a", s.a);
-}
-
-void from_json(const base::Json& j, Sample& s) {
-    s.name = base::decodeKey<std::string>(j, "name");
-    s.count = base::decodeKey<std::int32_t>(j, "count");
-    s.ratio = base::decodeOptionalKey<double>(j, "ratio");
-    s.flavor = base::decodeKey<Flavor>(j, "flavor");
-    s.a = base::decodeKey<std::vector<Item>>(j, "a");
-}
-
 // An enumeration with payload: circle(radius:) and square(side, unlabelled).
 struct Shape {
-    enum class Kind { circle, square } kind;
-    double size;
+    struct Circle {
+        double radius;
+        friend bool operator==(const Circle&, const Circle&) = default;
+    };
+    struct Square {
+        double side;
+        friend bool operator==(const Square&, const Square&) = default;
+    };
+    std::variant<Circle, Square> value;
     friend bool operator==(const Shape&, const Shape&) = default;
 };
 
-void to_json(base::Json& j, const Shape& shape) {
-    base::Json payload = base::Json::object();
-    if (shape.kind == Shape::Kind::circle) {
-        base::encodeKey(payload, "radius", shape.size);
-        j = base::encodeCase("circle", payload);
-    } else {
-        base::encodeKey(payload, "_0", shape.size);
-        j = base::encodeCase("square", payload);
-    }
-}
+// Every case carries one unlabelled value.
+struct Reading {
+    std::variant<std::string, double> value;
+    friend bool operator==(const Reading&, const Reading&) = default;
+};
 
-void from_json(const base::Json& j, Shape& shape) {
-    auto decoded = base::decodeCase(j, {"circle", "square"});
-    if (decoded.index == 0) {
-        shape = {Shape::Kind::circle, base::decodeKey<double>(decoded.payload, "radius")};
-    } else {
-        shape = {Shape::Kind::square, base::decodeKey<double>(decoded.payload, "_0")};
-    }
-}
+}  // namespace
+
+template <>
+struct base::Fields<Item> {
+    static constexpr std::tuple list{Field{"b", &Item::b}};
+};
+
+template <>
+struct base::Fields<Sample> {
+    static constexpr std::tuple list{Field{"name", &Sample::name}, Field{"count", &Sample::count}, Field{"ratio", &Sample::ratio},
+                                     Field{"flavor", &Sample::flavor}, Field{"a", &Sample::a}};
+};
+
+template <>
+struct base::Cases<Shape> {
+    static constexpr std::string_view names[] = {"circle", "square"};
+};
+
+template <>
+struct base::Fields<Shape::Circle> {
+    static constexpr std::tuple list{Field{"radius", &Shape::Circle::radius}};
+};
+
+template <>
+struct base::Fields<Shape::Square> {
+    static constexpr std::tuple list{Field{"_0", &Shape::Square::side}};
+};
+
+template <>
+struct base::Cases<Reading> {
+    static constexpr std::string_view names[] = {"text", "number"};
+    static constexpr bool unlabelled = true;
+};
+
+namespace {
+
+void to_json(base::Json& j, const Item& item) { base::encodeFields(j, item); }
+void from_json(const base::Json& j, Item& item) { base::decodeFields(j, item); }
+void to_json(base::Json& j, const Sample& s) { base::encodeFields(j, s); }
+void from_json(const base::Json& j, Sample& s) { base::decodeFields(j, s); }
+void to_json(base::Json& j, const Shape& shape) { base::encodeCases(j, shape); }
+void from_json(const base::Json& j, Shape& shape) { base::decodeCases(j, shape); }
+void to_json(base::Json& j, const Reading& reading) { base::encodeCases(j, reading); }
+void from_json(const base::Json& j, Reading& reading) { base::decodeCases(j, reading); }
+
+const Shape circle(double radius) { return {Shape::Circle{radius}}; }
+const Shape square(double side) { return {Shape::Square{side}}; }
 
 using Kind = base::DecodingError::Kind;
 
@@ -181,9 +205,9 @@ TEST(JsonCodingTest, PayloadCasesNeedExactlyOneKnownKey) {
         const char* message;  // debug description of the failure
     };
     const Case cases[] = {
-        {R"({"circle":{"radius":2}})", Shape{Shape::Kind::circle, 2}, ""},
-        {R"({"square":{"_0":3}})", Shape{Shape::Kind::square, 3}, ""},
-        {R"({"square":{"_0":3},"triangle":{}})", Shape{Shape::Kind::square, 3}, ""},
+        {R"({"circle":{"radius":2}})", circle(2), ""},
+        {R"({"square":{"_0":3}})", square(3), ""},
+        {R"({"square":{"_0":3},"triangle":{}})", square(3), ""},
         {R"({})", {}, "Invalid number of keys found, expected one."},
         {R"({"triangle":{}})", {}, "Invalid number of keys found, expected one."},
         {R"({"circle":{"radius":2},"square":{"_0":3}})", {}, "Invalid number of keys found, expected one."},
@@ -210,7 +234,40 @@ TEST(JsonCodingTest, PayloadCasesNeedExactlyOneKnownKey) {
             }
         }
     }
-    EXPECT_EQ(base::writeJson(base::encode(Shape{Shape::Kind::square, 1.5})), R"({"square":{"_0":1.5}})");
+    EXPECT_EQ(base::writeJson(base::encode(square(1.5))), R"({"square":{"_0":1.5}})");
+    try {
+        base::decode<Shape>(base::parseJson(R"({"circle":{"radius":"2"}})"));
+        ADD_FAILURE() << "decoded";
+    } catch (const base::DecodingError& error) {
+        EXPECT_EQ(error.codingPathText(), "circle.radius");
+    }
+}
+
+TEST(JsonCodingTest, UnlabelledCasesCarryTheirValueUnderUnderscoreZero) {
+    EXPECT_EQ(base::writeJson(base::encode(Reading{std::string("hi")})), R"({"text":{"_0":"hi"}})");
+    EXPECT_EQ(base::decode<Reading>(base::parseJson(R"({"number":{"_0":2.5}})")), Reading{2.5});
+    try {
+        base::decode<Reading>(base::parseJson(R"({"number":{"_0":"2.5"}})"));
+        ADD_FAILURE() << "decoded";
+    } catch (const base::DecodingError& error) {
+        EXPECT_EQ(error.codingPathText(), "number._0");
+        EXPECT_EQ(error.kind(), Kind::typeMismatch);
+    }
+}
+
+// Hashes come from the same lists, so every field takes part and equal values hash alike.
+TEST(JsonCodingTest, ListedRecordsHashFromTheirFields) {
+    const Sample sample{"n", 3, 0.5, Flavor::spicy, {{"x"}}};
+    const Sample variants[] = {{"m", 3, 0.5, Flavor::spicy, {{"x"}}},  {"n", 4, 0.5, Flavor::spicy, {{"x"}}},
+                               {"n", 3, std::nullopt, Flavor::spicy, {{"x"}}}, {"n", 3, 0.5, Flavor::plain, {{"x"}}},
+                               {"n", 3, 0.5, Flavor::spicy, {{"y"}}}};
+    EXPECT_EQ(base::hashValue(sample), std::hash<Sample>{}(Sample(sample)));
+    for (const auto& other : variants) EXPECT_NE(base::hashValue(other), base::hashValue(sample));
+    EXPECT_EQ(base::hashValue(Sample{"n", 0, -0.0, Flavor::plain, {}}), base::hashValue(Sample{"n", 0, 0.0, Flavor::plain, {}}));
+    EXPECT_NE(base::hashValue(circle(2)), base::hashValue(square(2)));
+    EXPECT_EQ(base::hashValue(circle(2)), base::hashValue(circle(2)));
+    const std::unordered_set<Shape> shapes{circle(1), square(1), circle(1)};
+    EXPECT_EQ(shapes.size(), 2u);
 }
 
 TEST(JsonCodingTest, DatesAreSecondsSince2001) {
@@ -300,6 +357,58 @@ TEST(JsonCodingTest, DeeplyNestedDocumentsAreRefusedNotCrashedOn) {
     // Brackets inside strings, escaped quotes included, are text and do not count.
     const std::string text = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
     EXPECT_EQ(base::parseJson(text)[0].get<std::string>().size(), 2001u);
+}
+
+TEST(JsonCodingTest, SyntaxErrorsKeepTheReaderReasonAndTheByteOffset) {
+    struct Case {
+        std::string document;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"[1,\xff]", "The given data was not valid JSON: invalid literal at offset 3."},
+        {"{\"a\":\"x\xc3(\"}", "The given data was not valid JSON: invalid string: ill-formed UTF-8 byte at offset 8."},
+        {"{\"a\" 1}", "The given data was not valid JSON: unexpected number literal; expected ':' at offset 5."},
+        {"[1,2", "The given data was not valid JSON: unexpected end of input; expected ']' at offset 4."},
+        {"", "The given data was not valid JSON: unexpected end of input; expected '[', '{', or a literal at offset 0."},
+        {"1e999", "The given data was not valid JSON: number overflow parsing '1e999'."},
+    };
+    for (const auto& c : cases) {
+        try {
+            base::parseJson(c.document);
+            ADD_FAILURE() << "parsed " << c.document;
+        } catch (const base::DecodingError& error) {
+            EXPECT_EQ(error.kind(), Kind::dataCorrupted);
+            EXPECT_EQ(error.debugDescription(), c.description);
+        }
+    }
+}
+
+// Objects large enough to be indexed behave as small ones do: declaration order, last duplicate
+// wins in its first place, erasing keeps the order of the rest and lookup finds every key.
+TEST(JsonCodingTest, LargeObjectsKeepWrittenOrderThroughInsertLookupAndErase) {
+    constexpr int count = 1000;
+    std::string text = "{";
+    for (int i = count - 1; i >= 0; --i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k7\":-7}";
+    base::Json json = base::parseJson(text);
+    ASSERT_EQ(json.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(json.begin().key(), "k" + std::to_string(count - 1));
+    EXPECT_EQ(json.at("k7"), -7);
+    for (int i = 0; i < count; i += 97) EXPECT_EQ(json.at("k" + std::to_string(i)), i == 7 ? -7 : i);
+    EXPECT_FALSE(json.contains("k1000"));
+
+    for (int i = 0; i < count; i += 2) json.erase("k" + std::to_string(i));
+    EXPECT_EQ(json.size(), static_cast<std::size_t>(count / 2));
+    int expected = count - 1;
+    for (const auto& [key, value] : json.items()) {
+        EXPECT_EQ(key, "k" + std::to_string(expected));
+        expected -= 2;
+    }
+    EXPECT_EQ(json.at("k501"), 501);
+    EXPECT_FALSE(json.contains("k500"));
+    json["k500"] = 1;
+    EXPECT_EQ(std::prev(json.end()).key(), "k500");
+    EXPECT_EQ(base::parseJson(base::writeJson(json)), json);
 }
 
 }  // namespace

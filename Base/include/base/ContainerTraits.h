@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace base::detail {
@@ -19,6 +20,8 @@ template <class T> struct IsSet : std::false_type {};
 template <class T> struct IsSet<std::set<T>> : std::true_type {};
 template <class T> struct IsMap : std::false_type {};
 template <class K, class V> struct IsMap<std::map<K, V>> : std::true_type {};
+template <class T> struct IsVariant : std::false_type {};
+template <class... T> struct IsVariant<std::variant<T...>> : std::true_type {};
 template <class T> struct IsStringMap : std::false_type {};
 template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
 template <class T> struct IsStringMap<std::unordered_map<std::string, T>> : std::true_type {};

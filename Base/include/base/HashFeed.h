@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace base {
 
@@ -29,6 +31,11 @@ public:
             // std::map iterates in key order, so the hash does not depend on insertion order.
             mix(value.size());
             for (const auto& [key, element] : value) *this << key << element;
+        } else if constexpr (detail::IsVariant<T>::value) {
+            mix(value.index());
+            std::visit([this](const auto& alternative) { *this << alternative; }, value);
+        } else if constexpr (std::is_empty_v<T>) {
+            // A case without payload adds nothing beyond its index.
         } else {
             mix(std::hash<T>{}(value));
         }

@@ -8,13 +8,16 @@
 // - non-finite numbers cannot be written;
 // - an enumeration with raw values (base::RawValues) is its exact raw text;
 // - an enumeration with payload is a one-key object (see decodeCase / encodeCase).
-// Records write `to_json(Json&, const T&)` and `from_json(const Json&, T&)` from these pieces.
+// Records list their fields (base::Fields, base::Cases) and their `to_json(Json&, const T&)` and
+// `from_json(const Json&, T&)` walk the list with encodeFields/decodeFields (encodeCases/decodeCases).
 // Encode a value that may fail (a non-finite number inside) with base::encode, not `Json j = value`:
 // nlohmann's converting constructor leaks the half-built document when to_json throws.
 
 #include <base/ContainerTraits.h>
 #include <base/Error.h>
+#include <base/Fields.h>
 #include <base/Json.h>
+#include <base/JsonObject.h>
 #include <base/RawValues.h>
 
 #include <nlohmann/json.hpp>
@@ -22,10 +25,14 @@
 #include <cmath>
 #include <concepts>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
+#include <utility>
+#include <variant>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -214,7 +221,88 @@ struct DecodedCase {
     std::size_t index;
     const Json& payload;
 };
-DecodedCase decodeCase(const Json& value, std::initializer_list<std::string_view> caseNames);
+DecodedCase decodeCase(const Json& value, std::span<const std::string_view> caseNames);
+inline DecodedCase decodeCase(const Json& value, std::initializer_list<std::string_view> caseNames) {
+    return decodeCase(value, std::span(caseNames.begin(), caseNames.size()));
+}
 Json encodeCase(std::string_view caseName, Json payload = Json::object());
+
+// Writes the listed fields of a record as one object, in list order.
+template <HasFields T>
+void encodeFields(Json& json, const T& value) {
+    if (!json.is_object()) json = Json::object();
+    forEachField<T>([&](const auto& field) { encodeKey(json, field.name, value.*field.member); });
+}
+
+// Reads the listed fields of a record; the first field that fails fails the whole record.
+template <HasFields T>
+void decodeFields(const Json& json, T& value) {
+    requireObject(json);
+    forEachField<T>([&](const auto& field) {
+        auto& member = value.*field.member;
+        using Member = std::remove_reference_t<decltype(member)>;
+        if constexpr (detail::IsOptional<Member>::value)
+            member = decodeOptionalKey<typename Member::value_type>(json, field.name);
+        else
+            member = decodeKey<Member>(json, field.name);
+    });
+}
+
+namespace detail {
+
+template <class T, class Case>
+Json encodeCasePayload(const Case& payload) {
+    Json object = Json::object();
+    if constexpr (unlabelledCases<T>())
+        encodeKey(object, "_0", payload);
+    else if constexpr (HasFields<Case>)
+        encodeFields(object, payload);
+    else
+        static_assert(std::is_empty_v<Case>, "a case with payload lists its fields in base::Fields");
+    return object;
+}
+
+template <class T, class Case>
+Case decodeCasePayload(const Json& payload) {
+    if constexpr (unlabelledCases<T>()) {
+        return decodeKey<Case>(payload, "_0");
+    } else {
+        Case result{};
+        if constexpr (HasFields<Case>) decodeFields(payload, result);
+        return result;
+    }
+}
+
+template <class T, std::size_t... Index>
+CaseVariant<T> decodeCaseAt(std::size_t index, const Json& payload, std::index_sequence<Index...>) {
+    using Variant = CaseVariant<T>;
+    using Decoder = Variant (*)(const Json&);
+    static constexpr Decoder decoders[] = {[](const Json& json) {
+        return Variant(std::in_place_index<Index>, decodeCasePayload<T, std::variant_alternative_t<Index, Variant>>(json));
+    }...};
+    return decoders[index](payload);
+}
+
+}  // namespace detail
+
+// An enumeration with payload as {"caseName": {payload}}, the names from base::Cases.
+template <HasCases T>
+void encodeCases(Json& json, const T& value) {
+    static_assert(namesEveryCase<T>(), "Cases<T>::names must name every case in variant order");
+    json = std::visit([&](const auto& payload) { return encodeCase(Cases<T>::names[value.value.index()], detail::encodeCasePayload<T>(payload)); },
+                      value.value);
+}
+
+template <HasCases T>
+void decodeCases(const Json& json, T& value) {
+    static_assert(namesEveryCase<T>(), "Cases<T>::names must name every case in variant order");
+    constexpr auto& names = Cases<T>::names;
+    const auto decoded = decodeCase(json, std::span<const std::string_view>(names));
+    try {
+        value.value = detail::decodeCaseAt<T>(decoded.index, decoded.payload, std::make_index_sequence<std::size(names)>{});
+    } catch (const DecodingError& error) {
+        throw error.prefixed(std::string(names[decoded.index]));
+    }
+}
 
 }  // namespace base

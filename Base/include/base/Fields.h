@@ -1,0 +1,128 @@
+#pragma once
+
+// A record's fields, written once; its JSON coders and its hash are derived from the list.
+//
+// List a record's members in declaration order, in the record's header, beside the record:
+//
+//   struct Header {
+//       std::string name;
+//       std::optional<std::string> value;
+//       bool isSecret = false;
+//       friend bool operator==(const Header&, const Header&) = default;
+//   };
+//   void to_json(base::Json& json, const Header& header);
+//   void from_json(const base::Json& json, Header& header);
+//
+//   template <> struct base::Fields<Header> {
+//       static constexpr std::tuple list{Field{"name", &Header::name}, Field{"value", &Header::value},
+//                                        Field{"isSecret", &Header::isSecret}};
+//   };
+//
+// and in the record's .cpp (which includes <base/JsonCoding.h>):
+//
+//   void to_json(base::Json& json, const Header& header) { base::encodeFields(json, header); }
+//   void from_json(const base::Json& json, Header& header) { base::decodeFields(json, header); }
+//
+// A std::optional member is an optional key, every other member a required one (see
+// JsonCoding.h). std::hash<Header> and base::hashValue(header) now exist, built from the same
+// list. A record with rules of its own (legacy keys, defaults for missing keys) writes its
+// coders by hand, calling encodeFields/decodeFields for its regular fields.
+//
+// An enumeration with payload is a record whose one member `value` is a std::variant. Its
+// companion names the cases in variant order; each case's payload is the case type's own
+// field list (a case type without members needs none):
+//
+//   struct UnloadPolicy {
+//       struct Never { friend bool operator==(const Never&, const Never&) = default; };
+//       struct AfterIdle { double seconds = 0; friend bool operator==(...) = default; };
+//       std::variant<Never, AfterIdle> value;
+//   };
+//   template <> struct base::Cases<UnloadPolicy> {
+//       static constexpr std::string_view names[] = {"never", "afterIdle"};
+//   };
+//   template <> struct base::Fields<UnloadPolicy::AfterIdle> {
+//       static constexpr std::tuple list{Field{"seconds", &UnloadPolicy::AfterIdle::seconds}};
+//   };
+//
+// coded by base::encodeCases/decodeCases as {"afterIdle": {"seconds": 30}}. Where every case's
+// payload is one unlabelled value, `static constexpr bool unlabelled = true;` in the companion
+// writes it as {"caseName": {"_0": value}}.
+#include <base/HashFeed.h>
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+
+namespace base {
+
+template <class T, class M>
+struct Field {
+    std::string_view name;
+    M T::*member;
+};
+
+template <class T, class M>
+Field(const char*, M T::*) -> Field<T, M>;
+
+// Specialise with `static constexpr std::tuple list{Field{...}, ...};` in declaration order.
+template <class T>
+struct Fields;
+
+template <class T>
+concept HasFields = requires { Fields<T>::list; };
+
+// Calls `visit(field)` for each entry of T's list, in order.
+template <HasFields T, class Visit>
+constexpr void forEachField(Visit&& visit) {
+    std::apply([&](const auto&... field) { (visit(field), ...); }, Fields<T>::list);
+}
+
+// Specialise with `static constexpr std::string_view names[] = {...};` in variant order.
+template <class T>
+struct Cases;
+
+template <class T>
+concept HasCases = requires(const T& value) {
+    Cases<T>::names;
+    value.value.index();
+};
+
+template <HasCases T>
+using CaseVariant = decltype(T::value);
+
+template <HasCases T>
+constexpr bool namesEveryCase() {
+    return std::extent_v<decltype(Cases<T>::names)> == std::variant_size_v<CaseVariant<T>>;
+}
+
+template <class T>
+constexpr bool unlabelledCases() {
+    if constexpr (requires { Cases<T>::unlabelled; })
+        return Cases<T>::unlabelled;
+    else
+        return false;
+}
+
+template <class T>
+    requires HasFields<T> || HasCases<T>
+std::size_t hashValue(const T& value) {
+    HashFeed feed;
+    if constexpr (HasFields<T>) {
+        forEachField<T>([&](const auto& field) { feed << value.*field.member; });
+    } else {
+        static_assert(namesEveryCase<T>(), "Cases<T>::names must name every case in variant order");
+        feed << value.value;
+    }
+    return feed.value();
+}
+
+}  // namespace base
+
+template <class T>
+    requires base::HasFields<T> || base::HasCases<T>
+struct std::hash<T> {
+    std::size_t operator()(const T& value) const noexcept { return base::hashValue(value); }
+};

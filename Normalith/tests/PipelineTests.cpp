@@ -41,6 +41,7 @@ TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
         {"三七二十一", "三七二十一"},
         {"十四五规划", "十四五规划"},
         {"一下子就好了", "一下子就好了"},
+        {"十几亿人", "十几亿人"},  // the longer word first: 几亿 alone would leave 十 to become 10
         {"一起吃饭，一起玩", "一起吃饭，一起玩"},
         {"我第一次来", "我第一次来", "我第1次来"},
         {"第十一次", "第11次"},

@@ -142,8 +142,8 @@ std::string KoreanITNProcessor::Passes::nativeNumerals(std::string_view text) co
 }
 
 std::string KoreanITNProcessor::Passes::ambiguousNumerals(std::string text) const {
-    for (const auto& [pattern, sino] : beforeCounter) {
-        text = replaceRegex(text, pattern, [&sino](const Groups& g) -> std::optional<std::string> { return sino + g[0]; });
+    for (const auto& [pattern, spelling] : beforeCounter) {
+        text = replaceRegex(text, pattern, [&sino = spelling](const Groups& g) -> std::optional<std::string> { return sino + g[0]; });
     }
     return replaceRegex(text, afterTen, [this](const Groups& g) -> std::optional<std::string> {
         for (const auto& [native, sino] : ambiguousRows) {

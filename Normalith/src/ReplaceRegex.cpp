@@ -58,24 +58,26 @@ std::vector<std::string> characters(std::string_view text) {
     return result;
 }
 
-std::string replaceRegex(std::string_view text, const base::Regex& pattern, const ReplaceBlock& block) {
+std::string replaceMatches(std::string_view text, const base::Regex& pattern, const ReplaceBlock& block, AfterReplacement after) {
     WorkingText working(text);
     std::size_t from = 0;
     while (auto match = findMatch(pattern, working.text(), from)) {
         const CharacterMatch mapped(*match, working);
         const std::optional<std::string> replacement = block(mapped.groups);
-        std::size_t resume = match->end;
         if (replacement && mapped.maps) {
             working.replace(match->begin, match->end, *replacement);
-            resume = match->begin + replacement->size();
-        } else if (match->end == match->begin) {
+            from = after == AfterReplacement::restart ? 0 : match->begin + replacement->size();
+        } else {
             // No rule matches nothing; stepping over an empty match keeps the loop finite.
-            resume = working.boundaryAfter(match->end);
+            from = match->end > match->begin ? match->end : working.boundaryAfter(match->end);
         }
-        if (resume >= working.text().size()) break;
-        from = resume;
+        if (from >= working.text().size()) break;
     }
     return working.text();
+}
+
+std::string replaceRegex(std::string_view text, const base::Regex& pattern, const ReplaceBlock& block) {
+    return replaceMatches(text, pattern, block, AfterReplacement::resume);
 }
 
 std::string replaceRegex(std::string_view text, std::string_view pattern, const ReplaceBlock& block, bool caseInsensitive) {

@@ -41,6 +41,11 @@ private:
     std::optional<std::vector<std::size_t>> boundaries_;
 };
 
+// What the search does after a replacement: go on right after the inserted text (the
+// routine above), or start again at the beginning of the text (the Chinese rules' routine).
+enum class AfterReplacement { resume, restart };
+std::string replaceMatches(std::string_view text, const base::Regex& pattern, const ReplaceBlock& block, AfterReplacement after);
+
 // One match seen as characters of the working text. A match or group whose edge falls inside
 // a cluster cannot be mapped: the group reads "" and the match cannot be replaced.
 struct CharacterMatch {

@@ -220,10 +220,10 @@ std::string EnglishTextPasses::preprocessElectronic(std::string_view input) cons
     text = replaceAllFromLast(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
     text = replaceEach(
         text, numberDot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
-    for (const auto& [word, written] : separatorWords) {
-        text = replaceEach(text, word, [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
+    for (const auto& separator : separatorWords) {
+        text = replaceEach(text, separator.first, [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
             if (!besideAddressOrNumber(current, m.begin, m.end)) return std::nullopt;
-            return written;
+            return separator.second;
         });
     }
     return text;

@@ -17,13 +17,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> digitWor
 }};
 constexpr std::array<std::string_view, 6> scaleWords = {"million", "billion", "trillion", "quadrillion", "quintillion", "sextillion"};
 
-std::optional<std::string> digitOf(const std::string& lowerWord) {
-    for (const auto& [word, digit] : digitWords) {
-        if (word == lowerWord) return std::string(digit);
-    }
-    return integerWordDecimal(lowerWord);
-}
-
 bool isScaleWord(const std::string& lowerWord) {
     return std::find(scaleWords.begin(), scaleWords.end(), lowerWord) != scaleWords.end();
 }
@@ -80,6 +73,17 @@ std::optional<std::string> dollarForm(const EnglishITNProcessor& english, const 
 
 }  // namespace
 
+std::optional<std::string> digitOf(const std::string& lowerWord) {
+    for (const auto& [word, digit] : digitWords) {
+        if (word == lowerWord) return std::string(digit);
+    }
+    return integerWordDecimal(lowerWord);
+}
+
+bool isDigitSequence(const Words& lowerWords) {
+    return lowerWords.size() > 1 && std::all_of(lowerWords.begin(), lowerWords.end(), [](const auto& w) { return digitOf(w).has_value(); });
+}
+
 std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english, const Tokens& tokens, std::size_t index) {
     const Tokens group = collectNumberAndUnitTokens(english, tokens, index);
     if (group.empty()) return std::nullopt;
@@ -92,7 +96,7 @@ std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english
         return english.currencyKeywords.contains(w) || english.percentKeywords.contains(w) || w == "and";
     });
 
-    if (numberList.size() > 1 && std::all_of(numberList.begin(), numberList.end(), [](const auto& w) { return digitOf(w).has_value(); })) {
+    if (isDigitSequence(numberList)) {
         std::string digits;
         for (const auto& w : numberList) digits += (digits.empty() ? "" : " ") + *digitOf(w);
         return TokenMatch{digits, consumedCount};

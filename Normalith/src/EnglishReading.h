@@ -41,6 +41,12 @@ Tokens collectNumberAndUnitTokens(const EnglishITNProcessor& english, const Toke
 // point one four»); none when a word before "point" is not part of a number. No words give 0.
 std::optional<double> parseEnglishNumber(const EnglishITNProcessor& english, const Words& words);
 
+// Two or more words, each a digit word ("zero", "oh", "o", "one" to "nine") or an integer word:
+// a number read digit by digit («five five five one two three four»).
+bool isDigitSequence(const Words& lowerWords);
+// The digit of a digit word, or the decimal form of an integer word; none for any other word.
+std::optional<std::string> digitOf(const std::string& lowerWord);
+
 // The integer part with its English suffix ("1st", "22nd", "113th"); none out of integer range.
 std::optional<std::string> formatOrdinal(double value);
 

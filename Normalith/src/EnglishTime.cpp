@@ -1,6 +1,8 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 
+#include <base/Text.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +61,10 @@ std::optional<Number> numberWordsAt(const EnglishITNProcessor& english, const To
     if (position >= tokens.size() || !tokens[position].isWord) return std::nullopt;
     const Tokens words = collectNumberTokens(english, tokens, position);
     if (words.empty()) return std::nullopt;
+    // Digits read one by one are a telephone number or a code, not minutes or seconds.
+    Words lowerWords;
+    for (const auto& word : words) lowerWords.push_back(base::lowercased(word.text));
+    if (isDigitSequence(lowerWords)) return std::nullopt;
     const auto value = parseEnglishNumber(english, textsOf(words));
     if (!value) return std::nullopt;
     return Number{*value, words.size(), position + 2 * words.size() - 2};

@@ -185,6 +185,7 @@ TEST(EnglishMatcherTest, ClockTimes) {
         {"nine one one", none},
         {"one point five", none},
         {"thirteen fifteen", none},
+        {"nine five one two three four", none},
         {"one to one meeting", none},
         {"two to three days", none},
         {"nine to five", none},

@@ -48,6 +48,7 @@ TEST(EnglishPipelineTest, SentencesThroughTheEntry) {
         {"in nineteen forty five", "in 1945"},
         {"twenty twenty four", "2024"},
         {"call nine one one", "call 911"},
+        {"call nine five one two three four", "call 951234"},
         {"one point five", "1.5"},
         {"a one to one meeting", "a one to one meeting"},
         {"two to three days", "two to three days"},

@@ -71,6 +71,29 @@ std::optional<std::string> dollarForm(const EnglishITNProcessor& english, const 
     return text;
 }
 
+// A group that is not a digit sequence, by its kind: money by its first currency word, else a
+// percentage, an ordinal or a plain number.
+std::optional<std::string> writtenQuantity(const EnglishITNProcessor& english, const Words& lowerWords, const Words& numberList,
+                                           const std::string& sign, double value) {
+    const auto withSign = [&](std::string_view before, const std::optional<std::string>& body, std::string_view after = "") {
+        return body ? std::optional(sign + std::string(before) + *body + std::string(after)) : std::nullopt;
+    };
+    const auto digits = [&] { return digitsOf(english, numberList, value); };
+    const auto currency = std::find_if(lowerWords.begin(), lowerWords.end(), [&](const auto& w) { return english.currencyKeywords.contains(w); });
+    if (currency == lowerWords.end()) {
+        if (std::any_of(lowerWords.begin(), lowerWords.end(), [&](const auto& w) { return english.percentKeywords.contains(w); })) {
+            return withSign("", digits(), "%");
+        }
+        if (english.ordinalWords.contains(lowerWords.back())) return withSign("", formatOrdinal(value));
+        return withSign("", digits());
+    }
+    if (currency->starts_with("dollar")) return dollarForm(english, lowerWords);
+    if (currency->starts_with("cent")) return withSign("$0.", integerText(value, 2));
+    if (*currency == "yen") return withSign("\u00A5", digits());
+    if (*currency == "won") return withSign("\u20A9", digits());
+    return withSign("", digits(), " yuan");
+}
+
 }  // namespace
 
 std::optional<std::string> digitOf(const std::string& lowerWord) {
@@ -102,10 +125,6 @@ std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english
         return TokenMatch{digits, consumedCount};
     }
 
-    const auto currency = std::find_if(lowerWords.begin(), lowerWords.end(), [&](const auto& w) { return english.currencyKeywords.contains(w); });
-    const bool isPercentage = currency == lowerWords.end() &&
-                              std::any_of(lowerWords.begin(), lowerWords.end(), [&](const auto& w) { return english.percentKeywords.contains(w); });
-
     std::string sign;
     if (!numberList.empty() && (numberList.front() == "minus" || numberList.front() == "plus")) {
         sign = numberList.front() == "minus" ? "-" : "+";
@@ -115,25 +134,7 @@ std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english
     const auto value = parseEnglishNumber(english, numberList);
     if (!value) return std::nullopt;
 
-    std::optional<std::string> text;
-    if (currency == lowerWords.end()) {
-        if (isPercentage) {
-            const auto digits = digitsOf(english, numberList, *value);
-            if (digits) text = sign + *digits + "%";
-        } else if (english.ordinalWords.contains(lowerWords.back())) {
-            if (const auto ordinal = formatOrdinal(*value)) text = sign + *ordinal;
-        } else if (const auto digits = digitsOf(english, numberList, *value)) {
-            text = sign + *digits;
-        }
-    } else if (currency->starts_with("dollar")) {
-        text = dollarForm(english, lowerWords);
-    } else if (currency->starts_with("cent")) {
-        if (const auto cents = integerText(*value, 2)) text = sign + "$0." + *cents;
-    } else if (const auto digits = digitsOf(english, numberList, *value)) {
-        if (*currency == "yen") text = sign + "\u00A5" + *digits;
-        if (*currency == "won") text = sign + "\u20A9" + *digits;
-        if (*currency == "yuan") text = sign + *digits + " yuan";
-    }
+    const auto text = writtenQuantity(english, lowerWords, numberList, sign, *value);
     if (!text) return std::nullopt;
     return TokenMatch{*text, consumedCount};
 }

@@ -22,8 +22,10 @@ const Regex::Options caseInsensitive{.caseInsensitive = true};
 
 // Every occurrence from the start on, each replaced by what `rewrite` makes of it (none leaves
 // it); the search resumes after the inserted text, so a pass ends even where a replacement
-// equals its match. With `restart`, the search starts again at the beginning after each
-// replacement, which joins chains («1 dot 2 dot 3»). An occurrence that splits a character stays.
+// equals its match. With `restart`, the search starts again at the replaced occurrence, which
+// joins chains («1 dot 2 dot 3»); for the patterns given, no occurrence can begin before it
+// that did not already, so this is the same as starting again at the beginning of the text.
+// An occurrence that splits a character stays.
 template <typename Rewrite>
 std::string replaceEach(std::string_view text, const Regex& pattern, Rewrite rewrite, bool restart = false) {
     WorkingText working(text);
@@ -35,7 +37,7 @@ std::string replaceEach(std::string_view text, const Regex& pattern, Rewrite rew
         if (CharacterMatch(*match, working).maps) {
             if (const std::optional<std::string> replacement = rewrite(*match, working.text())) {
                 working.replace(match->begin, match->end, *replacement);
-                resume = restart ? 0 : match->begin + replacement->size();
+                resume = restart ? match->begin : match->begin + replacement->size();
             }
         }
         from = resume;

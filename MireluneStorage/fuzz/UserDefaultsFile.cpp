@@ -2,6 +2,8 @@
 // writing it back must never crash, whatever the bytes.
 #include <platform/UserDefaults.h>
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +23,12 @@ struct Folder {
 };
 
 }  // namespace
+
+// The store flushes on a serial queue, which needs the application object.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Folder folder;

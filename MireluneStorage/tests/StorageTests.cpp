@@ -1,3 +1,4 @@
+#include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/ModelFavoritesStorage.h>
 #include <mirelunestorage/Storage.h>
 #include <mirelunestorage/StorageCategory.h>
@@ -51,7 +52,7 @@ protected:
     void SetUp() override { platform::Scheduler::setShared(&clock_); }
     void TearDown() override { platform::Scheduler::setShared(nullptr); }
 
-    platform::ManualScheduler clock_{base::Date{760000000}};
+    platform::testing::ManualScheduler clock_{base::Date{760000000}};
     std::unique_ptr<Defaults> defaults_ = Defaults::inMemory();
 };
 
@@ -353,7 +354,7 @@ TEST_F(StorageIntegrationTest, ResetDeletesTheHistoryAndItsRecordings) {
     const auto audio = StoragePaths::voiceOperationHistoryAudioDirectory();
     EXPECT_FALSE(std::filesystem::exists(audio / "one.wav"));
     EXPECT_FALSE(std::filesystem::exists(audio / "two.wav"));
-    EXPECT_TRUE(std::filesystem::exists(audio / "unlisted.wav")) << "only recordings that entries name are removed";
+    EXPECT_FALSE(std::filesystem::exists(audio / "unlisted.wav")) << "a recording no entry names goes too";
 }
 
 TEST_F(StorageIntegrationTest, ResetWithAHistoryThatCannotOpenStillResetsTheSettings) {

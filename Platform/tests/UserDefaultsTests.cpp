@@ -1,4 +1,5 @@
 #include <platform/UserDefaults.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -16,7 +17,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using platform::Duration;
 using platform::UserDefaults;
+using platform::testing::ManualScheduler;
+using platform::testing::ScopedSharedScheduler;
 using platform::testing::TemporaryDirectory;
 
 namespace {
@@ -55,6 +59,7 @@ const ValueCase valueCases[] = {
 }  // namespace
 
 TEST(UserDefaultsIntegrationTest, EveryTypeRoundTripsThroughTheFile) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "Mirelune/defaults.json";
     {
@@ -73,6 +78,7 @@ TEST(UserDefaultsIntegrationTest, EveryTypeRoundTripsThroughTheFile) {
 }
 
 TEST(UserDefaultsIntegrationTest, EmptyMapsReadBackAsEmptyMapsOfAnyKind) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     {
         auto store = UserDefaults::atFile(folder / "defaults.json");
@@ -107,6 +113,7 @@ TEST(UserDefaultsTest, TypedReadsGiveNothingForAnotherType) {
 }
 
 TEST(UserDefaultsTest, RegistrationIsSeenByReadsButNotByContains) {
+    platform::testing::ensureApplication();
     UserDefaults::registerDefault("test.registered", true);
     UserDefaults::registerDefault("test.registeredNumber", std::int64_t{7});
     TemporaryDirectory folder;
@@ -153,26 +160,48 @@ TEST(UserDefaultsTest, ObserversHearEachChangeUntilRemoved) {
 }
 
 TEST(UserDefaultsIntegrationTest, ChangesReachTheFileWithoutAnExplicitFlush) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     auto store = UserDefaults::atFile(file);
     store->setString("pending", "written later");
 
-    // The writer thread flushes shortly after the last change; give it plenty of time.
-    bool written = false;
-    for (int attempt = 0; attempt < 500 && !written; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        written = readFile(file).find("written later") != std::string::npos;
-    }
+    // The store's queue flushes 200 ms after the last change.
+    scheduler.advance(Duration{0.199});
+    EXPECT_FALSE(fs::exists(file));
+    scheduler.advance(Duration{0.001});
+    const bool written = readFile(file).find("written later") != std::string::npos;
     EXPECT_TRUE(written);
 
     // Destruction writes what is still pending.
     store->setString("last", "at destruction");
     store.reset();
     EXPECT_EQ(UserDefaults::atFile(file)->string("last"), "at destruction");
+    EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
+}
+
+TEST(UserDefaultsIntegrationTest, ChangesInQuickSuccessionAreWrittenOnce200MillisecondsAfterTheLast) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    auto store = UserDefaults::atFile(file);
+    store->setInteger("count", 1);
+    scheduler.advance(Duration{0.15});
+    store->setInteger("count", 2);
+    EXPECT_EQ(scheduler.pendingTimerCount(), 1u);
+    scheduler.advance(Duration{0.15});
+    EXPECT_FALSE(fs::exists(file));  // 300 ms after the first change, 150 after the last
+    scheduler.advance(Duration{0.05});
+    EXPECT_EQ(base::parseJson(readFile(file))["count"], 2);
+    EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
 }
 
 TEST(UserDefaultsIntegrationTest, FileIsPrivateToTheUser) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     std::ofstream(file) << "{\"old\": 1}";
@@ -192,6 +221,7 @@ TEST(UserDefaultsIntegrationTest, FileIsPrivateToTheUser) {
 }
 
 TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
+    platform::testing::ensureApplication();
     const std::string tooDeep = "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string documents[] = {"{\"truncated\": ", "not json at all", "[1, 2, 3]", "", tooDeep};
     for (const std::string& document : documents) {
@@ -211,6 +241,7 @@ TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
 }
 
 TEST(UserDefaultsIntegrationTest, TextThatIsNotUtf8StillLeavesAFileThatParses) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     {
@@ -224,6 +255,7 @@ TEST(UserDefaultsIntegrationTest, TextThatIsNotUtf8StillLeavesAFileThatParses) {
 }
 
 TEST(UserDefaultsIntegrationTest, EntriesOfOtherKindsSurviveARewrite) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     std::ofstream(file) << R"({"nested": [[1, 2], {"a": null}], "mixed": {"a": 1, "b": "x"}, "nothing": null})";
@@ -242,6 +274,7 @@ TEST(UserDefaultsIntegrationTest, EntriesOfOtherKindsSurviveARewrite) {
 }
 
 TEST(UserDefaultsConcurrencyTest, WritersOnFourThreadsKeepEveryLastValue) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     constexpr int threads = 4;
@@ -273,9 +306,28 @@ TEST(UserDefaultsConcurrencyTest, WritersOnFourThreadsKeepEveryLastValue) {
     }
 }
 
+// The store goes away while another thread fires its pending flush: the flush runs before
+// the store's queue stops, or is dropped with it; the destructor writes in either case.
+TEST(UserDefaultsConcurrencyTest, DestructionRacingAPendingFlushLosesNothing) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    for (int round = 0; round < 50; ++round) {
+        auto store = UserDefaults::atFile(file);
+        store->setInteger("round", round);
+        std::thread firing([&] { scheduler.advance(Duration{0.2}); });
+        store.reset();
+        firing.join();
+        EXPECT_EQ(UserDefaults::atFile(file)->integer("round"), round);
+    }
+}
+
 TEST(UserDefaultsIntegrationTest, ProcessKilledWhileWritingLeavesAFileThatParses) {
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
+    platform::testing::ensureApplication();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

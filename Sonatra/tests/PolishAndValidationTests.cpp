@@ -46,7 +46,7 @@ protected:
     ScriptedClientTest() { platform::Scheduler::setShared(&clock); }
     ~ScriptedClientTest() override { platform::Scheduler::setShared(nullptr); }
 
-    platform::ManualScheduler clock{base::Date{800000000}};
+    platform::testing::ManualScheduler clock{base::Date{800000000}};
     ScriptedChatCompletionClient client{&clock};
 };
 

@@ -9,8 +9,11 @@
 
 namespace base {
 
-// Keys keep the order in which they were written, so records come out in declaration order.
-using Json = nlohmann::ordered_json;
+// Keys keep the order in which they were written, so records come out in declaration order
+// (see <base/JsonObject.h>).
+template <class Key, class T, class IgnoredLess, class Allocator>
+class JsonObject;
+using Json = nlohmann::basic_json<JsonObject>;
 
 struct JsonWriteOptions {
     bool pretty = false;          // two-space indent

@@ -21,9 +21,10 @@ namespace platform {
 // The file store keeps one JSON object in $XDG_CONFIG_HOME/Mirelune/defaults.json (mode 0600):
 // Bool, numbers, strings, arrays and objects as native JSON (integers without a fraction,
 // doubles with one), a Date as {"$date": seconds since 2001}, Data as {"$data": Base64}.
-// A write changes memory at once and schedules one coalesced flush on the store's own writer
-// thread about 200 ms after the last change; flush() and destruction write at once (temporary
-// file, fsync, rename). A file that does not parse is renamed "defaults.json.unreadable" and
+// A write changes memory at once and schedules one coalesced flush, through
+// platform::Scheduler, on the store's own serial queue 200 ms after the last change; flush()
+// and destruction write at once (temporary file, fsync, rename). The queue needs the
+// application object, so atFile() throws base::Error before it exists. A file that does not parse is renamed "defaults.json.unreadable" and
 // the store starts empty.
 class UserDefaults {
 public:

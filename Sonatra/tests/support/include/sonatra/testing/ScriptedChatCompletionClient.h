@@ -2,7 +2,7 @@
 
 #include <sonatra/ChatCompletionClient.h>
 
-#include <platform/Scheduler.h>
+#include <platform/testing/ManualScheduler.h>
 
 #include <deque>
 #include <exception>
@@ -21,7 +21,7 @@ struct RecordedChatCompletion {
 // beyond the script fails with std::logic_error.
 class ScriptedChatCompletionClient final : public ChatCompletionClient {
 public:
-    explicit ScriptedChatCompletionClient(platform::ManualScheduler* clock = nullptr) : clock_(clock) {}
+    explicit ScriptedChatCompletionClient(platform::testing::ManualScheduler* clock = nullptr) : clock_(clock) {}
 
     void answer(ChatCompletionResult result, platform::Duration takes = {});
     template <class Error>
@@ -40,7 +40,7 @@ private:
         std::exception_ptr failure;
         platform::Duration takes;
     };
-    platform::ManualScheduler* clock_;
+    platform::testing::ManualScheduler* clock_;
     std::deque<Step> script_;
     std::vector<RecordedChatCompletion> calls_;
 };

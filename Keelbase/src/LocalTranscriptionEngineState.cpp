@@ -53,9 +53,6 @@ void from_json(const base::Json& json, LocalTranscriptionEnginePhase& phase) {
     }
 }
 
-void to_json(base::Json& json, const LocalTranscriptionEngineState& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, LocalTranscriptionEngineState& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::LocalTranscriptionEnginePhase>::operator()(const keelbase::LocalTranscriptionEnginePhase& phase) const noexcept {

@@ -31,12 +31,6 @@ void from_json(const base::Json& json, TranscriptionProviderBackend& backend) {
     }
 }
 
-void to_json(base::Json& json, const TranscriptionProviderDescriptor& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, TranscriptionProviderDescriptor& value) { base::decodeFields(json, value); }
-
-void to_json(base::Json& json, const TranscriptionModelProvider& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, TranscriptionModelProvider& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::TranscriptionProviderBackend>::operator()(

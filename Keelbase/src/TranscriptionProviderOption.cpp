@@ -105,9 +105,6 @@ void from_json(const base::Json& json, TranscriptionProviderOptionValue& value) 
     }
 }
 
-void to_json(base::Json& json, const TranscriptionProviderOption& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, TranscriptionProviderOption& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::TranscriptionProviderOptionType>::operator()(

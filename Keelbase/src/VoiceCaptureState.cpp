@@ -97,9 +97,6 @@ SonatraExecutionState SonatraExecutionState::idle() {
     return state;
 }
 
-void to_json(base::Json& json, const SonatraExecutionState& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, SonatraExecutionState& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::VoiceCapturePurpose>::operator()(const keelbase::VoiceCapturePurpose& purpose) const noexcept {

@@ -95,6 +95,13 @@ Json parseJson(std::string_view text) {
     }
 }
 
+Json parseJsonDocument(std::string_view text) {
+    Json document = parseJson(text);
+    if (!document.is_object() && !document.is_array())
+        throw DecodingError::dataCorrupted("The given data was not valid JSON: the top level is neither an array nor a dictionary.");
+    return document;
+}
+
 std::string writeJson(const Json& value, JsonWriteOptions options) {
     const int indent = options.pretty ? 2 : -1;
     std::string text = options.sortedKeys

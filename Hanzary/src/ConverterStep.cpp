@@ -24,7 +24,7 @@ std::string normalizedByCharacter(std::string_view text, const std::vector<std::
     for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
         const std::string_view character = text.substr(characters[i], characters[i + 1] - characters[i]);
         if (character.size() == 1)
-            normalized += character;  // ASCII is its own normal form
+            normalized += character;  // ASCII, or a stray byte that no key holds, is its own normal form
         else
             normalized += base::nfcNormalized(character);
         boundaries.push_back(normalized.size());
@@ -39,19 +39,19 @@ ConverterStep::ConverterStep(std::vector<Dictionary> dicts) : dicts_(std::move(d
     for (const auto& dictionary : dicts_) maxKeyLengths_.push_back(longestKeyLength(dictionary));
 }
 
-// The value of the first dictionary that has a key at `position`, with that key's length in
-// characters; null when none has.
-const std::string* ConverterStep::lookUp(std::string_view normalized, const std::vector<std::size_t>& boundaries,
-                                         std::size_t position, std::size_t& length) const {
+// The longest key of the first dictionary that has one at character `position`.
+std::optional<ConverterStep::Match> ConverterStep::match(std::string_view normalized,
+                                                         const std::vector<std::size_t>& boundaries,
+                                                         std::size_t position) const {
     const std::size_t remaining = boundaries.size() - 1 - position;
+    const std::size_t begin = boundaries[position];
     for (std::size_t d = 0; d < dicts_.size(); ++d) {
-        for (length = std::min(remaining, maxKeyLengths_[d]); length >= 1; --length) {
-            const std::size_t begin = boundaries[position];
+        for (std::size_t length = std::min(remaining, maxKeyLengths_[d]); length >= 1; --length) {
             const auto found = dicts_[d].find(normalized.substr(begin, boundaries[position + length] - begin));
-            if (found != dicts_[d].end()) return &found->second;
+            if (found != dicts_[d].end()) return Match{&found->second, length};
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::string ConverterStep::convert(std::string_view text) const {
@@ -64,10 +64,9 @@ std::string ConverterStep::convert(std::string_view text) const {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < count;) {
-        std::size_t length = 0;
-        if (const std::string* value = lookUp(normalized, boundaries, i, length)) {
-            result += *value;
-            i += length;
+        if (const auto found = match(normalized, boundaries, i)) {
+            result += *found->value;
+            i += found->length;
         } else {
             result += text.substr(characters[i], characters[i + 1] - characters[i]);
             ++i;

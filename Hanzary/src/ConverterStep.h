@@ -3,6 +3,7 @@
 #include "Dictionary.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,12 @@ public:
     const std::vector<std::size_t>& maxKeyLengths() const { return maxKeyLengths_; }
 
 private:
-    const std::string* lookUp(std::string_view normalized, const std::vector<std::size_t>& boundaries,
-                              std::size_t position, std::size_t& length) const;
+    struct Match {
+        const std::string* value;
+        std::size_t length;  // in characters
+    };
+    std::optional<Match> match(std::string_view normalized, const std::vector<std::size_t>& boundaries,
+                               std::size_t position) const;
 
     std::vector<Dictionary> dicts_;
     std::vector<std::size_t> maxKeyLengths_;

@@ -63,17 +63,8 @@ void from_json(const base::Json& json, TranscriptionPrompt& p) {
     p.enableMultipleChoices = base::decodeOptionalKey<bool>(json, "enableMultipleChoices").value_or(false);
 }
 
-void to_json(base::Json& json, const RewriteChoice& choice) {
-    base::encodeKey(json, "text", choice.text);
-    base::encodeKey(json, "start", choice.start);
-    base::encodeKey(json, "end", choice.end);
-}
-
-void from_json(const base::Json& json, RewriteChoice& choice) {
-    choice.text = base::decodeKey<std::string>(json, "text");
-    choice.start = base::decodeKey<std::int64_t>(json, "start");
-    choice.end = base::decodeKey<std::int64_t>(json, "end");
-}
+void to_json(base::Json& json, const RewriteChoice& value) { base::encodeFields(json, value); }
+void from_json(const base::Json& json, RewriteChoice& value) { base::decodeFields(json, value); }
 
 }  // namespace keelbase
 
@@ -82,8 +73,4 @@ std::size_t std::hash<keelbase::TranscriptionPrompt>::operator()(const keelbase:
     feed << p.id << p.displayName << p.body << p.mode << p.isBuiltIn << p.providerOverrideID << p.modelOverrideID
          << p.keyboardShortcutDisplay << p.keyboardShortcut << p.sortOrder << p.lastEditedAt << p.enableMultipleChoices;
     return feed.value();
-}
-
-std::size_t std::hash<keelbase::RewriteChoice>::operator()(const keelbase::RewriteChoice& choice) const noexcept {
-    return (base::HashFeed() << choice.text << choice.start << choice.end).value();
 }

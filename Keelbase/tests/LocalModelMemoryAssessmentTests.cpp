@@ -1,3 +1,4 @@
+#include <platform/testing/FixedMemoryInfo.h>
 #include <keelbase/LocalModelMemoryAssessment.h>
 
 #include <platform/MemoryInfo.h>
@@ -37,10 +38,10 @@ TEST(LocalModelMemoryAssessmentTest, RequiresOnePointTwoTimesTheFileRoundedUp) {
 }
 
 TEST(LocalModelMemoryAssessmentTest, AvailableMemoryComesFromTheHost) {
-    platform::MemoryInfo::setCurrent(std::make_shared<platform::FixedMemoryInfo>(0));
+    platform::MemoryInfo::setCurrent(std::make_shared<platform::testing::FixedMemoryInfo>(0));
     EXPECT_EQ(keelbase::LocalModelMemoryAvailability::currentAvailableBytes(), 0u);
     EXPECT_FALSE(LocalModelMemoryAssessment(1, keelbase::LocalModelMemoryAvailability::currentAvailableBytes()).hasSufficientMemory());
-    platform::MemoryInfo::setCurrent(std::make_shared<platform::FixedMemoryInfo>(8ull << 30));
+    platform::MemoryInfo::setCurrent(std::make_shared<platform::testing::FixedMemoryInfo>(8ull << 30));
     EXPECT_EQ(keelbase::LocalModelMemoryAvailability::currentAvailableBytes(), 8ull << 30);
     platform::MemoryInfo::setCurrent(nullptr);
 }

@@ -14,6 +14,7 @@ namespace {
 namespace Store = keelbase::MireluneUpdateAvailabilityStore;
 
 TEST(MireluneUpdateAvailabilityStoreIntegrationTest, StoresTheVersionAndTellsObservers) {
+    platform::testing::ensureApplication();
     platform::testing::TemporaryDirectory folder;
     auto defaults = platform::UserDefaults::atFile(folder / "defaults.json");
 

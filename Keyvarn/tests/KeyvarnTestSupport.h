@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/testing/ScriptedModifierKeyState.h>
 #include <keyvarn/ShortcutKey.h>
 
 #include <platform/KeyboardLayout.h>
@@ -30,7 +31,7 @@ public:
 class ScopedModifierKeyState {
 public:
     explicit ScopedModifierKeyState(std::set<std::uint16_t> down) {
-        platform::ModifierKeyState::setCurrent(std::make_shared<platform::ScriptedModifierKeyState>(std::move(down)));
+        platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::move(down)));
     }
     ~ScopedModifierKeyState() { platform::ModifierKeyState::setCurrent(nullptr); }
     ScopedModifierKeyState(const ScopedModifierKeyState&) = delete;

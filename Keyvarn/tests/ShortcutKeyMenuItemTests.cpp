@@ -1,5 +1,6 @@
 #include "KeyvarnTestSupport.h"
 
+#include <platform/testing/FixedKeyboardLayout.h>
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/ShortcutKey.h>
 
@@ -15,7 +16,7 @@ using Input = ShortcutKey::Input;
 using Sides = SidedModifierFlags;
 
 class ShortcutKeyMenuItemTest : public ::testing::Test {
-    ScopedKeyboardLayout layout_{platform::FixedKeyboardLayout::us()};
+    ScopedKeyboardLayout layout_{platform::testing::FixedKeyboardLayout::us()};
 };
 
 TEST_F(ShortcutKeyMenuItemTest, KeyEquivalentsOfKeyCodes) {
@@ -36,7 +37,7 @@ TEST_F(ShortcutKeyMenuItemTest, KeyEquivalentsOfKeyCodes) {
 }
 
 TEST_F(ShortcutKeyMenuItemTest, LayoutTextBecomesOneLowerCaseCharacter) {
-    ScopedKeyboardLayout layout{std::make_shared<platform::FixedKeyboardLayout>(std::map<std::uint16_t, std::string>{
+    ScopedKeyboardLayout layout{std::make_shared<platform::testing::FixedKeyboardLayout>(std::map<std::uint16_t, std::string>{
         {0, "A"},
         {1, "ÄB"},
         {2, std::string("\0", 1)},

@@ -1,5 +1,6 @@
 #include "KeyvarnTestSupport.h"
 
+#include <platform/testing/FixedKeyboardLayout.h>
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/ShortcutKey.h>
 
@@ -22,7 +23,7 @@ constexpr auto function = ModifierFlags::function;
 constexpr auto modifierOnly = ShortcutKey::modifierOnlyKeyCode;
 
 class ShortcutKeyNamingTest : public ::testing::Test {
-    ScopedKeyboardLayout layout_{platform::FixedKeyboardLayout::us()};
+    ScopedKeyboardLayout layout_{platform::testing::FixedKeyboardLayout::us()};
 };
 
 TEST_F(ShortcutKeyNamingTest, DisplayStrings) {
@@ -72,7 +73,7 @@ TEST_F(ShortcutKeyNamingTest, KeyNames) {
 }
 
 TEST_F(ShortcutKeyNamingTest, LayoutTextIsUpperCasedAndEmptyTextIsNoName) {
-    ScopedKeyboardLayout layout{std::make_shared<platform::FixedKeyboardLayout>(
+    ScopedKeyboardLayout layout{std::make_shared<platform::testing::FixedKeyboardLayout>(
         std::map<std::uint16_t, std::string>{{0, "ß"}, {1, ""}, {2, "é"}})};
     EXPECT_EQ(ShortcutKey::keyCodeDisplayString(0), "SS");
     EXPECT_EQ(ShortcutKey::keyCodeDisplayString(1), "Key 1");

@@ -1,3 +1,4 @@
+#include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
@@ -35,7 +36,7 @@ VoiceOperationHistoryEntry makeEntry(std::uint32_t serial, base::Date createdAt)
 // The dashboard's store after months of use: 20,000 entries, one a minute.
 struct FilledStore {
     platform::testing::ScopedHome home;
-    platform::ManualScheduler scheduler{now};
+    platform::testing::ManualScheduler scheduler{now};
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
     std::unique_ptr<VoiceOperationHistoryStore> store;
 
@@ -72,7 +73,7 @@ BENCHMARK(BM_TotalCount)->Unit(benchmark::kMillisecond);
 // One append that finds a full batch of expired entries, each naming a recording.
 void BM_AppendPruningFiveThousand(benchmark::State& state) {
     platform::testing::ScopedHome home;
-    platform::ManualScheduler scheduler{now};
+    platform::testing::ManualScheduler scheduler{now};
     platform::Scheduler::setShared(&scheduler);
     auto defaults = platform::UserDefaults::inMemory();
     base::Json expired = base::Json::array();

@@ -11,6 +11,7 @@ using mirelunestorage::SonatraSettingsPersistence;
 
 // The transcript cleanup loads the settings afresh for every transcript.
 void BM_LoadSavedDefaultSettings(benchmark::State& state) {
+    platform::testing::ensureApplication();
     platform::testing::TemporaryDirectory folder;
     auto defaults = platform::UserDefaults::atFile(folder / "defaults.json");
     SonatraSettingsPersistence::save(keelbase::SonatraSettings::defaultSettings(), *defaults);

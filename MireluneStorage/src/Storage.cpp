@@ -10,7 +10,7 @@
 #include <keelbase/SonatraSettings.h>
 
 #include <base/JsonCoding.h>
-#include <platform/Scheduler.h>
+#include <platform/Clock.h>
 
 #include <set>
 #include <string_view>
@@ -231,7 +231,7 @@ StorageSnapshot Storage::captureSnapshot(const Defaults& defaults) {
     bindings.profileCursorSpeeds = profileCursorSpeeds().read(defaults);
 
     snapshot.favorites = captureFavorites(defaults);
-    snapshot.createdAt = platform::Scheduler::shared().now();
+    snapshot.createdAt = platform::Clock::shared().now();
     snapshot.schemaVersion = schemaVersion;
     return snapshot;
 }

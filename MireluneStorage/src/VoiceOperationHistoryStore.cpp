@@ -5,16 +5,17 @@
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
 
-#include <platform/Scheduler.h>
+#include <platform/Clock.h>
 #include <platform/UserDefaults.h>
 
 #include <base/Error.h>
 #include <base/Log.h>
 #include <base/RawValues.h>
 
+#include <fstream>
+#include <iterator>
 #include <sqlite3.h>
 
-#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -197,7 +198,7 @@ VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL)
 
 VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL, platform::UserDefaults& defaults,
                                                        std::optional<base::Calendar> calendar)
-    : defaults_(defaults), calendar_(std::move(calendar)), owningThread_(std::this_thread::get_id()) {
+    : defaults_(defaults), calendar_(std::move(calendar)) {
     StoragePaths::ensureDirectoryExists(storeURL.parent_path());
 
     auto database = std::make_unique<HistoryDatabase>(storeURL);
@@ -224,7 +225,7 @@ VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL,
 VoiceOperationHistoryStore::~VoiceOperationHistoryStore() = default;
 
 void VoiceOperationHistoryStore::assertOwningThread() const {
-    assert(std::this_thread::get_id() == owningThread_ && "the history store is used on the thread that opened it");
+    owningThread_.check("the history store");
 }
 
 std::vector<VoiceOperationHistoryEntry> VoiceOperationHistoryStore::loadEntries(std::int64_t limit, std::int64_t offset) {
@@ -310,7 +311,7 @@ void VoiceOperationHistoryStore::append(const VoiceOperationHistoryEntry& entry)
             deleteRecord(existing->id);
         }
         insertRecord(VoiceOperationHistoryRecord(entry));
-        auto expired = applyRetentionPruning(platform::Scheduler::shared().now());
+        auto expired = applyRetentionPruning(platform::Clock::shared().now());
         obsoleteRecordings.insert(obsoleteRecordings.end(), expired.begin(), expired.end());
         // A recording goes only with its row: were it removed before a failed commit, the row
         // would stay and name a file that is gone.
@@ -389,7 +390,7 @@ void VoiceOperationHistoryStore::setRetentionPolicy(VoiceOperationHistoryRetenti
     std::vector<std::string> expired;
     try {
         HistoryDatabase::Transaction transaction(*database_);
-        expired = applyRetentionPruning(platform::Scheduler::shared().now());
+        expired = applyRetentionPruning(platform::Clock::shared().now());
         if (!transaction.commit()) return;
     } catch (const base::Error&) {
         return;
@@ -436,7 +437,7 @@ void VoiceOperationHistoryStore::migrateFromJSONIfNeeded() {
         try {
             HistoryDatabase::Transaction transaction(*database_);
             for (const auto& entry : entries) insertRecord(VoiceOperationHistoryRecord(entry));
-            expired = applyRetentionPruning(platform::Scheduler::shared().now());
+            expired = applyRetentionPruning(platform::Clock::shared().now());
             // The file is archived only once its entries are in the database; after a failed
             // write it stays in place and the next opening imports it again.
             if (!transaction.commit()) return;

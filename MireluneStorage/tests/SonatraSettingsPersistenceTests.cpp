@@ -129,7 +129,9 @@ SonatraSettings changedSettings() {
 // Settings stored in a defaults file in a temporary folder, collation pinned to English.
 class SonatraSettingsPersistenceIntegrationTest : public ::testing::Test {
 protected:
-    SonatraSettingsPersistenceIntegrationTest() : defaults_(platform::UserDefaults::atFile(folder_ / "defaults.json")) {
+    SonatraSettingsPersistenceIntegrationTest() {
+        platform::testing::ensureApplication();
+        defaults_ = platform::UserDefaults::atFile(folder_ / "defaults.json");
         base::setCollationLocale("en");
     }
     ~SonatraSettingsPersistenceIntegrationTest() override { base::setCollationLocale(""); }

@@ -204,6 +204,7 @@ TEST(StorageKeysTest, ResetReturnsAKeyToItsDefault) {
 
 // Values written through the keys come back from the file in their own types.
 TEST(StorageKeysIntegrationTest, TypedValuesSurviveTheDefaultsFile) {
+    platform::testing::ensureApplication();
     platform::testing::TemporaryDirectory directory;
     const auto file = directory / "defaults.json";
     const base::Bytes shortcut{'{', '"', 'k', '"', ':', '1', '}', 0x00, 0xff};

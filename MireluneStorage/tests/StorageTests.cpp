@@ -1,3 +1,4 @@
+#include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/ModelFavoritesStorage.h>
 #include <mirelunestorage/Storage.h>
 #include <mirelunestorage/StorageCategory.h>
@@ -51,7 +52,7 @@ protected:
     void SetUp() override { platform::Scheduler::setShared(&clock_); }
     void TearDown() override { platform::Scheduler::setShared(nullptr); }
 
-    platform::ManualScheduler clock_{base::Date{760000000}};
+    platform::testing::ManualScheduler clock_{base::Date{760000000}};
     std::unique_ptr<Defaults> defaults_ = Defaults::inMemory();
 };
 

@@ -1,3 +1,4 @@
+#include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
@@ -93,7 +94,7 @@ protected:
     void writeRecording(const std::string& name, std::size_t bytes = 10) { writeFile(audio(name), std::string(bytes, 'a')); }
 
     platform::testing::ScopedHome home_;
-    platform::ManualScheduler scheduler_;
+    platform::testing::ManualScheduler scheduler_;
     std::unique_ptr<platform::UserDefaults> defaults_;
 };
 

@@ -1,3 +1,5 @@
+#include <platform/testing/FixedKeyboardLayout.h>
+#include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/KeyboardLayout.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/testing/Testing.h>
@@ -43,7 +45,7 @@ TEST(KeyboardLayoutTest, UnknownLayoutNameGivesNothing) {
 TEST(KeyboardLayoutTest, FixedUsLayoutAgreesWithXkb) {
     auto xkb = KeyboardLayout::xkb("us");
     ASSERT_TRUE(xkb);
-    auto fixed = platform::FixedKeyboardLayout::us();
+    auto fixed = platform::testing::FixedKeyboardLayout::us();
     for (std::uint16_t keyCode = 0; keyCode < 128; ++keyCode) {
         SCOPED_TRACE(keyCode);
         EXPECT_EQ(fixed->translate(keyCode), xkb->translate(keyCode));
@@ -62,7 +64,7 @@ TEST(KeyboardLayoutTest, CurrentWithoutADisplayTakesTheEnvironmentsLayout) {
         KeyboardLayout::setCurrent(nullptr);
         EXPECT_EQ(KeyboardLayout::current().translate(16), c.key16);
     }
-    KeyboardLayout::setCurrent(platform::FixedKeyboardLayout::us());
+    KeyboardLayout::setCurrent(platform::testing::FixedKeyboardLayout::us());
     EXPECT_EQ(KeyboardLayout::current().translate(6), "z");
     KeyboardLayout::setCurrent(nullptr);
 }
@@ -72,7 +74,7 @@ TEST(ModifierKeyStateTest, WithoutADisplayNothingIsDown) {
     platform::ModifierKeyState::setCurrent(nullptr);
     for (std::uint16_t keyCode = 54; keyCode <= 63; ++keyCode) EXPECT_FALSE(platform::ModifierKeyState::current().isKeyDown(keyCode));
 
-    platform::ModifierKeyState::setCurrent(std::make_shared<platform::ScriptedModifierKeyState>(std::set<std::uint16_t>{56, 59}));
+    platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{56, 59}));
     EXPECT_TRUE(platform::ModifierKeyState::current().isKeyDown(56));
     EXPECT_FALSE(platform::ModifierKeyState::current().isKeyDown(60));
     platform::ModifierKeyState::setCurrent(nullptr);

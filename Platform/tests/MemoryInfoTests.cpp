@@ -1,3 +1,4 @@
+#include <platform/testing/FixedMemoryInfo.h>
 #include <platform/MemoryInfo.h>
 #include <platform/testing/Testing.h>
 
@@ -33,7 +34,7 @@ TEST(MemoryInfoTest, AvailableBytesFromMeminfoTexts) {
 TEST(MemoryInfoTest, CurrentReadsTheKernelUnlessReplaced) {
     platform::MemoryInfo::setCurrent(nullptr);
     EXPECT_GT(platform::MemoryInfo::current().availableBytes(), 0u);
-    platform::MemoryInfo::setCurrent(std::make_shared<platform::FixedMemoryInfo>(1234));
+    platform::MemoryInfo::setCurrent(std::make_shared<platform::testing::FixedMemoryInfo>(1234));
     EXPECT_EQ(platform::MemoryInfo::current().availableBytes(), 1234u);
     platform::MemoryInfo::setCurrent(nullptr);
 }

@@ -1,3 +1,4 @@
+#include <platform/testing/ManualScheduler.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 #include <platform/testing/Testing.h>
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <future>
 #include <thread>
 #include <optional>
@@ -27,7 +30,7 @@
 #endif
 
 using platform::Duration;
-using platform::ManualScheduler;
+using platform::testing::ManualScheduler;
 
 namespace {
 
@@ -262,4 +265,50 @@ TEST(SchedulerConcurrencyTest, SleepCancelledFromAnotherThreadResumesOnTheMainTh
             EXPECT_EQ(outcomes[0], "cancelled");
         }
     }
+}
+
+TEST(ManualSchedulerTest, WorkMayOwnWhatOnlyMoves) {
+    ManualScheduler scheduler;
+    std::promise<int> answer;
+    auto result = answer.get_future();
+    scheduler.after(Duration{1}, [answer = std::move(answer), value = std::make_unique<int>(42)]() mutable {
+        answer.set_value(*value);
+    });
+    scheduler.advance(Duration{1});
+    EXPECT_EQ(result.get(), 42);
+}
+
+// A queue destroyed while a timer for it is pending: the work is dropped, nothing crashes,
+// whether the timer fires before, during or after the queue's destruction.
+TEST(SchedulerConcurrencyTest, WorkForAQueueDestroyedWhileItsTimerIsPendingIsDropped) {
+    platform::testing::ensureApplication();
+    for (int round = 0; round < 50; ++round) {
+        ManualScheduler manual;
+        platform::QtScheduler qt;
+        std::atomic<int> ran{0};
+        auto queue = std::make_unique<platform::SerialQueue>("com.mirelune.tests.doomed");
+        manual.after(Duration{1}, [&] { ++ran; }, queue.get());
+        qt.after(Duration{0.001 * (round % 3)}, [&] { ++ran; }, queue.get());
+        std::thread firing([&] { manual.advance(Duration{1}); });
+        queue.reset();
+        firing.join();
+        manual.after(Duration{1}, [&] { ++ran; }, platform::QueueHandle());  // the main thread still works
+        manual.advance(Duration{1});
+        EXPECT_LE(ran.load(), 3);
+        EXPECT_GE(ran.load(), 1);
+    }
+    // Nothing scheduled for a queue that is already gone ever runs.
+    ManualScheduler manual;
+    platform::QueueHandle stale;
+    {
+        platform::SerialQueue queue("com.mirelune.tests.gone");
+        stale = queue.handle();
+    }
+    bool ran = false;
+    manual.after(Duration{1}, [&] { ran = true; }, stale);
+    platform::QtScheduler().after(Duration{0}, [&] { ran = true; }, stale);
+    manual.advance(Duration{1});
+    platform::testing::processEvents();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(stale.post([] {}));
 }

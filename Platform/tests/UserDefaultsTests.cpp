@@ -1,4 +1,5 @@
 #include <platform/UserDefaults.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -19,7 +20,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using platform::Duration;
 using platform::UserDefaults;
+using platform::testing::ManualScheduler;
+using platform::testing::ScopedSharedScheduler;
 using platform::testing::TemporaryDirectory;
 
 namespace {
@@ -69,6 +73,7 @@ const ValueCase valueCases[] = {
 }  // namespace
 
 TEST(UserDefaultsIntegrationTest, EveryTypeRoundTripsThroughTheFile) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "Mirelune/defaults.json";
     {
@@ -87,6 +92,7 @@ TEST(UserDefaultsIntegrationTest, EveryTypeRoundTripsThroughTheFile) {
 }
 
 TEST(UserDefaultsIntegrationTest, EmptyMapsReadBackAsEmptyMapsOfAnyKind) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     {
         auto store = UserDefaults::atFile(folder / "defaults.json");
@@ -121,6 +127,7 @@ TEST(UserDefaultsTest, TypedReadsGiveNothingForAnotherType) {
 }
 
 TEST(UserDefaultsTest, RegistrationIsSeenByReadsButNotByContains) {
+    platform::testing::ensureApplication();
     UserDefaults::registerDefault("test.registered", true);
     UserDefaults::registerDefault("test.registeredNumber", std::int64_t{7});
     TemporaryDirectory folder;
@@ -167,26 +174,48 @@ TEST(UserDefaultsTest, ObserversHearEachChangeUntilRemoved) {
 }
 
 TEST(UserDefaultsIntegrationTest, ChangesReachTheFileWithoutAnExplicitFlush) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     auto store = UserDefaults::atFile(file);
     store->setString("pending", "written later");
 
-    // The writer thread flushes shortly after the last change; give it plenty of time.
-    bool written = false;
-    for (int attempt = 0; attempt < 500 && !written; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        written = readFile(file).find("written later") != std::string::npos;
-    }
+    // The store's queue flushes 200 ms after the last change.
+    scheduler.advance(Duration{0.199});
+    EXPECT_FALSE(fs::exists(file));
+    scheduler.advance(Duration{0.001});
+    const bool written = readFile(file).find("written later") != std::string::npos;
     EXPECT_TRUE(written);
 
     // Destruction writes what is still pending.
     store->setString("last", "at destruction");
     store.reset();
     EXPECT_EQ(UserDefaults::atFile(file)->string("last"), "at destruction");
+    EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
+}
+
+TEST(UserDefaultsIntegrationTest, ChangesInQuickSuccessionAreWrittenOnce200MillisecondsAfterTheLast) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    auto store = UserDefaults::atFile(file);
+    store->setInteger("count", 1);
+    scheduler.advance(Duration{0.15});
+    store->setInteger("count", 2);
+    EXPECT_EQ(scheduler.pendingTimerCount(), 1u);
+    scheduler.advance(Duration{0.15});
+    EXPECT_FALSE(fs::exists(file));  // 300 ms after the first change, 150 after the last
+    scheduler.advance(Duration{0.05});
+    EXPECT_EQ(base::parseJson(readFile(file))["count"], 2);
+    EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
 }
 
 TEST(UserDefaultsIntegrationTest, FileIsPrivateToTheUser) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     std::ofstream(file) << "{\"old\": 1}";
@@ -206,6 +235,7 @@ TEST(UserDefaultsIntegrationTest, FileIsPrivateToTheUser) {
 }
 
 TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
+    platform::testing::ensureApplication();
     const std::string tooDeep = "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string documents[] = {"{\"truncated\": ", "not json at all", "[1, 2, 3]", "", tooDeep};
     for (const std::string& document : documents) {
@@ -226,6 +256,7 @@ TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
 }
 
 TEST(UserDefaultsIntegrationTest, TextThatIsNotUtf8StillLeavesAFileThatParses) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     {
@@ -239,6 +270,7 @@ TEST(UserDefaultsIntegrationTest, TextThatIsNotUtf8StillLeavesAFileThatParses) {
 }
 
 TEST(UserDefaultsIntegrationTest, EntriesOfOtherKindsSurviveARewrite) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     std::ofstream(file) << R"({"nested": [[1, 2], {"a": null}], "mixed": {"a": 1, "b": "x"}, "nothing": null})";
@@ -257,6 +289,7 @@ TEST(UserDefaultsIntegrationTest, EntriesOfOtherKindsSurviveARewrite) {
 }
 
 TEST(UserDefaultsConcurrencyTest, WritersOnFourThreadsKeepEveryLastValue) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     constexpr int threads = 4;
@@ -288,9 +321,28 @@ TEST(UserDefaultsConcurrencyTest, WritersOnFourThreadsKeepEveryLastValue) {
     }
 }
 
+// The store goes away while another thread fires its pending flush: the flush runs before
+// the store's queue stops, or is dropped with it; the destructor writes in either case.
+TEST(UserDefaultsConcurrencyTest, DestructionRacingAPendingFlushLosesNothing) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    for (int round = 0; round < 50; ++round) {
+        auto store = UserDefaults::atFile(file);
+        store->setInteger("round", round);
+        std::thread firing([&] { scheduler.advance(Duration{0.2}); });
+        store.reset();
+        firing.join();
+        EXPECT_EQ(UserDefaults::atFile(file)->integer("round"), round);
+    }
+}
+
 TEST(UserDefaultsIntegrationTest, ProcessKilledWhileWritingLeavesAFileThatParses) {
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
+    platform::testing::ensureApplication();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -338,6 +390,7 @@ int runUnprivileged(const fs::path& folder, const std::function<int()>& body) {
 }  // namespace
 
 TEST(UserDefaultsIntegrationTest, AFileThatCannotBeReadIsKeptAsideAndNothingIsLost) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     const std::string document = R"({"Mirelune_AppTheme": "dark"})";
@@ -372,6 +425,7 @@ TEST(UserDefaultsIntegrationTest, AFileThatCannotBeReadIsKeptAsideAndNothingIsLo
 }
 
 TEST(UserDefaultsIntegrationTest, TwoBrokenFilesInARowAreBothKept) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     for (const char* broken : {"{\"first\": ", "{\"second\": "}) {
@@ -385,6 +439,7 @@ TEST(UserDefaultsIntegrationTest, TwoBrokenFilesInARowAreBothKept) {
 }
 
 TEST(UserDefaultsIntegrationTest, AFailedFlushStaysPendingUntilTheDiskTakesIt) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     ::signal(SIGXFSZ, SIG_IGN);
@@ -419,6 +474,7 @@ TEST(UserDefaultsIntegrationTest, AFailedFlushStaysPendingUntilTheDiskTakesIt) {
 }
 
 TEST(UserDefaultsIntegrationTest, StaleTemporaryCopiesAreRemovedWhenTheStoreOpens) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     std::ofstream(file) << R"({"kept": true})";
@@ -433,6 +489,7 @@ TEST(UserDefaultsIntegrationTest, StaleTemporaryCopiesAreRemovedWhenTheStoreOpen
 }
 
 TEST(UserDefaultsIntegrationTest, TheFolderIsCreatedPrivate) {
+    platform::testing::ensureApplication();
     TemporaryDirectory folder;
     const fs::path file = folder / "Mirelune" / "defaults.json";
     const mode_t previous = ::umask(022);

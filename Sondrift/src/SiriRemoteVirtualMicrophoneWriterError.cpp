@@ -2,6 +2,8 @@
 
 #include <base/Localizer.h>
 
+#include "SondriftText.h"
+
 #include <string_view>
 #include <system_error>
 
@@ -22,7 +24,7 @@ std::string_view formatKey(SiriRemoteVirtualMicrophoneWriterError::Kind kind) {
 
 std::string description(SiriRemoteVirtualMicrophoneWriterError::Kind kind, int errorNumber) {
     const std::string systemText = std::generic_category().message(errorNumber);
-    return base::formatLocalized(base::Localizer::string("Sondrift", formatKey(kind)), {systemText});
+    return base::formatLocalized(localized(formatKey(kind)), {systemText});
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct JsonWriteOptions {
 
 // Parses a whole document; anything that is not JSON throws DecodingError (dataCorrupted).
 Json parseJson(std::string_view text);
+// Parses as parseJson does, but only an object or an array may stand at the top level; a bare
+// scalar fails as DecodingError (dataCorrupted).
+Json parseJsonDocument(std::string_view text);
 std::string writeJson(const Json& value, JsonWriteOptions options = {});
 
 }  // namespace base

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -25,6 +26,12 @@ void from_json(const base::Json& json, AIProviderDebugHTTPExchange& exchange);
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderDebugHTTPExchange> {
-    std::size_t operator()(const keelbase::AIProviderDebugHTTPExchange& exchange) const noexcept;
+struct base::Fields<keelbase::AIProviderDebugHTTPExchange> {
+    using R = keelbase::AIProviderDebugHTTPExchange;
+    static constexpr std::tuple list{
+        Field{"requestHeaders", &R::requestHeaders},
+        Field{"requestBody", &R::requestBody},
+        Field{"responseHeaders", &R::responseHeaders},
+        Field{"responseBody", &R::responseBody},
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -24,6 +25,11 @@ void from_json(const base::Json& json, AutomationScriptProposal& proposal);
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AutomationScriptProposal> {
-    std::size_t operator()(const keelbase::AutomationScriptProposal& proposal) const noexcept;
+struct base::Fields<keelbase::AutomationScriptProposal> {
+    using R = keelbase::AutomationScriptProposal;
+    static constexpr std::tuple list{
+        Field{"title", &R::title},
+        Field{"command", &R::command},
+        Field{"script", &R::script},
+    };
 };

@@ -3,6 +3,7 @@
 #include <keelbase/CUAPermissionState.h>
 
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
 
@@ -34,14 +35,24 @@ void from_json(const base::Json& json, CUADriverStatus& status);
 }  // namespace keelbase
 
 template <>
+struct base::Fields<keelbase::CUADriverStatus> {
+    using R = keelbase::CUADriverStatus;
+    static constexpr std::tuple list{
+        Field{"readiness", &R::readiness},
+        Field{"version", &R::version},
+        Field{"binaryPath", &R::binaryPath},
+        Field{"daemonState", &R::daemonState},
+        Field{"accessibilityPermission", &R::accessibilityPermission},
+        Field{"screenRecordingPermission", &R::screenRecordingPermission},
+        Field{"lastCheckedAt", &R::lastCheckedAt},
+        Field{"lastError", &R::lastError},
+    };
+};
+
+template <>
 struct base::RawValues<keelbase::CUADriverReadiness> {
     using enum keelbase::CUADriverReadiness;
     static constexpr base::RawCase<keelbase::CUADriverReadiness> cases[] = {
         {notInstalled, "notInstalled"}, {installedNotOnPath, "installedNotOnPath"}, {daemonStopped, "daemonStopped"},
         {daemonRunning, "daemonRunning"}, {permissionsMissing, "permissionsMissing"}, {ready, "ready"}, {error, "error"}};
-};
-
-template <>
-struct std::hash<keelbase::CUADriverStatus> {
-    std::size_t operator()(const keelbase::CUADriverStatus& status) const noexcept;
 };

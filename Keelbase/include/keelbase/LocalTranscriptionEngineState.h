@@ -2,6 +2,7 @@
 
 #include <keelbase/LocalTranscriptionEnginePhase.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -29,6 +30,11 @@ void from_json(const base::Json& json, LocalTranscriptionEngineState& state);
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalTranscriptionEngineState> {
-    std::size_t operator()(const keelbase::LocalTranscriptionEngineState& state) const noexcept;
+struct base::Fields<keelbase::LocalTranscriptionEngineState> {
+    using R = keelbase::LocalTranscriptionEngineState;
+    static constexpr std::tuple list{
+        Field{"phase", &R::phase},
+        Field{"loadedModelIDs", &R::loadedModelIDs},
+        Field{"lastError", &R::lastError},
+    };
 };

@@ -5,6 +5,8 @@
 #include <keelbase/VoiceOperationHistoryEntry.h>
 #include <keelbase/VoiceOperationHistoryRetention.h>
 
+#include <platform/SequenceChecker.h>
+
 #include <base/Calendar.h>
 #include <base/UUID.h>
 
@@ -14,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<detail::HistoryDatabase> database_;
     platform::UserDefaults& defaults_;
     std::optional<base::Calendar> calendar_;
-    std::thread::id owningThread_;
+    platform::SequenceChecker owningThread_;
 };
 
 }  // namespace mirelunestorage

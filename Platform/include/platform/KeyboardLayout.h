@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,18 +23,9 @@ public:
 
     // An xkbcommon layout by name ("us", "de"), without a display. Null when unknown.
     static std::shared_ptr<const KeyboardLayout> xkb(const std::string& layoutName);
-};
-
-// A fixed table, for tests. `us()` gives what a US layout types: letters, digits,
-// punctuation, space and the keypad.
-class FixedKeyboardLayout final : public KeyboardLayout {
-public:
-    explicit FixedKeyboardLayout(std::map<std::uint16_t, std::string> table) : table_(std::move(table)) {}
-    static std::shared_ptr<const FixedKeyboardLayout> us();
-    std::optional<std::string> translate(std::uint16_t keyCode) const override;
-
-private:
-    std::map<std::uint16_t, std::string> table_;
+    // What a US layout types (letters, digits, punctuation, space and the keypad) from a table
+    // of our own, for a machine without XKB data.
+    static std::shared_ptr<const KeyboardLayout> builtInUS();
 };
 
 }  // namespace platform

@@ -21,13 +21,4 @@ public:
 // neither can be read.
 std::uint64_t availableBytesFromMeminfo(std::string_view text);
 
-class FixedMemoryInfo final : public MemoryInfo {
-public:
-    explicit FixedMemoryInfo(std::uint64_t availableBytes) : availableBytes_(availableBytes) {}
-    std::uint64_t availableBytes() const override { return availableBytes_; }
-
-private:
-    std::uint64_t availableBytes_;
-};
-
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 
 namespace platform {
 
@@ -16,15 +15,6 @@ public:
     // test installed another.
     static const ModifierKeyState& current();
     static void setCurrent(std::shared_ptr<const ModifierKeyState> state);
-};
-
-class ScriptedModifierKeyState final : public ModifierKeyState {
-public:
-    explicit ScriptedModifierKeyState(std::set<std::uint16_t> down) : down_(std::move(down)) {}
-    bool isKeyDown(std::uint16_t keyCode) const override { return down_.count(keyCode) != 0; }
-
-private:
-    std::set<std::uint16_t> down_;
 };
 
 }  // namespace platform

@@ -22,12 +22,14 @@ namespace platform {
 // The file store keeps one JSON object in $XDG_CONFIG_HOME/Mirelune/defaults.json (mode 0600):
 // Bool, numbers, strings, arrays and objects as native JSON (integers without a fraction,
 // doubles with one), a Date as {"$date": seconds since 2001}, Data as {"$data": Base64}.
-// A write changes memory at once and schedules one coalesced flush on the store's own writer
-// thread about 200 ms after the last change; flush() and destruction write at once (temporary
-// file "defaults.json.XXXXXX.tmp", fsync, rename); such copies that a killed process left are
-// removed when the store opens. A file that is there but cannot be read or does not parse is
-// renamed "defaults.json.unreadable-<UTC time>" (never over an earlier one), a line is logged
-// and the store starts empty; were the rename to fail, the store would never write the file.
+// A write changes memory at once and schedules one coalesced flush, through
+// platform::Scheduler, on the store's own serial queue 200 ms after the last change; flush()
+// and destruction write at once (temporary file "defaults.json.XXXXXX.tmp", fsync, rename);
+// such copies that a killed process left are removed when the store opens. The queue needs
+// the application object, so atFile() throws base::Error before it exists. A file that is there
+// but cannot be read or does not parse is renamed "defaults.json.unreadable-<UTC time>" (never
+// over an earlier one), a line is logged and the store starts empty; were the rename to fail,
+// the store would never write the file.
 class UserDefaults {
 public:
     using StringMap = std::map<std::string, std::string>;

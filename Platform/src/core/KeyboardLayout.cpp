@@ -22,7 +22,7 @@ std::shared_ptr<const KeyboardLayout> systemLayout() {
         if (auto layout = linux_backend::namedKeyboardLayout(name)) return layout;
     }
     if (auto layout = linux_backend::namedKeyboardLayout("us")) return layout;
-    return FixedKeyboardLayout::us();  // no XKB data installed
+    return KeyboardLayout::builtInUS();  // no XKB data installed
 }
 
 }  // namespace

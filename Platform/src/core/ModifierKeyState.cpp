@@ -8,6 +8,11 @@ namespace platform {
 
 namespace {
 
+class NothingDown final : public ModifierKeyState {
+public:
+    bool isKeyDown(std::uint16_t) const override { return false; }
+};
+
 detail::InstalledBackend<ModifierKeyState>& installed() {
     static detail::InstalledBackend<ModifierKeyState> backend;
     return backend;
@@ -16,7 +21,7 @@ detail::InstalledBackend<ModifierKeyState>& installed() {
 std::shared_ptr<const ModifierKeyState> systemModifierKeyState() {
     if (auto state = linux_backend::x11ModifierKeyState()) return state;
     // Without a display no key can be seen down.
-    return std::make_shared<ScriptedModifierKeyState>(std::set<std::uint16_t>{});
+    return std::make_shared<NothingDown>();
 }
 
 }  // namespace

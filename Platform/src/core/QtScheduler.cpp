@@ -24,9 +24,9 @@ Duration QtScheduler::uptime() const {
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-TimerHandle QtScheduler::after(Duration delay, std::function<void()> work, SerialQueue* queue) {
-    QObject* context = queue ? queue->context() : QCoreApplication::instance();
-    if (!context) throw base::Error("Scheduler", 1, "There is no main event loop to schedule on.");
+TimerHandle QtScheduler::after(Duration delay, Work work, QueueHandle queue) {
+    QObject* application = QCoreApplication::instance();
+    if (!application) throw base::Error("Scheduler", 1, "There is no main event loop to schedule on.");
 
     // Round up so a timer never fires before its deadline; QTimer counts in whole milliseconds.
     const double milliseconds = std::ceil(std::max(0.0, delay.count()) * 1000.0);
@@ -35,15 +35,20 @@ TimerHandle QtScheduler::after(Duration delay, std::function<void()> work, Seria
                              : static_cast<int>(milliseconds);
 
     auto cancelled = std::make_shared<std::atomic_bool>(false);
-    auto fire = [cancelled, work = std::move(work)] {
+    Work fire = [cancelled, work = std::move(work)]() mutable {
         if (!cancelled->load()) work();
     };
-    // A timer must be started on the thread whose event loop runs it.
-    if (context->thread() == QThread::currentThread()) {
-        QTimer::singleShot(interval, Qt::PreciseTimer, context, std::move(fire));
+    if (!queue.isMainThread()) {
+        queue.startTimer(interval, std::move(fire));
+    } else if (application->thread() == QThread::currentThread()) {
+        // A timer must be started on the thread whose event loop runs it.
+        QTimer::singleShot(interval, Qt::PreciseTimer, application, std::move(fire));
     } else {
         QMetaObject::invokeMethod(
-            context, [context, interval, fire = std::move(fire)] { QTimer::singleShot(interval, Qt::PreciseTimer, context, fire); },
+            application,
+            [application, interval, fire = std::move(fire)]() mutable {
+                QTimer::singleShot(interval, Qt::PreciseTimer, application, std::move(fire));
+            },
             Qt::QueuedConnection);
     }
     return TimerHandle(std::make_shared<std::function<void()>>([cancelled] { cancelled->store(true); }));

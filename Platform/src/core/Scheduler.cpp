@@ -31,7 +31,7 @@ Scheduler& defaultScheduler() {
 class SleepAwaiter {
 public:
     SleepAwaiter(Scheduler& scheduler, std::weak_ptr<const bool> schedulerLifetime, Duration delay,
-                 base::CancellationToken token, SerialQueue* queue)
+                 base::CancellationToken token, QueueHandle queue)
         : scheduler_(scheduler), schedulerLifetime_(std::move(schedulerLifetime)), delay_(delay),
           token_(std::move(token)), queue_(queue), state_(std::make_shared<State>()) {}
 
@@ -41,7 +41,7 @@ public:
         auto state = state_;
         state->handle = handle;
         Scheduler* scheduler = &scheduler_;
-        SerialQueue* queue = queue_;
+        QueueHandle queue = queue_;
         auto timer = scheduler_.after(
             delay_,
             [state] {
@@ -91,13 +91,13 @@ private:
     std::weak_ptr<const bool> schedulerLifetime_;
     Duration delay_;
     base::CancellationToken token_;
-    SerialQueue* queue_;
+    QueueHandle queue_;
     std::shared_ptr<State> state_;
 };
 
 }  // namespace
 
-QCoro::Task<void> Scheduler::sleep(Duration delay, base::CancellationToken token, SerialQueue* queue) {
+QCoro::Task<void> Scheduler::sleep(Duration delay, base::CancellationToken token, QueueHandle queue) {
     token.checkCancellation();
     co_await SleepAwaiter(*this, lifetime_, delay, token, queue);
 }
@@ -109,7 +109,9 @@ Scheduler& Scheduler::shared() {
 
 void Scheduler::setShared(Scheduler* scheduler) { installedScheduler.store(scheduler); }
 
-void postToMainThread(std::function<void()> work) {
+const Clock& Clock::shared() { return Scheduler::shared(); }
+
+void postToMainThread(Work work) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) throw base::Error("Scheduler", 1, "There is no main event loop to post to.");
     QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);

@@ -5,16 +5,59 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <future>
+#include <mutex>
 #include <stdexcept>
 
 namespace platform {
 
+namespace detail {
+
+// What a queue shares with its handles. `open` turns false when the queue's destruction begins;
+// from then on nothing more reaches its event loop.
+struct QueueState {
+    std::mutex mutex;
+    bool open = true;
+    QObject* context = nullptr;
+    QThread* thread = nullptr;
+
+    bool post(Work work) {
+        std::lock_guard lock(mutex);
+        if (!open) return false;
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+        return true;
+    }
+};
+
+}  // namespace detail
+
+bool QueueHandle::isCurrent() const { return state_ && QThread::currentThread() == state_->thread; }
+
+bool QueueHandle::post(Work work) const { return state_ && state_->post(std::move(work)); }
+
+void QueueHandle::startTimer(int milliseconds, Work work) const {
+    if (!state_) return;
+    // A timer must be started on the thread whose event loop runs it; it dies with its context.
+    auto state = state_;
+    auto start = [state, milliseconds, work = std::move(work)]() mutable {
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, state->context, std::move(work));
+    };
+    if (isCurrent())
+        start();
+    else
+        state_->post(std::move(start));
+}
+
+QueueHandle::QueueHandle(const SerialQueue* queue) {
+    if (queue) *this = queue->handle();
+}
+
 struct SerialQueue::Impl {
     std::string name;
     QThread thread;
-    QObject* context = nullptr;
+    std::shared_ptr<detail::QueueState> state = std::make_shared<detail::QueueState>();
 };
 
 SerialQueue::SerialQueue(std::string name) : impl_(std::make_unique<Impl>()) {
@@ -24,22 +67,26 @@ SerialQueue::SerialQueue(std::string name) : impl_(std::make_unique<Impl>()) {
         throw base::Error("SerialQueue", 1, "A serial queue needs the application object; create it first.");
     impl_->name = std::move(name);
     impl_->thread.setObjectName(QString::fromStdString(impl_->name));
-    impl_->context = new QObject;
-    impl_->context->moveToThread(&impl_->thread);
+    impl_->state->context = new QObject;
+    impl_->state->context->moveToThread(&impl_->thread);
+    impl_->state->thread = &impl_->thread;
     impl_->thread.start();  // QThread::run() spins the thread's own event loop
 }
 
 SerialQueue::~SerialQueue() {
     // Quitting through the queue lets the work posted before it run first.
     QThread* thread = &impl_->thread;
-    QMetaObject::invokeMethod(impl_->context, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(impl_->state->mutex);
+        impl_->state->open = false;
+        QMetaObject::invokeMethod(impl_->state->context, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    }
     impl_->thread.wait();
-    delete impl_->context;
+    delete impl_->state->context;  // drops what was queued behind the quit, timers included
+    impl_->state->context = nullptr;
 }
 
-void SerialQueue::post(std::function<void()> work) {
-    QMetaObject::invokeMethod(impl_->context, std::move(work), Qt::QueuedConnection);
-}
+void SerialQueue::post(Work work) { impl_->state->post(std::move(work)); }
 
 void SerialQueue::drain() {
     if (isCurrent()) throw std::logic_error("SerialQueue::drain() called from the queue itself");
@@ -51,9 +98,11 @@ void SerialQueue::drain() {
 
 bool SerialQueue::isCurrent() const { return QThread::currentThread() == &impl_->thread; }
 
+QueueHandle SerialQueue::handle() const { return QueueHandle(impl_->state); }
+
 const std::string& SerialQueue::name() const { return impl_->name; }
 
-QObject* SerialQueue::context() const { return impl_->context; }
+QObject* SerialQueue::context() const { return impl_->state->context; }
 
 QThread* SerialQueue::thread() const { return &impl_->thread; }
 

@@ -1,23 +1,21 @@
 #include <platform/UserDefaults.h>
 #include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
 #include <platform/StandardPaths.h>
 
 #include <base/JsonCoding.h>
 #include <base/Log.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <limits>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -26,7 +24,7 @@ namespace {
 
 using Value = UserDefaults::Value;
 
-constexpr auto flushDelay = std::chrono::milliseconds(200);
+constexpr Duration flushDelay{0.2};
 
 struct RegistrationDomain {
     std::mutex mutex;
@@ -230,14 +228,11 @@ struct UserDefaults::Impl {
     // False when an unreadable file could not be moved aside: it must not be written over.
     bool mayWrite = true;
 
-    // The writer thread: one flush, flushDelay after the last change.
-    std::condition_variable changed;
+    // One flush on the store's own queue, flushDelay after the last change.
     bool dirty = false;
     std::uint64_t changes = 0;
-    bool failedSinceLastChange = false;
-    bool stopping = false;
-    std::chrono::steady_clock::time_point flushDeadline;
-    std::thread writer;
+    TimerHandle pendingFlush;
+    std::unique_ptr<SerialQueue> writer;
     // Keeps file writes in the order of their snapshots.
     std::mutex fileMutex;
 
@@ -303,32 +298,14 @@ struct UserDefaults::Impl {
         return true;
     }
 
-    void runWriter() {
-        std::unique_lock lock(mutex);
-        while (!stopping) {
-            if (!dirty || failedSinceLastChange) {
-                changed.wait(lock);
-                continue;
-            }
-            if (std::chrono::steady_clock::now() < flushDeadline) {
-                changed.wait_until(lock, flushDeadline);
-                continue;
-            }
-            lock.unlock();
-            const bool written = writeNow();
-            lock.lock();
-            failedSinceLastChange = !written && dirty;
-        }
-    }
-
     // Called with `mutex` held after a change to memory.
     void scheduleFlushLocked() {
         if (!file) return;
         dirty = true;
         ++changes;
-        failedSinceLastChange = false;
-        flushDeadline = std::chrono::steady_clock::now() + flushDelay;
-        changed.notify_all();
+        pendingFlush.cancel();
+        // The queue is destroyed before the rest of the store and drops what reaches it later.
+        pendingFlush = Scheduler::shared().after(flushDelay, [this] { writeNow(); }, writer.get());
     }
 
     void notify(const std::string& name) {
@@ -390,10 +367,9 @@ UserDefaults::~UserDefaults() {
     if (!impl_->file) return;
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->stopping = true;
-        impl_->changed.notify_all();
+        impl_->pendingFlush.cancel();
     }
-    impl_->writer.join();
+    impl_->writer.reset();  // runs a flush already under way, drops one still to come
     impl_->writeNow();
 }
 
@@ -406,8 +382,7 @@ std::unique_ptr<UserDefaults> UserDefaults::atFile(const std::filesystem::path& 
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->load();
-    Impl* raw = impl.get();
-    impl->writer = std::thread([raw] { raw->runWriter(); });
+    impl->writer = std::make_unique<SerialQueue>("com.mirelune.defaults");
     return std::unique_ptr<UserDefaults>(new UserDefaults(std::move(impl)));
 }
 

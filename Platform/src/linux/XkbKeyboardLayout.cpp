@@ -1,11 +1,14 @@
 #include "linux/XkbKeyboardLayout.h"
 #include "linux/MacKeyCodes.h"
 
+#include "core/TableKeyboardLayout.h"
+
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -30,12 +33,13 @@ using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
 using State = std::unique_ptr<xkb_state, StateDeleter>;
 
 // The text of every mapped key, worked out once from the keymap: translation is then a lookup
-// that needs no xkbcommon state and is safe from any thread.
-class XkbKeyboardLayout final : public KeyboardLayout {
+// that needs no xkbcommon state.
+class XkbKeyTable {
 public:
-    XkbKeyboardLayout(xkb_keymap* keymap, xkb_layout_index_t group) {
+    static std::map<std::uint16_t, std::string> of(xkb_keymap* keymap, xkb_layout_index_t group) {
+        std::map<std::uint16_t, std::string> table;
         State state(xkb_state_new(keymap));
-        if (!state) return;
+        if (!state) return table;
         // Keypad keys type their digits, as they do on a keyboard without Num Lock.
         xkb_mod_mask_t numLock = 0;
         const xkb_mod_index_t numIndex = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_NUM);
@@ -46,14 +50,9 @@ public:
             auto evdev = evdevKeyCode(static_cast<std::uint16_t>(macKeyCode));
             if (!evdev) continue;
             const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state.get(), *evdev + xkbKeyCodeOffset);
-            if (auto text = printableText(symbol)) table_.emplace(static_cast<std::uint16_t>(macKeyCode), *text);
+            if (auto text = printableText(symbol)) table.emplace(static_cast<std::uint16_t>(macKeyCode), *text);
         }
-    }
-
-    std::optional<std::string> translate(std::uint16_t keyCode) const override {
-        auto found = table_.find(keyCode);
-        if (found == table_.end()) return std::nullopt;
-        return found->second;
+        return table;
     }
 
 private:
@@ -81,9 +80,11 @@ private:
         if (length <= 1) return std::nullopt;  // the count includes the terminating zero
         return std::string(buffer, static_cast<std::size_t>(length - 1));
     }
-
-    std::map<std::uint16_t, std::string> table_;
 };
+
+std::shared_ptr<const KeyboardLayout> xkbLayout(xkb_keymap* keymap, xkb_layout_index_t group) {
+    return std::make_shared<detail::TableKeyboardLayout>(XkbKeyTable::of(keymap, group));
+}
 
 }  // namespace
 
@@ -104,7 +105,7 @@ std::shared_ptr<const KeyboardLayout> x11KeyboardLayout() {
     State serverState(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
     const xkb_layout_index_t group =
         serverState ? xkb_state_serialize_layout(serverState.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-    return std::make_shared<XkbKeyboardLayout>(keymap.get(), group);
+    return xkbLayout(keymap.get(), group);
 }
 
 std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& layoutName) {
@@ -115,7 +116,7 @@ std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& lay
     const xkb_rule_names names{"evdev", "pc105", layoutName.c_str(), "", ""};
     Keymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) return nullptr;
-    return std::make_shared<XkbKeyboardLayout>(keymap.get(), 0);
+    return xkbLayout(keymap.get(), 0);
 }
 
 }  // namespace platform::linux_backend

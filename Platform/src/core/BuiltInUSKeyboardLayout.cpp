@@ -1,9 +1,11 @@
 #include <platform/KeyboardLayout.h>
 
+#include "core/TableKeyboardLayout.h"
+
 namespace platform {
 
-std::shared_ptr<const FixedKeyboardLayout> FixedKeyboardLayout::us() {
-    static const auto layout = std::make_shared<const FixedKeyboardLayout>(std::map<std::uint16_t, std::string>{
+std::shared_ptr<const KeyboardLayout> KeyboardLayout::builtInUS() {
+    static const auto layout = std::make_shared<const detail::TableKeyboardLayout>(std::map<std::uint16_t, std::string>{
         {0, "a"},  {1, "s"},  {2, "d"},  {3, "f"},  {4, "h"},  {5, "g"},  {6, "z"},  {7, "x"},  {8, "c"},
         {9, "v"},  {10, "<"}, {11, "b"}, {12, "q"}, {13, "w"}, {14, "e"}, {15, "r"}, {16, "y"}, {17, "t"},
         {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="}, {25, "9"}, {26, "7"},
@@ -14,12 +16,6 @@ std::shared_ptr<const FixedKeyboardLayout> FixedKeyboardLayout::us() {
         {85, "3"}, {86, "4"}, {87, "5"}, {88, "6"}, {89, "7"}, {91, "8"}, {92, "9"},
     });
     return layout;
-}
-
-std::optional<std::string> FixedKeyboardLayout::translate(std::uint16_t keyCode) const {
-    auto found = table_.find(keyCode);
-    if (found == table_.end()) return std::nullopt;
-    return found->second;
 }
 
 }  // namespace platform

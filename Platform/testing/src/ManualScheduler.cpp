@@ -1,20 +1,20 @@
-#include <platform/Scheduler.h>
-#include <platform/SerialQueue.h>
+#include <platform/testing/ManualScheduler.h>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace platform::testing {
 
 namespace {
 
 struct PendingTimer {
     double deadline;  // on the monotonic clock
     std::uint64_t sequence;
-    std::function<void()> work;
-    SerialQueue* queue;
+    Work work;
+    QueueHandle queue;
 };
 
 }  // namespace
@@ -44,10 +44,18 @@ struct ManualScheduler::Impl {
     }
 
     static void fire(PendingTimer& timer) {
-        if (timer.queue)
-            timer.queue->post(std::move(timer.work));
-        else
+        if (timer.queue.isMainThread() || timer.queue.isCurrent()) {
             timer.work();
+            return;
+        }
+        // The promise is kept when the work has run, or broken when the queue drops it unrun.
+        std::promise<void> finished;
+        auto settled = finished.get_future();
+        timer.queue.post([work = std::move(timer.work), finished = std::move(finished)]() mutable {
+            work();
+            finished.set_value();
+        });
+        settled.wait();
     }
 };
 
@@ -65,10 +73,10 @@ Duration ManualScheduler::uptime() const {
     return Duration{impl_->uptime};
 }
 
-TimerHandle ManualScheduler::after(Duration delay, std::function<void()> work, SerialQueue* queue) {
+TimerHandle ManualScheduler::after(Duration delay, Work work, QueueHandle queue) {
     std::lock_guard lock(impl_->mutex);
     const std::uint64_t sequence = impl_->nextSequence++;
-    impl_->timers.push_back({impl_->uptime + std::max(0.0, delay.count()), sequence, std::move(work), queue});
+    impl_->timers.push_back({impl_->uptime + std::max(0.0, delay.count()), sequence, std::move(work), std::move(queue)});
     std::weak_ptr<Impl> weakImpl = impl_;
     return TimerHandle(std::make_shared<std::function<void()>>([weakImpl, sequence] {
         auto impl = weakImpl.lock();
@@ -115,4 +123,4 @@ std::size_t ManualScheduler::pendingTimerCount() const {
     return impl_->timers.size();
 }
 
-}  // namespace platform
+}  // namespace platform::testing

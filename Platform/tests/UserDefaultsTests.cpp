@@ -426,6 +426,9 @@ TEST(UserDefaultsIntegrationTest, AFileThatCannotBeReadIsKeptAsideAndNothingIsLo
 
 TEST(UserDefaultsIntegrationTest, TwoBrokenFilesInARowAreBothKept) {
     platform::testing::ensureApplication();
+    // Both are kept in the same second, so the time stamp alone would not tell them apart.
+    ManualScheduler scheduler(base::Date{787'000'000});
+    ScopedSharedScheduler installed(scheduler);
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     for (const char* broken : {"{\"first\": ", "{\"second\": "}) {
@@ -434,12 +437,15 @@ TEST(UserDefaultsIntegrationTest, TwoBrokenFilesInARowAreBothKept) {
     }
     const auto kept = keptFiles(folder.path());
     ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].filename(), "defaults.json.unreadable-20251209T190640Z");
     EXPECT_EQ(readFile(kept[0]), "{\"first\": ");
     EXPECT_EQ(readFile(kept[1]), "{\"second\": ");
 }
 
 TEST(UserDefaultsIntegrationTest, AFailedFlushStaysPendingUntilTheDiskTakesIt) {
     platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
     TemporaryDirectory folder;
     const fs::path file = folder / "defaults.json";
     ::signal(SIGXFSZ, SIG_IGN);
@@ -450,27 +456,41 @@ TEST(UserDefaultsIntegrationTest, AFailedFlushStaysPendingUntilTheDiskTakesIt) {
         if (limited) limit.rlim_cur = 64;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     };
+    const auto stored = [&](const std::string& name) { return UserDefaults::fromFileContents(readFile(file))->string(name); };
     const std::string large(4096, 'v');
 
     auto store = UserDefaults::atFile(file);
     store->setString("small", "s");
     ASSERT_TRUE(store->flush());
+
+    // The next flush writes it.
     limitFileSizes(true);
     store->setString("large", large);
     EXPECT_FALSE(store->flush());
+    scheduler.advance(Duration{0.2});
     EXPECT_FALSE(store->flush()) << "still pending, still failing";
     limitFileSizes(false);
-    EXPECT_EQ(UserDefaults::fromFileContents(readFile(file))->string("large"), std::nullopt);
+    EXPECT_EQ(stored("large"), std::nullopt);
     EXPECT_TRUE(store->flush());
-    EXPECT_EQ(UserDefaults::fromFileContents(readFile(file))->string("large"), large);
+    EXPECT_EQ(stored("large"), large);
 
-    // The destruction writes what a failed flush left pending.
+    // The flush after the next change writes it.
+    limitFileSizes(true);
+    store->setString("retried", large);
+    scheduler.advance(Duration{0.2});
+    limitFileSizes(false);
+    EXPECT_EQ(stored("retried"), std::nullopt);
+    store->setBool("next", true);
+    scheduler.advance(Duration{0.2});
+    EXPECT_EQ(stored("retried"), large);
+
+    // The destruction writes it.
     limitFileSizes(true);
     store->setString("later", large);
     EXPECT_FALSE(store->flush());
     limitFileSizes(false);
     store.reset();
-    EXPECT_EQ(UserDefaults::atFile(file)->string("later"), large);
+    EXPECT_EQ(stored("later"), large);
 }
 
 TEST(UserDefaultsIntegrationTest, StaleTemporaryCopiesAreRemovedWhenTheStoreOpens) {

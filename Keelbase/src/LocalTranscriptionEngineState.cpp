@@ -53,19 +53,6 @@ void from_json(const base::Json& json, LocalTranscriptionEnginePhase& phase) {
     }
 }
 
-void to_json(base::Json& json, const LocalTranscriptionEngineState& state) {
-    json = base::Json::object();
-    base::encodeKey(json, "phase", state.phase);
-    base::encodeKey(json, "loadedModelIDs", state.loadedModelIDs);
-    base::encodeKey(json, "lastError", state.lastError);
-}
-
-void from_json(const base::Json& json, LocalTranscriptionEngineState& state) {
-    state.phase = base::decodeKey<LocalTranscriptionEnginePhase>(json, "phase");
-    state.loadedModelIDs = base::decodeKey<std::vector<std::string>>(json, "loadedModelIDs");
-    state.lastError = base::decodeOptionalKey<std::string>(json, "lastError");
-}
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::LocalTranscriptionEnginePhase>::operator()(const keelbase::LocalTranscriptionEnginePhase& phase) const noexcept {
@@ -80,8 +67,4 @@ std::size_t std::hash<keelbase::LocalTranscriptionEnginePhase>::operator()(const
         },
         phase.value);
     return feed.value();
-}
-
-std::size_t std::hash<keelbase::LocalTranscriptionEngineState>::operator()(const keelbase::LocalTranscriptionEngineState& state) const noexcept {
-    return (base::HashFeed() << state.phase << state.loadedModelIDs << state.lastError).value();
 }

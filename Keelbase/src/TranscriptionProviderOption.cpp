@@ -105,23 +105,6 @@ void from_json(const base::Json& json, TranscriptionProviderOptionValue& value) 
     }
 }
 
-void to_json(base::Json& json, const TranscriptionProviderOption& option) {
-    json = base::Json::object();
-    base::encodeKey(json, "id", option.id);
-    base::encodeKey(json, "label", option.label);
-    base::encodeKey(json, "description", option.description);
-    base::encodeKey(json, "valueType", option.valueType);
-    base::encodeKey(json, "defaultValue", option.defaultValue);
-}
-
-void from_json(const base::Json& json, TranscriptionProviderOption& option) {
-    option.id = base::decodeKey<std::string>(json, "id");
-    option.label = base::decodeKey<std::string>(json, "label");
-    option.description = base::decodeKey<std::string>(json, "description");
-    option.valueType = base::decodeKey<TranscriptionProviderOptionType>(json, "valueType");
-    option.defaultValue = base::decodeOptionalKey<TranscriptionProviderOptionValue>(json, "defaultValue");
-}
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::TranscriptionProviderOptionType>::operator()(
@@ -139,11 +122,4 @@ std::size_t std::hash<keelbase::TranscriptionProviderOptionValue>::operator()(
     feed << value.value.index();
     std::visit([&feed](const auto& payload) { feed << payload.value; }, value.value);
     return feed.value();
-}
-
-std::size_t std::hash<keelbase::TranscriptionProviderOption>::operator()(
-    const keelbase::TranscriptionProviderOption& option) const noexcept {
-    return (base::HashFeed() << option.id << option.label << option.description << option.valueType
-                                         << option.defaultValue)
-        .value();
 }

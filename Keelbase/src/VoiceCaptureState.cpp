@@ -97,29 +97,6 @@ SonatraExecutionState SonatraExecutionState::idle() {
     return state;
 }
 
-void to_json(base::Json& json, const SonatraExecutionState& s) {
-    json = base::Json::object();
-    base::encodeKey(json, "stage", s.stage);
-    base::encodeKey(json, "recognizedText", s.recognizedText);
-    base::encodeKey(json, "cleanedText", s.cleanedText);
-    base::encodeKey(json, "postProcessedText", s.postProcessedText);
-    base::encodeKey(json, "partialText", s.partialText);
-    base::encodeKey(json, "selectedProviderID", s.selectedProviderID);
-    base::encodeKey(json, "selectedModelID", s.selectedModelID);
-    base::encodeKey(json, "lastError", s.lastError);
-}
-
-void from_json(const base::Json& json, SonatraExecutionState& s) {
-    s.stage = base::decodeKey<VoiceCaptureStage>(json, "stage");
-    s.recognizedText = base::decodeOptionalKey<std::string>(json, "recognizedText");
-    s.cleanedText = base::decodeOptionalKey<std::string>(json, "cleanedText");
-    s.postProcessedText = base::decodeOptionalKey<std::string>(json, "postProcessedText");
-    s.partialText = base::decodeOptionalKey<std::string>(json, "partialText");
-    s.selectedProviderID = base::decodeOptionalKey<std::string>(json, "selectedProviderID");
-    s.selectedModelID = base::decodeOptionalKey<std::string>(json, "selectedModelID");
-    s.lastError = base::decodeOptionalKey<std::string>(json, "lastError");
-}
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::VoiceCapturePurpose>::operator()(const keelbase::VoiceCapturePurpose& purpose) const noexcept {
@@ -146,12 +123,5 @@ std::size_t std::hash<keelbase::VoiceCaptureStage>::operator()(const keelbase::V
             }
         },
         stage.value);
-    return h.value();
-}
-
-std::size_t std::hash<keelbase::SonatraExecutionState>::operator()(const keelbase::SonatraExecutionState& s) const noexcept {
-    base::HashFeed h;
-    h << s.stage << s.recognizedText << s.cleanedText << s.postProcessedText << s.partialText << s.selectedProviderID;
-    h << s.selectedModelID << s.lastError;
     return h.value();
 }

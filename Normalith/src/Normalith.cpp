@@ -1,6 +1,7 @@
 #include <normalith/Normalith.h>
 
 #include <normalith/ChineseITNProcessor.h>
+#include <normalith/EnglishITNProcessor.h>
 #include <normalith/JapaneseITNProcessor.h>
 #include <normalith/KoreanITNProcessor.h>
 
@@ -26,6 +27,10 @@ const ITNLanguageProcessor* processorFor(const std::string& language) {
     if (language == "ko") {
         static const KoreanITNProcessor koreanProcessor;
         return &koreanProcessor;
+    }
+    if (language == "en") {
+        static const EnglishITNProcessor englishProcessor;
+        return &englishProcessor;
     }
     return nullptr;
 }

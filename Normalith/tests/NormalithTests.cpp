@@ -118,7 +118,7 @@ TEST(NormalithTest, EntryRoutesToTheResolvedLanguage) {
         {"스물다섯 살", "kr", "25 살"},
         {"五百円", "", "¥500"},
         {"十二本书", "de", "十二本书"},
-        {"twenty five", "EN", "twenty five"},
+        {"twenty five", "EN", "25"},
         {"我等了十六七個小時", "auto", "我等了十六七個小時"},  // Japanese by its 時, which stays
     };
     for (const auto& c : cases) {
@@ -140,7 +140,7 @@ TEST(NormalithConcurrencyTest, ThreadsRacingForFirstUseGetTheSingleThreadResults
         {"一万五千円", "auto", "¥15000"},
         {"세 시 삼십 분", "ko", "3:30"},
         {"이천이십사년 삼월 오일", "auto", "2024년 03월 05일"},
-        {"twenty five", "en", "twenty five"},
+        {"twenty five", "en", "25"},
     };
     constexpr int threadCount = 8;
     std::latch start(threadCount);

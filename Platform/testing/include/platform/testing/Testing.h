@@ -98,4 +98,12 @@ private:
 // Reads a file of the library's tests/fixtures folder.
 std::string fixture(const std::string& name);
 
+// Runs a shell command line to its end (a peer such as sox or arecord); its standard output and
+// error together, and its exit status (-1 when it did not exit normally).
+struct CommandResult {
+    int exitStatus;
+    std::string output;
+};
+CommandResult runCommand(const std::string& commandLine);
+
 }  // namespace platform::testing

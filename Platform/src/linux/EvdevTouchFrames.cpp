@@ -1,9 +1,13 @@
 #include "linux/EvdevTouchFrames.h"
 
+#include <algorithm>
+
 namespace platform::linux_backend {
 
 float EvdevTouchFrames::normalised(int value, const input_absinfo& axis) {
     if (axis.maximum <= axis.minimum) return 0;
+    // A device may report values outside its own range (or none yet): kept on the surface.
+    value = std::clamp(value, axis.minimum, axis.maximum);
     return static_cast<float>(value - axis.minimum) / static_cast<float>(axis.maximum - axis.minimum);
 }
 

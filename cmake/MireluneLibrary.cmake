@@ -22,6 +22,7 @@
 #                 nowhere (scripts/test builds them to rerun the tests that skipped under sanitizers)
 #   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
+#                 and the support files they include
 include(GoogleTest)
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)

@@ -1,5 +1,7 @@
 #include <platform/testing/Testing.h>
 
+#include <base/JsonCoding.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -7,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -91,6 +94,22 @@ std::string fixture(const std::string& name) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+base::Json withSortedKeys(const base::Json& document) {
+    if (document.is_object()) {
+        std::map<std::string, base::Json> sorted;
+        for (const auto& [key, element] : document.items()) sorted.emplace(key, withSortedKeys(element));
+        base::Json object = base::Json::object();
+        for (auto& [key, element] : sorted) object[key] = std::move(element);
+        return object;
+    }
+    if (document.is_array()) {
+        base::Json array = base::Json::array();
+        for (const auto& element : document) array.push_back(withSortedKeys(element));
+        return array;
+    }
+    return document;
 }
 
 }  // namespace platform::testing

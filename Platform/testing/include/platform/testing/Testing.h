@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Json.h>
+
 #include <QCoro/QCoroTask>
 
 #include <filesystem>
@@ -65,5 +67,9 @@ private:
 
 // Reads a file of the library's tests/fixtures folder.
 std::string fixture(const std::string& name);
+
+// The document with every object's keys in sorted order, for comparisons in which key order
+// carries no meaning (numbers still compare by value).
+base::Json withSortedKeys(const base::Json& document);
 
 }  // namespace platform::testing

@@ -42,14 +42,17 @@ endif()
 # Nothing of ours may turn an enum into a number by accident: every enumeration codes itself.
 add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 
-# The TSan tree runs only the ...ConcurrencyTest suites, so it compiles only the files that name one;
-# it configures again when a test file changes, so a suite added to another file is seen.
+# The TSan tree runs only the ...ConcurrencyTest suites, so of the test files it compiles those that
+# name one and those that define no test at all (support code the suites may use); helpers shared
+# between test files belong in such a file. It configures again when a test file changes, so a
+# suite added to another file is seen.
 function(_mirelune_keep_concurrency_sources sources_var)
   set(kept "")
   foreach(source ${${sources_var}})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    file(STRINGS ${source} mentions REGEX "ConcurrencyTest")
-    if(mentions)
+    file(STRINGS ${source} concurrency REGEX "ConcurrencyTest")
+    file(STRINGS ${source} tests REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    if(concurrency OR NOT tests)
       list(APPEND kept ${source})
     endif()
   endforeach()

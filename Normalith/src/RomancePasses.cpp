@@ -13,9 +13,9 @@ namespace {
 using Groups = std::vector<std::string>;
 
 // One or more letters, apostrophes, white space or hyphens: a run of words, never digits.
-const std::string frenchLetters = "[a-zA-Zàâéèêëîïôûüùçœ'\\s-]+";
-const std::string italianLetters = "[a-zA-ZàèìòùéÀÈÌÒÙÉ'\\s-]+";
-const std::string spanishLetters = "[a-zA-ZáéíóúüñÁÉÍÓÚÜÑ'\\s-]+";
+constexpr std::string_view frenchLetters = "[a-zA-Zàâéèêëîïôûüùçœ'\\s-]+";
+constexpr std::string_view italianLetters = "[a-zA-ZàèìòùéÀÈÌÒÙÉ'\\s-]+";
+constexpr std::string_view spanishLetters = "[a-zA-ZáéíóúüñÁÉÍÓÚÜÑ'\\s-]+";
 
 std::string joined(const std::vector<std::string>& words, std::string_view separator) {
     std::string result;
@@ -61,8 +61,8 @@ std::vector<PatternPass> currencyPasses(const std::string& letters, const std::s
 }
 
 // «trois heures», «quatorze heures trente», «deux heures moins le quart»: "3h", "14h30", "1h45".
-PatternPass frenchClockPass(const NumberReader& read) {
-    const std::string pattern = "\\b(" + frenchLetters + ")\\s+heures?\\b(?:\\s+(et\\s+demie|et\\s+quart|moins\\s+le\\s+quart|\\w+(?:-\\w+)*))?";
+PatternPass frenchClockPass(const std::string& letters, const NumberReader& read) {
+    const std::string pattern = "\\b(" + letters + ")\\s+heures?\\b(?:\\s+(et\\s+demie|et\\s+quart|moins\\s+le\\s+quart|\\w+(?:-\\w+)*))?";
     return {romancePattern(pattern), [read](const Groups& g) -> std::optional<std::string> {
                 const auto hour = wholeValueOf(read, g[0]);
                 if (!hour) return std::nullopt;
@@ -184,22 +184,25 @@ std::vector<PatternPass> inOrder(std::vector<PatternPass> passes, Passes&&... mo
 }  // namespace
 
 std::vector<PatternPass> frenchPasses(const NumberReader& read, const std::vector<std::string>& months) {
-    return inOrder(currencyPasses(frenchLetters, "euros?", "dollars?", read), frenchClockPass(read),
-                   datePass({"le", {"premier", "1er"}, "1er", ""}, frenchLetters, months, read));
+    const std::string letters(frenchLetters);
+    return inOrder(currencyPasses(letters, "euros?", "dollars?", read), frenchClockPass(letters, read),
+                   datePass({"le", {"premier", "1er"}, "1er", ""}, letters, months, read));
 }
 
 std::vector<PatternPass> italianPasses(const NumberReader& read, const std::vector<std::string>& months) {
+    const std::string letters(italianLetters);
     const ArticleClock clock{"(le|l'\\s*)\\s*", "e", {"e mezza", "e mezzo"}, "e un quarto", "meno un quarto"};
-    return inOrder(currencyPasses(italianLetters, "euro", "(dollari?)", read), articleClockPass(clock, italianLetters, read),
-                   countAfterWordPass("ore", italianLetters, read), countBeforeWordPass("ore", italianLetters, read),
-                   datePass({"il", {"primo", "1°", "1o"}, "1°", ""}, italianLetters, months, read));
+    return inOrder(currencyPasses(letters, "euro", "(dollari?)", read), articleClockPass(clock, letters, read),
+                   countAfterWordPass("ore", letters, read), countBeforeWordPass("ore", letters, read),
+                   datePass({"il", {"primo", "1°", "1o"}, "1°", ""}, letters, months, read));
 }
 
 std::vector<PatternPass> spanishPasses(const NumberReader& read, const std::vector<std::string>& months) {
+    const std::string letters(spanishLetters);
     const ArticleClock clock{"(las?)\\s+", "y", {"y media"}, "y cuarto", "menos cuarto"};
-    return inOrder(currencyPasses(spanishLetters, "euros?", "(dólares?|dolares?)", read), articleClockPass(clock, spanishLetters, read),
-                   countBeforeWordPass("horas?", spanishLetters, read),
-                   datePass({"el", {"primero", "1º", "1o"}, "1º", "de"}, spanishLetters, months, read));
+    return inOrder(currencyPasses(letters, "euros?", "(dólares?|dolares?)", read), articleClockPass(clock, letters, read),
+                   countBeforeWordPass("horas?", letters, read),
+                   datePass({"el", {"primero", "1º", "1o"}, "1º", "de"}, letters, months, read));
 }
 
 }  // namespace normalith::romance

@@ -23,7 +23,10 @@ constexpr std::array<Marker, 7> controlMarkers = {{
 constexpr std::size_t firstVoiceBoundaryMarker = 3;
 
 bool containsAny(Payload payload, std::span<const Marker> markers) {
-    return std::ranges::any_of(markers, [&](const Marker& marker) { return !std::ranges::search(payload, marker).empty(); });
+    // Iterator search: clang 14 cannot instantiate libstdc++ 12's ranges::search over a span.
+    return std::ranges::any_of(markers, [&](const Marker& marker) {
+        return std::search(payload.begin(), payload.end(), marker.begin(), marker.end()) != payload.end();
+    });
 }
 
 std::uint8_t transportBits(std::uint8_t byte) { return byte & 0x30; }

@@ -102,6 +102,13 @@ TEST_F(X11PointerAndWindowsIntegrationTest, DisplaysPointerAndWindowFrames) {
     EXPECT_EQ(accessibility->elementAt(titleBar), element);
     EXPECT_TRUE(accessibility->setPosition(element, {1700, 100}));
     EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->position(element) == platform::Point{1700, 100}; }));
+
+    // The server going away reads as failure; it does not end the process.
+    server.kill();
+    EXPECT_EQ(input->pointerLocation(), std::nullopt);
+    EXPECT_FALSE(input->postMouseEvent(platform::MouseEventType::mouseMoved, {1, 1}));
+    EXPECT_FALSE(accessibility->isProcessTrusted());
+    EXPECT_EQ(accessibility->position(element), std::nullopt);
 }
 
 TEST(X11NoDisplayIntegrationTest, NothingIsTrustedOrReadWithoutADisplay) {

@@ -2,9 +2,8 @@
 
 #include "linux/X11Connection.h"
 
-#include <xcb/xtest.h>
-
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,7 +21,11 @@ public:
     bool isProcessTrusted() override {
         auto session = connection_.session();
         if (!session) return false;
-        const auto* xtest = xcb_get_extension_data(session->connection(), &xcb_test_id);
+        // Asked afresh: the connection's cached answer would outlive the server.
+        constexpr std::string_view name = "XTEST";
+        auto xtest = reply(xcb_query_extension_reply(
+            session->connection(),
+            xcb_query_extension(session->connection(), static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
         return xtest && xtest->present;
     }
 

@@ -9,9 +9,6 @@ void AIProviderConfiguration::normalizeDiscoveredModelOwnership() {
     for (auto& model : discoveredModels) model.providerID = id;
 }
 
-void to_json(base::Json& json, const AIProviderConfiguration& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AIProviderConfiguration& value) { base::decodeFields(json, value); }
-
 std::optional<AIProviderConfiguration> configuration(const std::vector<AIProviderConfiguration>& configurations,
                                                      std::string_view matchingProviderReference) {
     const std::string reference = base::trimmed(matchingProviderReference);

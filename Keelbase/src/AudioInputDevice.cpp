@@ -5,12 +5,6 @@
 
 #include <base/JsonCoding.h>
 
-namespace keelbase {
-
-void to_json(base::Json& json, const AudioInputDevice& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AudioInputDevice& value) { base::decodeFields(json, value); }
-
-}  // namespace keelbase
 
 std::size_t std::hash<keelbase::SystemAudioRoute>::operator()(const keelbase::SystemAudioRoute& route) const noexcept {
     base::HashFeed feed;

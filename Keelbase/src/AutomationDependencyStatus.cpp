@@ -9,7 +9,4 @@ AutomationDependencyStatus AutomationDependencyStatus::unknown() {
     return status;
 }
 
-void to_json(base::Json& json, const AutomationDependencyStatus& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AutomationDependencyStatus& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase

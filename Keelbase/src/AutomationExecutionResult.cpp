@@ -19,9 +19,6 @@ void from_json(const base::Json& json, AutomationExecutionResult::TerminalWindow
     w.title = base::decodeOptionalKey<std::string>(json, "title");
 }
 
-void to_json(base::Json& json, const AutomationExecutionResult& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AutomationExecutionResult& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::AutomationExecutionResult::TerminalWindowRef>::operator()(

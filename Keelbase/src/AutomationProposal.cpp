@@ -14,7 +14,4 @@ std::string displayName(ScriptAutomationInterpreter interpreter) {
     return {};
 }
 
-void to_json(base::Json& json, const AutomationProposal& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AutomationProposal& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase

@@ -42,12 +42,6 @@ void from_json(const base::Json& json, SonatraDebugInfo& d) {
     d.vadGatingDurationMs = decodeOptionalKey<std::int64_t>(json, "vadGatingDurationMs");
 }
 
-void to_json(base::Json& json, const AIProviderDebugHTTPExchange& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AIProviderDebugHTTPExchange& value) { base::decodeFields(json, value); }
-
-void to_json(base::Json& json, const AIProviderModelDiscoveryDebugResult& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::SonatraDebugInfo>::operator()(const keelbase::SonatraDebugInfo& d) const noexcept {

@@ -44,7 +44,4 @@ bool LocalTranscriptionModelDescriptor::isAvailableToDownloadInCurrentBuild() co
     return isSupportedInCurrentBuild() && supportsManagedDownload();
 }
 
-void to_json(base::Json& json, const LocalTranscriptionModelDescriptor& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, LocalTranscriptionModelDescriptor& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase

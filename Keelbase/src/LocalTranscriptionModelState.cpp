@@ -11,7 +11,4 @@ LocalTranscriptionModelState LocalTranscriptionModelState::missing(std::string m
     return state;
 }
 
-void to_json(base::Json& json, const LocalTranscriptionModelState& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, LocalTranscriptionModelState& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase

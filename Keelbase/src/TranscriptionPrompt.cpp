@@ -63,9 +63,6 @@ void from_json(const base::Json& json, TranscriptionPrompt& p) {
     p.enableMultipleChoices = base::decodeOptionalKey<bool>(json, "enableMultipleChoices").value_or(false);
 }
 
-void to_json(base::Json& json, const RewriteChoice& value) { base::encodeFields(json, value); }
-void from_json(const base::Json& json, RewriteChoice& value) { base::decodeFields(json, value); }
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::TranscriptionPrompt>::operator()(const keelbase::TranscriptionPrompt& p) const noexcept {

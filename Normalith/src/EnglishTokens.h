@@ -1,27 +1,18 @@
 #pragma once
 
 // The English processor's view of a text: alternating runs of word and other characters.
-#include <cstddef>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "WordTokens.h"
 
 namespace normalith::english {
 
-struct Token {
-    std::string text;  // exactly as in the input
-    bool isWord = false;
-
-    bool operator==(const Token&) const = default;
-};
-using Tokens = std::vector<Token>;
+using normalith::isSpaceSeparator;
+using normalith::Token;
+using normalith::Tokens;
 
 // Runs of word characters (clusters of letters, marks and digits, "'", "&" and "-") and runs of
 // everything else. The tokens alternate in kind and concatenate to the text.
 Tokens tokenize(std::string_view text);
 
-// Whether tokens[index] exists and is exactly one space.
-bool isSpaceSeparator(const Tokens& tokens, std::size_t index);
 // The position of the word after tokens[index], across at most one space.
 std::size_t nextWord(const Tokens& tokens, std::size_t index);
 // The lower-cased text of tokens[index], or "" past the end.

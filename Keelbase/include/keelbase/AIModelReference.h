@@ -22,9 +22,6 @@ struct AIModelReference {
     friend bool operator==(const AIModelReference&, const AIModelReference&) = default;
 };
 
-void to_json(base::Json& json, const AIModelReference& model);
-void from_json(const base::Json& json, AIModelReference& model);
-
 }  // namespace keelbase
 
 template <>

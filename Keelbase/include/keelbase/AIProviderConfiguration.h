@@ -37,9 +37,6 @@ struct AIProviderConfiguration {
     friend bool operator==(const AIProviderConfiguration&, const AIProviderConfiguration&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderConfiguration& configuration);
-void from_json(const base::Json& json, AIProviderConfiguration& configuration);
-
 // Lookups over the user's list of configurations, in stored order; all comparisons are exact.
 //
 // The configuration whose `id` equals the trimmed reference, else the first whose `providerID`

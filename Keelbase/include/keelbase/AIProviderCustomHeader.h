@@ -21,9 +21,6 @@ struct AIProviderCustomHeader {
     friend bool operator==(const AIProviderCustomHeader&, const AIProviderCustomHeader&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderCustomHeader& header);
-void from_json(const base::Json& json, AIProviderCustomHeader& header);
-
 }  // namespace keelbase
 
 template <>

@@ -20,9 +20,6 @@ struct AIProviderDebugHTTPExchange {
     friend bool operator==(const AIProviderDebugHTTPExchange&, const AIProviderDebugHTTPExchange&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderDebugHTTPExchange& exchange);
-void from_json(const base::Json& json, AIProviderDebugHTTPExchange& exchange);
-
 }  // namespace keelbase
 
 template <>

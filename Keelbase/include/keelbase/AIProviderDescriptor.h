@@ -34,9 +34,6 @@ struct AIProviderDescriptor {
     friend bool operator==(const AIProviderDescriptor&, const AIProviderDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderDescriptor& descriptor);
-void from_json(const base::Json& json, AIProviderDescriptor& descriptor);
-
 }  // namespace keelbase
 
 template <>

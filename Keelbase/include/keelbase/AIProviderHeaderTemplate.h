@@ -18,9 +18,6 @@ struct AIProviderHeaderTemplate {
     friend bool operator==(const AIProviderHeaderTemplate&, const AIProviderHeaderTemplate&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderHeaderTemplate& header);
-void from_json(const base::Json& json, AIProviderHeaderTemplate& header);
-
 }  // namespace keelbase
 
 template <>

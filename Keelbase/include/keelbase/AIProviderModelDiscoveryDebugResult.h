@@ -22,9 +22,6 @@ struct AIProviderModelDiscoveryDebugResult {
     friend bool operator==(const AIProviderModelDiscoveryDebugResult&, const AIProviderModelDiscoveryDebugResult&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderModelDiscoveryDebugResult& result);
-void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& result);
-
 }  // namespace keelbase
 
 template <>

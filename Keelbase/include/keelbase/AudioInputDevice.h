@@ -29,8 +29,6 @@ struct AudioInputDevice {
 };
 
 // Every key written and every key required.
-void to_json(base::Json& json, const AudioInputDevice& device);
-void from_json(const base::Json& json, AudioInputDevice& device);
 
 }  // namespace keelbase
 

@@ -37,9 +37,6 @@ struct AutomationDependencyStatus {
     friend bool operator==(const AutomationDependencyStatus&, const AutomationDependencyStatus&) = default;
 };
 
-void to_json(base::Json& json, const AutomationDependencyStatus& status);
-void from_json(const base::Json& json, AutomationDependencyStatus& status);
-
 }  // namespace keelbase
 
 template <>

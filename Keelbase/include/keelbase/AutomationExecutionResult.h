@@ -37,8 +37,6 @@ struct AutomationExecutionResult {
 
 void to_json(base::Json& json, const AutomationExecutionResult::TerminalWindowRef& window);
 void from_json(const base::Json& json, AutomationExecutionResult::TerminalWindowRef& window);
-void to_json(base::Json& json, const AutomationExecutionResult& result);
-void from_json(const base::Json& json, AutomationExecutionResult& result);
 
 }  // namespace keelbase
 

@@ -36,9 +36,6 @@ struct AutomationProposal {
     friend bool operator==(const AutomationProposal&, const AutomationProposal&) = default;
 };
 
-void to_json(base::Json& json, const AutomationProposal& proposal);
-void from_json(const base::Json& json, AutomationProposal& proposal);
-
 }  // namespace keelbase
 
 template <>

@@ -19,9 +19,6 @@ struct AutomationScriptProposal {
     friend bool operator==(const AutomationScriptProposal&, const AutomationScriptProposal&) = default;
 };
 
-void to_json(base::Json& json, const AutomationScriptProposal& proposal);
-void from_json(const base::Json& json, AutomationScriptProposal& proposal);
-
 }  // namespace keelbase
 
 template <>

@@ -29,9 +29,6 @@ struct CUADriverStatus {
     friend bool operator==(const CUADriverStatus&, const CUADriverStatus&) = default;
 };
 
-void to_json(base::Json& json, const CUADriverStatus& status);
-void from_json(const base::Json& json, CUADriverStatus& status);
-
 }  // namespace keelbase
 
 template <>

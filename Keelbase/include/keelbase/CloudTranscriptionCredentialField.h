@@ -18,9 +18,6 @@ struct CloudTranscriptionCredentialField {
     friend bool operator==(const CloudTranscriptionCredentialField&, const CloudTranscriptionCredentialField&) = default;
 };
 
-void to_json(base::Json& json, const CloudTranscriptionCredentialField& field);
-void from_json(const base::Json& json, CloudTranscriptionCredentialField& field);
-
 }  // namespace keelbase
 
 template <>

@@ -34,9 +34,6 @@ struct CloudTranscriptionProviderDescriptor {
     friend bool operator==(const CloudTranscriptionProviderDescriptor&, const CloudTranscriptionProviderDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const CloudTranscriptionProviderDescriptor& descriptor);
-void from_json(const base::Json& json, CloudTranscriptionProviderDescriptor& descriptor);
-
 }  // namespace keelbase
 
 template <>

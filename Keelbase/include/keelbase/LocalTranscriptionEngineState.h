@@ -24,9 +24,6 @@ struct LocalTranscriptionEngineState {
     friend bool operator==(const LocalTranscriptionEngineState&, const LocalTranscriptionEngineState&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionEngineState& state);
-void from_json(const base::Json& json, LocalTranscriptionEngineState& state);
-
 }  // namespace keelbase
 
 template <>

@@ -48,9 +48,6 @@ struct LocalTranscriptionModelDescriptor {
     friend bool operator==(const LocalTranscriptionModelDescriptor&, const LocalTranscriptionModelDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionModelDescriptor& model);
-void from_json(const base::Json& json, LocalTranscriptionModelDescriptor& model);
-
 }  // namespace keelbase
 
 template <>

@@ -28,9 +28,6 @@ struct LocalTranscriptionModelState {
     friend bool operator==(const LocalTranscriptionModelState&, const LocalTranscriptionModelState&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionModelState& state);
-void from_json(const base::Json& json, LocalTranscriptionModelState& state);
-
 }  // namespace keelbase
 
 template <>

@@ -26,9 +26,6 @@ struct PromptPostProcessResult {
     friend bool operator==(const PromptPostProcessResult&, const PromptPostProcessResult&) = default;
 };
 
-void to_json(base::Json& json, const PromptPostProcessResult& result);
-void from_json(const base::Json& json, PromptPostProcessResult& result);
-
 }  // namespace keelbase
 
 template <>

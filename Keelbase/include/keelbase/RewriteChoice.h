@@ -19,9 +19,6 @@ struct RewriteChoice {
     friend bool operator==(const RewriteChoice&, const RewriteChoice&) = default;
 };
 
-void to_json(base::Json& json, const RewriteChoice& choice);
-void from_json(const base::Json& json, RewriteChoice& choice);
-
 }  // namespace keelbase
 
 template <>

@@ -28,9 +28,6 @@ struct SonatraExecutionState {
     friend bool operator==(const SonatraExecutionState&, const SonatraExecutionState&) = default;
 };
 
-void to_json(base::Json& json, const SonatraExecutionState& state);
-void from_json(const base::Json& json, SonatraExecutionState& state);
-
 }  // namespace keelbase
 
 template <>

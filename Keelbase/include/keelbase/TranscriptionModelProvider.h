@@ -19,9 +19,6 @@ struct TranscriptionModelProvider {
     friend bool operator==(const TranscriptionModelProvider&, const TranscriptionModelProvider&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionModelProvider& provider);
-void from_json(const base::Json& json, TranscriptionModelProvider& provider);
-
 }  // namespace keelbase
 
 template <>

@@ -34,9 +34,6 @@ struct TranscriptionProviderDescriptor {
     friend bool operator==(const TranscriptionProviderDescriptor&, const TranscriptionProviderDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderDescriptor& descriptor);
-void from_json(const base::Json& json, TranscriptionProviderDescriptor& descriptor);
-
 }  // namespace keelbase
 
 template <>

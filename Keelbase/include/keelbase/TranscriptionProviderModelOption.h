@@ -16,9 +16,6 @@ struct TranscriptionProviderModelOption {
     friend bool operator==(const TranscriptionProviderModelOption&, const TranscriptionProviderModelOption&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderModelOption& option);
-void from_json(const base::Json& json, TranscriptionProviderModelOption& option);
-
 }  // namespace keelbase
 
 template <>

@@ -24,9 +24,6 @@ struct TranscriptionProviderOption {
     friend bool operator==(const TranscriptionProviderOption&, const TranscriptionProviderOption&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderOption& option);
-void from_json(const base::Json& json, TranscriptionProviderOption& option);
-
 }  // namespace keelbase
 
 template <>

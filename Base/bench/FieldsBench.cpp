@@ -58,9 +58,6 @@ struct base::Fields<Wide> {
 
 namespace {
 
-void to_json(base::Json& json, const Wide& wide) { base::encodeFields(json, wide); }
-void from_json(const base::Json& json, Wide& wide) { base::decodeFields(json, wide); }
-
 Wide makeWide() {
     return {base::UUID::random(), base::Date{786'000'000.0}, base::Date{786'000'100.0}, "A title", std::string(200, 'x'),
             "en", "openai", "gpt", std::string("Rewrite politely"), std::nullopt, std::string("a.m4a"),

@@ -150,8 +150,13 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
 std::optional<RegexMatch> Regex::firstMatch(std::string_view text, std::size_t fromByte) const {
     // ICU 72's look-behind reads before a matcher's region even with opaque bounds, so the
     // search runs over the rest of the text alone and its offsets move back into the whole text.
-    std::size_t start = std::min(fromByte, text.size());
-    while (start < text.size() && U8_IS_TRAIL(static_cast<uint8_t>(text[start]))) ++start;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t at = static_cast<int32_t>(std::min(fromByte, text.size()));
+    const int32_t requested = at;
+    U8_SET_CP_START(bytes, 0, at);
+    if (at != requested) U8_FWD_1(bytes, at, length);  // inside a character: from the next one
+    const auto start = static_cast<std::size_t>(at);
     auto match = firstMatch(text.substr(start));
     if (!match) return std::nullopt;
     match->begin += start;

@@ -94,15 +94,6 @@ struct base::Cases<Reading> {
 
 namespace {
 
-void to_json(base::Json& j, const Item& item) { base::encodeFields(j, item); }
-void from_json(const base::Json& j, Item& item) { base::decodeFields(j, item); }
-void to_json(base::Json& j, const Sample& s) { base::encodeFields(j, s); }
-void from_json(const base::Json& j, Sample& s) { base::decodeFields(j, s); }
-void to_json(base::Json& j, const Shape& shape) { base::encodeCases(j, shape); }
-void from_json(const base::Json& j, Shape& shape) { base::decodeCases(j, shape); }
-void to_json(base::Json& j, const Reading& reading) { base::encodeCases(j, reading); }
-void from_json(const base::Json& j, Reading& reading) { base::decodeCases(j, reading); }
-
 const Shape circle(double radius) { return {Shape::Circle{radius}}; }
 const Shape square(double side) { return {Shape::Square{side}}; }
 

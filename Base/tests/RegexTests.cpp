@@ -66,6 +66,7 @@ TEST(RegexTest, RegionSearchSeesNothingBeforeItsStart) {
         {"y$", "xyy", 1, 2},
         {"y", "🙂xy", 4, 5},
         {"y", "🙂xy", 2, 5},                  // inside a UTF-8 sequence: from the next character
+        {"\uFFFD", "\u4E00\x80", 3, 3},          // a stray continuation byte is a character of its own
         {"y", "xy", 2, std::nullopt},         // an empty region at the end
         {"y", "xy", 9, std::nullopt},
     };

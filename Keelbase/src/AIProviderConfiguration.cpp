@@ -1,7 +1,5 @@
 #include <keelbase/AIProviderConfiguration.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -9,33 +7,6 @@ namespace keelbase {
 
 void AIProviderConfiguration::normalizeDiscoveredModelOwnership() {
     for (auto& model : discoveredModels) model.providerID = id;
-}
-
-void to_json(base::Json& json, const AIProviderConfiguration& c) {
-    json = base::Json::object();
-    base::encodeKey(json, "id", c.id);
-    base::encodeKey(json, "providerID", c.providerID);
-    base::encodeKey(json, "displayNameOverride", c.displayNameOverride);
-    base::encodeKey(json, "baseURL", c.baseURL);
-    base::encodeKey(json, "modelsPath", c.modelsPath);
-    base::encodeKey(json, "selectedModelID", c.selectedModelID);
-    base::encodeKey(json, "customHeaders", c.customHeaders);
-    base::encodeKey(json, "lastValidation", c.lastValidation);
-    base::encodeKey(json, "discoveredModels", c.discoveredModels);
-    base::encodeKey(json, "maxTokens", c.maxTokens);
-}
-
-void from_json(const base::Json& json, AIProviderConfiguration& c) {
-    c.id = base::decodeKey<std::string>(json, "id");
-    c.providerID = base::decodeKey<std::string>(json, "providerID");
-    c.displayNameOverride = base::decodeOptionalKey<std::string>(json, "displayNameOverride");
-    c.baseURL = base::decodeOptionalKey<base::URL>(json, "baseURL");
-    c.modelsPath = base::decodeOptionalKey<std::string>(json, "modelsPath");
-    c.selectedModelID = base::decodeOptionalKey<std::string>(json, "selectedModelID");
-    c.customHeaders = base::decodeKey<std::vector<AIProviderCustomHeader>>(json, "customHeaders");
-    c.lastValidation = base::decodeKey<AIProviderValidationState>(json, "lastValidation");
-    c.discoveredModels = base::decodeKey<std::vector<AIModelReference>>(json, "discoveredModels");
-    c.maxTokens = base::decodeOptionalKey<std::int64_t>(json, "maxTokens");
 }
 
 std::optional<AIProviderConfiguration> configuration(const std::vector<AIProviderConfiguration>& configurations,
@@ -83,10 +54,3 @@ std::optional<AIModelReference> rebindModelOwnership(const std::vector<AIProvide
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::AIProviderConfiguration>::operator()(const keelbase::AIProviderConfiguration& c) const noexcept {
-    base::HashFeed h;
-    h << c.id << c.providerID << c.displayNameOverride << c.baseURL << c.modelsPath << c.selectedModelID;
-    h << c.customHeaders << c.lastValidation << c.discoveredModels << c.maxTokens;
-    return h.value();
-}

@@ -42,34 +42,6 @@ void from_json(const base::Json& json, SonatraDebugInfo& d) {
     d.vadGatingDurationMs = decodeOptionalKey<std::int64_t>(json, "vadGatingDurationMs");
 }
 
-void to_json(base::Json& json, const AIProviderDebugHTTPExchange& e) {
-    json = base::Json::object();
-    base::encodeKey(json, "requestHeaders", e.requestHeaders);
-    base::encodeKey(json, "requestBody", e.requestBody);
-    base::encodeKey(json, "responseHeaders", e.responseHeaders);
-    base::encodeKey(json, "responseBody", e.responseBody);
-}
-
-void from_json(const base::Json& json, AIProviderDebugHTTPExchange& e) {
-    e.requestHeaders = base::decodeKey<std::string>(json, "requestHeaders");
-    e.requestBody = base::decodeOptionalKey<std::string>(json, "requestBody");
-    e.responseHeaders = base::decodeOptionalKey<std::string>(json, "responseHeaders");
-    e.responseBody = base::decodeOptionalKey<std::string>(json, "responseBody");
-}
-
-void to_json(base::Json& json, const AIProviderModelDiscoveryDebugResult& r) {
-    json = base::Json::object();
-    base::encodeKey(json, "models", r.models);
-    base::encodeKey(json, "exchange", r.exchange);
-    base::encodeKey(json, "errorMessage", r.errorMessage);
-}
-
-void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& r) {
-    r.models = base::decodeKey<std::vector<AIModelReference>>(json, "models");
-    r.exchange = base::decodeKey<AIProviderDebugHTTPExchange>(json, "exchange");
-    r.errorMessage = base::decodeOptionalKey<std::string>(json, "errorMessage");
-}
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::SonatraDebugInfo>::operator()(const keelbase::SonatraDebugInfo& d) const noexcept {
@@ -78,13 +50,4 @@ std::size_t std::hash<keelbase::SonatraDebugInfo>::operator()(const keelbase::So
     h << d.promptRequest << d.promptResponse << d.asrLanguageDiagnostics << d.hasAudio << d.lastError << d.voiceFocusDurationMs;
     h << d.vadGatingDurationMs;
     return h.value();
-}
-
-std::size_t std::hash<keelbase::AIProviderDebugHTTPExchange>::operator()(const keelbase::AIProviderDebugHTTPExchange& e) const noexcept {
-    return (base::HashFeed() << e.requestHeaders << e.requestBody << e.responseHeaders << e.responseBody).value();
-}
-
-std::size_t std::hash<keelbase::AIProviderModelDiscoveryDebugResult>::operator()(
-    const keelbase::AIProviderModelDiscoveryDebugResult& r) const noexcept {
-    return (base::HashFeed() << r.models << r.exchange << r.errorMessage).value();
 }

@@ -1,7 +1,5 @@
 #include <keelbase/LocalTranscriptionEngineUnloadPolicy.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Localizer.h>
 
@@ -60,39 +58,4 @@ std::string LocalTranscriptionEngineUnloadPolicy::displayName() const {
     return base::formatLocalized(text("TranscriptionModelUnloadPolicy.SecondsFormat"), {std::to_string(seconds)});
 }
 
-void to_json(base::Json& json, const LocalTranscriptionEngineUnloadPolicy& policy) {
-    if (std::holds_alternative<LocalTranscriptionEngineUnloadPolicy::Never>(policy.value)) {
-        json = base::encodeCase("never");
-    } else if (std::holds_alternative<LocalTranscriptionEngineUnloadPolicy::Immediately>(policy.value)) {
-        json = base::encodeCase("immediately");
-    } else {
-        base::Json fields = base::Json::object();
-        base::encodeKey(fields, "seconds", std::get<LocalTranscriptionEngineUnloadPolicy::AfterIdle>(policy.value).seconds);
-        json = base::encodeCase("afterIdle", std::move(fields));
-    }
-}
-
-void from_json(const base::Json& json, LocalTranscriptionEngineUnloadPolicy& policy) {
-    auto decoded = base::decodeCase(json, {"never", "immediately", "afterIdle"});
-    switch (decoded.index) {
-    case 0: policy = LocalTranscriptionEngineUnloadPolicy::never(); break;
-    case 1: policy = LocalTranscriptionEngineUnloadPolicy::immediately(); break;
-    default:
-        try {
-            policy = LocalTranscriptionEngineUnloadPolicy::afterIdle(base::decodeKey<std::uint64_t>(decoded.payload, "seconds"));
-        } catch (const base::DecodingError& error) {
-            throw error.prefixed("afterIdle");
-        }
-        break;
-    }
-}
-
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::LocalTranscriptionEngineUnloadPolicy>::operator()(
-    const keelbase::LocalTranscriptionEngineUnloadPolicy& policy) const noexcept {
-    base::HashFeed feed;
-    feed << policy.value.index();
-    if (auto* idle = std::get_if<keelbase::LocalTranscriptionEngineUnloadPolicy::AfterIdle>(&policy.value)) feed << idle->seconds;
-    return feed.value();
-}

@@ -63,18 +63,6 @@ void from_json(const base::Json& json, TranscriptionPrompt& p) {
     p.enableMultipleChoices = base::decodeOptionalKey<bool>(json, "enableMultipleChoices").value_or(false);
 }
 
-void to_json(base::Json& json, const RewriteChoice& choice) {
-    base::encodeKey(json, "text", choice.text);
-    base::encodeKey(json, "start", choice.start);
-    base::encodeKey(json, "end", choice.end);
-}
-
-void from_json(const base::Json& json, RewriteChoice& choice) {
-    choice.text = base::decodeKey<std::string>(json, "text");
-    choice.start = base::decodeKey<std::int64_t>(json, "start");
-    choice.end = base::decodeKey<std::int64_t>(json, "end");
-}
-
 }  // namespace keelbase
 
 std::size_t std::hash<keelbase::TranscriptionPrompt>::operator()(const keelbase::TranscriptionPrompt& p) const noexcept {
@@ -82,8 +70,4 @@ std::size_t std::hash<keelbase::TranscriptionPrompt>::operator()(const keelbase:
     feed << p.id << p.displayName << p.body << p.mode << p.isBuiltIn << p.providerOverrideID << p.modelOverrideID
          << p.keyboardShortcutDisplay << p.keyboardShortcut << p.sortOrder << p.lastEditedAt << p.enableMultipleChoices;
     return feed.value();
-}
-
-std::size_t std::hash<keelbase::RewriteChoice>::operator()(const keelbase::RewriteChoice& choice) const noexcept {
-    return (base::HashFeed() << choice.text << choice.start << choice.end).value();
 }

@@ -52,8 +52,8 @@ struct CaptureHandle {
     int timerFD = -1;
     bool running = false;
     std::uint64_t startTime = 0;
-    snd_pcm_uframes_t stoppedPosition = 0;
-    // Frames handed to ALSA since the start; a region asked for again is not read twice.
+    snd_pcm_sframes_t lastPosition = 0;  // what `pointer` answered last; it holds while stopped
+    // Frames handed to ALSA since the start; a region of the mapping is not read twice.
     snd_pcm_uframes_t filledTo = 0;
 };
 
@@ -77,7 +77,6 @@ bool hasInputStream(AudioServerPlugInDriverRef driver, snd_pcm_stream_t stream) 
 }
 
 void stopHandle(CaptureHandle* handle) {
-    handle->stoppedPosition = handle->filledTo;
     const itimerspec disarmed{};
     timerfd_settime(handle->timerFD, 0, &disarmed, nullptr);
     table(handle).StopIO(handle->driver, object::device, handle->clientID);
@@ -106,7 +105,7 @@ int stop(snd_pcm_ioplug_t* io) noexcept {
 int prepare(snd_pcm_ioplug_t* io) noexcept {
     CaptureHandle* handle = handleOf(io);
     if (handle->running) stopHandle(handle);  // after an overrun ALSA prepares without stopping
-    handle->stoppedPosition = 0;
+    handle->lastPosition = 0;
     handle->filledTo = 0;
     return 0;
 }
@@ -114,10 +113,11 @@ int prepare(snd_pcm_ioplug_t* io) noexcept {
 // The hardware position runs on the clock from this handle's own start, 16,000 frames a second.
 snd_pcm_sframes_t pointer(snd_pcm_ioplug_t* io) noexcept {
     CaptureHandle* handle = handleOf(io);
-    if (!handle->running) return snd_pcm_sframes_t(handle->stoppedPosition % io->buffer_size);
+    if (!handle->running) return handle->lastPosition;
     const snd_pcm_uframes_t elapsed = (hostTime() - handle->startTime) / nanosecondsPerFrame;
     if (elapsed - io->appl_ptr > io->buffer_size) return -EPIPE;  // the program fell a buffer behind
-    return snd_pcm_sframes_t(elapsed % io->buffer_size);
+    handle->lastPosition = snd_pcm_sframes_t(elapsed % io->buffer_size);
+    return handle->lastPosition;
 }
 
 // The absolute frame a transfer region begins at: the application position for reads into the
@@ -151,7 +151,10 @@ snd_pcm_sframes_t transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel_area_t* a
     auto* samples = reinterpret_cast<std::int16_t*>(static_cast<char*>(area.addr) + area.first / 8) + offset;
     const snd_pcm_uframes_t begin = regionStart(io, offset);
     const snd_pcm_uframes_t end = begin + size;
-    for (snd_pcm_uframes_t from = std::max(begin, handle->filledTo); from < end;) {
+    // A region of the emulated mapping asked for again still holds its audio; a read into the
+    // program's own buffer is always filled.
+    const bool intoMapping = io->access != SND_PCM_ACCESS_RW_INTERLEAVED;
+    for (snd_pcm_uframes_t from = intoMapping ? std::max(begin, handle->filledTo) : begin; from < end;) {
         const auto block = std::uint32_t(std::min<snd_pcm_uframes_t>(end - from, io->period_size));
         runCycle(handle, samples + (from - begin), block);
         from += block;

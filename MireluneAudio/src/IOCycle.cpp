@@ -34,6 +34,16 @@ void fadeOut(std::int16_t* samples, std::uint32_t copied, std::uint32_t frames) 
         samples[copied + k] = std::int16_t(std::trunc(last * double(rest - 1 - k) / double(rest)));
 }
 
+// Frames from `first` on, in runs up to the end of the ring and on from its start.
+void copyFromRing(std::int16_t* samples, std::uint64_t first, std::uint32_t count) {
+    for (std::uint32_t k = 0; k < count;) {
+        const auto slot = std::uint32_t((first + k) % ringCapacity);
+        const std::uint32_t run = std::min(count - k, ringCapacity - slot);
+        std::memcpy(samples + k, gSharedSamples + slot, run * sizeof *samples);
+        k += run;
+    }
+}
+
 // One cycle over the mapped ring; gStateMutex is held.
 void fillFromRing(std::int16_t* samples, std::uint32_t frames) {
     if (!OpenSharedAudio()) return;
@@ -57,7 +67,7 @@ void fillFromRing(std::int16_t* samples, std::uint32_t frames) {
                  copied, capturing);
         gIOLogCount.fetch_add(1);
     }
-    for (std::uint32_t k = 0; k < copied; ++k) samples[k] = gSharedSamples[(readFrame + k) % ringCapacity];
+    copyFromRing(samples, readFrame, copied);
     gReadFrame = readFrame + copied;
     if (available >= frames) return;
     if (copied > 0) fadeOut(samples, copied, frames);

@@ -11,6 +11,9 @@
 namespace mireluneaudio::testing {
 namespace {
 
+using platform::testing::CommandResult;
+using platform::testing::runCommand;
+
 // arecord, an outside program, loads the module as it stands in the build folder.
 class AlsaRecordIntegrationTest : public ::testing::Test {
 protected:

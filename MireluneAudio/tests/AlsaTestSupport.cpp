@@ -1,43 +1,46 @@
 #include "AlsaTestSupport.h"
 
-#include "MireluneAudioTestSupport.h"
+#include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
 #include <base/Resources.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include <sys/wait.h>
 
 namespace mireluneaudio::testing {
 
 struct ToneWriter::State {
-    explicit State(std::filesystem::path path) : ring(std::move(path), 0) {}
-    RingWriter ring;
+    explicit State(std::filesystem::path path) : ring(std::move(path)) {}
+    sondrift::SiriRemoteVirtualMicrophoneWriter ring;
     std::atomic<bool> stop{false};
 };
 
 ToneWriter::ToneWriter(std::filesystem::path ring) : state_(std::make_unique<State>(std::move(ring))) {
     thread_ = std::thread([state = state_.get()] {
         constexpr int blockFrames = 320;
+        sondrift::DecodedVoiceAudio block{std::vector<std::uint8_t>(2 * blockFrames), 16000, 1, blockFrames, 0.25f};
         auto deadline = std::chrono::steady_clock::now();
-        std::vector<std::int16_t> block(blockFrames);
         std::uint64_t frame = 0;
+        state->ring.beginCapture();
         while (!state->stop) {
-            for (auto& sample : block)
-                sample = std::int16_t(8000 * std::sin(2 * std::numbers::pi * toneFrequency * double(frame++) / 16000));
+            for (int k = 0; k < blockFrames; ++k) {
+                const auto sample =
+                    std::int16_t(8000 * std::sin(2 * std::numbers::pi * toneFrequency * double(frame++) / 16000));
+                std::memcpy(block.pcm16LittleEndian.data() + 2 * k, &sample, 2);
+            }
             state->ring.append(block);
             deadline += std::chrono::milliseconds(20);
             std::this_thread::sleep_until(deadline);
         }
-        state->ring.setCapturing(0);
+        state->ring.endCapture();
     });
 }
 
@@ -67,16 +70,6 @@ std::string alsaConfiguration(const std::filesystem::path& ring, const std::file
          << "pcm.mirelune_raw.ring \"" << ring.string() << "\"\n"
          << "pcm.mirelune_raw.log \"" << log.string() << "\"\n";
     return text.str();
-}
-
-CommandResult runCommand(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char chunk[4096];
-    while (std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 }  // namespace mireluneaudio::testing

@@ -9,8 +9,8 @@
 
 namespace mireluneaudio::testing {
 
-// Writes a 440 Hz tone into the ring in 20 ms blocks at the pace of a capture, on its own thread,
-// until it is destroyed; then it ends the capture.
+// The application's own ring writer, fed a 440 Hz tone in 20 ms blocks at the pace of a capture
+// on a thread of its own until it is destroyed; then it ends the capture.
 class ToneWriter {
 public:
     explicit ToneWriter(std::filesystem::path ring);
@@ -31,11 +31,5 @@ double zeroCrossingFrequency(std::span<const std::int16_t> samples, double sampl
 
 // The ALSA definitions of the two PCMs over the built module, with a private ring and log.
 std::string alsaConfiguration(const std::filesystem::path& ring, const std::filesystem::path& log);
-
-struct CommandResult {
-    int exitStatus;
-    std::string output;  // standard output and error
-};
-CommandResult runCommand(const std::string& command);
 
 }  // namespace mireluneaudio::testing

@@ -1,3 +1,4 @@
+// Shared by every suite, the ...ConcurrencyTest one too (the TSan tree builds only files that say so).
 #include "MireluneAudioTestSupport.h"
 
 #include "DriverState.h"

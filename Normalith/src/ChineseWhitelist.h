@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -20,5 +21,7 @@ inline constexpr std::array<std::string_view, 117> phrases = {
     "七十几万", "八十几万", "九十几万", "十几亿", "几十亿", "几百亿", "只能", "一下下", "不一定", "一口气", "一回事", "一下子",
     "一边", "一齐", "一同",
 };
+// An empty word would be found everywhere, endlessly.
+static_assert(std::ranges::none_of(phrases, &std::string_view::empty));
 
 }  // namespace normalith::ChineseWhitelist

@@ -9,6 +9,7 @@
 #include <base/Text.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace normalith {
 namespace {

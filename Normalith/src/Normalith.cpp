@@ -1,8 +1,12 @@
 #include <normalith/Normalith.h>
 
 #include <normalith/ChineseITNProcessor.h>
+#include <normalith/EnglishITNProcessor.h>
+#include <normalith/FrenchITNProcessor.h>
+#include <normalith/ItalianITNProcessor.h>
 #include <normalith/JapaneseITNProcessor.h>
 #include <normalith/KoreanITNProcessor.h>
+#include <normalith/SpanishITNProcessor.h>
 
 #include "Cld2LanguageRecognizer.h"
 #include "LanguageResolution.h"
@@ -13,7 +17,7 @@ namespace normalith::Normalith {
 namespace {
 
 // Each processor is built on the first use of its language (once, even when threads race)
-// and only read afterwards. A language without a processor of its own comes back as it is.
+// and only read afterwards. Text of no language comes back as it is.
 const ITNLanguageProcessor* processorFor(const std::string& language) {
     if (language == "zh") {
         static const ChineseITNProcessor chineseProcessor(true);
@@ -26,6 +30,22 @@ const ITNLanguageProcessor* processorFor(const std::string& language) {
     if (language == "ko") {
         static const KoreanITNProcessor koreanProcessor;
         return &koreanProcessor;
+    }
+    if (language == "en") {
+        static const EnglishITNProcessor englishProcessor;
+        return &englishProcessor;
+    }
+    if (language == "fr") {
+        static const FrenchITNProcessor frenchProcessor;
+        return &frenchProcessor;
+    }
+    if (language == "es") {
+        static const SpanishITNProcessor spanishProcessor;
+        return &spanishProcessor;
+    }
+    if (language == "it") {
+        static const ItalianITNProcessor italianProcessor;
+        return &italianProcessor;
     }
     return nullptr;
 }

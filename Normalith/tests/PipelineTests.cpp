@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
+
 namespace normalith {
 namespace {
 
@@ -12,14 +15,25 @@ struct Case {
     std::string written;
 };
 
+// Checks every pair and lists it, so a run shows what each language does.
 void expectWritten(const ITNLanguageProcessor& processor, const std::vector<Case>& cases) {
     for (const auto& c : cases) {
-        EXPECT_EQ(processor.normalize(c.spoken), c.written) << "spoken: " << c.spoken;
+        const std::string written = processor.normalize(c.spoken);
+        EXPECT_EQ(written, c.written) << "spoken: " << c.spoken;
+        std::cout << "    " << c.spoken << "  ->  " << written << "\n";
     }
 }
 
+struct ChineseCase {
+    std::string spoken;
+    std::string written;                  // isChinese true
+    std::optional<std::string> withoutChineseRules;  // isChinese false, where it differs
+};
+
+// Without the Chinese flag (the Japanese processor's rules) ranges and ordinal protection are
+// off, and a range read as one number has no reading, so it stays.
 TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
-    expectWritten(ChineseITNProcessor(true), {
+    const std::vector<ChineseCase> cases = {
         // Protected words
         {"今天天气很好", "今天天气很好"},
         {"我们一起去四川", "我们一起去四川"},
@@ -27,23 +41,24 @@ TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
         {"三七二十一", "三七二十一"},
         {"十四五规划", "十四五规划"},
         {"一下子就好了", "一下子就好了"},
+        {"十几亿人", "十几亿人"},  // the longer word first: 几亿 alone would leave 十 to become 10
         {"一起吃饭，一起玩", "一起吃饭，一起玩"},
-        {"我第一次来", "我第一次来"},
+        {"我第一次来", "我第一次来", "我第1次来"},
         {"第十一次", "第11次"},
         // Ranges
-        {"十六七个", "16-7个"},
-        {"三十六七万", "36-7万"},
-        {"十六七万", "16-7万"},
-        {"三十六七", "36-7"},
+        {"十六七个", "16-7个", "十六七个"},
+        {"三十六七万", "36-7万", "三十六七万"},
+        {"十六七万", "16-7万", "十六七万"},
+        {"三十六七", "36-7", "三十六七"},
         {"三十四五", "三十四五"},  // holds the protected 十四五
-        {"三百四五十", "340-50"},
-        {"三四十", "30~40"},
-        {"三四十万", "30~40万"},
-        {"三四万", "3~4万"},
-        {"三四千", "3000~4000"},
-        {"三四百", "300~400"},
-        {"一万三四", "13000-4000"},
-        {"三万四五", "34000-5000"},
+        {"三百四五十", "340-50", "三百四五十"},
+        {"三四十", "30~40", "三四十"},
+        {"三四十万", "30~40万", "三四十万"},
+        {"三四万", "3~4万", "三四万"},
+        {"三四千", "3000~4000", "三四千"},
+        {"三四百", "300~400", "三四百"},
+        {"一万三四", "13000-4000", "一万三四"},
+        {"三万四五", "34000-5000", "三万四五"},
         {"十四五万", "十四五万"},
         {"三十五万", "350000"},
         // Dates
@@ -57,7 +72,7 @@ TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
         {"二零二三年", "2023年"},
         {"三年", "3年"},
         {"二〇二三年五月六日", "2023/05/06"},
-        {"两千五年", "2500年"},
+        {"两千五年", "2500年", "2005年"},
         // Times
         {"下午三点十五分二十秒", "3:15:20p.m."},
         {"上午九点半", "9:30a.m."},
@@ -82,7 +97,7 @@ TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
         {"三十七点五摄氏度", "37.5°C"},
         {"每小时一百二十公里", "120km/h"},
         // Ordinals and bare numerals
-        {"第一次", "第一次"},
+        {"第一次", "第一次", "第1次"},
         {"第一", "第1"},
         {"第三", "第3"},
         {"十二本书", "12本书"},
@@ -102,22 +117,18 @@ TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
         {"一点点", "一点点"},
         {"十十", "十十"},
         {"身份证号一二三四五六七八九零一二三四五六七八", "身份证号一二三四五六七八九零一二三四五六七八"},
-    });
-}
-
-TEST(ChinesePipelineTest, WithoutTheChineseFlagNoRangesNoOrdinalProtectionAndUnitsStayUnits) {
-    expectWritten(ChineseITNProcessor(false), {
-        {"一万五", "10005"},
-        {"两千五年", "2005年"},
-        {"第一次", "第1次"},
-        {"十六七个", "十六七个"},
-        {"三十二五", "三十二五"},
-        {"一万二三", "一万二三"},
-        {"十四五规划", "十四五规划"},
-        {"星期三下午三点半", "星期三3:30p.m."},
-        {"二〇二三年五月六日", "2023/05/06"},
-        {"万一", "万一"},
-    });
+        {"一万五", "15000", "10005"},
+        {"一万二三", "12000-3000", "一万二三"},
+        {"三十二五", "三十二五"},  // holds the protected 十二五
+        {"千千万万", "千千万万"},
+    };
+    std::vector<Case> chinese, withoutChineseRules;
+    for (const auto& c : cases) {
+        chinese.push_back({c.spoken, c.written});
+        withoutChineseRules.push_back({c.spoken, c.withoutChineseRules.value_or(c.written)});
+    }
+    expectWritten(ChineseITNProcessor(true), chinese);
+    expectWritten(ChineseITNProcessor(false), withoutChineseRules);
 }
 
 TEST(JapanesePipelineTest, HourAndYenMarksAndTheChineseRules) {

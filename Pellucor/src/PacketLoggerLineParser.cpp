@@ -23,6 +23,12 @@ std::optional<std::size_t> findDirection(std::string_view line) {
     return static_cast<std::size_t>(found - line.begin());
 }
 
+// The address as stored, exactly; a line of the all-zero address is every remote's.
+bool addressMatches(const std::optional<std::string>& accepted, std::string_view line) {
+    return !accepted || accepted->empty() || line.find(*accepted) != std::string_view::npos ||
+           line.find(PacketLoggerLineParser::unknownAddress) != std::string_view::npos;
+}
+
 std::string_view payloadRegion(std::string_view line) {
     if (base::graphemeCount(line) > headLength) return line.substr(base::graphemePrefix(line, headLength).size());
     if (const auto at = findDirection(line)) return line.substr(*at + direction.size());
@@ -33,10 +39,7 @@ std::string_view payloadRegion(std::string_view line) {
 
 std::optional<PellucorPacket> PacketLoggerLineParser::parseLine(std::string_view line) const {
     if (!findDirection(line)) return std::nullopt;
-    const bool addressMatches = !acceptedRemoteAddress || acceptedRemoteAddress->empty() ||
-                                line.find(*acceptedRemoteAddress) != std::string_view::npos ||
-                                line.find(unknownAddress) != std::string_view::npos;
-    if (!addressMatches) return std::nullopt;
+    if (!addressMatches(acceptedRemoteAddress, line)) return std::nullopt;
     auto bytes = HexByteParser::parseBytes(payloadRegion(line));
     if (bytes.empty()) return std::nullopt;
     return PellucorPacket{std::move(bytes), std::string(line)};

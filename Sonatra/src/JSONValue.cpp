@@ -14,7 +14,8 @@ void to_json(base::Json& json, const JSONValue& value) {
     struct Writer {
         base::Json& json;
         void operator()(const std::string& text) const { json = text; }
-        void operator()(double number) const { json = number; }
+        // A non-finite number has no JSON form; it fails the document instead of becoming null.
+        void operator()(double number) const { json = base::encode(number); }
         void operator()(bool flag) const { json = flag; }
         void operator()(const JSONValue::Object& members) const {
             json = base::Json::object();

@@ -1,4 +1,5 @@
-// Counts every allocation of the test process, so a test can tell that a call made none.
+// Counts every allocation of the test process, so a test can tell that a call made none. (The
+// ThreadSanitizer tree, whose runtime owns operator new, builds only the concurrency suites.)
 #include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
 #include "RingFileTestSupport.h"

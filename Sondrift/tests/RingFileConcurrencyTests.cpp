@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -60,6 +61,16 @@ TEST(RingFileConcurrencyTest, EverySampleBelowTheCounterIsInPlace) {
             writer.append(ring_test::pcmBlock(samples));
         }
     });
+    // Read from elsewhere while appends go on, as the capture controller's snapshots do.
+    std::atomic<bool> done{false};
+    std::thread observer([&] {
+        std::int64_t last = 0;
+        while (!done.load()) {
+            const std::int64_t queued = writer.queuedByteCount();
+            if (queued < last) ADD_FAILURE() << "the queued count went back";
+            last = queued;
+        }
+    });
     std::uint64_t checked = 0;
     std::uint64_t wrong = 0;
     while (checked < blocks * blockSamples) {
@@ -68,6 +79,8 @@ TEST(RingFileConcurrencyTest, EverySampleBelowTheCounterIsInPlace) {
             if (reader.sample(checked) != expectedSample(checked)) ++wrong;
     }
     producer.join();
+    done = true;
+    observer.join();
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(reader.writeFrame(), blocks * blockSamples);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace sondrift {
@@ -206,6 +207,34 @@ TEST_F(RingFileTest, HostileEntriesAreReplacedAndNeverWrittenThrough) {
         EXPECT_EQ(readFile(victim), victimBytes);
         EXPECT_EQ(statusOf(victim).st_mode & 07777, 0600u);
     }
+}
+
+// In a sticky shared folder, a stranger's file can be neither opened nor removed: the writer
+// reports it and leaves the file alone. The writer runs as another user in a child process.
+TEST_F(RingFileTest, AStrangersFileInAStickyFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the writer as another user";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+    const Bytes planted = validRingFile(5);
+    writeFile(path, planted, 0600);
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(100);
+        SiriRemoteVirtualMicrophoneWriter writer(path);
+        try {
+            writer.beginCapture();
+        } catch (const Error& error) {
+            ::_exit(error.kind() == Error::Kind::sharedMemoryOpenFailed && error.code() == EPERM ? 0 : 101);
+        }
+        ::_exit(102);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "100: could not become another user, 101: another error, 102: no error";
+    EXPECT_EQ(file(), planted);
+    EXPECT_EQ(statusOf(path).st_uid, 0u);
 }
 
 TEST_F(RingFileTest, AnEntryThatCannotBeReplacedFailsToOpen) {

@@ -10,23 +10,22 @@
 //       bool isSecret = false;
 //       friend bool operator==(const Header&, const Header&) = default;
 //   };
-//   void to_json(base::Json& json, const Header& header);
-//   void from_json(const base::Json& json, Header& header);
 //
 //   template <> struct base::Fields<Header> {
-//       static constexpr std::tuple list{Field{"name", &Header::name}, Field{"value", &Header::value},
-//                                        Field{"isSecret", &Header::isSecret}};
+//       using R = Header;
+//       static constexpr std::tuple list{
+//           Field{"name", &R::name},
+//           Field{"value", &R::value},
+//           Field{"isSecret", &R::isSecret},
+//       };
 //   };
 //
-// and in the record's .cpp (which includes <base/JsonCoding.h>):
-//
-//   void to_json(base::Json& json, const Header& header) { base::encodeFields(json, header); }
-//   void from_json(const base::Json& json, Header& header) { base::decodeFields(json, header); }
-//
-// A std::optional member is an optional key, every other member a required one (see
-// JsonCoding.h). std::hash<Header> and base::hashValue(header) now exist, built from the same
-// list. A record with rules of its own (legacy keys, defaults for missing keys) writes its
-// coders by hand, calling encodeFields/decodeFields for its regular fields.
+// Where <base/JsonCoding.h> is included, base::encode/base::decode, `Json json = header` and
+// `json.get<Header>()` now code it: an object of those keys in list order, a std::optional
+// member an optional key, every other member a required one. std::hash<Header> and
+// base::hashValue(header) come from the same list. A record with rules of its own (legacy
+// keys, defaults for missing keys) declares `to_json`/`from_json` beside it and writes them
+// by hand, calling base::encodeFields/decodeFields for its regular fields.
 //
 // An enumeration with payload is a record whose one member `value` is a std::variant. Its
 // companion names the cases in variant order; each case's payload is the case type's own
@@ -44,7 +43,7 @@
 //       static constexpr std::tuple list{Field{"seconds", &UnloadPolicy::AfterIdle::seconds}};
 //   };
 //
-// coded by base::encodeCases/decodeCases as {"afterIdle": {"seconds": 30}}. Where every case's
+// coded as {"afterIdle": {"seconds": 30}} (base::encodeCases/decodeCases). Where every case's
 // payload is one unlabelled value, `static constexpr bool unlabelled = true;` in the companion
 // writes it as {"caseName": {"_0": value}}.
 #include <base/HashFeed.h>

@@ -8,8 +8,9 @@
 // - non-finite numbers cannot be written;
 // - an enumeration with raw values (base::RawValues) is its exact raw text;
 // - an enumeration with payload is a one-key object (see decodeCase / encodeCase).
-// Records list their fields (base::Fields, base::Cases) and their `to_json(Json&, const T&)` and
-// `from_json(const Json&, T&)` walk the list with encodeFields/decodeFields (encodeCases/decodeCases).
+// A record lists its fields (base::Fields, base::Cases) and is coded from the list; a record
+// with rules of its own writes `to_json(Json&, const T&)` and `from_json(const Json&, T&)`
+// beside it, calling encodeFields/decodeFields for its regular fields.
 // Encode a value that may fail (a non-finite number inside) with base::encode, not `Json j = value`:
 // nlohmann's converting constructor leaks the half-built document when to_json throws.
 
@@ -88,6 +89,27 @@ T decode(const Json& value);
 template <class T>
 Json encode(const T& value);
 
+template <HasFields T>
+void encodeFields(Json& json, const T& value);
+template <HasFields T>
+void decodeFields(const Json& json, T& value);
+template <HasCases T>
+void encodeCases(Json& json, const T& value);
+template <HasCases T>
+void decodeCases(const Json& json, T& value);
+
+namespace detail {
+
+// A record with rules of its own declares `to_json`/`from_json` beside it; a listed record
+// without them is coded from its list.
+template <class T>
+concept HasOwnJsonCoder = requires(Json& json, const T& value) { to_json(json, value); };
+
+template <class T>
+concept ListCoded = (HasFields<T> || HasCases<T>) && !HasOwnJsonCoder<T>;
+
+}  // namespace detail
+
 template <class T>
 T decode(const Json& value) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -140,6 +162,14 @@ T decode(const Json& value) {
             }
         }
         return result;
+    } else if constexpr (detail::ListCoded<T> && HasFields<T>) {
+        T result{};
+        decodeFields(value, result);
+        return result;
+    } else if constexpr (detail::ListCoded<T>) {
+        T result{};
+        decodeCases(value, result);
+        return result;
     } else {
         T result{};
         from_json(value, result);  // the record's own coder, found by ADL
@@ -169,7 +199,12 @@ Json encode(const T& value) {
         return object;
     } else {
         Json result;
-        to_json(result, value);  // the record's own coder, found by ADL
+        if constexpr (detail::ListCoded<T> && HasFields<T>)
+            encodeFields(result, value);
+        else if constexpr (detail::ListCoded<T>)
+            encodeCases(result, value);
+        else
+            to_json(result, value);  // the record's own coder, found by ADL
         return result;
     }
 }
@@ -306,3 +341,11 @@ void decodeCases(const Json& json, T& value) {
 }
 
 }  // namespace base
+
+// `Json json = record;` and `json.get<Record>()` for a listed record without coders of its own.
+template <class T>
+    requires base::detail::ListCoded<T>
+struct nlohmann::adl_serializer<T, void> {
+    static void to_json(base::Json& json, const T& value) { json = base::encode(value); }
+    static void from_json(const base::Json& json, T& value) { value = base::decode<T>(json); }
+};

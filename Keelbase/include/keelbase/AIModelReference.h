@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -21,12 +22,16 @@ struct AIModelReference {
     friend bool operator==(const AIModelReference&, const AIModelReference&) = default;
 };
 
-void to_json(base::Json& json, const AIModelReference& model);
-void from_json(const base::Json& json, AIModelReference& model);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIModelReference> {
-    std::size_t operator()(const keelbase::AIModelReference& model) const noexcept;
+struct base::Fields<keelbase::AIModelReference> {
+    using R = keelbase::AIModelReference;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"displayName", &R::displayName},
+        Field{"providerID", &R::providerID},
+        Field{"supportsStructuredOutput", &R::supportsStructuredOutput},
+        Field{"contextWindowTokens", &R::contextWindowTokens},
+    };
 };

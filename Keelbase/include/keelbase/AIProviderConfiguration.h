@@ -4,6 +4,7 @@
 #include <keelbase/AIProviderCustomHeader.h>
 #include <keelbase/AIProviderValidationState.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/URL.h>
 
@@ -36,9 +37,6 @@ struct AIProviderConfiguration {
     friend bool operator==(const AIProviderConfiguration&, const AIProviderConfiguration&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderConfiguration& configuration);
-void from_json(const base::Json& json, AIProviderConfiguration& configuration);
-
 // Lookups over the user's list of configurations, in stored order; all comparisons are exact.
 //
 // The configuration whose `id` equals the trimmed reference, else the first whose `providerID`
@@ -54,6 +52,18 @@ std::optional<AIModelReference> rebindModelOwnership(const std::vector<AIProvide
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderConfiguration> {
-    std::size_t operator()(const keelbase::AIProviderConfiguration& configuration) const noexcept;
+struct base::Fields<keelbase::AIProviderConfiguration> {
+    using R = keelbase::AIProviderConfiguration;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"providerID", &R::providerID},
+        Field{"displayNameOverride", &R::displayNameOverride},
+        Field{"baseURL", &R::baseURL},
+        Field{"modelsPath", &R::modelsPath},
+        Field{"selectedModelID", &R::selectedModelID},
+        Field{"customHeaders", &R::customHeaders},
+        Field{"lastValidation", &R::lastValidation},
+        Field{"discoveredModels", &R::discoveredModels},
+        Field{"maxTokens", &R::maxTokens},
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -20,12 +21,16 @@ struct AIProviderCustomHeader {
     friend bool operator==(const AIProviderCustomHeader&, const AIProviderCustomHeader&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderCustomHeader& header);
-void from_json(const base::Json& json, AIProviderCustomHeader& header);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderCustomHeader> {
-    std::size_t operator()(const keelbase::AIProviderCustomHeader& header) const noexcept;
+struct base::Fields<keelbase::AIProviderCustomHeader> {
+    using R = keelbase::AIProviderCustomHeader;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"name", &R::name},
+        Field{"valueKeychainReference", &R::valueKeychainReference},
+        Field{"nonSecretValue", &R::nonSecretValue},
+        Field{"isSecret", &R::isSecret},
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -19,12 +20,15 @@ struct AIProviderDebugHTTPExchange {
     friend bool operator==(const AIProviderDebugHTTPExchange&, const AIProviderDebugHTTPExchange&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderDebugHTTPExchange& exchange);
-void from_json(const base::Json& json, AIProviderDebugHTTPExchange& exchange);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderDebugHTTPExchange> {
-    std::size_t operator()(const keelbase::AIProviderDebugHTTPExchange& exchange) const noexcept;
+struct base::Fields<keelbase::AIProviderDebugHTTPExchange> {
+    using R = keelbase::AIProviderDebugHTTPExchange;
+    static constexpr std::tuple list{
+        Field{"requestHeaders", &R::requestHeaders},
+        Field{"requestBody", &R::requestBody},
+        Field{"responseHeaders", &R::responseHeaders},
+        Field{"responseBody", &R::responseBody},
+    };
 };

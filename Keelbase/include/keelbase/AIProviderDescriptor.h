@@ -4,6 +4,7 @@
 #include <keelbase/AIProviderCategory.h>
 #include <keelbase/AIProviderHeaderTemplate.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/URL.h>
 
@@ -33,12 +34,23 @@ struct AIProviderDescriptor {
     friend bool operator==(const AIProviderDescriptor&, const AIProviderDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderDescriptor& descriptor);
-void from_json(const base::Json& json, AIProviderDescriptor& descriptor);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderDescriptor> {
-    std::size_t operator()(const keelbase::AIProviderDescriptor& descriptor) const noexcept;
+struct base::Fields<keelbase::AIProviderDescriptor> {
+    using R = keelbase::AIProviderDescriptor;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"displayName", &R::displayName},
+        Field{"category", &R::category},
+        Field{"defaultBaseURL", &R::defaultBaseURL},
+        Field{"allowsBaseURLEditing", &R::allowsBaseURLEditing},
+        Field{"defaultModelsPath", &R::defaultModelsPath},
+        Field{"authentication", &R::authentication},
+        Field{"supportsModelDiscovery", &R::supportsModelDiscovery},
+        Field{"supportsStructuredOutput", &R::supportsStructuredOutput},
+        Field{"supportsReasoningEffort", &R::supportsReasoningEffort},
+        Field{"supportsNestedReasoning", &R::supportsNestedReasoning},
+        Field{"requiredHeaders", &R::requiredHeaders},
+    };
 };

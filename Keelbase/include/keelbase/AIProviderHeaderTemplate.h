@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -17,12 +18,15 @@ struct AIProviderHeaderTemplate {
     friend bool operator==(const AIProviderHeaderTemplate&, const AIProviderHeaderTemplate&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderHeaderTemplate& header);
-void from_json(const base::Json& json, AIProviderHeaderTemplate& header);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderHeaderTemplate> {
-    std::size_t operator()(const keelbase::AIProviderHeaderTemplate& header) const noexcept;
+struct base::Fields<keelbase::AIProviderHeaderTemplate> {
+    using R = keelbase::AIProviderHeaderTemplate;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"name", &R::name},
+        Field{"value", &R::value},
+        Field{"isSecret", &R::isSecret},
+    };
 };

@@ -3,6 +3,7 @@
 #include <keelbase/AIModelReference.h>
 #include <keelbase/AIProviderDebugHTTPExchange.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -21,12 +22,14 @@ struct AIProviderModelDiscoveryDebugResult {
     friend bool operator==(const AIProviderModelDiscoveryDebugResult&, const AIProviderModelDiscoveryDebugResult&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderModelDiscoveryDebugResult& result);
-void from_json(const base::Json& json, AIProviderModelDiscoveryDebugResult& result);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderModelDiscoveryDebugResult> {
-    std::size_t operator()(const keelbase::AIProviderModelDiscoveryDebugResult& result) const noexcept;
+struct base::Fields<keelbase::AIProviderModelDiscoveryDebugResult> {
+    using R = keelbase::AIProviderModelDiscoveryDebugResult;
+    static constexpr std::tuple list{
+        Field{"models", &R::models},
+        Field{"exchange", &R::exchange},
+        Field{"errorMessage", &R::errorMessage},
+    };
 };

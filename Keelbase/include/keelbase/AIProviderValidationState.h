@@ -1,7 +1,7 @@
 #pragma once
 
 #include <base/Date.h>
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <optional>
@@ -54,12 +54,31 @@ struct AIProviderValidationState {
     friend bool operator==(const AIProviderValidationState&, const AIProviderValidationState&) = default;
 };
 
-void to_json(base::Json& json, const AIProviderValidationState& state);
-void from_json(const base::Json& json, AIProviderValidationState& state);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIProviderValidationState> {
-    std::size_t operator()(const keelbase::AIProviderValidationState& state) const noexcept;
+struct base::Cases<keelbase::AIProviderValidationState> {
+    static constexpr std::string_view names[] = {"notConfigured", "notValidated", "validating",
+                                                 "ready", "failed", "localServiceUnavailable"};
+};
+
+template <>
+struct base::Fields<keelbase::AIProviderValidationState::Ready> {
+    using R = keelbase::AIProviderValidationState::Ready;
+    static constexpr std::tuple list{Field{"lastCheckedAt", &R::lastCheckedAt}};
+};
+
+template <>
+struct base::Fields<keelbase::AIProviderValidationState::Failed> {
+    using R = keelbase::AIProviderValidationState::Failed;
+    static constexpr std::tuple list{
+        Field{"message", &R::message},
+        Field{"lastCheckedAt", &R::lastCheckedAt},
+    };
+};
+
+template <>
+struct base::Fields<keelbase::AIProviderValidationState::LocalServiceUnavailable> {
+    using R = keelbase::AIProviderValidationState::LocalServiceUnavailable;
+    static constexpr std::tuple list{Field{"message", &R::message}};
 };

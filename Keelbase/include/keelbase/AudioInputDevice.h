@@ -2,6 +2,7 @@
 
 #include <keelbase/AudioInputRouteKind.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -28,12 +29,20 @@ struct AudioInputDevice {
 };
 
 // Every key written and every key required.
-void to_json(base::Json& json, const AudioInputDevice& device);
-void from_json(const base::Json& json, AudioInputDevice& device);
 
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AudioInputDevice> {
-    std::size_t operator()(const keelbase::AudioInputDevice& device) const noexcept;
+struct base::Fields<keelbase::AudioInputDevice> {
+    using R = keelbase::AudioInputDevice;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"name", &R::name},
+        Field{"uid", &R::uid},
+        Field{"inputChannelCount", &R::inputChannelCount},
+        Field{"outputChannelCount", &R::outputChannelCount},
+        Field{"nominalSampleRate", &R::nominalSampleRate},
+        Field{"isPreferred", &R::isPreferred},
+        Field{"kind", &R::kind},
+    };
 };

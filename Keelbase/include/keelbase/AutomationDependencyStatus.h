@@ -3,6 +3,7 @@
 #include <keelbase/CUAPermissionState.h>
 
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
 
@@ -36,10 +37,25 @@ struct AutomationDependencyStatus {
     friend bool operator==(const AutomationDependencyStatus&, const AutomationDependencyStatus&) = default;
 };
 
-void to_json(base::Json& json, const AutomationDependencyStatus& status);
-void from_json(const base::Json& json, AutomationDependencyStatus& status);
-
 }  // namespace keelbase
+
+template <>
+struct base::Fields<keelbase::AutomationDependencyStatus> {
+    using R = keelbase::AutomationDependencyStatus;
+    static constexpr std::tuple list{
+        Field{"readiness", &R::readiness},
+        Field{"version", &R::version},
+        Field{"binaryPath", &R::binaryPath},
+        Field{"accessibilityPermission", &R::accessibilityPermission},
+        Field{"screenRecordingPermission", &R::screenRecordingPermission},
+        Field{"nativeHostStatus", &R::nativeHostStatus},
+        Field{"extensionStatus", &R::extensionStatus},
+        Field{"extensionVersion", &R::extensionVersion},
+        Field{"activeSessionPath", &R::activeSessionPath},
+        Field{"lastCheckedAt", &R::lastCheckedAt},
+        Field{"lastError", &R::lastError},
+    };
+};
 
 template <>
 struct base::RawValues<keelbase::AutomationDependencyReadiness> {
@@ -47,9 +63,4 @@ struct base::RawValues<keelbase::AutomationDependencyReadiness> {
     static constexpr base::RawCase<keelbase::AutomationDependencyReadiness> cases[] = {
         {unknown, "unknown"}, {notInstalled, "notInstalled"}, {needsPermissions, "needsPermissions"}, {needsSetup, "needsSetup"},
         {extensionMissing, "extensionMissing"}, {browserDisconnected, "browserDisconnected"}, {ready, "ready"}, {error, "error"}};
-};
-
-template <>
-struct std::hash<keelbase::AutomationDependencyStatus> {
-    std::size_t operator()(const keelbase::AutomationDependencyStatus& status) const noexcept;
 };

@@ -2,6 +2,7 @@
 
 #include <keelbase/AIAutomationMethod.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/UUID.h>
 
@@ -36,16 +37,25 @@ struct AutomationExecutionResult {
 
 void to_json(base::Json& json, const AutomationExecutionResult::TerminalWindowRef& window);
 void from_json(const base::Json& json, AutomationExecutionResult::TerminalWindowRef& window);
-void to_json(base::Json& json, const AutomationExecutionResult& result);
-void from_json(const base::Json& json, AutomationExecutionResult& result);
 
 }  // namespace keelbase
 
 template <>
+struct base::Fields<keelbase::AutomationExecutionResult> {
+    using R = keelbase::AutomationExecutionResult;
+    static constexpr std::tuple list{
+        Field{"executionID", &R::executionID},
+        Field{"method", &R::method},
+        Field{"exitCode", &R::exitCode},
+        Field{"stdout", &R::stdout},
+        Field{"stderr", &R::stderr},
+        Field{"durationMilliseconds", &R::durationMilliseconds},
+        Field{"title", &R::title},
+        Field{"terminalWindow", &R::terminalWindow},
+    };
+};
+
+template <>
 struct std::hash<keelbase::AutomationExecutionResult::TerminalWindowRef> {
     std::size_t operator()(const keelbase::AutomationExecutionResult::TerminalWindowRef& window) const noexcept;
-};
-template <>
-struct std::hash<keelbase::AutomationExecutionResult> {
-    std::size_t operator()(const keelbase::AutomationExecutionResult& result) const noexcept;
 };

@@ -2,6 +2,7 @@
 
 #include <keelbase/AIAutomationMethod.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
 #include <base/UUID.h>
@@ -35,10 +36,25 @@ struct AutomationProposal {
     friend bool operator==(const AutomationProposal&, const AutomationProposal&) = default;
 };
 
-void to_json(base::Json& json, const AutomationProposal& proposal);
-void from_json(const base::Json& json, AutomationProposal& proposal);
-
 }  // namespace keelbase
+
+template <>
+struct base::Fields<keelbase::AutomationProposal> {
+    using R = keelbase::AutomationProposal;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"method", &R::method},
+        Field{"userRequest", &R::userRequest},
+        Field{"proposedInstruction", &R::proposedInstruction},
+        Field{"expectedEffects", &R::expectedEffects},
+        Field{"requiredPermissions", &R::requiredPermissions},
+        Field{"riskLevel", &R::riskLevel},
+        Field{"interpreter", &R::interpreter},
+        Field{"script", &R::script},
+        Field{"workingDirectory", &R::workingDirectory},
+        Field{"requiresConfirmation", &R::requiresConfirmation},
+    };
+};
 
 template <>
 struct base::RawValues<keelbase::AutomationRiskLevel> {
@@ -50,9 +66,4 @@ struct base::RawValues<keelbase::ScriptAutomationInterpreter> {
     using enum keelbase::ScriptAutomationInterpreter;
     static constexpr base::RawCase<keelbase::ScriptAutomationInterpreter> cases[] = {
         {appleScript, "appleScript"}, {bash, "bash"}, {python, "python"}, {ruby, "ruby"}};
-};
-
-template <>
-struct std::hash<keelbase::AutomationProposal> {
-    std::size_t operator()(const keelbase::AutomationProposal& proposal) const noexcept;
 };

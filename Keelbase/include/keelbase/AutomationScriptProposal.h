@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -18,12 +19,14 @@ struct AutomationScriptProposal {
     friend bool operator==(const AutomationScriptProposal&, const AutomationScriptProposal&) = default;
 };
 
-void to_json(base::Json& json, const AutomationScriptProposal& proposal);
-void from_json(const base::Json& json, AutomationScriptProposal& proposal);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AutomationScriptProposal> {
-    std::size_t operator()(const keelbase::AutomationScriptProposal& proposal) const noexcept;
+struct base::Fields<keelbase::AutomationScriptProposal> {
+    using R = keelbase::AutomationScriptProposal;
+    static constexpr std::tuple list{
+        Field{"title", &R::title},
+        Field{"command", &R::command},
+        Field{"script", &R::script},
+    };
 };

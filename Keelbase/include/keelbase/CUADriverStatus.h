@@ -3,6 +3,7 @@
 #include <keelbase/CUAPermissionState.h>
 
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
 
@@ -28,10 +29,22 @@ struct CUADriverStatus {
     friend bool operator==(const CUADriverStatus&, const CUADriverStatus&) = default;
 };
 
-void to_json(base::Json& json, const CUADriverStatus& status);
-void from_json(const base::Json& json, CUADriverStatus& status);
-
 }  // namespace keelbase
+
+template <>
+struct base::Fields<keelbase::CUADriverStatus> {
+    using R = keelbase::CUADriverStatus;
+    static constexpr std::tuple list{
+        Field{"readiness", &R::readiness},
+        Field{"version", &R::version},
+        Field{"binaryPath", &R::binaryPath},
+        Field{"daemonState", &R::daemonState},
+        Field{"accessibilityPermission", &R::accessibilityPermission},
+        Field{"screenRecordingPermission", &R::screenRecordingPermission},
+        Field{"lastCheckedAt", &R::lastCheckedAt},
+        Field{"lastError", &R::lastError},
+    };
+};
 
 template <>
 struct base::RawValues<keelbase::CUADriverReadiness> {
@@ -39,9 +52,4 @@ struct base::RawValues<keelbase::CUADriverReadiness> {
     static constexpr base::RawCase<keelbase::CUADriverReadiness> cases[] = {
         {notInstalled, "notInstalled"}, {installedNotOnPath, "installedNotOnPath"}, {daemonStopped, "daemonStopped"},
         {daemonRunning, "daemonRunning"}, {permissionsMissing, "permissionsMissing"}, {ready, "ready"}, {error, "error"}};
-};
-
-template <>
-struct std::hash<keelbase::CUADriverStatus> {
-    std::size_t operator()(const keelbase::CUADriverStatus& status) const noexcept;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -17,12 +18,15 @@ struct CloudTranscriptionCredentialField {
     friend bool operator==(const CloudTranscriptionCredentialField&, const CloudTranscriptionCredentialField&) = default;
 };
 
-void to_json(base::Json& json, const CloudTranscriptionCredentialField& field);
-void from_json(const base::Json& json, CloudTranscriptionCredentialField& field);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::CloudTranscriptionCredentialField> {
-    std::size_t operator()(const keelbase::CloudTranscriptionCredentialField& field) const noexcept;
+struct base::Fields<keelbase::CloudTranscriptionCredentialField> {
+    using R = keelbase::CloudTranscriptionCredentialField;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"label", &R::label},
+        Field{"placeholder", &R::placeholder},
+        Field{"isSecret", &R::isSecret},
+    };
 };

@@ -5,6 +5,7 @@
 #include <keelbase/CloudTranscriptionProviderAPI.h>
 #include <keelbase/TranscriptionProviderModelOption.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/URL.h>
 
@@ -33,12 +34,22 @@ struct CloudTranscriptionProviderDescriptor {
     friend bool operator==(const CloudTranscriptionProviderDescriptor&, const CloudTranscriptionProviderDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const CloudTranscriptionProviderDescriptor& descriptor);
-void from_json(const base::Json& json, CloudTranscriptionProviderDescriptor& descriptor);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::CloudTranscriptionProviderDescriptor> {
-    std::size_t operator()(const keelbase::CloudTranscriptionProviderDescriptor& descriptor) const noexcept;
+struct base::Fields<keelbase::CloudTranscriptionProviderDescriptor> {
+    using R = keelbase::CloudTranscriptionProviderDescriptor;
+    static constexpr std::tuple list{
+        Field{"baseURL", &R::baseURL},
+        Field{"realtimeBaseURL", &R::realtimeBaseURL},
+        Field{"defaultBatchModel", &R::defaultBatchModel},
+        Field{"defaultRealtimeModel", &R::defaultRealtimeModel},
+        Field{"apiKeyURL", &R::apiKeyURL},
+        Field{"consoleURL", &R::consoleURL},
+        Field{"batchAPI", &R::batchAPI},
+        Field{"realtimeAPI", &R::realtimeAPI},
+        Field{"batchModelOptions", &R::batchModelOptions},
+        Field{"realtimeModelOptions", &R::realtimeModelOptions},
+        Field{"credentialFields", &R::credentialFields},
+    };
 };

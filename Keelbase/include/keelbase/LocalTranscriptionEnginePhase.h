@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <string>
@@ -39,12 +39,30 @@ struct LocalTranscriptionEnginePhase {
     friend bool operator==(const LocalTranscriptionEnginePhase&, const LocalTranscriptionEnginePhase&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionEnginePhase& phase);
-void from_json(const base::Json& json, LocalTranscriptionEnginePhase& phase);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalTranscriptionEnginePhase> {
-    std::size_t operator()(const keelbase::LocalTranscriptionEnginePhase& phase) const noexcept;
+struct base::Cases<keelbase::LocalTranscriptionEnginePhase> {
+    static constexpr std::string_view names[] = {"unloaded", "loadingStarted", "loadingCompleted", "loadingFailed"};
+};
+
+template <>
+struct base::Fields<keelbase::LocalTranscriptionEnginePhase::LoadingStarted> {
+    using R = keelbase::LocalTranscriptionEnginePhase::LoadingStarted;
+    static constexpr std::tuple list{Field{"modelID", &R::modelID}};
+};
+
+template <>
+struct base::Fields<keelbase::LocalTranscriptionEnginePhase::LoadingCompleted> {
+    using R = keelbase::LocalTranscriptionEnginePhase::LoadingCompleted;
+    static constexpr std::tuple list{Field{"modelID", &R::modelID}};
+};
+
+template <>
+struct base::Fields<keelbase::LocalTranscriptionEnginePhase::LoadingFailed> {
+    using R = keelbase::LocalTranscriptionEnginePhase::LoadingFailed;
+    static constexpr std::tuple list{
+        Field{"modelID", &R::modelID},
+        Field{"message", &R::message},
+    };
 };

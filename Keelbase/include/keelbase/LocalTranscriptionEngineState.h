@@ -2,6 +2,7 @@
 
 #include <keelbase/LocalTranscriptionEnginePhase.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -23,12 +24,14 @@ struct LocalTranscriptionEngineState {
     friend bool operator==(const LocalTranscriptionEngineState&, const LocalTranscriptionEngineState&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionEngineState& state);
-void from_json(const base::Json& json, LocalTranscriptionEngineState& state);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalTranscriptionEngineState> {
-    std::size_t operator()(const keelbase::LocalTranscriptionEngineState& state) const noexcept;
+struct base::Fields<keelbase::LocalTranscriptionEngineState> {
+    using R = keelbase::LocalTranscriptionEngineState;
+    static constexpr std::tuple list{
+        Field{"phase", &R::phase},
+        Field{"loadedModelIDs", &R::loadedModelIDs},
+        Field{"lastError", &R::lastError},
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,12 +38,15 @@ struct LocalTranscriptionEngineUnloadPolicy {
     friend bool operator==(const LocalTranscriptionEngineUnloadPolicy&, const LocalTranscriptionEngineUnloadPolicy&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionEngineUnloadPolicy& policy);
-void from_json(const base::Json& json, LocalTranscriptionEngineUnloadPolicy& policy);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalTranscriptionEngineUnloadPolicy> {
-    std::size_t operator()(const keelbase::LocalTranscriptionEngineUnloadPolicy& policy) const noexcept;
+struct base::Cases<keelbase::LocalTranscriptionEngineUnloadPolicy> {
+    static constexpr std::string_view names[] = {"never", "immediately", "afterIdle"};
+};
+
+template <>
+struct base::Fields<keelbase::LocalTranscriptionEngineUnloadPolicy::AfterIdle> {
+    using R = keelbase::LocalTranscriptionEngineUnloadPolicy::AfterIdle;
+    static constexpr std::tuple list{Field{"seconds", &R::seconds}};
 };

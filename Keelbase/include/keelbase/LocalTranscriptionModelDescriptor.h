@@ -3,6 +3,7 @@
 #include <keelbase/LocalTranscriptionArtifactFormat.h>
 #include <keelbase/LocalTranscriptionEngineType.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/URL.h>
 
@@ -47,12 +48,29 @@ struct LocalTranscriptionModelDescriptor {
     friend bool operator==(const LocalTranscriptionModelDescriptor&, const LocalTranscriptionModelDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionModelDescriptor& model);
-void from_json(const base::Json& json, LocalTranscriptionModelDescriptor& model);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalTranscriptionModelDescriptor> {
-    std::size_t operator()(const keelbase::LocalTranscriptionModelDescriptor& model) const noexcept;
+struct base::Fields<keelbase::LocalTranscriptionModelDescriptor> {
+    using R = keelbase::LocalTranscriptionModelDescriptor;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"name", &R::name},
+        Field{"description", &R::description},
+        Field{"filename", &R::filename},
+        Field{"downloadURL", &R::downloadURL},
+        Field{"sizeMB", &R::sizeMB},
+        Field{"downloadSizeBytes", &R::downloadSizeBytes},
+        Field{"isDirectory", &R::isDirectory},
+        Field{"engineType", &R::engineType},
+        Field{"accuracyScore", &R::accuracyScore},
+        Field{"speedScore", &R::speedScore},
+        Field{"supportsTranslation", &R::supportsTranslation},
+        Field{"supportedLanguages", &R::supportedLanguages},
+        Field{"isCustom", &R::isCustom},
+        Field{"coreWhisperModelVariant", &R::coreWhisperModelVariant},
+        Field{"artifactFormat", &R::artifactFormat},
+        Field{"mlxRepositoryID", &R::mlxRepositoryID},
+        Field{"referenceURL", &R::referenceURL},
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -27,12 +28,20 @@ struct LocalTranscriptionModelState {
     friend bool operator==(const LocalTranscriptionModelState&, const LocalTranscriptionModelState&) = default;
 };
 
-void to_json(base::Json& json, const LocalTranscriptionModelState& state);
-void from_json(const base::Json& json, LocalTranscriptionModelState& state);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalTranscriptionModelState> {
-    std::size_t operator()(const keelbase::LocalTranscriptionModelState& state) const noexcept;
+struct base::Fields<keelbase::LocalTranscriptionModelState> {
+    using R = keelbase::LocalTranscriptionModelState;
+    static constexpr std::tuple list{
+        Field{"modelID", &R::modelID},
+        Field{"isDownloaded", &R::isDownloaded},
+        Field{"isDownloading", &R::isDownloading},
+        Field{"isExtracting", &R::isExtracting},
+        Field{"partialSize", &R::partialSize},
+        Field{"downloadProgress", &R::downloadProgress},
+        Field{"lastError", &R::lastError},
+        Field{"downloadSpeed", &R::downloadSpeed},
+        Field{"downloadPath", &R::downloadPath},
+    };
 };

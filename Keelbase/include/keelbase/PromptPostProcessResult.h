@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -25,12 +26,21 @@ struct PromptPostProcessResult {
     friend bool operator==(const PromptPostProcessResult&, const PromptPostProcessResult&) = default;
 };
 
-void to_json(base::Json& json, const PromptPostProcessResult& result);
-void from_json(const base::Json& json, PromptPostProcessResult& result);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::PromptPostProcessResult> {
-    std::size_t operator()(const keelbase::PromptPostProcessResult& result) const noexcept;
+struct base::Fields<keelbase::PromptPostProcessResult> {
+    using R = keelbase::PromptPostProcessResult;
+    static constexpr std::tuple list{
+        Field{"text", &R::text},
+        Field{"providerID", &R::providerID},
+        Field{"modelID", &R::modelID},
+        Field{"promptID", &R::promptID},
+        Field{"elapsedMilliseconds", &R::elapsedMilliseconds},
+        Field{"inputTokens", &R::inputTokens},
+        Field{"outputTokens", &R::outputTokens},
+        Field{"tokensPerSecond", &R::tokensPerSecond},
+        Field{"rawRequestDebug", &R::rawRequestDebug},
+        Field{"rawResponseDebug", &R::rawResponseDebug},
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -18,12 +19,14 @@ struct RewriteChoice {
     friend bool operator==(const RewriteChoice&, const RewriteChoice&) = default;
 };
 
-void to_json(base::Json& json, const RewriteChoice& choice);
-void from_json(const base::Json& json, RewriteChoice& choice);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::RewriteChoice> {
-    std::size_t operator()(const keelbase::RewriteChoice& choice) const noexcept;
+struct base::Fields<keelbase::RewriteChoice> {
+    using R = keelbase::RewriteChoice;
+    static constexpr std::tuple list{
+        Field{"text", &R::text},
+        Field{"start", &R::start},
+        Field{"end", &R::end},
+    };
 };

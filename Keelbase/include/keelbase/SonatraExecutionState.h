@@ -2,6 +2,7 @@
 
 #include <keelbase/VoiceCaptureStage.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -27,12 +28,19 @@ struct SonatraExecutionState {
     friend bool operator==(const SonatraExecutionState&, const SonatraExecutionState&) = default;
 };
 
-void to_json(base::Json& json, const SonatraExecutionState& state);
-void from_json(const base::Json& json, SonatraExecutionState& state);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::SonatraExecutionState> {
-    std::size_t operator()(const keelbase::SonatraExecutionState& state) const noexcept;
+struct base::Fields<keelbase::SonatraExecutionState> {
+    using R = keelbase::SonatraExecutionState;
+    static constexpr std::tuple list{
+        Field{"stage", &R::stage},
+        Field{"recognizedText", &R::recognizedText},
+        Field{"cleanedText", &R::cleanedText},
+        Field{"postProcessedText", &R::postProcessedText},
+        Field{"partialText", &R::partialText},
+        Field{"selectedProviderID", &R::selectedProviderID},
+        Field{"selectedModelID", &R::selectedModelID},
+        Field{"lastError", &R::lastError},
+    };
 };

@@ -2,6 +2,7 @@
 
 #include <keelbase/TranscriptionModelKind.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -18,12 +19,14 @@ struct TranscriptionModelProvider {
     friend bool operator==(const TranscriptionModelProvider&, const TranscriptionModelProvider&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionModelProvider& provider);
-void from_json(const base::Json& json, TranscriptionModelProvider& provider);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionModelProvider> {
-    std::size_t operator()(const keelbase::TranscriptionModelProvider& provider) const noexcept;
+struct base::Fields<keelbase::TranscriptionModelProvider> {
+    using R = keelbase::TranscriptionModelProvider;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"displayName", &R::displayName},
+        Field{"kind", &R::kind},
+    };
 };

@@ -3,7 +3,7 @@
 #include <keelbase/CloudTranscriptionProviderDescriptor.h>
 #include <keelbase/LocalTranscriptionModelDescriptor.h>
 
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <variant>
@@ -24,12 +24,10 @@ struct TranscriptionProviderBackend {
     friend bool operator==(const TranscriptionProviderBackend&, const TranscriptionProviderBackend&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderBackend& backend);
-void from_json(const base::Json& json, TranscriptionProviderBackend& backend);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionProviderBackend> {
-    std::size_t operator()(const keelbase::TranscriptionProviderBackend& backend) const noexcept;
+struct base::Cases<keelbase::TranscriptionProviderBackend> {
+    static constexpr std::string_view names[] = {"local", "cloud"};
+    static constexpr bool unlabelled = true;
 };

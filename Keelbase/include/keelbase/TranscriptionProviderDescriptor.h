@@ -4,6 +4,7 @@
 #include <keelbase/TranscriptionProviderBackend.h>
 #include <keelbase/TranscriptionProviderOption.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -33,12 +34,22 @@ struct TranscriptionProviderDescriptor {
     friend bool operator==(const TranscriptionProviderDescriptor&, const TranscriptionProviderDescriptor&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderDescriptor& descriptor);
-void from_json(const base::Json& json, TranscriptionProviderDescriptor& descriptor);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionProviderDescriptor> {
-    std::size_t operator()(const keelbase::TranscriptionProviderDescriptor& descriptor) const noexcept;
+struct base::Fields<keelbase::TranscriptionProviderDescriptor> {
+    using R = keelbase::TranscriptionProviderDescriptor;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"name", &R::name},
+        Field{"description", &R::description},
+        Field{"supportedLanguages", &R::supportedLanguages},
+        Field{"supportsTranslation", &R::supportsTranslation},
+        Field{"supportsRealtime", &R::supportsRealtime},
+        Field{"isRecommended", &R::isRecommended},
+        Field{"backend", &R::backend},
+        Field{"availableOptions", &R::availableOptions},
+        Field{"supportsDictionaryTerms", &R::supportsDictionaryTerms},
+        Field{"supportsDictionaryContext", &R::supportsDictionaryContext},
+    };
 };

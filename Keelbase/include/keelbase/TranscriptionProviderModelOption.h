@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -15,12 +16,13 @@ struct TranscriptionProviderModelOption {
     friend bool operator==(const TranscriptionProviderModelOption&, const TranscriptionProviderModelOption&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderModelOption& option);
-void from_json(const base::Json& json, TranscriptionProviderModelOption& option);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionProviderModelOption> {
-    std::size_t operator()(const keelbase::TranscriptionProviderModelOption& option) const noexcept;
+struct base::Fields<keelbase::TranscriptionProviderModelOption> {
+    using R = keelbase::TranscriptionProviderModelOption;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"displayName", &R::displayName},
+    };
 };

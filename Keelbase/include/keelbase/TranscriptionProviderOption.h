@@ -3,6 +3,7 @@
 #include <keelbase/TranscriptionProviderOptionType.h>
 #include <keelbase/TranscriptionProviderOptionValue.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -23,12 +24,16 @@ struct TranscriptionProviderOption {
     friend bool operator==(const TranscriptionProviderOption&, const TranscriptionProviderOption&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderOption& option);
-void from_json(const base::Json& json, TranscriptionProviderOption& option);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionProviderOption> {
-    std::size_t operator()(const keelbase::TranscriptionProviderOption& option) const noexcept;
+struct base::Fields<keelbase::TranscriptionProviderOption> {
+    using R = keelbase::TranscriptionProviderOption;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"label", &R::label},
+        Field{"description", &R::description},
+        Field{"valueType", &R::valueType},
+        Field{"defaultValue", &R::defaultValue},
+    };
 };

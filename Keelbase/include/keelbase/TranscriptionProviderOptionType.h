@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <variant>
@@ -40,12 +40,19 @@ struct TranscriptionProviderOptionType {
     friend bool operator==(const TranscriptionProviderOptionType&, const TranscriptionProviderOptionType&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderOptionType& type);
-void from_json(const base::Json& json, TranscriptionProviderOptionType& type);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionProviderOptionType> {
-    std::size_t operator()(const keelbase::TranscriptionProviderOptionType& type) const noexcept;
+struct base::Cases<keelbase::TranscriptionProviderOptionType> {
+    static constexpr std::string_view names[] = {"text", "number", "boolean", "language", "languageMulti"};
+};
+
+template <>
+struct base::Fields<keelbase::TranscriptionProviderOptionType::Number> {
+    using R = keelbase::TranscriptionProviderOptionType::Number;
+    static constexpr std::tuple list{
+        Field{"min", &R::min},
+        Field{"max", &R::max},
+        Field{"step", &R::step},
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <string>
@@ -45,12 +45,33 @@ struct TranscriptionProviderOptionValue {
     friend bool operator==(const TranscriptionProviderOptionValue&, const TranscriptionProviderOptionValue&) = default;
 };
 
-void to_json(base::Json& json, const TranscriptionProviderOptionValue& value);
-void from_json(const base::Json& json, TranscriptionProviderOptionValue& value);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionProviderOptionValue> {
-    std::size_t operator()(const keelbase::TranscriptionProviderOptionValue& value) const noexcept;
+struct base::Cases<keelbase::TranscriptionProviderOptionValue> {
+    static constexpr std::string_view names[] = {"string", "number", "boolean", "strings"};
+};
+
+template <>
+struct base::Fields<keelbase::TranscriptionProviderOptionValue::String> {
+    using R = keelbase::TranscriptionProviderOptionValue::String;
+    static constexpr std::tuple list{Field{"_0", &R::value}};
+};
+
+template <>
+struct base::Fields<keelbase::TranscriptionProviderOptionValue::Number> {
+    using R = keelbase::TranscriptionProviderOptionValue::Number;
+    static constexpr std::tuple list{Field{"_0", &R::value}};
+};
+
+template <>
+struct base::Fields<keelbase::TranscriptionProviderOptionValue::Boolean> {
+    using R = keelbase::TranscriptionProviderOptionValue::Boolean;
+    static constexpr std::tuple list{Field{"_0", &R::value}};
+};
+
+template <>
+struct base::Fields<keelbase::TranscriptionProviderOptionValue::Strings> {
+    using R = keelbase::TranscriptionProviderOptionValue::Strings;
+    static constexpr std::tuple list{Field{"_0", &R::value}};
 };

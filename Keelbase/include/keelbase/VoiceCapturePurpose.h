@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/Json.h>
+#include <base/Fields.h>
 
 #include <cstddef>
 #include <optional>
@@ -40,12 +40,15 @@ struct VoiceCapturePurpose {
     friend bool operator==(const VoiceCapturePurpose&, const VoiceCapturePurpose&) = default;
 };
 
-void to_json(base::Json& json, const VoiceCapturePurpose& purpose);
-void from_json(const base::Json& json, VoiceCapturePurpose& purpose);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::VoiceCapturePurpose> {
-    std::size_t operator()(const keelbase::VoiceCapturePurpose& purpose) const noexcept;
+struct base::Cases<keelbase::VoiceCapturePurpose> {
+    static constexpr std::string_view names[] = {"transcriptionTest", "transcription", "promptPostProcessing", "aiAutomation"};
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCapturePurpose::PromptPostProcessing> {
+    using R = keelbase::VoiceCapturePurpose::PromptPostProcessing;
+    static constexpr std::tuple list{Field{"promptID", &R::promptID}};
 };

@@ -2,7 +2,7 @@
 
 #include <keelbase/VoiceCapturePurpose.h>
 
-#include <base/Json.h>
+#include <base/Fields.h>
 #include <base/UUID.h>
 
 #include <cstddef>
@@ -75,12 +75,63 @@ struct VoiceCaptureStage {
     friend bool operator==(const VoiceCaptureStage&, const VoiceCaptureStage&) = default;
 };
 
-void to_json(base::Json& json, const VoiceCaptureStage& stage);
-void from_json(const base::Json& json, VoiceCaptureStage& stage);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::VoiceCaptureStage> {
-    std::size_t operator()(const keelbase::VoiceCaptureStage& stage) const noexcept;
+struct base::Cases<keelbase::VoiceCaptureStage> {
+    static constexpr std::string_view names[] = {"idle", "recording", "transcribing", "processing", "awaitingAutomationConfirmation", "automationRunning", "automationCompleted", "failed"};
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::Recording> {
+    using R = keelbase::VoiceCaptureStage::Recording;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"purpose", &R::purpose},
+    };
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::Transcribing> {
+    using R = keelbase::VoiceCaptureStage::Transcribing;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"purpose", &R::purpose},
+    };
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::Processing> {
+    using R = keelbase::VoiceCaptureStage::Processing;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"purpose", &R::purpose},
+    };
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::AwaitingAutomationConfirmation> {
+    using R = keelbase::VoiceCaptureStage::AwaitingAutomationConfirmation;
+    static constexpr std::tuple list{Field{"requestID", &R::requestID}};
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::AutomationRunning> {
+    using R = keelbase::VoiceCaptureStage::AutomationRunning;
+    static constexpr std::tuple list{Field{"requestID", &R::requestID}};
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::AutomationCompleted> {
+    using R = keelbase::VoiceCaptureStage::AutomationCompleted;
+    static constexpr std::tuple list{Field{"requestID", &R::requestID}};
+};
+
+template <>
+struct base::Fields<keelbase::VoiceCaptureStage::Failed> {
+    using R = keelbase::VoiceCaptureStage::Failed;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"message", &R::message},
+    };
 };

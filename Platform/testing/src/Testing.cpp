@@ -1,14 +1,20 @@
 #include <platform/testing/Testing.h>
 
+#include <base/JsonCoding.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
+
+#include <sys/wait.h>
 
 namespace platform::testing {
 
@@ -91,6 +97,32 @@ std::string fixture(const std::string& name) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+CommandResult runCommand(const std::string& commandLine) {
+    FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + commandLine);
+    std::string output;
+    char chunk[4096];
+    while (std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, read);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+base::Json withSortedKeys(const base::Json& document) {
+    if (document.is_object()) {
+        std::map<std::string, base::Json> sorted;
+        for (const auto& [key, element] : document.items()) sorted.emplace(key, withSortedKeys(element));
+        base::Json object = base::Json::object();
+        for (auto& [key, element] : sorted) object[key] = std::move(element);
+        return object;
+    }
+    if (document.is_array()) {
+        base::Json array = base::Json::array();
+        for (const auto& element : document) array.push_back(withSortedKeys(element));
+        return array;
+    }
+    return document;
 }
 
 }  // namespace platform::testing

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
+#ifndef MIRELUNE_ALSA_PLUGIN_DIR
+#error "MIRELUNE_ALSA_PLUGIN_DIR (ALSA's plug-in folder) comes with the Sondrift target"
+#endif
+
 namespace sondrift {
 
 // The names the application and the virtual microphone plug-in agree on. The plug-in is the

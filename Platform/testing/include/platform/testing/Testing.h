@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Json.h>
+
 #include <QCoro/QCoroTask>
 
 #include <exception>
@@ -97,5 +99,17 @@ private:
 
 // Reads a file of the library's tests/fixtures folder.
 std::string fixture(const std::string& name);
+
+// Runs a shell command line to its end (a peer such as sox or arecord); its standard output and
+// error together, and its exit status (-1 when it did not exit normally).
+struct CommandResult {
+    int exitStatus;
+    std::string output;
+};
+CommandResult runCommand(const std::string& commandLine);
+
+// The document with every object's keys in sorted order, for comparisons in which key order
+// carries no meaning (numbers still compare by value).
+base::Json withSortedKeys(const base::Json& document);
 
 }  // namespace platform::testing

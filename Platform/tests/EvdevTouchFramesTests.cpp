@@ -42,6 +42,10 @@ TEST(EvdevTouchFramesTest, SlotsBecomeFrames) {
          {abs(ABS_MT_TRACKING_ID, 1), report(), abs(ABS_MT_TRACKING_ID, 2), report()},
          {{{3, 1, 0.0f, 1.0f}}, {{5, 1}, {3, 2, 0.0f, 1.0f}}}},
         {"a report with no finger is an empty frame", {report()}, {{}}},
+        {"lost events end every finger; one still down is seen again only once it lands",
+         {abs(ABS_MT_TRACKING_ID, 1), report(), {{}, EV_SYN, SYN_DROPPED, 0}, abs(ABS_MT_POSITION_X, 500), report(),
+          abs(ABS_MT_POSITION_X, 600), report(), abs(ABS_MT_TRACKING_ID, 3), report()},
+         {{{3, 1, 0.0f, 1.0f}}, {{5, 1}}, {}, {{3, 3, 0.6f, 1.0f}}}},
         {"other events change nothing", {{{}, EV_KEY, BTN_TOUCH, 1}, abs(ABS_PRESSURE, 30), report()}, {{}}},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,14 @@ float EvdevTouchFrames::normalised(int value, const input_absinfo& axis) {
 }
 
 std::optional<std::vector<MultitouchContact>> EvdevTouchFrames::feed(const input_event& event) {
+    if (event.type == EV_SYN && event.code == SYN_DROPPED) {
+        dropping_ = true;
+        return std::nullopt;
+    }
+    if (dropping_) {
+        if (event.type == EV_SYN && event.code == SYN_REPORT) return droppedFrame();
+        return std::nullopt;
+    }
     if (event.type == EV_SYN && event.code == SYN_REPORT) return frame();
     if (event.type != EV_ABS) return std::nullopt;
     if (event.code == ABS_MT_SLOT) {
@@ -46,6 +54,23 @@ std::vector<MultitouchContact> EvdevTouchFrames::frame() {
         contacts.push_back({slot.isNew ? 3 : 4, slot.trackingId, normalised(slot.x, x_), 1 - normalised(slot.y, y_)});
         slot.isNew = false;
     }
+    return contacts;
+}
+
+}  // namespace platform::linux_backend
+
+namespace platform::linux_backend {
+
+// What happened while events were lost is unknown: every finger ends, and a finger still down
+// comes back only when it lands again, so none can stay stuck on the surface.
+std::vector<MultitouchContact> EvdevTouchFrames::droppedFrame() {
+    dropping_ = false;
+    std::vector<MultitouchContact> contacts;
+    for (int trackingId : lifted_) contacts.push_back({5, trackingId});
+    lifted_.clear();
+    for (auto& [number, slot] : slots_)
+        if (slot.trackingId != -1) contacts.push_back({5, slot.trackingId});
+    slots_.clear();
     return contacts;
 }
 

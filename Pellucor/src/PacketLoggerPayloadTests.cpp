@@ -59,6 +59,15 @@ bool isSiriRemoteButtonReport(Payload p) {
     return (i >= 3 && p[i - 3] == 0x1B) || (i >= 4 && p[i - 4] == 0x1B && p[i - 1] == 0x01);
 }
 
+bool isAccepted(Payload p, bool isCollectingVoice) {
+    return containsKnownPadquillMarker(p) || isSiriRemoteVoiceFrameStart(p) || isSiriRemoteButtonReport(p) ||
+           (isCollectingVoice && isSiriRemoteVoiceContinuation(p));
+}
+
+bool isVoiceLike(Payload p) {
+    return containsKnownVoiceBoundaryMarker(p) || isSiriRemoteVoiceFrameStart(p) || isSiriRemoteVoiceContinuation(p);
+}
+
 std::string payloadPreview(Payload payload) {
     std::string text;
     for (std::uint8_t byte : payload.first(std::min<std::size_t>(payload.size(), 24))) {

@@ -77,7 +77,9 @@ public:
     }
 
     void setInputReportHandler(std::size_t capacity, InputReportHandler handler) override {
-        buffer_.assign(capacity, 0);
+        // A hidraw read returns one report, so nothing longer than the descriptor's largest is asked for.
+        const auto declared = std::get<std::int64_t>(property("MaxInputReportSize"));
+        buffer_.assign(declared > 0 ? std::min(capacity, static_cast<std::size_t>(declared)) : capacity, 0);
         handler_ = std::move(handler);
         if (notifier_) return;
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);

@@ -65,13 +65,26 @@ public:
         std::lock_guard lock(mutex_);
         discoveries.push_back({peripheral, advertisement, rssi});
     }
-    void didConnect(const base::UUID&) override {}
-    void didFailToConnect(const base::UUID&, const std::optional<std::string>&) override {}
-    void didDisconnect(const base::UUID&, const std::optional<std::string>&) override {}
-    void didDiscoverServices(const base::UUID&, const std::optional<std::string>&) override {}
-    void didDiscoverCharacteristics(const base::UUID&, const BluetoothGattService&, const std::optional<std::string>&) override {}
-    void didUpdateValue(const base::UUID&, const BluetoothCharacteristic&, const std::optional<std::vector<std::uint8_t>>&,
-                        const std::optional<std::string>&) override {}
+    void didConnect(const base::UUID&) override { note("connected"); }
+    void didFailToConnect(const base::UUID&, const std::optional<std::string>& error) override { note("failed " + error.value_or("")); }
+    void didDisconnect(const base::UUID&, const std::optional<std::string>&) override { note("disconnected"); }
+    void didDiscoverServices(const base::UUID&, const std::optional<std::string>& error) override {
+        note(error ? "services failed " + *error : "services");
+    }
+    void didDiscoverCharacteristics(const base::UUID&, const BluetoothGattService& service, const std::optional<std::string>&) override {
+        std::lock_guard lock(mutex_);
+        discoveredService = service;
+        events.push_back("characteristics");
+    }
+    void didUpdateValue(const base::UUID&, const BluetoothCharacteristic& characteristic,
+                        const std::optional<std::vector<std::uint8_t>>& value, const std::optional<std::string>&) override {
+        std::string text = "value " + characteristic.uuid;
+        for (std::uint8_t byte : value.value_or(std::vector<std::uint8_t>{})) text += " " + std::to_string(byte);
+        note(text);
+    }
+    bool saw(const std::string& event) {
+        return waitFor([&] { return std::ranges::find(events, event) != events.end(); });
+    }
 
     struct Discovery {
         base::UUID id;
@@ -80,8 +93,15 @@ public:
     };
     int stateUpdates = 0;
     std::vector<Discovery> discoveries;
+    std::vector<std::string> events;
+    std::optional<BluetoothGattService> discoveredService;
 
 private:
+    void note(std::string event) {
+        std::lock_guard lock(mutex_);
+        events.push_back(std::move(event));
+    }
+
     std::mutex mutex_;
     SerialQueue queue_;
     std::unique_ptr<BluetoothCentral> central_;

@@ -22,6 +22,7 @@
 #                 nowhere (scripts/test builds them to rerun the tests that skipped under sanitizers)
 #   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
+#                 and the support files they include
 include(GoogleTest)
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
@@ -43,19 +44,40 @@ endif()
 add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 
 # The TSan tree runs only the ...ConcurrencyTest suites, so of the test files it compiles those that
-# name one and those that define no test at all (support code the suites may use); helpers shared
-# between test files belong in such a file. It configures again when a test file changes, so a
-# suite added to another file is seen.
+# name one, and the support files (files defining no test) whose header such a file includes,
+# "Name.h" implemented in "Name.cpp", followed through the support files' own includes. Other
+# support code (an allocator that replaces operator new, say) stays out: it may clash with the
+# sanitizer's runtime. The tree configures again when a test file changes.
 function(_mirelune_keep_concurrency_sources sources_var)
   set(kept "")
+  set(support "")
   foreach(source ${${sources_var}})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     file(STRINGS ${source} concurrency REGEX "ConcurrencyTest")
     file(STRINGS ${source} tests REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
-    if(concurrency OR NOT tests)
+    if(concurrency)
       list(APPEND kept ${source})
+    elseif(NOT tests)
+      list(APPEND support ${source})
     endif()
   endforeach()
+  set(queue ${kept})
+  while(queue)
+    list(POP_FRONT queue source)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\\.h\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE ".*\"([^\"]+)\\.h\".*" "\\1" header "${line}")
+      get_filename_component(header ${header} NAME)
+      foreach(candidate ${support})
+        get_filename_component(candidate_stem ${candidate} NAME_WE)
+        if(candidate_stem STREQUAL header)
+          list(REMOVE_ITEM support ${candidate})
+          list(APPEND kept ${candidate})
+          list(APPEND queue ${candidate})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
   set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()
 

@@ -53,7 +53,7 @@ struct CaptureHandle {
     bool running = false;
     std::uint64_t startTime = 0;
     snd_pcm_sframes_t lastPosition = 0;  // what `pointer` answered last; it holds while stopped
-    // Frames handed to ALSA since the start; a region asked for again is not read twice.
+    // Frames handed to ALSA since the start; a region of the mapping is not read twice.
     snd_pcm_uframes_t filledTo = 0;
 };
 
@@ -151,7 +151,10 @@ snd_pcm_sframes_t transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel_area_t* a
     auto* samples = reinterpret_cast<std::int16_t*>(static_cast<char*>(area.addr) + area.first / 8) + offset;
     const snd_pcm_uframes_t begin = regionStart(io, offset);
     const snd_pcm_uframes_t end = begin + size;
-    for (snd_pcm_uframes_t from = std::max(begin, handle->filledTo); from < end;) {
+    // A region of the emulated mapping asked for again still holds its audio; a read into the
+    // program's own buffer is always filled.
+    const bool intoMapping = io->access != SND_PCM_ACCESS_RW_INTERLEAVED;
+    for (snd_pcm_uframes_t from = intoMapping ? std::max(begin, handle->filledTo) : begin; from < end;) {
         const auto block = std::uint32_t(std::min<snd_pcm_uframes_t>(end - from, io->period_size));
         runCycle(handle, samples + (from - begin), block);
         from += block;

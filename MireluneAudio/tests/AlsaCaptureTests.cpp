@@ -55,29 +55,41 @@ std::unique_ptr<platform::testing::TemporaryDirectory> AlsaCaptureIntegrationTes
 snd_config_t* AlsaCaptureIntegrationTest::configuration_ = nullptr;
 
 TEST_F(AlsaCaptureIntegrationTest, ASecondOfCaptureIsSilentWhilePrimingThenCarriesTheTone) {
-    ToneWriter writer(ring());
-    PCM pcm;
-    ASSERT_EQ(open("mirelune", SND_PCM_STREAM_CAPTURE, pcm), 0);
-    // 128 ms of buffer gives periods of 512 frames, the size the device publishes.
-    ASSERT_EQ(snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 16000, 1, 128000),
-              0);
-    std::vector<std::int16_t> samples(16000);
-    const auto started = Clock::now();
-    for (std::size_t read = 0; read < samples.size();) {
-        const snd_pcm_sframes_t frames = snd_pcm_readi(pcm.get(), samples.data() + read, samples.size() - read);
-        ASSERT_GT(frames, 0) << snd_strerror(int(frames));
-        read += std::size_t(frames);
-    }
-    const auto elapsed = Clock::now() - started;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(900)) << "the device ran ahead of the clock";
+    struct Case {
+        const char* name;
+        snd_pcm_access_t access;
+        snd_pcm_sframes_t (*read)(snd_pcm_t*, void*, snd_pcm_uframes_t);
+    };
+    // Reads into the program's buffer, and through the mapping ALSA emulates over the device.
+    const Case cases[] = {
+        {"mirelune", SND_PCM_ACCESS_RW_INTERLEAVED, snd_pcm_readi},
+        {"mirelune_raw", SND_PCM_ACCESS_MMAP_INTERLEAVED, snd_pcm_mmap_readi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToneWriter writer(ring());
+        PCM pcm;
+        ASSERT_EQ(open(c.name, SND_PCM_STREAM_CAPTURE, pcm), 0);
+        // 128 ms of buffer gives periods of 512 frames, the size the device publishes.
+        ASSERT_EQ(snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16_LE, c.access, 1, 16000, 1, 128000), 0);
+        std::vector<std::int16_t> samples(16000);
+        const auto started = Clock::now();
+        for (std::size_t read = 0; read < samples.size();) {
+            const snd_pcm_sframes_t frames = c.read(pcm.get(), samples.data() + read, samples.size() - read);
+            ASSERT_GT(frames, 0) << snd_strerror(int(frames));
+            read += std::size_t(frames);
+        }
+        const auto elapsed = Clock::now() - started;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(900)) << "the device ran ahead of the clock";
 
-    const auto silentUntil = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
-    const auto silentFrames = silentUntil - samples.begin();
-    // The priming ends when 3200 frames are buffered; by then the program may lag by up to two periods.
-    EXPECT_GE(silentFrames, 3200 - 2 * 512) << "audio before the priming";
-    EXPECT_LE(silentFrames, 3200 + 2 * 512) << "the priming took too long";
-    const std::span<const std::int16_t> tone(samples.data() + 5000, samples.size() - 5000);
-    EXPECT_NEAR(zeroCrossingFrequency(tone, 16000), toneFrequency, 5.0);
+        const auto silentUntil = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+        const auto silentFrames = silentUntil - samples.begin();
+        // The priming ends when 3200 frames are buffered; by then the program may lag by up to two periods.
+        EXPECT_GE(silentFrames, 3200 - 2 * 512) << "audio before the priming";
+        EXPECT_LE(silentFrames, 3200 + 2 * 512) << "the priming took too long";
+        const std::span<const std::int16_t> tone(samples.data() + 5000, samples.size() - 5000);
+        EXPECT_NEAR(zeroCrossingFrequency(tone, 16000), toneFrequency, 5.0);
+    }
 }
 
 TEST_F(AlsaCaptureIntegrationTest, TheRawDeviceTakesOnlyItsRateThePlugLayerConverts) {

@@ -5,6 +5,8 @@
 #include <keelbase/AIProviderConfiguration.h>
 #include <keelbase/SonatraDefaults.h>
 
+#include "StoredJSON.h"
+
 #include <base/JsonCoding.h>
 
 #include <algorithm>
@@ -65,35 +67,6 @@ std::vector<std::string> deduplicatedStrings(const std::vector<std::string>& val
         kept.push_back(value);
     }
     return kept;
-}
-
-// The compact JSON of a value, or none when it has no JSON form (a non-finite number).
-template <class T>
-std::optional<base::Bytes> encode(const T& value) {
-    try {
-        std::string text = base::writeJson(base::encode(value));
-        return base::Bytes(text.begin(), text.end());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-template <class T>
-std::optional<base::Bytes> encode(const std::optional<T>& value) {
-    if (!value) return std::nullopt;
-    return encode(*value);
-}
-
-// A stored JSON value, or none when it is absent or does not decode.
-template <class T>
-std::optional<T> decode(const std::optional<base::Bytes>& data) {
-    if (!data) return std::nullopt;
-    try {
-        std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-        return base::decode<T>(base::parseJson(text));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 template <class T>
@@ -229,7 +202,7 @@ ModelConfigurations mergeTranscriptionProviderConfigurations(const ModelConfigur
 
 AIAutomationConfiguration loadedAutomationConfiguration(const platform::UserDefaults& defaults, const SonatraSettings& settings,
                                                         const std::vector<AIProviderConfiguration>& configurations) {
-    auto stored = decode<AIAutomationConfiguration>(StorageKeys::aiAutomationConfiguration().read(defaults));
+    auto stored = storedjson::decode<AIAutomationConfiguration>(StorageKeys::aiAutomationConfiguration().read(defaults));
     AIAutomationConfiguration configuration = stored.value_or(settings.automationConfiguration);
     // Every save writes the older on-off switch as "any section enabled". Applied over a stored
     // configuration it would switch computer use on for a user who enabled only browser use,
@@ -260,29 +233,29 @@ void SonatraSettingsPersistence::save(const SonatraSettings& settings, platform:
     keys::transcriptionRealtimeEnabledByProvider().write(
         platform::UserDefaults::BoolMap(settings.realtimeEnabledByProvider.begin(), settings.realtimeEnabledByProvider.end()),
         defaults);
-    keys::transcriptionProviderValidationStates().write(encode(settings.transcriptionProviderValidationStates), defaults);
-    keys::transcriptionPrompts().write(encode(settings.prompts), defaults);
+    keys::transcriptionProviderValidationStates().write(storedjson::encode(settings.transcriptionProviderValidationStates), defaults);
+    keys::transcriptionPrompts().write(storedjson::encode(settings.prompts), defaults);
     keys::transcriptionDefaultPromptID().write(settings.defaultPromptID, defaults);
     keys::aiProviderSelected().write(settings.selectedAIProviderID, defaults);
-    keys::aiProviderConfigurations().write(encode(settings.aiProviderConfigurations), defaults);
-    keys::aiProviderDefaultPromptModel().write(encode(settings.defaultPromptModel), defaults);
-    keys::aiProviderDefaultAutomationModel().write(encode(settings.defaultAutomationModel), defaults);
-    keys::aiAutomationConfiguration().write(encode(automation), defaults);
+    keys::aiProviderConfigurations().write(storedjson::encode(settings.aiProviderConfigurations), defaults);
+    keys::aiProviderDefaultPromptModel().write(storedjson::encode(settings.defaultPromptModel), defaults);
+    keys::aiProviderDefaultAutomationModel().write(storedjson::encode(settings.defaultAutomationModel), defaults);
+    keys::aiAutomationConfiguration().write(storedjson::encode(automation), defaults);
     keys::aiAutomationLegacyEnabled().write(
         automation.computerUse.isEnabled || automation.browserUse.isEnabled || automation.scriptAutomation.isEnabled, defaults);
-    keys::transcriptionLocalModelUnloadPolicy().write(encode(settings.localModelUnloadPolicy), defaults);
+    keys::transcriptionLocalModelUnloadPolicy().write(storedjson::encode(settings.localModelUnloadPolicy), defaults);
     keys::transcriptionLoadLocalModelOnStartup().write(settings.loadLocalModelOnStartup, defaults);
     keys::transcriptionAutocorrectEnabled().write(settings.autocorrectEnabled, defaults);
     keys::transcriptionItnEnabled().write(settings.itnEnabled, defaults);
     keys::transcriptionAutocorrectRules().write(
         platform::UserDefaults::BoolMap(settings.autocorrectRules.begin(), settings.autocorrectRules.end()), defaults);
     keys::transcriptionMuteSystemAudioDuringDictation().write(settings.muteSystemAudioDuringDictation, defaults);
-    keys::transcriptionModelConfigurations().write(encode(settings.transcriptionProviderConfigurations), defaults);
+    keys::transcriptionModelConfigurations().write(storedjson::encode(settings.transcriptionProviderConfigurations), defaults);
     keys::transcriptionConfirmRewriteReplacement().write(settings.confirmRewriteReplacement, defaults);
     keys::transcriptionOpenCCMode().write(settings.openccMode, defaults);
     keys::transcriptionVoiceFocusEnabled().write(settings.voiceFocusEnabled, defaults);
     keys::transcriptionVoiceActivityDetectionGatingEnabled().write(settings.voiceActivityDetectionGatingEnabled, defaults);
-    keys::transcriptionRawOutputShortcut().write(encode(settings.rawOutputShortcut), defaults);
+    keys::transcriptionRawOutputShortcut().write(storedjson::encode(settings.rawOutputShortcut), defaults);
 }
 
 SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& defaults) {
@@ -310,18 +283,18 @@ SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& d
     }
 
     settings.transcriptionProviderValidationStates = mergeTranscriptionProviderValidationStates(
-        decode<ValidationStates>(keys::transcriptionProviderValidationStates().read(defaults)).value_or(ValidationStates{}),
+        storedjson::decode<ValidationStates>(keys::transcriptionProviderValidationStates().read(defaults)).value_or(ValidationStates{}),
         fallback);
 
     if (auto selected = keys::aiProviderSelected().read(defaults); !selected.empty()) settings.selectedAIProviderID = selected;
 
     settings.aiProviderConfigurations = mergeProviderConfigurations(
-        decode<std::vector<AIProviderConfiguration>>(keys::aiProviderConfigurations().read(defaults)).value_or(
+        storedjson::decode<std::vector<AIProviderConfiguration>>(keys::aiProviderConfigurations().read(defaults)).value_or(
             std::vector<AIProviderConfiguration>{}));
     const auto& configurations = settings.aiProviderConfigurations;
 
     settings.prompts = rebindPromptProviderOverrides(
-        mergePrompts(decode<std::vector<TranscriptionPrompt>>(keys::transcriptionPrompts().read(defaults)).value_or(
+        mergePrompts(storedjson::decode<std::vector<TranscriptionPrompt>>(keys::transcriptionPrompts().read(defaults)).value_or(
             std::vector<TranscriptionPrompt>{})),
         configurations);
 
@@ -332,13 +305,13 @@ SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& d
     }
 
     settings.defaultPromptModel = keelbase::rebindModelOwnership(
-        configurations, decode<AIModelReference>(keys::aiProviderDefaultPromptModel().read(defaults)));
+        configurations, storedjson::decode<AIModelReference>(keys::aiProviderDefaultPromptModel().read(defaults)));
     settings.defaultAutomationModel = keelbase::rebindModelOwnership(
-        configurations, decode<AIModelReference>(keys::aiProviderDefaultAutomationModel().read(defaults)));
+        configurations, storedjson::decode<AIModelReference>(keys::aiProviderDefaultAutomationModel().read(defaults)));
 
     settings.automationConfiguration = loadedAutomationConfiguration(defaults, settings, configurations);
 
-    if (auto policy = decode<keelbase::LocalTranscriptionEngineUnloadPolicy>(keys::transcriptionLocalModelUnloadPolicy().read(defaults)))
+    if (auto policy = storedjson::decode<keelbase::LocalTranscriptionEngineUnloadPolicy>(keys::transcriptionLocalModelUnloadPolicy().read(defaults)))
         settings.localModelUnloadPolicy = *policy;
     readIfPresent(defaults, keys::transcriptionLoadLocalModelOnStartup(), settings.loadLocalModelOnStartup);
     readIfPresent(defaults, keys::transcriptionAutocorrectEnabled(), settings.autocorrectEnabled);
@@ -350,7 +323,7 @@ SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& d
     readIfPresent(defaults, keys::transcriptionMuteSystemAudioDuringDictation(), settings.muteSystemAudioDuringDictation);
 
     settings.transcriptionProviderConfigurations = mergeTranscriptionProviderConfigurations(
-        decode<ModelConfigurations>(keys::transcriptionModelConfigurations().read(defaults)).value_or(ModelConfigurations{}),
+        storedjson::decode<ModelConfigurations>(keys::transcriptionModelConfigurations().read(defaults)).value_or(ModelConfigurations{}),
         settings, legacySelectedLanguage, legacyLanguagesByProvider);
 
     readIfPresent(defaults, keys::transcriptionConfirmRewriteReplacement(), settings.confirmRewriteReplacement);
@@ -360,7 +333,7 @@ SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& d
         auto mode = keys::transcriptionOpenCCMode().read(defaults);
         settings.openccMode = mode.empty() ? keys::transcriptionOpenCCMode().defaultValue() : mode;
     }
-    settings.rawOutputShortcut = decode<keyvarn::ShortcutKey>(keys::transcriptionRawOutputShortcut().read(defaults));
+    settings.rawOutputShortcut = storedjson::decode<keyvarn::ShortcutKey>(keys::transcriptionRawOutputShortcut().read(defaults));
     return settings;
 }
 

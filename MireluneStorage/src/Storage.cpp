@@ -9,6 +9,8 @@
 #include <keelbase/SonatraDefaults.h>
 #include <keelbase/SonatraSettings.h>
 
+#include "StoredJSON.h"
+
 #include <base/JsonCoding.h>
 #include <platform/Clock.h>
 
@@ -22,48 +24,10 @@ using Defaults = platform::UserDefaults;
 using Favorites = std::map<std::string, std::vector<std::string>>;
 using ModelConfigurations = std::map<std::string, keelbase::TranscriptionModelConfiguration>;
 
-base::Bytes bytesOf(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
-
-std::string_view textOf(const base::Bytes& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-// A record kept in the user defaults is its compact JSON text. No record, or one that cannot
-// be written (a number that is not finite), gives no data.
-template <class T>
-std::optional<base::Bytes> encodeJSON(const std::optional<T>& record) {
-    if (!record) return std::nullopt;
-    try {
-        return bytesOf(base::writeJson(base::encode(*record)));
-    } catch (const base::Error&) {
-        return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
-}
-
-template <class T>
-std::optional<T> decodeJSON(const std::optional<base::Bytes>& data) {
-    if (!data) return std::nullopt;
-    try {
-        return base::decode<T>(base::parseJson(textOf(*data)));
-    } catch (const base::DecodingError&) {
-        return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
-}
-
-template <class T>
-T decodeJSONOr(const std::optional<base::Bytes>& data, T fallback) {
-    auto decoded = decodeJSON<T>(data);
-    return decoded ? std::move(*decoded) : std::move(fallback);
-}
-
 // The favourite lists are not indexed anywhere: they are found under the ids and the template
 // ids of the stored AI provider configurations, each id once, in stored order.
 std::vector<std::string> favoriteProviderIDs(const Defaults& defaults) {
-    auto configurations = decodeJSONOr<std::vector<keelbase::AIProviderConfiguration>>(
+    auto configurations = storedjson::decodeOr<std::vector<keelbase::AIProviderConfiguration>>(
         StorageKeys::aiProviderConfigurations().read(defaults), {});
     std::vector<std::string> ids;
     std::set<std::string> seen;
@@ -200,17 +164,17 @@ StorageSnapshot Storage::captureSnapshot(const Defaults& defaults) {
     sonatra.wordCorrectionThreshold = transcriptionWordCorrectionThreshold().read(defaults);
     sonatra.realtimeEnabledByProvider = transcriptionRealtimeEnabledByProvider().read(defaults);
     sonatra.transcriptionProviderValidationStates =
-        decodeJSONOr<std::map<std::string, keelbase::AIProviderValidationState>>(transcriptionProviderValidationStates().read(defaults), {});
-    sonatra.prompts = decodeJSONOr<std::vector<keelbase::TranscriptionPrompt>>(transcriptionPrompts().read(defaults), {});
+        storedjson::decodeOr<std::map<std::string, keelbase::AIProviderValidationState>>(transcriptionProviderValidationStates().read(defaults), {});
+    sonatra.prompts = storedjson::decodeOr<std::vector<keelbase::TranscriptionPrompt>>(transcriptionPrompts().read(defaults), {});
     sonatra.defaultPromptID = transcriptionDefaultPromptID().read(defaults);
     sonatra.selectedAIProvider = aiProviderSelected().read(defaults);
     sonatra.aiProviderConfigurations =
-        decodeJSONOr<std::vector<keelbase::AIProviderConfiguration>>(aiProviderConfigurations().read(defaults), {});
-    sonatra.defaultPromptModel = decodeJSON<keelbase::AIModelReference>(aiProviderDefaultPromptModel().read(defaults));
-    sonatra.defaultAutomationModel = decodeJSON<keelbase::AIModelReference>(aiProviderDefaultAutomationModel().read(defaults));
-    sonatra.automationConfiguration = decodeJSON<keelbase::AIAutomationConfiguration>(aiAutomationConfiguration().read(defaults));
+        storedjson::decodeOr<std::vector<keelbase::AIProviderConfiguration>>(aiProviderConfigurations().read(defaults), {});
+    sonatra.defaultPromptModel = storedjson::decode<keelbase::AIModelReference>(aiProviderDefaultPromptModel().read(defaults));
+    sonatra.defaultAutomationModel = storedjson::decode<keelbase::AIModelReference>(aiProviderDefaultAutomationModel().read(defaults));
+    sonatra.automationConfiguration = storedjson::decode<keelbase::AIAutomationConfiguration>(aiAutomationConfiguration().read(defaults));
     sonatra.localModelUnloadPolicy =
-        decodeJSON<keelbase::LocalTranscriptionEngineUnloadPolicy>(transcriptionLocalModelUnloadPolicy().read(defaults));
+        storedjson::decode<keelbase::LocalTranscriptionEngineUnloadPolicy>(transcriptionLocalModelUnloadPolicy().read(defaults));
     sonatra.loadLocalModelOnStartup = transcriptionLoadLocalModelOnStartup().read(defaults);
     sonatra.autocorrectEnabled = transcriptionAutocorrectEnabled().read(defaults);
     sonatra.itnEnabled = transcriptionItnEnabled().read(defaults);
@@ -221,7 +185,7 @@ StorageSnapshot Storage::captureSnapshot(const Defaults& defaults) {
     sonatra.openccMode = transcriptionOpenCCMode().read(defaults);
     sonatra.voiceFocusEnabled = transcriptionVoiceFocusEnabled().read(defaults);
     sonatra.voiceActivityDetectionGatingEnabled = transcriptionVoiceActivityDetectionGatingEnabled().read(defaults);
-    sonatra.modelConfigurations = decodeJSONOr<ModelConfigurations>(transcriptionModelConfigurations().read(defaults), {});
+    sonatra.modelConfigurations = storedjson::decodeOr<ModelConfigurations>(transcriptionModelConfigurations().read(defaults), {});
     sonatra.historyRetention = voiceOperationHistoryRetention().read(defaults);
 
     auto& bindings = snapshot.bindings;
@@ -280,15 +244,15 @@ void Storage::applySnapshot(const StorageSnapshot& snapshot, Defaults& defaults)
     transcriptionDictionaryContext().write(sonatra.dictionaryContext, defaults);
     transcriptionWordCorrectionThreshold().write(sonatra.wordCorrectionThreshold, defaults);
     transcriptionRealtimeEnabledByProvider().write(sonatra.realtimeEnabledByProvider, defaults);
-    transcriptionProviderValidationStates().write(encodeJSON(std::optional(sonatra.transcriptionProviderValidationStates)), defaults);
-    transcriptionPrompts().write(encodeJSON(std::optional(sonatra.prompts)), defaults);
+    transcriptionProviderValidationStates().write(storedjson::encode(std::optional(sonatra.transcriptionProviderValidationStates)), defaults);
+    transcriptionPrompts().write(storedjson::encode(std::optional(sonatra.prompts)), defaults);
     transcriptionDefaultPromptID().write(sonatra.defaultPromptID, defaults);
     aiProviderSelected().write(sonatra.selectedAIProvider, defaults);
-    aiProviderConfigurations().write(encodeJSON(std::optional(sonatra.aiProviderConfigurations)), defaults);
-    aiProviderDefaultPromptModel().write(encodeJSON(sonatra.defaultPromptModel), defaults);
-    aiProviderDefaultAutomationModel().write(encodeJSON(sonatra.defaultAutomationModel), defaults);
-    aiAutomationConfiguration().write(encodeJSON(sonatra.automationConfiguration), defaults);
-    transcriptionLocalModelUnloadPolicy().write(encodeJSON(sonatra.localModelUnloadPolicy), defaults);
+    aiProviderConfigurations().write(storedjson::encode(std::optional(sonatra.aiProviderConfigurations)), defaults);
+    aiProviderDefaultPromptModel().write(storedjson::encode(sonatra.defaultPromptModel), defaults);
+    aiProviderDefaultAutomationModel().write(storedjson::encode(sonatra.defaultAutomationModel), defaults);
+    aiAutomationConfiguration().write(storedjson::encode(sonatra.automationConfiguration), defaults);
+    transcriptionLocalModelUnloadPolicy().write(storedjson::encode(sonatra.localModelUnloadPolicy), defaults);
     transcriptionLoadLocalModelOnStartup().write(sonatra.loadLocalModelOnStartup, defaults);
     transcriptionAutocorrectEnabled().write(sonatra.autocorrectEnabled, defaults);
     transcriptionItnEnabled().write(sonatra.itnEnabled, defaults);
@@ -301,7 +265,7 @@ void Storage::applySnapshot(const StorageSnapshot& snapshot, Defaults& defaults)
     if (sonatra.voiceFocusEnabled) transcriptionVoiceFocusEnabled().write(*sonatra.voiceFocusEnabled, defaults);
     if (sonatra.voiceActivityDetectionGatingEnabled)
         transcriptionVoiceActivityDetectionGatingEnabled().write(*sonatra.voiceActivityDetectionGatingEnabled, defaults);
-    transcriptionModelConfigurations().write(encodeJSON(std::optional(migratedModelConfigurations(sonatra))), defaults);
+    transcriptionModelConfigurations().write(storedjson::encode(std::optional(migratedModelConfigurations(sonatra))), defaults);
     if (sonatra.historyRetention) voiceOperationHistoryRetention().write(*sonatra.historyRetention, defaults);
 
     const auto& bindings = snapshot.bindings;
@@ -316,20 +280,16 @@ void Storage::applySnapshot(const StorageSnapshot& snapshot, Defaults& defaults)
 
 base::Bytes Storage::encodeSnapshot(const StorageSnapshot& snapshot) {
     try {
-        return bytesOf(base::writeJson(base::encode(snapshot)));
+        return storedjson::bytesOf(base::writeJson(base::encode(snapshot)));
     } catch (const base::Error& error) {
-        throw StorageSnapshotError::encodingFailed(error.what());
-    } catch (const nlohmann::json::exception& error) {
         throw StorageSnapshotError::encodingFailed(error.what());
     }
 }
 
 StorageSnapshot Storage::decodeSnapshot(const base::Bytes& data) {
     try {
-        return base::decode<StorageSnapshot>(base::parseJson(textOf(data)));
+        return base::decode<StorageSnapshot>(base::parseJson(storedjson::textOf(data)));
     } catch (const base::DecodingError& error) {
-        throw StorageSnapshotError::decodingFailed(error.what());
-    } catch (const nlohmann::json::exception& error) {
         throw StorageSnapshotError::decodingFailed(error.what());
     }
 }

@@ -1,5 +1,7 @@
 #include <mirelunestorage/VoiceOperationHistoryRecord.h>
 
+#include "StoredJSON.h"
+
 #include <base/JsonCoding.h>
 
 namespace mirelunestorage {
@@ -10,26 +12,6 @@ using keelbase::VoiceOperationHistoryFailureStatus;
 using keelbase::VoiceOperationHistoryKind;
 
 namespace {
-
-std::optional<base::Bytes> encodedFailureStatus(const std::optional<VoiceOperationHistoryFailureStatus>& status) {
-    if (!status) return std::nullopt;
-    try {
-        std::string text = base::writeJson(base::encode(*status));
-        return base::Bytes(text.begin(), text.end());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<VoiceOperationHistoryFailureStatus> decodedFailureStatus(const std::optional<base::Bytes>& data) {
-    if (!data) return std::nullopt;
-    try {
-        std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-        return base::decode<VoiceOperationHistoryFailureStatus>(base::parseJson(text));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 VoiceOperationHistoryKind kindFromRawValue(const std::string& raw) {
     if (raw == base::rawValue(VoiceOperationHistoryKind::polishedRecognition)) return VoiceOperationHistoryKind::polishedRecognition;
@@ -79,7 +61,7 @@ VoiceOperationHistoryRecord::VoiceOperationHistoryRecord(const VoiceOperationHis
       automationResultDetail(entry.automationResultDetail),
       automationExitCode(entry.automationExitCode),
       audioRecordingFilename(entry.audioRecordingFilename),
-      failureStatusData(encodedFailureStatus(entry.failureStatus)) {}
+      failureStatusData(storedjson::encode(entry.failureStatus)) {}
 
 VoiceOperationHistoryEntry VoiceOperationHistoryRecord::toEntry() const {
     VoiceOperationHistoryEntry entry;
@@ -109,7 +91,7 @@ VoiceOperationHistoryEntry VoiceOperationHistoryRecord::toEntry() const {
     entry.automationResultDetail = automationResultDetail;
     entry.automationExitCode = automationExitCode;
     entry.audioRecordingFilename = audioRecordingFilename;
-    entry.failureStatus = decodedFailureStatus(failureStatusData);
+    entry.failureStatus = storedjson::decode<VoiceOperationHistoryFailureStatus>(failureStatusData);
     return entry;
 }
 

@@ -1,5 +1,6 @@
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
+#include "VoiceOperationHistoryColumns.h"
 #include "VoiceOperationHistoryDatabase.h"
 
 #include <mirelunestorage/StorageKeys.h>
@@ -34,101 +35,18 @@ using keelbase::VoiceOperationHistoryRetention;
 namespace {
 
 namespace fs = std::filesystem;
+namespace historycolumns = detail::historycolumns;
 
 // One pruning run removes at most this many rows, bounding the work done inside append().
 constexpr std::int64_t pruningBatchSize = 5000;
 
-constexpr std::string_view schema = R"sql(
-CREATE TABLE IF NOT EXISTS voice_operation_history_record (
-    id BLOB NOT NULL PRIMARY KEY,
-    kindRawValue TEXT NOT NULL,
-    createdAt REAL NOT NULL,
-    originalTranscript TEXT NOT NULL,
-    cleanedTranscript TEXT,
-    polishedText TEXT,
-    finalText TEXT NOT NULL,
-    modelID TEXT,
-    providerID TEXT,
-    modelDisplayName TEXT,
-    promptName TEXT,
-    asrModelID TEXT,
-    asrDurationMilliseconds INTEGER,
-    cleaningDurationMilliseconds INTEGER,
-    autocorrectDurationMilliseconds INTEGER,
-    promptDurationMilliseconds INTEGER,
-    operationDurationMilliseconds INTEGER,
-    speechDurationSeconds REAL,
-    automationMethodRawValue TEXT,
-    automationTaskTitle TEXT,
-    automationCommand TEXT,
-    automationGeneratedCode TEXT,
-    automationResultSummary TEXT,
-    automationResultDetail TEXT,
-    automationExitCode INTEGER,
-    audioRecordingFilename TEXT,
-    failureStatusData BLOB
-);
+constexpr std::string_view orderIndex = R"sql(
 CREATE INDEX IF NOT EXISTS voice_operation_history_record_order
     ON voice_operation_history_record (createdAt DESC, id);
 )sql";
 
-#define HISTORY_COLUMNS                                                                                                  \
-    "id, kindRawValue, createdAt, originalTranscript, cleanedTranscript, polishedText, finalText, modelID, providerID, " \
-    "modelDisplayName, promptName, asrModelID, asrDurationMilliseconds, cleaningDurationMilliseconds, "                  \
-    "autocorrectDurationMilliseconds, promptDurationMilliseconds, operationDurationMilliseconds, speechDurationSeconds, " \
-    "automationMethodRawValue, automationTaskTitle, automationCommand, automationGeneratedCode, automationResultSummary, " \
-    "automationResultDetail, automationExitCode, audioRecordingFilename, failureStatusData"
-
-constexpr std::string_view selectColumns = "SELECT " HISTORY_COLUMNS " FROM voice_operation_history_record";
-constexpr std::string_view insertRow = "INSERT OR REPLACE INTO voice_operation_history_record (" HISTORY_COLUMNS
-                                       ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-#undef HISTORY_COLUMNS
-
 fs::path historyDirectory() { return StoragePaths::applicationSupportRoot() / "Sonatra" / "History"; }
 fs::path legacyHistoryFile() { return historyDirectory() / "voice-operation-history.json"; }
-
-void bindID(HistoryStatement& statement, int index, const base::UUID& id) {
-    statement.bindBlob(index, id.bytes.data(), id.bytes.size());
-}
-
-base::UUID readID(const HistoryStatement& statement, int column) {
-    base::UUID id;
-    base::Bytes bytes = statement.blob(column);
-    if (bytes.size() == id.bytes.size()) std::copy(bytes.begin(), bytes.end(), id.bytes.begin());
-    return id;
-}
-
-VoiceOperationHistoryRecord readRecord(const HistoryStatement& row) {
-    VoiceOperationHistoryRecord record;
-    record.id = readID(row, 0);
-    record.kindRawValue = row.text(1);
-    record.createdAt = base::Date{row.real(2)};
-    record.originalTranscript = row.text(3);
-    record.cleanedTranscript = row.optionalText(4);
-    record.polishedText = row.optionalText(5);
-    record.finalText = row.text(6);
-    record.modelID = row.optionalText(7);
-    record.providerID = row.optionalText(8);
-    record.modelDisplayName = row.optionalText(9);
-    record.promptName = row.optionalText(10);
-    record.asrModelID = row.optionalText(11);
-    record.asrDurationMilliseconds = row.optionalInt64(12);
-    record.cleaningDurationMilliseconds = row.optionalInt64(13);
-    record.autocorrectDurationMilliseconds = row.optionalInt64(14);
-    record.promptDurationMilliseconds = row.optionalInt64(15);
-    record.operationDurationMilliseconds = row.optionalInt64(16);
-    record.speechDurationSeconds = row.optionalReal(17);
-    record.automationMethodRawValue = row.optionalText(18);
-    record.automationTaskTitle = row.optionalText(19);
-    record.automationCommand = row.optionalText(20);
-    record.automationGeneratedCode = row.optionalText(21);
-    record.automationResultSummary = row.optionalText(22);
-    record.automationResultDetail = row.optionalText(23);
-    record.automationExitCode = row.optionalInt64(24);
-    record.audioRecordingFilename = row.optionalText(25);
-    record.failureStatusData = row.optionalBlob(26);
-    return record;
-}
 
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -212,7 +130,7 @@ VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL,
     database->execute("PRAGMA synchronous = NORMAL");
     {
         HistoryDatabase::Transaction transaction(*database);
-        database->execute(schema);
+        database->execute(historycolumns::createTable() + std::string(orderIndex));
         database->execute("PRAGMA user_version = 1");
         if (!transaction.commit()) throw base::Error("MireluneStorage.History", 0, "Unable to create the history table.");
     }
@@ -232,10 +150,10 @@ std::vector<VoiceOperationHistoryEntry> VoiceOperationHistoryStore::loadEntries(
     assertOwningThread();
     std::vector<VoiceOperationHistoryEntry> entries;
     try {
-        auto statement = database_->prepare(std::string(selectColumns) + " ORDER BY createdAt DESC, id ASC LIMIT ? OFFSET ?");
+        auto statement = database_->prepare(historycolumns::selectAll() + " ORDER BY createdAt DESC, id ASC LIMIT ? OFFSET ?");
         statement.bind(1, limit);
         statement.bind(2, offset);
-        while (statement.step()) entries.push_back(readRecord(statement).toEntry());
+        while (statement.step()) entries.push_back(historycolumns::readRecord(statement).toEntry());
     } catch (const base::Error&) {
         return {};
     }
@@ -254,49 +172,23 @@ std::int64_t VoiceOperationHistoryStore::totalCount() {
 
 std::optional<VoiceOperationHistoryRecord> VoiceOperationHistoryStore::fetchRecord(const base::UUID& id) {
     try {
-        auto statement = database_->prepare(std::string(selectColumns) + " WHERE id = ?");
-        bindID(statement, 1, id);
-        if (statement.step()) return readRecord(statement);
+        auto statement = database_->prepare(historycolumns::selectAll() + " WHERE id = ?");
+        historycolumns::bindID(statement, 1, id);
+        if (statement.step()) return historycolumns::readRecord(statement);
     } catch (const base::Error&) {
     }
     return std::nullopt;
 }
 
 void VoiceOperationHistoryStore::insertRecord(const VoiceOperationHistoryRecord& record) {
-    auto statement = database_->prepare(insertRow);
-    bindID(statement, 1, record.id);
-    statement.bind(2, std::string_view(record.kindRawValue));
-    statement.bind(3, record.createdAt.secondsSinceReferenceDate);
-    statement.bind(4, std::string_view(record.originalTranscript));
-    statement.bind(5, record.cleanedTranscript);
-    statement.bind(6, record.polishedText);
-    statement.bind(7, std::string_view(record.finalText));
-    statement.bind(8, record.modelID);
-    statement.bind(9, record.providerID);
-    statement.bind(10, record.modelDisplayName);
-    statement.bind(11, record.promptName);
-    statement.bind(12, record.asrModelID);
-    statement.bind(13, record.asrDurationMilliseconds);
-    statement.bind(14, record.cleaningDurationMilliseconds);
-    statement.bind(15, record.autocorrectDurationMilliseconds);
-    statement.bind(16, record.promptDurationMilliseconds);
-    statement.bind(17, record.operationDurationMilliseconds);
-    statement.bind(18, record.speechDurationSeconds);
-    statement.bind(19, record.automationMethodRawValue);
-    statement.bind(20, record.automationTaskTitle);
-    statement.bind(21, record.automationCommand);
-    statement.bind(22, record.automationGeneratedCode);
-    statement.bind(23, record.automationResultSummary);
-    statement.bind(24, record.automationResultDetail);
-    statement.bind(25, record.automationExitCode);
-    statement.bind(26, record.audioRecordingFilename);
-    statement.bind(27, record.failureStatusData);
+    auto statement = database_->prepare(historycolumns::insertOrReplace());
+    historycolumns::bindRecord(statement, record);
     statement.step();
 }
 
 void VoiceOperationHistoryStore::deleteRecord(const base::UUID& id) {
     auto statement = database_->prepare("DELETE FROM voice_operation_history_record WHERE id = ?");
-    bindID(statement, 1, id);
+    historycolumns::bindID(statement, 1, id);
     statement.step();
 }
 
@@ -408,7 +300,7 @@ std::vector<std::string> VoiceOperationHistoryStore::applyRetentionPruning(base:
             "SELECT id, audioRecordingFilename FROM voice_operation_history_record WHERE createdAt < ? LIMIT ?");
         statement.bind(1, cutoff->secondsSinceReferenceDate);
         statement.bind(2, pruningBatchSize);
-        while (statement.step()) expired.emplace_back(readID(statement, 0), statement.optionalText(1));
+        while (statement.step()) expired.emplace_back(historycolumns::readID(statement, 0), statement.optionalText(1));
     } catch (const base::Error&) {
         return {};
     }
@@ -416,7 +308,7 @@ std::vector<std::string> VoiceOperationHistoryStore::applyRetentionPruning(base:
     std::vector<std::string> recordings;
     auto remove = database_->prepare("DELETE FROM voice_operation_history_record WHERE id = ?");
     for (const auto& [id, recording] : expired) {
-        bindID(remove, 1, id);
+        historycolumns::bindID(remove, 1, id);
         remove.step();
         remove.reset();
         if (recording) recordings.push_back(*recording);

@@ -20,8 +20,8 @@ base::Json patched(const std::string& fixtureName, const char* patch) {
     return document;
 }
 
-// Key order carries no meaning, so documents are compared as plain (sorted) JSON.
-nlohmann::json unordered(const base::Json& document) { return nlohmann::json::parse(document.dump()); }
+// Key order carries no meaning, so documents are compared with their keys sorted.
+base::Json unordered(const base::Json& document) { return platform::testing::withSortedKeys(document); }
 
 base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

@@ -298,7 +298,7 @@ TEST_F(StorageTest, ExportThenImportCarriesEverySetting) {
     Storage::applySnapshot(Storage::decodeSnapshot(exported), *other);
     auto again = base::parseJson(std::string_view(reinterpret_cast<const char*>(exported.data()), exported.size()));
     auto recaptured = base::encode(Storage::captureSnapshot(*other));
-    EXPECT_EQ(nlohmann::json::parse(recaptured.dump()), nlohmann::json::parse(again.dump()));
+    EXPECT_EQ(platform::testing::withSortedKeys(recaptured), platform::testing::withSortedKeys(again));
     EXPECT_EQ(again["favorites"], base::parseJson(R"({"ollama-2": ["llama3", "qwen"]})"))
         << "favourites of providers without a configuration are not exported";
 }

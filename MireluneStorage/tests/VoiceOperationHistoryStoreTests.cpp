@@ -540,21 +540,26 @@ TEST_F(HistoryStoreIntegrationTest, ASecondStoreOnTheSameFileClearsWhileTheFirst
     EXPECT_EQ(idsOf(dashboard->loadEntries(10, 0)), std::vector<base::UUID>{makeID(3)});
 }
 
+// What the sqlite3 command prints for `sql` run on the store's file.
+std::string sqliteOutput(const std::string& sql) {
+    std::string command = "sqlite3 -readonly '" + StoragePaths::voiceOperationHistoryStoreURL().string() + "' \"" + sql + "\"";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "(sqlite3 did not start)";
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    if (::pclose(pipe) != 0) output += "(sqlite3 failed)";
+    return output;
+}
+
 TEST_F(HistoryStoreIntegrationTest, TheCommandLineToolReadsTheSameCountAndOrder) {
     auto store = open();
     store->append(makeEntry(makeID(0x80), now));
     store->append(makeEntry(makeID(0x7F), now));
     store->append(makeEntry(makeID(0x01), now.addingSeconds(5)));
 
-    std::string command = "sqlite3 -readonly '" + StoragePaths::voiceOperationHistoryStoreURL().string() +
-                          "' \"SELECT count(*) FROM voice_operation_history_record; "
-                          "SELECT hex(id) FROM voice_operation_history_record ORDER BY createdAt DESC, id ASC;\"";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(::pclose(pipe), 0) << output;
+    const std::string output = sqliteOutput("SELECT count(*) FROM voice_operation_history_record; "
+                                            "SELECT hex(id) FROM voice_operation_history_record ORDER BY createdAt DESC, id ASC;");
 
     std::string expected = std::to_string(store->totalCount()) + "\n";
     for (const auto& entry : store->loadEntries(10, 0)) {
@@ -563,6 +568,14 @@ TEST_F(HistoryStoreIntegrationTest, TheCommandLineToolReadsTheSameCountAndOrder)
         expected += hex + "\n";
     }
     EXPECT_EQ(output, expected);
+}
+
+// The table is made from the record's column list; what it makes is the stored form files of
+// earlier versions have.
+TEST_F(HistoryStoreIntegrationTest, TheTableHasTheEstablishedColumns) {
+    open()->append(makeEntry(makeID(1), now));
+    EXPECT_EQ(sqliteOutput("SELECT sql FROM sqlite_master WHERE name = 'voice_operation_history_record';"),
+              platform::testing::fixture("history-table.sql"));
 }
 
 }  // namespace

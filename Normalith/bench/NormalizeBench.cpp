@@ -47,6 +47,45 @@ const std::vector<std::string> korean = {
     "일 원도 없어요",                          "백두산에 가고 싶어요",
 };
 
+const std::vector<std::string> french = {
+    "j'ai payé vingt euros pour le repas",      "Total : quatre-vingt-dix-sept euros",
+    "le billet coûte cinq dollars",              "on se retrouve à quatorze heures trente",
+    "le train part à trois heures et demie",     "rendez-vous à deux heures moins le quart",
+    "le cinq mars deux mille vingt",             "nous partons le premier mai",
+    "il y avait deux cent mille personnes",      "soixante et onze ans et toujours en forme",
+    "la ville compte un million deux cent mille habitants", "elle a vingt et un ans",
+    "trois heures vingt-cinq de retard",         "il est trois heures",
+    "mille deux cents mètres de dénivelé",       "deux et trois font cinq",
+    "un livre neuf sur la table",                "le quinze juillet nous fêterons",
+    "j'ai lu quatre-vingts pages",               "rien à convertir dans cette phrase",
+};
+
+const std::vector<std::string> italian = {
+    "sono le tre e mezza",                       "ci vediamo alle tre e mezza",
+    "il biglietto costa cento euro",             "ho pagato dieci dollari",
+    "ore quindici in stazione",                  "il viaggio dura tre ore",
+    "l'una e un quarto",                         "le due meno un quarto",
+    "il primo maggio è festa",                   "il cinque marzo duemilaventi",
+    "siamo nel duemilaventi",                    "due milioni trecentomila abitanti",
+    "ho ventitré anni",                          "centoventi chilometri all'ora",
+    "milleduecento metri",                       "trenta e due",
+    "tu sei molto gentile",                      "il vento soffia a settembre",
+    "tre quattro cinque",                        "niente da convertire in questa frase",
+};
+
+const std::vector<std::string> spanish = {
+    "a las tres y media",                        "la una menos cuarto",
+    "las diez y cinco de la mañana",             "cuesta veinte euros",
+    "pagué veinte dólares",                      "el viaje dura dos horas",
+    "una hora de espera",                        "el primero de mayo",
+    "cinco de mayo de dos mil veinte",           "cinco de mayo dos mil",
+    "nació en mil novecientos noventa y nueve",  "treinta y dos grados",
+    "ciento veinte kilómetros",                  "doscientos mil habitantes",
+    "dos billones de dólares",                   "uno y dos",
+    "veintidós personas",                        "dos más tres",
+    "un millón de gracias",                      "nada que convertir en esta frase",
+};
+
 void normalizeAll(benchmark::State& state, const std::vector<std::string>& sentences, const char* language) {
     for (const auto& sentence : sentences) benchmark::DoNotOptimize(normalith::Normalith::normalize(sentence, language));
     for (auto _ : state) {
@@ -65,6 +104,9 @@ std::vector<std::string> mixed() {
 void BM_NormalizeChinese(benchmark::State& state) { normalizeAll(state, chinese, "zh"); }
 void BM_NormalizeJapanese(benchmark::State& state) { normalizeAll(state, japanese, "ja"); }
 void BM_NormalizeKorean(benchmark::State& state) { normalizeAll(state, korean, "ko"); }
+void BM_NormalizeFrench(benchmark::State& state) { normalizeAll(state, french, "fr"); }
+void BM_NormalizeItalian(benchmark::State& state) { normalizeAll(state, italian, "it"); }
+void BM_NormalizeSpanish(benchmark::State& state) { normalizeAll(state, spanish, "es"); }
 void BM_NormalizeDetected(benchmark::State& state) { normalizeAll(state, mixed(), "auto"); }
 
 }  // namespace
@@ -72,4 +114,7 @@ void BM_NormalizeDetected(benchmark::State& state) { normalizeAll(state, mixed()
 BENCHMARK(BM_NormalizeChinese);
 BENCHMARK(BM_NormalizeJapanese);
 BENCHMARK(BM_NormalizeKorean);
+BENCHMARK(BM_NormalizeFrench);
+BENCHMARK(BM_NormalizeItalian);
+BENCHMARK(BM_NormalizeSpanish);
 BENCHMARK(BM_NormalizeDetected);

@@ -13,9 +13,9 @@ namespace {
 using Groups = std::vector<std::string>;
 
 // One or more letters, apostrophes, white space or hyphens: a run of words, never digits.
-const std::string frenchLetters = "[a-zA-Zàâéèêëîïôûüùçœ'\\s-]+";
-const std::string italianLetters = "[a-zA-ZàèìòùéÀÈÌÒÙÉ'\\s-]+";
-const std::string spanishLetters = "[a-zA-ZáéíóúüñÁÉÍÓÚÜÑ'\\s-]+";
+constexpr std::string_view frenchLetters = "[a-zA-Zàâéèêëîïôûüùçœ'\\s-]+";
+constexpr std::string_view italianLetters = "[a-zA-ZàèìòùéÀÈÌÒÙÉ'\\s-]+";
+constexpr std::string_view spanishLetters = "[a-zA-ZáéíóúüñÁÉÍÓÚÜÑ'\\s-]+";
 
 std::string joined(const std::vector<std::string>& words, std::string_view separator) {
     std::string result;
@@ -44,12 +44,14 @@ std::optional<std::string> minutesOf(const NumberReader& read, const std::string
 std::string hourBefore(std::int64_t hour) { return std::to_string(hour > 1 ? hour - 1 : 12); }
 
 PatternPass amountPass(const std::string& letters, const std::string& currencyWord, bool isEuro, const NumberReader& read) {
-    return {romancePattern("\\b(" + letters + ")\\s+" + currencyWord + "\\b"), [read, isEuro](const Groups& g) -> std::optional<std::string> {
+    return {romancePattern("\\b(" + letters + ")\\s+" + currencyWord + "\\b"),
+            [read, isEuro](const Groups& g) -> std::optional<std::string> {
                 const auto value = valueOf(read, g[0]);
                 const auto amount = value ? formatDouble(*value) : std::nullopt;
                 if (!amount) return std::nullopt;
                 return isEuro ? *amount + " €" : "$" + *amount;
-            }};
+            },
+            romancePattern(currencyWord + "\\b")};
 }
 
 std::vector<PatternPass> currencyPasses(const std::string& letters, const std::string& euroWord, const std::string& dollarWord,
@@ -61,8 +63,8 @@ std::vector<PatternPass> currencyPasses(const std::string& letters, const std::s
 }
 
 // «trois heures», «quatorze heures trente», «deux heures moins le quart»: "3h", "14h30", "1h45".
-PatternPass frenchClockPass(const NumberReader& read) {
-    const std::string pattern = "\\b(" + frenchLetters + ")\\s+heures?\\b(?:\\s+(et\\s+demie|et\\s+quart|moins\\s+le\\s+quart|\\w+(?:-\\w+)*))?";
+PatternPass frenchClockPass(const std::string& letters, const NumberReader& read) {
+    const std::string pattern = "\\b(" + letters + ")\\s+heures?\\b(?:\\s+(et\\s+demie|et\\s+quart|moins\\s+le\\s+quart|\\w+(?:-\\w+)*))?";
     return {romancePattern(pattern), [read](const Groups& g) -> std::optional<std::string> {
                 const auto hour = wholeValueOf(read, g[0]);
                 if (!hour) return std::nullopt;
@@ -75,7 +77,8 @@ PatternPass frenchClockPass(const NumberReader& read) {
                 const auto minutes = minutesOf(read, m);
                 if (!minutes) return std::nullopt;
                 return h + "h" + *minutes;
-            }};
+            },
+            romancePattern("heures?\\b")};
 }
 
 // The words of a clock time read after its article: «le tre e mezza», «las diez y cinco».
@@ -115,7 +118,8 @@ PatternPass articleClockPass(const ArticleClock& clock, const std::string& lette
                 if (!minutes) return std::nullopt;
                 const std::string article = base::trimmed(g[0]);
                 return article + (article.ends_with('\'') ? "" : " ") + h + ":" + *minutes;
-            }};
+            },
+            romancePattern("\\s(?:" + clock.conjunction + "|" + spaceSeparatedPieces(clock.quarterTo).front() + ")\\s")};
 }
 
 // «ore quindici» is «ore 15»: the hour word, in lower case, then the number.
@@ -124,7 +128,8 @@ PatternPass countAfterWordPass(const std::string& word, const std::string& lette
                 const auto count = wholeValueOf(read, g[1]);
                 if (!count) return std::nullopt;
                 return base::lowercased(g[0]) + " " + std::to_string(*count);
-            }};
+            },
+            romancePattern(word + "\\b")};
 }
 
 // «tre ore» is «3 ore», «una hora» «1 hora», «dos horas» «2 horas»: the number, then the word
@@ -134,7 +139,8 @@ PatternPass countBeforeWordPass(const std::string& word, const std::string& lett
                 const auto count = wholeValueOf(read, g[0]);
                 if (!count) return std::nullopt;
                 return std::to_string(*count) + " " + base::lowercased(g[1]);
-            }};
+            },
+            romancePattern(word + "\\b")};
 }
 
 // How a language writes a date: «le premier mai», «il primo maggio», «el primero de mayo».
@@ -172,7 +178,8 @@ PatternPass datePass(const DateForm& form, const std::string& letters, const std
                 const auto writtenYear = formatInteger(*yearValue);
                 if (!writtenYear) return std::nullopt;
                 return joinedDate(form, date, *writtenYear);
-            }};
+            },
+            romancePattern("(?:" + joined(months, "|") + ")\\b")};
 }
 
 template <typename... Passes>
@@ -184,22 +191,25 @@ std::vector<PatternPass> inOrder(std::vector<PatternPass> passes, Passes&&... mo
 }  // namespace
 
 std::vector<PatternPass> frenchPasses(const NumberReader& read, const std::vector<std::string>& months) {
-    return inOrder(currencyPasses(frenchLetters, "euros?", "dollars?", read), frenchClockPass(read),
-                   datePass({"le", {"premier", "1er"}, "1er", ""}, frenchLetters, months, read));
+    const std::string letters(frenchLetters);
+    return inOrder(currencyPasses(letters, "euros?", "dollars?", read), frenchClockPass(letters, read),
+                   datePass({"le", {"premier", "1er"}, "1er", ""}, letters, months, read));
 }
 
 std::vector<PatternPass> italianPasses(const NumberReader& read, const std::vector<std::string>& months) {
+    const std::string letters(italianLetters);
     const ArticleClock clock{"(le|l'\\s*)\\s*", "e", {"e mezza", "e mezzo"}, "e un quarto", "meno un quarto"};
-    return inOrder(currencyPasses(italianLetters, "euro", "(dollari?)", read), articleClockPass(clock, italianLetters, read),
-                   countAfterWordPass("ore", italianLetters, read), countBeforeWordPass("ore", italianLetters, read),
-                   datePass({"il", {"primo", "1°", "1o"}, "1°", ""}, italianLetters, months, read));
+    return inOrder(currencyPasses(letters, "euro", "(dollari?)", read), articleClockPass(clock, letters, read),
+                   countAfterWordPass("ore", letters, read), countBeforeWordPass("ore", letters, read),
+                   datePass({"il", {"primo", "1°", "1o"}, "1°", ""}, letters, months, read));
 }
 
 std::vector<PatternPass> spanishPasses(const NumberReader& read, const std::vector<std::string>& months) {
+    const std::string letters(spanishLetters);
     const ArticleClock clock{"(las?)\\s+", "y", {"y media"}, "y cuarto", "menos cuarto"};
-    return inOrder(currencyPasses(spanishLetters, "euros?", "(dólares?|dolares?)", read), articleClockPass(clock, spanishLetters, read),
-                   countBeforeWordPass("horas?", spanishLetters, read),
-                   datePass({"el", {"primero", "1º", "1o"}, "1º", "de"}, spanishLetters, months, read));
+    return inOrder(currencyPasses(letters, "euros?", "(dólares?|dolares?)", read), articleClockPass(clock, letters, read),
+                   countBeforeWordPass("horas?", letters, read),
+                   datePass({"el", {"primero", "1º", "1o"}, "1º", "de"}, letters, months, read));
 }
 
 }  // namespace normalith::romance

@@ -119,6 +119,9 @@ TEST(NormalithTest, EntryRoutesToTheResolvedLanguage) {
         {"五百円", "", "¥500"},
         {"十二本书", "de", "十二本书"},
         {"twenty five", "EN", "25"},
+        {"vingt euros", "fr-CA", "20 €"},
+        {"tre ore", "it", "3 ore"},
+        {"dos horas", "español", "2 horas"},
         {"我等了十六七個小時", "auto", "我等了十六七個小時"},  // Japanese by its 時, which stays
     };
     for (const auto& c : cases) {
@@ -141,6 +144,9 @@ TEST(NormalithConcurrencyTest, ThreadsRacingForFirstUseGetTheSingleThreadResults
         {"세 시 삼십 분", "ko", "3:30"},
         {"이천이십사년 삼월 오일", "auto", "2024년 03월 05일"},
         {"twenty five", "en", "25"},
+        {"le premier mai", "fr", "1er mai"},
+        {"le tre e mezza", "it", "le 3:30"},
+        {"las tres y media", "es", "las 3:30"},
     };
     constexpr int threadCount = 8;
     std::latch start(threadCount);

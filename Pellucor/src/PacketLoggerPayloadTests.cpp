@@ -23,7 +23,8 @@ constexpr std::array<Marker, 7> controlMarkers = {{
 constexpr std::size_t firstVoiceBoundaryMarker = 3;
 
 bool containsAny(Payload payload, std::span<const Marker> markers) {
-    return std::any_of(markers.begin(), markers.end(), [&](const Marker& marker) {
+    // Iterator search: clang 14 cannot instantiate libstdc++ 12's ranges::search over a span.
+    return std::ranges::any_of(markers, [&](const Marker& marker) {
         return std::search(payload.begin(), payload.end(), marker.begin(), marker.end()) != payload.end();
     });
 }

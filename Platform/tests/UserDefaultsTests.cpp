@@ -372,14 +372,18 @@ TEST(UserDefaultsIntegrationTest, ProcessKilledWhileWritingLeavesAFileThatParses
 
 namespace {
 
-// Runs `body` in a child process without root's right to open any file, and gives its exit code.
+// Runs `body` in a child process without root's right to open any file (as nobody, with the
+// folder given to nobody, when the tests run as root), and gives its exit code.
 int runUnprivileged(const fs::path& folder, const std::function<int()>& body) {
     constexpr uid_t nobody = 65534;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) (void)::lchown(item.path().c_str(), nobody, nobody);
-    (void)::chown(folder.c_str(), nobody, nobody);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const auto& item : fs::recursive_directory_iterator(folder)) (void)::lchown(item.path().c_str(), nobody, nobody);
+        (void)::chown(folder.c_str(), nobody, nobody);
+    }
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(90);
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(90);
         ::_exit(body());
     }
     int status = 0;

@@ -20,7 +20,7 @@ std::optional<std::int64_t> integralNumber(const base::Json& value);
 const base::Json* member(const base::Json& object, const char* key);
 std::optional<std::string> stringMember(const base::Json& object, const char* key);
 
-// A non-empty or empty array whose every element is an object.
+// An array, possibly empty, whose every element is an object (or text).
 bool isArrayOfObjects(const base::Json& value);
 bool isArrayOfStrings(const base::Json& value);
 

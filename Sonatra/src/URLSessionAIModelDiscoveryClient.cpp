@@ -9,6 +9,7 @@
 #include <base/Text.h>
 
 #include <algorithm>
+#include <set>
 
 namespace sonatra {
 namespace {

@@ -33,6 +33,7 @@ TEST(ChatCompletionResponseParserTest, ReadsEachShapeAndItsCounts) {
         {R"({"choices":[{"message":{"content":"  spaced <think>x</think> "}}]})", {"  spaced <think>x</think> "}},
         {R"({"content":"x","usage":{"prompt_tokens":5.0,"completion_tokens":true,"output_tokens":4}})", {"x", 5, 4}},
         {R"({"content":"x","usage":{"prompt_tokens":5.5,"input_tokens":"9"}})", {"x"}},
+        {R"({"content":"x","usage":{"prompt_tokens":true,"completion_tokens":2.0}})", {"x", std::nullopt, 2}},
         {R"({"content":"x","usage":"none"})", {"x"}},
     };
     for (const auto& c : cases) EXPECT_EQ(ChatCompletionResponseParser::parse(bytes(c.body)), c.expected) << c.body;

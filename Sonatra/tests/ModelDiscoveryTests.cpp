@@ -110,6 +110,18 @@ TEST_F(ModelDiscoveryIntegrationTest, TheTraceMasksEverySecret) {
     EXPECT_EQ(fake.requests().back().header("X-Team-Secret"), "team-secret-value");
 }
 
+TEST_F(ModelDiscoveryIntegrationTest, TheTraceMasksTheMessagesAPIKey) {
+    const auto trace = platform::testing::run(
+        client.discoverModelsWithDebugTrace(testing::builtInProvider("anthropic-compatible"), testing::configurationAt(fake)));
+    const std::string expectedRequest = "GET " + fake.baseURL().absoluteString() +
+                                        "/models\n"
+                                        "anthropic-version: 2023-06-01\n"
+                                        "Authorization: [REDACTED]\n"
+                                        "x-api-key: [REDACTED]";
+    EXPECT_EQ(trace.exchange.requestHeaders, expectedRequest);
+    EXPECT_EQ(trace.errorMessage, std::nullopt);
+}
+
 TEST_F(ModelDiscoveryIntegrationTest, AnUnreadableListIsTheTracesErrorMessage) {
     fake.server().enqueue(testing::FakeHttpReply::json(200, R"({"object":"list"})"));
     const auto trace =

@@ -10,6 +10,7 @@
 
 #include <base/Base64.h>
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstdint>
@@ -113,17 +114,98 @@ struct StorageSnapshot {
     std::map<std::string, std::vector<std::string>> favorites;  // AI provider id to model ids
 };
 
-void to_json(base::Json& json, const StorageSnapshot& snapshot);
-void from_json(const base::Json& json, StorageSnapshot& snapshot);
 void to_json(base::Json& json, const StorageSnapshot::AppDomain& domain);
 void from_json(const base::Json& json, StorageSnapshot::AppDomain& domain);
-void to_json(base::Json& json, const StorageSnapshot::KeyboardDomain& domain);
-void from_json(const base::Json& json, StorageSnapshot::KeyboardDomain& domain);
-void to_json(base::Json& json, const StorageSnapshot::OverlayDomain& domain);
-void from_json(const base::Json& json, StorageSnapshot::OverlayDomain& domain);
 void to_json(base::Json& json, const StorageSnapshot::SonatraDomain& domain);
 void from_json(const base::Json& json, StorageSnapshot::SonatraDomain& domain);
 void to_json(base::Json& json, const StorageSnapshot::BindingsDomain& domain);
 void from_json(const base::Json& json, StorageSnapshot::BindingsDomain& domain);
 
 }  // namespace mirelunestorage
+
+template <>
+struct base::Fields<mirelunestorage::StorageSnapshot::KeyboardDomain> {
+    using R = mirelunestorage::StorageSnapshot::KeyboardDomain;
+    static constexpr std::tuple list{
+        Field{"enableKeyboardAnimations", &R::enableKeyboardAnimations},
+        Field{"simulateTyping", &R::simulateTyping},
+        Field{"simulateTypingSpeed", &R::simulateTypingSpeed},
+        Field{"keyboardTrackpadSpeed", &R::keyboardTrackpadSpeed},
+        Field{"keyboardWidth", &R::keyboardWidth},
+        Field{"keyboardX", &R::keyboardX},
+        Field{"keyboardY", &R::keyboardY},
+        Field{"keyboardTheme", &R::keyboardTheme},
+        Field{"showTouchGlow", &R::showTouchGlow},
+        Field{"keyboardHaloColor", &R::keyboardHaloColor},
+        Field{"keyPressBurstEffect", &R::keyPressBurstEffect},
+        Field{"keyboardSoundEffect", &R::keyboardSoundEffect},
+        Field{"keyboardSoundEffectsEnabled", &R::keyboardSoundEffectsEnabled},
+    };
+};
+
+template <>
+struct base::Fields<mirelunestorage::StorageSnapshot::OverlayDomain> {
+    using R = mirelunestorage::StorageSnapshot::OverlayDomain;
+    static constexpr std::tuple list{
+        Field{"overlayStyle", &R::overlayStyle},
+        Field{"overlayOnAllScreens", &R::overlayOnAllScreens},
+        Field{"overlaySoundEffectsEnabled", &R::overlaySoundEffectsEnabled},
+        Field{"showOverlayPromptName", &R::showOverlayPromptName},
+        Field{"showOverlayMicrophoneName", &R::showOverlayMicrophoneName},
+        Field{"transcriptionFontSize", &R::transcriptionFontSize},
+        Field{"panelFontSize", &R::panelFontSize},
+        Field{"overlayFontName", &R::overlayFontName},
+        Field{"overlayLiquidGradientEnabled", &R::overlayLiquidGradientEnabled},
+    };
+};
+
+template <>
+struct base::Fields<mirelunestorage::StorageSnapshot::SonatraDomain> {
+    using R = mirelunestorage::StorageSnapshot::SonatraDomain;
+    static constexpr std::tuple list{
+        Field{"selectedTranscriptionModel", &R::selectedTranscriptionModel},
+        Field{"selectedTranscriptionInputDevice", &R::selectedTranscriptionInputDevice},
+        Field{"transcriptionInputDevicePriority", &R::transcriptionInputDevicePriority},
+        Field{"translateToEnglish", &R::translateToEnglish},
+        Field{"dictionaryTerms", &R::dictionaryTerms},
+        Field{"dictionaryContext", &R::dictionaryContext},
+        Field{"wordCorrectionThreshold", &R::wordCorrectionThreshold},
+        Field{"realtimeEnabledByProvider", &R::realtimeEnabledByProvider},
+        Field{"transcriptionProviderValidationStates", &R::transcriptionProviderValidationStates},
+        Field{"prompts", &R::prompts},
+        Field{"defaultPromptID", &R::defaultPromptID},
+        Field{"selectedAIProvider", &R::selectedAIProvider},
+        Field{"aiProviderConfigurations", &R::aiProviderConfigurations},
+        Field{"defaultPromptModel", &R::defaultPromptModel},
+        Field{"defaultAutomationModel", &R::defaultAutomationModel},
+        Field{"automationConfiguration", &R::automationConfiguration},
+        Field{"localModelUnloadPolicy", &R::localModelUnloadPolicy},
+        Field{"loadLocalModelOnStartup", &R::loadLocalModelOnStartup},
+        Field{"autocorrectEnabled", &R::autocorrectEnabled},
+        Field{"itnEnabled", &R::itnEnabled},
+        Field{"autocorrectRules", &R::autocorrectRules},
+        Field{"muteSystemAudioDuringDictation", &R::muteSystemAudioDuringDictation},
+        Field{"useHfMirror", &R::useHfMirror},
+        Field{"confirmRewriteReplacement", &R::confirmRewriteReplacement},
+        Field{"openccMode", &R::openccMode},
+        Field{"voiceFocusEnabled", &R::voiceFocusEnabled},
+        Field{"voiceActivityDetectionGatingEnabled", &R::voiceActivityDetectionGatingEnabled},
+        Field{"modelConfigurations", &R::modelConfigurations},
+        Field{"historyRetention", &R::historyRetention},
+    };
+};
+
+template <>
+struct base::Fields<mirelunestorage::StorageSnapshot> {
+    using R = mirelunestorage::StorageSnapshot;
+    static constexpr std::tuple list{
+        Field{"schemaVersion", &R::schemaVersion},
+        Field{"createdAt", &R::createdAt},
+        Field{"app", &R::app},
+        Field{"keyboard", &R::keyboard},
+        Field{"overlay", &R::overlay},
+        Field{"sonatra", &R::sonatra},
+        Field{"bindings", &R::bindings},
+        Field{"favorites", &R::favorites},
+    };
+};

@@ -14,9 +14,9 @@
 
 namespace mirelunestorage {
 
-// The stored form of one history entry: one row of the history database, its 27 columns in
-// this order. The kind and the automation method are kept as raw texts and the failure status
-// as its compact JSON, so rows written by other versions read back without failing.
+// The stored form of one history entry: one row of the history database, a column per field.
+// The kind and the automation method are kept as raw texts and the failure status as its
+// compact JSON, so rows written by other versions read back without failing.
 struct VoiceOperationHistoryRecord {
     base::UUID id;
     std::string kindRawValue;

@@ -1,5 +1,7 @@
 #include <platform/testing/Testing.h>
 
+#include <base/JsonCoding.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -104,6 +107,22 @@ CommandResult runCommand(const std::string& commandLine) {
     while (std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, read);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+base::Json withSortedKeys(const base::Json& document) {
+    if (document.is_object()) {
+        std::map<std::string, base::Json> sorted;
+        for (const auto& [key, element] : document.items()) sorted.emplace(key, withSortedKeys(element));
+        base::Json object = base::Json::object();
+        for (auto& [key, element] : sorted) object[key] = std::move(element);
+        return object;
+    }
+    if (document.is_array()) {
+        base::Json array = base::Json::array();
+        for (const auto& element : document) array.push_back(withSortedKeys(element));
+        return array;
+    }
+    return document;
 }
 
 }  // namespace platform::testing

@@ -7,7 +7,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <set>
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 
 #include <charconv>
+#include <deque>
 #include <stdexcept>
 
 namespace sonatra::testing {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Json.h>
+
 #include <QCoro/QCoroTask>
 
 #include <exception>
@@ -105,5 +107,9 @@ struct CommandResult {
     std::string output;
 };
 CommandResult runCommand(const std::string& commandLine);
+
+// The document with every object's keys in sorted order, for comparisons in which key order
+// carries no meaning (numbers still compare by value).
+base::Json withSortedKeys(const base::Json& document);
 
 }  // namespace platform::testing

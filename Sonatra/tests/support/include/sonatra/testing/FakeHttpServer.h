@@ -6,7 +6,6 @@
 #include <base/URL.h>
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>

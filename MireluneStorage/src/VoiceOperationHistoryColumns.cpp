@@ -1,0 +1,160 @@
+#include "VoiceOperationHistoryColumns.h"
+
+#include <base/Fields.h>
+
+#include <algorithm>
+#include <tuple>
+#include <type_traits>
+
+namespace mirelunestorage::detail::historycolumns {
+
+namespace {
+
+using R = VoiceOperationHistoryRecord;
+using base::Field;
+
+constexpr std::string_view table = "voice_operation_history_record";
+
+// Column names are the field names.
+constexpr std::tuple columns{
+    Field{"id", &R::id},
+    Field{"kindRawValue", &R::kindRawValue},
+    Field{"createdAt", &R::createdAt},
+    Field{"originalTranscript", &R::originalTranscript},
+    Field{"cleanedTranscript", &R::cleanedTranscript},
+    Field{"polishedText", &R::polishedText},
+    Field{"finalText", &R::finalText},
+    Field{"modelID", &R::modelID},
+    Field{"providerID", &R::providerID},
+    Field{"modelDisplayName", &R::modelDisplayName},
+    Field{"promptName", &R::promptName},
+    Field{"asrModelID", &R::asrModelID},
+    Field{"asrDurationMilliseconds", &R::asrDurationMilliseconds},
+    Field{"cleaningDurationMilliseconds", &R::cleaningDurationMilliseconds},
+    Field{"autocorrectDurationMilliseconds", &R::autocorrectDurationMilliseconds},
+    Field{"promptDurationMilliseconds", &R::promptDurationMilliseconds},
+    Field{"operationDurationMilliseconds", &R::operationDurationMilliseconds},
+    Field{"speechDurationSeconds", &R::speechDurationSeconds},
+    Field{"automationMethodRawValue", &R::automationMethodRawValue},
+    Field{"automationTaskTitle", &R::automationTaskTitle},
+    Field{"automationCommand", &R::automationCommand},
+    Field{"automationGeneratedCode", &R::automationGeneratedCode},
+    Field{"automationResultSummary", &R::automationResultSummary},
+    Field{"automationResultDetail", &R::automationResultDetail},
+    Field{"automationExitCode", &R::automationExitCode},
+    Field{"audioRecordingFilename", &R::audioRecordingFilename},
+    Field{"failureStatusData", &R::failureStatusData},
+};
+
+template <class Visit>
+void forEachColumn(Visit&& visit) {
+    int index = 0;
+    std::apply([&](const auto&... column) { (visit(column, index++), ...); }, columns);
+}
+
+template <class T> struct StoredType { using type = T; };
+template <class T> struct StoredType<std::optional<T>> { using type = T; };
+
+// The SQL type of a field; an optional field may be NULL.
+template <class T>
+std::string columnType() {
+    using Stored = typename StoredType<T>::type;
+    std::string type;
+    if constexpr (std::is_same_v<Stored, base::UUID> || std::is_same_v<Stored, base::Bytes>)
+        type = "BLOB";
+    else if constexpr (std::is_same_v<Stored, std::string>)
+        type = "TEXT";
+    else if constexpr (std::is_same_v<Stored, base::Date> || std::is_same_v<Stored, double>)
+        type = "REAL";
+    else
+        type = "INTEGER";
+    if constexpr (std::is_same_v<Stored, T>) type += " NOT NULL";
+    return type;
+}
+
+std::string columnNames() {
+    std::string names;
+    forEachColumn([&](const auto& column, int index) {
+        if (index > 0) names += ", ";
+        names += column.name;
+    });
+    return names;
+}
+
+template <class T>
+void bindField(HistoryStatement& statement, int index, const T& value) {
+    if constexpr (std::is_same_v<T, base::UUID>)
+        bindID(statement, index, value);
+    else if constexpr (std::is_same_v<T, base::Date>)
+        statement.bind(index, value.secondsSinceReferenceDate);
+    else if constexpr (std::is_same_v<T, std::string>)
+        statement.bind(index, std::string_view(value));
+    else
+        statement.bind(index, value);
+}
+
+template <class T>
+T readField(const HistoryStatement& row, int column) {
+    if constexpr (std::is_same_v<T, base::UUID>) return readID(row, column);
+    else if constexpr (std::is_same_v<T, base::Date>) return base::Date{row.real(column)};
+    else if constexpr (std::is_same_v<T, std::string>) return row.text(column);
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return row.optionalText(column);
+    else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) return row.optionalInt64(column);
+    else if constexpr (std::is_same_v<T, std::optional<double>>) return row.optionalReal(column);
+    else return row.optionalBlob(column);
+}
+
+}  // namespace
+
+const std::string& createTable() {
+    static const std::string sql = [] {
+        std::string text = "CREATE TABLE IF NOT EXISTS " + std::string(table) + " (\n";
+        forEachColumn([&](const auto& column, int index) {
+            using T = std::remove_cvref_t<decltype(R{}.*column.member)>;
+            if (index > 0) text += ",\n";
+            text += "    " + std::string(column.name) + " " + columnType<T>() + (index == 0 ? " PRIMARY KEY" : "");
+        });
+        return text + "\n);\n";
+    }();
+    return sql;
+}
+
+const std::string& selectAll() {
+    static const std::string sql = "SELECT " + columnNames() + " FROM " + std::string(table);
+    return sql;
+}
+
+const std::string& insertOrReplace() {
+    static const std::string sql = [] {
+        std::string placeholders;
+        forEachColumn([&](const auto&, int index) { placeholders += index > 0 ? ", ?" : "?"; });
+        return "INSERT OR REPLACE INTO " + std::string(table) + " (" + columnNames() + ") VALUES (" + placeholders + ")";
+    }();
+    return sql;
+}
+
+void bindRecord(HistoryStatement& statement, const VoiceOperationHistoryRecord& record) {
+    forEachColumn([&](const auto& column, int index) { bindField(statement, index + 1, record.*column.member); });
+}
+
+VoiceOperationHistoryRecord readRecord(const HistoryStatement& row) {
+    VoiceOperationHistoryRecord record;
+    forEachColumn([&](const auto& column, int index) {
+        auto& field = record.*column.member;
+        field = readField<std::remove_cvref_t<decltype(field)>>(row, index);
+    });
+    return record;
+}
+
+void bindID(HistoryStatement& statement, int index, const base::UUID& id) {
+    statement.bindBlob(index, id.bytes.data(), id.bytes.size());
+}
+
+base::UUID readID(const HistoryStatement& statement, int column) {
+    base::UUID id;
+    base::Bytes bytes = statement.blob(column);
+    if (bytes.size() == id.bytes.size()) std::copy(bytes.begin(), bytes.end(), id.bytes.begin());
+    return id;
+}
+
+}  // namespace mirelunestorage::detail::historycolumns

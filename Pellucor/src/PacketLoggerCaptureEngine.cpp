@@ -87,6 +87,9 @@ std::string Engine::runningText() const {
 
 void Engine::launch(const Launch& launch) {
     auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment;
+    for (const auto& [name, value] : system_.environment) environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    process->setProcessEnvironment(environment);
     process->setProgram(QString::fromStdString(launch.program));
     process->setArguments(launch.arguments);
     QProcess* raw = process.get();

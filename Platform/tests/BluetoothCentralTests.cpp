@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -153,6 +154,32 @@ TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {
                       QStringList{"00001812-0000-1000-8000-00805f9b34fb", "0000180f-0000-1000-8000-00805f9b34fb"});
     EXPECT_EQ(connected(), std::vector<base::UUID>{remoteID});
     EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.name(remoteID); }), "Siri Remote");
+}
+
+// The methods the mock recorded on one object, by name.
+std::vector<std::string> callsOn(const std::string& path) {
+    auto result = testing::runCommand("/usr/bin/python3 -c \"import dbus; m = dbus.Interface(dbus.SystemBus().get_object('org.bluez', '" +
+                                      path + "'), 'org.freedesktop.DBus.Mock'); print(' '.join(str(c[1]) for c in m.GetCalls()))\"");
+    std::vector<std::string> names;
+    std::istringstream words(result.output);
+    for (std::string word; words >> word;) names.push_back(word);
+    return names;
+}
+
+TEST(BluetoothCentralIntegrationTest, AConnectRequestWaitsOutAnAdapterThatIsOff) {
+    testing::PrivateBluez bluez;
+    bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
+    bluez.mock("AddDevice", {"hci0", "AA:BB:CC:DD:EE:FF", "Siri Remote"});
+    bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
+    const std::string device = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
+    recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(recorder.events.empty()) << ::testing::PrintToString(recorder.events);  // no failure reported
+    EXPECT_EQ(std::ranges::count(callsOn(device), "Connect"), 0);
+    bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", true);
+    EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(callsOn(device), "Connect") == 1; }));
 }
 
 }  // namespace

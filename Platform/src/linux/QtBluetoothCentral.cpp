@@ -15,12 +15,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 constexpr Duration radioPollInterval{1.0};
+constexpr Duration connectRetryInterval{1.0};
 constexpr std::uint16_t clientConfigurationNotify = 0x0001, clientConfigurationIndicate = 0x0002;
 
 // "180F" for SIG-assigned 16-bit UUIDs, else the upper-case 128-bit form.
@@ -44,6 +46,7 @@ struct Link {
     std::unique_ptr<QLowEnergyController> controller;
     std::vector<std::unique_ptr<QLowEnergyService>> services;  // index + 1 is the service handle
     bool wanted = false;                                       // a connect request is pending or up
+    QLowEnergyController::Error lastError = QLowEnergyController::NoError;
 };
 
 // A central over QtBluetooth and BlueZ, living on the owner's queue.
@@ -261,17 +264,37 @@ private:
             links_.at(peripheral).services.clear();
             delegate_.didDisconnect(peripheral, std::nullopt);
         });
+        // Qt reports some errors before the state falls back and some with no state change at all.
         QObject::connect(controller, &QLowEnergyController::errorOccurred, controller, [this, peripheral, controller](QLowEnergyController::Error error) {
-            if (controller->state() != QLowEnergyController::UnconnectedState) return;
-            // An attempt that timed out because the remote is away is repeated: the request does not expire.
-            if (error == QLowEnergyController::UnknownRemoteDeviceError || error == QLowEnergyController::NetworkError ||
-                error == QLowEnergyController::ConnectionError) {
-                if (links_.at(peripheral).wanted) controller->connectToDevice();
-                return;
-            }
-            links_.at(peripheral).wanted = false;
-            delegate_.didFailToConnect(peripheral, controller->errorString().toStdString());
+            links_.at(peripheral).lastError = error;
+            if (controller->state() == QLowEnergyController::UnconnectedState) attemptEnded(peripheral);
         });
+        QObject::connect(controller, &QLowEnergyController::stateChanged, controller, [this, peripheral](QLowEnergyController::ControllerState state) {
+            if (state == QLowEnergyController::UnconnectedState) attemptEnded(peripheral);
+        });
+    }
+
+    // A connection attempt failed, or a link ended, with the error Qt gave (none for a plain end).
+    void attemptEnded(const base::UUID& peripheral) {
+        Link& link = links_.at(peripheral);
+        const QLowEnergyController::Error error = std::exchange(link.lastError, QLowEnergyController::NoError);
+        if (error == QLowEnergyController::NoError || !link.wanted) return;
+        // An attempt that timed out because the remote is away is repeated: the request does not expire.
+        if (error == QLowEnergyController::UnknownRemoteDeviceError || error == QLowEnergyController::NetworkError ||
+            error == QLowEnergyController::ConnectionError) {
+            Scheduler::shared().after(
+                connectRetryInterval,
+                [this, peripheral, alive = alive_] {
+                    if (!*alive) return;
+                    Link& again = links_.at(peripheral);
+                    if (again.wanted && again.controller->state() == QLowEnergyController::UnconnectedState)
+                        again.controller->connectToDevice();
+                },
+                queue_);
+            return;
+        }
+        link.wanted = false;
+        delegate_.didFailToConnect(peripheral, link.controller->errorString().toStdString());
     }
 
     // BlueZ tells no radio changes QtBluetooth passes on, so the adapter is read again every second.

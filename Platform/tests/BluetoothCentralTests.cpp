@@ -54,6 +54,10 @@ public:
         }
         return false;
     }
+    std::vector<std::string> eventsSoFar() {
+        std::lock_guard lock(mutex_);
+        return events;
+    }
     BluetoothRadioState radio() {
         return onQueue([](BluetoothCentral& central) { return central.state(); });
     }
@@ -176,7 +180,7 @@ TEST(BluetoothCentralIntegrationTest, AConnectRequestWaitsOutAnAdapterThatIsOff)
     ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
     recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(recorder.events.empty()) << ::testing::PrintToString(recorder.events);  // no failure reported
+    EXPECT_EQ(recorder.eventsSoFar(), std::vector<std::string>{});  // no failure reported
     EXPECT_EQ(std::ranges::count(callsOn(device), "Connect"), 0);
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", true);
     EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(callsOn(device), "Connect") == 1; }));

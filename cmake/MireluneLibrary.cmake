@@ -4,7 +4,8 @@
 #     [PRIVATE_LINKS <targets...>]  implementation-only links (ICU, SQLite, X11, ...)
 #     [TEST_LINKS <targets...>]     extra links of the test executable
 #     [SANITIZED_TESTS]             also build and run its tests in the fuzz tree (ASan, UBSan)
-#     [TSAN_TESTS])                 build its tests in the TSan tree, which runs those labelled tsan
+#     [TSAN_TESTS]                  build its tests in the TSan tree, which runs those labelled tsan
+#     [PLUGIN <output name>])       a module that other programs load (see _mirelune_plugin_library)
 #
 # Folder layout it reads: include/, src/ (recursively), tests/*.cpp, tests/fixtures/,
 # resources/, bench/*.cpp, fuzz/*.cpp with seeds in fuzz/corpus/<target>/.
@@ -14,6 +15,14 @@
 #   ...UiTest           -> ui (offscreen Qt)
 #   ...ConcurrencyTest  -> tsan (run in the main tree and again under ThreadSanitizer)
 #   anything else       -> unit
+#
+# What a tree builds of a library's tests (scripts/test sets these up, see the README):
+#   main tree     every library's tests; with MIRELUNE_SANITIZED_TESTS_ELSEWHERE only those of
+#                 libraries without SANITIZED_TESTS, the others built on request and registered
+#                 nowhere (scripts/test builds them to rerun the tests that skipped under sanitizers)
+#   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
+#   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
+#                 and the support files they include
 include(GoogleTest)
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
@@ -34,9 +43,57 @@ endif()
 # Nothing of ours may turn an enum into a number by accident: every enumeration codes itself.
 add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 
+# The TSan tree runs only the ...ConcurrencyTest suites, so of the test files it compiles those that
+# name one, and the support files (files defining no test) whose header such a file includes,
+# "Name.h" implemented in "Name.cpp", followed through the support files' own includes. Other
+# support code (an allocator that replaces operator new, say) stays out: it may clash with the
+# sanitizer's runtime. The tree configures again when a test file changes.
+function(_mirelune_keep_concurrency_sources sources_var)
+  set(kept "")
+  set(support "")
+  foreach(source ${${sources_var}})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} concurrency REGEX "ConcurrencyTest")
+    file(STRINGS ${source} tests REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    if(concurrency)
+      list(APPEND kept ${source})
+    elseif(NOT tests)
+      list(APPEND support ${source})
+    endif()
+  endforeach()
+  set(queue ${kept})
+  while(queue)
+    list(POP_FRONT queue source)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\\.h\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE ".*\"([^\"]+)\\.h\".*" "\\1" header "${line}")
+      get_filename_component(header ${header} NAME)
+      foreach(candidate ${support})
+        get_filename_component(candidate_stem ${candidate} NAME_WE)
+        if(candidate_stem STREQUAL header)
+          list(REMOVE_ITEM support ${candidate})
+          list(APPEND kept ${candidate})
+          list(APPEND queue ${candidate})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${sources_var} ${kept} PARENT_SCOPE)
+endfunction()
+
+# Reads the caller's `deferred_tests`: such a test executable is built only on request.
 function(_mirelune_register_tests target)
+  if(deferred_tests)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   # Fixtures are found from the test executable's name (platform::testing::fixture).
   set(env "QT_QPA_PLATFORM=offscreen")
+  if(MIRELUNE_TSAN)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
+      PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
+    return()
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
     PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
@@ -48,21 +105,59 @@ function(_mirelune_register_tests target)
     PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
 
+# A plug-in (PLUGIN <output name>) is loaded by other programs, so nothing of ours may leak out of it:
+# - the src/ files compile once into <name>Objects, position-independent, with PIC defined (ALSA's
+#   plug-in SDK emits its version symbol only then) and every symbol hidden unless marked;
+# - the MODULE <name>, named lib<output name>.so, links those objects and the PRIVATE_LINKS;
+# - the tests, benchmarks and fuzz targets link the same objects, so they reach every function,
+#   and the tests find the built module through MIRELUNE_PLUGIN_PATH.
+function(_mirelune_plugin_library name output exclude sources links)
+  add_library(${name}Objects OBJECT ${exclude} ${sources})
+  set_target_properties(${name}Objects PROPERTIES
+    POSITION_INDEPENDENT_CODE ON C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_definitions(${name}Objects PRIVATE PIC)
+  target_include_directories(${name}Objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name}Objects PUBLIC ${links})
+  target_compile_options(${name}Objects PRIVATE ${MIRELUNE_WARNINGS})
+
+  add_library(${name} MODULE ${exclude})
+  target_link_libraries(${name} PRIVATE ${name}Objects)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output})
+  if(NOT MIRELUNE_SANITIZED_TREE)
+    # Sanitizer runtimes come from the loading program; elsewhere every symbol must resolve here.
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+function(_mirelune_plugin_tests name)
+  add_dependencies(${name}Tests ${name})
+  target_compile_definitions(${name}Tests PRIVATE MIRELUNE_PLUGIN_PATH="$<TARGET_FILE:${name}>"
+    $<$<BOOL:${MIRELUNE_SANITIZED_TREE}>:MIRELUNE_SANITIZED_TREE>)
+endfunction()
+
 function(mirelune_library name)
-  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   set(exclude "")
   if(MIRELUNE_SANITIZED_TREE)
     set(exclude EXCLUDE_FROM_ALL)
   endif()
-  add_library(${name} SHARED ${exclude} ${sources})
-  target_include_directories(${name} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
-    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS})
-  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  if(ARG_PLUGIN)
+    _mirelune_plugin_library(${name} ${ARG_PLUGIN} "${exclude}" "${sources}" "${ARG_LINKS};${ARG_PRIVATE_LINKS}")
+    set(code ${name}Objects)
+  else()
+    add_library(${name} SHARED ${exclude} ${sources})
+    target_include_directories(${name} PUBLIC
+      $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
+      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+    target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS})
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
+    set(code ${name})
+  endif()
 
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources)
     add_custom_target(${name}_resources ALL
@@ -79,18 +174,28 @@ function(mirelune_library name)
   elseif(MIRELUNE_TSAN AND NOT ARG_TSAN_TESTS)
     set(build_tests OFF)
   endif()
+  if(MIRELUNE_TSAN AND build_tests)
+    _mirelune_keep_concurrency_sources(test_sources)
+  endif()
+  set(deferred_tests OFF)
+  if(MIRELUNE_SANITIZED_TESTS_ELSEWHERE AND ARG_SANITIZED_TESTS AND NOT MIRELUNE_SANITIZED_TREE)
+    set(deferred_tests ON)
+  endif()
   if(test_sources AND build_tests)
     add_executable(${name}Tests ${test_sources})
-    target_link_libraries(${name}Tests PRIVATE ${name} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_compile_options(${name}Tests PRIVATE ${MIRELUNE_WARNINGS})
     _mirelune_register_tests(${name}Tests)
+    if(ARG_PLUGIN)
+      _mirelune_plugin_tests(${name})
+    endif()
   endif()
 
   file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   if(bench_sources AND MIRELUNE_BENCH AND NOT MIRELUNE_SANITIZED_TREE)
     add_executable(${name}Bench ${bench_sources})
-    target_link_libraries(${name}Bench PRIVATE ${name} MireluneTesting ${ARG_TEST_LINKS} benchmark::benchmark_main)
+    target_link_libraries(${name}Bench PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} benchmark::benchmark_main)
     target_compile_options(${name}Bench PRIVATE ${MIRELUNE_WARNINGS})
   endif()
 
@@ -100,7 +205,7 @@ function(mirelune_library name)
       get_filename_component(stem ${fuzz_source} NAME_WE)
       set(fuzz_target ${name}Fuzz_${stem})
       add_executable(${fuzz_target} ${fuzz_source})
-      target_link_libraries(${fuzz_target} PRIVATE ${name} ${ARG_TEST_LINKS})
+      target_link_libraries(${fuzz_target} PRIVATE ${code} ${ARG_TEST_LINKS})
       target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
       target_compile_options(${fuzz_target} PRIVATE ${MIRELUNE_WARNINGS})
       # New inputs go to the build tree; the committed seeds stay read-only.

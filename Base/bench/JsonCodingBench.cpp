@@ -71,4 +71,32 @@ void BM_EncodeDecodeRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeDecodeRecords)->Arg(100)->Arg(1000);
 
+// One flat object of `count` keys, as a large defaults file or snapshot is.
+std::string wideObjectText(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += "\"setting." + std::to_string(i * 7919 % count) + "\":\"value " + std::to_string(i) + "\"";
+    }
+    return text + "}";
+}
+
+// Reading keeps declaration order; it may cost at most a small factor over the sorted reader on
+// the same text (BM_ParseWideObject_nlohmann below).
+void BM_ParseWideObject(benchmark::State& state) {
+    const std::string text = wideObjectText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(base::parseJson(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseWideObject)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseWideObject_nlohmann(benchmark::State& state) {
+    const std::string text = wideObjectText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseWideObject_nlohmann)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <base/JsonCoding.h>
 
+#include <algorithm>
+
 
 namespace base {
 namespace {
@@ -61,15 +63,43 @@ bool nestsTooDeeply(std::string_view text) {
     return false;
 }
 
+// nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 9: syntax
+// error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '...'". What
+// the reader found stays; the position (given as an offset instead) and the echo of the input
+// (raw bytes of a document that may be neither text nor ours to log) go.
+std::string parserReason(std::string_view what) {
+    if (what.starts_with("[json.exception.")) what.remove_prefix(std::min(what.find("] ") + 2, what.size()));
+    if (const auto dash = what.find(" - "); what.starts_with("parse error") && dash != std::string_view::npos)
+        what.remove_prefix(dash + 3);
+    std::string reason(what);
+    if (const auto echo = reason.find("; last read: '"); echo != std::string::npos) {
+        const auto expected = reason.find("'; expected ", echo);
+        reason.erase(echo, expected == std::string::npos ? std::string::npos : expected + 1 - echo);
+    }
+    return reason;
+}
+
 }  // namespace
 
 Json parseJson(std::string_view text) {
     if (nestsTooDeeply(text)) throw DecodingError::dataCorrupted("The given data was not valid JSON: too many nested arrays or dictionaries.");
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception&) {
-        throw DecodingError::dataCorrupted("The given data was not valid JSON.");
+    } catch (const nlohmann::json::parse_error& error) {
+        // The error's byte count includes the offending byte.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        throw DecodingError::dataCorrupted("The given data was not valid JSON: " + parserReason(error.what()) + " at offset " +
+                                           std::to_string(offset) + ".");
+    } catch (const nlohmann::json::exception& error) {
+        throw DecodingError::dataCorrupted("The given data was not valid JSON: " + parserReason(error.what()) + ".");
     }
+}
+
+Json parseJsonDocument(std::string_view text) {
+    Json document = parseJson(text);
+    if (!document.is_object() && !document.is_array())
+        throw DecodingError::dataCorrupted("The given data was not valid JSON: the top level is neither an array nor a dictionary.");
+    return document;
 }
 
 std::string writeJson(const Json& value, JsonWriteOptions options) {

@@ -6,6 +6,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+
 namespace base {
 namespace {
 
@@ -70,17 +72,20 @@ struct Regex::Impl {
         RegexMatch match;
         const int32_t groupCount = matcher.groupCount();
         match.groups.reserve(static_cast<std::size_t>(groupCount) + 1);
+        match.groupRanges.reserve(static_cast<std::size_t>(groupCount) + 1);
         for (int32_t group = 0; group <= groupCount; ++group) {
             UErrorCode status = U_ZERO_ERROR;
             const int32_t start = matcher.start(group, status);
             const int32_t end = matcher.end(group, status);
             if (U_FAILURE(status) || start < 0) {
                 match.groups.emplace_back(std::nullopt);
+                match.groupRanges.emplace_back(std::nullopt);
                 continue;
             }
             const std::size_t begin = input.byteOffset(start);
             const std::size_t finish = input.byteOffset(end);
             match.groups.emplace_back(std::string(text.substr(begin, finish - begin)));
+            match.groupRanges.emplace_back(RegexMatch::Range{begin, finish});
             if (group == 0) {
                 match.begin = begin;
                 match.end = finish;
@@ -140,6 +145,26 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
     if (U_FAILURE(status)) throwICUError("Unable to match the regular expression " + impl_->pattern, status);
     if (!found) return std::nullopt;
     return Impl::matchFrom(*matcher, input, text);
+}
+
+std::optional<RegexMatch> Regex::firstMatch(std::string_view text, std::size_t fromByte) const {
+    // ICU 72's look-behind reads before a matcher's region even with opaque bounds, so the
+    // search runs over the rest of the text alone and its offsets move back into the whole text.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t at = static_cast<int32_t>(std::min(fromByte, text.size()));
+    const int32_t requested = at;
+    U8_SET_CP_START(bytes, 0, at);
+    if (at != requested) U8_FWD_1(bytes, at, length);  // inside a character: from the next one
+    const auto start = static_cast<std::size_t>(at);
+    auto match = firstMatch(text.substr(start));
+    if (!match) return std::nullopt;
+    match->begin += start;
+    match->end += start;
+    for (auto& range : match->groupRanges) {
+        if (range) *range = {range->begin + start, range->end + start};
+    }
+    return match;
 }
 
 std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {

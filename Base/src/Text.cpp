@@ -52,11 +52,11 @@ std::string toUTF8(const icu::UnicodeString& text) {
     return result;
 }
 
-// Walks the grapheme boundaries of UTF-8 text and returns the byte offset after `limit`
-// clusters (or the end), with the number of clusters passed in `count`.
-std::size_t graphemeBoundary(std::string_view text, std::size_t limit, std::size_t& count) {
-    count = 0;
-    if (text.empty() || limit == 0) return 0;
+// Calls `visit` with the byte offset after each grapheme cluster of UTF-8 text, in order,
+// until it returns false.
+template <typename Visit>
+void walkGraphemeBoundaries(std::string_view text, Visit visit) {
+    if (text.empty()) return;
     // A character break iterator is costly to build; each thread keeps its own.
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -64,24 +64,27 @@ std::size_t graphemeBoundary(std::string_view text, std::size_t limit, std::size
         if (U_FAILURE(status)) made.reset();
         return made;
     }();
-    if (!iterator) return text.size();  // ICU data missing: count nothing rather than crash
+    if (!iterator) {  // ICU data missing: the whole text is one cluster rather than a crash
+        visit(text.size());
+        return;
+    }
 
     UErrorCode status = U_ZERO_ERROR;
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    if (U_FAILURE(status)) return text.size();
+    if (U_FAILURE(status)) {
+        visit(text.size());
+        return;
+    }
     iterator->setText(utext, status);
-    std::size_t offset = 0;
     if (U_SUCCESS(status)) {
         for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
-            offset = static_cast<std::size_t>(next);
-            if (++count == limit) break;
+            if (!visit(static_cast<std::size_t>(next))) break;
         }
     }
     // Detach the iterator from the caller's bytes before they go away.
     static const icu::UnicodeString empty;
     iterator->setText(empty);
     utext_close(utext);
-    return offset;
 }
 
 struct CollationState {
@@ -125,13 +128,32 @@ bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
 std::size_t graphemeCount(std::string_view text) {
     std::size_t count = 0;
-    graphemeBoundary(text, static_cast<std::size_t>(-1), count);
+    walkGraphemeBoundaries(text, [&](std::size_t) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
 std::string graphemePrefix(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
     std::size_t passed = 0;
-    return std::string(text.substr(0, graphemeBoundary(text, count, passed)));
+    if (count > 0) {
+        walkGraphemeBoundaries(text, [&](std::size_t offset) {
+            end = offset;
+            return ++passed < count;
+        });
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+    std::vector<std::size_t> boundaries{0};
+    walkGraphemeBoundaries(text, [&](std::size_t offset) {
+        boundaries.push_back(offset);
+        return true;
+    });
+    return boundaries;
 }
 
 std::string lowercased(std::string_view text) { return toUTF8(toUnicode(text).toLower(icu::Locale::getRoot())); }
@@ -146,6 +168,14 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
     icu::UnicodeString left = nfc->normalize(toUnicode(a), status);
     icu::UnicodeString right = nfc->normalize(toUnicode(b), status);
     return U_SUCCESS(status) && left == right;
+}
+
+std::string nfcNormalized(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return toUTF8(toUnicode(text));
+    icu::UnicodeString normalized = nfc->normalize(toUnicode(text), status);
+    return U_SUCCESS(status) ? toUTF8(normalized) : toUTF8(toUnicode(text));
 }
 
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {

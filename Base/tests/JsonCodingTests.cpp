@@ -350,4 +350,56 @@ TEST(JsonCodingTest, DeeplyNestedDocumentsAreRefusedNotCrashedOn) {
     EXPECT_EQ(base::parseJson(text)[0].get<std::string>().size(), 2001u);
 }
 
+TEST(JsonCodingTest, SyntaxErrorsKeepTheReaderReasonAndTheByteOffset) {
+    struct Case {
+        std::string document;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"[1,\xff]", "The given data was not valid JSON: invalid literal at offset 3."},
+        {"{\"a\":\"x\xc3(\"}", "The given data was not valid JSON: invalid string: ill-formed UTF-8 byte at offset 8."},
+        {"{\"a\" 1}", "The given data was not valid JSON: unexpected number literal; expected ':' at offset 5."},
+        {"[1,2", "The given data was not valid JSON: unexpected end of input; expected ']' at offset 4."},
+        {"", "The given data was not valid JSON: unexpected end of input; expected '[', '{', or a literal at offset 0."},
+        {"1e999", "The given data was not valid JSON: number overflow parsing '1e999'."},
+    };
+    for (const auto& c : cases) {
+        try {
+            base::parseJson(c.document);
+            ADD_FAILURE() << "parsed " << c.document;
+        } catch (const base::DecodingError& error) {
+            EXPECT_EQ(error.kind(), Kind::dataCorrupted);
+            EXPECT_EQ(error.debugDescription(), c.description);
+        }
+    }
+}
+
+// Objects large enough to be indexed behave as small ones do: declaration order, last duplicate
+// wins in its first place, erasing keeps the order of the rest and lookup finds every key.
+TEST(JsonCodingTest, LargeObjectsKeepWrittenOrderThroughInsertLookupAndErase) {
+    constexpr int count = 1000;
+    std::string text = "{";
+    for (int i = count - 1; i >= 0; --i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k7\":-7}";
+    base::Json json = base::parseJson(text);
+    ASSERT_EQ(json.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(json.begin().key(), "k" + std::to_string(count - 1));
+    EXPECT_EQ(json.at("k7"), -7);
+    for (int i = 0; i < count; i += 97) EXPECT_EQ(json.at("k" + std::to_string(i)), i == 7 ? -7 : i);
+    EXPECT_FALSE(json.contains("k1000"));
+
+    for (int i = 0; i < count; i += 2) json.erase("k" + std::to_string(i));
+    EXPECT_EQ(json.size(), static_cast<std::size_t>(count / 2));
+    int expected = count - 1;
+    for (const auto& [key, value] : json.items()) {
+        EXPECT_EQ(key, "k" + std::to_string(expected));
+        expected -= 2;
+    }
+    EXPECT_EQ(json.at("k501"), 501);
+    EXPECT_FALSE(json.contains("k500"));
+    json["k500"] = 1;
+    EXPECT_EQ(std::prev(json.end()).key(), "k500");
+    EXPECT_EQ(base::parseJson(base::writeJson(json)), json);
+}
+
 }  // namespace

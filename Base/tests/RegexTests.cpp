@@ -39,6 +39,48 @@ TEST(RegexTest, FirstMatchFollowsICUSyntax) {
     }
 }
 
+TEST(RegexTest, GroupRangesAreByteOffsetsAndAbsentForGroupsThatDidNotTakePart) {
+    using Range = base::RegexMatch::Range;
+    const std::string text = "é=b";
+    const auto match = base::Regex("(é)=(?:(a)|(b))").firstMatch(text);
+    ASSERT_TRUE(match);
+    const std::vector<std::optional<Range>> expected = {Range{0, 4}, Range{0, 2}, std::nullopt, Range{3, 4}};
+    EXPECT_EQ(match->groupRanges, expected);
+    EXPECT_EQ(match->groups.size(), match->groupRanges.size());
+}
+
+TEST(RegexTest, RegionSearchSeesNothingBeforeItsStart) {
+    struct Case {
+        const char* pattern;
+        std::string text;
+        std::size_t fromByte;
+        std::optional<std::size_t> begin;  // byte offset in the whole text; none: no match
+    };
+    const Case cases[] = {
+        {"(?<=x)y", "xyy", 0, 1},
+        {"(?<=x)y", "xyy", 1, std::nullopt},  // the x before the region is not seen
+        {"(?<!x)y", "xyy", 1, 1},
+        {"^y", "xyy", 1, 1},                  // ^ anchors at the region's start
+        {"^x", "xyy", 1, std::nullopt},
+        {"\\by", "xyy", 1, 1},               // a word boundary at the region's edge
+        {"y$", "xyy", 1, 2},
+        {"y", "🙂xy", 4, 5},
+        {"y", "🙂xy", 2, 5},                  // inside a UTF-8 sequence: from the next character
+        {"\uFFFD", "\u4E00\x80", 3, 3},          // a stray continuation byte is a character of its own
+        {"y", "xy", 2, std::nullopt},         // an empty region at the end
+        {"y", "xy", 9, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " on " + c.text + " from " + std::to_string(c.fromByte));
+        const auto match = base::Regex(c.pattern).firstMatch(c.text, c.fromByte);
+        ASSERT_EQ(match.has_value(), c.begin.has_value());
+        if (match) {
+            EXPECT_EQ(match->begin, *c.begin);
+            EXPECT_EQ(match->groupRanges.at(0), (base::RegexMatch::Range{match->begin, match->end}));
+        }
+    }
+}
+
 TEST(RegexTest, OffsetsAreBytesOfTheUTF8Text) {
     const std::string text = "héllo 🙂 wörld";
     const auto matches = base::Regex("\\w+").allMatches(text);

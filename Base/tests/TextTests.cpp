@@ -104,6 +104,46 @@ TEST(TextTest, CanonicalEquivalence) {
     EXPECT_FALSE(base::canonicallyEqual("\uFB01", "fi"));  // a compatibility ligature only
 }
 
+TEST(TextTest, NFCComposesDecomposedText) {
+    struct Case {
+        const char* input;
+        const char* nfc;
+    };
+    const Case cases[] = {
+        {"\u1112\u1161\u11AB", "\uD55C"},  // conjoining jamo of one Hangul syllable
+        {"cafe\u0301", "caf\u00E9"},
+        {"\u212B", "\u00C5"},
+        {"\uFB01", "\uFB01"},  // compatibility forms stay
+        {"", ""},
+        {"a\xFF" "b", "a\uFFFDb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(base::nfcNormalized(c.input), c.nfc);
+    }
+}
+
+TEST(TextTest, GraphemeBoundariesAreByteOffsetsOfClusterEdges) {
+    struct Case {
+        std::string text;
+        std::vector<std::size_t> boundaries;
+    };
+    const Case cases[] = {
+        {"", {0}},
+        {"ab", {0, 1, 2}},
+        {"e\u0301x", {0, 3, 4}},                                  // combining acute stays with its letter
+        {"1\uFE0F\u20E3!", {0, 7, 8}},                           // keycap sequence
+        {"\U0001F469\u200D\U0001F4BB.", {0, 11, 12}},           // emoji ZWJ sequence
+        {"a\r\nb", {0, 1, 3, 4}},                                // CRLF is one cluster
+        {"\u1112\u1161\u11AB\uD55C", {0, 9, 12}},              // conjoining jamo, then a syllable
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(base::graphemeBoundaries(c.text), c.boundaries);
+        EXPECT_EQ(base::graphemeCount(c.text), c.boundaries.size() - 1);
+    }
+}
+
 TEST(TextTest, LocalizedCaseInsensitiveCompare) {
     base::setCollationLocale("en");
     struct Case {

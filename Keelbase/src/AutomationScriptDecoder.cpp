@@ -14,12 +14,14 @@ namespace {
 constexpr std::string_view scriptPlaceholder = "$SCRIPT";
 constexpr std::string_view directScriptCommand = "bash $SCRIPT";
 
+// Trimmed as a title read from a reply is, so a proposal reads back from its canonical output
+// with the same title.
 std::string synthesizedTitle(std::string_view text) {
     for (const auto& line : detail::nonEmptyLines(text)) {
-        std::string candidate = base::trimmedBlanks(line);
+        std::string candidate = base::trimmed(line);
         if (candidate.empty() || candidate.starts_with("#!")) continue;
         if (candidate.starts_with('#')) {
-            candidate = base::trimmedBlanks(std::string_view(candidate).substr(1));
+            candidate = base::trimmed(std::string_view(candidate).substr(1));
             if (candidate.empty()) continue;
         }
         return detail::shortenedToTitleLength(candidate);

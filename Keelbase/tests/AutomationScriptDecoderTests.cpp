@@ -130,6 +130,14 @@ TEST(AutomationScriptDecoderTest, CanonicalOutputIsExact) {
     // What was written reads back as the same proposal.
     const P proposal{"Run", "bash $SCRIPT", "echo /done"};
     EXPECT_EQ(structuredProposal(canonicalOutput(proposal)), proposal);
+    // A title made from the command is trimmed as a title read from JSON is, so the salvaged
+    // proposal and the one read back from its canonical form agree.
+    for (const std::string reply : {"\"command\":\"a\f\\n!\"", "{\"command\":\"a\f\n!\"}", "\"command\":\"\v\f\\n# b\u2028\""}) {
+        const auto salvaged = structuredProposal(reply);
+        ASSERT_TRUE(salvaged) << reply;
+        EXPECT_EQ(salvaged->title, base::trimmed(salvaged->title)) << reply;
+        EXPECT_EQ(structuredProposal(canonicalOutput(*salvaged)), salvaged) << reply;
+    }
 }
 
 TEST(AutomationScriptDecoderTest, ProposalCoding) {

@@ -1,52 +1,23 @@
-// The defaults file may be damaged or edited by hand. Opening it, reading every value and
-// writing it back must never crash, whatever the bytes.
+// The defaults file may be damaged or edited by hand. Reading it, reading every value and
+// writing it back must never crash, whatever the bytes, and what a flush would write must read
+// back with the same names. Reading and writing run without a file, so no input waits on a disk.
 #include <platform/UserDefaults.h>
-
-#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("mirelune-defaults-fuzz-" + std::to_string(::getpid()));
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
-// The store flushes on a serial queue, which needs the application object.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication application(*argc, *argv);
-    return 0;
-}
+#include <cstdlib>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Folder folder;
-    const auto file = folder.path / "defaults.json";
-    std::filesystem::remove(folder.path / "defaults.json.unreadable");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-
-    {
-        auto defaults = platform::UserDefaults::atFile(file);
-        for (const auto& name : defaults->storedNames()) {
-            (void)defaults->value(name);
-            (void)defaults->doubleValue(name);
-            (void)defaults->stringMap(name);
-        }
-        defaults->setString("Mirelune_AppTheme", "dark");
-        defaults->flush();
+    auto defaults = platform::UserDefaults::fromFileContents(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!defaults) return 0;  // such a file is kept aside
+    for (const auto& name : defaults->storedNames()) {
+        (void)defaults->value(name);
+        (void)defaults->doubleValue(name);
+        (void)defaults->stringMap(name);
     }
-    // What was written must open again.
-    (void)platform::UserDefaults::atFile(file)->storedNames();
+    defaults->setString("Mirelune_AppTheme", "dark");
+    const auto reread = platform::UserDefaults::fromFileContents(defaults->fileContents());
+    if (!reread || reread->storedNames() != defaults->storedNames()) std::abort();
     return 0;
 }

@@ -29,7 +29,7 @@ void StoragePaths::ensureDirectoryExists(const std::filesystem::path& directory)
     if (std::filesystem::exists(status))
         throw base::Error("MireluneStorage", 1, "Expected directory at " + directory.string() + " but found a file.");
 
-    std::filesystem::create_directories(directory, error);
+    platform::StandardPaths::createPrivateDirectories(directory, error);
     if (error)
         throw base::Error(error.category().name(), error.value(),
                           "Could not create the folder at " + directory.string() + ": " + error.message());

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mirelunestorage::detail {
 
@@ -107,7 +109,10 @@ std::optional<base::Bytes> HistoryStatement::optionalBlob(int column) const {
 }
 
 HistoryDatabase::HistoryDatabase(const std::filesystem::path& file) {
-    int result = sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    // SQLite would create the file 0644, and gives its -wal and -shm files the database's mode.
+    if (int created = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); created >= 0)
+        ::close(created);
+    int result = sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
     if (result != SQLITE_OK) {
         std::string message = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(result);

@@ -56,8 +56,8 @@ private:
 
 class HistoryDatabase {
 public:
-    // Opens (creating when absent) the database file; throws base::Error when the file cannot be
-    // opened or is not a database.
+    // Opens (creating when absent, mode 0600) the database file, never through a symbolic link;
+    // throws base::Error when the file cannot be opened or is not a database.
     explicit HistoryDatabase(const std::filesystem::path& file);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;

@@ -10,11 +10,20 @@
 #include <platform/UserDefaults.h>
 
 #include <base/Error.h>
+#include <base/Log.h>
 #include <base/RawValues.h>
 
 #include <fstream>
 #include <iterator>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace mirelunestorage {
 
@@ -48,12 +57,53 @@ void removeRecordings(const std::vector<std::string>& filenames) {
     for (const auto& filename : filenames) VoiceOperationHistoryStore::deleteAudioRecording(filename);
 }
 
-std::optional<std::string> readWholeFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return std::nullopt;
+// The earlier history file is read only when it is a regular file of a sane size: a FIFO there
+// would block the opening, and a link to a device would never end.
+constexpr std::int64_t largestLegacyFile = 256 * 1024 * 1024;
+
+std::optional<std::string> readLegacyFile(const fs::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT) base::log("The earlier history file " + file.string() + " cannot be read: " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<std::string> contents;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        base::log("The earlier history file " + file.string() + " is not a regular file and is left as it is.");
+    } else if (status.st_size > largestLegacyFile) {
+        base::log("The earlier history file " + file.string() + " is larger than 256 MiB and is left as it is.");
+    } else {
+        contents.emplace();
+        char buffer[65536];
+        for (ssize_t count; (count = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0 || static_cast<std::int64_t>(contents->size()) + count > largestLegacyFile) {
+                contents.reset();
+                break;
+            }
+            contents->append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    ::close(descriptor);
     return contents;
+}
+
+// Quick check walks every page, so a damaged store is refused at opening instead of silently
+// dropping every later append.
+void checkIntegrity(HistoryDatabase& database, const fs::path& file) {
+    auto check = database.prepare("PRAGMA quick_check");
+    const std::string verdict = check.step() ? check.text(0) : "no result";
+    if (verdict == "ok") return;
+    base::log("The history store " + file.string() + " is damaged and is left as it is: " + verdict);
+    throw base::Error("MireluneStorage.History", SQLITE_CORRUPT, "The history store is damaged: " + verdict);
+}
+
+// The size of a recording that is a regular file; a link counts nothing and reveals nothing.
+std::int64_t recordingSize(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    return static_cast<std::int64_t>(status.st_size);
 }
 
 }  // namespace
@@ -73,8 +123,9 @@ VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL,
     // The settings reset opens a second connection on the same file while the dashboard's is
     // open; each waits for the other's write instead of failing at once.
     database->execute("PRAGMA busy_timeout = 2000");
-    // The first statement that reads the file: one that is not a database fails here, before
-    // anything has been written to it.
+    // The first statement that reads the file: one that is not a database, or a damaged one,
+    // fails here, before anything has been written to it.
+    checkIntegrity(*database, storeURL);
     database->execute("PRAGMA journal_mode = WAL");
     database->execute("PRAGMA synchronous = NORMAL");
     {
@@ -86,6 +137,7 @@ VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL,
     database_ = std::move(database);
 
     migrateFromJSONIfNeeded();
+    removeUnnamedRecordings();
 }
 
 VoiceOperationHistoryStore::~VoiceOperationHistoryStore() = default;
@@ -180,23 +232,43 @@ void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
 
 void VoiceOperationHistoryStore::deleteAll() {
     assertOwningThread();
-    std::vector<std::string> recordings;
+    std::optional<std::vector<std::string>> recordings;
     try {
         HistoryDatabase::Transaction transaction(*database_);
-        try {
-            auto names = database_->prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
-            while (names.step())
-                if (auto name = names.optionalText(0)) recordings.push_back(*name);
-        } catch (const base::Error&) {
-            // A failed fetch counts as no records: nothing is deleted.
-            return;
-        }
+        // A failed fetch counts as no records: nothing is deleted.
+        recordings = recordingNames();
+        if (!recordings) return;
         database_->execute("DELETE FROM voice_operation_history_record");
         if (!transaction.commit()) return;
     } catch (const base::Error&) {
         return;
     }
-    removeRecordings(recordings);
+    removeRecordings(*recordings);
+    removeUnnamedRecordings();
+}
+
+std::optional<std::vector<std::string>> VoiceOperationHistoryStore::recordingNames() {
+    std::vector<std::string> names;
+    try {
+        auto statement = database_->prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
+        while (statement.step())
+            if (auto name = statement.optionalText(0)) names.push_back(std::move(*name));
+    } catch (const base::Error&) {
+        return std::nullopt;
+    }
+    return names;
+}
+
+void VoiceOperationHistoryStore::removeUnnamedRecordings() {
+    const auto names = recordingNames();
+    if (!names) return;
+    const std::set<std::string> named(names->begin(), names->end());
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(audioDirectory(), error)) {
+        std::error_code ignored;
+        if (item.symlink_status(ignored).type() != fs::file_type::regular) continue;
+        if (!named.contains(item.path().filename().string())) fs::remove(item.path(), ignored);
+    }
 }
 
 VoiceOperationHistoryRetention VoiceOperationHistoryStore::retentionPolicy() const {
@@ -248,7 +320,7 @@ void VoiceOperationHistoryStore::migrateFromJSONIfNeeded() {
     if (totalCount() > 0) return;
 
     fs::path legacyFile = legacyHistoryFile();
-    auto contents = readWholeFile(legacyFile);
+    auto contents = readLegacyFile(legacyFile);
     if (!contents || contents->empty()) return;
 
     auto entries = decodeLegacyEntries(*contents);
@@ -296,22 +368,9 @@ void VoiceOperationHistoryStore::ensureAudioDirectoryExists() { StoragePaths::en
 
 std::int64_t VoiceOperationHistoryStore::audioRecordingTotalBytes() {
     assertOwningThread();
-    std::vector<std::string> names;
-    try {
-        auto statement = database_->prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
-        while (statement.step())
-            if (auto name = statement.optionalText(0)) names.push_back(*name);
-    } catch (const base::Error&) {
-        return 0;
-    }
     std::int64_t total = 0;
-    for (const auto& name : names) {
-        auto location = audioRecordingURL(name);
-        if (!location) continue;
-        std::error_code error;
-        auto size = fs::file_size(*location, error);
-        if (!error) total += static_cast<std::int64_t>(size);
-    }
+    for (const auto& name : recordingNames().value_or(std::vector<std::string>{}))
+        if (auto location = audioRecordingURL(name)) total += recordingSize(*location);
     return total;
 }
 

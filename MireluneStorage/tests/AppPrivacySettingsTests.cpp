@@ -114,6 +114,29 @@ TEST(AppPrivacySettingsTest, LocalNetworkURLsAreTheLoopbackAndPrivateAddressesOn
     EXPECT_FALSE(AppPrivacySettings::isLocalNetworkURL(std::nullopt));
 }
 
+// Other spellings of an IPv4 address count as the address the connection goes to.
+TEST(AppPrivacySettingsTest, OtherIPv4SpellingsCountAsTheAddressTheyReach) {
+    struct Case {
+        const char* url;
+        const char* host;
+        bool local;
+    };
+    const Case cases[] = {
+        {"http://2130706433/v1", "127.0.0.1", true},
+        {"http://0x7f.0.0.1", "127.0.0.1", true},
+        {"http://127.1:11434", "127.0.0.1", true},
+        {"http://10.00.0.1", "10.0.0.1", true},
+        {"http://010.0.0.1", "8.0.0.1", false},
+        {"http://0xc0.0xa8.1.1", "192.168.1.1", true},
+        {"http://0x8080808", "8.8.8.8", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(url(c.url)->host(), c.host);
+        EXPECT_EQ(AppPrivacySettings::isLocalNetworkURL(url(c.url)), c.local);
+    }
+}
+
 TEST(AppPrivacySettingsTest, RemoteAIProviderByCategoryAndAddress) {
     using keelbase::AIProviderCategory;
     auto descriptor = [](AIProviderCategory category, const char* defaultURL) {

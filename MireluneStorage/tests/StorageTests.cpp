@@ -354,7 +354,7 @@ TEST_F(StorageIntegrationTest, ResetDeletesTheHistoryAndItsRecordings) {
     const auto audio = StoragePaths::voiceOperationHistoryAudioDirectory();
     EXPECT_FALSE(std::filesystem::exists(audio / "one.wav"));
     EXPECT_FALSE(std::filesystem::exists(audio / "two.wav"));
-    EXPECT_TRUE(std::filesystem::exists(audio / "unlisted.wav")) << "only recordings that entries name are removed";
+    EXPECT_FALSE(std::filesystem::exists(audio / "unlisted.wav")) << "a recording no entry names goes too";
 }
 
 TEST_F(StorageIntegrationTest, ResetWithAHistoryThatCannotOpenStillResetsTheSettings) {

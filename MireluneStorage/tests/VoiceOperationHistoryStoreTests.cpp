@@ -3,6 +3,8 @@
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
+#include "VoiceOperationHistoryDatabase.h"
+
 #include <platform/Scheduler.h>
 #include <platform/UserDefaults.h>
 #include <platform/testing/Testing.h>
@@ -11,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -131,8 +140,8 @@ TEST_F(HistoryStoreIntegrationTest, ReplacingAnEntryKeepsTheCountAndOnlyTheRecor
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         fs::remove_all(StoragePaths::applicationSupportRoot());
-        writeRecording("old.wav");
         auto store = open();
+        writeRecording("old.wav");
         store->append(makeEntry(makeID(1), now, testCase.oldRecording));
         auto changed = makeEntry(makeID(1), now, testCase.newRecording);
         changed.finalText = "Changed.";
@@ -145,10 +154,10 @@ TEST_F(HistoryStoreIntegrationTest, ReplacingAnEntryKeepsTheCountAndOnlyTheRecor
 }
 
 TEST_F(HistoryStoreIntegrationTest, DeletingRemovesTheEntryAndItsRecordingOnly) {
+    auto store = open();
     writeRecording("one.wav");
     writeRecording("two.wav");
     writeRecording("stray.wav");
-    auto store = open();
     store->append(makeEntry(makeID(1), now, "one.wav"));
     store->append(makeEntry(makeID(2), now, "two.wav"));
 
@@ -159,17 +168,19 @@ TEST_F(HistoryStoreIntegrationTest, DeletingRemovesTheEntryAndItsRecordingOnly) 
     store->deleteEntry(makeID(1));
     EXPECT_EQ(idsOf(store->loadEntries(10, 0)), std::vector<base::UUID>{makeID(2)});
     EXPECT_FALSE(fs::exists(audio("one.wav")));
+    EXPECT_TRUE(fs::exists(audio("stray.wav")));
 
+    // Deleting everything leaves no recording behind, named or not.
     store->deleteAll();
     EXPECT_EQ(store->totalCount(), 0);
     EXPECT_FALSE(fs::exists(audio("two.wav")));
-    EXPECT_TRUE(fs::exists(audio("stray.wav")));
+    EXPECT_FALSE(fs::exists(audio("stray.wav")));
     EXPECT_TRUE(fs::is_directory(StoragePaths::voiceOperationHistoryAudioDirectory()));
 }
 
 TEST_F(HistoryStoreIntegrationTest, OneDayRetentionRemovesOnlyWhatIsOlderThanTheCutoff) {
-    writeRecording("expired.wav");
     auto store = open();
+    writeRecording("expired.wav");
     store->append(makeEntry(makeID(1), now.addingSeconds(-25 * hour), "expired.wav"));
     store->append(makeEntry(makeID(2), now.addingSeconds(-23 * hour)));
     store->append(makeEntry(makeID(3), now.addingSeconds(-24 * hour)));
@@ -271,9 +282,9 @@ TEST_F(HistoryStoreIntegrationTest, ImportedEntriesKeepEveryField) {
 }
 
 TEST_F(HistoryStoreIntegrationTest, RecordingSizesCountOnlyFilesThatEntriesName) {
+    auto store = open();
     writeRecording("thousand.wav", 1000);
     writeRecording("stray.wav", 500);
-    auto store = open();
     store->append(makeEntry(makeID(1), now, "thousand.wav"));
     store->append(makeEntry(makeID(2), now, "missing.wav"));
     store->append(makeEntry(makeID(3), now));
@@ -333,6 +344,178 @@ TEST_F(HistoryStoreIntegrationTest, OpeningFailsAndLeavesWhatIsInTheWay) {
         auto entries = std::distance(fs::directory_iterator(testCase.file.parent_path()), fs::directory_iterator());
         EXPECT_EQ(entries, 1) << "nothing is created beside it";
     }
+}
+
+fs::perms permissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions() & fs::perms::mask; }
+
+TEST_F(HistoryStoreIntegrationTest, FoldersAndDatabaseFilesAreTheUsersAloneUnderTheUsualUmask) {
+    const mode_t previous = ::umask(022);
+    auto store = open();
+    store->append(makeEntry(makeID(1), now));
+    VoiceOperationHistoryStore::ensureAudioDirectoryExists();
+    ::umask(previous);
+
+    const fs::path history = StoragePaths::voiceOperationHistoryStoreURL().parent_path();
+    for (const fs::path& folder : {StoragePaths::applicationSupportRoot(), history.parent_path(), history,
+                                   StoragePaths::voiceOperationHistoryAudioDirectory()})
+        EXPECT_EQ(permissionsOf(folder), fs::perms::owner_all) << folder;
+    const fs::perms ownerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path file = StoragePaths::voiceOperationHistoryStoreURL().string() + suffix;
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(permissionsOf(file), ownerReadWrite) << file;
+    }
+}
+
+TEST_F(HistoryStoreIntegrationTest, ADamagedStoreIsRefusedAtOpeningAndLeftAsItIs) {
+    const fs::path file = StoragePaths::voiceOperationHistoryStoreURL();
+    {
+        auto store = open();
+        for (std::uint32_t serial = 0; serial < 200; ++serial) {
+            auto entry = makeEntry(makeID(1, serial), now);
+            entry.finalText = std::string(300, 'x');
+            store->append(entry);
+        }
+    }
+    // One page in the middle of the table overwritten, as a failing disk would.
+    std::string contents = readFile(file);
+    ASSERT_GT(contents.size(), 8u * 4096);
+    std::fill_n(contents.begin() + 5 * 4096, 4096, '\xA5');
+    writeFile(file, contents);
+
+    try {
+        open();
+        ADD_FAILURE() << "opening succeeded";
+    } catch (const base::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readFile(file), contents);
+}
+
+TEST_F(HistoryStoreIntegrationTest, TheDatabaseIsNeverOpenedThroughALink) {
+    const fs::path elsewhere = home_.path() / "elsewhere.store";
+    fs::create_directories(StoragePaths::voiceOperationHistoryStoreURL().parent_path());
+    fs::create_symlink(elsewhere, StoragePaths::voiceOperationHistoryStoreURL());
+    EXPECT_THROW(open(), base::Error);
+    EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+TEST_F(HistoryStoreIntegrationTest, RecordingsThatNoEntryNamesAreSweptAndLinksLeftAlone) {
+    const fs::path outside = home_.path() / "outside.wav";
+    writeFile(outside, std::string(700, 'o'));
+    {
+        auto store = open();
+        writeRecording("kept.wav", 100);
+        store->append(makeEntry(makeID(1), now, "kept.wav"));
+    }
+
+    // Left behind by a process that died between writing a recording and committing its row.
+    writeRecording("orphan.wav");
+    fs::create_symlink(outside, audio("link.wav"));
+    fs::create_directories(audio("folder"));
+    auto store = open();
+    EXPECT_FALSE(fs::exists(audio("orphan.wav")));
+    EXPECT_TRUE(fs::exists(audio("kept.wav")));
+    EXPECT_TRUE(fs::is_symlink(audio("link.wav")));
+    EXPECT_TRUE(fs::is_directory(audio("folder")));
+
+    // A link named by an entry counts nothing: its target is not a recording of ours.
+    fs::create_symlink(outside, audio("named-link.wav"));
+    store->append(makeEntry(makeID(2), now, "named-link.wav"));
+    EXPECT_EQ(store->audioRecordingTotalBytes(), 100);
+
+    writeRecording("late-orphan.wav");
+    store->deleteAll();
+    for (const char* gone : {"kept.wav", "late-orphan.wav"}) EXPECT_FALSE(fs::exists(audio(gone))) << gone;
+    EXPECT_TRUE(fs::is_symlink(audio("link.wav")));
+    EXPECT_EQ(readFile(outside), std::string(700, 'o'));
+}
+
+TEST_F(HistoryStoreIntegrationTest, HostileLegacyFilesAreRefusedAndKeptInPlace) {
+    const fs::path legacy = StoragePaths::voiceOperationHistoryURL();
+    const fs::path archive = legacy.string() + ".migrated";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(legacy.c_str(), 0600), 0); }},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", legacy); }},
+        {"a 300 MiB sparse file", [&] {
+             writeFile(legacy, "[");
+             fs::resize_file(legacy, 300ull * 1024 * 1024);
+         }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(StoragePaths::applicationSupportRoot());
+        fs::create_directories(legacy.parent_path());
+        testCase.make();
+        EXPECT_EQ(open()->totalCount(), 0);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(legacy)));
+        EXPECT_FALSE(fs::exists(archive));
+    }
+}
+
+// Appends entries with recordings without end, reporting each serial once its append returned.
+[[noreturn]] void appendUntilKilled(VoiceOperationHistoryStore& store, int report, std::uint32_t firstSerial,
+                                    const std::function<void(const std::string&)>& writeRecording) {
+    for (std::uint32_t serial = firstSerial;; ++serial) {
+        const std::string name = "take-" + std::to_string(serial) + ".wav";
+        writeRecording(name);
+        store.append(makeEntry(makeID(2, serial), now, name));
+        if (::write(report, &serial, sizeof serial) != sizeof serial) ::_exit(1);
+    }
+}
+
+TEST_F(HistoryStoreIntegrationTest, AProcessKilledDuringAppendsLeavesASoundStoreThatLosesNoReturnedAppend) {
+    std::set<base::UUID> returned;
+    std::mt19937 random(11);
+    for (std::uint32_t round = 0; round < 20; ++round) {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            try {
+                auto store = open();
+                appendUntilKilled(*store, pipe[1], round * 100000, [this](const std::string& name) { writeRecording(name); });
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(pipe[1]);
+        const int burst = std::uniform_int_distribution<int>(1, 40)(random);
+        std::uint32_t serial = 0;
+        for (int i = 0; i < burst && ::read(pipe[0], &serial, sizeof serial) == sizeof serial; ++i)
+            returned.insert(makeID(2, serial));
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipe[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own in round " << round;
+    }
+    ASSERT_FALSE(returned.empty());
+
+    {
+        detail::HistoryDatabase database(StoragePaths::voiceOperationHistoryStoreURL());
+        auto check = database.prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.text(0), "ok");
+    }
+    auto store = open();
+    const auto entries = store->loadEntries(1'000'000, 0);
+    std::set<base::UUID> stored;
+    std::set<std::string> named;
+    for (const auto& entry : entries) {
+        stored.insert(entry.id);
+        named.insert(*entry.audioRecordingFilename);
+    }
+    for (const auto& id : returned) EXPECT_TRUE(stored.contains(id)) << id.uuidString();
+    for (const auto& item : fs::directory_iterator(StoragePaths::voiceOperationHistoryAudioDirectory()))
+        EXPECT_TRUE(named.contains(item.path().filename().string())) << item.path();
 }
 
 TEST_F(HistoryStoreIntegrationTest, EnsuringTheAudioFolderReportsAFileInTheWay) {

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -30,6 +33,17 @@ std::string readFile(const fs::path& path) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+// The files an unreadable defaults file was kept as, in the order they were kept.
+std::vector<fs::path> keptFiles(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& item : fs::directory_iterator(folder))
+        if (item.path().filename().string().starts_with("defaults.json.unreadable-")) kept.push_back(item.path());
+    std::sort(kept.begin(), kept.end(), [](const fs::path& a, const fs::path& b) {
+        return a.string().size() != b.string().size() ? a.string().size() < b.string().size() : a < b;
+    });
+    return kept;
 }
 
 struct ValueCase {
@@ -232,11 +246,12 @@ TEST(UserDefaultsIntegrationTest, UnparsableFileIsKeptAside) {
 
         auto store = UserDefaults::atFile(file);
         EXPECT_TRUE(store->storedNames().empty());
-        EXPECT_TRUE(readFile(folder / "defaults.json.unreadable") == document);
+        ASSERT_EQ(keptFiles(folder.path()).size(), 1u);
+        EXPECT_TRUE(readFile(keptFiles(folder.path())[0]) == document);
         store->setInteger("fresh", 1);
         store->flush();
         EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 1);
-        EXPECT_TRUE(readFile(folder / "defaults.json.unreadable") == document);
+        EXPECT_TRUE(readFile(keptFiles(folder.path())[0]) == document);
     }
 }
 
@@ -352,5 +367,172 @@ TEST(UserDefaultsIntegrationTest, ProcessKilledWhileWritingLeavesAFileThatParses
     ASSERT_TRUE(document.is_object());
     auto store = UserDefaults::atFile(file);
     EXPECT_TRUE(store->integer("counter").has_value());
-    EXPECT_FALSE(fs::exists(folder / "defaults.json.unreadable"));
+    EXPECT_TRUE(keptFiles(folder.path()).empty());
+}
+
+namespace {
+
+// Runs `body` in a child process without root's right to open any file (as nobody, with the
+// folder given to nobody, when the tests run as root), and gives its exit code.
+int runUnprivileged(const fs::path& folder, const std::function<int()>& body) {
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const auto& item : fs::recursive_directory_iterator(folder)) (void)::lchown(item.path().c_str(), nobody, nobody);
+        (void)::chown(folder.c_str(), nobody, nobody);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(90);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+}  // namespace
+
+TEST(UserDefaultsIntegrationTest, AFileThatCannotBeReadIsKeptAsideAndNothingIsLost) {
+    platform::testing::ensureApplication();
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    const std::string document = R"({"Mirelune_AppTheme": "dark"})";
+
+    // A folder where the file belongs.
+    fs::create_directory(file);
+    std::ofstream(file / "inside") << document;
+    {
+        auto store = UserDefaults::atFile(file);
+        EXPECT_TRUE(store->storedNames().empty());
+        store->setInteger("fresh", 1);
+        EXPECT_TRUE(store->flush());
+    }
+    ASSERT_EQ(keptFiles(folder.path()).size(), 1u);
+    EXPECT_EQ(readFile(keptFiles(folder.path())[0] / "inside"), document);
+    EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 1);
+
+    // A file its owner may write but not read, as one left behind by another user is.
+    fs::remove(file);
+    std::ofstream(file) << document;
+    ::chmod(file.c_str(), 0200);
+    const int result = runUnprivileged(folder.path(), [&] {
+        auto store = UserDefaults::atFile(file);
+        if (!store->storedNames().empty()) return 1;
+        store->setInteger("fresh", 2);
+        return store->flush() ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(keptFiles(folder.path()).size(), 2u);
+    EXPECT_EQ(readFile(keptFiles(folder.path())[1]), document);
+    EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 2);
+}
+
+TEST(UserDefaultsIntegrationTest, TwoBrokenFilesInARowAreBothKept) {
+    platform::testing::ensureApplication();
+    // Both are kept in the same second, so the time stamp alone would not tell them apart.
+    ManualScheduler scheduler(base::Date{787'000'000});
+    ScopedSharedScheduler installed(scheduler);
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    for (const char* broken : {"{\"first\": ", "{\"second\": "}) {
+        std::ofstream(file) << broken;
+        UserDefaults::atFile(file)->setBool("written", true);
+    }
+    const auto kept = keptFiles(folder.path());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].filename(), "defaults.json.unreadable-20251209T190640Z");
+    EXPECT_EQ(readFile(kept[0]), "{\"first\": ");
+    EXPECT_EQ(readFile(kept[1]), "{\"second\": ");
+}
+
+TEST(UserDefaultsIntegrationTest, AFailedFlushStaysPendingUntilTheDiskTakesIt) {
+    platform::testing::ensureApplication();
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed(scheduler);
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto limitFileSizes = [&](bool limited) {
+        rlimit limit = unlimited;
+        if (limited) limit.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    };
+    const auto stored = [&](const std::string& name) { return UserDefaults::fromFileContents(readFile(file))->string(name); };
+    const std::string large(4096, 'v');
+
+    auto store = UserDefaults::atFile(file);
+    store->setString("small", "s");
+    ASSERT_TRUE(store->flush());
+
+    // The next flush writes it.
+    limitFileSizes(true);
+    store->setString("large", large);
+    EXPECT_FALSE(store->flush());
+    scheduler.advance(Duration{0.2});
+    EXPECT_FALSE(store->flush()) << "still pending, still failing";
+    limitFileSizes(false);
+    EXPECT_EQ(stored("large"), std::nullopt);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(stored("large"), large);
+
+    // The flush after the next change writes it.
+    limitFileSizes(true);
+    store->setString("retried", large);
+    scheduler.advance(Duration{0.2});
+    limitFileSizes(false);
+    EXPECT_EQ(stored("retried"), std::nullopt);
+    store->setBool("next", true);
+    scheduler.advance(Duration{0.2});
+    EXPECT_EQ(stored("retried"), large);
+
+    // The destruction writes it.
+    limitFileSizes(true);
+    store->setString("later", large);
+    EXPECT_FALSE(store->flush());
+    limitFileSizes(false);
+    store.reset();
+    EXPECT_EQ(stored("later"), large);
+}
+
+TEST(UserDefaultsIntegrationTest, StaleTemporaryCopiesAreRemovedWhenTheStoreOpens) {
+    platform::testing::ensureApplication();
+    TemporaryDirectory folder;
+    const fs::path file = folder / "defaults.json";
+    std::ofstream(file) << R"({"kept": true})";
+    std::ofstream(folder / "defaults.json.a1B2c3.tmp") << R"({"stale": true})";
+    const std::string others[] = {"defaults.json.backup", "defaults.json.a1B2c3", "other.json.a1B2c3.tmp", "defaults.json.toolong.tmp"};
+    for (const auto& name : others) std::ofstream(folder / name) << "mine";
+
+    auto store = UserDefaults::atFile(file);
+    EXPECT_EQ(store->boolValue("kept"), true);
+    EXPECT_FALSE(fs::exists(folder / "defaults.json.a1B2c3.tmp"));
+    for (const auto& name : others) EXPECT_EQ(readFile(folder / name), "mine") << name;
+}
+
+TEST(UserDefaultsIntegrationTest, TheFolderIsCreatedPrivate) {
+    platform::testing::ensureApplication();
+    TemporaryDirectory folder;
+    const fs::path file = folder / "Mirelune" / "defaults.json";
+    const mode_t previous = ::umask(022);
+    {
+        auto store = UserDefaults::atFile(file);
+        store->setBool("on", true);
+        EXPECT_TRUE(store->flush());
+    }
+    ::umask(previous);
+    EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
+}
+
+TEST(UserDefaultsTest, FileContentsAreReadAndWrittenWithoutAFile) {
+    EXPECT_EQ(UserDefaults::fromFileContents("{\"a\": "), nullptr);
+    EXPECT_EQ(UserDefaults::fromFileContents("[1]"), nullptr);
+    auto store = UserDefaults::fromFileContents(R"({"n": 3, "odd": [1, {"x": null}]})");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->integer("n"), 3);
+    store->setString("s", "t");
+    EXPECT_EQ(base::parseJson(store->fileContents()), base::parseJson(R"({"n": 3, "odd": [1, {"x": null}], "s": "t"})"));
+    EXPECT_TRUE(store->flush());
 }

@@ -9,8 +9,11 @@
 
 namespace base {
 
-// Keys keep the order in which they were written, so records come out in declaration order.
-using Json = nlohmann::ordered_json;
+// Keys keep the order in which they were written, so records come out in declaration order
+// (see <base/JsonObject.h>).
+template <class Key, class T, class IgnoredLess, class Allocator>
+class JsonObject;
+using Json = nlohmann::basic_json<JsonObject>;
 
 struct JsonWriteOptions {
     bool pretty = false;          // two-space indent
@@ -20,6 +23,9 @@ struct JsonWriteOptions {
 
 // Parses a whole document; anything that is not JSON throws DecodingError (dataCorrupted).
 Json parseJson(std::string_view text);
+// Parses as parseJson does, but only an object or an array may stand at the top level; a bare
+// scalar fails as DecodingError (dataCorrupted).
+Json parseJsonDocument(std::string_view text);
 std::string writeJson(const Json& value, JsonWriteOptions options = {});
 
 }  // namespace base

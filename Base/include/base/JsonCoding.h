@@ -18,6 +18,7 @@
 #include <base/Error.h>
 #include <base/Fields.h>
 #include <base/Json.h>
+#include <base/JsonObject.h>
 #include <base/RawValues.h>
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,10 @@
 #pragma once
 
 // Text rules shared by the whole system, over ICU. Texts are UTF-8 std::strings.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -17,6 +19,8 @@ bool isBlank(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 // The first `count` grapheme clusters of the text.
 std::string graphemePrefix(std::string_view text, std::size_t count);
+// The byte offset of every grapheme cluster boundary, 0 and the end included ({0} for "").
+std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 
 // Full case mapping in the root locale, independent of the user's locale.
 std::string lowercased(std::string_view text);
@@ -24,6 +28,8 @@ std::string uppercased(std::string_view text);
 
 // Equal under Unicode canonical equivalence (NFC-normalised comparison).
 bool canonicallyEqual(std::string_view a, std::string_view b);
+// The NFC form (canonical composition); ill-formed bytes become U+FFFD.
+std::string nfcNormalized(std::string_view text);
 
 // Compares case-insensitively in the current locale (an ICU collator at secondary strength):
 // negative, zero or positive. Tests pin the locale with setCollationLocale.

@@ -48,6 +48,10 @@ public:
     // True only for a host that cannot leave this machine or the private network: "localhost"
     // in any case, ::1, or a strictly written IPv4 address that is 127.0.0.1, 0.0.0.0 or inside
     // 10.0.0.0/8, 172.16.0.0/12 or 192.168.0.0/16. Names are never trusted by their spelling.
+    // The rule runs on the host the network layer will contact: the URL parser has already
+    // turned the other IPv4 spellings ("2130706433", "0x7f.0.0.1", "127.1", "10.00.0.1", and
+    // "010.0.0.1" read as octal, 8.0.0.1) into dotted decimal, so each counts as the address it
+    // reaches.
     static bool isLocalNetworkURL(const std::optional<base::URL>& url);
 
     static const base::URL& privacyPolicyURL();

@@ -18,7 +18,8 @@ public:
     // root/Sonatra/History/Audio
     static std::filesystem::path voiceOperationHistoryAudioDirectory();
 
-    // Makes sure a folder exists at `directory`, creating every missing parent. Throws
+    // Makes sure a folder exists at `directory`, creating every missing parent with mode 0700
+    // (history and recordings are the user's alone). Throws
     // base::Error (domain "MireluneStorage", code 1) and changes nothing when something other
     // than a folder is there; throws base::Error with the system's reason when creation fails.
     static void ensureDirectoryExists(const std::filesystem::path& directory);

@@ -40,9 +40,10 @@ class VoiceOperationHistoryStore {
 public:
     // The database at the default location below the application data root.
     VoiceOperationHistoryStore();
-    // Creates the folder of `storeURL`, opens the database there and imports the history file
-    // of the earlier JSON format once. Throws base::Error when the folder cannot be made or the
-    // file is not a database (the file is then left as it was). The retention choice lives in
+    // Creates the folder of `storeURL`, opens the database there, imports the history file of
+    // the earlier JSON format once and removes recordings that no entry names. Throws
+    // base::Error when the folder cannot be made, the file is not a database or fails SQLite's
+    // quick check (the file is then left as it was). The retention choice lives in
     // `defaults`; the calendar that pruning counts in is the system's unless one is given.
     explicit VoiceOperationHistoryStore(const std::filesystem::path& storeURL);
     VoiceOperationHistoryStore(const std::filesystem::path& storeURL, platform::UserDefaults& defaults,
@@ -58,6 +59,7 @@ public:
     // name changed), then prunes.
     void append(const keelbase::VoiceOperationHistoryEntry& entry);
     void deleteEntry(const base::UUID& id);
+    // Removes every entry and every recording in the folder.
     void deleteAll();
 
     keelbase::VoiceOperationHistoryRetention retentionPolicy() const;
@@ -83,6 +85,11 @@ private:
     // recordings they named, for the caller to remove once the transaction is committed.
     std::vector<std::string> applyRetentionPruning(base::Date now);
     void migrateFromJSONIfNeeded();
+    // The recording names the rows hold, in no order; none when they cannot be read.
+    std::optional<std::vector<std::string>> recordingNames();
+    // Removes the regular files of the recordings folder that no row names: recordings whose
+    // row was never committed, or whose row went just before the process ended.
+    void removeUnnamedRecordings();
     static void archiveLegacyJSON(const std::filesystem::path& legacyFile);
     void insertRecord(const VoiceOperationHistoryRecord& record);
     void deleteRecord(const base::UUID& id);

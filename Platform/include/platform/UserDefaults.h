@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,9 +24,12 @@ namespace platform {
 // doubles with one), a Date as {"$date": seconds since 2001}, Data as {"$data": Base64}.
 // A write changes memory at once and schedules one coalesced flush, through
 // platform::Scheduler, on the store's own serial queue 200 ms after the last change; flush()
-// and destruction write at once (temporary file, fsync, rename). The queue needs the
-// application object, so atFile() throws base::Error before it exists. A file that does not parse is renamed "defaults.json.unreadable" and
-// the store starts empty.
+// and destruction write at once (temporary file "defaults.json.XXXXXX.tmp", fsync, rename);
+// such copies that a killed process left are removed when the store opens. The queue needs
+// the application object, so atFile() throws base::Error before it exists. A file that is there
+// but cannot be read or does not parse is renamed "defaults.json.unreadable-<UTC time>" (never
+// over an earlier one), a line is logged and the store starts empty; were the rename to fail,
+// the store would never write the file.
 class UserDefaults {
 public:
     using StringMap = std::map<std::string, std::string>;
@@ -86,8 +90,16 @@ public:
     ObserverToken addObserver(Observer observer);
     void removeObserver(ObserverToken token);
 
-    // Writes pending changes now (file store); returns when they are on disk.
-    void flush();
+    // Writes pending changes now (file store); returns when they are on disk, true when the
+    // file holds the store. After a failure the changes stay pending and are tried again at
+    // the next flush, change or the destruction.
+    bool flush();
+
+    // The file store's reading and writing without a file, to try them on any bytes: a store in
+    // memory holding what a file with `contents` gives, or none when such a file would be kept
+    // aside; and the text a flush of this store writes.
+    static std::unique_ptr<UserDefaults> fromFileContents(std::string_view contents);
+    std::string fileContents() const;
 
 private:
     struct Impl;

@@ -48,6 +48,18 @@ std::filesystem::path StandardPaths::configHome() { return underHome("XDG_CONFIG
 std::filesystem::path StandardPaths::stateHome() { return underHome("XDG_STATE_HOME", ".local/state"); }
 std::filesystem::path StandardPaths::cacheHome() { return underHome("XDG_CACHE_HOME", ".cache"); }
 
+void StandardPaths::createPrivateDirectories(const std::filesystem::path& directory, std::error_code& error) {
+    error.clear();
+    std::filesystem::path prefix;
+    for (const auto& component : directory) {
+        prefix /= component;
+        if (::mkdir(prefix.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        error.assign(errno, std::generic_category());
+        return;
+    }
+    if (!std::filesystem::is_directory(directory, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
+}
+
 std::optional<std::filesystem::path> StandardPaths::runtimeDirectory() { return absoluteVariable("XDG_RUNTIME_DIR"); }
 
 std::filesystem::path StandardPaths::privateTemporaryDirectory(std::string_view name) {
@@ -55,7 +67,7 @@ std::filesystem::path StandardPaths::privateTemporaryDirectory(std::string_view 
     const std::filesystem::path path = parent / std::string(name);
 
     std::error_code error;
-    std::filesystem::create_directories(parent, error);
+    createPrivateDirectories(parent, error);
     if (::mkdir(path.c_str(), 0700) == 0) {
         // Ours and new: make sure the umask did not take the owner's own bits.
         ::chmod(path.c_str(), 0700);

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,12 +114,78 @@ std::optional<Value> decodeValue(const base::Json& json) {
 
 std::string errorText() { return std::strerror(errno); }
 
+// A flush writes "defaults.json.XXXXXX.tmp" and renames it over the file; a process killed in
+// between leaves that copy of every setting behind.
+constexpr const char* temporarySuffix = ".XXXXXX.tmp";
+
+bool isTemporaryCopyName(const std::string& name, const std::string& fileName) {
+    const std::string_view suffix = ".tmp";
+    if (name.size() != fileName.size() + 1 + 6 + suffix.size() || !name.starts_with(fileName + ".") || !name.ends_with(suffix))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(fileName.size() + 1), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+void removeTemporaryCopies(const std::filesystem::path& file) {
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        std::error_code ignored;
+        if (item.symlink_status(ignored).type() == std::filesystem::file_type::regular &&
+            isTemporaryCopyName(item.path().filename().string(), file.filename().string()))
+            std::filesystem::remove(item.path(), ignored);
+    }
+}
+
+// An unreadable file is renamed "<name>.unreadable-<UTC time>", with a count added when that
+// name is taken, so no earlier kept file is ever replaced.
+bool keepAside(const std::filesystem::path& file, const std::string& reason) {
+    const std::time_t seconds = static_cast<std::time_t>(Scheduler::shared().now().unixSeconds());
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const std::string aside = file.string() + ".unreadable-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "");
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            base::log("The user defaults file " + file.string() + " could not be read (" + reason + "); it was kept as " + aside);
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    base::log("Could not move aside the unreadable user defaults " + file.string() + " (" + reason + "): " + errorText() +
+              "; they are left as they are and not written");
+    return false;
+}
+
+// The file's bytes; none with `missing` set when there is no file, none with a reason when
+// there is one that cannot be read.
+std::optional<std::string> readContents(const std::filesystem::path& file, bool& missing, std::string& reason) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        missing = errno == ENOENT;
+        reason = errorText();
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[65536];
+    ssize_t count;
+    while ((count = ::read(descriptor, buffer, sizeof buffer)) != 0) {
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) break;
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (count < 0) reason = errorText();
+    ::close(descriptor);
+    if (count < 0) return std::nullopt;
+    return contents;
+}
+
 // Replaces `file` with `contents` so that a crash at any point leaves the old or the new file.
 bool writeAtomically(const std::filesystem::path& file, const std::string& contents) {
     std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    std::string temporary = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    int descriptor = ::mkstemp(temporary.data());  // created 0600
+    StandardPaths::createPrivateDirectories(file.parent_path(), ignored);
+    std::string temporary = (file.parent_path() / (file.filename().string() + temporarySuffix)).string();
+    int descriptor = ::mkstemps(temporary.data(), 4);  // created 0600
     if (descriptor < 0) {
         base::log("Could not write the user defaults to " + file.string() + ": " + errorText());
         return false;
@@ -158,31 +225,40 @@ struct UserDefaults::Impl {
     std::map<ObserverToken, Observer> observers;
     ObserverToken nextObserver = 1;
 
+    // False when an unreadable file could not be moved aside: it must not be written over.
+    bool mayWrite = true;
+
     // One flush on the store's own queue, flushDelay after the last change.
     bool dirty = false;
+    std::uint64_t changes = 0;
     TimerHandle pendingFlush;
     std::unique_ptr<SerialQueue> writer;
     // Keeps file writes in the order of their snapshots.
     std::mutex fileMutex;
 
     void load() {
-        std::ifstream stream(*file, std::ios::binary);
-        if (!stream) return;
-        std::ostringstream contents;
-        contents << stream.rdbuf();
+        removeTemporaryCopies(*file);
+        bool missing = false;
+        std::string reason;
+        auto contents = readContents(*file, missing, reason);
+        if (missing || (contents && read(*contents, reason))) return;
+        // Only a missing file means no settings: keep any other for the user instead of
+        // overwriting it with an empty store.
+        mayWrite = keepAside(*file, reason);
+    }
+
+    // Takes the values of a file's text; false, with the reason, when it is not a JSON object.
+    bool read(std::string_view contents, std::string& reason) {
         base::Json document;
         try {
-            document = base::parseJson(contents.str());
-        } catch (const base::DecodingError&) {
+            document = base::parseJson(contents);
+        } catch (const base::DecodingError& error) {
+            reason = error.debugDescription();
+            return false;
         }
         if (!document.is_object()) {
-            // Keep the unreadable file for the user instead of overwriting it with an empty store.
-            std::filesystem::path aside = file->string() + ".unreadable";
-            if (::rename(file->c_str(), aside.c_str()) != 0)
-                base::log("Could not move aside the unreadable user defaults " + file->string() + ": " + errorText());
-            else
-                base::log("The user defaults file did not parse; it was kept as " + aside.string());
-            return;
+            reason = "the document is not a JSON object";
+            return false;
         }
         for (const auto& [name, json] : document.items()) {
             if (auto value = decodeValue(json))
@@ -190,28 +266,43 @@ struct UserDefaults::Impl {
             else
                 foreignEntries.emplace(name, json);
         }
+        return true;
     }
 
-    void writeNow() {
-        std::lock_guard fileLock(fileMutex);
-        std::map<std::string, base::Json> entries;
-        {
-            std::lock_guard lock(mutex);
-            if (!dirty) return;
-            dirty = false;
-            entries = foreignEntries;
-            for (const auto& [name, value] : values) entries.insert_or_assign(name, encodeValue(value));
-        }
+    // Called with `mutex` held.
+    std::string fileTextLocked() const {
+        std::map<std::string, base::Json> entries = foreignEntries;
+        for (const auto& [name, value] : values) entries.insert_or_assign(name, encodeValue(value));
         base::Json document = base::Json::object();
         for (auto& [name, json] : entries) document[name] = std::move(json);
         // Text that is not valid UTF-8 is written with replacement characters rather than lost.
-        writeAtomically(*file, base::writeJson(document, {.pretty = true}) + "\n");
+        return base::writeJson(document, {.pretty = true}) + "\n";
+    }
+
+    // True when the file holds the store. A change that fails to reach the file stays pending
+    // for the next flush, change or the destruction.
+    bool writeNow() {
+        std::lock_guard fileLock(fileMutex);
+        std::string text;
+        std::uint64_t written = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (!dirty) return true;
+            if (!mayWrite) return false;
+            text = fileTextLocked();
+            written = changes;
+        }
+        if (!writeAtomically(*file, text)) return false;
+        std::lock_guard lock(mutex);
+        if (changes == written) dirty = false;
+        return true;
     }
 
     // Called with `mutex` held after a change to memory.
     void scheduleFlushLocked() {
         if (!file) return;
         dirty = true;
+        ++changes;
         pendingFlush.cancel();
         // The queue is destroyed before the rest of the store and drops what reaches it later.
         pendingFlush = Scheduler::shared().after(flushDelay, [this] { writeNow(); }, writer.get());
@@ -392,8 +483,18 @@ void UserDefaults::removeObserver(ObserverToken token) {
     impl_->observers.erase(token);
 }
 
-void UserDefaults::flush() {
-    if (impl_->file) impl_->writeNow();
+bool UserDefaults::flush() { return !impl_->file || impl_->writeNow(); }
+
+std::unique_ptr<UserDefaults> UserDefaults::fromFileContents(std::string_view contents) {
+    auto impl = std::make_unique<Impl>();
+    std::string reason;
+    if (!impl->read(contents, reason)) return nullptr;
+    return std::unique_ptr<UserDefaults>(new UserDefaults(std::move(impl)));
+}
+
+std::string UserDefaults::fileContents() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->fileTextLocked();
 }
 
 }  // namespace platform

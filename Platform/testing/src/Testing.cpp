@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
+
+#include <sys/wait.h>
 
 namespace platform::testing {
 
@@ -94,6 +97,16 @@ std::string fixture(const std::string& name) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+CommandResult runCommand(const std::string& commandLine) {
+    FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + commandLine);
+    std::string output;
+    char chunk[4096];
+    while (std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, read);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 base::Json withSortedKeys(const base::Json& document) {

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,15 +14,46 @@ namespace platform::testing {
 // Makes sure a QCoreApplication exists for the rest of the test process.
 void ensureApplication();
 
-// Runs a coroutine to its end on the calling (main) thread, spinning the event loop.
+namespace detail {
+
+// QCoro::waitFor never returns when the task throws, so the failure is caught inside and
+// thrown again outside.
+template <class T>
+QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr& failure) {
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+
+inline QCoro::Task<bool> catching(QCoro::Task<void> task, std::exception_ptr& failure) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return true;
+}
+
+}  // namespace detail
+
+// Runs a coroutine to its end on the calling (main) thread, spinning the event loop; what the
+// coroutine throws is thrown here.
 template <class T>
 T run(QCoro::Task<T> task) {
     ensureApplication();
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr failure;
+    auto result = QCoro::waitFor(detail::catching(std::move(task), failure));
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*result);
 }
 inline void run(QCoro::Task<void> task) {
     ensureApplication();
-    QCoro::waitFor(std::move(task));
+    std::exception_ptr failure;
+    QCoro::waitFor(detail::catching(std::move(task), failure));
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Spins the main event loop until nothing is queued (queued calls, zero timers).
@@ -67,6 +99,14 @@ private:
 
 // Reads a file of the library's tests/fixtures folder.
 std::string fixture(const std::string& name);
+
+// Runs a shell command line to its end (a peer such as sox or arecord); its standard output and
+// error together, and its exit status (-1 when it did not exit normally).
+struct CommandResult {
+    int exitStatus;
+    std::string output;
+};
+CommandResult runCommand(const std::string& commandLine);
 
 // The document with every object's keys in sorted order, for comparisons in which key order
 // carries no meaning (numbers still compare by value).

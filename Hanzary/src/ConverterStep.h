@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Dictionary.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hanzary {
+
+// One entry of a conversion chain: its dictionaries applied together in one left-to-right pass.
+// At each character the first dictionary with a match wins with its longest key; replaced text
+// is not scanned again. Characters are grapheme clusters, compared in NFC. Immutable.
+class ConverterStep {
+public:
+    explicit ConverterStep(std::vector<Dictionary> dicts);
+
+    std::string convert(std::string_view text) const;
+
+    const std::vector<Dictionary>& dicts() const { return dicts_; }
+    // The longest key of each dictionary, in characters; 0 for an empty one.
+    const std::vector<std::size_t>& maxKeyLengths() const { return maxKeyLengths_; }
+
+private:
+    struct Match {
+        const std::string* value;
+        std::size_t length;  // in characters
+    };
+    std::optional<Match> match(std::string_view normalized, const std::vector<std::size_t>& boundaries,
+                               std::size_t position) const;
+
+    std::vector<Dictionary> dicts_;
+    std::vector<std::size_t> maxKeyLengths_;
+};
+
+}  // namespace hanzary

@@ -1,0 +1,51 @@
+#include "ConverterStep.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hanzary {
+namespace {
+
+// "e" with a combining acute accent, and the composed "é".
+constexpr const char* decomposedE = "e\xCC\x81";
+constexpr const char* composedE = "\xC3\xA9";
+// The angstrom sign, whose canonical form is "Å".
+constexpr const char* angstromSign = "\xE2\x84\xAB";
+constexpr const char* aWithRing = "\xC3\x85";
+
+TEST(ConverterStepTest, LongestMatchFromTheLeft) {
+    struct Case {
+        const char* label;
+        std::vector<Dictionary> dicts;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an earlier dictionary wins over a longer key in a later one", {{{"a", "x"}}, {{"ab", "y"}}}, "ab", "xb"},
+        {"the longest key of one dictionary wins", {{{"a", "x"}, {"ab", "y"}}}, "abc", "yc"},
+        {"no backtracking", {{{"ab", "y"}}}, "aab", "ay"},
+        {"a replacement is not converted again", {{{"a", "b"}, {"b", "c"}}}, "a", "b"},
+        {"no dictionaries", {}, "abc", "abc"},
+        {"only empty dictionaries", {{}, {}}, "abc", "abc"},
+        {"a three-character key at the end", {{{"abc", "z"}}}, "xabc", "xz"},
+        {"a key longer than the rest of the text", {{{"abc", "z"}}}, "xab", "xab"},
+        {"multi-byte characters", {{{"头发", "頭髮"}, {"发", "發"}}}, "头发发", "頭髮發"},
+        {"a base and its combining mark are one character", {{{"e", "x"}}}, decomposedE, decomposedE},
+        {"decomposed input matches a composed key", {{{composedE, "x"}}}, std::string("a") + decomposedE, "ax"},
+        {"a singleton matches its canonical form", {{{aWithRing, "x"}}}, angstromSign, "x"},
+        {"unmatched text comes back as it came", {{{"b", "x"}}}, std::string(decomposedE) + angstromSign + "b",
+         std::string(decomposedE) + angstromSign + "x"},
+        {"empty text", {{{"a", "x"}}}, "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConverterStep(c.dicts).convert(c.input), c.expected) << c.label;
+}
+
+TEST(ConverterStepTest, LongestKeysAreCountedInCharacters) {
+    const ConverterStep step({{}, {{"a", "x"}, {"abc", "y"}}, {{"头发", "頭髮"}, {composedE, "x"}}});
+    EXPECT_EQ(step.maxKeyLengths(), (std::vector<std::size_t>{0, 3, 2}));
+}
+
+}  // namespace
+}  // namespace hanzary

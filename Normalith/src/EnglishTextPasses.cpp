@@ -1,0 +1,257 @@
+#include "EnglishTextPasses.h"
+
+#include "ReplaceRegex.h"
+
+#include <base/Error.h>
+#include <base/Text.h>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace normalith {
+namespace {
+
+using base::Regex;
+using base::RegexMatch;
+
+const Regex::Options caseInsensitive{.caseInsensitive = true};
+
+// Every occurrence from the start on, each replaced by what `rewrite` makes of it (none leaves
+// it); the search resumes after the inserted text, so a pass ends even where a replacement
+// equals its match. With `restart`, the search starts again at the replaced occurrence, which
+// joins chains («1 dot 2 dot 3»); for the patterns given, no occurrence can begin before it
+// that did not already, so this is the same as starting again at the beginning of the text.
+// An occurrence that splits a character stays.
+template <typename Rewrite>
+std::string replaceEach(std::string_view text, const Regex& pattern, Rewrite rewrite, bool restart = false) {
+    WorkingText working(text);
+    std::size_t from = 0;
+    while (from < working.text().size()) {
+        const auto match = findMatch(pattern, working.text(), from);
+        if (!match) break;
+        std::size_t resume = match->end > match->begin ? match->end : working.boundaryAfter(match->end);
+        if (CharacterMatch(*match, working).maps) {
+            if (const std::optional<std::string> replacement = rewrite(*match, working.text())) {
+                working.replace(match->begin, match->end, *replacement);
+                resume = restart ? match->begin : match->begin + replacement->size();
+            }
+        }
+        from = resume;
+    }
+    return working.text();
+}
+
+std::string replaceEachWith(std::string_view text, const Regex& pattern, const std::string& replacement) {
+    return replaceEach(text, pattern, [&](const RegexMatch&, const std::string&) { return std::optional(replacement); });
+}
+
+// Every occurrence, found in the text as it stands and replaced from the last to the first.
+template <typename Rewrite>
+std::string replaceAllFromLast(std::string_view text, const Regex& pattern, Rewrite rewrite) {
+    std::vector<RegexMatch> matches;
+    try {
+        matches = pattern.allMatches(text);
+    } catch (const base::Error&) {
+        return std::string(text);
+    }
+    WorkingText working(text);
+    std::vector<CharacterMatch> mapped;
+    for (const auto& match : matches) mapped.emplace_back(match, working);
+    std::string result(text);
+    for (std::size_t i = matches.size(); i-- > 0;) {
+        if (mapped[i].maps) result.replace(matches[i].begin, matches[i].end - matches[i].begin, rewrite(matches[i]));
+    }
+    return result;
+}
+
+// The match with group `group` alone replaced.
+std::string withGroupReplaced(const RegexMatch& match, std::size_t group, const std::string& replacement) {
+    const auto& range = *match.groupRanges.at(group);
+    const std::string& whole = match.text();
+    return whole.substr(0, range.begin - match.begin) + replacement + whole.substr(range.end - match.begin);
+}
+
+std::string literal(std::string_view text) { return base::regexEscaped(text); }
+
+// A name spoken as words joined by «dot».
+constexpr std::string_view dottedName = R"([a-zA-Z0-9]+(?:\s+dot\s+[a-zA-Z0-9]+)*)";
+constexpr std::string_view digitOrNumber = "(one|two|three|four|five|six|seven|eight|nine|zero|double|triple|oh|o|\\d+)";
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the word before `begin` or after `end` is part of an address or a number.
+bool besideAddressOrNumber(const std::string& text, std::size_t begin, std::size_t end) {
+    std::size_t before = begin;
+    while (before > 0 && !isAsciiSpace(text[before - 1])) --before;
+    std::size_t after = end;
+    while (after < text.size() && !isAsciiSpace(text[after])) ++after;
+    const auto marked = [](std::string_view word) { return word.find_first_of("0123456789./:@") != std::string_view::npos; };
+    return marked(std::string_view(text).substr(before, begin - before)) || marked(std::string_view(text).substr(end, after - end));
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> doubleRows = {{
+    {"double oh", "0 0"},    {"double o", "0 0"},     {"double zero", "0 0"},  {"double one", "1 1"},   {"double two", "2 2"},
+    {"double three", "3 3"}, {"double four", "4 4"},  {"double five", "5 5"},  {"double six", "6 6"},   {"double seven", "7 7"},
+    {"double eight", "8 8"}, {"double nine", "9 9"},  {"double ff", "f f"},
+}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> tripleRows = {{
+    {"triple zero", "0 0 0"},  {"triple oh", "0 0 0"},   {"triple o", "0 0 0"},     {"triple one", "1 1 1"},
+    {"triple two", "2 2 2"},   {"triple three", "3 3 3"}, {"triple four", "4 4 4"}, {"triple five", "5 5 5"},
+    {"triple six", "6 6 6"},   {"triple seven", "7 7 7"}, {"triple eight", "8 8 8"}, {"triple nine", "9 9 9"},
+}};
+
+// The "0" of «five oh two»: an "oh" or "o" after a digit word (and before one, for the first).
+constexpr std::string_view zeroBetweenDigitsPattern =
+    R"((?:\b(?:one|two|three|four|five|six|seven|eight|nine|zero|double|triple|plus)\b\s+)(oh|o)(?=\s+\b(?:one|two|three|four|five|six|seven|eight|nine|zero|double|triple)\b))";
+// The "o" of «five o'clock» and «five o clock» is left for the time matcher.
+constexpr std::string_view zeroAfterDigitPattern =
+    R"((?:\b(?:one|two|three|four|five|six|seven|eight|nine|zero)\b\s+)(oh|o)\b(?!'clock\b)(?!\s+clock\b))";
+
+// Where the 15 UTF-16 code units before `end` begin, moved forward to a character boundary.
+std::size_t contextStart(const std::string& text, std::size_t end) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t position = static_cast<int32_t>(end);
+    int units = 0;
+    while (position > 0) {
+        int32_t previous = position;
+        UChar32 c;
+        U8_PREV(bytes, 0, previous, c);
+        const int width = c >= 0x10000 ? 2 : 1;
+        if (units + width > 15) break;
+        units += width;
+        position = previous;
+        if (units == 15) break;
+    }
+    const auto boundaries = base::graphemeBoundaries(std::string_view(text).substr(0, end));
+    return *std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(position));
+}
+
+bool onlyDecimalDigits(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return false;
+    }
+    return true;
+}
+
+// The digits cut into groups of the given sizes, joined by "-".
+std::string grouped(const std::vector<std::string>& digits, std::initializer_list<std::size_t> sizes) {
+    std::string text;
+    std::size_t at = 0;
+    for (std::size_t size : sizes) {
+        if (at > 0) text += "-";
+        for (std::size_t i = 0; i < size; ++i) text += digits[at++];
+    }
+    return text;
+}
+
+std::string telephoneForm(const std::string& digits, bool afterSSN) {
+    if (!onlyDecimalDigits(digits)) return digits;  // tabs or line breaks between the digits stay
+    const auto characters = normalith::characters(digits);
+    if (characters.size() == 9 && afterSSN) return grouped(characters, {3, 2, 4});
+    if (characters.size() == 10) return grouped(characters, {3, 3, 4});
+    if (characters.size() == 7) return grouped(characters, {3, 4});
+    return digits;
+}
+
+EnglishTextPasses::RepeatTable repeatTable(auto rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::string alternatives;
+    std::vector<std::string> writtenForms;
+    for (const auto& [key, written] : rows) {
+        alternatives += (alternatives.empty() ? "" : "|") + ("(" + literal(key) + ")");
+        writtenForms.emplace_back(written);
+    }
+    return {Regex("\\b(?:" + alternatives + ")\\b", caseInsensitive), writtenForms};
+}
+
+std::string expandRepeats(std::string_view text, const auto& table) {
+    return replaceEach(text, table.keys, [&](const RegexMatch& match, const std::string&) -> std::optional<std::string> {
+        for (std::size_t group = 1; group < match.groups.size(); ++group) {
+            if (match.groups[group]) return table.writtenForms[group - 1];
+        }
+        return std::nullopt;
+    });
+}
+
+std::vector<std::pair<Regex, std::string>> literalRewrites(std::initializer_list<std::pair<std::string_view, std::string_view>> rows) {
+    std::vector<std::pair<Regex, std::string>> rewrites;
+    for (const auto& [spoken, written] : rows) rewrites.emplace_back(Regex(literal(spoken), caseInsensitive), std::string(written));
+    return rewrites;
+}
+
+// A spelled-out scheme, with the spaces after it, so that the name follows it directly.
+std::vector<std::pair<Regex, std::string>> schemeRewrites() {
+    std::vector<std::pair<Regex, std::string>> rewrites;
+    for (const auto& [spoken, written] : {std::pair{"h t t p colon slash slash", "http://"}, std::pair{"h t t p s colon slash slash", "https://"}}) {
+        rewrites.emplace_back(Regex(literal(spoken) + "[ ]*", caseInsensitive), written);
+    }
+    return rewrites;
+}
+
+}  // namespace
+
+EnglishTextPasses::EnglishTextPasses()
+    : schemes(schemeRewrites()),
+      email("\\b(" + std::string(dottedName) + ")\\s+at\\s+(" + std::string(dottedName) + ")\\s+dot\\s+([a-zA-Z]{2,})\\b", caseInsensitive),
+      web("\\b(" + std::string(dottedName) + ")\\s+dot\\s+(com|org|net|edu|gov|io|ai|fr|sm)\\b", caseInsensitive),
+      numberDot("\\b" + std::string(digitOrNumber) + "\\s+dot\\s+" + std::string(digitOrNumber) + "\\b", caseInsensitive),
+      dotBetweenWords("\\s+dot\\s+", caseInsensitive),
+      separatorWords(literalRewrites({{" hyphen ", "-"}, {" dash ", "-"}, {" slash ", "/"}, {" colon ", ":"}})),
+      doubleTable(repeatTable(doubleRows)),
+      tripleTable(repeatTable(tripleRows)),
+      zeroBetweenDigits(zeroBetweenDigitsPattern, caseInsensitive),
+      zeroAfterDigit(zeroAfterDigitPattern, caseInsensitive),
+      zeroNextToDot(literalRewrites({{" oh dot ", " 0 dot "}, {" o dot ", " 0 dot "}, {" dot oh ", " dot 0 "}, {" dot o ", " dot 0 "}})),
+      digitRun(R"(\b(\d)(?:\s+(\d))+\b)"),
+      plusPrefix(R"(\+\s+(\d+))"),
+      countryCode(R"(\+(\d{2})\s+(\d{3})-(\d{3})-(\d{4}))") {}
+
+std::string EnglishTextPasses::preprocessElectronic(std::string_view input) const {
+    std::string text(input);
+    for (const auto& [scheme, written] : schemes) text = replaceEachWith(text, scheme, written);
+    const auto dotted = [&](const std::optional<std::string>& name) { return replaceEachWith(name.value_or(""), dotBetweenWords, "."); };
+    text = replaceAllFromLast(text, email, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
+    text = replaceAllFromLast(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
+    text = replaceEach(
+        text, numberDot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
+    for (const auto& separator : separatorWords) {
+        text = replaceEach(text, separator.first, [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
+            if (!besideAddressOrNumber(current, m.begin, m.end)) return std::nullopt;
+            return separator.second;
+        });
+    }
+    return text;
+}
+
+std::string EnglishTextPasses::preprocessDigitWords(std::string_view input) const {
+    std::string text = expandRepeats(expandRepeats(input, doubleTable), tripleTable);
+    const auto zero = [](const RegexMatch& m, const std::string&) { return std::optional(withGroupReplaced(m, 1, "0")); };
+    text = replaceEach(text, zeroBetweenDigits, zero, true);
+    text = replaceEach(text, zeroAfterDigit, zero, true);
+    for (const auto& [spoken, written] : zeroNextToDot) text = replaceEachWith(text, spoken, written);
+    return text;
+}
+
+std::string EnglishTextPasses::formatTelephone(std::string_view input) const {
+    std::string text = replaceEach(input, digitRun, [](const RegexMatch& m, const std::string& current) {
+        std::string digits = m.text();
+        std::erase(digits, ' ');
+        const std::size_t start = contextStart(current, m.begin);
+        const std::string context = base::lowercased(std::string_view(current).substr(start, m.begin - start));
+        return std::optional(telephoneForm(digits, context.find("ssn") != std::string::npos));
+    });
+    text = replaceEach(text, plusPrefix, [](const RegexMatch& m, const std::string&) { return std::optional("+" + *m.groups[1]); });
+    return replaceEach(text, countryCode, [](const RegexMatch& m, const std::string&) {
+        return std::optional("+" + *m.groups[1] + " " + *m.groups[2] + "-" + *m.groups[3] + "-" + *m.groups[4]);
+    });
+}
+
+}  // namespace normalith

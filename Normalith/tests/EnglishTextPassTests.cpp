@@ -1,0 +1,105 @@
+#include "EnglishTextPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace normalith {
+namespace {
+
+struct Case {
+    std::string input;
+    std::string output;
+};
+
+const EnglishTextPasses& passes() {
+    static const EnglishTextPasses textPasses;
+    return textPasses;
+}
+
+TEST(EnglishTextPassTest, TelephoneNumbers) {
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"call 5 5 5 1 2 3 4", "call 555-1234"},
+        {"5 5 5 1 2 3 4 5 6 7", "555-123-4567"},
+        {"my SSN is 1 2 3 4 5 6 7 8 9", "my SSN is 123-45-6789"},
+        {"my number is 1 2 3 4 5 6 7 8 9", "my number is 123456789"},
+        {"ssn 1 2 3 4 5 6 7 8 9 0", "ssn 123-456-7890"},
+        // "ssn" must lie within the 15 UTF-16 code units before the digits
+        {"ssn, as I said 1 2 3 4 5 6 7 8 9", "ssn, as I said 123-45-6789"},
+        {"ssn, as I said: 1 2 3 4 5 6 7 8 9", "ssn, as I said: 123456789"},
+        // a character of two code units straddles the window's start, which moves past it
+        {"ssn\U00020000abcdefghijklm 1 2 3 4 5 6 7 8 9", "ssn\U00020000abcdefghijklm 123456789"},
+        {"ssn\U00020000abcdefghi 1 2 3 4 5 6 7 8 9", "ssn\U00020000abcdefghi 123-45-6789"},
+        {"rooms 1 2", "rooms 12"},
+        {"1, 2", "1, 2"},
+        {"12 34", "12 34"},
+        {"1 2 3 4 5 6 7 and 7 6 5 4 3 2 1", "123-4567 and 765-4321"},
+        {"+ 4 4 5 5 5 1 2 3 4 5 6 7", "+445551234567"},
+        {"+44   555-123-4567", "+44 555-123-4567"},
+        {"+44 555-123-4567", "+44 555-123-4567"},
+        {"5 + 3", "5 +3"},
+        // digits separated by tabs or line breaks are not a spoken run: left as they are, and the pass ends
+        {"1\t2\t3\t4\t5\t6\t7", "1\t2\t3\t4\t5\t6\t7"},
+        {"1\n2 3", "1\n23"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(passes().formatTelephone(c.input), c.output) << c.input;
+}
+
+TEST(EnglishTextPassTest, ElectronicAddresses) {
+    const std::vector<Case> cases = {
+        {"write to me, kim at example dot com", "write to me, kim@example.com"},
+        {"kim dot lee at mail dot example dot org", "kim.lee@mail.example.org"},
+        {"KIM AT EXAMPLE DOT NET", "KIM@EXAMPLE.NET"},
+        {"my email is kim at example dot com thanks.", "my email is kim@example.com thanks."},
+        {"visit example dot com", "visit example.com"},
+        {"visit example dot IO today", "visit example.IO today"},
+        {"www dot example dot com", "www.example.com"},
+        {"visit example dot xyz", "visit example dot xyz"},
+        {"h t t p s colon slash slash example dot com", "https://example.com"},
+        {"H T T P colon slash slash example dot org", "http://example.org"},
+        {"1 dot 2 dot 3", "1.2.3"},
+        {"one dot five", "one.five"},
+        {"twenty dot five", "twenty dot five"},
+        {"He paused, dash, then", "He paused, dash, then"},
+        {"a dash of salt", "a dash of salt"},
+        {"the colon is long", "the colon is long"},
+        {"example.com slash about", "example.com/about"},
+        {"localhost colon 8080", "localhost:8080"},
+        {"1 Slash 2", "1/2"},
+        {"kim at example dot com slash docs", "kim@example.com/docs"},
+        {"well-known hyphen 2", "well-known-2"},
+        {"nothing to see here", "nothing to see here"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(passes().preprocessElectronic(c.input), c.output) << c.input;
+}
+
+TEST(EnglishTextPassTest, DigitWords) {
+    const std::vector<Case> cases = {
+        {"double five", "5 5"},
+        {"Double Five", "5 5"},
+        {"triple zero", "0 0 0"},
+        {"DOUBLE OH SEVEN", "0 0 SEVEN"},
+        {"double one two", "1 1 two"},
+        {"triple oh one", "0 0 0 one"},
+        {"double ff", "f f"},
+        {"double only", "double only"},
+        {"redouble five", "redouble five"},
+        {"five oh two", "five 0 two"},
+        {"plus oh one", "plus 0 one"},
+        {"nine o", "nine 0"},
+        {"one oh oh one", "one 0 oh one"},
+        {"hello oh five", "hello oh five"},
+        {"double five oh one", "5 5 oh one"},
+        {"ninety dot oh five", "ninety dot 0 five"},
+        {"five o'clock", "five o'clock"},
+        {"five o clock", "five o clock"},
+        {"five o'clock and five oh", "five o'clock and five 0"},
+        {"seven oh five", "seven 0 five"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(passes().preprocessDigitWords(c.input), c.output) << c.input;
+}
+
+}  // namespace
+}  // namespace normalith

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <keelbase/BluetoothRemoteDevice.h>
+
+#include <base/UUID.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellucor {
+
+// The Bluetooth discovery's state for display; devices strongest signal first.
+struct BluetoothRemoteDiscoverySnapshot {
+    std::string status;
+    bool isScanning = false;
+    std::vector<keelbase::BluetoothRemoteDevice> devices;
+    std::optional<base::UUID> connectedDeviceID;
+
+    friend bool operator==(const BluetoothRemoteDiscoverySnapshot&, const BluetoothRemoteDiscoverySnapshot&) = default;
+};
+
+}  // namespace pellucor

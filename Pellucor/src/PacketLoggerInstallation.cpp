@@ -1,0 +1,175 @@
+#include <pellucor/PacketLoggerCaptureService.h>
+
+#include <platform/PrivilegedRunner.h>
+
+#include <base/Error.h>
+#include <base/Text.h>
+#include <base/Utf8.h>
+
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace pellucor {
+
+namespace {
+
+constexpr const char* errorDomain = "Mirelune";
+constexpr std::uint8_t payloadMagic[] = {'M', 'R', 'P', 'L'};
+constexpr std::size_t payloadHeaderSize = 8;
+
+[[noreturn]] void fail(int code, const std::string& message) { throw base::Error(errorDomain, code, message); }
+
+bool isExecutableFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Writes to a sibling and renames it over the target, so readers see the old or the new file.
+void writeAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path temporary = path.string() + ".partial";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush()) fail(EIO, "Could not write " + temporary.string());
+    }
+    fs::rename(temporary, path);
+}
+
+// A path as one shell word: inside single quotes, each quote written as '\''.
+std::string quoted(const fs::path& path) {
+    std::string word = "'";
+    for (char c : path.string()) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+std::string errorText(const QByteArray& bytes, const char* fallback) {
+    std::string text = bytes.toStdString();
+    return base::isValidUtf8(text) ? base::trimmed(text) : fallback;
+}
+
+}  // namespace
+
+std::optional<fs::path> PacketLoggerCaptureService::findPacketLoggerPath(const PacketLoggerSystem& system) {
+    std::vector<fs::path> candidates = {system.installedPacketLoggerPath()};
+    if (auto found = system.environment.find("PACKETLOGGER_PATH"); found != system.environment.end() && !found->second.empty())
+        candidates.emplace_back(found->second);
+    if (system.bundledPacketLogger) candidates.push_back(*system.bundledPacketLogger);
+    for (const fs::path& candidate : candidates)
+        if (isExecutableFile(candidate)) return candidate;
+    return std::nullopt;
+}
+
+bool PacketLoggerCaptureService::isRuntimeInstalled(const PacketLoggerSystem& system) {
+    std::error_code error;
+    const fs::path versionFile = system.runtimeRoot / ".install-version";
+    if (!isExecutableFile(system.installedPacketLoggerPath()) || !fs::is_regular_file(versionFile, error)) return false;
+    std::string version = readText(versionFile);
+    return base::isValidUtf8(version) && base::trimmed(version) == runtimeInstallVersion;
+}
+
+bool PacketLoggerCaptureService::isPrivilegedHelperInstalled(const PacketLoggerSystem& system) {
+    struct stat status {};
+    if (stat(system.helperInstallPath().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    // Others must not run it: a set-user-id capture tool is for the installing user's group only.
+    return status.st_uid == 0 && (status.st_mode & S_ISUID) && !(status.st_mode & S_IXOTH);
+}
+
+bool PacketLoggerCaptureService::isFullyInstalled(const PacketLoggerSystem& system) {
+    return isRuntimeInstalled(system) && isPrivilegedHelperInstalled(system);
+}
+
+std::vector<std::uint8_t> PacketLoggerCaptureService::decodePayload(std::span<const std::uint8_t> payload) {
+    if (payload.size() < payloadHeaderSize + 1 || !std::equal(std::begin(payloadMagic), std::end(payloadMagic), payload.begin()))
+        fail(400, "PacketLoggerRuntime.payload has an invalid header.");
+    if (payload[4] != 1) fail(400, "Unsupported PacketLogger payload version " + std::to_string(payload[4]) + ".");
+    const std::size_t keyLength = payload[6] + 256u * payload[7];
+    if (keyLength == 0 || payload.size() < keyLength + payloadHeaderSize) fail(400, "PacketLoggerRuntime.payload key length is invalid.");
+    std::span<const std::uint8_t> key = payload.subspan(payloadHeaderSize, keyLength);
+    std::span<const std::uint8_t> body = payload.subspan(payloadHeaderSize + keyLength);
+    std::vector<std::uint8_t> decoded(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) decoded[i] = body[i] ^ key[i % keyLength];
+    if (decoded.size() < 2 || decoded[0] != 'P' || decoded[1] != 'K') fail(400, "PacketLoggerRuntime.payload did not decode to a zip archive.");
+    return decoded;
+}
+
+void PacketLoggerCaptureService::installRuntime(const PacketLoggerSystem& system) {
+    std::error_code error;
+    if (!system.runtimePayload || !fs::is_regular_file(*system.runtimePayload, error))
+        fail(404, "PacketLoggerRuntime.payload not found in the application bundle.");
+    const std::string payload = readText(*system.runtimePayload);
+    const std::vector<std::uint8_t> archive = decodePayload(std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()));
+
+    const fs::path& root = system.runtimeRoot;
+    fs::create_directories(root);
+    const fs::path archivePath = root / "runtime.zip";
+    writeAtomically(archivePath, std::string_view(reinterpret_cast<const char*>(archive.data()), archive.size()));
+    fs::remove_all(root / "Resources");
+    fs::remove_all(root / "Frameworks");
+
+    QProcess unzip;
+    unzip.start(QString::fromStdString(system.unzipPath),
+                {"-o", "-q", QString::fromStdString(archivePath.string()), "-d", QString::fromStdString(root.string())});
+    if (!unzip.waitForStarted()) fail(1, unzip.errorString().toStdString());
+    unzip.waitForFinished(-1);
+    fs::remove(archivePath, error);
+    const int status = unzip.exitStatus() == QProcess::NormalExit ? unzip.exitCode() : -1;
+    if (status != 0)
+        fail(status, "Failed to extract PacketLogger runtime: " + errorText(unzip.readAllStandardError(), "unknown error"));
+
+    const fs::path tool = system.installedPacketLoggerPath();
+    if (fs::is_regular_file(tool, error) && !isExecutableFile(tool))
+        fs::permissions(tool, fs::perms(0755), fs::perm_options::replace);
+    if (!isExecutableFile(tool)) fail(500, "PacketLogger extract succeeded but " + tool.string() + " is not executable.");
+    writeAtomically(root / ".install-version", runtimeInstallVersion);
+}
+
+void PacketLoggerCaptureService::installRuntimeIfNeeded(const PacketLoggerSystem& system) {
+    if (!isRuntimeInstalled(system)) installRuntime(system);
+}
+
+std::string PacketLoggerCaptureService::helperInstallCommand(const PacketLoggerSystem& system, const fs::path& helperSource) {
+    const fs::path helper = system.helperInstallPath();
+    const fs::path copy = system.helperRuntimeCopyPath();
+    const std::string group = std::to_string(system.groupID);
+    const std::vector<std::string> steps = {
+        "mkdir -p " + quoted(helper.parent_path()),
+        "cp " + quoted(helperSource) + " " + quoted(helper),
+        "chown 0:" + group + " " + quoted(helper),
+        "chmod 4750 " + quoted(helper),
+        "rm -rf " + quoted(copy),
+        "mkdir -p " + quoted(copy),
+        "cp -R " + quoted(system.runtimeRoot / ".") + " " + quoted(copy),
+        "chown -R 0:0 " + quoted(copy),
+        "chmod -R go-w " + quoted(copy),
+    };
+    std::string command;
+    for (const std::string& step : steps) command += (command.empty() ? "" : " && ") + step;
+    return command;
+}
+
+void PacketLoggerCaptureService::installPrivilegedHelper(const PacketLoggerSystem& system) {
+    installRuntimeIfNeeded(system);
+    std::error_code error;
+    if (!system.helperSource || !fs::is_regular_file(*system.helperSource, error))
+        fail(404, "siri-remote-helper binary not found in application bundle.");
+    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run(helperInstallCommand(system, *system.helperSource));
+    if (result.exitStatus != 0) {
+        const std::string& text = result.standardError;
+        fail(result.exitStatus,
+             "Failed to install privileged helper: " + (base::isValidUtf8(text) ? base::trimmed(text) : std::string("Unknown error")));
+    }
+}
+
+}  // namespace pellucor

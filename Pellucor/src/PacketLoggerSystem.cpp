@@ -1,0 +1,46 @@
+#include <pellucor/PacketLoggerSystem.h>
+
+#include <platform/StandardPaths.h>
+
+#include <base/Resources.h>
+
+#include <unistd.h>
+
+extern char** environ;
+
+namespace pellucor {
+
+namespace {
+
+constexpr const char* helperRelativePath = "usr/local/libexec/mirelune/com.mirelune.helper";
+constexpr const char* helperRuntimeCopyName = "com.mirelune.helper.runtime";
+
+}  // namespace
+
+std::filesystem::path PacketLoggerSystem::helperInstallPath() const { return fileSystemRoot / helperRelativePath; }
+
+std::filesystem::path PacketLoggerSystem::helperRuntimeCopyPath() const {
+    return helperInstallPath().parent_path() / helperRuntimeCopyName;
+}
+
+std::filesystem::path PacketLoggerSystem::helperToolPath() const { return helperRuntimeCopyPath() / "Resources" / "packetlogger"; }
+
+std::filesystem::path PacketLoggerSystem::installedPacketLoggerPath() const { return runtimeRoot / "Resources" / "packetlogger"; }
+
+PacketLoggerSystem PacketLoggerSystem::current() {
+    PacketLoggerSystem system;
+    system.effectiveUserID = geteuid();
+    system.groupID = getgid();
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string text = *entry;
+        if (auto equals = text.find('='); equals != std::string::npos)
+            system.environment.emplace(text.substr(0, equals), text.substr(equals + 1));
+    }
+    system.runtimeRoot = platform::StandardPaths::dataHome() / "com.mirelune" / "PacketLoggerHost";
+    system.runtimePayload = base::Resources::path("Pellucor", "PacketLoggerRuntime.payload");
+    system.helperSource = base::Resources::path("Pellucor", "siri-remote-helper");
+    system.bundledPacketLogger = base::Resources::path("Pellucor", "packetlogger");
+    return system;
+}
+
+}  // namespace pellucor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// How a privileged command ended. `standardError` holds the bytes as the command wrote them.
+struct PrivilegedRunResult {
+    int exitStatus = 0;  // -1 when the command did not exit normally
+    std::string standardError;
+
+    friend bool operator==(const PrivilegedRunResult&, const PrivilegedRunResult&) = default;
+};
+
+// Runs one shell command with administrator rights, once the system has asked the user for them.
+class PrivilegedRunner {
+public:
+    virtual ~PrivilegedRunner() = default;
+
+    // Blocks the calling thread until the command has ended, with no time limit: the prompt
+    // waits for the user. Never call it on the main thread. Throws base::Error when the runner
+    // itself cannot be launched; a refused prompt is an exit status, not an error.
+    virtual PrivilegedRunResult run(const std::string& command) const = 0;
+
+    // pkexec unless a test installed another.
+    static const PrivilegedRunner& current();
+    static void setCurrent(std::shared_ptr<const PrivilegedRunner> runner);  // null: back to pkexec
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include <platform/testing/PrivateSecretService.h>
+
+#include <QProcess>
+#include <QThread>
+
+#include <libsecret/secret.h>
+
+#include <stdexcept>
+
+namespace platform::testing {
+namespace {
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+bool secretsNameIsOwned() {
+    QProcess query;
+    query.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
+    if (!query.waitForFinished(5000)) throw std::runtime_error("dbus-send did not answer");
+    if (query.exitStatus() != QProcess::NormalExit) throw std::runtime_error("dbus-send failed");
+    return query.readAllStandardOutput().contains("boolean true");
+}
+
+}  // namespace
+
+PrivateSecretService::PrivateSecretService() : bus_(std::make_unique<QProcess>()), keyring_(std::make_unique<QProcess>()) {
+    ensureApplication();
+    bus_->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    if (!bus_->waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + bus_->errorString().toStdString());
+    while (!bus_->canReadLine())
+        if (!bus_->waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address");
+    busAddress_ = bus_->readLine().trimmed().toStdString();
+    busVariable_.emplace("DBUS_SESSION_BUS_ADDRESS", busAddress_);
+
+    // The daemon reads the login password on standard input and unlocks (or creates) the login
+    // keyring with it, which then serves as the default collection.
+    keyring_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    keyring_->start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
+    if (!keyring_->waitForStarted(5000))
+        throw std::runtime_error("gnome-keyring-daemon cannot start: " + keyring_->errorString().toStdString());
+    keyring_->write("mirelune-test-login");
+    keyring_->waitForBytesWritten(5000);  // no event loop runs here to flush it
+    keyring_->closeWriteChannel();
+    for (int attempt = 0; !secretsNameIsOwned(); ++attempt) {
+        if (attempt == 100 || keyring_->state() == QProcess::NotRunning)
+            throw std::runtime_error("gnome-keyring-daemon did not take the Secret Service name (exit " +
+                                     std::to_string(keyring_->exitCode()) + "): " + keyring_->readAllStandardError().toStdString() +
+                                     keyring_->readAllStandardOutput().toStdString());
+        QThread::msleep(50);
+    }
+}
+
+PrivateSecretService::~PrivateSecretService() {
+    secret_service_disconnect();
+    stop(*keyring_);
+    stop(*bus_);
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,108 @@
+#include <sonatra/URLSessionSonatraHTTPClient.h>
+
+#include <sonatra/TransportError.h>
+
+#include <base/Error.h>
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+namespace sonatra {
+namespace {
+
+QNetworkAccessManager& threadManager() {
+    thread_local std::unique_ptr<QNetworkAccessManager> manager = std::make_unique<QNetworkAccessManager>();
+    return *manager;
+}
+
+QNetworkRequest networkRequest(const URLRequest& request) {
+    QNetworkRequest result(QUrl(QString::fromStdString(request.url.absoluteString())));
+    for (const auto& header : request.headers)
+        result.setRawHeader(QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.value));
+    result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeoutInterval);
+    result.setTransferTimeout(std::max<int>(1, static_cast<int>(timeout.count())));
+    return result;
+}
+
+// The cancellation callback may run on any thread while the reply finishes on this one; the
+// reply is touched only under the lock and only while the transfer runs.
+struct Transfer {
+    std::mutex mutex;
+    QPointer<QNetworkReply> reply;
+    bool running = true;
+    bool cancelled = false;
+
+    void cancel() {
+        std::lock_guard lock(mutex);
+        cancelled = true;
+        if (running && reply) QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    bool finish() {
+        std::lock_guard lock(mutex);
+        running = false;
+        return cancelled;
+    }
+};
+
+URLResponse response(QNetworkReply& reply, const URLRequest& request) {
+    URLResponse result;
+    result.url = base::URL::parse(reply.url().toString().toStdString()).value_or(request.url);
+    // Qt gives file: replies a status of their own; only an HTTP exchange has one here.
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool http = reply.url().scheme() == "http" || reply.url().scheme() == "https";
+    if (http && status.isValid()) result.statusCode = status.toInt();
+    for (const auto& [name, value] : reply.rawHeaderPairs()) result.headers.push_back({name.toStdString(), value.toStdString()});
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) result.expectedContentLength = length.toLongLong();
+    return result;
+}
+
+QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) {
+    token.checkCancellation();
+    const QByteArray method = QByteArray::fromStdString(request.httpMethod.empty() ? "GET" : request.httpMethod);
+    QNetworkReply* reply = nullptr;
+    if (request.body)
+        reply = threadManager().sendCustomRequest(
+            networkRequest(request), method,
+            QByteArray(reinterpret_cast<const char*>(request.body->data()), static_cast<qsizetype>(request.body->size())));
+    else if (method == "GET")
+        reply = threadManager().get(networkRequest(request));  // the only verb file: URLs take
+    else
+        reply = threadManager().sendCustomRequest(networkRequest(request), method);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    auto transfer = std::make_shared<Transfer>();
+    transfer->reply = reply;
+    const auto callback = token.onCancel([transfer] { transfer->cancel(); });
+
+    co_await qCoro(reply).waitForFinished();
+    token.removeCancelCallback(callback);
+    const bool cancelled = transfer->finish();
+
+    if (cancelled) throw base::CancellationError();
+    const auto error = reply->error();
+    // Qt reports an expired transfer time-out as an abort; nothing else here aborts a reply.
+    if (error == QNetworkReply::OperationCanceledError)
+        throw TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
+    const bool transportFailed = error != QNetworkReply::NoError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (transportFailed) throw TransportError(TransportError::Kind::failed, error, reply->errorString().toStdString());
+
+    const QByteArray body = reply->readAll();
+    co_return HTTPResult{base::Bytes(body.begin(), body.end()), response(*reply, request)};
+}
+
+}  // namespace
+
+QCoro::Task<HTTPResult> URLSessionSonatraHTTPClient::data(const URLRequest& request, base::CancellationToken token) {
+    return send(request, std::move(token));
+}
+
+}  // namespace sonatra

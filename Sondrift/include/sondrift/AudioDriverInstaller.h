@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sondrift/MireluneAudioIdentity.h>
+
+#include <QCoro/QCoroTask>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sondrift {
+
+// Installs the virtual microphone: the ALSA plug-in module and its `pcm.mirelune` definition,
+// which the application carries as its resource "MireluneAudio", copied owned by root with mode
+// 0644 in one run with administrator rights (platform::PrivilegedRunner). ALSA loads the
+// module when a program opens the PCM, so nothing needs restarting.
+class AudioDriverInstaller {
+public:
+    static constexpr std::string_view installPath = MireluneAudioIdentity::installPath;
+
+    // Installs under the file-system root, from the application's resources.
+    static AudioDriverInstaller& shared();
+
+    // `destinationRoot` is prefixed to both installed paths; `bundleFolder` holds the two files
+    // (by default the resource "MireluneAudio").
+    explicit AudioDriverInstaller(std::filesystem::path destinationRoot = "/",
+                                  std::optional<std::filesystem::path> bundleFolder = std::nullopt);
+
+    bool isInstalled() const;
+    // Runs the privileged copy off the calling thread. Throws base::Error of domain "Mirelune":
+    // code 404 when the bundle is incomplete, else the command's exit status; a runner that
+    // cannot be launched throws its own error.
+    QCoro::Task<void> install() const;
+
+    // The command that installs the two source files; each step runs only after the one before
+    // succeeded, so its exit status is the installation's.
+    std::string installCommand(const std::filesystem::path& moduleSource, const std::filesystem::path& definitionSource) const;
+
+private:
+    std::filesystem::path destination(std::string_view installedPath) const;
+
+    std::filesystem::path destinationRoot_;
+    std::optional<std::filesystem::path> bundleFolder_;
+};
+
+// The path as one shell word: between single quotes, each single quote inside it as '\''.
+std::string shellQuoted(const std::string& path);
+
+}  // namespace sondrift

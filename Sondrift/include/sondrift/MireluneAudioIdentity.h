@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#ifndef MIRELUNE_ALSA_PLUGIN_DIR
+#error "MIRELUNE_ALSA_PLUGIN_DIR (ALSA's plug-in folder) comes with the Sondrift target"
+#endif
+
+namespace sondrift {
+
+// The names the application and the virtual microphone plug-in agree on. The plug-in is the
+// ALSA PCM plug-in "mirelune": `installPath` holds its `pcm.mirelune` definition, `modulePath`
+// the module ALSA loads into the program that records.
+struct MireluneAudioIdentity {
+    MireluneAudioIdentity() = delete;
+
+    static constexpr std::string_view installPath = "/etc/alsa/conf.d/60-mirelune.conf";
+    static constexpr std::string_view modulePath = MIRELUNE_ALSA_PLUGIN_DIR "/libasound_module_pcm_mirelune.so";
+    static constexpr std::string_view bundledDriverResourceName = "MireluneAudio";
+    static constexpr std::string_view driverProductName = "MireluneAudio";
+    static constexpr std::string_view driverBundleID = "com.mirelune.AudioDriver";
+    static constexpr std::string_view deviceName = "Mirelune Microphone";
+    static constexpr std::string_view deviceUID = "com.mirelune.AudioDevice";
+    // A shared-memory name that nothing opens; both sides use the file below.
+    static constexpr std::string_view sharedMemoryName = "/com.mirelune.Audio";
+    static constexpr std::string_view sharedMemoryFilePath = "/tmp/MireluneAudio.shared";
+
+    // True when the definition and the module, under `root`, are both regular files owned by
+    // root that neither group nor others may write. A copy the user left behind does not
+    // count: ALSA would load code that any process of the user could have replaced.
+    static bool isDriverInstalled(const std::filesystem::path& root = "/");
+};
+
+}  // namespace sondrift

@@ -1,0 +1,199 @@
+#include <sondrift/AudioDriverInstaller.h>
+
+#include <platform/testing/RecordingPrivilegedRunner.h>
+#include <platform/testing/Testing.h>
+
+#include <base/Error.h>
+#include <base/Localizer.h>
+#include <base/Resources.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sondrift {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PrivilegedRunResult;
+using platform::testing::RecordingPrivilegedRunner;
+
+const std::string moduleName = fs::path(MireluneAudioIdentity::modulePath).filename();
+const std::string definitionName = fs::path(MireluneAudioIdentity::installPath).filename();
+
+std::string contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0600)) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, mode);
+}
+
+fs::path under(const fs::path& root, std::string_view installed) { return root / fs::path(installed).relative_path(); }
+
+// A bundle folder with both files, in a folder of the given name, and a destination root, with a
+// recording runner installed for the scope.
+struct Harness {
+    explicit Harness(const std::string& folderName = "bundle") : bundle(folder / folderName / "MireluneAudio") {
+        writeFile(bundle / moduleName, "module from " + folderName);
+        writeFile(bundle / definitionName, "pcm.mirelune from " + folderName);
+    }
+
+    void install() { platform::testing::run(installer.install()); }
+
+    base::Error installFailure() {
+        try {
+            install();
+        } catch (const base::Error& error) {
+            return error;
+        }
+        ADD_FAILURE() << "the install succeeded";
+        return base::Error("none");
+    }
+
+    platform::testing::TemporaryDirectory folder;
+    fs::path bundle;
+    fs::path root = folder / "root";
+    std::shared_ptr<RecordingPrivilegedRunner> runner = std::make_shared<RecordingPrivilegedRunner>();
+    platform::testing::ScopedPrivilegedRunner scope{runner};
+    AudioDriverInstaller installer{root, bundle};
+};
+
+TEST(AudioDriverInstallerTest, TheCommandQuotesEachPathAndChainsEveryStep) {
+    Harness h("it's");
+    h.install();
+    const std::string source = h.bundle.string();
+    const std::string quotedBundle = "'" + source.substr(0, source.find("it's")) + "it'\\''s/MireluneAudio/";
+    const std::string module = under(h.root, MireluneAudioIdentity::modulePath).string();
+    const std::string definition = under(h.root, MireluneAudioIdentity::installPath).string();
+    const auto copy = [&](const std::string& name, const std::string& target) {
+        return " && rm -f '" + target + "' && cp " + quotedBundle + name + "' '" + target + "' && chown root:root '" + target +
+               "' && chmod 0644 '" + target + "'";
+    };
+    EXPECT_EQ(h.runner->commands(),
+              std::vector<std::string>{"mkdir -p '" + fs::path(module).parent_path().string() + "' '" +
+                                       fs::path(definition).parent_path().string() + "'" + copy(moduleName, module) +
+                                       copy(definitionName, definition)});
+}
+
+// Run for real as root (CI runs so); otherwise each path must stand quoted in the command.
+TEST(AudioDriverInstallerIntegrationTest, HostileSourcePathsCopyExactlyTheirFiles) {
+    for (const std::string name : {"it's", "say \"hi\"", "back\\slash", "two words", "a$(false)b", "a`false`b", "a;false"}) {
+        Harness h(name);
+        if (::geteuid() != 0) {
+            h.install();
+            EXPECT_NE(h.runner->commands().at(0).find(shellQuoted((h.bundle / moduleName).string())), std::string::npos) << name;
+            continue;
+        }
+        h.runner->executeCommands(true);
+        // An older install is replaced, not merged or kept.
+        writeFile(under(h.root, MireluneAudioIdentity::modulePath), "older module", fs::perms(0777));
+        ASSERT_NO_THROW(h.install()) << name;
+        for (const auto& [installed, file] : {std::pair{MireluneAudioIdentity::modulePath, moduleName},
+                                              std::pair{MireluneAudioIdentity::installPath, definitionName}}) {
+            const fs::path target = under(h.root, installed);
+            EXPECT_EQ(contents(target), contents(h.bundle / file)) << name;
+            struct stat status {};
+            ASSERT_EQ(::lstat(target.c_str(), &status), 0) << name;
+            EXPECT_EQ(status.st_uid, 0u) << name;
+            EXPECT_EQ(status.st_mode & 07777, 0644u) << name;
+        }
+        EXPECT_TRUE(h.installer.isInstalled()) << name;
+    }
+}
+
+TEST(AudioDriverInstallerTest, AnIncompleteBundleIsMissingAndRunsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> damage;
+    };
+    const Case cases[] = {
+        {"no folder", [](Harness& h) { fs::remove_all(h.bundle); }},
+        {"no module", [](Harness& h) { fs::remove(h.bundle / moduleName); }},
+        {"no definition", [](Harness& h) { fs::remove(h.bundle / definitionName); }},
+        {"a folder in the module's place", [](Harness& h) { fs::remove(h.bundle / moduleName); fs::create_directory(h.bundle / moduleName); }},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        c.damage(h);
+        const base::Error error = h.installFailure();
+        EXPECT_EQ(error.domain(), "Mirelune") << c.name;
+        EXPECT_EQ(error.code(), 404) << c.name;
+        EXPECT_EQ(error.message(), base::Localizer::string("Sondrift", "Sondrift.DriverBundleMissingError")) << c.name;
+        EXPECT_TRUE(h.runner->commands().empty()) << c.name;
+    }
+}
+
+TEST(AudioDriverInstallerTest, AFailedRunBecomesAnErrorWithItsExitStatus) {
+    struct Case {
+        PrivilegedRunResult result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{126, "Request dismissed\n"}, "Request dismissed"},
+        {{127, "  Not authorized\n\nThis incident has been reported.\n"}, "Not authorized\n\nThis incident has been reported."},
+        {{1, "cp: bad \xff\xfe"}, base::Localizer::string("Sondrift", "Sondrift.UnknownError")},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.runner->script(c.result);
+        const base::Error error = h.installFailure();
+        EXPECT_EQ(error.domain(), "Mirelune");
+        EXPECT_EQ(error.code(), c.result.exitStatus);
+        EXPECT_EQ(error.message(),
+                  base::formatLocalized(base::Localizer::string("Sondrift", "Sondrift.FailedToInstallDriverFormat"), {c.message}));
+    }
+}
+
+TEST(AudioDriverInstallerTest, ARunnerThatCannotLaunchPassesItsErrorOn) {
+    Harness h;
+    h.runner->failLaunch("pkexec: not found");
+    EXPECT_EQ(h.installFailure().message(), "pkexec: not found");
+}
+
+TEST(AudioDriverInstallerTest, OnlyAProtectedCompleteInstallCounts) {
+    struct Case {
+        const char* name;
+        bool module, definition;
+        fs::perms mode;
+        uid_t owner;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"both files of root, 0644", true, true, fs::perms(0644), 0, true},
+        {"owned by a user", true, true, fs::perms(0644), 65534, false},
+        {"group-writable", true, true, fs::perms(0664), 0, false},
+        {"writable by others", true, true, fs::perms(0646), 0, false},
+        {"only the module", true, false, fs::perms(0644), 0, false},
+        {"only the definition", false, true, fs::perms(0644), 0, false},
+    };
+    ASSERT_EQ(::geteuid(), 0u) << "files of root and of others are made by chown, so this runs as root (as CI does)";
+    for (const auto& c : cases) {
+        Harness h;
+        for (const auto& [present, installed] : {std::pair{c.module, MireluneAudioIdentity::modulePath},
+                                                 std::pair{c.definition, MireluneAudioIdentity::installPath}}) {
+            if (!present) continue;
+            const fs::path path = under(h.root, installed);
+            writeFile(path, "x", c.mode);
+            ASSERT_EQ(::chown(path.c_str(), c.owner, 0), 0);
+        }
+        EXPECT_EQ(h.installer.isInstalled(), c.installed) << c.name;
+    }
+}
+
+TEST(AudioDriverInstallerTest, TheBuiltPlugInIsAResourceOfTheLibrary) {
+    const auto folder = base::Resources::path("Sondrift", MireluneAudioIdentity::bundledDriverResourceName);
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(fs::is_regular_file(*folder / moduleName));
+    EXPECT_NE(contents(*folder / definitionName).find("pcm.mirelune {"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sondrift

@@ -1,0 +1,56 @@
+#pragma once
+
+// Opus packets as the remote sends them, made with libopus's own encoder: CELT-only (restricted
+// low delay), 16 kHz mono, wideband, 32 kbit/s, 20 ms frames.
+#include <opus.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+namespace opus_test {
+
+using Packet = std::vector<std::uint8_t>;
+
+constexpr int frameSamples = 320;
+
+inline std::vector<Packet> encodeTone(double frequency, int packetCount, double amplitude = 12000) {
+    int error = OPUS_OK;
+    OpusEncoder* encoder = opus_encoder_create(16000, 1, OPUS_APPLICATION_RESTRICTED_LOWDELAY, &error);
+    if (!encoder) throw std::runtime_error(opus_strerror(error));
+    opus_encoder_ctl(encoder, OPUS_SET_BANDWIDTH(OPUS_BANDWIDTH_WIDEBAND));
+    opus_encoder_ctl(encoder, OPUS_SET_BITRATE(32000));
+    std::vector<Packet> packets;
+    std::vector<opus_int16> pcm(frameSamples);
+    unsigned char buffer[1500];
+    for (int packet = 0; packet < packetCount; ++packet) {
+        for (int i = 0; i < frameSamples; ++i) {
+            const double t = (packet * frameSamples + i) / 16000.0;
+            pcm[static_cast<std::size_t>(i)] = static_cast<opus_int16>(amplitude * std::sin(2 * std::numbers::pi * frequency * t));
+        }
+        const int length = opus_encode(encoder, pcm.data(), frameSamples, buffer, sizeof buffer);
+        if (length < 0) throw std::runtime_error(opus_strerror(length));
+        packets.emplace_back(buffer, buffer + length);
+    }
+    opus_encoder_destroy(encoder);
+    return packets;
+}
+
+// The frequency of a tone from its rising zero crossings.
+inline double zeroCrossingFrequency(const std::vector<std::int16_t>& samples, double sampleRate = 16000) {
+    int rising = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        if (samples[i - 1] < 0 && samples[i] >= 0) ++rising;
+    return rising * sampleRate / static_cast<double>(samples.size());
+}
+
+inline std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& pcm16LittleEndian) {
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 0; i + 1 < pcm16LittleEndian.size(); i += 2)
+        samples.push_back(static_cast<std::int16_t>(pcm16LittleEndian[i] | pcm16LittleEndian[i + 1] << 8));
+    return samples;
+}
+
+}  // namespace opus_test

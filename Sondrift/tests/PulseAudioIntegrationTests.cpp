@@ -1,0 +1,125 @@
+// The libpulse backends against a private PulseAudio daemon fed through a pipe source.
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+#include <sondrift/SystemMicrophoneCapture.h>
+
+#include <platform/testing/PrivatePulseAudio.h>
+#include <platform/testing/Testing.h>
+
+#include "OpusTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace sondrift {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits, in real time, for what another thread delivers.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class PulseAudioIntegrationTest : public ::testing::Test {
+protected:
+    PulseAudioIntegrationTest() { platform::testing::ensureApplication(); }
+
+    std::unique_ptr<SiriRemoteAudioCaptureController> makeController() {
+        auto controller = std::make_unique<SiriRemoteAudioCaptureController>(home.path() / "ring", home.path() / "root");
+        controller->setOnSnapshotChanged([this](const AudioCaptureDebugSnapshot& snapshot) {
+            std::lock_guard lock(mutex);
+            snapshots.push_back(snapshot);
+        });
+        controller->setOnDecodedAudioFrame([this](const DecodedVoiceAudio& audio) {
+            std::lock_guard lock(mutex);
+            blocks.push_back(audio);
+        });
+        controller->refreshRoutes();
+        controller->drain();
+        return controller;
+    }
+
+    std::int64_t capturedSamples() {
+        std::lock_guard lock(mutex);
+        std::int64_t total = 0;
+        for (const auto& block : blocks) total += block.sampleCount;
+        return total;
+    }
+
+    bool latestRoutesHold(const std::string& uid) {
+        std::lock_guard lock(mutex);
+        if (snapshots.empty()) return false;
+        const auto& routes = snapshots.back().availableRoutes;
+        return std::any_of(routes.begin(), routes.end(), [&](const auto& route) { return route.uid == uid; });
+    }
+
+    platform::testing::ScopedHome home;
+    platform::testing::PrivatePulseAudio pulse;
+    std::mutex mutex;
+    std::vector<AudioCaptureDebugSnapshot> snapshots;
+    std::vector<DecodedVoiceAudio> blocks;
+};
+
+TEST_F(PulseAudioIntegrationTest, ThePipeSourceIsTheDefaultRoute) {
+    const SystemMicrophoneCapture capture(platform::MicrophoneSource::makeDefault());
+    EXPECT_EQ(capture.inputRoutes(), (std::vector<keelbase::AudioInputDevice>{{"pipe", capture.inputRoutes().at(0).name, "pipe", 1, 0,
+                                                                               16000, true, keelbase::AudioInputRouteKind::systemMicrophone}}));
+}
+
+TEST_F(PulseAudioIntegrationTest, ASecondOfToneArrivesAs16kHzBlocks) {
+    auto controller = makeController();
+    controller->selectRoute("pipe");
+    controller->beginCapture();
+    controller->drain();
+    ASSERT_TRUE(controller->isCapturing());
+    const auto sox = platform::testing::runCommand("sox -n -r 48000 -c 2 -b 16 -e signed-integer -t raw '" + pulse.fifo().string() +
+                                                   "' synth 1 sine 1000 vol 0.5");
+    ASSERT_EQ(sox.exitStatus, 0) << sox.output;
+    // The stream keeps delivering while the server still holds audio; it is done once the total stops moving.
+    std::int64_t settled = -1;
+    ASSERT_TRUE(eventually([&] {
+        const std::int64_t now = capturedSamples();
+        const bool still = now == settled && now > 0;
+        settled = now;
+        std::this_thread::sleep_for(200ms);
+        return still;
+    }));
+    controller->endCapture();
+    controller->drain();
+
+    EXPECT_NEAR(static_cast<double>(settled), 16000, 160);
+    std::vector<std::int16_t> samples;
+    float peak = 0;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& block : blocks) {
+            const auto some = opus_test::samplesOf(block.pcm16LittleEndian);
+            samples.insert(samples.end(), some.begin(), some.end());
+            peak = std::max(peak, block.peakLevel);
+        }
+    }
+    EXPECT_NEAR(opus_test::zeroCrossingFrequency(samples), 1000, 50);
+    EXPECT_NEAR(peak, 0.5, 0.03);
+}
+
+TEST_F(PulseAudioIntegrationTest, ANewSourceRefreshesTheRoutes) {
+    auto controller = makeController();
+    ASSERT_TRUE(latestRoutesHold("pipe"));
+    const auto loaded = pulse.pactl("load-module module-pipe-source source_name=second file='" + (pulse.folder() / "second").string() +
+                                    "' format=s16le rate=48000 channels=2");
+    ASSERT_EQ(loaded.exitStatus, 0) << loaded.output;
+    EXPECT_TRUE(eventually([&] { return latestRoutesHold("second"); }));
+}
+
+}  // namespace
+}  // namespace sondrift

@@ -14,7 +14,9 @@ RomanceFrame::RomanceFrame(Language language, std::vector<PatternPass> patternPa
 
 std::string RomanceFrame::normalize(std::string_view text) const {
     std::string result(text);
-    for (const auto& pass : patternPasses_) result = replaceRegex(result, pass.pattern, pass.block);
+    for (const auto& pass : patternPasses_) {
+        if (pass.keyword.contains(result)) result = replaceRegex(result, pass.pattern, pass.block);
+    }
     return processCardinals(result);
 }
 

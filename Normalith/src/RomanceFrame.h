@@ -25,6 +25,9 @@ using NumberWordTest = std::function<bool(std::string_view word)>;
 struct PatternPass {
     base::Regex pattern;  // case-insensitive
     ReplaceBlock block;
+    // A part of every match (its keyword) that needs no text before it. A text without one
+    // is not searched with `pattern`, whose runs of words would cost a scan from every word.
+    base::Regex keyword;
 };
 
 // What a language gives the frame.

@@ -44,12 +44,14 @@ std::optional<std::string> minutesOf(const NumberReader& read, const std::string
 std::string hourBefore(std::int64_t hour) { return std::to_string(hour > 1 ? hour - 1 : 12); }
 
 PatternPass amountPass(const std::string& letters, const std::string& currencyWord, bool isEuro, const NumberReader& read) {
-    return {romancePattern("\\b(" + letters + ")\\s+" + currencyWord + "\\b"), [read, isEuro](const Groups& g) -> std::optional<std::string> {
+    return {romancePattern("\\b(" + letters + ")\\s+" + currencyWord + "\\b"),
+            [read, isEuro](const Groups& g) -> std::optional<std::string> {
                 const auto value = valueOf(read, g[0]);
                 const auto amount = value ? formatDouble(*value) : std::nullopt;
                 if (!amount) return std::nullopt;
                 return isEuro ? *amount + " €" : "$" + *amount;
-            }};
+            },
+            romancePattern(currencyWord + "\\b")};
 }
 
 std::vector<PatternPass> currencyPasses(const std::string& letters, const std::string& euroWord, const std::string& dollarWord,
@@ -75,7 +77,8 @@ PatternPass frenchClockPass(const std::string& letters, const NumberReader& read
                 const auto minutes = minutesOf(read, m);
                 if (!minutes) return std::nullopt;
                 return h + "h" + *minutes;
-            }};
+            },
+            romancePattern("heures?\\b")};
 }
 
 // The words of a clock time read after its article: «le tre e mezza», «las diez y cinco».
@@ -115,7 +118,8 @@ PatternPass articleClockPass(const ArticleClock& clock, const std::string& lette
                 if (!minutes) return std::nullopt;
                 const std::string article = base::trimmed(g[0]);
                 return article + (article.ends_with('\'') ? "" : " ") + h + ":" + *minutes;
-            }};
+            },
+            romancePattern("\\s(?:" + clock.conjunction + "|" + spaceSeparatedPieces(clock.quarterTo).front() + ")\\s")};
 }
 
 // «ore quindici» is «ore 15»: the hour word, in lower case, then the number.
@@ -124,7 +128,8 @@ PatternPass countAfterWordPass(const std::string& word, const std::string& lette
                 const auto count = wholeValueOf(read, g[1]);
                 if (!count) return std::nullopt;
                 return base::lowercased(g[0]) + " " + std::to_string(*count);
-            }};
+            },
+            romancePattern(word + "\\b")};
 }
 
 // «tre ore» is «3 ore», «una hora» «1 hora», «dos horas» «2 horas»: the number, then the word
@@ -134,7 +139,8 @@ PatternPass countBeforeWordPass(const std::string& word, const std::string& lett
                 const auto count = wholeValueOf(read, g[0]);
                 if (!count) return std::nullopt;
                 return std::to_string(*count) + " " + base::lowercased(g[1]);
-            }};
+            },
+            romancePattern(word + "\\b")};
 }
 
 // How a language writes a date: «le premier mai», «il primo maggio», «el primero de mayo».
@@ -172,7 +178,8 @@ PatternPass datePass(const DateForm& form, const std::string& letters, const std
                 const auto writtenYear = formatInteger(*yearValue);
                 if (!writtenYear) return std::nullopt;
                 return joinedDate(form, date, *writtenYear);
-            }};
+            },
+            romancePattern("(?:" + joined(months, "|") + ")\\b")};
 }
 
 template <typename... Passes>

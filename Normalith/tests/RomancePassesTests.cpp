@@ -47,8 +47,10 @@ TEST(RomancePassesTest, French) {
                              {"trois heures pile", "trois heures pile"},
                              {"trois heures soixante", "trois heures soixante"},
                              {"à trois heures", "à trois heures"},
+                             {"trois heures 5-3", "trois heures 5-3"},  // never read as 8
                              {"le premier mai", "1er mai"},
                              {"le 1er mai", "1er mai"},
+                             {"le premier DÉCEMBRE", "1er DÉCEMBRE"},
                              {"le cinq Mars deux mille vingt", "5 Mars 2020"},
                              {"le cinq mars nous partons", "5 mars nous partons"},
                              {"trente-deux mars", "trente-deux mars"},

@@ -23,7 +23,10 @@ constexpr std::array<Marker, 7> controlMarkers = {{
 constexpr std::size_t firstVoiceBoundaryMarker = 3;
 
 bool containsAny(Payload payload, std::span<const Marker> markers) {
-    return std::ranges::any_of(markers, [&](const Marker& marker) { return !std::ranges::search(payload, marker).empty(); });
+    // Iterator search: clang 14 cannot instantiate libstdc++ 12's ranges::search over a span.
+    return std::ranges::any_of(markers, [&](const Marker& marker) {
+        return std::search(payload.begin(), payload.end(), marker.begin(), marker.end()) != payload.end();
+    });
 }
 
 std::uint8_t transportBits(std::uint8_t byte) { return byte & 0x30; }
@@ -53,10 +56,19 @@ bool isSiriRemoteVoiceContinuation(Payload p) {
 }
 
 bool isSiriRemoteButtonReport(Payload p) {
-    auto found = std::ranges::find(p, std::uint8_t{0xFB});
+    auto found = std::find(p.begin(), p.end(), std::uint8_t{0xFB});
     if (found == p.end()) return false;
     const auto i = static_cast<std::size_t>(found - p.begin());
     return (i >= 3 && p[i - 3] == 0x1B) || (i >= 4 && p[i - 4] == 0x1B && p[i - 1] == 0x01);
+}
+
+bool isAccepted(Payload p, bool isCollectingVoice) {
+    return containsKnownPadquillMarker(p) || isSiriRemoteVoiceFrameStart(p) || isSiriRemoteButtonReport(p) ||
+           (isCollectingVoice && isSiriRemoteVoiceContinuation(p));
+}
+
+bool isVoiceLike(Payload p) {
+    return containsKnownVoiceBoundaryMarker(p) || isSiriRemoteVoiceFrameStart(p) || isSiriRemoteVoiceContinuation(p);
 }
 
 std::string payloadPreview(Payload payload) {

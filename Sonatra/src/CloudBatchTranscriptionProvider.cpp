@@ -46,6 +46,16 @@ std::string contextBiasJSON(const std::string& option) {
     return base::writeJson(terms);
 }
 
+std::vector<HTTPHeader> bearerThen(const std::string& key, HTTPHeader contentType) {
+    return {{"Authorization", "Bearer " + key}, std::move(contentType)};
+}
+
+// A JSON POST with its bearer key, accepting `accept`.
+URLRequest jsonPost(const base::URL& url, const std::string& accept, const std::string& key, const std::string& body) {
+    return detail::postRequest(url, {{"Content-Type", "application/json"}, {"Accept", accept}, {"Authorization", "Bearer " + key}},
+                               base::Bytes(body.begin(), body.end()));
+}
+
 }  // namespace
 
 CloudBatchTranscriptionProvider::CloudBatchTranscriptionProvider(std::string id, base::URL baseURL, CloudTranscriptionProviderAPI api,
@@ -75,6 +85,12 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribe(Tra
     case CloudTranscriptionProviderAPI::cartesiaInk:
     case CloudTranscriptionProviderAPI::mistralTranscriptions:
         co_return (co_await transcribeSingleCall(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::stepFunSSE:
+        co_return (co_await transcribeStepFunSSE(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::glmTranscriptions:
+        co_return (co_await transcribeGLM(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::aliyunBailian:
+        co_return (co_await transcribeAliyunCompatible(request, token)).applying(request.languageRoute);
     default:
         throw SonatraProviderError::unsupportedProvider("Provider uses a custom cloud transcription flow.");
     }
@@ -92,6 +108,58 @@ QCoro::Task<platform::AsyncStream<TranscriptionPartialResult>> CloudBatchTranscr
                                                                                                        base::CancellationToken) {
     throw SonatraError::unsupportedStreaming();
     co_return platform::AsyncStream<TranscriptionPartialResult>::make().first;
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeStepFunSSE(const TranscriptionRequest& request,
+                                                                                       base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    const auto samples = wav.size() > 44 ? base::Bytes(wav.begin() + 44, wav.end()) : wav;
+    base::Json transcription{{"model", modelID_},
+                             {"language", request.languageRoute.providerLanguage.value_or("zh")},
+                             {"enable_itn", true}};
+    const auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint;
+    if (base::lowercased(modelID_) == "stepaudio-2-asr-pro" && prompt && !prompt->empty()) transcription["prompt"] = *prompt;
+    const base::Json body{
+        {"audio",
+         {{"data", base::base64Encode(samples)},
+          {"input",
+           {{"transcription", transcription},
+            {"format", {{"type", "pcm"}, {"codec", "pcm_s16le"}, {"rate", 16000}, {"bits", 16}, {"channel", 1}}}}}}}};
+    const auto text = base::writeJson(body);
+    const auto sent = jsonPost(baseURL_, "text/event-stream", key, text);
+    const auto reply = co_await httpClient_->data(sent, token);
+    assertSuccess(reply.response, reply.body, "StepFun request");
+    co_return responseParser_.parseStreamFragments(reply.body);
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeGLM(const TranscriptionRequest& request,
+                                                                                base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    MultipartUpload::Fields fields{{"model", modelID_}, {"stream", "true"}};
+    if (auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint) fields.emplace_back("prompt", *prompt);
+    const auto upload = MultipartUpload::make(fields, wav);
+    const auto sent = detail::postRequest(baseURL_, bearerThen(key, {"Content-Type", upload.contentType()}), upload.bytes);
+    const auto reply = co_await httpClient_->data(sent, token);
+    assertSuccess(reply.response, reply.body, "GLM request");
+    co_return responseParser_.parseStreamFragments(reply.body);
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAliyunCompatible(const TranscriptionRequest& request,
+                                                                                             base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    const base::Json audio{{"type", "input_audio"},
+                           {"input_audio", {{"data", "data:audio/wav;base64," + base::base64Encode(wav)}, {"format", "wav"}}}};
+    const base::Json body{{"model", modelID_},
+                          {"messages", base::Json::array({{{"role", "user"}, {"content", base::Json::array({audio})}}})},
+                          {"stream", false}};
+    const auto text = base::writeJson(body);
+    const auto sent = jsonPost(baseURL_, "application/json", key, text);
+    const auto reply = co_await httpClient_->data(sent, token);
+    assertSuccess(reply.response, reply.body, "Aliyun ASR");
+    co_return responseParser_.parse(reply.body);
 }
 
 URLRequest CloudBatchTranscriptionProvider::urlRequest(const TranscriptionRequest& request) const {

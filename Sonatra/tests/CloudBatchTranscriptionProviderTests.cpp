@@ -1,5 +1,6 @@
 #include "SonatraTestSupport.h"
 
+#include <sonatra/AudioWAVEncoder.h>
 #include <sonatra/CloudBatchTranscriptionProvider.h>
 #include <sonatra/InMemorySonatraCredentialStore.h>
 #include <sonatra/SonatraError.h>
@@ -10,6 +11,7 @@
 
 #include <platform/testing/Testing.h>
 
+#include <base/JsonCoding.h>
 #include <base/RawValues.h>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,89 @@ TEST_F(CloudBatchTranscriptionProviderIntegrationTest, OpenAICompatibleProviderF
     EXPECT_EQ(run(openAI.transcribe(request())).text, "hi");
     EXPECT_EQ(testing::formField(testing::decodeMultipart(server.requests().back()), "model"), "whisper-1");
     EXPECT_THROW(run(openAI.stream(request())), SonatraError);
+}
+
+class SpecialReplyFlowIntegrationTest : public CloudBatchTranscriptionProviderIntegrationTest {
+protected:
+    CloudBatchTranscriptionProvider flow(CloudTranscriptionProviderAPI api, std::string model = "model-1") {
+        store = std::make_shared<CountingCredentialStore>(std::map<std::string, std::string>{{"provider.conf.api-key", "sk-test"}});
+        return {"prov", server.url(BatchTranscriptionServiceFake::path(api)), api, "conf", model, store,
+                std::make_shared<URLSessionSonatraHTTPClient>()};
+    }
+    base::Json sentJSON() { return base::parseJsonDocument(server.requests().back().bodyText()); }
+};
+
+TEST_F(SpecialReplyFlowIntegrationTest, EachFlowTranscribesInOneRequest) {
+    using V = keelbase::TranscriptionProviderOptionValue;
+    const auto wav = AudioWAVEncoder::encodePCM16(request().audioFrames);
+    for (auto api : {CloudTranscriptionProviderAPI::stepFunSSE, CloudTranscriptionProviderAPI::glmTranscriptions,
+                     CloudTranscriptionProviderAPI::aliyunBailian}) {
+        SCOPED_TRACE(base::rawValue(api));
+        BatchTranscriptionServiceFake fake(server, api, "sk-test", "hello there");
+        auto built = flow(api);
+        EXPECT_EQ(run(built.transcribe(request())).text, "hello there");
+        const auto& sent = server.requests().back();
+        if (api == CloudTranscriptionProviderAPI::stepFunSSE) {
+            const auto audio = sentJSON()["audio"];
+            EXPECT_EQ(base::base64Decode(audio["data"].get<std::string>()), base::Bytes(wav.begin() + 44, wav.end()));
+            EXPECT_EQ(audio["input"]["transcription"], (base::Json{{"model", "model-1"}, {"language", "en"}, {"enable_itn", true}}));
+        } else if (api == CloudTranscriptionProviderAPI::aliyunBailian) {
+            const auto uri = sentJSON()["messages"][0]["content"][0]["input_audio"]["data"].get<std::string>();
+            EXPECT_EQ(base::base64Decode(uri.substr(std::string("data:audio/wav;base64,").size())), wav);
+        } else {
+            EXPECT_EQ(testing::formField(testing::decodeMultipart(sent), "prompt"), std::nullopt);
+        }
+    }
+
+    struct PromptCase {
+        CloudTranscriptionProviderAPI api;
+        std::string model;
+        TranscriptionProviderOptions options;
+        std::optional<std::string> hint;
+        std::optional<std::string> prompt;  // what is sent
+    } prompts[] = {
+        {CloudTranscriptionProviderAPI::stepFunSSE, "StepAudio-2-ASR-Pro", {{"prompt", V::string(" terms ")}}, "hint", "terms"},
+        {CloudTranscriptionProviderAPI::stepFunSSE, "stepaudio-2-asr-pro", {}, "", std::nullopt},
+        {CloudTranscriptionProviderAPI::stepFunSSE, "step-asr", {{"prompt", V::string("terms")}}, std::nullopt, std::nullopt},
+        {CloudTranscriptionProviderAPI::glmTranscriptions, "glm-asr", {{"prompt", V::string("option")}}, "hint", "option"},
+        {CloudTranscriptionProviderAPI::glmTranscriptions, "glm-asr", {}, "", ""},
+    };
+    for (const auto& c : prompts) {
+        BatchTranscriptionServiceFake fake(server, c.api, "sk-test", "x");
+        auto built = flow(c.api, c.model);
+        auto transcription = request();
+        transcription.languageRoute.providerLanguage.reset();
+        transcription.providerOptions = c.options;
+        transcription.promptHint = c.hint;
+        run(built.transcribe(transcription));
+        if (c.api == CloudTranscriptionProviderAPI::stepFunSSE) {
+            const auto sentTranscription = sentJSON()["audio"]["input"]["transcription"];
+            EXPECT_EQ(sentTranscription["language"], "zh");
+            EXPECT_EQ(sentTranscription.contains("prompt") ? std::optional(sentTranscription["prompt"].get<std::string>()) : std::nullopt,
+                      c.prompt)
+                << c.model;
+        } else {
+            EXPECT_EQ(testing::formField(testing::decodeMultipart(server.requests().back()), "prompt"), c.prompt);
+        }
+    }
+}
+
+TEST_F(SpecialReplyFlowIntegrationTest, FailuresCarryTheirLabelAndTheRedactedReply) {
+    const std::pair<CloudTranscriptionProviderAPI, std::string> labels[] = {
+        {CloudTranscriptionProviderAPI::stepFunSSE, "StepFun request failed with HTTP 401: "},
+        {CloudTranscriptionProviderAPI::glmTranscriptions, "GLM request failed with HTTP 401: "},
+        {CloudTranscriptionProviderAPI::aliyunBailian, "Aliyun ASR failed with HTTP 401: "},
+    };
+    for (const auto& [api, label] : labels) {
+        server.enqueue(FakeHttpReply::json(401, R"({"error":"bad token sk-9","api_key":"sk-9"})"));
+        auto built = flow(api);
+        try {
+            run(built.transcribe(request()));
+            ADD_FAILURE();
+        } catch (const SonatraProviderError& error) {
+            EXPECT_EQ(error.validationFailureMessage(), label + R"({"error":"bad token [REDACTED]","api_key":"[REDACTED]"})");
+        }
+    }
 }
 
 TEST(CloudBatchCredentialTest, OtherFieldsFallBackToTheirKeyReference) {

@@ -52,6 +52,10 @@ private:
     URLRequest cartesiaRequest(const TranscriptionRequest& request) const;
     URLRequest mistralRequest(const TranscriptionRequest& request) const;
     QCoro::Task<TranscriptionResult> transcribeSingleCall(const TranscriptionRequest& request, base::CancellationToken token) const;
+    // One request each, to the base URL as the complete endpoint.
+    QCoro::Task<TranscriptionResult> transcribeStepFunSSE(const TranscriptionRequest& request, base::CancellationToken token) const;
+    QCoro::Task<TranscriptionResult> transcribeGLM(const TranscriptionRequest& request, base::CancellationToken token) const;
+    QCoro::Task<TranscriptionResult> transcribeAliyunCompatible(const TranscriptionRequest& request, base::CancellationToken token) const;
 
     std::string id_;
     base::URL baseURL_;

@@ -11,7 +11,8 @@ namespace sonatra::testing {
 // One batch speech-to-text service on a FakeHttpServer, checking what the service checks:
 // method, path, the key in the service's own form, the content type and the multipart parts
 // (or the bare WAV and the query). A wrong key gets 401; a malformed request 400; otherwise
-// the service's documented reply carrying `transcript`. Single-call APIs only.
+// the service's documented reply carrying `transcript` (server-sent events for StepFun and GLM).
+// The APIs answered in one request only.
 class BatchTranscriptionServiceFake {
 public:
     BatchTranscriptionServiceFake(FakeHttpServer& server, keelbase::CloudTranscriptionProviderAPI api, std::string key,
@@ -22,6 +23,8 @@ public:
 
 private:
     FakeHttpReply answer(const RecordedRequest& request) const;
+    FakeHttpReply answerJSON(const RecordedRequest& request) const;
+    FakeHttpReply streamed() const;
 
     keelbase::CloudTranscriptionProviderAPI api_;
     std::string key_;

@@ -36,11 +36,15 @@ std::string BatchTranscriptionServiceFake::path(CloudTranscriptionProviderAPI ap
     case CloudTranscriptionProviderAPI::stepFunSSE: return "/v1/audio/asr/sse";
     case CloudTranscriptionProviderAPI::glmTranscriptions: return "/api/paas/v4/audio/transcriptions";
     case CloudTranscriptionProviderAPI::aliyunBailian: return "/compatible-mode/v1/chat/completions";
-    default: throw std::logic_error("no one-request fake for this API");
+    case CloudTranscriptionProviderAPI::assemblyAITranscript: return "";
+    case CloudTranscriptionProviderAPI::sonioxTranscriptions: return "/v1";
+    default: throw std::logic_error("no fake for this API");
     }
 }
 
 FakeHttpReply BatchTranscriptionServiceFake::answer(const RecordedRequest& request) const {
+    if (api_ == CloudTranscriptionProviderAPI::assemblyAITranscript || api_ == CloudTranscriptionProviderAPI::sonioxTranscriptions)
+        return answerJob(request);
     if (request.method != "POST") return FakeHttpReply::text(405, "method not allowed");
     if (request.path() != path(api_)) return FakeHttpReply::text(404, "not found");
     const auto authorization = request.header("Authorization").value_or("");
@@ -129,6 +133,42 @@ FakeHttpReply BatchTranscriptionServiceFake::answerJSON(const RecordedRequest& r
                                         {"id", "chatcmpl-1"},
                                         {"object", "chat.completion"},
                                         {"choices", base::Json::array({{{"index", 0}, {"message", {{"role", "assistant"}, {"content", transcript_}}}}})}}));
+}
+
+FakeHttpReply BatchTranscriptionServiceFake::answerJob(const RecordedRequest& request) const {
+    const bool assembly = api_ == CloudTranscriptionProviderAPI::assemblyAITranscript;
+    const auto authorization = request.header("Authorization").value_or("");
+    if (authorization != (assembly ? key_ : "Bearer " + key_)) return FakeHttpReply::json(401, R"({"error":"Invalid API key"})");
+    const std::string root = path(api_);
+    const std::string step = request.path().substr(std::min(root.size(), request.path().size()));
+    const std::string job = assembly ? "/v2/transcript/t-1" : "/transcriptions/tr-1";
+    auto json = [&]() { return base::parseJsonDocument(request.bodyText()); };
+    if (request.method == "POST" && step == (assembly ? "/v2/upload" : "/files")) {
+        if (assembly) {
+            if (request.header("Content-Type") != "application/octet-stream" || !isWAV(request.body)) return badRequest("expected the file");
+            return FakeHttpReply::json(200, R"({"upload_url":"https://cdn.example/upload/u-1"})");
+        }
+        const auto parts = decodeMultipart(request);
+        if (parts.size() != 1 || parts[0].name != "file" || !isWAV(parts[0].data)) return badRequest("expected only the file part");
+        return FakeHttpReply::json(200, R"({"id":"f-1","filename":"siriremote.wav"})");
+    }
+    if (request.method == "POST" && step == (assembly ? "/v2/transcript" : "/transcriptions")) {
+        if (request.header("Content-Type") != "application/json") return badRequest("expected JSON");
+        const auto body = json();
+        if (assembly ? body.value("audio_url", "") != "https://cdn.example/upload/u-1" || !body.value("speech_models", base::Json()).is_array()
+                     : body.value("file_id", "") != "f-1" || !body.value("model", base::Json()).is_string())
+            return badRequest("malformed job");
+        polls_ = 0;
+        return FakeHttpReply::json(200, assembly ? R"({"id":"t-1","status":"queued"})" : R"({"id":"tr-1","status":"queued"})");
+    }
+    if (request.method == "GET" && step == job) {
+        if (polls_++ < pendingPolls_) return FakeHttpReply::json(200, R"({"status":"processing"})");
+        if (assembly) return FakeHttpReply::json(200, base::writeJson(base::Json{{"id", "t-1"}, {"status", "completed"}, {"text", transcript_}}));
+        return FakeHttpReply::json(200, R"({"id":"tr-1","status":"completed"})");
+    }
+    if (!assembly && request.method == "GET" && step == job + "/transcript")
+        return FakeHttpReply::json(200, base::writeJson(base::Json{{"id", "tr-1"}, {"text", transcript_}, {"tokens", base::Json::array()}}));
+    return FakeHttpReply::text(404, "not found");
 }
 
 }  // namespace sonatra::testing

@@ -95,7 +95,9 @@ TEST(AsyncStreamTest, OnTerminationRunsOnceWhenFinishedOrWhenTheConsumerIsGone) 
 TEST(AsyncStreamConcurrencyTest, FourProducerThreadsLoseNothing) {
     platform::testing::ensureApplication();
     constexpr int perThread = 2000;
-    auto [stream, continuation] = Stream::make();
+    auto made = Stream::make();
+    auto& stream = made.first;
+    const auto& continuation = made.second;
     std::atomic<int> running = 4;
     std::vector<std::thread> producers;
     for (int t = 0; t < 4; ++t) {

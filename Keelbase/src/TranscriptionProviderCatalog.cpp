@@ -934,4 +934,6 @@ const std::vector<TranscriptionProviderDescriptor>& TranscriptionProviderCatalog
     return rows;
 }
 
+std::string_view TranscriptionProviderCatalog::coreWhisperModelRepository() { return addresses::whisperCoreMLModelsRepository; }
+
 }  // namespace keelbase

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -67,6 +69,12 @@ TEST_F(GesturesOnX11IntegrationTest, ALockedTitleBarDragStaysOnTheDisplay) {
     controller.handleButton(RemoteCommand::select, RemoteButtonPhase::released);
     EXPECT_FALSE(controller.isDragging());
 
+    // The window manager applies the drag's last motion on its own time; clamp once it has.
+    EXPECT_TRUE(platform::testing::eventually([&] {
+        const auto before = windowFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return before && before == windowFrame();
+    })) << "the window manager did not settle the dragged window";
     const pellucor::DragWindowBoundsClamper clamper(accessibility, platform::makeX11Displays());
     clamper.clampWindowToScreens(window);
     EXPECT_TRUE(platform::testing::eventually([&] {

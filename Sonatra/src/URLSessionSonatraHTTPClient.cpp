@@ -2,6 +2,8 @@
 
 #include <sonatra/TransportError.h>
 
+#include "ThreadNetworkAccessManager.h"
+
 #include <base/Error.h>
 
 #include <QCoro/QCoroNetworkReply>
@@ -15,12 +17,13 @@
 #include <mutex>
 
 namespace sonatra {
-namespace {
 
-QNetworkAccessManager& threadManager() {
+QNetworkAccessManager& threadNetworkAccessManager() {
     thread_local std::unique_ptr<QNetworkAccessManager> manager = std::make_unique<QNetworkAccessManager>();
     return *manager;
 }
+
+namespace {
 
 QNetworkRequest networkRequest(const URLRequest& request) {
     QNetworkRequest result(QUrl(QString::fromStdString(request.url.absoluteString())));
@@ -71,13 +74,13 @@ QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) 
     const QByteArray method = QByteArray::fromStdString(request.httpMethod.empty() ? "GET" : request.httpMethod);
     QNetworkReply* reply = nullptr;
     if (request.body)
-        reply = threadManager().sendCustomRequest(
+        reply = threadNetworkAccessManager().sendCustomRequest(
             networkRequest(request), method,
             QByteArray(reinterpret_cast<const char*>(request.body->data()), static_cast<qsizetype>(request.body->size())));
     else if (method == "GET")
-        reply = threadManager().get(networkRequest(request));  // the only verb file: URLs take
+        reply = threadNetworkAccessManager().get(networkRequest(request));  // the only verb file: URLs take
     else
-        reply = threadManager().sendCustomRequest(networkRequest(request), method);
+        reply = threadNetworkAccessManager().sendCustomRequest(networkRequest(request), method);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     auto transfer = std::make_shared<Transfer>();
     transfer->reply = reply;

@@ -2,6 +2,7 @@
 
 #include <keelbase/TranscriptionProviderDescriptor.h>
 
+#include <string_view>
 #include <vector>
 
 namespace keelbase {
@@ -15,6 +16,8 @@ public:
 
     // Built on the first read, from any thread; every later read returns the same array.
     static const std::vector<TranscriptionProviderDescriptor>& expandedProviders();
+    // The hub repository (owner "/" name) that the CoreML Whisper rows are downloaded from.
+    static std::string_view coreWhisperModelRepository();
 };
 
 }  // namespace keelbase

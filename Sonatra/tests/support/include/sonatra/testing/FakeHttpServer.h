@@ -32,26 +32,33 @@ struct FakeHttpReply {
     std::vector<HTTPHeader> headers;
     base::Bytes body;
     bool stall = false;  // read the request and never answer
+    // Body bytes sent with the head; the rest waits for sendHeld(). None sends the whole body.
+    std::optional<std::size_t> heldAfter;
+    bool withoutLength = false;  // no Content-Length: the body ends when the server closes
 
     static FakeHttpReply text(int status, std::string_view body, std::string contentType = "text/plain");
     static FakeHttpReply json(int status, std::string_view body) { return text(status, body, "application/json"); }
     static FakeHttpReply bytes(int status, base::Bytes body);
     static FakeHttpReply stalled();
+    // `resource` as a server that honours "Range: bytes=N-" gives it: 206 from N, 416 beyond its
+    // end, 200 without a range.
+    static FakeHttpReply ranged(const RecordedRequest& request, const base::Bytes& resource);
+    static FakeHttpReply redirect(int status, std::string location);
 };
 
-// An HTTP/1.1 server on 127.0.0.1 (a free port), served by the main thread's event loop. It
+// An HTTP/1.1 server on a loopback address (a free port), served by the main thread's event loop. It
 // records every request and answers from the queue of scripted replies, else from the handler,
 // else with 404. Connections stay open between requests, as clients keep them alive.
 class FakeHttpServer {
 public:
     using Handler = std::function<FakeHttpReply(const RecordedRequest&)>;
 
-    FakeHttpServer();
+    explicit FakeHttpServer(std::string_view host = "127.0.0.1");
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
 
-    // http://127.0.0.1:<port> followed by `path`.
+    // http://<host>:<port> followed by `path`.
     base::URL url(std::string_view path = "/") const;
     std::uint16_t port() const;
 
@@ -59,6 +66,11 @@ public:
     void setHandler(Handler handler);
 
     const std::vector<RecordedRequest>& requests() const;
+    // The held body of the last reply with heldAfter: the next `bytes` of it (all without a
+    // count); a body without length is closed once sent whole. breakHeld() drops the connection.
+    void sendHeld(std::optional<std::size_t> bytes = std::nullopt);
+    void breakHeld();
+
     // Connections the client closed or aborted so far.
     std::size_t closedConnectionCount() const;
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sonatra/URLRequest.h>
+#include <sonatra/URLResponse.h>
+
+#include <base/CancellationToken.h>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace sonatra {
+
+// Streams one HTTP resource into a local file through the calling thread's network access
+// manager, appending when the server honours the request's byte range, and reports progress.
+// Every chunk goes straight to the file. One object serves one transfer; all of it, the
+// cancellation's close included, runs on the thread that called start().
+class FileDownloadSession {
+public:
+    // Bytes in the file, the expected size of the complete file (0 when unknown), bytes per
+    // second of the last half-second sample (0 before the first).
+    using ProgressHandler = std::function<void(std::int64_t bytes, std::int64_t expectedTotal, double speed)>;
+
+    // Creates the file when missing and opens it at its end; file errors are thrown.
+    FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler);
+    ~FileDownloadSession();
+    FileDownloadSession(const FileDownloadSession&) = delete;
+    FileDownloadSession& operator=(const FileDownloadSession&) = delete;
+
+    // Returns the response once the body is in the file. Throws SonatraModelDownloadError
+    // httpStatus for any status but 200 and 206 (before a byte is written), the write error,
+    // TransportError for network failures and for a body shorter than its announced length, and
+    // base::CancellationError when `token` is cancelled. A 200 answer restarts the file at 0.
+    // With `followRedirects` false a 3xx answer is returned as it is, with nothing written.
+    QCoro::Task<URLResponse> start(URLRequest request, base::CancellationToken token = {}, bool followRedirects = true);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sonatra

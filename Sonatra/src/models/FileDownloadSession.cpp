@@ -1,0 +1,233 @@
+#include <sonatra/models/FileDownloadSession.h>
+
+#include <sonatra/TransportError.h>
+#include <sonatra/models/SonatraModelDownloadError.h>
+
+#include "../ThreadNetworkAccessManager.h"
+#include "FileErrors.h"
+
+#include <platform/Scheduler.h>
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+namespace sonatra {
+namespace {
+
+constexpr platform::Duration speedSampleInterval{0.5};
+constexpr platform::Duration reportInterval{0.2};
+constexpr qint64 readBufferSize = 1 << 20;
+
+platform::Duration uptime() { return platform::Scheduler::shared().uptime(); }
+
+bool isRedirect(int status) { return status >= 300 && status <= 399; }
+
+QNetworkRequest networkRequest(const URLRequest& request, bool followRedirects) {
+    QNetworkRequest result(QUrl(QString::fromStdString(request.url.absoluteString())));
+    for (const auto& header : request.headers)
+        result.setRawHeader(QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.value));
+    // Byte ranges count file bytes only when nothing is compressed on the way.
+    if (!request.value("Accept-Encoding")) result.setRawHeader("Accept-Encoding", "identity");
+    result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (!followRedirects) result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeoutInterval);
+    result.setTransferTimeout(std::max<int>(1, static_cast<int>(timeout.count())));
+    return result;
+}
+
+URLResponse responseOf(QNetworkReply& reply, const URLRequest& request) {
+    URLResponse result;
+    result.url = base::URL::parse(reply.url().toString().toStdString()).value_or(request.url);
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool http = reply.url().scheme() == "http" || reply.url().scheme() == "https";
+    if (http && status.isValid()) result.statusCode = status.toInt();
+    for (const auto& [name, value] : reply.rawHeaderPairs()) result.headers.push_back({name.toStdString(), value.toStdString()});
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) result.expectedContentLength = length.toLongLong();
+    return result;
+}
+
+}  // namespace
+
+struct FileDownloadSession::Impl {
+    std::filesystem::path file;
+    int fd = -1;
+    ProgressHandler progressHandler;
+    std::int64_t totalBytesDownloaded = 0;
+    std::int64_t startOffset = 0;
+    std::int64_t expectedContentLength = 0;
+    std::int64_t bytesSinceLastSample = 0;
+    platform::Duration lastSampleTime{};
+    platform::Duration lastProgressReportTime{-std::numeric_limits<double>::infinity()};
+    double currentSpeed = 0;
+    std::optional<URLResponse> response;
+    std::exception_ptr failure;  // a bad status or a write error; the transfer is being aborted
+    bool cancelled = false;
+    bool passedRedirect = false;  // a 3xx answer handed back to the caller unwritten
+    bool followRedirects = true;
+
+    void closeFile() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+    void report(bool force) {
+        const platform::Duration now = uptime();
+        if (!force && now - lastProgressReportTime < reportInterval) return;
+        lastProgressReportTime = now;
+        if (progressHandler) progressHandler(totalBytesDownloaded, expectedContentLength, currentSpeed);
+    }
+
+    void fail(QNetworkReply& reply, std::exception_ptr error) {
+        failure = std::move(error);
+        closeFile();
+        QMetaObject::invokeMethod(&reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+
+    void responseReceived(QNetworkReply& reply, const URLRequest& request) {
+        if (response || failure) return;
+        URLResponse received = responseOf(reply, request);
+        const int status = received.statusCode.value_or(200);
+        if (isRedirect(status) && followRedirects) return;  // Qt follows it; the final answer comes later
+        response = received;
+        if (isRedirect(status)) {
+            passedRedirect = true;
+            QMetaObject::invokeMethod(&reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            return;
+        }
+        if (status != 200 && status != 206) return fail(reply, std::make_exception_ptr(SonatraModelDownloadError::httpStatus(status)));
+        const std::int64_t length = std::max<std::int64_t>(0, received.expectedContentLength.value_or(0));
+        if (status == 206 && startOffset > 0) {
+            expectedContentLength = startOffset + length;
+        } else {
+            expectedContentLength = length;
+            if (fd >= 0 && ::ftruncate(fd, 0) == 0) ::lseek(fd, 0, SEEK_SET);
+            totalBytesDownloaded = 0;
+            startOffset = 0;
+        }
+        lastProgressReportTime = uptime();
+        if (progressHandler) progressHandler(totalBytesDownloaded, expectedContentLength, currentSpeed);
+    }
+
+    void dataReceived(QNetworkReply& reply, const URLRequest& request) {
+        responseReceived(reply, request);
+        if (failure || passedRedirect || cancelled || fd < 0) {
+            reply.skip(reply.bytesAvailable());
+            return;
+        }
+        while (reply.bytesAvailable() > 0) {
+            const QByteArray chunk = reply.read(readBufferSize);
+            if (!writeAll(chunk)) return fail(reply, std::make_exception_ptr(fileError(errno)));
+            totalBytesDownloaded += chunk.size();
+            bytesSinceLastSample += chunk.size();
+            const platform::Duration now = uptime();
+            const platform::Duration elapsed = now - lastSampleTime;
+            if (elapsed >= speedSampleInterval) {
+                currentSpeed = static_cast<double>(bytesSinceLastSample) / elapsed.count();
+                bytesSinceLastSample = 0;
+                lastSampleTime = now;
+            }
+            report(false);
+        }
+    }
+
+    bool writeAll(const QByteArray& chunk) {
+        const char* data = chunk.constData();
+        qsizetype left = chunk.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            data += written;
+            left -= written;
+        }
+        return true;
+    }
+
+    URLResponse outcome(QNetworkReply& reply) {
+        if (failure) std::rethrow_exception(failure);
+        if (cancelled) throw base::CancellationError();
+        if (passedRedirect) return *response;
+        const auto error = reply.error();
+        // Qt reports an expired transfer time-out as an abort; nothing else here aborts a reply.
+        if (error == QNetworkReply::OperationCanceledError)
+            throw TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
+        if (error != QNetworkReply::NoError) throw TransportError(TransportError::Kind::failed, error, reply.errorString().toStdString());
+        if (!response) throw TransportError(TransportError::Kind::failed, QNetworkReply::UnknownNetworkError, "The transfer ended without a response.");
+        if (expectedContentLength > 0 && totalBytesDownloaded < expectedContentLength)
+            throw TransportError(TransportError::Kind::failed, QNetworkReply::RemoteHostClosedError,
+                                 "The transfer ended after " + std::to_string(totalBytesDownloaded) + " of " +
+                                     std::to_string(expectedContentLength) + " bytes.");
+        return *response;
+    }
+};
+
+FileDownloadSession::FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->file = std::move(file);
+    impl_->startOffset = impl_->totalBytesDownloaded = startOffset;
+    impl_->progressHandler = std::move(progressHandler);
+    impl_->lastSampleTime = uptime();
+    std::error_code ignored;
+    if (!std::filesystem::exists(impl_->file, ignored)) writeFileAtomically(impl_->file, {});
+    impl_->fd = ::open(impl_->file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (impl_->fd < 0) throw fileError(errno);
+    if (::lseek(impl_->fd, 0, SEEK_END) < 0) {
+        const int error = errno;
+        impl_->closeFile();
+        throw fileError(error);
+    }
+}
+
+FileDownloadSession::~FileDownloadSession() { impl_->closeFile(); }
+
+QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::CancellationToken token, bool followRedirects) {
+    Impl& impl = *impl_;
+    impl.followRedirects = followRedirects;
+    if (token.isCancelled()) {
+        impl.closeFile();
+        throw base::CancellationError();
+    }
+    QNetworkReply* reply = threadNetworkAccessManager().get(networkRequest(request, followRedirects));
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    reply->setReadBufferSize(readBufferSize);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&impl, reply, &request] { impl.responseReceived(*reply, request); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&impl, reply, &request] { impl.dataReceived(*reply, request); });
+    impl.lastSampleTime = uptime();
+    impl.lastProgressReportTime = platform::Duration{-std::numeric_limits<double>::infinity()};
+
+    // The token may be cancelled on any thread; the abort and the close run on this one.
+    QPointer<QNetworkReply> guarded(reply);
+    const auto callback = token.onCancel([guarded, &impl] {
+        QNetworkReply* target = guarded.data();
+        if (!target) return;
+        QMetaObject::invokeMethod(
+            target,
+            [guarded, &impl] {
+                if (!guarded || guarded->isFinished()) return;
+                impl.cancelled = true;
+                impl.closeFile();
+                guarded->abort();
+            },
+            Qt::QueuedConnection);
+    });
+    co_await qCoro(reply).waitForFinished();
+    token.removeCancelCallback(callback);
+    impl.dataReceived(*reply, request);
+    impl.lastProgressReportTime = uptime();
+    if (impl.progressHandler) impl.progressHandler(impl.totalBytesDownloaded, impl.expectedContentLength, impl.currentSpeed);
+    impl.closeFile();
+    co_return impl.outcome(*reply);
+}
+
+}  // namespace sonatra

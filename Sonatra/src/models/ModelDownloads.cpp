@@ -1,0 +1,254 @@
+#include <sonatra/models/TranscriptionModelManager.h>
+
+#include <sonatra/SecretRedactor.h>
+#include <sonatra/URLSessionSonatraHTTPClient.h>
+#include <sonatra/models/CoreWhisperModelSupport.h>
+#include <sonatra/models/FileDownloadSession.h>
+#include <sonatra/models/HuggingFaceDownloadEndpoints.h>
+#include <sonatra/models/SonatraModelDownloadError.h>
+
+#include "FileErrors.h"
+#include "TranscriptionModelManagerImpl.h"
+
+#include <base/Utf8.h>
+
+#include <QCoro/QCoroProcess>
+#include <QProcess>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace sonatra {
+namespace {
+
+namespace fs = std::filesystem;
+using keelbase::LocalTranscriptionArtifactFormat;
+using keelbase::LocalTranscriptionEngineType;
+using State = keelbase::LocalTranscriptionModelState;
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool namesTarGZ(const std::string& text) {
+    const std::string lower = lowercased(text);
+    return lower.ends_with(".tar.gz") || lower.ends_with(".tgz");
+}
+
+// Neither gets -P, so members with absolute paths or ".." stay inside the scratch folder.
+QStringList unpackArguments(bool tarGZ, const fs::path& archive, const fs::path& scratch) {
+    const QString archivePath = QString::fromStdString(archive.string());
+    const QString scratchPath = QString::fromStdString(scratch.string());
+    if (tarGZ) return {QStringLiteral("-xzf"), archivePath, QStringLiteral("-C"), scratchPath};
+    return {QStringLiteral("-x"), QStringLiteral("-f"), archivePath, QStringLiteral("-C"), scratchPath};
+}
+
+bool somethingAt(const fs::path& path) {
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
+}
+
+void appendToFile(const fs::path& path, const base::Bytes& body) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+    if (!out) throw base::Error("POSIX", EIO, "The downloaded body could not be written.");
+}
+
+}  // namespace
+
+State TranscriptionModelManager::Impl::report(const Descriptor& d, std::int64_t bytes, std::optional<double> progress,
+                                              std::optional<double> speed) const {
+    State result = State::missing(d.id, finalPath(d).string());
+    result.isDownloading = true;
+    result.partialSize = bytes;
+    result.downloadProgress = progress;
+    result.downloadSpeed = speed;
+    return result;
+}
+
+QCoro::Task<State> TranscriptionModelManager::Impl::performDownload(std::string modelID, ProgressHandler progress,
+                                                                    base::CancellationToken token) {
+    const auto self = shared_from_this();
+    co_await untilNoInstallation();
+    prepareStorageNow();
+    const Descriptor* found = descriptor(modelID);
+    if (!found) throw SonatraModelDownloadError::unknownModel(modelID);
+    const Descriptor d = *found;
+    if (d.engineType == LocalTranscriptionEngineType::coreWhisper) co_return co_await downloadCoreWhisperModel(d, std::move(progress), token);
+    if (d.artifactFormat == LocalTranscriptionArtifactFormat::mlxCheckpointDirectory)
+        co_return co_await downloadMLXModel(d, std::move(progress), token);
+    co_return co_await downloadDirect(d, std::move(progress), token);
+}
+
+QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d, ProgressHandler progress, base::CancellationToken token) {
+    const auto self = shared_from_this();
+    if (!d.downloadURL) throw SonatraModelDownloadError::missingDownloadURL(d.id);
+    std::vector<base::URL> candidates;
+    for (const auto source : HuggingFaceDownloadEndpoints::downloadSources(*defaults)) {
+        if (source == keelbase::ModelDownloadSource::modelScope) continue;
+        const auto url = HuggingFaceDownloadEndpoints::rewriting(d.downloadURL, source);
+        if (url && std::find(candidates.begin(), candidates.end(), *url) == candidates.end()) candidates.push_back(*url);
+    }
+    if (candidates.empty()) throw SonatraModelDownloadError::missingDownloadURL(d.id);
+
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        bool rangeRetryAllowed = true;
+        while (true) {
+            const std::int64_t offset = partialSize(d);
+            URLRequest request{.url = candidates[index]};
+            if (offset >= 1) request.setValue("bytes=" + std::to_string(offset) + "-", "Range");
+            if (progress) progress(report(d, offset, fraction(offset, d.estimatedDownloadBytes()), std::nullopt));
+            std::exception_ptr failure;
+            bool rangeFailed = false;
+            try {
+                co_await transfer(d, request, offset, progress, token);
+                token.checkCancellation();
+            } catch (const base::CancellationError&) {
+                throw base::CancellationError();
+            } catch (const SonatraModelDownloadError& error) {
+                rangeFailed = error == SonatraModelDownloadError::httpStatus(416);
+                failure = std::current_exception();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!failure) {
+                if (d.isDirectory) {
+                    co_await installDirectoryArchive(partialPath(d), d, token);
+                } else {
+                    fs::rename(partialPath(d), finalPath(d));  // replaces an installed file in one step
+                }
+                co_return state(d);
+            }
+            if (rangeFailed && rangeRetryAllowed) {
+                std::error_code ignored;
+                fs::remove(partialPath(d), ignored);
+                rangeRetryAllowed = false;
+                continue;
+            }
+            if (index + 1 == candidates.size()) std::rethrow_exception(failure);
+            break;
+        }
+    }
+    throw SonatraModelDownloadError::missingDownloadURL(d.id);
+}
+
+QCoro::Task<std::int64_t> TranscriptionModelManager::Impl::transfer(const Descriptor& d, URLRequest request, std::int64_t offset,
+                                                                    const ProgressHandler& progress, base::CancellationToken token) {
+    const std::int64_t estimate = d.estimatedDownloadBytes();
+    if (dynamic_cast<URLSessionSonatraHTTPClient*>(httpClient.get())) {
+        std::weak_ptr<const Impl> weak = weak_from_this();
+        FileDownloadSession session(partialPath(d), offset, [weak, d, progress, estimate](std::int64_t bytes, std::int64_t total, double speed) {
+            const auto impl = weak.lock();
+            if (!impl || !progress) return;
+            progress(impl->report(d, bytes, fraction(bytes, total >= 1 ? total : estimate), speed));
+        });
+        co_await session.start(std::move(request), token);
+        co_return partialSize(d);
+    }
+    const HTTPResult result = co_await httpClient->data(request, token);
+    token.checkCancellation();
+    const int status = result.response.statusCode.value_or(200);
+    if (status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
+    const std::int64_t length = result.response.expectedContentLength.value_or(0);
+    std::int64_t expected = length >= 1 ? length : estimate;
+    const bool resumed = status == 206 && offset > 0;
+    if (resumed) expected += offset;
+    else if (somethingAt(partialPath(d))) fs::remove(partialPath(d));
+    if (somethingAt(partialPath(d))) appendToFile(partialPath(d), result.body);
+    else writeFileAtomically(partialPath(d), result.body);
+    const std::int64_t bytes = (resumed ? offset : 0) + static_cast<std::int64_t>(result.body.size());
+    if (progress) progress(report(d, bytes, fraction(bytes, expected > 0 ? expected : estimate), std::nullopt));
+    co_return bytes;
+}
+
+void TranscriptionModelManager::Impl::publishCoreWhisperDownloadProgress(const Descriptor& d, double value, const ProgressHandler& progress) const {
+    if (!progress) return;
+    const double clamped = std::isnan(value) || value < 0 ? 0.0 : std::min(value, 1.0);
+    const std::int64_t estimate = d.estimatedDownloadBytes();
+    const auto bytes = static_cast<std::int64_t>(clamped * static_cast<double>(estimate));
+    progress(report(d, bytes, fraction(bytes, estimate), std::nullopt));
+}
+
+QCoro::Task<State> TranscriptionModelManager::Impl::downloadCoreWhisperModel(Descriptor d, ProgressHandler progress,
+                                                                             base::CancellationToken token) {
+    const auto self = shared_from_this();
+    if (isModelInstalled(d)) co_return state(d);
+    if (progress) progress(report(d, 0, fraction(0, d.estimatedDownloadBytes()), std::nullopt));
+    std::weak_ptr<const Impl> weak = weak_from_this();
+    const fs::path downloaded = co_await CoreWhisperModelSupport::download(
+        coreWhisperPackage, d, root,
+        [weak, d, progress](double value) {
+            if (const auto impl = weak.lock()) impl->publishCoreWhisperDownloadProgress(d, value, progress);
+        },
+        *defaults, token);
+    if (downloaded.lexically_normal() != finalPath(d).lexically_normal()) {
+        if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
+        fs::create_directories(finalPath(d).parent_path());
+        fs::rename(downloaded, finalPath(d));
+    }
+    co_return state(d);
+}
+
+QCoro::Task<State> TranscriptionModelManager::Impl::downloadMLXModel(Descriptor d, ProgressHandler progress, base::CancellationToken token) {
+    const auto self = shared_from_this();
+    if (isModelInstalled(d)) co_return state(d);
+    const std::int64_t estimate = d.estimatedDownloadBytes();
+    if (progress) progress(report(d, 0, fraction(0, estimate), std::nullopt));
+    std::weak_ptr<const Impl> weak = weak_from_this();
+    co_await mlxDownloader->downloadModel(
+        d, finalPath(d),
+        [weak, d, progress, estimate](const DownloadProgress& object) {
+            const auto impl = weak.lock();
+            if (!impl || !progress) return;
+            const auto divisor = std::max<std::int64_t>({object.totalUnitCount, estimate, 1});
+            const double done = object.fractionCompleted();
+            const double fractionDone = std::isfinite(done) && done > 0 ? std::min(done, 1.0) : 0.0;
+            const auto bytes = static_cast<std::int64_t>(std::round(fractionDone * static_cast<double>(divisor)));
+            progress(impl->report(d, bytes, fraction(bytes, divisor), std::nullopt));
+        },
+        token);
+    co_return state(d);
+}
+
+QCoro::Task<void> TranscriptionModelManager::Impl::installDirectoryArchive(fs::path archive, Descriptor d, base::CancellationToken token) {
+    const auto self = shared_from_this();
+    co_await untilNoInstallation();
+    const auto gate = std::make_shared<Gate>();
+    installation = gate;
+    struct Opening {
+        std::shared_ptr<Gate> gate;
+        ~Opening() { gate->open(); }
+    } opening{gate};
+
+    const fs::path scratch = extractingPath(d);
+    if (somethingAt(scratch)) fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    try {
+        const bool tarGZ = namesTarGZ(d.filename) || (d.downloadURL && namesTarGZ(d.downloadURL->path()));
+        co_await extract(tarGZ ? tools.tar : tools.bsdtar, unpackArguments(tarGZ, archive, scratch));
+        token.checkCancellation();
+        if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
+        fs::rename(scratch, finalPath(d));
+        fs::remove(archive);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+        throw;
+    }
+}
+
+QCoro::Task<void> TranscriptionModelManager::Impl::extract(fs::path tool, QStringList arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    if (!co_await qCoro(process).start(QString::fromStdString(tool.string()), arguments))
+        throw base::Error("QProcess", process.error(), "The tool " + tool.string() + " could not be started: " + process.errorString().toStdString());
+    if (process.state() != QProcess::NotRunning) co_await qCoro(process).waitForFinished(-1);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) co_return;
+    const QByteArray errorOutput = process.readAllStandardError();
+    const std::string_view raw(errorOutput.constData(), static_cast<std::size_t>(errorOutput.size()));
+    throw SonatraModelDownloadError::archiveExtractionFailed(SecretRedactor::redact(base::isValidUtf8(raw) ? raw : std::string_view()));
+}
+
+}  // namespace sonatra

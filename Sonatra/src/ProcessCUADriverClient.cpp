@@ -6,6 +6,8 @@
 #include <sonatra/SynchronousProcess.h>
 #include <sonatra/UserShellEnvironmentResolver.h>
 
+#include "OnQueue.h"
+
 #include <platform/ChildProcess.h>
 #include <platform/ExecutableFile.h>
 #include <platform/Scheduler.h>
@@ -28,20 +30,6 @@ namespace sonatra {
 namespace {
 
 constexpr const char* whichPath = "/usr/bin/which";
-
-// Runs `work` on `queue` and resumes the caller on its own thread with its value.
-template <class Work>
-QCoro::Task<std::invoke_result_t<Work>> onQueue(platform::SerialQueue& queue, Work work) {
-    using T = std::invoke_result_t<Work>;
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    promise.start();
-    queue.post([promise = std::move(promise), work = std::move(work)]() mutable {
-        promise.addResult(work());
-        promise.finish();
-    });
-    co_return co_await future;
-}
 
 std::string text(const base::Bytes& bytes) { return base::utf8Text(bytes).value_or(""); }
 

@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 AutomationProcessOutput runShell(const std::string& script, std::optional<int> timeoutSeconds = std::nullopt,
                                  AutomationProgress progress = {}, std::optional<base::UUID> id = std::nullopt) {
+    platform::testing::ensureApplication();  // the delayed kills run on a queue
     AutomationProcessRunner runner;
     return platform::testing::run(runner.run("/bin/sh", {"-c", script}, timeoutSeconds, std::nullopt, std::move(progress), id));
 }
@@ -164,6 +165,7 @@ QCoro::Task<std::pair<AutomationProcessOutput, AutomationProcessOutput>> runTwo(
 }
 
 TEST(AutomationProcessRunnerConcurrencyTest, TwoRunsThatShareAnIdShareOneEntry) {
+    platform::testing::ensureApplication();  // runTwo starts before run() would create it
     const auto id = base::UUID::random();
     const auto [first, second] = platform::testing::run(runTwo(id));
     EXPECT_EQ(first.exitCode, 124);   // replaced in the registry, so the cancel missed it

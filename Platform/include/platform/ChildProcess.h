@@ -65,6 +65,8 @@ public:
     void closeInput();
     // Standard output when it is not captured; -1 otherwise. Owned by the child process.
     int standardOutputDescriptor() const { return captureStandardOutput_ ? -1 : output_; }
+    // Closes the uncaptured standard output; not while another thread reads it.
+    void closeStandardOutput();
 
 private:
     struct Waiter;

@@ -250,4 +250,8 @@ bool ChildProcess::write(std::string_view bytes) {
 
 void ChildProcess::closeInput() { closeDescriptor(input_); }
 
+void ChildProcess::closeStandardOutput() {
+    if (!captureStandardOutput_) closeDescriptor(output_);
+}
+
 }  // namespace platform

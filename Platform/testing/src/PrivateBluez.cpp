@@ -13,15 +13,6 @@
 namespace platform::testing {
 namespace {
 
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
-
 // A system bus that lets everyone do everything, on a socket of its own.
 std::string busConfiguration(const std::filesystem::path& socket) {
     return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
@@ -60,8 +51,8 @@ PrivateBluez::PrivateBluez(bool startBluez) : bus_(std::make_unique<QProcess>())
 }
 
 PrivateBluez::~PrivateBluez() {
-    stop(*bluez_);
-    stop(*bus_);
+    stopProcess(*bluez_);
+    stopProcess(*bus_);
 }
 
 QVariantList PrivateBluez::call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments) {

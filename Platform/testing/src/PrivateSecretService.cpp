@@ -10,15 +10,6 @@
 namespace platform::testing {
 namespace {
 
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
-
 bool secretsNameIsOwned() {
     QProcess query;
     query.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -59,8 +50,8 @@ PrivateSecretService::PrivateSecretService() : bus_(std::make_unique<QProcess>()
 
 PrivateSecretService::~PrivateSecretService() {
     secret_service_disconnect();
-    stop(*keyring_);
-    stop(*bus_);
+    stopProcess(*keyring_);
+    stopProcess(*bus_);
 }
 
 }  // namespace platform::testing

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,15 @@ base::Json withSortedKeys(const base::Json& document) {
         return array;
     }
     return document;
+}
+
+void stopProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
 
 }  // namespace platform::testing

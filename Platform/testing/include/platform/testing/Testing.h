@@ -9,10 +9,15 @@
 #include <optional>
 #include <string>
 
+class QProcess;
+
 namespace platform::testing {
 
 // Makes sure a QCoreApplication exists for the rest of the test process.
 void ensureApplication();
+
+// Ends a peer the test started: asks it to terminate, then kills it if it has not ended in 5 s.
+void stopProcess(QProcess& process);
 
 namespace detail {
 

@@ -23,6 +23,17 @@ using V = keelbase::TranscriptionProviderOptionValue;
 using testing::BatchTranscriptionServiceFake;
 using testing::FakeHttpReply;
 
+// A coroutine of its own (not a lambda, whose captures die with the closure before it resumes).
+QCoro::Task<void> drive(CloudBatchTranscriptionProvider& built, TranscriptionRequest request, base::CancellationToken token,
+                        std::optional<TranscriptionResult>& result, std::exception_ptr& failure, bool& done) {
+    try {
+        result = co_await built.transcribe(std::move(request), token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done = true;
+}
+
 class UploadAndPollIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::testing::ensureApplication(); }
@@ -41,14 +52,7 @@ protected:
         std::optional<TranscriptionResult> result;
         std::exception_ptr failure;
         bool done = false;
-        auto driver = [&]() -> QCoro::Task<void> {
-            try {
-                result = co_await built.transcribe(std::move(request), token);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            done = true;
-        }();
+        auto driver = drive(built, std::move(request), token, result, failure, done);
         while (!done) {
             for (int i = 0; i < 20 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (eachTurn) eachTurn();

@@ -13,14 +13,6 @@
 #include <limits>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MIRELUNE_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MIRELUNE_UNDER_SANITIZER 1
-#endif
-#endif
-
 using namespace sonatra;
 using mirelunestorage::SonatraSettingsPersistence;
 
@@ -173,16 +165,10 @@ TEST_F(TranscriptCleanupEngineTest, AutocorrectTimeIsReportedOnceInWholeMillisec
     EXPECT_EQ(unread.reads(), 0u);
 }
 
-// The sanitizer trees build no conversion data (they test Hanzary on hand-written data), so the
-// real conversion can only be checked in the main tree.
 TEST_F(TranscriptCleanupEngineTest, StoredModeConvertsWithTheRealConversionData) {
-#ifdef MIRELUNE_UNDER_SANITIZER
-    GTEST_SKIP() << "the sanitizer trees build no Chinese conversion data";
-#else
     store([](auto& s) { s.openccMode = "s2t"; });
     EXPECT_EQ(clean("简体中文", {}), "簡體中文");
     EXPECT_EQ(TranscriptCleanupEngine::convertChinese("简体中文", "s2t"), "簡體中文");
-#endif
 }
 
 TEST(TranscriptCleanupHelpersTest, ChineseConversionAndLanguageCodes) {

@@ -21,6 +21,8 @@ void writeLine(std::string_view prefix, std::string_view message) {
 
 void log(std::string_view message) { writeLine("Mirelune: ", message); }
 
+void logLine(std::string_view line) { writeLine("", line); }
+
 void writeToDebugLog(std::string_view message) { writeLine("MireluneDebug: ", message); }
 
 }  // namespace base

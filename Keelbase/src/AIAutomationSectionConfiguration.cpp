@@ -1,7 +1,5 @@
 #include <keelbase/AIAutomationSectionConfiguration.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 
 #include <algorithm>
@@ -35,20 +33,7 @@ std::optional<std::string> AIAutomationSectionConfiguration::modelID() const {
     return model->id;
 }
 
-void to_json(base::Json& json, const AIAutomationSectionConfiguration& s) {
-    json = base::Json::object();
-    base::encodeKey(json, "method", s.method);
-    base::encodeKey(json, "isEnabled", s.isEnabled);
-    base::encodeKey(json, "requiresConfirmation", s.requiresConfirmation);
-    base::encodeKey(json, "model", s.model);
-    base::encodeKey(json, "shortcut", s.shortcut);
-    base::encodeKey(json, "promptText", s.promptText);
-    base::encodeKey(json, "dependencyStatus", s.dependencyStatus);
-    base::encodeKey(json, "timeoutSeconds", s.timeoutSeconds);
-    base::encodeKey(json, "activatesNewBrowserTabs", s.activatesNewBrowserTabs);
-    base::encodeKey(json, "closesBrowserTabsOnFinish", s.closesBrowserTabsOnFinish);
-}
-
+// Read by its own rules: a missing setting takes its default, and the timeout is at least a second.
 void from_json(const base::Json& json, AIAutomationSectionConfiguration& s) {
     using base::decodeOptionalKey;
     s.method = base::decodeKey<AIAutomationMethod>(json, "method");
@@ -66,11 +51,3 @@ void from_json(const base::Json& json, AIAutomationSectionConfiguration& s) {
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::AIAutomationSectionConfiguration>::operator()(
-    const keelbase::AIAutomationSectionConfiguration& s) const noexcept {
-    base::HashFeed h;
-    h << s.method << s.isEnabled << s.requiresConfirmation << s.model << s.shortcut << s.promptText << s.dependencyStatus;
-    h << s.timeoutSeconds << s.activatesNewBrowserTabs << s.closesBrowserTabsOnFinish;
-    return h.value();
-}

@@ -1,7 +1,5 @@
 #include <keelbase/ASRLanguageCapabilityResolver.h>
 
-#include <base/HashFeed.h>
-
 #include <base/Text.h>
 
 #include <algorithm>
@@ -91,26 +89,3 @@ ASRLanguageInputCapability capability(const TranscriptionProviderDescriptor& des
 }  // namespace ASRLanguageCapabilityResolver
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::ASRAutomaticLanguageMode>::operator()(const keelbase::ASRAutomaticLanguageMode& mode) const noexcept {
-    base::HashFeed feed;
-    feed << mode.value.index();
-    if (auto* sentinel = std::get_if<keelbase::ASRAutomaticLanguageMode::Sentinel>(&mode.value)) feed << sentinel->value;
-    return feed.value();
-}
-
-std::size_t std::hash<keelbase::ASRLanguageInputCapability>::operator()(
-    const keelbase::ASRLanguageInputCapability& capability) const noexcept {
-    using C = keelbase::ASRLanguageInputCapability;
-    base::HashFeed feed;
-    feed << capability.value.index();
-    std::visit(
-        [&feed](const auto& payload) {
-            using P = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<P, C::SingleLanguage>) feed << payload.automatic;
-            else if constexpr (std::is_same_v<P, C::MultilingualMode>) feed << payload.providerValue;
-            else if constexpr (std::is_same_v<P, C::CandidateHints> || std::is_same_v<P, C::CandidateDetection>) feed << payload.maxCount;
-        },
-        capability.value);
-    return feed.value();
-}

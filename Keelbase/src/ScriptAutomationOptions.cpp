@@ -1,7 +1,5 @@
 #include <keelbase/ScriptAutomationOptions.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 
 #include <algorithm>
@@ -51,19 +49,7 @@ ScriptAutomationOptions ScriptAutomationOptions::defaultOptions() {
     return options;
 }
 
-void to_json(base::Json& json, const ScriptAutomationOptions& o) {
-    json = base::Json::object();
-    base::encodeKey(json, "confirmationPolicy", o.confirmationPolicy);
-    base::encodeKey(json, "executionPresentation", o.executionPresentation);
-    base::encodeKey(json, "terminalApplication", o.terminalApplication);
-    base::encodeKey(json, "defaultTimeoutSeconds", o.defaultTimeoutSeconds);
-    base::encodeKey(json, "workingDirectoryPolicy", o.workingDirectoryPolicy);
-    base::encodeKey(json, "configuredWorkingDirectory", o.configuredWorkingDirectory);
-    base::encodeKey(json, "environmentPolicy", o.environmentPolicy);
-    base::encodeKey(json, "userEnvironment", o.userEnvironment);
-    base::encodeKey(json, "didAdoptOverlayPresentationDefault", o.didAdoptOverlayPresentationDefault);
-}
-
+// Read by its own rules: a missing option takes its default, and the timeout is at least a second.
 void from_json(const base::Json& json, ScriptAutomationOptions& o) {
     using base::decodeOptionalKey;
     base::requireObject(json);
@@ -85,11 +71,3 @@ void from_json(const base::Json& json, ScriptAutomationOptions& o) {
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::ScriptAutomationOptions>::operator()(const keelbase::ScriptAutomationOptions& o) const noexcept {
-    base::HashFeed h;
-    h << o.confirmationPolicy << o.executionPresentation << o.terminalApplication << o.defaultTimeoutSeconds;
-    h << o.workingDirectoryPolicy << o.configuredWorkingDirectory << o.environmentPolicy << o.userEnvironment;
-    h << o.didAdoptOverlayPresentationDefault;
-    return h.value();
-}

@@ -2,8 +2,6 @@
 
 #include <keelbase/SonatraDefaults.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -185,87 +183,4 @@ ASRLanguageSelection SonatraSettings::activeLanguageSelection() const {
     return ASRLanguageSelection::automatic();
 }
 
-void to_json(base::Json& json, const SonatraSettings& s) {
-    json = base::Json::object();
-    base::encodeKey(json, "selectedTranscriptionProviderID", s.selectedTranscriptionProviderID);
-    base::encodeKey(json, "selectedTranscriptionInputDeviceID", s.selectedTranscriptionInputDeviceID);
-    base::encodeKey(json, "transcriptionInputDevicePriority", s.transcriptionInputDevicePriority);
-    base::encodeKey(json, "translateToEnglish", s.translateToEnglish);
-    base::encodeKey(json, "dictionaryTerms", s.dictionaryTerms);
-    base::encodeKey(json, "dictionaryContext", s.dictionaryContext);
-    base::encodeKey(json, "wordCorrectionThreshold", s.wordCorrectionThreshold);
-    base::encodeKey(json, "realtimeEnabledByProvider", s.realtimeEnabledByProvider);
-    base::encodeKey(json, "transcriptionProviderValidationStates", s.transcriptionProviderValidationStates);
-    base::encodeKey(json, "prompts", s.prompts);
-    base::encodeKey(json, "defaultPromptID", s.defaultPromptID);
-    base::encodeKey(json, "selectedAIProviderID", s.selectedAIProviderID);
-    base::encodeKey(json, "aiProviderConfigurations", s.aiProviderConfigurations);
-    base::encodeKey(json, "defaultPromptModel", s.defaultPromptModel);
-    base::encodeKey(json, "defaultAutomationModel", s.defaultAutomationModel);
-    base::encodeKey(json, "automationConfiguration", s.automationConfiguration);
-    base::encodeKey(json, "localModelUnloadPolicy", s.localModelUnloadPolicy);
-    base::encodeKey(json, "loadLocalModelOnStartup", s.loadLocalModelOnStartup);
-    base::encodeKey(json, "autocorrectEnabled", s.autocorrectEnabled);
-    base::encodeKey(json, "itnEnabled", s.itnEnabled);
-    base::encodeKey(json, "autocorrectRules", s.autocorrectRules);
-    base::encodeKey(json, "muteSystemAudioDuringDictation", s.muteSystemAudioDuringDictation);
-    base::encodeKey(json, "transcriptionProviderConfigurations", s.transcriptionProviderConfigurations);
-    base::encodeKey(json, "confirmRewriteReplacement", s.confirmRewriteReplacement);
-    base::encodeKey(json, "openccMode", s.openccMode);
-    base::encodeKey(json, "voiceFocusEnabled", s.voiceFocusEnabled);
-    base::encodeKey(json, "voiceActivityDetectionGatingEnabled", s.voiceActivityDetectionGatingEnabled);
-    base::encodeKey(json, "nemotronWordBoostPhrases", s.nemotronWordBoostPhrases);
-    base::encodeKey(json, "rawOutputShortcut", s.rawOutputShortcut);
-}
-
-void from_json(const base::Json& json, SonatraSettings& s) {
-    using base::decodeKey;
-    using base::decodeOptionalKey;
-    using Texts = std::vector<std::string>;
-    using Flags = std::map<std::string, bool>;
-    s.selectedTranscriptionProviderID = decodeKey<std::string>(json, "selectedTranscriptionProviderID");
-    s.selectedTranscriptionInputDeviceID = decodeOptionalKey<std::string>(json, "selectedTranscriptionInputDeviceID");
-    s.transcriptionInputDevicePriority = decodeKey<Texts>(json, "transcriptionInputDevicePriority");
-    s.translateToEnglish = decodeKey<bool>(json, "translateToEnglish");
-    s.dictionaryTerms = decodeKey<Texts>(json, "dictionaryTerms");
-    s.dictionaryContext = decodeKey<std::string>(json, "dictionaryContext");
-    s.wordCorrectionThreshold = decodeKey<double>(json, "wordCorrectionThreshold");
-    s.realtimeEnabledByProvider = decodeKey<Flags>(json, "realtimeEnabledByProvider");
-    s.transcriptionProviderValidationStates =
-        decodeKey<std::map<std::string, AIProviderValidationState>>(json, "transcriptionProviderValidationStates");
-    s.prompts = decodeKey<std::vector<TranscriptionPrompt>>(json, "prompts");
-    s.defaultPromptID = decodeKey<std::string>(json, "defaultPromptID");
-    s.selectedAIProviderID = decodeKey<std::string>(json, "selectedAIProviderID");
-    s.aiProviderConfigurations = decodeKey<std::vector<AIProviderConfiguration>>(json, "aiProviderConfigurations");
-    s.defaultPromptModel = decodeOptionalKey<AIModelReference>(json, "defaultPromptModel");
-    s.defaultAutomationModel = decodeOptionalKey<AIModelReference>(json, "defaultAutomationModel");
-    s.automationConfiguration = decodeKey<AIAutomationConfiguration>(json, "automationConfiguration");
-    s.localModelUnloadPolicy = decodeKey<LocalTranscriptionEngineUnloadPolicy>(json, "localModelUnloadPolicy");
-    s.loadLocalModelOnStartup = decodeKey<bool>(json, "loadLocalModelOnStartup");
-    s.autocorrectEnabled = decodeKey<bool>(json, "autocorrectEnabled");
-    s.itnEnabled = decodeKey<bool>(json, "itnEnabled");
-    s.autocorrectRules = decodeKey<Flags>(json, "autocorrectRules");
-    s.muteSystemAudioDuringDictation = decodeKey<bool>(json, "muteSystemAudioDuringDictation");
-    s.transcriptionProviderConfigurations =
-        decodeKey<std::map<std::string, TranscriptionModelConfiguration>>(json, "transcriptionProviderConfigurations");
-    s.confirmRewriteReplacement = decodeKey<bool>(json, "confirmRewriteReplacement");
-    s.openccMode = decodeKey<std::string>(json, "openccMode");
-    s.voiceFocusEnabled = decodeKey<bool>(json, "voiceFocusEnabled");
-    s.voiceActivityDetectionGatingEnabled = decodeKey<bool>(json, "voiceActivityDetectionGatingEnabled");
-    s.nemotronWordBoostPhrases = decodeKey<std::string>(json, "nemotronWordBoostPhrases");
-    s.rawOutputShortcut = decodeOptionalKey<keyvarn::ShortcutKey>(json, "rawOutputShortcut");
-}
-
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::SonatraSettings>::operator()(const keelbase::SonatraSettings& s) const noexcept {
-    base::HashFeed h;
-    h << s.selectedTranscriptionProviderID << s.selectedTranscriptionInputDeviceID << s.transcriptionInputDevicePriority;
-    h << s.translateToEnglish << s.dictionaryTerms << s.dictionaryContext << s.wordCorrectionThreshold << s.realtimeEnabledByProvider;
-    h << s.transcriptionProviderValidationStates << s.prompts << s.defaultPromptID << s.selectedAIProviderID;
-    h << s.aiProviderConfigurations << s.defaultPromptModel << s.defaultAutomationModel << s.automationConfiguration;
-    h << s.localModelUnloadPolicy << s.loadLocalModelOnStartup << s.autocorrectEnabled << s.itnEnabled << s.autocorrectRules;
-    h << s.muteSystemAudioDuringDictation << s.transcriptionProviderConfigurations << s.confirmRewriteReplacement << s.openccMode;
-    h << s.voiceFocusEnabled << s.voiceActivityDetectionGatingEnabled << s.nemotronWordBoostPhrases << s.rawOutputShortcut;
-    return h.value();
-}

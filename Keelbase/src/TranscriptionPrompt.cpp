@@ -1,8 +1,6 @@
 #include <keelbase/RewriteChoice.h>
 #include <keelbase/TranscriptionPrompt.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -32,42 +30,11 @@ std::vector<TranscriptionPrompt> sortedPrompts(std::vector<TranscriptionPrompt> 
     return prompts;
 }
 
-void to_json(base::Json& json, const TranscriptionPrompt& p) {
-    json = base::Json::object();
-    base::encodeKey(json, "id", p.id);
-    base::encodeKey(json, "displayName", p.displayName);
-    base::encodeKey(json, "body", p.body);
-    base::encodeKey(json, "mode", p.mode);
-    base::encodeKey(json, "isBuiltIn", p.isBuiltIn);
-    base::encodeKey(json, "providerOverrideID", p.providerOverrideID);
-    base::encodeKey(json, "modelOverrideID", p.modelOverrideID);
-    base::encodeKey(json, "keyboardShortcutDisplay", p.keyboardShortcutDisplay);
-    base::encodeKey(json, "keyboardShortcut", p.keyboardShortcut);
-    base::encodeKey(json, "sortOrder", p.sortOrder);
-    base::encodeKey(json, "lastEditedAt", p.lastEditedAt);
-    base::encodeKey(json, "enableMultipleChoices", p.enableMultipleChoices);
-}
-
+// Read by its own rules: the mode leniently, and a missing enableMultipleChoices as false.
 void from_json(const base::Json& json, TranscriptionPrompt& p) {
-    p.id = base::decodeKey<std::string>(json, "id");
-    p.displayName = base::decodeKey<std::string>(json, "displayName");
-    p.body = base::decodeKey<std::string>(json, "body");
+    base::decodeFields(json, p, {"mode", "enableMultipleChoices"});
     p.mode = lenientMode(json);
-    p.isBuiltIn = base::decodeKey<bool>(json, "isBuiltIn");
-    p.providerOverrideID = base::decodeOptionalKey<std::string>(json, "providerOverrideID");
-    p.modelOverrideID = base::decodeOptionalKey<std::string>(json, "modelOverrideID");
-    p.keyboardShortcutDisplay = base::decodeOptionalKey<std::string>(json, "keyboardShortcutDisplay");
-    p.keyboardShortcut = base::decodeOptionalKey<keyvarn::ShortcutKey>(json, "keyboardShortcut");
-    p.sortOrder = base::decodeKey<std::int64_t>(json, "sortOrder");
-    p.lastEditedAt = base::decodeKey<base::Date>(json, "lastEditedAt");
     p.enableMultipleChoices = base::decodeOptionalKey<bool>(json, "enableMultipleChoices").value_or(false);
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::TranscriptionPrompt>::operator()(const keelbase::TranscriptionPrompt& p) const noexcept {
-    base::HashFeed feed;
-    feed << p.id << p.displayName << p.body << p.mode << p.isBuiltIn << p.providerOverrideID << p.modelOverrideID
-         << p.keyboardShortcutDisplay << p.keyboardShortcut << p.sortOrder << p.lastEditedAt << p.enableMultipleChoices;
-    return feed.value();
-}

@@ -2,8 +2,6 @@
 
 #include <keelbase/VoiceOperationTokenizer.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -69,80 +67,4 @@ std::optional<std::int64_t> VoiceOperationHistoryEntry::totalLatencyMilliseconds
 
 std::int64_t VoiceOperationHistoryEntry::wordCount(std::string_view text) { return VoiceOperationTokenizer::wordCount(text); }
 
-void to_json(base::Json& json, const VoiceOperationHistoryEntry& e) {
-    json = base::Json::object();
-    base::encodeKey(json, "id", e.id);
-    base::encodeKey(json, "kind", e.kind);
-    base::encodeKey(json, "createdAt", e.createdAt);
-    base::encodeKey(json, "originalTranscript", e.originalTranscript);
-    base::encodeKey(json, "cleanedTranscript", e.cleanedTranscript);
-    base::encodeKey(json, "polishedText", e.polishedText);
-    base::encodeKey(json, "finalText", e.finalText);
-    base::encodeKey(json, "modelID", e.modelID);
-    base::encodeKey(json, "providerID", e.providerID);
-    base::encodeKey(json, "modelDisplayName", e.modelDisplayName);
-    base::encodeKey(json, "promptName", e.promptName);
-    base::encodeKey(json, "asrModelID", e.asrModelID);
-    base::encodeKey(json, "asrDurationMilliseconds", e.asrDurationMilliseconds);
-    base::encodeKey(json, "cleaningDurationMilliseconds", e.cleaningDurationMilliseconds);
-    base::encodeKey(json, "autocorrectDurationMilliseconds", e.autocorrectDurationMilliseconds);
-    base::encodeKey(json, "promptDurationMilliseconds", e.promptDurationMilliseconds);
-    base::encodeKey(json, "operationDurationMilliseconds", e.operationDurationMilliseconds);
-    base::encodeKey(json, "speechDurationSeconds", e.speechDurationSeconds);
-    base::encodeKey(json, "automationMethod", e.automationMethod);
-    base::encodeKey(json, "automationTaskTitle", e.automationTaskTitle);
-    base::encodeKey(json, "automationCommand", e.automationCommand);
-    base::encodeKey(json, "automationGeneratedCode", e.automationGeneratedCode);
-    base::encodeKey(json, "automationResultSummary", e.automationResultSummary);
-    base::encodeKey(json, "automationResultDetail", e.automationResultDetail);
-    base::encodeKey(json, "automationExitCode", e.automationExitCode);
-    base::encodeKey(json, "audioRecordingFilename", e.audioRecordingFilename);
-    base::encodeKey(json, "failureStatus", e.failureStatus);
-}
-
-void from_json(const base::Json& json, VoiceOperationHistoryEntry& e) {
-    using base::decodeKey;
-    using base::decodeOptionalKey;
-    using Text = std::string;
-    e.id = decodeKey<base::UUID>(json, "id");
-    e.kind = decodeKey<VoiceOperationHistoryKind>(json, "kind");
-    e.createdAt = decodeKey<base::Date>(json, "createdAt");
-    e.originalTranscript = decodeKey<Text>(json, "originalTranscript");
-    e.cleanedTranscript = decodeOptionalKey<Text>(json, "cleanedTranscript");
-    e.polishedText = decodeOptionalKey<Text>(json, "polishedText");
-    e.finalText = decodeKey<Text>(json, "finalText");
-    e.modelID = decodeOptionalKey<Text>(json, "modelID");
-    e.providerID = decodeOptionalKey<Text>(json, "providerID");
-    e.modelDisplayName = decodeOptionalKey<Text>(json, "modelDisplayName");
-    e.promptName = decodeOptionalKey<Text>(json, "promptName");
-    e.asrModelID = decodeOptionalKey<Text>(json, "asrModelID");
-    e.asrDurationMilliseconds = decodeOptionalKey<std::int64_t>(json, "asrDurationMilliseconds");
-    e.cleaningDurationMilliseconds = decodeOptionalKey<std::int64_t>(json, "cleaningDurationMilliseconds");
-    e.autocorrectDurationMilliseconds = decodeOptionalKey<std::int64_t>(json, "autocorrectDurationMilliseconds");
-    e.promptDurationMilliseconds = decodeOptionalKey<std::int64_t>(json, "promptDurationMilliseconds");
-    e.operationDurationMilliseconds = decodeOptionalKey<std::int64_t>(json, "operationDurationMilliseconds");
-    e.speechDurationSeconds = decodeOptionalKey<double>(json, "speechDurationSeconds");
-    e.automationMethod = decodeOptionalKey<AIAutomationMethod>(json, "automationMethod");
-    e.automationTaskTitle = decodeOptionalKey<Text>(json, "automationTaskTitle");
-    e.automationCommand = decodeOptionalKey<Text>(json, "automationCommand");
-    e.automationGeneratedCode = decodeOptionalKey<Text>(json, "automationGeneratedCode");
-    e.automationResultSummary = decodeOptionalKey<Text>(json, "automationResultSummary");
-    e.automationResultDetail = decodeOptionalKey<Text>(json, "automationResultDetail");
-    e.automationExitCode = decodeOptionalKey<std::int64_t>(json, "automationExitCode");
-    e.audioRecordingFilename = decodeOptionalKey<Text>(json, "audioRecordingFilename");
-    e.failureStatus = decodeOptionalKey<VoiceOperationHistoryFailureStatus>(json, "failureStatus");
-}
-
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::VoiceOperationHistoryEntry>::operator()(const keelbase::VoiceOperationHistoryEntry& e) const noexcept {
-    base::HashFeed h;
-    h << e.id << e.kind << e.createdAt << e.originalTranscript << e.cleanedTranscript << e.polishedText;
-    h << e.finalText << e.modelID << e.providerID << e.modelDisplayName << e.promptName << e.asrModelID;
-    h << e.asrDurationMilliseconds << e.cleaningDurationMilliseconds << e.autocorrectDurationMilliseconds;
-    h << e.promptDurationMilliseconds << e.operationDurationMilliseconds << e.speechDurationSeconds;
-    h << e.automationMethod << e.automationTaskTitle << e.automationCommand << e.automationGeneratedCode;
-    h << e.automationResultSummary << e.automationResultDetail << e.automationExitCode;
-    h << e.audioRecordingFilename << e.failureStatus;
-    return h.value();
-}

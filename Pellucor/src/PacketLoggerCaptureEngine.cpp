@@ -87,6 +87,9 @@ std::string Engine::runningText() const {
 
 void Engine::launch(const Launch& launch) {
     auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment;
+    for (const auto& [name, value] : system_.environment) environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    process->setProcessEnvironment(environment);
     process->setProgram(QString::fromStdString(launch.program));
     process->setArguments(launch.arguments);
     QProcess* raw = process.get();
@@ -162,13 +165,9 @@ void Engine::ingest(const std::string& line) {
     }
     ++parsedPacketCount_;
     const std::vector<std::uint8_t>& p = packet->payload;
-    const bool accepted = Tests::containsKnownPadquillMarker(p) || Tests::isSiriRemoteVoiceFrameStart(p) ||
-                          Tests::isSiriRemoteButtonReport(p) ||
-                          (isCollectingPacketLoggerVoice_ && Tests::isSiriRemoteVoiceContinuation(p));
-    if (!accepted) return;
+    if (!Tests::isAccepted(p, isCollectingPacketLoggerVoice_)) return;
     ++acceptedPacketCount_;
-    if (Tests::containsKnownVoiceBoundaryMarker(p) || Tests::isSiriRemoteVoiceFrameStart(p) || Tests::isSiriRemoteVoiceContinuation(p))
-        ++acceptedVoiceLikePacketCount_;
+    if (Tests::isVoiceLike(p)) ++acceptedVoiceLikePacketCount_;
     lastAcceptedPayloadPreview_ = Tests::payloadPreview(p);
     std::vector<PellucorEvent> events = reportParser_.ingestPayload(p);
     emittedEventCount_ += static_cast<std::int64_t>(events.size());

@@ -56,10 +56,19 @@ bool isSiriRemoteVoiceContinuation(Payload p) {
 }
 
 bool isSiriRemoteButtonReport(Payload p) {
-    auto found = std::ranges::find(p, std::uint8_t{0xFB});
+    auto found = std::find(p.begin(), p.end(), std::uint8_t{0xFB});
     if (found == p.end()) return false;
     const auto i = static_cast<std::size_t>(found - p.begin());
     return (i >= 3 && p[i - 3] == 0x1B) || (i >= 4 && p[i - 4] == 0x1B && p[i - 1] == 0x01);
+}
+
+bool isAccepted(Payload p, bool isCollectingVoice) {
+    return containsKnownPadquillMarker(p) || isSiriRemoteVoiceFrameStart(p) || isSiriRemoteButtonReport(p) ||
+           (isCollectingVoice && isSiriRemoteVoiceContinuation(p));
+}
+
+bool isVoiceLike(Payload p) {
+    return containsKnownVoiceBoundaryMarker(p) || isSiriRemoteVoiceFrameStart(p) || isSiriRemoteVoiceContinuation(p);
 }
 
 std::string payloadPreview(Payload payload) {

@@ -233,12 +233,10 @@ TEST_F(PacketLoggerCaptureServiceTest, AKnownAddressSkipsOtherDevices) {
 }
 
 TEST_F(PacketLoggerCaptureServiceTest, ExitStatusTexts) {
-    system.environment["FAKE_EXIT"] = "1";
-    ::setenv("FAKE_EXIT", "1", 1);  // the tool inherits the process environment
+    system.environment["FAKE_EXIT"] = "1";  // the tool runs in the system's environment
     make();
     service->startCapture();
     PacketLoggerCaptureSnapshot ended = waitForEnd();
-    ::unsetenv("FAKE_EXIT");
     EXPECT_EQ(ended.status,
               "PacketLogger stopped with exit code 1. Administrator approval may have been cancelled or PacketLogger could not start.");
     EXPECT_FALSE(ended.isCapturing);

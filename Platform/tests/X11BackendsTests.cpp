@@ -1,60 +1,37 @@
 #include <platform/KeyboardLayout.h>
 #include <platform/ModifierKeyState.h>
+#include <platform/Accessibility.h>
+#include <platform/Displays.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-extern char** environ;
-
 namespace {
 
-// A private X server for the suite; it reports its display number on a pipe once it accepts clients.
+// A private X server for each test.
 class X11BackendsIntegrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24", nullptr};
-        if (::posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-            ::close(pipeEnds[0]);
-            ::close(pipeEnds[1]);
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
-        ::close(pipeEnds[1]);
-        std::string number;
-        char c;
-        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(pipeEnds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-        displayVariable_.emplace("DISPLAY", display_);
-    }
-
     void TearDown() override {
         platform::KeyboardLayout::setCurrent(nullptr);
         platform::ModifierKeyState::setCurrent(nullptr);
-        displayVariable_.reset();
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
     }
 
-    pid_t server_ = 0;
-    std::string display_;
-    std::optional<platform::testing::ScopedEnvironment> displayVariable_;
+    platform::testing::PrivateXServer server;
+    const std::string& display_ = server.display();
+};
+
+// 1920 by 1080 with openbox managing a test window.
+class X11PointerAndWindowsIntegrationTest : public ::testing::Test {
+protected:
+    platform::testing::PrivateXServer server{"1920x1080x24", true};
 };
 
 }  // namespace
@@ -97,8 +74,46 @@ TEST_F(X11BackendsIntegrationTest, ModifierStateSeesTheKeysHeldDown) {
     XCloseDisplay(display);
 
     // The server going away reads as nothing down; it does not end the process.
-    ::kill(server_, SIGKILL);
-    ::waitpid(server_, nullptr, 0);
-    server_ = 0;
+    server.kill();
     EXPECT_FALSE(state.isKeyDown(56));
+}
+
+TEST_F(X11PointerAndWindowsIntegrationTest, DisplaysPointerAndWindowFrames) {
+    EXPECT_EQ(platform::makeX11Displays()->frames(), (std::vector<platform::Rect>{{{0, 0}, {1920, 1080}}}));
+
+    auto input = platform::makeX11SyntheticInput();
+    ASSERT_TRUE(input->postMouseEvent(platform::MouseEventType::mouseMoved, {321, 654}));
+    EXPECT_EQ(input->pointerLocation(), (platform::Point{321, 654}));
+    const auto location = platform::testing::runCommand("xdotool getmouselocation");
+    EXPECT_EQ(location.output.substr(0, 12), "x:321 y:654 ") << location.output;
+
+    const auto window = server.openWindow(300, 200, 400, 300);
+    auto accessibility = platform::makeX11Accessibility();
+    EXPECT_TRUE(accessibility->isProcessTrusted());
+    const platform::AccessibilityElement element{window};
+    EXPECT_EQ(accessibility->role(element), platform::Accessibility::windowRole);
+    const auto position = accessibility->position(element);
+    const auto size = accessibility->size(element);
+    ASSERT_TRUE(position && size);
+    // The frame is grown by openbox's title bar above the client area.
+    EXPECT_GT(size->height, 300);
+    EXPECT_GE(size->width, 400);
+    const platform::Point titleBar{position->x + size->width / 2, position->y + 5};
+    EXPECT_EQ(accessibility->elementAt(titleBar), element);
+    EXPECT_TRUE(accessibility->setPosition(element, {1700, 100}));
+    EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->position(element) == platform::Point{1700, 100}; }));
+
+    // The server going away reads as failure; it does not end the process.
+    server.kill();
+    EXPECT_EQ(input->pointerLocation(), std::nullopt);
+    EXPECT_FALSE(input->postMouseEvent(platform::MouseEventType::mouseMoved, {1, 1}));
+    EXPECT_FALSE(accessibility->isProcessTrusted());
+    EXPECT_EQ(accessibility->position(element), std::nullopt);
+}
+
+TEST(X11NoDisplayIntegrationTest, NothingIsTrustedOrReadWithoutADisplay) {
+    platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    EXPECT_FALSE(platform::makeX11Accessibility()->isProcessTrusted());
+    EXPECT_TRUE(platform::makeX11Displays()->frames().empty());
+    EXPECT_EQ(platform::makeX11SyntheticInput()->pointerLocation(), std::nullopt);
 }

@@ -13,18 +13,6 @@ std::string trimmingTrailingSlashes(std::string text) {
     return text;
 }
 
-// Appends each "/"-separated component of a path, as a path of several components is meant.
-base::URL appendingPath(base::URL url, std::string_view path) {
-    if (path.starts_with('/')) path.remove_prefix(1);
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        if (slash > start) url = url.appendingPathComponent(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return url;
-}
-
 }  // namespace
 
 std::optional<base::URL> normalizedBaseURL(std::string_view baseURL) {
@@ -56,6 +44,17 @@ base::URL chatEndpoint(const base::URL& baseURL, std::string_view path) {
     const std::string trimmedPath = base::trimmed(path);
     if (trimmedPath.empty()) return base;
     return appendingPath(base, trimmedPath);
+}
+
+base::URL appendingPath(base::URL url, std::string_view path) {
+    if (path.starts_with('/')) path.remove_prefix(1);
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start) url = url.appendingPathComponent(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return url;
 }
 
 }  // namespace sonatra::AIProviderURLBuilder

@@ -3,6 +3,7 @@
 #include <base/Regex.h>
 
 #include <array>
+#include <vector>
 
 namespace sonatra::SecretRedactor {
 namespace {
@@ -14,13 +15,23 @@ constexpr std::string_view apiKeyPattern = R"((?i)\b((?:x-api-key|api[-_]?key)[ 
 constexpr std::string_view secretHeaderPattern =
     R"((?i)\b((?:x-[a-z0-9-]*(?:token|secret|credential|key))[ \t]*[:=][ \t]*)[^"'\s,;}\\]+)";
 
-const std::array<base::Regex, 4>& patterns() {
-    static const std::array<base::Regex, 4> compiled{base::Regex(authorizationPattern), base::Regex(bareTokenPattern),
-                                                     base::Regex(apiKeyPattern), base::Regex(secretHeaderPattern)};
+// An authorization value without a bearer or token scheme (a bare key, or "Basic" and its
+// credentials), as a header or a JSON member. The possessive "Basic" keeps a masked Basic value
+// from being matched again with "Basic" taken for the value.
+constexpr std::string_view unschemedAuthorizationPattern =
+    R"((?i)\b((?:authorization|proxy-authorization)["']?[ \t]*[:=][ \t]*["']?(?:basic[ \t]+)?+)(?!(?:bearer|token)[ \t]|\[REDACTED\])[^"'\s,;}\\]+)";
+
+constexpr std::array<std::string_view, 5> patternTextList{authorizationPattern, bareTokenPattern, apiKeyPattern, secretHeaderPattern,
+                                                          unschemedAuthorizationPattern};
+
+const std::vector<base::Regex>& patterns() {
+    static const std::vector<base::Regex> compiled(patternTextList.begin(), patternTextList.end());
     return compiled;
 }
 
 }  // namespace
+
+std::span<const std::string_view> patternTexts() { return patternTextList; }
 
 std::string redact(std::string_view text) {
     std::string result(text);

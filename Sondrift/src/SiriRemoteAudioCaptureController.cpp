@@ -331,7 +331,7 @@ void SiriRemoteAudioCaptureController::State::processVoicePacketOnQueue(std::spa
         countBlock(block);
         trace("decoded packet #" + std::to_string(decodedFrameCount) + ", samples: " + std::to_string(block.sampleCount) +
               ", peak: " + floatText(block.peakLevel));
-        // The remote's first packet after a start still carries the previous session's tail.
+        // The first packet of every remote capture is counted but never heard.
         if (decodedFramesToDiscard >= 1) {
             decodedFramesToDiscard -= 1;
         } else {

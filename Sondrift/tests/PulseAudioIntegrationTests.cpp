@@ -5,6 +5,8 @@
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/Testing.h>
 
+#include <base/Error.h>
+
 #include "OpusTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,25 @@ TEST_F(PulseAudioIntegrationTest, ANewSourceRefreshesTheRoutes) {
                                     "' format=s16le rate=48000 channels=2");
     ASSERT_EQ(loaded.exitStatus, 0) << loaded.output;
     EXPECT_TRUE(eventually([&] { return latestRoutesHold("second"); }));
+}
+
+TEST_F(PulseAudioIntegrationTest, FailuresCarryTheServersText) {
+    const auto errorOf = [](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const base::Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    auto source = platform::MicrophoneSource::makeDefault();
+    EXPECT_EQ(errorOf([&] { source->start("no-such-source", {}); }), "No such entity");
+
+    platform::testing::ScopedEnvironment nowhere("PULSE_SERVER", "unix:" + (home.path() / "nowhere").string());
+    auto unreachable = platform::MicrophoneSource::makeDefault();
+    EXPECT_TRUE(unreachable->devices().empty());
+    EXPECT_EQ(errorOf([&] { unreachable->start("pipe", {}); }), "Connection refused");
+    EXPECT_FALSE(platform::AudioHardware::makeDefault()->observeInputDevices([] {}));
 }
 
 }  // namespace

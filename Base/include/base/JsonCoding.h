@@ -92,7 +92,7 @@ Json encode(const T& value);
 template <HasFields T>
 void encodeFields(Json& json, const T& value);
 template <HasFields T>
-void decodeFields(const Json& json, T& value);
+void decodeFields(const Json& json, T& value, std::initializer_list<std::string_view> readByHand = {});
 template <HasCases T>
 void encodeCases(Json& json, const T& value);
 template <HasCases T>
@@ -100,13 +100,19 @@ void decodeCases(const Json& json, T& value);
 
 namespace detail {
 
-// A record with rules of its own declares `to_json`/`from_json` beside it; a listed record
-// without them is coded from its list.
+// A record with rules of its own declares `to_json` or `from_json` (or both) beside it; a
+// listed record is coded from its list in the direction it has no coder for.
 template <class T>
-concept HasOwnJsonCoder = requires(Json& json, const T& value) { to_json(json, value); };
+concept HasOwnEncoder = requires(Json& json, const T& value) { to_json(json, value); };
+template <class T>
+concept HasOwnDecoder = requires(const Json& json, T& value) { from_json(json, value); };
 
 template <class T>
-concept ListCoded = (HasFields<T> || HasCases<T>) && !HasOwnJsonCoder<T>;
+concept Listed = HasFields<T> || HasCases<T>;
+template <class T>
+concept ListEncoded = Listed<T> && !HasOwnEncoder<T>;
+template <class T>
+concept ListDecoded = Listed<T> && !HasOwnDecoder<T>;
 
 }  // namespace detail
 
@@ -162,11 +168,11 @@ T decode(const Json& value) {
             }
         }
         return result;
-    } else if constexpr (detail::ListCoded<T> && HasFields<T>) {
+    } else if constexpr (detail::ListDecoded<T> && HasFields<T>) {
         T result{};
         decodeFields(value, result);
         return result;
-    } else if constexpr (detail::ListCoded<T>) {
+    } else if constexpr (detail::ListDecoded<T>) {
         T result{};
         decodeCases(value, result);
         return result;
@@ -199,9 +205,9 @@ Json encode(const T& value) {
         return object;
     } else {
         Json result;
-        if constexpr (detail::ListCoded<T> && HasFields<T>)
+        if constexpr (detail::ListEncoded<T> && HasFields<T>)
             encodeFields(result, value);
-        else if constexpr (detail::ListCoded<T>)
+        else if constexpr (detail::ListEncoded<T>)
             encodeCases(result, value);
         else
             to_json(result, value);  // the record's own coder, found by ADL
@@ -270,10 +276,13 @@ void encodeFields(Json& json, const T& value) {
 }
 
 // Reads the listed fields of a record; the first field that fails fails the whole record.
+// Fields named in `readByHand` are left to the record's own rules.
 template <HasFields T>
-void decodeFields(const Json& json, T& value) {
+void decodeFields(const Json& json, T& value, std::initializer_list<std::string_view> readByHand) {
     requireObject(json);
     forEachField<T>([&](const auto& field) {
+        for (auto name : readByHand)
+            if (name == field.name) return;
         auto& member = value.*field.member;
         using Member = std::remove_reference_t<decltype(member)>;
         if constexpr (detail::IsOptional<Member>::value)
@@ -342,9 +351,9 @@ void decodeCases(const Json& json, T& value) {
 
 }  // namespace base
 
-// `Json json = record;` and `json.get<Record>()` for a listed record without coders of its own.
+// `Json json = record;` and `json.get<Record>()` for a listed record without both coders of its own.
 template <class T>
-    requires base::detail::ListCoded<T>
+    requires base::detail::ListEncoded<T> || base::detail::ListDecoded<T>
 struct nlohmann::adl_serializer<T, void> {
     static void to_json(base::Json& json, const T& value) { json = base::encode(value); }
     static void from_json(const base::Json& json, T& value) { value = base::decode<T>(json); }

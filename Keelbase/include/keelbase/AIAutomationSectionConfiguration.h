@@ -6,6 +6,7 @@
 
 #include <keyvarn/ShortcutKey.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -42,12 +43,23 @@ struct AIAutomationSectionConfiguration {
     friend bool operator==(const AIAutomationSectionConfiguration&, const AIAutomationSectionConfiguration&) = default;
 };
 
-void to_json(base::Json& json, const AIAutomationSectionConfiguration& section);
 void from_json(const base::Json& json, AIAutomationSectionConfiguration& section);
 
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIAutomationSectionConfiguration> {
-    std::size_t operator()(const keelbase::AIAutomationSectionConfiguration& section) const noexcept;
+struct base::Fields<keelbase::AIAutomationSectionConfiguration> {
+    using R = keelbase::AIAutomationSectionConfiguration;
+    static constexpr std::tuple list{
+        Field{"method", &R::method},
+        Field{"isEnabled", &R::isEnabled},
+        Field{"requiresConfirmation", &R::requiresConfirmation},
+        Field{"model", &R::model},
+        Field{"shortcut", &R::shortcut},
+        Field{"promptText", &R::promptText},
+        Field{"dependencyStatus", &R::dependencyStatus},
+        Field{"timeoutSeconds", &R::timeoutSeconds},
+        Field{"activatesNewBrowserTabs", &R::activatesNewBrowserTabs},
+        Field{"closesBrowserTabsOnFinish", &R::closesBrowserTabsOnFinish},
+    };
 };

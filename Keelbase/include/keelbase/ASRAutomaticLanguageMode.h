@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Fields.h>
+
 #include <cstddef>
 #include <string>
 #include <variant>
@@ -39,6 +41,12 @@ struct ASRAutomaticLanguageMode {
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::ASRAutomaticLanguageMode> {
-    std::size_t operator()(const keelbase::ASRAutomaticLanguageMode& mode) const noexcept;
+struct base::Cases<keelbase::ASRAutomaticLanguageMode> {
+    static constexpr std::string_view names[] = {"omitted", "providerDefault", "sentinel", "unavailable"};
+};
+
+template <>
+struct base::Fields<keelbase::ASRAutomaticLanguageMode::Sentinel> {
+    using R = keelbase::ASRAutomaticLanguageMode::Sentinel;
+    static constexpr std::tuple list{Field{"value", &R::value}};
 };

@@ -2,6 +2,8 @@
 
 #include <keelbase/ASRAutomaticLanguageMode.h>
 
+#include <base/Fields.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -58,6 +60,30 @@ struct ASRLanguageInputCapability {
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::ASRLanguageInputCapability> {
-    std::size_t operator()(const keelbase::ASRLanguageInputCapability& capability) const noexcept;
+struct base::Cases<keelbase::ASRLanguageInputCapability> {
+    static constexpr std::string_view names[] = {"unavailable", "noLanguageInput", "singleLanguage", "multilingualMode", "candidateHints", "candidateDetection"};
+};
+
+template <>
+struct base::Fields<keelbase::ASRLanguageInputCapability::SingleLanguage> {
+    using R = keelbase::ASRLanguageInputCapability::SingleLanguage;
+    static constexpr std::tuple list{Field{"automatic", &R::automatic}};
+};
+
+template <>
+struct base::Fields<keelbase::ASRLanguageInputCapability::MultilingualMode> {
+    using R = keelbase::ASRLanguageInputCapability::MultilingualMode;
+    static constexpr std::tuple list{Field{"providerValue", &R::providerValue}};
+};
+
+template <>
+struct base::Fields<keelbase::ASRLanguageInputCapability::CandidateHints> {
+    using R = keelbase::ASRLanguageInputCapability::CandidateHints;
+    static constexpr std::tuple list{Field{"maxCount", &R::maxCount}};
+};
+
+template <>
+struct base::Fields<keelbase::ASRLanguageInputCapability::CandidateDetection> {
+    using R = keelbase::ASRLanguageInputCapability::CandidateDetection;
+    static constexpr std::tuple list{Field{"maxCount", &R::maxCount}};
 };

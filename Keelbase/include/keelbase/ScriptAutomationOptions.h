@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
 
@@ -48,10 +49,25 @@ struct ScriptAutomationOptions {
     friend bool operator==(const ScriptAutomationOptions&, const ScriptAutomationOptions&) = default;
 };
 
-void to_json(base::Json& json, const ScriptAutomationOptions& options);
 void from_json(const base::Json& json, ScriptAutomationOptions& options);
 
 }  // namespace keelbase
+
+template <>
+struct base::Fields<keelbase::ScriptAutomationOptions> {
+    using R = keelbase::ScriptAutomationOptions;
+    static constexpr std::tuple list{
+        Field{"confirmationPolicy", &R::confirmationPolicy},
+        Field{"executionPresentation", &R::executionPresentation},
+        Field{"terminalApplication", &R::terminalApplication},
+        Field{"defaultTimeoutSeconds", &R::defaultTimeoutSeconds},
+        Field{"workingDirectoryPolicy", &R::workingDirectoryPolicy},
+        Field{"configuredWorkingDirectory", &R::configuredWorkingDirectory},
+        Field{"environmentPolicy", &R::environmentPolicy},
+        Field{"userEnvironment", &R::userEnvironment},
+        Field{"didAdoptOverlayPresentationDefault", &R::didAdoptOverlayPresentationDefault},
+    };
+};
 
 template <>
 struct base::RawValues<keelbase::AutomationConfirmationPolicy> {
@@ -80,9 +96,4 @@ struct base::RawValues<keelbase::ScriptAutomationEnvironmentPolicy> {
     using enum keelbase::ScriptAutomationEnvironmentPolicy;
     static constexpr base::RawCase<keelbase::ScriptAutomationEnvironmentPolicy> cases[] = {
         {minimal, "minimal"}, {userDefined, "userDefined"}};
-};
-
-template <>
-struct std::hash<keelbase::ScriptAutomationOptions> {
-    std::size_t operator()(const keelbase::ScriptAutomationOptions& options) const noexcept;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -29,12 +30,24 @@ struct SonatraDebugInfo {
     friend bool operator==(const SonatraDebugInfo&, const SonatraDebugInfo&) = default;
 };
 
-void to_json(base::Json& json, const SonatraDebugInfo& info);
-void from_json(const base::Json& json, SonatraDebugInfo& info);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::SonatraDebugInfo> {
-    std::size_t operator()(const keelbase::SonatraDebugInfo& info) const noexcept;
+struct base::Fields<keelbase::SonatraDebugInfo> {
+    using R = keelbase::SonatraDebugInfo;
+    static constexpr std::tuple list{
+        Field{"promptModelID", &R::promptModelID},
+        Field{"asrModelID", &R::asrModelID},
+        Field{"asrDurationMs", &R::asrDurationMs},
+        Field{"cleaningDurationMs", &R::cleaningDurationMs},
+        Field{"autocorrectDurationMs", &R::autocorrectDurationMs},
+        Field{"promptDurationMs", &R::promptDurationMs},
+        Field{"promptRequest", &R::promptRequest},
+        Field{"promptResponse", &R::promptResponse},
+        Field{"asrLanguageDiagnostics", &R::asrLanguageDiagnostics},
+        Field{"hasAudio", &R::hasAudio},
+        Field{"lastError", &R::lastError},
+        Field{"voiceFocusDurationMs", &R::voiceFocusDurationMs},
+        Field{"vadGatingDurationMs", &R::vadGatingDurationMs},
+    };
 };

@@ -13,6 +13,7 @@
 
 #include <keyvarn/ShortcutKey.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/URL.h>
 
@@ -83,12 +84,40 @@ struct SonatraSettings {
     friend bool operator==(const SonatraSettings&, const SonatraSettings&) = default;
 };
 
-void to_json(base::Json& json, const SonatraSettings& settings);
-void from_json(const base::Json& json, SonatraSettings& settings);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::SonatraSettings> {
-    std::size_t operator()(const keelbase::SonatraSettings& settings) const noexcept;
+struct base::Fields<keelbase::SonatraSettings> {
+    using R = keelbase::SonatraSettings;
+    static constexpr std::tuple list{
+        Field{"selectedTranscriptionProviderID", &R::selectedTranscriptionProviderID},
+        Field{"selectedTranscriptionInputDeviceID", &R::selectedTranscriptionInputDeviceID},
+        Field{"transcriptionInputDevicePriority", &R::transcriptionInputDevicePriority},
+        Field{"translateToEnglish", &R::translateToEnglish},
+        Field{"dictionaryTerms", &R::dictionaryTerms},
+        Field{"dictionaryContext", &R::dictionaryContext},
+        Field{"wordCorrectionThreshold", &R::wordCorrectionThreshold},
+        Field{"realtimeEnabledByProvider", &R::realtimeEnabledByProvider},
+        Field{"transcriptionProviderValidationStates", &R::transcriptionProviderValidationStates},
+        Field{"prompts", &R::prompts},
+        Field{"defaultPromptID", &R::defaultPromptID},
+        Field{"selectedAIProviderID", &R::selectedAIProviderID},
+        Field{"aiProviderConfigurations", &R::aiProviderConfigurations},
+        Field{"defaultPromptModel", &R::defaultPromptModel},
+        Field{"defaultAutomationModel", &R::defaultAutomationModel},
+        Field{"automationConfiguration", &R::automationConfiguration},
+        Field{"localModelUnloadPolicy", &R::localModelUnloadPolicy},
+        Field{"loadLocalModelOnStartup", &R::loadLocalModelOnStartup},
+        Field{"autocorrectEnabled", &R::autocorrectEnabled},
+        Field{"itnEnabled", &R::itnEnabled},
+        Field{"autocorrectRules", &R::autocorrectRules},
+        Field{"muteSystemAudioDuringDictation", &R::muteSystemAudioDuringDictation},
+        Field{"transcriptionProviderConfigurations", &R::transcriptionProviderConfigurations},
+        Field{"confirmRewriteReplacement", &R::confirmRewriteReplacement},
+        Field{"openccMode", &R::openccMode},
+        Field{"voiceFocusEnabled", &R::voiceFocusEnabled},
+        Field{"voiceActivityDetectionGatingEnabled", &R::voiceActivityDetectionGatingEnabled},
+        Field{"nemotronWordBoostPhrases", &R::nemotronWordBoostPhrases},
+        Field{"rawOutputShortcut", &R::rawOutputShortcut},
+    };
 };

@@ -5,6 +5,7 @@
 #include <keyvarn/ShortcutKey.h>
 
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -41,12 +42,25 @@ struct TranscriptionPrompt {
 // case-insensitively in the user's locale; prompts that tie on both keep their order.
 std::vector<TranscriptionPrompt> sortedPrompts(std::vector<TranscriptionPrompt> prompts);
 
-void to_json(base::Json& json, const TranscriptionPrompt& prompt);
 void from_json(const base::Json& json, TranscriptionPrompt& prompt);
 
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionPrompt> {
-    std::size_t operator()(const keelbase::TranscriptionPrompt& prompt) const noexcept;
+struct base::Fields<keelbase::TranscriptionPrompt> {
+    using R = keelbase::TranscriptionPrompt;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"displayName", &R::displayName},
+        Field{"body", &R::body},
+        Field{"mode", &R::mode},
+        Field{"isBuiltIn", &R::isBuiltIn},
+        Field{"providerOverrideID", &R::providerOverrideID},
+        Field{"modelOverrideID", &R::modelOverrideID},
+        Field{"keyboardShortcutDisplay", &R::keyboardShortcutDisplay},
+        Field{"keyboardShortcut", &R::keyboardShortcut},
+        Field{"sortOrder", &R::sortOrder},
+        Field{"lastEditedAt", &R::lastEditedAt},
+        Field{"enableMultipleChoices", &R::enableMultipleChoices},
+    };
 };

@@ -5,6 +5,7 @@
 #include <keelbase/VoiceOperationHistoryKind.h>
 
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/UUID.h>
 
@@ -65,12 +66,38 @@ struct VoiceOperationHistoryEntry {
     friend bool operator==(const VoiceOperationHistoryEntry&, const VoiceOperationHistoryEntry&) = default;
 };
 
-void to_json(base::Json& json, const VoiceOperationHistoryEntry& entry);
-void from_json(const base::Json& json, VoiceOperationHistoryEntry& entry);
-
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::VoiceOperationHistoryEntry> {
-    std::size_t operator()(const keelbase::VoiceOperationHistoryEntry& entry) const noexcept;
+struct base::Fields<keelbase::VoiceOperationHistoryEntry> {
+    using R = keelbase::VoiceOperationHistoryEntry;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"kind", &R::kind},
+        Field{"createdAt", &R::createdAt},
+        Field{"originalTranscript", &R::originalTranscript},
+        Field{"cleanedTranscript", &R::cleanedTranscript},
+        Field{"polishedText", &R::polishedText},
+        Field{"finalText", &R::finalText},
+        Field{"modelID", &R::modelID},
+        Field{"providerID", &R::providerID},
+        Field{"modelDisplayName", &R::modelDisplayName},
+        Field{"promptName", &R::promptName},
+        Field{"asrModelID", &R::asrModelID},
+        Field{"asrDurationMilliseconds", &R::asrDurationMilliseconds},
+        Field{"cleaningDurationMilliseconds", &R::cleaningDurationMilliseconds},
+        Field{"autocorrectDurationMilliseconds", &R::autocorrectDurationMilliseconds},
+        Field{"promptDurationMilliseconds", &R::promptDurationMilliseconds},
+        Field{"operationDurationMilliseconds", &R::operationDurationMilliseconds},
+        Field{"speechDurationSeconds", &R::speechDurationSeconds},
+        Field{"automationMethod", &R::automationMethod},
+        Field{"automationTaskTitle", &R::automationTaskTitle},
+        Field{"automationCommand", &R::automationCommand},
+        Field{"automationGeneratedCode", &R::automationGeneratedCode},
+        Field{"automationResultSummary", &R::automationResultSummary},
+        Field{"automationResultDetail", &R::automationResultDetail},
+        Field{"automationExitCode", &R::automationExitCode},
+        Field{"audioRecordingFilename", &R::audioRecordingFilename},
+        Field{"failureStatus", &R::failureStatus},
+    };
 };

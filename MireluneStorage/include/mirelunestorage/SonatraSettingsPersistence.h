@@ -63,7 +63,7 @@ public:
         static constexpr std::string_view rawOutputShortcut = "Mirelune_Transcription_RawOutputShortcut";
     };
 
-    // Rewrites the 29 keys that hold the record's stored fields, whether or not they changed.
+    // Rewrites every key that holds one of the record's stored fields, whether or not it changed.
     static void save(const keelbase::SonatraSettings& settings,
                      platform::UserDefaults& defaults = platform::UserDefaults::standard());
     // The stored configuration over the built-in one; always complete and usable.

@@ -26,7 +26,8 @@ public:
     std::function<void(const std::vector<std::uint8_t>&)> onRawPayload;
     std::function<void(std::optional<int>)> onBatteryLevelChanged;  // absent: the remote went away
 
-    explicit BluetoothRemoteDiscoveryService(platform::BluetoothCentralFactory makeCentral);
+    explicit BluetoothRemoteDiscoveryService(
+        platform::BluetoothCentralFactory makeCentral = platform::systemBluetoothCentralFactory());
     ~BluetoothRemoteDiscoveryService();
     BluetoothRemoteDiscoveryService(const BluetoothRemoteDiscoveryService&) = delete;
     BluetoothRemoteDiscoveryService& operator=(const BluetoothRemoteDiscoveryService&) = delete;

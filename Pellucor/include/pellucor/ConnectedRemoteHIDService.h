@@ -28,7 +28,7 @@ public:
 
     // `productNamePrefix` also accepts interfaces of Apple's vendor id whose name begins with it.
     explicit ConnectedRemoteHIDService(std::optional<std::string> productNamePrefix,
-                                       platform::HidManagerFactory makeManager);
+                                       platform::HidManagerFactory makeManager = platform::systemHidManagerFactory());
     ~ConnectedRemoteHIDService();
     ConnectedRemoteHIDService(const ConnectedRemoteHIDService&) = delete;
     ConnectedRemoteHIDService& operator=(const ConnectedRemoteHIDService&) = delete;

@@ -20,6 +20,11 @@ bool isSiriRemoteVoiceFrameStart(Payload payload);
 bool isSiriRemoteVoiceContinuation(Payload payload);
 // The first FB byte is a button mask behind a 1B notification head.
 bool isSiriRemoteButtonReport(Payload payload);
+// A packet the capture keeps: a control marker, a voice-frame start or a button report, and
+// while the remote sends voice also its continuation fragments.
+bool isAccepted(Payload payload, bool isCollectingVoice);
+// Counted as voice traffic.
+bool isVoiceLike(Payload payload);
 // The first 24 bytes as upper-case hexadecimal pairs joined by spaces.
 std::string payloadPreview(Payload payload);
 

@@ -104,4 +104,8 @@ public:
 using BluetoothCentralFactory =
     std::function<std::unique_ptr<BluetoothCentral>(BluetoothCentralDelegate& delegate, QueueHandle queue)>;
 
+// The system's own: QtBluetooth over BlueZ, with BlueZ's object manager read over D-Bus. The
+// identifier of a peripheral is "00000000-0000-0000-0000-" followed by its address's 12 digits.
+BluetoothCentralFactory systemBluetoothCentralFactory();
+
 }  // namespace platform

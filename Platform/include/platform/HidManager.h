@@ -64,4 +64,8 @@ public:
 // Makes a manager, or null when none can be made.
 using HidManagerFactory = std::function<std::unique_ptr<HidManager>()>;
 
+// The system's own: udev's hidraw nodes, their hid parents' properties and reads on the node.
+// Reading a node needs a udev rule (uaccess) or root.
+HidManagerFactory systemHidManagerFactory();
+
 }  // namespace platform

@@ -43,10 +43,10 @@ public:
     void start(const std::string& uid, Handlers handlers) override {
         stop();
         pulse::Connection::Lock lock(connection_);
-        handlers_ = std::move(handlers);
         pa_context* context = connection_.context();
         stream_ = pa_stream_new(context, "Mirelune microphone", &captureFormat, nullptr);
         if (!stream_) throw base::Error("PulseAudio", pa_context_errno(context), pulse::errorText(context));
+        handlers_ = std::move(handlers);
         pa_stream_set_state_callback(stream_, &streamState, this);
         pa_stream_set_read_callback(stream_, &streamRead, this);
         const pa_buffer_attr buffering = {static_cast<std::uint32_t>(-1), 0, 0, 0, blockBytes};

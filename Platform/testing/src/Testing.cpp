@@ -91,6 +91,12 @@ std::filesystem::path fixtureFolder() {
 
 }  // namespace
 
+std::filesystem::path fixturePath(const std::string& name) {
+    auto path = fixtureFolder() / name;
+    if (!std::filesystem::exists(path)) throw std::runtime_error("missing fixture " + name);
+    return path;
+}
+
 std::string fixture(const std::string& name) {
     std::ifstream file(fixtureFolder() / name, std::ios::binary);
     if (!file) throw std::runtime_error("missing fixture " + name);

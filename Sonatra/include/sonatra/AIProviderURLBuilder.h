@@ -20,6 +20,9 @@ base::URL chatNormalizedBaseURL(const base::URL& baseURL);
 // The chat-normalised base with the path appended; the base itself for a blank path.
 base::URL chatEndpoint(const base::URL& baseURL, std::string_view path);
 
+// The URL with each "/"-separated component of the path appended, one "/" between them.
+base::URL appendingPath(base::URL url, std::string_view path);
+
 }  // namespace AIProviderURLBuilder
 
 }  // namespace sonatra

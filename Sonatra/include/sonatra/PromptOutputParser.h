@@ -1,7 +1,11 @@
 #pragma once
 
+#include <keelbase/RewriteChoice.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sonatra {
 
@@ -13,6 +17,15 @@ std::string stripInvisibleCharacters(std::string_view text);
 // The invisible characters removed, then only what lies between the first "<output>" and the
 // "</output>" after it (when both are there), trimmed.
 std::string extractOutput(std::string_view answer);
+
+// A reply that is a JSON array of strings (optionally in a code fence), trimmed, blanks dropped;
+// absent when there is no such list or it is only the input cut at its line breaks.
+std::optional<std::vector<std::string>> parseMultipleChoices(std::string_view reply,
+                                                             const std::optional<std::string>& originalInput = std::nullopt);
+// Choices as objects with "text", "start" and "end" (offsets in characters, clamped to the
+// input), else as plain strings spanning the whole input; absent as above.
+std::optional<std::vector<keelbase::RewriteChoice>> parseMultipleChoicesStructured(
+    std::string_view reply, const std::optional<std::string>& originalInput = std::nullopt);
 
 }  // namespace PromptOutputParser
 

@@ -50,7 +50,7 @@ public:
     void beginSiriRemoteMicrophoneCapture();
     void endCapture();
     // Resumes the caller once every packet and payload handed over before the call has been
-    // processed and the capture has ended.
+    // processed and the capture has ended. Await it on a thread with an event loop (the main thread).
     QCoro::Task<void> endCaptureAfterDrainingQueuedAudio();
     void observeTransportPayload(std::vector<std::uint8_t> payload);
     void processVoicePacket(std::vector<std::uint8_t> packet);

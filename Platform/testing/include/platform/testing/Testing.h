@@ -99,6 +99,8 @@ private:
 
 // Reads a file of the library's tests/fixtures folder.
 std::string fixture(const std::string& name);
+// The path of a file of that folder, for fixtures that are started or opened by path.
+std::filesystem::path fixturePath(const std::string& name);
 
 // Runs a shell command line to its end (a peer such as sox or arecord); its standard output and
 // error together, and its exit status (-1 when it did not exit normally).

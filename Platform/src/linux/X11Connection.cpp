@@ -1,0 +1,62 @@
+#include "linux/X11Connection.h"
+
+#include <xcb/randr.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace platform::linux_backend {
+
+xcb_atom_t X11Session::atom(std::string_view name) const {
+    auto found = reply(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
+    return found ? found->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::optional<std::vector<Rect>> X11Session::monitors() const {
+    auto listed = reply(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
+    std::vector<Rect> frames;
+    if (listed) {
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(listed.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+            const Rect frame{{double(it.data->x), double(it.data->y)}, {double(it.data->width), double(it.data->height)}};
+            if (it.data->primary)
+                frames.insert(frames.begin(), frame);
+            else
+                frames.push_back(frame);
+        }
+    }
+    if (!frames.empty()) return frames;
+    auto geometry = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
+    if (!geometry) return std::nullopt;
+    return std::vector<Rect>{{{0, 0}, {double(geometry->width), double(geometry->height)}}};
+}
+
+Point X11Session::primaryOrigin() const {
+    const auto frames = monitors();
+    if (!frames || frames->empty()) return {};
+    return frames->front().origin;
+}
+
+std::shared_ptr<X11Session> X11Connection::session() {
+    std::lock_guard lock(mutex_);
+    if (session_ && !xcb_connection_has_error(session_->connection())) return session_;
+    session_.reset();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return nullptr;
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    session_ = std::make_shared<X11Session>(connection, screens.data->root);
+    return session_;
+}
+
+}  // namespace platform::linux_backend

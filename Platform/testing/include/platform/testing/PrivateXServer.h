@@ -1,0 +1,42 @@
+#pragma once
+
+#include <platform/testing/Testing.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace platform::testing {
+
+// A private X server (Xvfb) for a test, optionally with openbox managing its windows; DISPLAY
+// points at it for the scope. Throws when a peer cannot be started.
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const std::string& screen = "640x480x24", bool withWindowManager = false);
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    const std::string& display() const { return display_; }
+    // Ends the server at once, as a crash would.
+    void kill();
+    // Maps a top-level window and waits until the window manager, if any, has framed it.
+    std::uint32_t openWindow(int x, int y, int width, int height);
+
+private:
+    struct Windows;
+    pid_t server_ = 0;
+    pid_t windowManager_ = 0;
+    std::string display_;
+    std::optional<ScopedEnvironment> displayVariable_;
+    std::unique_ptr<Windows> windows_;
+};
+
+// Polls `condition` until it holds or `timeout` has passed; whether it held.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+}  // namespace platform::testing

@@ -1,0 +1,131 @@
+#include <platform/testing/PrivateXServer.h>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform::testing {
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error(arguments[0] + " could not be started; scripts/install-deps installs it");
+    return pid;
+}
+
+void end(pid_t& pid, int signal) {
+    if (pid <= 0) return;
+    ::kill(pid, signal);
+    ::waitpid(pid, nullptr, 0);
+    pid = 0;
+}
+
+bool hasProperty(xcb_connection_t* connection, xcb_window_t window, const char* name) {
+    auto* atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    if (!atom) return false;
+    auto* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_ANY, 0, 0), nullptr);
+    const bool present = property && property->type != XCB_ATOM_NONE;
+    std::free(property);
+    std::free(atom);
+    return present;
+}
+
+}  // namespace
+
+struct PrivateXServer::Windows {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    ~Windows() {
+        if (connection) xcb_disconnect(connection);
+    }
+};
+
+PrivateXServer::PrivateXServer(const std::string& screen, bool withWindowManager) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for Xvfb");
+    try {
+        server_ = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-nolisten", "tcp", "-screen", "0", screen});
+    } catch (...) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        throw;
+    }
+    ::close(pipeEnds[1]);
+    std::string number;
+    char c;
+    while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(pipeEnds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
+    displayVariable_.emplace("DISPLAY", display_);
+
+    windows_ = std::make_unique<Windows>();
+    windows_->connection = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(windows_->connection)) throw std::runtime_error("Xvfb accepts no client");
+    windows_->root = xcb_setup_roots_iterator(xcb_get_setup(windows_->connection)).data->root;
+    if (!withWindowManager) return;
+    windowManager_ = spawn({"openbox", "--sm-disable"});
+    if (!eventually([&] { return hasProperty(windows_->connection, windows_->root, "_NET_SUPPORTING_WM_CHECK"); }))
+        throw std::runtime_error("openbox did not take over the display");
+}
+
+PrivateXServer::~PrivateXServer() {
+    windows_.reset();
+    end(windowManager_, SIGTERM);
+    end(server_, SIGTERM);
+}
+
+void PrivateXServer::kill() {
+    windows_.reset();
+    end(windowManager_, SIGKILL);
+    end(server_, SIGKILL);
+}
+
+std::uint32_t PrivateXServer::openWindow(int x, int y, int width, int height) {
+    xcb_connection_t* connection = windows_->connection;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, windows_->root, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    if (!windowManager_) {
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+        return window;
+    }
+    // openbox may still be starting up and miss the first map request; mapping again asks anew.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        xcb_unmap_window(connection, window);
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+        if (eventually([&] { return hasProperty(connection, window, "WM_STATE") && hasProperty(connection, window, "_NET_FRAME_EXTENTS"); },
+                       std::chrono::seconds(1)))
+            return window;
+    }
+    throw std::runtime_error("openbox did not manage the test window");
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace platform::testing

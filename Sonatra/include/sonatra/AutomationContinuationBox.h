@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sonatra/AutomationProcessOutput.h>
+
+#include <QFuture>
+#include <QPromise>
+
+#include <mutex>
+#include <optional>
+
+namespace sonatra {
+
+// The one-shot completion of a run: whichever of launch failure, exit and time-out comes first
+// completes it; the others find it used.
+class AutomationContinuationBox {
+public:
+    AutomationContinuationBox();
+    QFuture<AutomationProcessOutput> future() { return future_; }
+    // True when this call completed the run.
+    bool resumeOnce(AutomationProcessOutput output);
+
+private:
+    std::mutex lock_;
+    std::optional<QPromise<AutomationProcessOutput>> continuation_;
+    QFuture<AutomationProcessOutput> future_;
+};
+
+}  // namespace sonatra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <base/Error.h>
+
+#include <string>
+
+namespace sonatra {
+
+class MCPClientError : public base::Error {
+public:
+    enum class Kind { processExited, invalidResponse, serverError };
+
+    static MCPClientError processExited(const std::string& text) { return {Kind::processExited, text}; }
+    static MCPClientError invalidResponse(const std::string& text) { return {Kind::invalidResponse, text}; }
+    static MCPClientError serverError(const std::string& text) { return {Kind::serverError, text}; }
+
+    Kind kind() const { return kind_; }
+    const std::string& text() const { return text_; }
+
+private:
+    MCPClientError(Kind kind, const std::string& text);
+    Kind kind_;
+    std::string text_;
+};
+
+}  // namespace sonatra

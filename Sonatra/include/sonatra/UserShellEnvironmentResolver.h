@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace sonatra {
+
+// The environment that the user's login shell sets up, asked for once and cached.
+class UserShellEnvironmentResolver {
+public:
+    using Environment = std::map<std::string, std::string>;
+
+    // Blocks on the first call while the shell runs (two attempts of at most 5 s plus 1 s of
+    // grace each), so callers run it off the main thread. Empty when no shell gave one.
+    Environment environment();
+
+private:
+    std::mutex lock_;
+    std::optional<Environment> cachedEnvironment_;
+};
+
+// The process's resolver.
+UserShellEnvironmentResolver& shellEnvironmentResolver();
+
+// The environment of this process.
+std::map<std::string, std::string> applicationEnvironment();
+
+}  // namespace sonatra

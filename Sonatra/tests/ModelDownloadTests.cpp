@@ -3,6 +3,7 @@
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
 #include <sonatra/models/TranscriptionModelManager.h>
+#include <sonatra/testing/DownloadTesting.h>
 #include <sonatra/testing/FakeHttpServer.h>
 #include <sonatra/testing/LighttpdServer.h>
 
@@ -29,33 +30,9 @@ using keelbase::LocalTranscriptionModelState;
 using testing::FakeHttpReply;
 using Key = mirelunestorage::SonatraSettingsPersistence::Key;
 
-base::Bytes resource(std::size_t size, int seed = 3) {
-    base::Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(seed)) % 251);
-    return bytes;
-}
-
-base::Bytes fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return base::Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const base::Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string sha256(const fs::path& path) {
     const auto result = platform::testing::runCommand("sha256sum '" + path.string() + "'");
     return result.output.substr(0, 64);
-}
-
-template <typename Predicate>
-void spinUntil(Predicate done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done()) << "timed out";
 }
 
 template <typename T>
@@ -84,7 +61,7 @@ protected:
     platform::testing::TemporaryDirectory folder;
     fs::path root = folder / "Models";
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    base::Bytes original = resource(200'000);
+    base::Bytes original = testing::patternedBytes(200'000);
     std::vector<LocalTranscriptionModelState> reports;
 
     LocalTranscriptionModelDescriptor direct(const base::URL& url, std::string filename = "model.bin", bool isDirectory = false) {
@@ -105,12 +82,12 @@ protected:
     TranscriptionModelManager::ProgressHandler recording() {
         return [this](const LocalTranscriptionModelState& state) { reports.push_back(state); };
     }
-    void serve(const std::string& name, const base::Bytes& bytes) { writeFile(lighttpd->documentRoot() / name, bytes); }
+    void serve(const std::string& name, const base::Bytes& bytes) { testing::writeFile(lighttpd->documentRoot() / name, bytes); }
 };
 
 TEST_F(ModelDownloadIntegrationTest, ResumesFromThePartialFileWithARange) {
     serve("model.bin", original);
-    writeFile(root / "model.bin.partial", base::Bytes(original.begin(), original.begin() + 1000));
+    testing::writeFile(root / "model.bin.partial", base::Bytes(original.begin(), original.begin() + 1000));
     auto store = manager(direct(lighttpd->url("/model.bin")));
     const auto state = platform::testing::run(store->downloadModel("direct", recording()));
     EXPECT_TRUE(state.isDownloaded);
@@ -126,10 +103,10 @@ TEST_F(ModelDownloadIntegrationTest, ResumesFromThePartialFileWithARange) {
 
 TEST_F(ModelDownloadIntegrationTest, RestartsOnceWithoutARangeAfter416) {
     serve("model.bin", original);
-    writeFile(root / "model.bin.partial", resource(300'000, 9));
+    testing::writeFile(root / "model.bin.partial", testing::patternedBytes(300'000, 9));
     auto store = manager(direct(lighttpd->url("/model.bin")));
     platform::testing::run(store->downloadModel("direct"));
-    EXPECT_EQ(fileBytes(root / "model.bin"), original);
+    EXPECT_EQ(testing::fileBytes(root / "model.bin"), original);
     const auto log = lighttpd->accessLog(2);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].status, 416);
@@ -138,14 +115,14 @@ TEST_F(ModelDownloadIntegrationTest, RestartsOnceWithoutARangeAfter416) {
 }
 
 TEST_F(ModelDownloadIntegrationTest, RefusedAddressFailsAndLeavesThePartialAlone) {
-    writeFile(root / "model.bin.partial", resource(500));
+    testing::writeFile(root / "model.bin.partial", testing::patternedBytes(500));
     auto store = manager(direct(lighttpd->url("/missing.bin")));
     try {
         std::rethrow_exception(failureOf(store->downloadModel("direct")));
     } catch (const SonatraModelDownloadError& error) {
         EXPECT_EQ(error, SonatraModelDownloadError::httpStatus(404));
     }
-    EXPECT_EQ(fileBytes(root / "model.bin.partial"), resource(500));
+    EXPECT_EQ(testing::fileBytes(root / "model.bin.partial"), testing::patternedBytes(500));
     EXPECT_FALSE(store->isDownloadingActive("direct"));
 }
 
@@ -174,12 +151,12 @@ TEST_F(ModelDownloadIntegrationTest, ModelScopeChoiceTriesTheMirrorThenResumesFr
     mirror.enqueue(partialReply);
     auto store = manager(direct(lighttpd->url("/model.bin")));
     auto download = store->downloadModel("direct");
-    spinUntil([&] { return mirror.requests().size() == 1; });
+    testing::spinUntil([&] { return mirror.requests().size() == 1; });
     mirror.sendHeld(4000);
-    spinUntil([&] { return fs::exists(root / "model.bin.partial") && fs::file_size(root / "model.bin.partial") == 4000; });
+    testing::spinUntil([&] { return fs::exists(root / "model.bin.partial") && fs::file_size(root / "model.bin.partial") == 4000; });
     mirror.breakHeld();
     platform::testing::run(std::move(download));
-    EXPECT_EQ(fileBytes(root / "model.bin"), original);
+    EXPECT_EQ(testing::fileBytes(root / "model.bin"), original);
     const auto log = lighttpd->accessLog(1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].range, "bytes=4000-");
@@ -210,7 +187,7 @@ TEST_F(ModelDownloadIntegrationTest, CancellationKeepsThePartialForTheNextDownlo
     const auto kept = fs::file_size(root / "model.bin.partial");
     EXPECT_GT(kept, 0u);
     auto fast = std::make_unique<testing::LighttpdServer>();
-    writeFile(fast->documentRoot() / "model.bin", original);
+    testing::writeFile(fast->documentRoot() / "model.bin", original);
     auto again = manager(direct(fast->url("/model.bin")));
     platform::testing::run(again->downloadModel("direct"));
     EXPECT_EQ(sha256(root / "model.bin"), sha256(fast->documentRoot() / "model.bin"));
@@ -222,28 +199,28 @@ TEST_F(ModelDownloadIntegrationTest, EarlyCloseInstallsNothing) {
     FakeHttpReply reply = FakeHttpReply::bytes(200, original);
     reply.heldAfter = 0;
     server.enqueue(reply);
-    writeFile(root / "model.bin", resource(10, 1));
+    testing::writeFile(root / "model.bin", testing::patternedBytes(10, 1));
     auto store = manager(direct(server.url("/model.bin")));
     auto download = store->downloadModel("direct");
-    spinUntil([&] { return server.requests().size() == 1; });
+    testing::spinUntil([&] { return server.requests().size() == 1; });
     server.sendHeld(5000);
-    spinUntil([&] { return fs::exists(root / "model.bin.partial") && fs::file_size(root / "model.bin.partial") == 5000; });
+    testing::spinUntil([&] { return fs::exists(root / "model.bin.partial") && fs::file_size(root / "model.bin.partial") == 5000; });
     server.breakHeld();
     EXPECT_NE(failureOf(std::move(download)), nullptr);
-    EXPECT_EQ(fileBytes(root / "model.bin"), resource(10, 1));
+    EXPECT_EQ(testing::fileBytes(root / "model.bin"), testing::patternedBytes(10, 1));
     EXPECT_EQ(fs::file_size(root / "model.bin.partial"), 5000u);
 }
 
 TEST_F(ModelDownloadIntegrationTest, CorruptArchiveLeavesTheInstalledModelAsItWas) {
-    serve("model.tar.gz", resource(4000));
-    writeFile(root / "model/weights.bin", resource(64, 5));
+    serve("model.tar.gz", testing::patternedBytes(4000));
+    testing::writeFile(root / "model/weights.bin", testing::patternedBytes(64, 5));
     auto store = manager(direct(lighttpd->url("/model.tar.gz"), "model", true));
     try {
         std::rethrow_exception(failureOf(store->downloadModel("direct")));
     } catch (const SonatraModelDownloadError& error) {
         EXPECT_EQ(error.kind(), SonatraModelDownloadError::Case::archiveExtractionFailed);
     }
-    EXPECT_EQ(fileBytes(root / "model/weights.bin"), resource(64, 5));
+    EXPECT_EQ(testing::fileBytes(root / "model/weights.bin"), testing::patternedBytes(64, 5));
     EXPECT_FALSE(fs::exists(root / "model.extracting"));
     EXPECT_TRUE(fs::exists(root / "model.partial"));
 }
@@ -279,9 +256,9 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
         reports.clear();
-        if (row.partial) writeFile(root / "model.bin.partial", resource(row.partial));
+        if (row.partial) testing::writeFile(root / "model.bin.partial", testing::patternedBytes(row.partial));
         auto client = std::make_shared<RecordingHTTPClient>();
-        client->result.body = resource(row.body, 4);
+        client->result.body = testing::patternedBytes(row.body, 4);
         client->result.response.statusCode = row.status;
         client->result.response.expectedContentLength = row.length;
         auto store = manager(direct(*base::URL::parse("https://models.example/model.bin")), client);

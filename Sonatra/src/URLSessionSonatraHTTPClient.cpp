@@ -23,6 +23,19 @@ QNetworkAccessManager& threadNetworkAccessManager() {
     return *manager;
 }
 
+URLResponse urlResponse(QNetworkReply& reply, const URLRequest& request) {
+    URLResponse result;
+    result.url = base::URL::parse(reply.url().toString().toStdString()).value_or(request.url);
+    // Qt gives file: replies a status of their own; only an HTTP exchange has one here.
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool http = reply.url().scheme() == "http" || reply.url().scheme() == "https";
+    if (http && status.isValid()) result.statusCode = status.toInt();
+    for (const auto& [name, value] : reply.rawHeaderPairs()) result.headers.push_back({name.toStdString(), value.toStdString()});
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) result.expectedContentLength = length.toLongLong();
+    return result;
+}
+
 namespace {
 
 QNetworkRequest networkRequest(const URLRequest& request) {
@@ -56,19 +69,6 @@ struct Transfer {
     }
 };
 
-URLResponse response(QNetworkReply& reply, const URLRequest& request) {
-    URLResponse result;
-    result.url = base::URL::parse(reply.url().toString().toStdString()).value_or(request.url);
-    // Qt gives file: replies a status of their own; only an HTTP exchange has one here.
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool http = reply.url().scheme() == "http" || reply.url().scheme() == "https";
-    if (http && status.isValid()) result.statusCode = status.toInt();
-    for (const auto& [name, value] : reply.rawHeaderPairs()) result.headers.push_back({name.toStdString(), value.toStdString()});
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid()) result.expectedContentLength = length.toLongLong();
-    return result;
-}
-
 QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) {
     token.checkCancellation();
     const QByteArray method = QByteArray::fromStdString(request.httpMethod.empty() ? "GET" : request.httpMethod);
@@ -99,7 +99,7 @@ QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) 
     if (transportFailed) throw TransportError(TransportError::Kind::failed, error, reply->errorString().toStdString());
 
     const QByteArray body = reply->readAll();
-    co_return HTTPResult{base::Bytes(body.begin(), body.end()), response(*reply, request)};
+    co_return HTTPResult{base::Bytes(body.begin(), body.end()), urlResponse(*reply, request)};
 }
 
 }  // namespace

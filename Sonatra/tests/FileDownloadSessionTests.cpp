@@ -2,6 +2,7 @@
 
 #include <sonatra/TransportError.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
+#include <sonatra/testing/DownloadTesting.h>
 #include <sonatra/testing/FakeHttpServer.h>
 
 #include <platform/testing/ManualScheduler.h>
@@ -29,29 +30,6 @@ struct Report {
 
 void PrintTo(const Report& r, std::ostream* os) { *os << "(" << r.bytes << ", " << r.expected << ", " << r.speed << ")"; }
 
-base::Bytes resource(std::size_t size) {
-    base::Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
-    return bytes;
-}
-
-base::Bytes fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return base::Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::filesystem::path& path, const base::Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-template <typename Predicate>
-void spinUntil(Predicate done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done()) << "timed out";
-}
-
 class FileDownloadSessionIntegrationTest : public ::testing::Test {
 protected:
     platform::testing::ManualScheduler clock;
@@ -60,7 +38,7 @@ protected:
     testing::FakeHttpServer server;
     std::filesystem::path partial = folder / "model.bin.partial";
     std::vector<Report> reports;
-    base::Bytes original = resource(3000);
+    base::Bytes original = testing::patternedBytes(3000);
 
     std::unique_ptr<FileDownloadSession> session(std::int64_t offset) {
         return std::make_unique<FileDownloadSession>(partial, offset, [this](std::int64_t b, std::int64_t e, double s) {
@@ -97,21 +75,21 @@ TEST_F(FileDownloadSessionIntegrationTest, AppendsOrRestartsByTheAnswer) {
         SCOPED_TRACE(row.name);
         reports.clear();
         std::filesystem::remove(partial);
-        if (row.offset > 0) writeFile(partial, base::Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(row.offset)));
+        if (row.offset > 0) testing::writeFile(partial, base::Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(row.offset)));
         server.setHandler([&](const testing::RecordedRequest& q) { return row.reply(q, original); });
         auto download = session(static_cast<std::int64_t>(row.offset));
         const URLResponse response = platform::testing::run(download->start(request(static_cast<std::int64_t>(row.offset))));
         ASSERT_FALSE(reports.empty());
         EXPECT_EQ(reports.front(), row.first);
         EXPECT_EQ(reports.back().bytes, 3000);
-        EXPECT_EQ(fileBytes(partial), row.expectedFile);
+        EXPECT_EQ(testing::fileBytes(partial), row.expectedFile);
         EXPECT_TRUE(response.statusCode == 200 || response.statusCode == 206);
         EXPECT_EQ(server.requests().back().header("Accept-Encoding"), "identity");
     }
 }
 
 TEST_F(FileDownloadSessionIntegrationTest, RefusedStatusLeavesThePartialFileAlone) {
-    writeFile(partial, resource(500));
+    testing::writeFile(partial, testing::patternedBytes(500));
     server.enqueue(FakeHttpReply::text(404, "missing"));
     auto download = session(500);
     try {
@@ -120,7 +98,7 @@ TEST_F(FileDownloadSessionIntegrationTest, RefusedStatusLeavesThePartialFileAlon
     } catch (const SonatraModelDownloadError& error) {
         EXPECT_EQ(error, SonatraModelDownloadError::httpStatus(404));
     }
-    EXPECT_EQ(fileBytes(partial), resource(500));
+    EXPECT_EQ(testing::fileBytes(partial), testing::patternedBytes(500));
 }
 
 TEST_F(FileDownloadSessionIntegrationTest, ThrottlesReportsAndSamplesSpeedOverHalfSeconds) {
@@ -129,15 +107,15 @@ TEST_F(FileDownloadSessionIntegrationTest, ThrottlesReportsAndSamplesSpeedOverHa
     server.enqueue(reply);
     auto download = session(0);
     auto task = download->start(request(0));
-    spinUntil([&] { return reports.size() == 1; });
+    testing::spinUntil([&] { return reports.size() == 1; });
     const auto sendAndSettle = [&](double seconds, std::size_t bytes, std::size_t reportCount) {
         clock.advance(platform::Duration(seconds));
         server.sendHeld(bytes);
-        spinUntil([&] { return reports.size() == reportCount && std::filesystem::file_size(partial) > 0; });
+        testing::spinUntil([&] { return reports.size() == reportCount && std::filesystem::file_size(partial) > 0; });
         platform::testing::processEvents();
     };
     sendAndSettle(0.1, 1000, 1);  // within 0.2 s of the first report: none
-    spinUntil([&] { return std::filesystem::file_size(partial) == 1000; });
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 1000; });
     EXPECT_EQ(reports.size(), 1u);
     sendAndSettle(0.15, 1000, 2);
     EXPECT_EQ(reports.back(), (Report{2000, 3000, 0}));  // 0.25 s is no full sample yet
@@ -157,10 +135,10 @@ TEST_F(FileDownloadSessionIntegrationTest, CancellationKeepsTheBytesReceived) {
     base::CancellationToken token;
     auto download = session(0);
     auto task = download->start(request(0), token);
-    spinUntil([&] { return std::filesystem::file_size(partial) == 1200; });
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 1200; });
     token.cancel();
     EXPECT_THROW(platform::testing::run(std::move(task)), base::CancellationError);
-    EXPECT_EQ(fileBytes(partial), base::Bytes(original.begin(), original.begin() + 1200));
+    EXPECT_EQ(testing::fileBytes(partial), base::Bytes(original.begin(), original.begin() + 1200));
 }
 
 TEST_F(FileDownloadSessionIntegrationTest, BodyEndingBeforeItsLengthFails) {
@@ -169,9 +147,9 @@ TEST_F(FileDownloadSessionIntegrationTest, BodyEndingBeforeItsLengthFails) {
     server.enqueue(reply);
     auto download = session(0);
     auto task = download->start(request(0));
-    spinUntil([&] { return reports.size() == 1; });
+    testing::spinUntil([&] { return reports.size() == 1; });
     server.sendHeld(700);
-    spinUntil([&] { return std::filesystem::file_size(partial) == 700; });
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 700; });
     server.breakHeld();
     EXPECT_THROW(platform::testing::run(std::move(task)), TransportError);
     EXPECT_EQ(std::filesystem::file_size(partial), 700u);
@@ -189,7 +167,7 @@ TEST_F(FileDownloadSessionIntegrationTest, FullDiskEndsTheTransfer) {
     } catch (const base::Error& error) {
         EXPECT_STREQ(error.what(), "No space left on device");
     }
-    spinUntil([&] { return server.closedConnectionCount() >= 1; });
+    testing::spinUntil([&] { return server.closedConnectionCount() >= 1; });
 }
 
 }  // namespace

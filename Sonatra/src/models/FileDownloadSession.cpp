@@ -45,18 +45,6 @@ QNetworkRequest networkRequest(const URLRequest& request, bool followRedirects) 
     return result;
 }
 
-URLResponse responseOf(QNetworkReply& reply, const URLRequest& request) {
-    URLResponse result;
-    result.url = base::URL::parse(reply.url().toString().toStdString()).value_or(request.url);
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool http = reply.url().scheme() == "http" || reply.url().scheme() == "https";
-    if (http && status.isValid()) result.statusCode = status.toInt();
-    for (const auto& [name, value] : reply.rawHeaderPairs()) result.headers.push_back({name.toStdString(), value.toStdString()});
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid()) result.expectedContentLength = length.toLongLong();
-    return result;
-}
-
 }  // namespace
 
 struct FileDownloadSession::Impl {
@@ -96,7 +84,7 @@ struct FileDownloadSession::Impl {
 
     void responseReceived(QNetworkReply& reply, const URLRequest& request) {
         if (response || failure) return;
-        URLResponse received = responseOf(reply, request);
+        URLResponse received = urlResponse(reply, request);
         const int status = received.statusCode.value_or(200);
         if (isRedirect(status) && followRedirects) return;  // Qt follows it; the final answer comes later
         response = received;

@@ -10,15 +10,20 @@ namespace sonatra {
 // Coroutines of the main thread wait here until it opens; a gate opens once.
 class Gate {
 public:
-    bool isOpen() const { return !object_; }
+    bool isOpen() const { return open_; }
     QCoro::Task<void> wait() {
-        if (!object_) co_return;
-        co_await qCoro(object_.get(), &QObject::destroyed);
+        if (open_) co_return;
+        const std::shared_ptr<QObject> signal = signal_;  // the gate may go while this waits
+        co_await qCoro(signal.get(), &QObject::objectNameChanged);
     }
-    void open() { object_.reset(); }
+    void open() {
+        open_ = true;
+        signal_->setObjectName(QStringLiteral("open"));
+    }
 
 private:
-    std::unique_ptr<QObject> object_ = std::make_unique<QObject>();
+    bool open_ = false;
+    std::shared_ptr<QObject> signal_ = std::make_shared<QObject>();
 };
 
 }  // namespace sonatra

@@ -174,14 +174,17 @@ std::int64_t TranscriptionModelManager::partialSize(const keelbase::LocalTranscr
     return impl_->partialSize(d);
 }
 
+QCoro::Task<TranscriptionModelManager::Impl::State> TranscriptionModelManager::Impl::join(std::shared_ptr<ActiveDownload> download) {
+    co_await download->done.wait();
+    if (download->error) std::rethrow_exception(download->error);
+    Impl::State result = *download->result;  // a copy: QCoro moves from what co_return names
+    co_return result;
+}
+
 QCoro::Task<keelbase::LocalTranscriptionModelState> TranscriptionModelManager::downloadModel(std::string modelID, ProgressHandler progress) {
     const auto impl = impl_;
-    if (const auto running = impl->activeDownloads.find(modelID); running != impl->activeDownloads.end()) {
-        const auto joined = running->second;
-        co_await joined->done.wait();
-        if (joined->error) std::rethrow_exception(joined->error);
-        co_return *joined->result;
-    }
+    if (const auto running = impl->activeDownloads.find(modelID); running != impl->activeDownloads.end())
+        co_return co_await Impl::join(running->second);
     const auto download = std::make_shared<Impl::ActiveDownload>();
     impl->activeDownloads.emplace(modelID, download);
     try {
@@ -192,7 +195,8 @@ QCoro::Task<keelbase::LocalTranscriptionModelState> TranscriptionModelManager::d
     impl->activeDownloads.erase(modelID);
     download->done.open();
     if (download->error) std::rethrow_exception(download->error);
-    co_return *download->result;
+    Impl::State result = *download->result;  // a copy: QCoro moves from what co_return names
+    co_return result;
 }
 
 QCoro::Task<void> TranscriptionModelManager::installDirectoryArchive(fs::path archive, keelbase::LocalTranscriptionModelDescriptor d,

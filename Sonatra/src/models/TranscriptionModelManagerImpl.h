@@ -27,7 +27,9 @@ struct TranscriptionModelManager::Impl : std::enable_shared_from_this<Impl> {
     platform::UserDefaults* defaults;
     ArchiveTools tools;
     std::map<std::string, std::shared_ptr<ActiveDownload>> activeDownloads;
-    std::shared_ptr<Gate> installation;  // closed while an archive is being unpacked
+    std::shared_ptr<Gate> installation;
+
+    static QCoro::Task<State> join(std::shared_ptr<ActiveDownload> download);  // closed while an archive is being unpacked
 
     const Descriptor* descriptor(const std::string& modelID) const;
     std::filesystem::path finalPath(const Descriptor& d) const { return root / d.filename; }

@@ -172,9 +172,9 @@ struct FakeHttpServer::Impl {
     }
 };
 
-FakeHttpServer::FakeHttpServer(std::string_view host) : impl_(std::make_unique<Impl>()) {
+FakeHttpServer::FakeHttpServer(std::string_view host, std::uint16_t port) : impl_(std::make_unique<Impl>()) {
     platform::testing::ensureApplication();
-    if (!impl_->server.listen(QHostAddress(QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size()))), 0))
+    if (!impl_->server.listen(QHostAddress(QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size()))), port))
         throw std::runtime_error("The fake HTTP server cannot listen: " + impl_->server.errorString().toStdString());
     QObject::connect(&impl_->server, &QTcpServer::newConnection, [impl = impl_.get()] { impl->accept(); });
 }

@@ -53,7 +53,7 @@ class FakeHttpServer {
 public:
     using Handler = std::function<FakeHttpReply(const RecordedRequest&)>;
 
-    explicit FakeHttpServer(std::string_view host = "127.0.0.1");
+    explicit FakeHttpServer(std::string_view host = "127.0.0.1", std::uint16_t port = 0);  // 0: a free port
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;

@@ -63,7 +63,8 @@ void BM_BuildStepFunBase64Body(benchmark::State& state) {
     for (auto _ : state) {
         base::Bytes samples;
         for (const auto& frame : request.audioFrames) samples.insert(samples.end(), frame.pcm16LittleEndian.begin(), frame.pcm16LittleEndian.end());
-        benchmark::DoNotOptimize(base::writeJson(base::Json{{"audio", {{"data", base::base64Encode(samples)}}}}));
+        const base::Json transcription{{"model", "step-asr"}, {"language", "zh"}, {"enable_itn", true}};
+        benchmark::DoNotOptimize(sonatra::CloudBatchTranscriptionProvider::stepFunRequestBody(samples, transcription));
     }
 }
 BENCHMARK(BM_BuildStepFunBase64Body)->Unit(benchmark::kMillisecond);

@@ -234,6 +234,22 @@ QCoro::Task<platform::AsyncStream<TranscriptionPartialResult>> CloudBatchTranscr
     co_return platform::AsyncStream<TranscriptionPartialResult>::make().first;
 }
 
+std::string CloudBatchTranscriptionProvider::stepFunRequestBody(const base::Bytes& samples, const base::Json& transcription) {
+    // Base64 text needs no escaping, so it is spliced into the written document instead of going
+    // through the JSON writer, which would check each of its megabytes of characters. "data" is
+    // the document's first string value, so the first occurrence of the mark is its place.
+    static constexpr std::string_view mark = "\"audio-data\"";
+    const base::Json body{
+        {"audio",
+         {{"data", "audio-data"},
+          {"input",
+           {{"transcription", transcription},
+            {"format", {{"type", "pcm"}, {"codec", "pcm_s16le"}, {"rate", 16000}, {"bits", 16}, {"channel", 1}}}}}}}};
+    std::string text = base::writeJson(body);
+    text.replace(text.find(mark), mark.size(), "\"" + base::base64Encode(samples) + "\"");
+    return text;
+}
+
 QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeStepFunSSE(const TranscriptionRequest& request,
                                                                                        base::CancellationToken token) const {
     const auto key = credential("api-key");
@@ -244,14 +260,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeStep
                              {"enable_itn", true}};
     const auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint;
     if (base::lowercased(modelID_) == "stepaudio-2-asr-pro" && prompt && !prompt->empty()) transcription["prompt"] = *prompt;
-    const base::Json body{
-        {"audio",
-         {{"data", base::base64Encode(samples)},
-          {"input",
-           {{"transcription", transcription},
-            {"format", {{"type", "pcm"}, {"codec", "pcm_s16le"}, {"rate", 16000}, {"bits", 16}, {"channel", 1}}}}}}}};
-    const auto text = base::writeJson(body);
-    const auto sent = jsonPost(baseURL_, "text/event-stream", key, text);
+    const auto sent = jsonPost(baseURL_, "text/event-stream", key, stepFunRequestBody(samples, transcription));
     const auto reply = co_await httpClient_->data(sent, token);
     assertSuccess(reply.response, reply.body, "StepFun request");
     co_return responseParser_.parseStreamFragments(reply.body);

@@ -46,6 +46,8 @@ public:
     static void assertSuccess(const URLResponse& response, const base::Bytes& data, const std::string& prefix);
     // A text option, trimmed, when it is not blank.
     static std::optional<std::string> optionString(const std::string& key, const TranscriptionRequest& request);
+    // StepFun's body: the 16 kHz PCM16 samples in base64 under "audio.data", then the input settings.
+    static std::string stepFunRequestBody(const base::Bytes& samples, const base::Json& transcription);
 
 private:
     URLRequest elevenLabsRequest(const TranscriptionRequest& request) const;

@@ -70,6 +70,14 @@ const ValueCase valueCases[] = {
     {"string map", UserDefaults::StringMap{{"k", "v"}}, "{\"k\":\"v\"}"},
 };
 
+// A folder for a file store whose flushes run on a manual clock.
+struct ManuallyTimedFolder {
+    ManuallyTimedFolder() { platform::testing::ensureApplication(); }
+    ManualScheduler scheduler;
+    ScopedSharedScheduler installed{scheduler};
+    TemporaryDirectory folder;
+};
+
 }  // namespace
 
 TEST(UserDefaultsIntegrationTest, EveryTypeRoundTripsThroughTheFile) {
@@ -174,11 +182,9 @@ TEST(UserDefaultsTest, ObserversHearEachChangeUntilRemoved) {
 }
 
 TEST(UserDefaultsIntegrationTest, ChangesReachTheFileWithoutAnExplicitFlush) {
-    platform::testing::ensureApplication();
-    ManualScheduler scheduler;
-    ScopedSharedScheduler installed(scheduler);
-    TemporaryDirectory folder;
-    const fs::path file = folder / "defaults.json";
+    ManuallyTimedFolder timed;
+    auto& scheduler = timed.scheduler;
+    const fs::path file = timed.folder / "defaults.json";
     auto store = UserDefaults::atFile(file);
     store->setString("pending", "written later");
 
@@ -197,11 +203,9 @@ TEST(UserDefaultsIntegrationTest, ChangesReachTheFileWithoutAnExplicitFlush) {
 }
 
 TEST(UserDefaultsIntegrationTest, ChangesInQuickSuccessionAreWrittenOnce200MillisecondsAfterTheLast) {
-    platform::testing::ensureApplication();
-    ManualScheduler scheduler;
-    ScopedSharedScheduler installed(scheduler);
-    TemporaryDirectory folder;
-    const fs::path file = folder / "defaults.json";
+    ManuallyTimedFolder timed;
+    auto& scheduler = timed.scheduler;
+    const fs::path file = timed.folder / "defaults.json";
     auto store = UserDefaults::atFile(file);
     store->setInteger("count", 1);
     scheduler.advance(Duration{0.15});
@@ -324,11 +328,9 @@ TEST(UserDefaultsConcurrencyTest, WritersOnFourThreadsKeepEveryLastValue) {
 // The store goes away while another thread fires its pending flush: the flush runs before
 // the store's queue stops, or is dropped with it; the destructor writes in either case.
 TEST(UserDefaultsConcurrencyTest, DestructionRacingAPendingFlushLosesNothing) {
-    platform::testing::ensureApplication();
-    ManualScheduler scheduler;
-    ScopedSharedScheduler installed(scheduler);
-    TemporaryDirectory folder;
-    const fs::path file = folder / "defaults.json";
+    ManuallyTimedFolder timed;
+    auto& scheduler = timed.scheduler;
+    const fs::path file = timed.folder / "defaults.json";
     for (int round = 0; round < 50; ++round) {
         auto store = UserDefaults::atFile(file);
         store->setInteger("round", round);

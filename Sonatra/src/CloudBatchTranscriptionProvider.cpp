@@ -46,7 +46,138 @@ std::string contextBiasJSON(const std::string& option) {
     return base::writeJson(terms);
 }
 
+std::vector<HTTPHeader> bearerThen(const std::string& key, HTTPHeader contentType) {
+    return {{"Authorization", "Bearer " + key}, std::move(contentType)};
+}
+
+// A JSON POST with its bearer key, accepting `accept`.
+URLRequest jsonPost(const base::URL& url, const std::string& accept, const std::string& key, const std::string& body) {
+    return detail::postRequest(url, {{"Content-Type", "application/json"}, {"Accept", accept}, {"Authorization", "Bearer " + key}},
+                               base::Bytes(body.begin(), body.end()));
+}
+
+constexpr int maximumPolls = 120;
+constexpr platform::Duration pollInterval{0.5};
+
+// The text member of a JSON object reply; invalidResponse otherwise.
+std::string requiredText(const base::Bytes& body, const char* key) {
+    const auto json = base::parseJsonDocument(base::utf8Text(body).value_or(""));
+    if (json.is_object())
+        if (auto found = json.find(key); found != json.end() && found->is_string()) return found->get<std::string>();
+    throw SonatraProviderError::invalidResponse();
+}
+
+// Pieces split at any of `separators`, trimmed, blanks dropped.
+std::vector<std::string> terms(const std::string& text, std::string_view separators) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find_first_of(separators, start), text.size());
+        if (auto term = base::trimmed(std::string_view(text).substr(start, end - start)); !term.empty()) found.push_back(term);
+        start = end + 1;
+    }
+    return found;
+}
+
+std::optional<std::string> statusOf(const base::Json& reply) {
+    if (!reply.is_object()) return std::nullopt;
+    auto found = reply.find("status");
+    if (found == reply.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+base::Bytes bytesOf(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
+
 }  // namespace
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAssemblyAI(const TranscriptionRequest& request,
+                                                                                       base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    const auto upload = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/upload"),
+                                            {{"Authorization", key}, {"Content-Type", "application/octet-stream"}}, wav);
+    const auto uploaded = co_await httpClient_->data(upload, token);
+    assertSuccess(uploaded.response, uploaded.body, "AssemblyAI upload");
+
+    base::Json body{{"audio_url", requiredText(uploaded.body, "upload_url")}, {"speech_models", base::Json::array({modelID_})}};
+    const auto& route = request.languageRoute;
+    if (!route.expectedLanguages.empty()) {
+        body["language_detection"] = true;
+        body["language_detection_options"] = {{"expected_languages", route.expectedLanguages}};
+    } else if (route.strategy != ASRLanguageRoutingStrategy::automatic) {
+        if (route.providerLanguage) body["language_code"] = *route.providerLanguage;
+    } else {
+        body["language_detection"] = true;
+    }
+    if (booleanOption(request, "speaker_labels")) body["speaker_labels"] = true;
+    if (auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint)
+        body["keyterms_prompt"] = terms(*prompt, ",");
+    const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript"),
+                                            {{"Authorization", key}, {"Content-Type", "application/json"}}, bytesOf(base::writeJson(body)));
+    const auto created = co_await httpClient_->data(create, token);
+    assertSuccess(created.response, created.body, "AssemblyAI transcript create");
+
+    URLRequest poll{AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript/" + requiredText(created.body, "id")), "GET",
+                    {{"Authorization", key}}};
+    for (int attempt = 0;; ++attempt) {
+        co_await platform::Scheduler::shared().sleep(pollInterval, token);
+        const auto polled = co_await httpClient_->data(poll, token);
+        assertSuccess(polled.response, polled.body, "AssemblyAI transcript poll");
+        const auto reply = base::parseJsonDocument(base::utf8Text(polled.body).value_or(""));
+        const auto status = statusOf(reply);
+        if (status == "completed") co_return responseParser_.parse(polled.body);
+        if (status == "error") {
+            const auto error = reply.find("error");
+            const auto text = error != reply.end() && error->is_string() ? error->get<std::string>() : std::string("unknown");
+            throw SonatraProviderError::unsupportedProvider(SecretRedactor::redact("AssemblyAI transcription failed: " + text));
+        }
+        if (attempt == maximumPolls - 1) throw SonatraProviderError::unsupportedProvider("AssemblyAI transcription timed out.");
+    }
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoniox(const TranscriptionRequest& request,
+                                                                                   base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    const auto form = MultipartUpload::make({}, wav);
+    const auto upload = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "files"),
+                                            bearerThen(key, {"Content-Type", form.contentType()}), form.bytes);
+    const auto uploaded = co_await httpClient_->data(upload, token);
+    assertSuccess(uploaded.response, uploaded.body, "Soniox file upload");
+
+    const bool legacyModel = modelID_ == "stt-rt-v4" || modelID_ == "stt-async-v4";
+    base::Json body{{"file_id", requiredText(uploaded.body, "id")}, {"model", legacyModel ? std::string("stt-async-v5") : modelID_}};
+    if (!request.languageRoute.providerLanguageHints.empty()) body["language_hints"] = request.languageRoute.providerLanguageHints;
+    base::Json context = base::Json::object();
+    if (auto option = optionString("context_terms", request))
+        if (auto list = terms(*option, ",\n"); !list.empty()) context["terms"] = list;
+    if (auto description = optionString("context_description", request)) context["text"] = *description;
+    if (!context.empty()) body["context"] = context;
+    for (const char* flag : {"language_hints_strict", "enable_speaker_diarization", "enable_language_identification"})
+        if (booleanOption(request, flag)) body[flag] = true;
+    const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "transcriptions"),
+                                            bearerThen(key, {"Content-Type", "application/json"}), bytesOf(base::writeJson(body)));
+    const auto created = co_await httpClient_->data(create, token);
+    assertSuccess(created.response, created.body, "Soniox transcription create");
+
+    const auto pollURL = AIProviderURLBuilder::appendingPath(baseURL_, "transcriptions/" + requiredText(created.body, "id"));
+    const URLRequest poll{pollURL, "GET", {{"Authorization", "Bearer " + key}}};
+    for (int attempt = 0;; ++attempt) {
+        co_await platform::Scheduler::shared().sleep(pollInterval, token);
+        const auto polled = co_await httpClient_->data(poll, token);
+        assertSuccess(polled.response, polled.body, "Soniox transcription poll");
+        const auto status = statusOf(base::parseJsonDocument(base::utf8Text(polled.body).value_or("")));
+        if (status == "completed") break;
+        if (status == "error")
+            throw SonatraProviderError::unsupportedProvider("Soniox transcription poll failed: " +
+                                                            SecretRedactor::redact(base::utf8Text(polled.body).value_or("")));
+        if (attempt == maximumPolls - 1) throw SonatraProviderError::unsupportedProvider("Soniox transcription timed out.");
+    }
+    const URLRequest fetch{pollURL.appendingPathComponent("transcript"), "GET", {{"Authorization", "Bearer " + key}}};
+    const auto fetched = co_await httpClient_->data(fetch, token);
+    assertSuccess(fetched.response, fetched.body, "Soniox transcript fetch");
+    co_return responseParser_.parse(fetched.body);
+}
 
 CloudBatchTranscriptionProvider::CloudBatchTranscriptionProvider(std::string id, base::URL baseURL, CloudTranscriptionProviderAPI api,
                                                                  std::string configurationID, std::string modelID,
@@ -75,9 +206,18 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribe(Tra
     case CloudTranscriptionProviderAPI::cartesiaInk:
     case CloudTranscriptionProviderAPI::mistralTranscriptions:
         co_return (co_await transcribeSingleCall(request, token)).applying(request.languageRoute);
-    default:
-        throw SonatraProviderError::unsupportedProvider("Provider uses a custom cloud transcription flow.");
+    case CloudTranscriptionProviderAPI::assemblyAITranscript:
+        co_return (co_await transcribeAssemblyAI(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::sonioxTranscriptions:
+        co_return (co_await transcribeSoniox(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::stepFunSSE:
+        co_return (co_await transcribeStepFunSSE(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::glmTranscriptions:
+        co_return (co_await transcribeGLM(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::aliyunBailian:
+        co_return (co_await transcribeAliyunCompatible(request, token)).applying(request.languageRoute);
     }
+    throw SonatraProviderError::unsupportedProvider("Provider uses a custom cloud transcription flow.");
 }
 
 QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSingleCall(const TranscriptionRequest& request,
@@ -92,6 +232,58 @@ QCoro::Task<platform::AsyncStream<TranscriptionPartialResult>> CloudBatchTranscr
                                                                                                        base::CancellationToken) {
     throw SonatraError::unsupportedStreaming();
     co_return platform::AsyncStream<TranscriptionPartialResult>::make().first;
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeStepFunSSE(const TranscriptionRequest& request,
+                                                                                       base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    const auto samples = wav.size() > 44 ? base::Bytes(wav.begin() + 44, wav.end()) : wav;
+    base::Json transcription{{"model", modelID_},
+                             {"language", request.languageRoute.providerLanguage.value_or("zh")},
+                             {"enable_itn", true}};
+    const auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint;
+    if (base::lowercased(modelID_) == "stepaudio-2-asr-pro" && prompt && !prompt->empty()) transcription["prompt"] = *prompt;
+    const base::Json body{
+        {"audio",
+         {{"data", base::base64Encode(samples)},
+          {"input",
+           {{"transcription", transcription},
+            {"format", {{"type", "pcm"}, {"codec", "pcm_s16le"}, {"rate", 16000}, {"bits", 16}, {"channel", 1}}}}}}}};
+    const auto text = base::writeJson(body);
+    const auto sent = jsonPost(baseURL_, "text/event-stream", key, text);
+    const auto reply = co_await httpClient_->data(sent, token);
+    assertSuccess(reply.response, reply.body, "StepFun request");
+    co_return responseParser_.parseStreamFragments(reply.body);
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeGLM(const TranscriptionRequest& request,
+                                                                                base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    MultipartUpload::Fields fields{{"model", modelID_}, {"stream", "true"}};
+    if (auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint) fields.emplace_back("prompt", *prompt);
+    const auto upload = MultipartUpload::make(fields, wav);
+    const auto sent = detail::postRequest(baseURL_, bearerThen(key, {"Content-Type", upload.contentType()}), upload.bytes);
+    const auto reply = co_await httpClient_->data(sent, token);
+    assertSuccess(reply.response, reply.body, "GLM request");
+    co_return responseParser_.parseStreamFragments(reply.body);
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAliyunCompatible(const TranscriptionRequest& request,
+                                                                                             base::CancellationToken token) const {
+    const auto key = credential("api-key");
+    const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
+    const base::Json audio{{"type", "input_audio"},
+                           {"input_audio", {{"data", "data:audio/wav;base64," + base::base64Encode(wav)}, {"format", "wav"}}}};
+    const base::Json body{{"model", modelID_},
+                          {"messages", base::Json::array({{{"role", "user"}, {"content", base::Json::array({audio})}}})},
+                          {"stream", false}};
+    const auto text = base::writeJson(body);
+    const auto sent = jsonPost(baseURL_, "application/json", key, text);
+    const auto reply = co_await httpClient_->data(sent, token);
+    assertSuccess(reply.response, reply.body, "Aliyun ASR");
+    co_return responseParser_.parse(reply.body);
 }
 
 URLRequest CloudBatchTranscriptionProvider::urlRequest(const TranscriptionRequest& request) const {

@@ -21,12 +21,16 @@ base::Bytes MultipartUpload::layout(const std::string& boundary, const Fields& f
     return bytes;
 }
 
-MultipartUpload MultipartUpload::make(const Fields& fields, const base::Bytes& wav) {
+MultipartUpload::Fields MultipartUpload::compacted(const Fields& fields) {
     Fields kept;
     for (const auto& field : fields)
         if (!field.second.empty()) kept.push_back(field);
+    return kept;
+}
+
+MultipartUpload MultipartUpload::make(const Fields& fields, const base::Bytes& wav) {
     MultipartUpload upload{"Mirelune-" + base::UUID::random().uuidString(), {}};
-    upload.bytes = layout(upload.boundary, kept, "siriremote.wav", wav);
+    upload.bytes = layout(upload.boundary, fields, "siriremote.wav", wav);
     return upload;
 }
 

@@ -12,7 +12,7 @@ URLRequest OpenAICompatibleBatchTranscriptionRequestBuilder::make(const base::UR
                                                                   const base::Bytes& wav,
                                                                   const std::vector<std::pair<std::string, std::string>>& fields) const {
     const auto key = detail::requiredAPIKey(*credentialStore_, configurationID);
-    const auto upload = MultipartUpload::make(fields, wav);
+    const auto upload = MultipartUpload::make(MultipartUpload::compacted(fields), wav);
     return detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL, "audio/transcriptions"),
                                {{"Authorization", "Bearer " + key}, {"Content-Type", upload.contentType()}}, upload.bytes);
 }

@@ -27,7 +27,7 @@ void SonatraTranscriptionCoordinator::finishRecording(base::UUID requestID) {
     auto* recording = std::get_if<VoiceCaptureStage::Recording>(&state_.stage.value);
     if (!recording) throw SonatraError::invalidTransition();
     auto purpose = recording->purpose;
-    state_.stage.value.emplace<VoiceCaptureStage::Transcribing>(requestID, std::move(purpose));
+    state_.stage.value.emplace<VoiceCaptureStage::Transcribing>(VoiceCaptureStage::Transcribing{requestID, std::move(purpose)});
 }
 
 void SonatraTranscriptionCoordinator::startProcessing(base::UUID requestID, std::string recognizedText, std::string cleanedText) {
@@ -35,7 +35,7 @@ void SonatraTranscriptionCoordinator::startProcessing(base::UUID requestID, std:
     auto* transcribing = std::get_if<VoiceCaptureStage::Transcribing>(&state_.stage.value);
     if (!transcribing) throw SonatraError::invalidTransition();
     auto purpose = transcribing->purpose;
-    state_.stage.value.emplace<VoiceCaptureStage::Processing>(requestID, std::move(purpose));
+    state_.stage.value.emplace<VoiceCaptureStage::Processing>(VoiceCaptureStage::Processing{requestID, std::move(purpose)});
     state_.recognizedText = std::move(recognizedText);
     state_.cleanedText = std::move(cleanedText);
 }

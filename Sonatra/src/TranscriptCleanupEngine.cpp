@@ -205,11 +205,15 @@ std::string replaceNGramApproximations(const std::string& text, const std::strin
     if (words.empty()) return text;
     const auto b = graphemes(normalize(term));
     const std::size_t length = b.size();
+    // A group's normal form is its words' normal forms one after the other (spaces are dropped).
+    std::vector<std::vector<std::string>> normalWords;
+    for (const auto& word : words) normalWords.push_back(graphemes(normalize(word)));
     std::vector<std::string> output;
     for (std::size_t i = 0; i < words.size();) {
         std::size_t matched = 0;
         for (std::size_t n = std::min<std::size_t>(6, words.size() - i); n >= 1 && !matched; --n) {
-            const auto a = graphemes(normalize(joined({words.begin() + i, words.begin() + i + n})));
+            std::vector<std::string> a;
+            for (std::size_t k = i; k < i + n; ++k) a.insert(a.end(), normalWords[k].begin(), normalWords[k].end());
             const std::size_t d = a.size() > length ? a.size() - length : length - a.size();
             const bool considered = length <= 5 ? d < 4 : d <= length / 2;
             if (considered && similarity(a, b) >= threshold) matched = n;

@@ -82,7 +82,7 @@ TEST(MultipartUploadTest, LayoutOfOneField) {
               "--B\r\nContent-Disposition: form-data; name=\"model\"\r\n\r\nm1\r\n"
               "--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"siriremote.wav\"\r\nContent-Type: audio/wav\r\n\r\nW"
               "\r\n--B--\r\n");
-    const auto upload = MultipartUpload::make({{"model", "m"}, {"prompt", ""}}, {});
+    const auto upload = MultipartUpload::make(MultipartUpload::compacted({{"model", "m"}, {"prompt", ""}}), {});
     EXPECT_TRUE(upload.boundary.starts_with("Mirelune-"));
     EXPECT_EQ(upload.boundary.size(), 9u + 36u);
     EXPECT_EQ(std::string(upload.bytes.begin(), upload.bytes.end()).find("prompt"), std::string::npos);

@@ -1,11 +1,11 @@
 #include <platform/KeyboardLayout.h>
 
-#include "core/TableKeyboardLayout.h"
+#include <platform/TableKeyboardLayout.h>
 
 namespace platform {
 
 std::shared_ptr<const KeyboardLayout> KeyboardLayout::builtInUS() {
-    static const auto layout = std::make_shared<const detail::TableKeyboardLayout>(std::map<std::uint16_t, std::string>{
+    static const auto layout = std::make_shared<const TableKeyboardLayout>(std::map<std::uint16_t, std::string>{
         {0, "a"},  {1, "s"},  {2, "d"},  {3, "f"},  {4, "h"},  {5, "g"},  {6, "z"},  {7, "x"},  {8, "c"},
         {9, "v"},  {10, "<"}, {11, "b"}, {12, "q"}, {13, "w"}, {14, "e"}, {15, "r"}, {16, "y"}, {17, "t"},
         {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="}, {25, "9"}, {26, "7"},

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -76,12 +77,22 @@ SerialQueue::SerialQueue(std::string name) : impl_(std::make_unique<Impl>()) {
 SerialQueue::~SerialQueue() {
     // Quitting through the queue lets the work posted before it run first.
     QThread* thread = &impl_->thread;
+    std::atomic_bool quitting{false};
     {
         std::lock_guard lock(impl_->state->mutex);
         impl_->state->open = false;
-        QMetaObject::invokeMethod(impl_->state->context, [thread] { thread->quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            impl_->state->context,
+            [thread, &quitting] {
+                thread->quit();
+                quitting.store(true, std::memory_order_release);
+            },
+            Qt::QueuedConnection);
     }
     impl_->thread.wait();
+    // Qt's own wait is invisible to ThreadSanitizer; this handshake says in its terms that
+    // everything the queue did happened before what follows.
+    (void)quitting.load(std::memory_order_acquire);
     delete impl_->state->context;  // drops what was queued behind the quit, timers included
     impl_->state->context = nullptr;
 }

@@ -1,7 +1,7 @@
 #include "linux/XkbKeyboardLayout.h"
 #include "linux/MacKeyCodes.h"
 
-#include "core/TableKeyboardLayout.h"
+#include <platform/TableKeyboardLayout.h>
 
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -83,7 +83,7 @@ private:
 };
 
 std::shared_ptr<const KeyboardLayout> xkbLayout(xkb_keymap* keymap, xkb_layout_index_t group) {
-    return std::make_shared<detail::TableKeyboardLayout>(XkbKeyTable::of(keymap, group));
+    return std::make_shared<TableKeyboardLayout>(XkbKeyTable::of(keymap, group));
 }
 
 }  // namespace

@@ -52,6 +52,13 @@ private:
     URLRequest cartesiaRequest(const TranscriptionRequest& request) const;
     URLRequest mistralRequest(const TranscriptionRequest& request) const;
     QCoro::Task<TranscriptionResult> transcribeSingleCall(const TranscriptionRequest& request, base::CancellationToken token) const;
+    // Upload, create, then poll every 0.5 s (at most 120 polls) on the shared scheduler.
+    QCoro::Task<TranscriptionResult> transcribeAssemblyAI(const TranscriptionRequest& request, base::CancellationToken token) const;
+    QCoro::Task<TranscriptionResult> transcribeSoniox(const TranscriptionRequest& request, base::CancellationToken token) const;
+    // One request each, to the base URL as the complete endpoint.
+    QCoro::Task<TranscriptionResult> transcribeStepFunSSE(const TranscriptionRequest& request, base::CancellationToken token) const;
+    QCoro::Task<TranscriptionResult> transcribeGLM(const TranscriptionRequest& request, base::CancellationToken token) const;
+    QCoro::Task<TranscriptionResult> transcribeAliyunCompatible(const TranscriptionRequest& request, base::CancellationToken token) const;
 
     std::string id_;
     base::URL baseURL_;

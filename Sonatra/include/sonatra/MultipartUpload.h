@@ -13,8 +13,9 @@ namespace sonatra {
 struct MultipartUpload {
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
-    // Fields with an empty value are left out.
     static MultipartUpload make(const Fields& fields, const base::Bytes& wav);
+    // The fields without those whose value is empty.
+    static Fields compacted(const Fields& fields);
     // The layout itself, under a given boundary.
     static base::Bytes layout(const std::string& boundary, const Fields& fields, const std::string& fileName,
                               const base::Bytes& fileData);

@@ -3,11 +3,13 @@
 #include <platform/KeyboardLayout.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
-namespace platform::detail {
+namespace platform {
 
 // A layout worked out ahead into a table: translation is a lookup, safe from any thread.
-class TableKeyboardLayout final : public KeyboardLayout {
+class TableKeyboardLayout : public KeyboardLayout {
 public:
     explicit TableKeyboardLayout(std::map<std::uint16_t, std::string> table) : table_(std::move(table)) {}
 
@@ -21,4 +23,4 @@ private:
     std::map<std::uint16_t, std::string> table_;
 };
 
-}  // namespace platform::detail
+}  // namespace platform

@@ -142,6 +142,7 @@ QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::runProcess(std::string p
             std::string out, error;
             {
                 std::scoped_lock guard(outcome->lock);
+                if (!outcome->continuation) return;  // timed out: the result is no longer wanted
                 out = SecretRedactor::redact(text(outcome->stdout));
                 error = SecretRedactor::redact(text(outcome->stderr));
             }

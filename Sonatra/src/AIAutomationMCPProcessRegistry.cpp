@@ -8,14 +8,15 @@ namespace sonatra {
 
 namespace AIAutomationMCPProcessRegistry {
 
+// Never destroyed, like the runner's registry.
 std::mutex& lock() {
-    static std::mutex registryLock;
-    return registryLock;
+    static auto* registryLock = new std::mutex;
+    return *registryLock;
 }
 
 std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>>& processes() {
-    static std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>> entries;
-    return entries;
+    static auto* entries = new std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>>;
+    return *entries;
 }
 
 void store(const base::UUID& executionID, std::shared_ptr<platform::ChildProcess> process) {

@@ -7,13 +7,14 @@ AutomationContinuationBox::AutomationContinuationBox() : continuation_(std::in_p
     future_ = continuation_->future();
 }
 
-bool AutomationContinuationBox::resumeOnce(AutomationProcessOutput output) {
+bool AutomationContinuationBox::resumeOnce(AutomationProcessOutput output, const std::function<void()>& beforeResuming) {
     std::optional<QPromise<AutomationProcessOutput>> continuation;
     {
         std::scoped_lock guard(lock_);
         if (!continuation_) return false;
         continuation.swap(continuation_);
     }
+    if (beforeResuming) beforeResuming();
     continuation->addResult(std::move(output));
     continuation->finish();
     return true;

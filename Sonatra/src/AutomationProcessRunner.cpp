@@ -31,14 +31,15 @@ std::string timeoutNote(const std::string& stderr, int timeoutSeconds) {
 
 }  // namespace
 
+// Never destroyed: waiter threads of children still running at exit may use them.
 std::mutex& AutomationProcessRunner::registryLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 AutomationProcessRunner::Registry& AutomationProcessRunner::registry() {
-    static Registry entries;
-    return entries;
+    static auto* entries = new Registry;
+    return *entries;
 }
 
 void AutomationProcessRunner::registerProcess(std::shared_ptr<platform::ChildProcess> process,
@@ -104,9 +105,10 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
         .timeout = [buffer, box, slot, executionID, timeoutSeconds] {
             auto [out, error] = buffer->snapshot();
             unregister(executionID);
-            if (!box->resumeOnce({124, std::move(out), timeoutNote(error, timeoutSeconds.value_or(0)), std::nullopt})) return;
-            std::scoped_lock guard(slot->lock);
-            terminate(slot->process.lock());
+            box->resumeOnce({124, std::move(out), timeoutNote(error, timeoutSeconds.value_or(0)), std::nullopt}, [&] {
+                std::scoped_lock guard(slot->lock);
+                terminate(slot->process.lock());
+            });
         },
         .exit = [buffer, box, executionID](int exitCode) {
             unregister(executionID);

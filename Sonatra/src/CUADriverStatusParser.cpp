@@ -121,7 +121,7 @@ CUAPermissionState textPermission(const std::string& lower, std::string_view nam
 }
 
 std::optional<std::string> version(const std::string& text) {
-    static const base::Regex pattern("(?i)\\bversion[:\\s]+([0-9A-Za-z.\\-]+)");
+    static const base::Regex pattern("\\bversion[:\\s]+([0-9A-Za-z.\\-]+)", {.caseInsensitive = true});
     const auto match = pattern.firstMatch(text);
     return match ? match->group(1) : std::nullopt;
 }

@@ -22,6 +22,7 @@
 #include <QPromise>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 #include <variant>
 
@@ -101,13 +102,16 @@ struct ProcessCUADriverClient::Outcome {
     base::Bytes stdout, stderr;
     std::optional<QPromise<std::variant<CUAExecutionResult, CUADriverClientError>>> continuation;
 
-    bool resumeOnce(std::variant<CUAExecutionResult, CUADriverClientError> value) {
+    // `beforeResuming` runs only when this call resumes the caller, and before it does.
+    bool resumeOnce(std::variant<CUAExecutionResult, CUADriverClientError> value,
+                    const std::function<void()>& beforeResuming = {}) {
         std::optional<QPromise<std::variant<CUAExecutionResult, CUADriverClientError>>> taken;
         {
             std::scoped_lock guard(lock);
             taken.swap(continuation);
         }
         if (!taken) return false;
+        if (beforeResuming) beforeResuming();
         taken->addResult(std::move(value));
         taken->finish();
         return true;
@@ -129,14 +133,16 @@ QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::runProcess(std::string p
             target.insert(target.end(), bytes.begin(), bytes.end());
         },
         .timeout = [outcome, slot, slotLock, seconds = request.timeoutSeconds] {
-            if (!outcome->resumeOnce(CUADriverClientError::timedOut(seconds))) return;
-            std::scoped_lock guard(*slotLock);
-            AutomationProcessRunner::terminate(slot->lock());
+            outcome->resumeOnce(CUADriverClientError::timedOut(seconds), [&] {
+                std::scoped_lock guard(*slotLock);
+                AutomationProcessRunner::terminate(slot->lock());
+            });
         },
         .exit = [outcome, id = request.executionID](int exitCode) {
             std::string out, error;
             {
                 std::scoped_lock guard(outcome->lock);
+                if (!outcome->continuation) return;  // timed out: the result is no longer wanted
                 out = SecretRedactor::redact(text(outcome->stdout));
                 error = SecretRedactor::redact(text(outcome->stderr));
             }

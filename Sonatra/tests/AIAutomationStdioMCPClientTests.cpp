@@ -105,9 +105,9 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, FailuresCarryTheirTexts) {
         {"array result", {R"({"id":$ID,"result":[1]})"}, "Invalid MCP response: {\n  \"id\": 3,\n  \"result\": [\n    1\n  ]\n}"},
         {"plain text", {"Starting up..."}, "decoding error"},
         {"array line", {"[1,2]"}, "Invalid MCP response: [1,2]"},
-        {"exit after stderr", {Json{{"stderr", "Authorization: Bearer sk-test"}}, Json{{"exit", 1}}},
+        {"exit after stderr", Json::array({Json{{"stderr", "Authorization: Bearer sk-test"}}, Json{{"exit", 1}}}),
          "MCP process exited: Authorization: Bearer [REDACTED]\n"},
-        {"exit in silence", {Json{{"exit", 0}}}, "MCP process exited: No response received."},
+        {"exit in silence", Json::array({Json{{"exit", 0}}}), "MCP process exited: No response received."},
     };
     for (const auto& c : cases) {
         StubMCPServer server(handshakeTable(c.calls));
@@ -130,7 +130,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, ToolListIsReadForNameDescription
 }
 
 TEST(AIAutomationStdioMCPClientIntegrationTest, CloseIsIdempotentAndEndsAServerThatIgnoresTerm) {
-    StubMCPServer server({{"ignoreTerm", true}, {"startup", {Json{{"stderr", "server ready"}}}}});
+    StubMCPServer server({{"ignoreTerm", true}, {"startup", Json::array({Json{{"stderr", "server ready"}}})}});
     const auto id = base::UUID::random();
     auto client = start(server, id);
     std::this_thread::sleep_for(300ms);

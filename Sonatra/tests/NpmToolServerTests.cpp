@@ -36,10 +36,14 @@ class EverythingServerIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::ensureApplication();
-        client = std::make_unique<AIAutomationStdioMCPClient>(id, npmServer("mcp-server-everything"), std::vector<std::string>{"stdio"});
+        const std::string server = npmServer("mcp-server-everything");
+        ASSERT_TRUE(std::filesystem::exists(server));
+        client = std::make_unique<AIAutomationStdioMCPClient>(id, server, std::vector<std::string>{"stdio"});
         handshake = platform::testing::run(client->initialize());
     }
-    void TearDown() override { client->close(); }
+    void TearDown() override {
+        if (client) client->close();
+    }
 
     base::UUID id = base::UUID::random();
     std::unique_ptr<AIAutomationStdioMCPClient> client;

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -16,8 +17,9 @@ class AutomationContinuationBox {
 public:
     AutomationContinuationBox();
     QFuture<AutomationProcessOutput> future() { return future_; }
-    // True when this call completed the run.
-    bool resumeOnce(AutomationProcessOutput output);
+    // True when this call completed the run. `beforeResuming` runs, only then, before the
+    // waiting run resumes, so what it starts (a kill) is under way when the caller goes on.
+    bool resumeOnce(AutomationProcessOutput output, const std::function<void()>& beforeResuming = {});
 
 private:
     std::mutex lock_;

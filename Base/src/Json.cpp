@@ -104,9 +104,13 @@ Json parseJsonDocument(std::string_view text) {
 
 std::string writeJson(const Json& value, JsonWriteOptions options) {
     const int indent = options.pretty ? 2 : -1;
-    std::string text = options.sortedKeys
-                           ? sortedCopy(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace)
-                           : value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    const auto onBadText = options.strictUTF8 ? Json::error_handler_t::strict : Json::error_handler_t::replace;
+    std::string text;
+    try {
+        text = options.sortedKeys ? sortedCopy(value).dump(indent, ' ', false, onBadText) : value.dump(indent, ' ', false, onBadText);
+    } catch (const nlohmann::json::type_error& error) {
+        throw EncodingError(std::string("The text is not valid UTF-8: ") + error.what());
+    }
     return options.escapeSlashes ? escapeSlashes(text) : text;
 }
 

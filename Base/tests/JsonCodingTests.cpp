@@ -159,6 +159,13 @@ TEST(JsonCodingTest, EncodingWritesDeclarationOrderAndLeavesAbsentOptionalsOut) 
               R"({"a":{"c":2,"d":"\/"},"b":1})");
 }
 
+TEST(JsonCodingTest, TextThatIsNotUTF8IsReplacedOrRefusedOnRequest) {
+    const base::Json json{{"path", std::string("a\xff")}};
+    EXPECT_EQ(base::writeJson(json), "{\"path\":\"a\xef\xbf\xbd\"}");
+    EXPECT_THROW(base::writeJson(json, {.strictUTF8 = true}), base::EncodingError);
+    EXPECT_THROW(base::writeJson(json, {.sortedKeys = true, .strictUTF8 = true}), base::EncodingError);
+}
+
 TEST(JsonCodingTest, IntegersAreReadStrictly) {
     EXPECT_EQ(base::decode<std::uint8_t>(base::Json(255)), 255);
     EXPECT_EQ(base::decode<std::int64_t>(base::parseJson("-9223372036854775808")), std::numeric_limits<std::int64_t>::min());

@@ -106,8 +106,8 @@ void AIAutomationStdioMCPClient::notify(const std::string& method, base::Json pa
 void AIAutomationStdioMCPClient::writeMessage(const base::Json& message) {
     std::string line;
     try {
-        line = base::writeJson(message) + "\n";
-    } catch (const nlohmann::json::type_error&) {  // a string that is not UTF-8
+        line = base::writeJson(message, {.strictUTF8 = true}) + "\n";
+    } catch (const base::EncodingError&) {  // a string that is not UTF-8
         throw MCPClientError::invalidResponse("Could not encode JSON-RPC request.");
     }
     if (!process_->write(line)) throw MCPClientError::processExited(redactedStderr());

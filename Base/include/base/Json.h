@@ -19,6 +19,7 @@ struct JsonWriteOptions {
     bool pretty = false;          // two-space indent
     bool sortedKeys = false;      // keys of every object in code-point order
     bool escapeSlashes = false;   // "/" written as "\/"
+    bool strictUTF8 = false;      // text that is not UTF-8 throws EncodingError instead of being replaced
 };
 
 // Parses a whole document; anything that is not JSON throws DecodingError (dataCorrupted).

@@ -2,6 +2,7 @@
 
 #include "PellucorTestSupport.h"
 
+#include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <QCoreApplication>
@@ -13,14 +14,6 @@
 
 #include <chrono>
 #include <fstream>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MIRELUNE_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MIRELUNE_UNDER_SANITIZER 1
-#endif
-#endif
 
 namespace pellucor {
 namespace {

@@ -1,4 +1,5 @@
 #include <platform/MultitouchSource.h>
+#include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MIRELUNE_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MIRELUNE_UNDER_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

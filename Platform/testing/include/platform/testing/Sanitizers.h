@@ -1,0 +1,12 @@
+#pragma once
+
+// MIRELUNE_UNDER_SANITIZER is defined when this code is built with AddressSanitizer or
+// ThreadSanitizer (GCC names them one way, clang the other). Tests that preload a library in front
+// of the process (umockdev) cannot run then; they skip, and scripts/test runs them unsanitized.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MIRELUNE_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MIRELUNE_UNDER_SANITIZER 1
+#endif
+#endif

@@ -20,6 +20,12 @@ using keelbase::CloudTranscriptionProviderAPI;
 
 namespace {
 
+// The trimmed "prompt" option, else the request's prompt hint.
+std::optional<std::string> promptText(const TranscriptionRequest& request) {
+    auto option = CloudBatchTranscriptionProvider::optionString("prompt", request);
+    return option ? option : request.promptHint;
+}
+
 std::optional<double> numberOption(const TranscriptionRequest& request, const std::string& key) {
     auto found = request.providerOptions.find(key);
     if (found == request.providerOptions.end()) return std::nullopt;
@@ -110,7 +116,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAsse
         body["language_detection"] = true;
     }
     if (booleanOption(request, "speaker_labels")) body["speaker_labels"] = true;
-    if (auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint)
+    if (auto prompt = promptText(request))
         body["keyterms_prompt"] = terms(*prompt, ",");
     const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript"),
                                             {{"Authorization", key}, {"Content-Type", "application/json"}}, bytesOf(base::writeJson(body)));
@@ -258,7 +264,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeStep
     base::Json transcription{{"model", modelID_},
                              {"language", request.languageRoute.providerLanguage.value_or("zh")},
                              {"enable_itn", true}};
-    const auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint;
+    const auto prompt = promptText(request);
     if (base::lowercased(modelID_) == "stepaudio-2-asr-pro" && prompt && !prompt->empty()) transcription["prompt"] = *prompt;
     const auto sent = jsonPost(baseURL_, "text/event-stream", key, stepFunRequestBody(samples, transcription));
     const auto reply = co_await httpClient_->data(sent, token);
@@ -271,7 +277,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeGLM(
     const auto key = credential("api-key");
     const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
     MultipartUpload::Fields fields{{"model", modelID_}, {"stream", "true"}};
-    if (auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint) fields.emplace_back("prompt", *prompt);
+    if (auto prompt = promptText(request)) fields.emplace_back("prompt", *prompt);
     const auto upload = MultipartUpload::make(fields, wav);
     const auto sent = detail::postRequest(baseURL_, bearerThen(key, {"Content-Type", upload.contentType()}), upload.bytes);
     const auto reply = co_await httpClient_->data(sent, token);
@@ -296,7 +302,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAliy
 }
 
 URLRequest CloudBatchTranscriptionProvider::urlRequest(const TranscriptionRequest& request) const {
-    const auto prompt = optionString("prompt", request) ? optionString("prompt", request) : request.promptHint;
+    const auto prompt = promptText(request);
     const auto& language = request.languageRoute.providerLanguage;
     switch (api_) {
     case CloudTranscriptionProviderAPI::openAICompatible:

@@ -39,6 +39,18 @@ SimulatedBluetooth::Peripheral remotePeripheral(base::UUID id, std::string name,
     return peripheral;
 }
 
+// Starts a service of a test's own with the radio on and `peripheral` advertising, which connects it.
+void connectInOwnWorld(BluetoothRemoteDiscoveryService& service, SimulatedBluetooth& world, SimulatedBluetooth::Peripheral peripheral) {
+    world.addPeripheral(std::move(peripheral));
+    world.setRadioState(BluetoothRadioState::poweredOn);
+    service.startScanning();
+    service.drain();
+    world.waitUntilIdle();
+    world.advertise(remoteID, {"Siri Remote", {}}, -40);
+    service.drain();
+    world.waitUntilIdle();
+}
+
 class BluetoothRemoteDiscoveryServiceTest : public ::testing::Test {
 protected:
     BluetoothRemoteDiscoveryServiceTest() {
@@ -262,14 +274,7 @@ TEST_F(BluetoothRemoteDiscoveryServiceTest, EnableWriteTypeFollowsThePropertyBit
         std::vector<std::string> writes;
         {
             BluetoothRemoteDiscoveryService fresh(world.factory());
-            world.addPeripheral(remotePeripheral(remoteID, "Siri Remote", c.bits));
-            world.setRadioState(BluetoothRadioState::poweredOn);
-            fresh.startScanning();
-            fresh.drain();
-            world.waitUntilIdle();
-            world.advertise(remoteID, {"Siri Remote", {}}, -40);
-            fresh.drain();
-            world.waitUntilIdle();
+            connectInOwnWorld(fresh, world, remotePeripheral(remoteID, "Siri Remote", c.bits));
             for (const std::string& call : world.calls())
                 if (call.starts_with("write")) writes.push_back(call);
         }
@@ -325,14 +330,7 @@ TEST_F(BluetoothRemoteDiscoveryServiceTest, DisconnectionsAndFailures) {
             fresh.onSnapshotChanged = [&](const BluetoothRemoteDiscoverySnapshot& snapshot) { seen.push_back(snapshot.status); };
             auto failing = remotePeripheral(remoteID, "Siri Remote");
             failing.connectFailure = f.error;
-            world.addPeripheral(failing);
-            world.setRadioState(BluetoothRadioState::poweredOn);
-            fresh.startScanning();
-            fresh.drain();
-            world.waitUntilIdle();
-            world.advertise(remoteID, {"Siri Remote", {}}, -40);
-            fresh.drain();
-            world.waitUntilIdle();
+            connectInOwnWorld(fresh, world, failing);
         }
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), f.status);
@@ -356,12 +354,7 @@ TEST_F(BluetoothRemoteDiscoveryServiceTest, UnknownDevicesAndDiscoveryErrors) {
         fresh.onSnapshotChanged = [&](const BluetoothRemoteDiscoverySnapshot& snapshot) { seen.push_back(snapshot.status); };
         auto failing = remotePeripheral(remoteID, "Siri Remote");
         failing.characteristicDiscoveryError = "Insufficient authentication";
-        world.addPeripheral(failing);
-        world.setRadioState(BluetoothRadioState::poweredOn);
-        fresh.startScanning();
-        fresh.drain();
-        world.waitUntilIdle();
-        world.advertise(remoteID, {"Siri Remote", {}}, -40);
+        connectInOwnWorld(fresh, world, failing);
         world.advertise(otherID, {"Keyboard", {}}, -40);  // not scanning any more
         fresh.drain();
         world.waitUntilIdle();

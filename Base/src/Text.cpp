@@ -15,32 +15,10 @@
 namespace base {
 namespace {
 
-bool isTrimmable(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+bool isTrimmable(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 // Tabs and the space separators: white space that does not break a line.
-bool isBlankCharacter(UChar32 c) { return c == '\t' || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR); }
-
-std::string trimmedWhere(std::string_view text, bool (*isTrimmed)(UChar32)) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (!isTrimmed(c)) break;
-        begin = next;
-    }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (!isTrimmed(c)) break;
-        end = previous;
-    }
-    return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
-}
+bool isBlankCharacter(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
 
 icu::UnicodeString toUnicode(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -120,9 +98,32 @@ std::shared_ptr<const icu::Collator> currentCollator() {
 
 }  // namespace
 
-std::string trimmed(std::string_view text) { return trimmedWhere(text, isTrimmable); }
+std::string_view trimmedWhere(std::string_view text, bool (*isTrimmed)(char32_t)) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    const auto trims = [&](UChar32 c) { return c >= 0 && isTrimmed(static_cast<char32_t>(c)); };
+    int32_t begin = 0;
+    while (begin < length) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (!trims(c)) break;
+        begin = next;
+    }
+    int32_t end = length;
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, begin, previous, c);
+        if (!trims(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
 
-std::string trimmedBlanks(std::string_view text) { return trimmedWhere(text, isBlankCharacter); }
+std::string trimmed(std::string_view text) { return std::string(trimmedWhere(text, isTrimmable)); }
+
+std::string trimmedBlanks(std::string_view text) { return std::string(trimmedWhere(text, isBlankCharacter)); }
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 

@@ -51,6 +51,14 @@ TEST(TextTest, BlankTrimmingKeepsLineBreaks) {
     }
 }
 
+TEST(TextTest, TrimmingByAPredicateStopsAtTheFirstKeptCharacterOrIllFormedByte) {
+    const auto isStar = [](char32_t c) { return c == U'*' || c == U'\u2605'; };
+    EXPECT_EQ(base::trimmedWhere("**\u2605a*b\u2605*", isStar), "a*b");
+    EXPECT_EQ(base::trimmedWhere("***", isStar), "");
+    EXPECT_EQ(base::trimmedWhere("*\xff*a*", isStar), "\xff*a");
+    EXPECT_EQ(base::trimmedWhere("", isStar), "");
+}
+
 TEST(TextTest, LengthCountsUserPerceivedCharacters) {
     struct Case {
         const char* input;

@@ -5,7 +5,6 @@
 #include <base/Text.h>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cmath>
 
@@ -17,29 +16,10 @@ bool isFiller(std::string_view lowerWord) {
            lowerWord == "o";
 }
 
-bool isPunctuation(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0; }
+bool isPunctuation(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_P_MASK) != 0; }
 
 // The word without punctuation (general category P) at either end.
-std::string_view withoutEdgePunctuation(std::string_view word) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
-    int32_t begin = 0;
-    int32_t end = static_cast<int32_t>(word.size());
-    while (begin < end) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, end, c);
-        if (!isPunctuation(c)) break;
-        begin = next;
-    }
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (!isPunctuation(c)) break;
-        end = previous;
-    }
-    return word.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
+std::string_view withoutEdgePunctuation(std::string_view word) { return base::trimmedWhere(word, isPunctuation); }
 
 // A signed numeral keeps its sign, though "-" is punctuation that the reading trims.
 std::optional<double> numeralOf(const std::string& word, const std::string& trimmedWord) {

@@ -12,6 +12,9 @@ namespace base {
 std::string trimmed(std::string_view text);
 // Removes tabs and Unicode space separators (not line breaks) from both ends.
 std::string trimmedBlanks(std::string_view text);
+// The text without the code points at either end for which `isTrimmed` holds; an ill-formed
+// UTF-8 byte is never trimmed.
+std::string_view trimmedWhere(std::string_view text, bool (*isTrimmed)(char32_t));
 // True when the text is empty after trimming.
 bool isBlank(std::string_view text);
 

@@ -55,9 +55,11 @@ QCoro::Task<std::string> ScriptAutomationProposalGenerator::generate(std::string
                                                                      std::string modelID) const {
     ChatCompletionRequest request{provider.id,  modelID, systemPrompt(customSystemPrompt), userRequest, JSONSchema::scriptAutomationOutput(),
                                   std::nullopt, std::nullopt};
-    if (auto output = runnableOutput(co_await client.complete(request, provider, configuration))) co_return std::move(*output);
+    const auto first = co_await client.complete(request, provider, configuration);
+    if (auto output = runnableOutput(first)) co_return std::move(*output);
     request.userText = retryText() + userRequest;
-    if (auto output = runnableOutput(co_await client.complete(request, provider, configuration))) co_return std::move(*output);
+    const auto second = co_await client.complete(request, provider, configuration);
+    if (auto output = runnableOutput(second)) co_return std::move(*output);
     throw AutomationClientError::unsupportedProposal(
         "The selected model did not generate an executable Script Automation command. Try a different model or adjust the Script "
         "Automation prompt.");

@@ -77,8 +77,9 @@ QCoro::Task<SonatraAutomationProposal> SonatraAutomationPipeline::prepareAutomat
     const auto requestID = base::UUID::random();
     coordinator_.beginRecording(requestID, keelbase::VoiceCapturePurpose::aiAutomation());
     coordinator_.finishRecording(requestID);
-    auto proposal = co_await proposeFromAudio(requestID, std::move(audioFrames), std::move(cleanupConfiguration), std::move(prompt),
-                                              std::move(provider), std::move(providerConfiguration), std::move(automationConfiguration));
+    auto proposing = proposeFromAudio(requestID, std::move(audioFrames), std::move(cleanupConfiguration), std::move(prompt),
+                                      std::move(provider), std::move(providerConfiguration), std::move(automationConfiguration));
+    auto proposal = co_await std::move(proposing);
     requireAlive(self);
     pendingProposal_ = proposal;
     co_return proposal;
@@ -91,8 +92,10 @@ QCoro::Task<SonatraAutomationProposal> SonatraAutomationPipeline::proposeFromAud
     QPointer self(this);
     const auto& model = automationConfiguration.computerUse.model;
     try {
-        const auto transcription =
-            co_await transcriptionProvider_.transcribe({std::move(audioFrames), ResolvedASRLanguageRoute::unspecified(), std::nullopt, {}});
+        // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+        auto transcribing =
+            transcriptionProvider_.transcribe({std::move(audioFrames), ResolvedASRLanguageRoute::unspecified(), std::nullopt, {}});
+        const auto transcription = co_await std::move(transcribing);
         requireAlive(self);
         const auto language = transcription.language ? transcription.language : transcription.effectiveLanguage;
         const std::string cleaned = cleanupEngine_.clean(transcription.text, cleanupConfiguration, language);
@@ -104,8 +107,9 @@ QCoro::Task<SonatraAutomationProposal> SonatraAutomationPipeline::proposeFromAud
         if (promptProcessor_ && provider && providerConfiguration) {
             auto& clock = platform::Scheduler::shared();
             const auto started = clock.uptime();
-            const auto rewrite = co_await promptProcessor_->process(cleaned, prompt, *provider, *providerConfiguration,
-                                                                    model ? std::optional(model->id) : std::nullopt);
+            auto rewriting = promptProcessor_->process(cleaned, prompt, *provider, *providerConfiguration,
+                                                       model ? std::optional(model->id) : std::nullopt);
+            const auto rewrite = co_await std::move(rewriting);
             requireAlive(self);
             promptDuration = static_cast<std::int64_t>((clock.uptime() - started).count() * 1000);
             if (rewrite) instruction = rewrite->text;
@@ -143,7 +147,8 @@ QCoro::Task<CUAExecutionResult> SonatraAutomationPipeline::confirmAutomation(bas
     std::optional<CUAExecutionResult> result;
     std::exception_ptr failure;
     try {
-        result = co_await cuaClient_.run(request);
+        auto running = cuaClient_.run(request);
+        result = co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }

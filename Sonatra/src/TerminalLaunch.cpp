@@ -83,8 +83,10 @@ QCoro::Task<AutomationProcessOutput> launchInTerminal(std::string command, std::
         co_return opened;
     }
 
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     try {
-        co_await scheduler.sleep(windowStartPause, token);
+        auto pause = scheduler.sleep(windowStartPause, token);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
     }
     watch->terminalPID = resolveTerminalPID(context.wrapperURL);
@@ -92,7 +94,8 @@ QCoro::Task<AutomationProcessOutput> launchInTerminal(std::string command, std::
         progress({executionID, keelbase::AIAutomationMethod::scriptAutomation,
                   "Opened script in " + keelbase::displayName(terminalApplication) + ". Waiting for output...", ""});
 
-    auto output = co_await waitForTerminalResult(context, executionID, std::move(progress), token, watch);
+    auto waiting = waitForTerminalResult(context, executionID, std::move(progress), token, watch);
+    auto output = co_await std::move(waiting);
     if (watch->terminalPID) output.terminalWindow = {*watch->terminalPID, keelbase::bundleIdentifier(terminalApplication), title};
     co_return output;
 }

@@ -67,6 +67,8 @@ QCoro::Task<AutomationProcessOutput> waitForTerminalResult(TerminalLaunchContext
             shellSeen = true;
             shellGone = false;
             if (!watch->terminalPID && shell->parentPID > 1) watch->terminalPID = shell->parentPID;
+        } else if (!shellSeen && std::filesystem::exists(context.pidURL, ignored)) {
+            shellSeen = shellGone = true;  // it ran the command and ended between two polls
         } else if (shellSeen && shellGone) {
             co_return ended(context, executionID, 1, lastStdout, lastStderr, "The terminal window was closed before the script finished.");
         } else if (shellSeen) {
@@ -78,8 +80,10 @@ QCoro::Task<AutomationProcessOutput> waitForTerminalResult(TerminalLaunchContext
             co_return ended(context, executionID, 124, lastStdout, lastStderr,
                             AutomationProcessRunner::timeoutNote("", *watch->timeoutSeconds));
 
+        // Made apart from the co_await: GCC 12 may destroy a temporary of a co_await expression twice.
         try {
-            co_await scheduler.sleep(pollInterval, token);
+            auto pause = scheduler.sleep(pollInterval, token);
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
         }
     }

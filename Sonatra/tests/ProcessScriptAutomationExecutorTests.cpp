@@ -90,7 +90,8 @@ protected:
 };
 
 TEST_F(ProcessScriptAutomationExecutorIntegrationTest, HiddenRunIsTheLoginZshWithTheScriptAsVariable) {
-    EXPECT_EQ(run(scriptProposal("print -r -- \"$ZSH_VERSION\" | grep -c .")).stdout, "1\n") << "zsh runs it";
+    EXPECT_EQ(run(scriptProposal("print -r -- \"$ZSH_VERSION\" | grep -c .; [[ -o login ]] && echo login")).stdout, "1\nlogin\n")
+        << "a login zsh runs it";
 
     const auto twice = scriptProposal("printf '%s\\n' $SCRIPT \"$SCRIPT\"; stat -c %a \"$SCRIPT\"", "echo hi");
     const auto scriptFile = automationDirectory() / (twice.id.uuidString() + ".sh");

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -160,30 +159,94 @@ TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {
     EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.name(remoteID); }), "Siri Remote");
 }
 
-// The methods the mock recorded on one object, by name.
-std::vector<std::string> callsOn(const std::string& path) {
-    auto result = testing::runCommand("/usr/bin/python3 -c \"import dbus; m = dbus.Interface(dbus.SystemBus().get_object('org.bluez', '" +
-                                      path + "'), 'org.freedesktop.DBus.Mock'); print(' '.join(str(c[1]) for c in m.GetCalls()))\"");
-    std::vector<std::string> names;
-    std::istringstream words(result.output);
-    for (std::string word; words >> word;) names.push_back(word);
-    return names;
-}
-
 TEST(BluetoothCentralIntegrationTest, AConnectRequestWaitsOutAnAdapterThatIsOff) {
     testing::PrivateBluez bluez;
     bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
     bluez.mock("AddDevice", {"hci0", "AA:BB:CC:DD:EE:FF", "Siri Remote"});
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
-    const std::string device = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF";
+    const QString device = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF";
     Recorder recorder;
     ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
     recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(recorder.eventsSoFar(), std::vector<std::string>{});  // no failure reported
-    EXPECT_EQ(std::ranges::count(callsOn(device), "Connect"), 0);
+    EXPECT_EQ(std::ranges::count(bluez.calls(device), "Connect"), 0);
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", true);
-    EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(callsOn(device), "Connect") == 1; }));
+    EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(bluez.calls(device), "Connect") == 1; }));
+}
+
+// The remote as BlueZ shows it once connected: a battery service, and the vendor service with its
+// notifying characteristic (and that one's client configuration) beside a second characteristic.
+struct MockedRemote {
+    QString device, notifying;
+};
+
+const std::string vendorService = "8341F2B4-C013-4F04-8197-C4CDB42E26DC";
+const std::string vendorNotify = "30E69638-3752-4FEB-A3AA-3226BCD05ACE";
+
+MockedRemote addRemote(testing::PrivateBluez& bluez) {
+    auto lower = [](const std::string& uuid) { return QString::fromStdString(uuid).toLower(); };
+    bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
+    MockedRemote remote;
+    remote.device = bluez.mockPath("AddDevice", {"hci0", "AA:BB:CC:DD:EE:FF", "Siri Remote"});
+    const QString battery = bluez.mockPath("AddGattService", {remote.device, "0000180f-0000-1000-8000-00805f9b34fb"});
+    bluez.mock("AddGattCharacteristic", {battery, "00002a19-0000-1000-8000-00805f9b34fb", QStringList{"read", "notify"}, QByteArray("\x64")});
+    const QString vendor = bluez.mockPath("AddGattService", {remote.device, lower(vendorService)});
+    remote.notifying = bluez.mockPath("AddGattCharacteristic", {vendor, lower(vendorNotify), QStringList{"read", "notify", "write-without-response"},
+                                                                QByteArray::fromHex("0102")});
+    bluez.mock("AddGattDescriptor", {remote.notifying, "00002902-0000-1000-8000-00805f9b34fb"});
+    bluez.mock("AddGattCharacteristic", {vendor, "8341f2b4-c013-4f04-8197-c4cdb42e26dd", QStringList{"read", "write"}, QByteArray()});
+    return remote;
+}
+
+TEST(BluetoothCentralIntegrationTest, ConnectsDiscoversReadsSubscribesWritesAndDisconnects) {
+    testing::PrivateBluez bluez;
+    const MockedRemote remote = addRemote(bluez);
+    Recorder recorder;
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
+    auto called = [&](const QString& path, const std::string& call) {
+        return recorder.waitFor([&] { return std::ranges::count(bluez.calls(path), call) == 1; });
+    };
+
+    // The link is up once BlueZ has resolved the services, as bluetoothd reports after its discovery.
+    recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
+    ASSERT_TRUE(called(remote.device, "Connect"));
+    EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::connecting);
+    bluez.setProperty(remote.device, "org.bluez.Device1", "ServicesResolved", true);
+    ASSERT_TRUE(recorder.saw("connected"));
+
+    recorder.onQueue([](BluetoothCentral& central) { central.discoverServices(remoteID, {vendorService}); });
+    ASSERT_TRUE(recorder.saw("services"));
+    const auto services = recorder.onQueue([](BluetoothCentral& central) { return central.services(remoteID); });
+    ASSERT_EQ(services.value_or(std::vector<BluetoothGattService>{}).size(), 1u);
+    EXPECT_EQ(services->front().uuid, vendorService);
+    recorder.onQueue([&](BluetoothCentral& central) { central.discoverCharacteristics(remoteID, services->front(), {vendorNotify}); });
+    ASSERT_TRUE(recorder.saw("characteristics"));
+    ASSERT_EQ(recorder.discoveredService->characteristics.size(), 1u);
+    const BluetoothCharacteristic characteristic = recorder.discoveredService->characteristics.front();
+    EXPECT_EQ(characteristic.uuid, vendorNotify);
+    using namespace BluetoothCharacteristicProperty;
+    EXPECT_EQ(characteristic.properties, read | notify | writeWithoutResponse);
+
+    // In one turn, so the subscription waits behind the read in Qt's queue of GATT requests.
+    recorder.onQueue([&](BluetoothCentral& central) {
+        central.readValue(remoteID, characteristic);
+        central.setNotifyValue(remoteID, characteristic, true);
+    });
+    EXPECT_TRUE(recorder.saw("value " + vendorNotify + " 1 2"));
+    EXPECT_TRUE(called(remote.notifying, "StartNotify"));
+    EXPECT_EQ(std::ranges::count(bluez.calls(remote.notifying), "StopNotify"), 0);
+    recorder.onQueue([&](BluetoothCentral& central) { central.writeValue(remoteID, characteristic, {0xAF}, BluetoothWriteType::withoutResponse); });
+    EXPECT_TRUE(called(remote.notifying, "WriteValue af {type=command}"));
+    bluez.setProperty(remote.notifying, "org.bluez.GattCharacteristic1", "Value", QByteArray::fromHex("fb0800"));
+    EXPECT_TRUE(recorder.saw("value " + vendorNotify + " 251 8 0"));
+
+    recorder.onQueue([](BluetoothCentral& central) { central.cancelConnection(remoteID); });
+    ASSERT_TRUE(recorder.saw("disconnected"));
+    EXPECT_TRUE(called(remote.device, "Disconnect"));
+    EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::disconnected);
+    EXPECT_EQ(recorder.eventsSoFar(), (std::vector<std::string>{"connected", "services", "characteristics", "value " + vendorNotify + " 1 2",
+                                                               "value " + vendorNotify + " 251 8 0", "disconnected"}));
 }
 
 }  // namespace

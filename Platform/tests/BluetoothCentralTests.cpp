@@ -199,54 +199,88 @@ MockedRemote addRemote(testing::PrivateBluez& bluez) {
     return remote;
 }
 
-TEST(BluetoothCentralIntegrationTest, ConnectsDiscoversReadsSubscribesWritesAndDisconnects) {
+// That remote, and a central on the recorder that connects to it and finds its notifying characteristic.
+struct GattSession {
+    GattSession() : remote(addRemote(bluez)) { EXPECT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; })); }
+
+    // Waits until the mock has seen `call` on the object `times` times.
+    bool called(const QString& path, const std::string& call, int times = 1) {
+        return recorder.waitFor([&] { return std::ranges::count(bluez.calls(path), call) == times; });
+    }
+    // The link is up once BlueZ has resolved the services, as bluetoothd reports after its
+    // discovery; this is the connection's `attempt`th Connect.
+    void connect(int attempt) {
+        recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
+        ASSERT_TRUE(called(remote.device, "Connect", attempt));
+        EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::connecting);
+        bluez.setProperty(remote.device, "org.bluez.Device1", "ServicesResolved", true);
+        ASSERT_TRUE(recorder.waitFor([&] { return std::ranges::count(recorder.events, "connected") == attempt; }));
+    }
+    // Discovers with filters: only the vendor service, and of it only the notifying characteristic.
+    std::optional<BluetoothCharacteristic> discoverNotifying() {
+        recorder.discoveredService.reset();
+        recorder.onQueue([](BluetoothCentral& central) { central.discoverServices(remoteID, {vendorService}); });
+        if (!recorder.saw("services")) return std::nullopt;
+        const auto services = recorder.onQueue([](BluetoothCentral& central) { return central.services(remoteID); });
+        EXPECT_EQ(services.value_or(std::vector<BluetoothGattService>{}).size(), 1u);
+        if (!services || services->empty()) return std::nullopt;
+        EXPECT_EQ(services->front().uuid, vendorService);
+        recorder.onQueue([&](BluetoothCentral& central) { central.discoverCharacteristics(remoteID, services->front(), {vendorNotify}); });
+        if (!recorder.waitFor([&] { return recorder.discoveredService.has_value(); })) return std::nullopt;
+        EXPECT_EQ(recorder.discoveredService->characteristics.size(), 1u);
+        if (recorder.discoveredService->characteristics.empty()) return std::nullopt;
+        return recorder.discoveredService->characteristics.front();
+    }
+
     testing::PrivateBluez bluez;
-    const MockedRemote remote = addRemote(bluez);
+    MockedRemote remote;
     Recorder recorder;
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
-    auto called = [&](const QString& path, const std::string& call) {
-        return recorder.waitFor([&] { return std::ranges::count(bluez.calls(path), call) == 1; });
-    };
+};
 
-    // The link is up once BlueZ has resolved the services, as bluetoothd reports after its discovery.
-    recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
-    ASSERT_TRUE(called(remote.device, "Connect"));
-    EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::connecting);
-    bluez.setProperty(remote.device, "org.bluez.Device1", "ServicesResolved", true);
-    ASSERT_TRUE(recorder.saw("connected"));
-
-    recorder.onQueue([](BluetoothCentral& central) { central.discoverServices(remoteID, {vendorService}); });
-    ASSERT_TRUE(recorder.saw("services"));
-    const auto services = recorder.onQueue([](BluetoothCentral& central) { return central.services(remoteID); });
-    ASSERT_EQ(services.value_or(std::vector<BluetoothGattService>{}).size(), 1u);
-    EXPECT_EQ(services->front().uuid, vendorService);
-    recorder.onQueue([&](BluetoothCentral& central) { central.discoverCharacteristics(remoteID, services->front(), {vendorNotify}); });
-    ASSERT_TRUE(recorder.saw("characteristics"));
-    ASSERT_EQ(recorder.discoveredService->characteristics.size(), 1u);
-    const BluetoothCharacteristic characteristic = recorder.discoveredService->characteristics.front();
-    EXPECT_EQ(characteristic.uuid, vendorNotify);
+TEST(BluetoothCentralIntegrationTest, ConnectsDiscoversReadsSubscribesWritesAndDisconnects) {
+    GattSession session;
+    Recorder& recorder = session.recorder;
+    ASSERT_NO_FATAL_FAILURE(session.connect(1));
+    const auto characteristic = session.discoverNotifying();
+    ASSERT_TRUE(characteristic);
+    EXPECT_EQ(characteristic->uuid, vendorNotify);
     using namespace BluetoothCharacteristicProperty;
-    EXPECT_EQ(characteristic.properties, read | notify | writeWithoutResponse);
+    EXPECT_EQ(characteristic->properties, read | notify | writeWithoutResponse);
 
     // In one turn, so the subscription waits behind the read in Qt's queue of GATT requests.
     recorder.onQueue([&](BluetoothCentral& central) {
-        central.readValue(remoteID, characteristic);
-        central.setNotifyValue(remoteID, characteristic, true);
+        central.readValue(remoteID, *characteristic);
+        central.setNotifyValue(remoteID, *characteristic, true);
     });
     EXPECT_TRUE(recorder.saw("value " + vendorNotify + " 1 2"));
-    EXPECT_TRUE(called(remote.notifying, "StartNotify"));
-    EXPECT_EQ(std::ranges::count(bluez.calls(remote.notifying), "StopNotify"), 0);
-    recorder.onQueue([&](BluetoothCentral& central) { central.writeValue(remoteID, characteristic, {0xAF}, BluetoothWriteType::withoutResponse); });
-    EXPECT_TRUE(called(remote.notifying, "WriteValue af {type=command}"));
-    bluez.setProperty(remote.notifying, "org.bluez.GattCharacteristic1", "Value", QByteArray::fromHex("fb0800"));
+    EXPECT_TRUE(session.called(session.remote.notifying, "StartNotify"));
+    EXPECT_EQ(std::ranges::count(session.bluez.calls(session.remote.notifying), "StopNotify"), 0);
+    recorder.onQueue([&](BluetoothCentral& central) { central.writeValue(remoteID, *characteristic, {0xAF}, BluetoothWriteType::withoutResponse); });
+    EXPECT_TRUE(session.called(session.remote.notifying, "WriteValue af {type=command}"));
+    session.bluez.setProperty(session.remote.notifying, "org.bluez.GattCharacteristic1", "Value", QByteArray::fromHex("fb0800"));
     EXPECT_TRUE(recorder.saw("value " + vendorNotify + " 251 8 0"));
 
     recorder.onQueue([](BluetoothCentral& central) { central.cancelConnection(remoteID); });
     ASSERT_TRUE(recorder.saw("disconnected"));
-    EXPECT_TRUE(called(remote.device, "Disconnect"));
+    EXPECT_TRUE(session.called(session.remote.device, "Disconnect"));
     EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::disconnected);
     EXPECT_EQ(recorder.eventsSoFar(), (std::vector<std::string>{"connected", "services", "characteristics", "value " + vendorNotify + " 1 2",
                                                                "value " + vendorNotify + " 251 8 0", "disconnected"}));
+}
+
+TEST(BluetoothCentralIntegrationTest, AfterTheRemoteDropsTheLinkAReconnectionDiscoversAfresh) {
+    GattSession session;
+    ASSERT_NO_FATAL_FAILURE(session.connect(1));
+    ASSERT_TRUE(session.discoverNotifying());
+    session.bluez.mock("DisconnectDevice", {"hci0", "AA:BB:CC:DD:EE:FF"});
+    ASSERT_TRUE(session.recorder.saw("disconnected"));
+    EXPECT_EQ(session.recorder.onQueue([](BluetoothCentral& central) { return central.services(remoteID); }), std::vector<BluetoothGattService>{});
+
+    ASSERT_NO_FATAL_FAILURE(session.connect(2));
+    const auto characteristic = session.discoverNotifying();
+    ASSERT_TRUE(characteristic);
+    session.recorder.onQueue([&](BluetoothCentral& central) { central.readValue(remoteID, *characteristic); });
+    EXPECT_TRUE(session.recorder.saw("value " + vendorNotify + " 1 2"));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ QCoro::Task<void> downloadFromHub(LocalTranscriptionModelDescriptor descriptor, 
     });
     if (chosen.empty()) throw SonatraModelDownloadError::invalidRepositoryID(repositoryID);
     std::int64_t total = 0;
-    for (const auto& entry : chosen) total += std::max<std::int64_t>(0, entry.size);
+    for (const auto& entry : chosen) total += std::max<std::int64_t>(0, entry.size.value_or(0));
     RepositoryDownloadProgress object(total, descriptor, std::move(progress));
     object.publish();
     for (const HuggingFaceHubTreeEntry& entry : chosen) {

@@ -13,7 +13,6 @@ namespace sonatra {
 // A large file's pointer record in the hub's tree listing: the SHA-256 of its bytes.
 struct HuggingFaceHubLFSInfo {
     std::string oid;
-    std::int64_t size = 0;
     friend bool operator==(const HuggingFaceHubLFSInfo&, const HuggingFaceHubLFSInfo&) = default;
 };
 
@@ -21,7 +20,7 @@ struct HuggingFaceHubLFSInfo {
 struct HuggingFaceHubTreeEntry {
     std::string type;
     std::string path;
-    std::int64_t size = 0;
+    std::optional<std::int64_t> size;  // bytes of a file
     std::optional<HuggingFaceHubLFSInfo> lfs;
     friend bool operator==(const HuggingFaceHubTreeEntry&, const HuggingFaceHubTreeEntry&) = default;
 };
@@ -35,7 +34,7 @@ std::vector<HuggingFaceHubTreeEntry> decodeHuggingFaceHubTree(std::string_view b
 template <>
 struct base::Fields<sonatra::HuggingFaceHubLFSInfo> {
     using R = sonatra::HuggingFaceHubLFSInfo;
-    static constexpr std::tuple list{Field{"oid", &R::oid}, Field{"size", &R::size}};
+    static constexpr std::tuple list{Field{"oid", &R::oid}};
 };
 
 template <>

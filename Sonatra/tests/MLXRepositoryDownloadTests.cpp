@@ -205,7 +205,7 @@ TEST_F(MLXRepositoryDownloadIntegrationTest, TheTokenIsTheVariableElseTheKeychai
     }
 }
 
-TEST_F(MLXRepositoryDownloadIntegrationTest, RedirectsOnTheHubKeepTheTokenUpToTenHops) {
+TEST_F(MLXRepositoryDownloadIntegrationTest, RedirectsOnTheHubKeepTheTokenUpToTenWebHops) {
     platform::testing::ScopedEnvironment variable("HF_TOKEN", "hf_user");
     hub.addRepository("owner/model", hubFiles());
     const std::string listing = "/api/models/owner/model/tree/main?recursive=true";
@@ -215,6 +215,12 @@ TEST_F(MLXRepositoryDownloadIntegrationTest, RedirectsOnTheHubKeepTheTokenUpToTe
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[1].target, listing);
     EXPECT_EQ(requests[1].header("Authorization"), "Bearer hf_user");
+
+    const std::size_t before = requests.size();
+    hub.server().enqueue(FakeHttpReply::redirect(302, "file:///etc/hostname"));
+    EXPECT_EQ(errorOf<SonatraModelDownloadError>(downloader.downloadModel(descriptor(), destination, {})),
+              SonatraModelDownloadError::httpStatus(302));
+    EXPECT_EQ(hub.server().requests().size(), before + 1);
 
     for (int hop = 0; hop < 11; ++hop) hub.server().enqueue(FakeHttpReply::redirect(302, listing));
     try {

@@ -49,6 +49,14 @@ bool isNamePart(std::string_view part) {
     return !atEnd(part.front()) && !atEnd(part.back());
 }
 
+// Where a redirect or a next page may lead: the web, and never from https down to http (the
+// rule of Qt's own redirect policy); a file: address would read a local file into the model.
+bool isAllowedHop(const base::URL& from, const base::URL& to) {
+    const std::string scheme = to.scheme();
+    if (scheme == "https") return true;
+    return scheme == "http" && from.scheme() == "http";
+}
+
 // The target of `rel="next"` in a Link header: `<url>; rel="next", <url>; rel="last"`.
 std::optional<base::URL> nextPage(const URLResponse& response, const base::URL& current) {
     const auto link = response.value("Link");
@@ -83,7 +91,7 @@ public:
         if (status < 300 || status > 399) return false;
         const auto location = response.value("Location");
         const auto next = location ? resolved(request_.url, *location) : std::nullopt;
-        if (!next) throw SonatraModelDownloadError::httpStatus(status);
+        if (!next || !isAllowedHop(request_.url, *next)) throw SonatraModelDownloadError::httpStatus(status);
         if (++redirects_ > maximumRedirects)
             throw TransportError(TransportError::Kind::failed, QNetworkReply::TooManyRedirectsError, "Too many redirects.");
         if (originOf(*next) != origin_)
@@ -132,6 +140,8 @@ QCoro::Task<std::vector<HuggingFaceHubTreeEntry>> HuggingFaceHubClient::listFile
         std::vector<HuggingFaceHubTreeEntry> received = decodeHuggingFaceHubTree(body);
         entries.insert(entries.end(), std::make_move_iterator(received.begin()), std::make_move_iterator(received.end()));
         page = nextPage(result.response, chain.request().url);
+        if (page && !isAllowedHop(chain.request().url, *page))
+            throw base::DecodingError::dataCorrupted("The listing's next page is not on the web: " + page->absoluteString());
     }
     co_return entries;
 }

@@ -333,6 +333,18 @@ TEST_F(MLXRepositoryDownloadIntegrationTest, ModelScopeFailuresLeaveTheDestinati
     }
 }
 
+TEST_F(MLXRepositoryDownloadIntegrationTest, AModelScopeFileCutShortFailsAndLeavesNothing) {
+    modelScope.addRepository("owner/model", scopeFiles());
+    modelScope.holdFile("model.safetensors", 300'000);
+    installOldCopy();
+    auto download = ModelScopeMLXModelDownloader().downloadModel(descriptor(), destination, {});
+    testing::spinUntil([&] { return fs::exists(staging / "model.safetensors.partial") && fs::file_size(staging / "model.safetensors.partial") > 0; });
+    modelScope.server().breakHeld();
+    EXPECT_NE(errorOf<TransportError>(std::move(download)), std::nullopt);
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_EQ(testing::fileBytes(destination / "config.json"), text("old"));
+}
+
 TEST_F(MLXRepositoryDownloadIntegrationTest, AFileUnlikeItsListedDigestFailsThatSource) {
     chooseModelScope();
     auto corruptScope = scopeFiles();

@@ -52,35 +52,69 @@ QCoro::Task<std::vector<ModelScopeFileEntry>> fetchFileList(std::string repoId, 
     co_return entries;
 }
 
-// The partial file open for writing; closed on every way out.
-class PartialFile {
+// The partial file of one streamed reply: opened once the reply has answered, then written a
+// block of 256 KiB at a time. Closed on every way out.
+class StreamedFile {
 public:
-    PartialFile(const fs::path& path, bool resuming) : fd_(::open(path.c_str(), O_WRONLY | O_CLOEXEC)) {
-        if (fd_ < 0) throw fileError(errno);
-        const bool positioned = resuming ? ::lseek(fd_, 0, SEEK_END) >= 0 : ::ftruncate(fd_, 0) == 0;
-        if (!positioned) fail();
-    }
-    ~PartialFile() {
+    StreamedFile(fs::path path, std::int64_t bytesPresent) : path_(std::move(path)), bytesPresent_(bytesPresent) { block_.reserve(writeBlockSize); }
+    ~StreamedFile() {
         if (fd_ >= 0) ::close(fd_);
     }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
 
-    void write(const QByteArray& block) {
-        if (!writeAll(fd_, block.constData(), static_cast<std::size_t>(block.size()))) fail();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Judges the answer; a resumed 206 appends to the bytes present, any other 200 or 206 starts afresh.
+    void open(const URLResponse& response) {
+        const int status = response.statusCode.value_or(200);
+        if (status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
+        const bool resuming = status == 206 && bytesPresent_ > 0;
+        if (!resuming && fs::exists(path_)) fs::remove(path_);
+        if (!fs::exists(path_)) writeFileAtomically(path_, {});
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) throw fileError(errno);
+        if (!(resuming ? ::lseek(fd_, 0, SEEK_END) >= 0 : ::ftruncate(fd_, 0) == 0)) fail();
+        written_ = resuming ? bytesPresent_ : 0;
+        const std::int64_t length = response.expectedContentLength.value_or(0);
+        expected_ = length > 0 ? written_ + length : 0;
     }
-    void close() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) throw fileError(errno);
+
+    // Takes what the reply holds, up to a whole block; returns the block's size once it is written.
+    std::int64_t append(QNetworkReply& reply) {
+        block_.append(reply.read(writeBlockSize - block_.size()));
+        return block_.size() < writeBlockSize ? 0 : writeBlock();
+    }
+
+    // Writes the rest and closes the file; returns the size of the rest. A body shorter than
+    // announced fails.
+    std::int64_t finish() {
+        const std::int64_t rest = writeBlock();
+        if (::close(std::exchange(fd_, -1)) != 0) throw fileError(errno);
+        if (expected_ > 0 && written_ < expected_) throw incompleteTransfer(written_, expected_);
+        return rest;
     }
 
 private:
+    std::int64_t writeBlock() {
+        if (!writeAll(fd_, block_.constData(), static_cast<std::size_t>(block_.size()))) fail();
+        const std::int64_t size = block_.size();
+        written_ += size;
+        block_.clear();
+        return size;
+    }
     [[noreturn]] void fail() {
         const int error = errno;
         ::close(std::exchange(fd_, -1));
         throw fileError(error);
     }
-    int fd_;
+
+    fs::path path_;
+    std::int64_t bytesPresent_;
+    int fd_ = -1;
+    std::int64_t written_ = 0;
+    std::int64_t expected_ = 0;  // 0 when the length is not known
+    QByteArray block_;
 };
 
 // Aborts the reply, on its own thread, once the token is cancelled.
@@ -101,23 +135,18 @@ private:
     base::CancellationToken::CallbackId callback_;
 };
 
-// Streams one file into "<file>.partial", 256 KiB at a time, and then renames it to `file`.
+// Streams one file into "<file>.partial" and then renames it to `file`.
 QCoro::Task<void> downloadFile(base::URL url, fs::path file, RepositoryDownloadProgress& progress, base::CancellationToken token) {
     const fs::path partial = file.string() + ".partial";
     std::error_code sizeError;
     const auto present = static_cast<std::int64_t>(fs::file_size(partial, sizeError));
-    const std::int64_t bytesPresent = sizeError ? 0 : present;
     URLRequest request{.url = std::move(url)};
-    if (bytesPresent >= 1) request.setValue("bytes=" + std::to_string(bytesPresent) + "-", "Range");
+    StreamedFile target(partial, sizeError ? 0 : present);
+    if (!sizeError && present >= 1) request.setValue("bytes=" + std::to_string(present) + "-", "Range");
 
     QNetworkReply* reply = threadNetworkAccessManager().get(fileRequest(request));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     const AbortOnCancel abortOnCancel(reply, token);
-    std::optional<PartialFile> out;
-    std::int64_t written = 0;
-    std::int64_t expected = 0;
-    QByteArray block;
-    block.reserve(writeBlockSize);
     progress.beginFile();
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
         if (reply->bytesAvailable() == 0) {
@@ -125,40 +154,14 @@ QCoro::Task<void> downloadFile(base::URL url, fs::path file, RepositoryDownloadP
             continue;
         }
         token.checkCancellation();
-        if (!out) {
-            const URLResponse response = urlResponse(*reply, request);
-            const int status = response.statusCode.value_or(200);
-            if (status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
-            const bool resuming = status == 206 && bytesPresent > 0;
-            if (!resuming && fs::exists(partial)) fs::remove(partial);
-            if (!fs::exists(partial)) writeFileAtomically(partial, {});
-            out.emplace(partial, resuming);
-            written = resuming ? bytesPresent : 0;
-            expected = response.expectedContentLength.value_or(0) > 0 ? written + *response.expectedContentLength : 0;
-        }
-        block.append(reply->read(writeBlockSize - block.size()));
-        if (block.size() < writeBlockSize) continue;
-        out->write(block);
-        written += block.size();
-        progress.advance(block.size());
-        block.clear();
+        if (!target.isOpen()) target.open(urlResponse(*reply, request));
+        if (const std::int64_t written = target.append(*reply)) progress.advance(written);
     }
     token.checkCancellation();
-    const URLResponse response = urlResponse(*reply, request);
-    const int status = response.statusCode.value_or(200);
-    if (response.isHTTP() && status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
+    if (!target.isOpen()) target.open(urlResponse(*reply, request));  // nothing came: an empty body, or a refusal
     if (reply->error() != QNetworkReply::NoError) throw transportFailure(*reply);
-    if (!out) {  // an empty body
-        if (fs::exists(partial)) fs::remove(partial);
-        writeFileAtomically(partial, {});
-        out.emplace(partial, false);
-    }
-    out->write(block);
-    written += block.size();
-    progress.raise(block.size());
+    progress.raise(target.finish());
     progress.publish();
-    out->close();
-    if (expected > 0 && written < expected) throw incompleteTransfer(written, expected);
     if (fs::exists(file)) fs::remove_all(file);
     fs::rename(partial, file);
 }

@@ -395,7 +395,7 @@ TEST_F(MLXRepositoryDownloadIntegrationTest, TheManagerInstallsARepositoryThroug
     EXPECT_EQ(states.back().downloadProgress, 1.0);
 }
 
-TEST(MLXModelDownloadSupportTest, ACompleteModelHasConfigurationAndTopLevelWeights) {
+TEST(MLXModelDownloadSupportIntegrationTest, ACompleteModelHasConfigurationAndTopLevelWeights) {
     struct Row {
         const char* name;
         LocalTranscriptionEngineType engineType;

@@ -162,9 +162,9 @@ public:
         }
         shell = platform::ChildProcess::start(
             {.path = "/bin/zsh", .arguments = {"-f", context.wrapperURL.string()}, .input = platform::ChildProcess::Input::null},
-            {.output = [this](platform::ChildProcess::Stream, std::string_view bytes) {
-                 std::scoped_lock guard(lock);
-                 window += bytes;
+            {.output = [window = window](platform::ChildProcess::Stream, std::string_view bytes) {
+                 std::scoped_lock guard(window->lock);
+                 window->text += bytes;
              },
              .timeout = {},
              .exit = {}});
@@ -181,8 +181,8 @@ public:
         return platform::testing::run(wait(token, timeoutSeconds));
     }
     std::string shown() {
-        std::scoped_lock guard(lock);
-        return window;
+        std::scoped_lock guard(window->lock);
+        return window->text;
     }
     bool filesRemain() const {
         for (const auto* file : {&context.wrapperURL, &context.stdoutURL, &context.stderrURL, &context.statusURL, &context.pidURL})
@@ -197,8 +197,12 @@ public:
     std::vector<AutomationExecutionProgress> reports;
 
 private:
-    std::mutex lock;
-    std::string window;
+    // Shared with the shell's reading thread, which may outlive the run by a moment.
+    struct Window {
+        std::mutex lock;
+        std::string text;
+    };
+    std::shared_ptr<Window> window = std::make_shared<Window>();
 };
 
 bool isGone(std::int32_t pid) {

@@ -21,7 +21,7 @@ AutomationToolHome::AutomationToolHome(const std::string& shellPathFolder)
       path_("PATH", (home_.path() / "browser-bin").string() + ":" + processPath()) {
     const std::string shellPath = shellPathFolder.empty() ? "/usr/bin:/bin" : shellPathFolder + ":/usr/bin:/bin";
     writeScript(home_.path() / "fake-shell", "PATH='" + shellPath + "' exec /usr/bin/env -0");
-    writeTool("google-chrome", "if [ \"$1\" = --stay ]; then exec sleep 30; fi", home_.path() / "browser-bin");
+    writeTool("google-chrome", "if [ \"$1\" = --stay ]; then sleep 30; fi", home_.path() / "browser-bin");
     std::filesystem::create_directories(localBin());
 }
 

@@ -12,6 +12,8 @@
 #include <base/Utf8.h>
 
 #include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace sonatra {
@@ -61,14 +63,20 @@ std::optional<ResolvedAutomationExecutable> resolveExecutable(const std::string&
 
 QCoro::Task<std::optional<ResolvedAutomationExecutable>> resolveExecutableInBackground(std::vector<std::string> names,
                                                                                     std::vector<std::string> candidates) {
-    auto resolving = QtConcurrent::run([names = std::move(names), candidates = std::move(candidates)] {
-        std::optional<ResolvedAutomationExecutable> resolved;
+    // The answer travels through a promise of our own, which hands it to the awaiting thread as
+    // every other cross-thread result of the system does; the pool task's own future is unused.
+    auto promise = std::make_shared<QPromise<std::optional<ResolvedAutomationExecutable>>>();
+    QFuture<std::optional<ResolvedAutomationExecutable>> resolved = promise->future();
+    promise->start();
+    (void)QtConcurrent::run([promise, names = std::move(names), candidates = std::move(candidates)] {
+        std::optional<ResolvedAutomationExecutable> found;
         for (const auto& name : names) {
-            if ((resolved = resolveExecutable(name, candidates))) break;
+            if ((found = resolveExecutable(name, candidates))) break;
         }
-        return resolved;
+        promise->addResult(std::move(found));
+        promise->finish();
     });
-    co_return co_await resolving;
+    co_return co_await resolved;
 }
 
 std::optional<std::string> version(std::string_view text) {

@@ -122,6 +122,35 @@ std::optional<std::string> extensionVersion(std::string_view text) {
 
 std::optional<std::string> activeSessionPath(std::string_view text) { return firstGroup("/tmp/open-browser-use/[^\\s]+", text, 0); }
 
+namespace {
+
+// What "ping" and "info" say about the tool at `path`.
+AutomationDependencyStatus probedStatus(const std::string& path, const AutomationProcessOutput& ping,
+                                        const AutomationProcessOutput& info) {
+    const std::string text = detail::combinedProbeOutput({&ping, &info});
+    const std::string lowered = base::lowercased(text);
+    const bool extensionMissing = contains(lowered, "extension") && containsAny(lowered, {"missing", "not installed"});
+    const bool nativeHostMissing = contains(lowered, "native") && containsAny(lowered, {"missing", "not registered"});
+    AutomationDependencyStatus status = AutomationDependencyStatus::unknown();
+    status.readiness = ping.exitCode == 0 || info.exitCode == 0 || browserUseOutputIndicatesReady(lowered)
+                           ? AutomationDependencyReadiness::ready
+                       : extensionMissing                        ? AutomationDependencyReadiness::extensionMissing
+                       : nativeHostMissing                       ? AutomationDependencyReadiness::needsSetup
+                       : browserUseSocketIsDisconnected(lowered) ? AutomationDependencyReadiness::browserDisconnected
+                                                                 : AutomationDependencyReadiness::error;
+    status.version = version(text);
+    status.binaryPath = path;
+    status.nativeHostStatus = nativeHostStatus(text);
+    status.extensionStatus = extensionStatus(text);
+    status.extensionVersion = extensionVersion(text);
+    status.activeSessionPath = activeSessionPath(text);
+    status.lastCheckedAt = platform::Scheduler::shared().now();
+    if (status.readiness == AutomationDependencyReadiness::error) status.lastError = text;
+    return status;
+}
+
+}  // namespace
+
 void startGoogleChrome() {
     const auto browser = firstBrowserOnPath();
     if (!browser || browserRuns(*browser)) return;
@@ -188,29 +217,11 @@ QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statu
 QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::probeStatus() {
     const auto tool = co_await resolve();
     if (!tool) co_return detail::notInstalledStatus();
-    const auto ping = co_await runner_.run(tool->path, {"ping"}, probeTimeoutSeconds, tool->environment, {}, std::nullopt);
-    const auto info = co_await runner_.run(tool->path, {"info"}, probeTimeoutSeconds, tool->environment, {}, std::nullopt);
-    const std::string text = detail::combinedProbeOutput({&ping, &info});
-    const std::string lowered = base::lowercased(text);
-
-    AutomationDependencyStatus status = AutomationDependencyStatus::unknown();
-    const bool extensionMissing = contains(lowered, "extension") && containsAny(lowered, {"missing", "not installed"});
-    const bool nativeHostMissing = contains(lowered, "native") && containsAny(lowered, {"missing", "not registered"});
-    status.readiness = ping.exitCode == 0 || info.exitCode == 0 || browserUseOutputIndicatesReady(lowered)
-                           ? AutomationDependencyReadiness::ready
-                       : extensionMissing                          ? AutomationDependencyReadiness::extensionMissing
-                       : nativeHostMissing                         ? AutomationDependencyReadiness::needsSetup
-                       : browserUseSocketIsDisconnected(lowered)   ? AutomationDependencyReadiness::browserDisconnected
-                                                                   : AutomationDependencyReadiness::error;
-    status.version = version(text);
-    status.binaryPath = tool->path;
-    status.nativeHostStatus = nativeHostStatus(text);
-    status.extensionStatus = extensionStatus(text);
-    status.extensionVersion = extensionVersion(text);
-    status.activeSessionPath = activeSessionPath(text);
-    status.lastCheckedAt = platform::Scheduler::shared().now();
-    if (status.readiness == AutomationDependencyReadiness::error) status.lastError = text;
-    co_return status;
+    // Named, not braced inside the co_await: GCC 12 cannot keep a braced list across a suspension.
+    std::vector<std::string> pingArguments{"ping"}, infoArguments{"info"};
+    const auto ping = co_await runner_.run(tool->path, std::move(pingArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    const auto info = co_await runner_.run(tool->path, std::move(infoArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    co_return probedStatus(tool->path, ping, info);
 }
 
 QCoro::Task<keelbase::AutomationProposal> ProcessBrowserUseAutomationClient::prepare(BrowserUseAutomationRequest request) {
@@ -235,10 +246,10 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessBrowserUseAutomationClie
     if (!tool) throw AutomationClientError::executableMissing(commandName);
     co_await openGoogleChrome({});
     const std::string session = browserSessionID(proposal.id);
+    std::vector<std::string> runArguments{"run", "--session-id", session, "-c", proposal.proposedInstruction};
     const auto output =
-        co_await runner_.run(tool->path, {"run", "--session-id", session, "-c", proposal.proposedInstruction}, std::nullopt,
-                             tool->environment, detail::directRunProgress(proposal.id, AIAutomationMethod::browserUse, progress),
-                             proposal.id);
+        co_await runner_.run(tool->path, std::move(runArguments), std::nullopt, tool->environment,
+                             detail::directRunProgress(proposal.id, AIAutomationMethod::browserUse, progress), proposal.id);
     std::vector<std::string> cleanup = options.closesTabsOnFinish
                                            ? std::vector<std::string>{"finalize-tabs", "--session-id", session, "--keep", "[]"}
                                            : std::vector<std::string>{"turn-ended", "--session-id", session};

@@ -31,29 +31,40 @@ QCoro::Task<std::optional<ResolvedAutomationExecutable>> ProcessComputerUseAutom
     return resolveExecutableInBackground({commandName}, executableCandidates_);
 }
 
-QCoro::Task<AutomationDependencyStatus> ProcessComputerUseAutomationClient::status() {
-    const auto tool = co_await resolve();
-    if (!tool) co_return detail::notInstalledStatus();
-    const auto help = co_await runner_.run(tool->path, {"-h"}, 5, tool->environment, {}, std::nullopt);
-    const auto doctor = co_await runner_.run(tool->path, {"doctor"}, 12, tool->environment, {}, std::nullopt);
-    const auto apps = co_await runner_.run(tool->path, {"call", "list_apps"}, 12, tool->environment, {}, std::nullopt);
+namespace {
+
+// What the three probe commands say about the tool at `path`.
+AutomationDependencyStatus probedStatus(const std::string& path, const AutomationProcessOutput& help,
+                                        const AutomationProcessOutput& doctor, const AutomationProcessOutput& apps) {
     const std::string text = detail::combinedProbeOutput({&help, &doctor, &apps});
     const std::string lowered = base::lowercased(text);
-
     AutomationDependencyStatus status = AutomationDependencyStatus::unknown();
     status.accessibilityPermission = permissionState("accessibility", lowered);
     status.screenRecordingPermission = permissionState("screen recording", lowered);
     const bool missing = status.accessibilityPermission == CUAPermissionState::missing ||
                          status.screenRecordingPermission == CUAPermissionState::missing;
-    status.readiness = apps.exitCode == 0 ? AutomationDependencyReadiness::ready
-                       : missing          ? AutomationDependencyReadiness::needsPermissions
-                       : doctor.exitCode != 0 ? AutomationDependencyReadiness::error
-                                              : AutomationDependencyReadiness::ready;
+    status.readiness = apps.exitCode == 0       ? AutomationDependencyReadiness::ready
+                       : missing                ? AutomationDependencyReadiness::needsPermissions
+                       : doctor.exitCode != 0   ? AutomationDependencyReadiness::error
+                                                : AutomationDependencyReadiness::ready;
     status.version = version(text);
-    status.binaryPath = tool->path;
+    status.binaryPath = path;
     status.lastCheckedAt = platform::Scheduler::shared().now();
     if (status.readiness == AutomationDependencyReadiness::error) status.lastError = text;
-    co_return status;
+    return status;
+}
+
+}  // namespace
+
+QCoro::Task<AutomationDependencyStatus> ProcessComputerUseAutomationClient::status() {
+    const auto tool = co_await resolve();
+    if (!tool) co_return detail::notInstalledStatus();
+    // Named, not braced inside the co_await: GCC 12 cannot keep a braced list across a suspension.
+    std::vector<std::string> helpArguments{"-h"}, doctorArguments{"doctor"}, appsArguments{"call", "list_apps"};
+    const auto help = co_await runner_.run(tool->path, std::move(helpArguments), 5, tool->environment, {}, std::nullopt);
+    const auto doctor = co_await runner_.run(tool->path, std::move(doctorArguments), 12, tool->environment, {}, std::nullopt);
+    const auto apps = co_await runner_.run(tool->path, std::move(appsArguments), 12, tool->environment, {}, std::nullopt);
+    co_return probedStatus(tool->path, help, doctor, apps);
 }
 
 QCoro::Task<keelbase::AutomationProposal> ProcessComputerUseAutomationClient::prepare(ComputerUseAutomationRequest request) {
@@ -77,10 +88,11 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessComputerUseAutomationCli
     if (!tool) throw AutomationClientError::executableMissing(commandName);
     const auto calls = callsJSON(proposal.proposedInstruction);
     if (!calls) throw AutomationClientError::unsupportedProposal("Computer Use execution requires JSON with a calls array.");
-    const auto output = co_await runner_.run(tool->path, {"call", "--calls", *calls}, std::nullopt, tool->environment,
+    std::vector<std::string> callArguments{"call", "--calls", *calls}, turnEndedArguments{"turn-ended"};
+    const auto output = co_await runner_.run(tool->path, std::move(callArguments), std::nullopt, tool->environment,
                                              detail::directRunProgress(proposal.id, AIAutomationMethod::computerUse, progress),
                                              proposal.id);
-    co_await runner_.run(tool->path, {"turn-ended"}, 5, tool->environment, {}, std::nullopt);
+    co_await runner_.run(tool->path, std::move(turnEndedArguments), 5, tool->environment, {}, std::nullopt);
     co_return detail::directRunResult(proposal.id, AIAutomationMethod::computerUse, output);
 }
 

@@ -241,7 +241,7 @@ TEST(AIAutomationAgentRunnerIntegrationTest, UnusableRepliesFailAfterNotifyingAn
         std::vector<std::string> titles = {"MCP session", "MCP tools", "Provider prompt 1", "LLM response 1"};
         if (c.stderrSection) titles.push_back("MCP stderr");
         EXPECT_EQ(testing::sectionTitles(agent.transcript()), titles) << c.reply;
-        if (c.stderrSection) EXPECT_EQ(testing::sectionBody(agent.transcript(), "MCP stderr"), *c.stderrSection);
+        EXPECT_EQ(testing::sectionBody(agent.transcript(), "MCP stderr"), c.stderrSection.value_or(""));
         EXPECT_TRUE(agent.notifiedTurnEnded()) << c.reply;
         EXPECT_TRUE(agent.serverEnded()) << c.reply;
         EXPECT_TRUE(agent.toolCalls().empty());
@@ -281,7 +281,7 @@ TEST(AIAutomationAgentRunnerIntegrationTest, NewBrowserTabsAreBroughtToTheFront)
         EXPECT_EQ(agent.toolCalls(), expectedCalls) << c.name;
         const auto titles = testing::sectionTitles(result.stdout);
         EXPECT_EQ(std::count(titles.begin(), titles.end(), "Browser tab activation"), c.activation ? 1 : 0) << c.name;
-        if (c.activation) EXPECT_EQ(testing::sectionBody(result.stdout, "Browser tab activation"), *c.activation) << c.name;
+        EXPECT_EQ(testing::sectionBody(result.stdout, "Browser tab activation"), c.activation.value_or("")) << c.name;
         // The activation never reaches the model.
         EXPECT_EQ(agent.chat->calls()[1].request.userText.find("Page.bringToFront"), std::string::npos) << c.name;
         EXPECT_EQ(testing::sectionBody(result.stdout, "Final answer"), "Opened.");

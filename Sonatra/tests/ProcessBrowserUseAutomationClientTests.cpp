@@ -191,7 +191,7 @@ TEST(ProcessBrowserUseAutomationClientIntegrationTest, AnAgentRunServesTheSessio
 
 TEST(ProcessBrowserUseAutomationClientTest, AProposalDescribesTheBrowserRunAndTheCandidatesCoverBothNames) {
     const auto id = base::UUID::random();
-    const auto proposal = platform::testing::run(ProcessBrowserUseAutomationClient({}).prepare({id, "Open news", "", std::nullopt, true}));
+    const auto proposal = platform::testing::run(ProcessBrowserUseAutomationClient(std::vector<std::string>{}).prepare({id, "Open news", "", std::nullopt, true}));
     EXPECT_EQ(proposal, (keelbase::AutomationProposal{.id = id,
                                                       .method = AIAutomationMethod::browserUse,
                                                       .userRequest = "Open news",

@@ -150,7 +150,7 @@ TEST(ProcessComputerUseAutomationClientIntegrationTest, ADirectRunPassesTheCalls
 
 TEST(ProcessComputerUseAutomationClientIntegrationTest, AProposalDescribesTheComputerUseRun) {
     const auto id = base::UUID::random();
-    const auto proposal = platform::testing::run(ProcessComputerUseAutomationClient({}).prepare({id, "Open Mail", "ignored", std::nullopt, true}));
+    const auto proposal = platform::testing::run(ProcessComputerUseAutomationClient(std::vector<std::string>{}).prepare({id, "Open Mail", "ignored", std::nullopt, true}));
     EXPECT_EQ(proposal, (keelbase::AutomationProposal{.id = id,
                                                       .method = AIAutomationMethod::computerUse,
                                                       .userRequest = "Open Mail",

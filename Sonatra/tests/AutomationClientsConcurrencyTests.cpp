@@ -36,8 +36,7 @@ TEST(AutomationClientsConcurrencyTest, AnotherThreadCancelsAnAgentRunAndADirectR
     platform::testing::ensureApplication();
     AutomationToolHome home;
     testing::StubMCPServer server(testing::toolServerTable({"click"}, {{"tools/call", Json::array({{{"sleep", 30}}})}}));
-    std::string exec = "exec '" + server.path() + "'";
-    for (const auto& argument : server.arguments()) exec += " '" + argument + "'";
+    const std::string exec = testing::execCommand(server);
     home.writeTool("open-computer-use", "case \"$1\" in mcp) " + exec + " ;; call) exec sleep 30 ;; esac");
     ProcessComputerUseAutomationClient client;
 

@@ -1,5 +1,7 @@
 #include "AutomationTestSupport.h"
 
+#include <sonatra/testing/StubMCPServer.h>
+
 #include <base/JsonCoding.h>
 
 #include <filesystem>
@@ -90,6 +92,12 @@ bool eventually(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
+}
+
+std::string execCommand(const StubMCPServer& server) {
+    std::string command = "exec '" + server.path() + "'";
+    for (const auto& argument : server.arguments()) command += " '" + argument + "'";
+    return command;
 }
 
 void writeScript(const std::filesystem::path& path, const std::string& body) {

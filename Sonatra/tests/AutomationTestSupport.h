@@ -13,6 +13,8 @@
 
 namespace sonatra::testing {
 
+class StubMCPServer;
+
 // A JSON-RPC answer line of the stub tool server carrying `result` (or an error).
 std::string resultLine(const base::Json& result);
 std::string errorLine(const std::string& message);
@@ -35,6 +37,9 @@ std::string finalDecision(const std::string& answer, const std::string& title = 
 
 // Polls until `condition` holds, at most five seconds.
 bool eventually(const std::function<bool()>& condition);
+
+// The shell command that turns a fake tool into the stub tool server.
+std::string execCommand(const StubMCPServer& server);
 
 // Writes an executable shell script.
 void writeScript(const std::filesystem::path& path, const std::string& body);

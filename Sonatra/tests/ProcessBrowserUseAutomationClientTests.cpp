@@ -169,8 +169,7 @@ TEST(ProcessBrowserUseAutomationClientIntegrationTest, AnAgentRunServesTheSessio
     platform::testing::ensureApplication();
     AutomationToolHome home;
     testing::StubMCPServer server(testing::toolServerTable({"open_tab"}, {{"tools/call", {testing::resultLine({{"ended", true}})}}}));
-    std::string exec = "exec '" + server.path() + "'";
-    for (const auto& argument : server.arguments()) exec += " '" + argument + "'";
+    const std::string exec = testing::execCommand(server);
     home.writeTool("open-browser-use", "[ \"$1\" = mcp ] && " + exec);
     auto chat = std::make_shared<testing::ScriptedChatCompletionClient>();
     chat->answer(testing::reply(testing::finalDecision("Done.")));

@@ -182,8 +182,7 @@ TEST(ProcessComputerUseAutomationClientIntegrationTest, ACancelEndsAnAgentRunsTo
     for (const auto& c : cases) {
         AutomationToolHome home;
         testing::StubMCPServer server(testing::toolServerTable({"click"}, {{"tools/call", Json::array({{{"sleep", 30}}})}}));
-        std::string exec = "exec '" + server.path() + "'";
-        for (const auto& argument : server.arguments()) exec += " '" + argument + "'";
+        const std::string exec = testing::execCommand(server);
         home.writeTool("open-computer-use", "[ \"$1\" = mcp ] && " + exec);
         auto chat = std::make_shared<testing::ScriptedChatCompletionClient>();
         chat->answer(testing::reply(testing::toolDecision("click", {{"x", 1}})));

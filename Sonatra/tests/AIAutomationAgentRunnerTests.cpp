@@ -3,6 +3,7 @@
 #include <sonatra/AIAutomationAgentRunner.h>
 #include <sonatra/AutomationClientError.h>
 #include <sonatra/MCPClientError.h>
+#include <sonatra/TransportError.h>
 #include <sonatra/testing/ScriptedChatCompletionClient.h>
 #include <sonatra/testing/StubMCPServer.h>
 
@@ -246,6 +247,21 @@ TEST(AIAutomationAgentRunnerIntegrationTest, UnusableRepliesFailAfterNotifyingAn
         EXPECT_TRUE(agent.serverEnded()) << c.reply;
         EXPECT_TRUE(agent.toolCalls().empty());
     }
+}
+
+TEST(AIAutomationAgentRunnerIntegrationTest, AChatFailurePassesUnchangedThroughTheFailurePath) {
+    AgentRun agent(testing::toolServerTable({"list_apps"}, {}));
+    agent.chat->fail(TransportError(TransportError::Kind::timedOut, 5, "The request timed out."));
+    try {
+        agent.run(testing::agentRequest(AIAutomationMethod::computerUse));
+        ADD_FAILURE() << "the run succeeded";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.kind(), TransportError::Kind::timedOut);
+        EXPECT_STREQ(error.what(), "The request timed out.");
+    }
+    EXPECT_EQ(testing::sectionTitles(agent.transcript()), (std::vector<std::string>{"MCP session", "MCP tools", "Provider prompt 1"}));
+    EXPECT_TRUE(agent.notifiedTurnEnded());
+    EXPECT_TRUE(agent.serverEnded());
 }
 
 TEST(AIAutomationAgentRunnerIntegrationTest, NewBrowserTabsAreBroughtToTheFront) {

@@ -208,6 +208,7 @@ base::URL FakeWebSocketServer::url(std::string_view pathAndQuery) const {
 }
 
 QSslConfiguration FakeWebSocketServer::clientConfiguration() {
+    platform::testing::ensureApplication();  // Qt finds its TLS backend through the application
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificates(QSslCertificate::fromData(TestCertificates::shared().read("ca.crt")));
     return configuration;

@@ -143,8 +143,10 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, ACommitOfAnAlreadyCommittedBu
 }
 
 TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, ASilentLastSegmentCompletesWithNoText) {
-    OpenAIRealtimeServiceFake silent{server, testing::realtimeKey, {}};
-    auto session = start();
+    testing::FakeWebSocketServer quiet;
+    OpenAIRealtimeServiceFake silent{quiet, testing::realtimeKey, {}};
+    OpenAIRealtimeTranscriptionProvider toQuiet{quiet.url("/v1"), "conf", "m", testing::realtimeKeyStore(), testing::testConnector()};
+    auto session = run(toQuiet.startSession({}));
     append(*session, testing::speech(2));
     EXPECT_EQ(testing::finished(*session), "");
 }

@@ -1,6 +1,8 @@
 #include <sonatra/testing/RealtimeServiceFake.h>
 
 #include <base/JsonCoding.h>
+#include <base/Text.h>
+#include <base/UUID.h>
 
 namespace sonatra::testing {
 
@@ -14,6 +16,12 @@ RealtimeServiceFake::RealtimeServiceFake(FakeWebSocketServer& server, std::strin
 
 void RealtimeServiceFake::expect(bool condition, const std::string& problem) {
     if (!condition) problems_.push_back(problem);
+}
+
+void RealtimeServiceFake::expectEventID(const base::Json& event) {
+    const std::string id = event.value("event_id", "");
+    const auto uuid = base::UUID::fromString(id);
+    expect(uuid && id == base::lowercased(uuid->uuidString()), "event id " + id);
 }
 
 std::optional<base::Json> RealtimeServiceFake::sortedObject(const WebSocketMessage& message) {

@@ -16,7 +16,8 @@ class RealtimeServiceFake {
 public:
     const std::vector<std::string>& problems() const { return problems_; }
     FakeWebSocketServer& server() { return server_; }
-    FakeWebSocketPeer& peer() { return server_.peer(); }
+    // The latest connection.
+    FakeWebSocketPeer& peer() { return server_.peer(server_.peerCount() - 1); }
 
 protected:
     RealtimeServiceFake(FakeWebSocketServer& server, std::string authorization);
@@ -25,6 +26,8 @@ protected:
     void expect(bool condition, const std::string& problem);
     // A JSON object written compactly with its keys sorted; none (and a problem) otherwise.
     std::optional<base::Json> sortedObject(const WebSocketMessage& message);
+    // "event_id": a UUID in its 36-character form, lower case.
+    void expectEventID(const base::Json& event);
     virtual void received(FakeWebSocketPeer& peer, const WebSocketMessage& message) = 0;
 
 private:

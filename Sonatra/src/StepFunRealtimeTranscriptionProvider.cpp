@@ -1,0 +1,29 @@
+#include <sonatra/StepFunRealtimeTranscriptionProvider.h>
+
+#include <sonatra/StepFunRealtimeSupport.h>
+#include <sonatra/StepFunRealtimeTranscriptionSession.h>
+
+#include "CloudRequestSupport.h"
+#include "RealtimeProviderSupport.h"
+
+namespace sonatra {
+
+StepFunRealtimeTranscriptionProvider::StepFunRealtimeTranscriptionProvider(base::URL baseURL, std::string configurationID, std::string modelID,
+                                                                           std::shared_ptr<const SonatraCredentialStore> credentialStore,
+                                                                           std::shared_ptr<SonatraWebSocketConnector> connector)
+    : baseURL_(std::move(baseURL)), configurationID_(std::move(configurationID)), modelID_(std::move(modelID)),
+      credentialStore_(std::move(credentialStore)), connector_(std::move(connector)) {}
+
+QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> StepFunRealtimeTranscriptionProvider::startSession(
+    RealtimeTranscriptionStartRequest request, base::CancellationToken) {
+    const std::string key = detail::requiredAPIKey(*credentialStore_, configurationID_);
+    auto connection = co_await connector_->connect(detail::realtimeRequest(baseURL_, "Bearer " + key));
+    std::string update = StepFunRealtimeSupport::sessionUpdate(modelID_, request.languageRoute.providerLanguage, request.promptHint);
+    co_return co_await detail::afterConnecting(
+        connection, [update = std::move(update)](std::shared_ptr<SonatraWebSocketConnection> opened)
+                        -> QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> {
+            co_return co_await StepFunRealtimeTranscriptionSession::open(opened, update);
+        });
+}
+
+}  // namespace sonatra

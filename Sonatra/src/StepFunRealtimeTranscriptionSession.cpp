@@ -7,6 +7,8 @@
 #include <sonatra/SonatraProviderError.h>
 #include <sonatra/StepFunRealtimeSupport.h>
 
+#include "HeldAudio.h"
+
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -20,37 +22,26 @@ QCoro::Task<std::shared_ptr<StepFunRealtimeTranscriptionSession>> StepFunRealtim
     co_return session;
 }
 
+StepFunRealtimeTranscriptionSession::StepFunRealtimeTranscriptionSession(std::shared_ptr<SonatraWebSocketConnection> connection)
+    : RealtimeSessionFrame(std::move(connection)),
+      pendingAudio_(std::make_unique<HeldAudio>(
+          [this](const base::Bytes& chunk) { return this->connection().send(StepFunRealtimeSupport::appendAudio(chunk)); },
+          [this]() -> QCoro::Task<void> {
+              co_await this->connection().send(StepFunRealtimeSupport::commit());
+              commitSent_ = true;
+          })) {}
+
+StepFunRealtimeTranscriptionSession::~StepFunRealtimeTranscriptionSession() = default;
+
 QCoro::Task<void> StepFunRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
-    base::Bytes audio = PCM16Resampler::resample(frame, 16000).pcm16LittleEndian;
-    if (!isSessionUpdated_ || !pendingAudio_.empty()) {
-        pendingAudio_.push_back(std::move(audio));
-        co_return;
-    }
-    co_await connection().send(StepFunRealtimeSupport::appendAudio(audio));
+    co_await pendingAudio_->append(PCM16Resampler::resample(frame, 16000).pcm16LittleEndian);
 }
 
 QCoro::Task<TranscriptionResult> StepFunRealtimeTranscriptionSession::finish(base::CancellationToken) {
     if (hasOutcome()) co_return co_await waitForOutcome();
-    finishRequested_ = true;
-    // Before the confirmation, or while the backlog goes out, the read loop commits after it.
-    if (isSessionUpdated_ && pendingAudio_.empty()) co_await commitOnce();
+    co_await pendingAudio_->end();
     restartFinalizationTimeout();
     co_return co_await waitForOutcome();
-}
-
-QCoro::Task<void> StepFunRealtimeTranscriptionSession::commitOnce() {
-    if (commitSent_) co_return;
-    co_await connection().send(StepFunRealtimeSupport::commit());
-    commitSent_ = true;
-}
-
-// A chunk leaves the backlog only once it is sent, so audio appended meanwhile joins its end.
-QCoro::Task<void> StepFunRealtimeTranscriptionSession::sendBacklogAndCommit() {
-    while (!pendingAudio_.empty()) {
-        co_await connection().send(StepFunRealtimeSupport::appendAudio(pendingAudio_.front()));
-        pendingAudio_.pop_front();
-    }
-    if (finishRequested_) co_await commitOnce();
 }
 
 QCoro::Task<bool> StepFunRealtimeTranscriptionSession::handleMessage(base::Bytes message) {
@@ -59,8 +50,7 @@ QCoro::Task<bool> StepFunRealtimeTranscriptionSession::handleMessage(base::Bytes
     const base::Json* typeValue = RealtimeJSON::member(*event, {"type"});
     const std::string type = typeValue && typeValue->is_string() ? base::trimmed(typeValue->get<std::string>()) : "";
     if (type == "session.updated") {
-        isSessionUpdated_ = true;
-        co_await sendBacklogAndCommit();
+        co_await pendingAudio_->start();
     } else if (type == "conversation.item.input_audio_transcription.delta") {
         auto text = RealtimeJSON::string(RealtimeJSON::member(*event, {"text"}));
         if (!text) text = RealtimeJSON::string(RealtimeJSON::member(*event, {"delta"}));

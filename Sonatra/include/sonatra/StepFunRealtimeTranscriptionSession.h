@@ -2,11 +2,12 @@
 
 #include <sonatra/RealtimeSessionFrame.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 
 namespace sonatra {
+
+class HeldAudio;
 
 // A live transcription over the StepFun realtime websocket. Audio is held back until the
 // service confirms the session ("session.updated"); while that backlog is being sent, new
@@ -20,20 +21,18 @@ public:
     static QCoro::Task<std::shared_ptr<StepFunRealtimeTranscriptionSession>> open(std::shared_ptr<SonatraWebSocketConnection> connection,
                                                                                   std::string sessionUpdate);
 
+    ~StepFunRealtimeTranscriptionSession() override;
+
     QCoro::Task<void> appendPCM16(PCMFrame frame, base::CancellationToken token = {}) override;
     QCoro::Task<TranscriptionResult> finish(base::CancellationToken token = {}) override;
 
 private:
-    using RealtimeSessionFrame::RealtimeSessionFrame;
     QCoro::Task<bool> handleMessage(base::Bytes message) override;
     void finalizationTimedOut() override;
-    QCoro::Task<void> sendBacklogAndCommit();
-    QCoro::Task<void> commitOnce();
+    explicit StepFunRealtimeTranscriptionSession(std::shared_ptr<SonatraWebSocketConnection> connection);
 
     std::string finalTranscript_;
-    std::deque<base::Bytes> pendingAudio_;
-    bool isSessionUpdated_ = false;
-    bool finishRequested_ = false;
+    std::unique_ptr<HeldAudio> pendingAudio_;
     bool commitSent_ = false;
 };
 

@@ -14,16 +14,17 @@ AliyunBailianRealtimeTranscriptionProvider::AliyunBailianRealtimeTranscriptionPr
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> AliyunBailianRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
-    auto [websocket, kind] = AliyunRealtimeSupport::websocketRequest(baseURL_, configurationID_, modelID_, *credentialStore_);
-    auto connection = co_await connector_->connect(websocket);
+    const auto opening = AliyunRealtimeSupport::websocketRequest(baseURL_, configurationID_, modelID_, *credentialStore_);
+    const AliyunRealtimeSupport::Kind& kind = opening.second;
+    auto connection = co_await connector_->connect(opening.first);
+    detail::ClosesOnFailure guard(connection);
     std::string start = kind.protocol == AliyunRealtimeSupport::Kind::Protocol::fun
                             ? AliyunRealtimeSupport::runTask(kind.taskID, modelID_, request.languageRoute.providerLanguageHints)
                             : AliyunRealtimeSupport::sessionUpdate(modelID_, request.languageRoute.providerLanguage);
-    co_return co_await detail::afterConnecting(
-        connection, [kind = kind, modelID = modelID_, start = std::move(start)](std::shared_ptr<SonatraWebSocketConnection> opened)
-                        -> QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> {
-            co_return co_await AliyunBailianRealtimeTranscriptionSession::open(opened, kind, modelID, start);
-        });
+    std::shared_ptr<RealtimeTranscriptionSession> session =
+        co_await AliyunBailianRealtimeTranscriptionSession::open(connection, kind, modelID_, std::move(start));
+    guard.dismiss();
+    co_return session;
 }
 
 }  // namespace sonatra

@@ -64,14 +64,13 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> OpenAIRealtimeTranscr
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
     const URLRequest websocket = websocketRequest();
     auto connection = co_await connector_->connect(websocket);
+    detail::ClosesOnFailure guard(connection);
     std::string update = OpenAIRealtimeTranscriptionMessageBuilder::sessionUpdate(modelID_, request.languageRoute.providerLanguage,
                                                                                   request.promptHint);
-    co_return co_await detail::afterConnecting(
-        connection, [timeout = websocket.timeoutInterval, update = std::move(update)](std::shared_ptr<SonatraWebSocketConnection> opened)
-                        -> QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> {
-            co_await waitForInitialSessionEvent(opened, timeout);
-            co_return co_await OpenAIRealtimeTranscriptionSession::open(opened, update);
-        });
+    co_await waitForInitialSessionEvent(connection, websocket.timeoutInterval);
+    std::shared_ptr<RealtimeTranscriptionSession> session = co_await OpenAIRealtimeTranscriptionSession::open(connection, std::move(update));
+    guard.dismiss();
+    co_return session;
 }
 
 }  // namespace sonatra

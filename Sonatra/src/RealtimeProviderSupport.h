@@ -7,7 +7,6 @@
 #include <base/Json.h>
 #include <base/URL.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,19 +32,19 @@ std::string sortedJson(const base::Json& value);
 // A fresh random UUID, lower-cased, for the services' event ids.
 std::string eventID();
 
-// What follows connect: when it fails, the connection is closed before the error goes on.
-template <class Opening>
-QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> afterConnecting(std::shared_ptr<SonatraWebSocketConnection> connection,
-                                                                           Opening opening) {
-    std::exception_ptr failure;
-    try {
-        auto session = co_await opening(connection);
-        co_return session;
-    } catch (...) {
-        failure = std::current_exception();
+// Closes the connection when the start that follows connect fails (when it is not dismissed).
+class ClosesOnFailure {
+public:
+    explicit ClosesOnFailure(std::shared_ptr<SonatraWebSocketConnection> connection) : connection_(std::move(connection)) {}
+    ~ClosesOnFailure() {
+        if (connection_) connection_->cancel();
     }
-    connection->cancel();
-    std::rethrow_exception(failure);
-}
+    ClosesOnFailure(const ClosesOnFailure&) = delete;
+    ClosesOnFailure& operator=(const ClosesOnFailure&) = delete;
+    void dismiss() { connection_.reset(); }
+
+private:
+    std::shared_ptr<SonatraWebSocketConnection> connection_;
+};
 
 }  // namespace sonatra::detail

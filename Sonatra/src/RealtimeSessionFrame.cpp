@@ -26,7 +26,8 @@ RealtimeSessionFrame::~RealtimeSessionFrame() { finalizationTimer_.cancel(); }
 
 void RealtimeSessionFrame::startReading() { readLoop(shared_from_this()); }
 
-QCoro::Task<void> RealtimeSessionFrame::readLoop(std::shared_ptr<RealtimeSessionFrame> self) {
+// The coroutine's copy of `keepAlive` holds the session until the loop returns.
+QCoro::Task<void> RealtimeSessionFrame::readLoop([[maybe_unused]] std::shared_ptr<RealtimeSessionFrame> keepAlive) {
     while (!isCancelled_) {
         base::Bytes message;
         try {

@@ -19,14 +19,12 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> SonioxRealtimeTranscr
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
     const std::string key = detail::requiredAPIKey(*credentialStore_, configurationID_);
     auto connection = co_await connector_->connect(detail::realtimeRequest(baseURL_, "Bearer " + key));
+    detail::ClosesOnFailure guard(connection);
     std::string start = SonioxRealtimeStartMessageBuilder::message(modelID_, request.languageRoute, providerOptions_, request.promptHint, 16000, 1);
-    co_return co_await detail::afterConnecting(
-        connection, [start = std::move(start)](std::shared_ptr<SonatraWebSocketConnection> opened)
-                        -> QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> {
-            co_await opened->send(start);
-            std::shared_ptr<RealtimeTranscriptionSession> session = SonioxRealtimeTranscriptionSession::open(opened);
-            co_return session;
-        });
+    co_await connection->send(std::move(start));
+    std::shared_ptr<RealtimeTranscriptionSession> session = SonioxRealtimeTranscriptionSession::open(connection);
+    guard.dismiss();
+    co_return session;
 }
 
 }  // namespace sonatra

@@ -18,12 +18,11 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> StepFunRealtimeTransc
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
     const std::string key = detail::requiredAPIKey(*credentialStore_, configurationID_);
     auto connection = co_await connector_->connect(detail::realtimeRequest(baseURL_, "Bearer " + key));
+    detail::ClosesOnFailure guard(connection);
     std::string update = StepFunRealtimeSupport::sessionUpdate(modelID_, request.languageRoute.providerLanguage, request.promptHint);
-    co_return co_await detail::afterConnecting(
-        connection, [update = std::move(update)](std::shared_ptr<SonatraWebSocketConnection> opened)
-                        -> QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> {
-            co_return co_await StepFunRealtimeTranscriptionSession::open(opened, update);
-        });
+    std::shared_ptr<RealtimeTranscriptionSession> session = co_await StepFunRealtimeTranscriptionSession::open(connection, std::move(update));
+    guard.dismiss();
+    co_return session;
 }
 
 }  // namespace sonatra

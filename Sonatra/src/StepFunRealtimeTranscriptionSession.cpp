@@ -26,10 +26,12 @@ StepFunRealtimeTranscriptionSession::StepFunRealtimeTranscriptionSession(std::sh
     : RealtimeSessionFrame(std::move(connection)),
       pendingAudio_(std::make_unique<HeldAudio>(
           [this](const base::Bytes& chunk) { return this->connection().send(StepFunRealtimeSupport::appendAudio(chunk)); },
-          [this]() -> QCoro::Task<void> {
-              co_await this->connection().send(StepFunRealtimeSupport::commit());
-              commitSent_ = true;
-          })) {}
+          [this] { return sendCommit(); })) {}
+
+QCoro::Task<void> StepFunRealtimeTranscriptionSession::sendCommit() {
+    co_await connection().send(StepFunRealtimeSupport::commit());
+    commitSent_ = true;
+}
 
 StepFunRealtimeTranscriptionSession::~StepFunRealtimeTranscriptionSession() = default;
 

@@ -74,7 +74,7 @@ protected:
 private:
     using Stream = std::pair<platform::AsyncStream<TranscriptionPartialResult>, platform::AsyncStream<TranscriptionPartialResult>::Continuation>;
     RealtimeSessionFrame(std::shared_ptr<SonatraWebSocketConnection> connection, Stream made);
-    QCoro::Task<void> readLoop(std::shared_ptr<RealtimeSessionFrame> self);
+    QCoro::Task<void> readLoop(std::shared_ptr<RealtimeSessionFrame> keepAlive);
     void settle(Outcome outcome);
     void finalizationExpired();
 

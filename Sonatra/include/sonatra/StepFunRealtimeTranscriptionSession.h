@@ -29,6 +29,7 @@ public:
 private:
     QCoro::Task<bool> handleMessage(base::Bytes message) override;
     void finalizationTimedOut() override;
+    QCoro::Task<void> sendCommit();
     explicit StepFunRealtimeTranscriptionSession(std::shared_ptr<SonatraWebSocketConnection> connection);
 
     std::string finalTranscript_;

@@ -3,6 +3,7 @@
 #include <sonatra/testing/RealtimeServiceFake.h>
 
 #include <base/Base64.h>
+#include <base/JsonCoding.h>
 
 #include <deque>
 #include <string>

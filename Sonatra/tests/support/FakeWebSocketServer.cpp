@@ -181,8 +181,9 @@ struct FakeWebSocketServer::Impl {
     }
 };
 
-FakeWebSocketServer::FakeWebSocketServer(Certificate certificate) : impl_(std::make_unique<Impl>()) {
-    platform::testing::ensureApplication();
+// The application comes first: Qt finds its TLS backend through it.
+FakeWebSocketServer::FakeWebSocketServer(Certificate certificate)
+    : impl_((platform::testing::ensureApplication(), std::make_unique<Impl>())) {
     const auto& certificates = TestCertificates::shared();
     const bool signedByCA = certificate == Certificate::signedByTestCA;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();

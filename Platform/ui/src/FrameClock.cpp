@@ -25,12 +25,14 @@ Duration FrameClock::uptime() const { return Scheduler::shared().uptime(); }
 
 void FrameClock::scheduleTick() {
     Scheduler& scheduler = Scheduler::shared();
-    if (frames_.empty() || tickingOn_ == &scheduler) return;
+    if (frames_.empty() || (!pendingTick_.expired() && tickingOn_ == &scheduler)) return;
+    auto ticket = std::make_shared<const bool>(true);
+    pendingTick_ = ticket;
     tickingOn_ = &scheduler;
     std::weak_ptr<bool> alive = alive_;
-    scheduler.after(interval, [this, alive] {
+    scheduler.after(interval, [this, alive, ticket]() mutable {
         if (!alive.lock()) return;
-        tickingOn_ = nullptr;
+        ticket.reset();
         tick();
     });
 }

@@ -33,7 +33,9 @@ private:
 
     std::map<std::uint64_t, std::shared_ptr<Frame>> frames_;
     std::uint64_t nextID_ = 0;
-    // The scheduler that holds the pending tick; a test's scheduler may go before this clock.
+    // Held by the pending tick's work: it expires when the tick ran, or when its scheduler (a
+    // test's) went away with the tick still pending.
+    std::weak_ptr<const bool> pendingTick_;
     const Scheduler* tickingOn_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

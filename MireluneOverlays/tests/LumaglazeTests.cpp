@@ -9,6 +9,8 @@
 #include <platform/ui/Appearance.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -223,6 +225,22 @@ TEST(LumaglazeIntegrationTest, TheBundledShaderDrawsAGlowUnderLlvmpipe) {
     for (int y = 0; y < frame.height(); y += 4)
         for (int x = 0; x < frame.width(); x += 4) lit += qAlpha(frame.pixel(x, y)) > 0;
     EXPECT_GT(lit, 100);
+
+    // The glass on a window of this display, idle and thinking, for people to look at.
+    for (const auto state : {LiquidGradientState::idle, LiquidGradientState::thinking}) {
+        QWidget host;
+        host.setStyleSheet("background: #5a6a7a");
+        host.resize(420, 90);
+        LiquidGradientGlassView* glass =
+            liquidGradient(host, {Qt::black, 0.6, state, 10, 36, 19, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 18});
+        host.show();
+        platform::testing::eventually([&] {
+            QApplication::processEvents();
+            return state == LiquidGradientState::idle || glass->thinkingGlowView().layerOpacity() >= 1;
+        });
+        EXPECT_EQ(glass->thinkingGlowView().hasRenderer(), true);
+        platform::ui::testing::saveScreenshot(host, state == LiquidGradientState::idle ? "glass-idle" : "glass-thinking");
+    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ vec4 thinkingGlowFragment(vec2 fragCoord) {
     float band = pow(bottom, 2.2) * (0.35 + 0.65 * wave);
 
     vec3 blue = vec3(0.25, 0.55, 1.0), violet = vec3(0.72, 0.35, 0.95), rose = vec3(1.0, 0.42, 0.55);
-    float hue = fract(along + t * 0.05);
+    float hue = 0.5 + 0.5 * sin(6.2831853 * (along + t * 0.05));
     vec3 color = mix(mix(blue, violet, smoothstep(0.0, 0.5, hue)), rose, smoothstep(0.5, 1.0, hue));
 
     float sparkle = 0.0;

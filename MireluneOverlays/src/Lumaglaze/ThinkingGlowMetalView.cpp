@@ -42,9 +42,13 @@ ThinkingGlowMetalView::ThinkingGlowMetalView(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    watchWindow();
 }
 
-ThinkingGlowMetalView::~ThinkingGlowMetalView() { stopRendering(); }
+ThinkingGlowMetalView::~ThinkingGlowMetalView() {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    stopRendering();
+}
 
 void ThinkingGlowMetalView::setRendererFactory(RendererFactory factory) { installedFactory() = std::move(factory); }
 
@@ -146,14 +150,33 @@ void ThinkingGlowMetalView::setActive(bool active, bool animated) {
     });
 }
 
+// The window the view is in shows and hides it: its top-level's show and hide events are the
+// view's entering and leaving a window.
+void ThinkingGlowMetalView::watchWindow() {
+    QObject* top = window();
+    if (top == watchedWindow_) return;
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top == this ? nullptr : top;
+    if (watchedWindow_) watchedWindow_->installEventFilter(this);
+}
+
+void ThinkingGlowMetalView::windowChanged() {
+    if (isInWindow() && isActive_)
+        startRendering();
+    else if (!isInWindow())
+        stopRendering();
+}
+
+bool ThinkingGlowMetalView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) windowChanged();
+    return QWidget::eventFilter(watched, event);
+}
+
 bool ThinkingGlowMetalView::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // Entering or leaving a window: the frames follow.
     if (event->type() == QEvent::ParentChange) {
-        if (isInWindow() && isActive_)
-            startRendering();
-        else if (!isInWindow())
-            stopRendering();
+        watchWindow();
+        windowChanged();
     }
     if (event->type() == QEvent::ScreenChangeInternal) renderFrame();
     return handled;

@@ -54,11 +54,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool isInWindow() const;
+    void watchWindow();
+    void windowChanged();
     double scale() const;
     QSize pixelSize() const;
     void renderFrame();
@@ -78,6 +81,7 @@ private:
     double glowCornerRadius_ = 0;
     platform::ui::AnimatedValue<double> opacity_;
     QImage frame_;
+    QObject* watchedWindow_ = nullptr;
     ThinkingGlowUniforms lastUniforms_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -19,7 +19,9 @@ void ensureWidgetApplication() {
     static int argc = 1;
     static char name[] = "mirelune-ui-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    // Never destroyed: at exit Qt's thread storage is gone before a static application would be,
+    // and tearing down a GL context's storage then crashes the process.
+    [[maybe_unused]] static auto* application = new QApplication(argc, argv);
 }
 
 std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name) {

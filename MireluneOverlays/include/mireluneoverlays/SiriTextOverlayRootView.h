@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mireluneoverlays/SiriTextOverlayPresentation.h>
+
+#include <platform/Geometry.h>
+#include <platform/ui/AnimatedValue.h>
+
+#include <QWidget>
+
+#include <functional>
+
+namespace mireluneoverlays {
+
+class SiriOrbMetadataOverlay;
+class ScaleFadeEffect;
+
+// The Siri text panel's content: the bubble of the state's presentation at the bottom centre,
+// scaled about its bottom by the entry scale and faded by the visibility, reporting its size.
+class SiriTextOverlayRootView final : public QWidget {
+    Q_OBJECT
+
+public:
+    SiriTextOverlayRootView(SiriTextOverlayPanelState& state, std::function<void(platform::Size)> onSizeChange, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void presentationChanged();
+    void reportSize();
+    void place();
+
+    SiriTextOverlayPanelState& state_;
+    std::function<void(platform::Size)> onSizeChange_;
+    SiriOrbMetadataOverlay* bubble_ = nullptr;
+    ScaleFadeEffect* effect_ = nullptr;
+    platform::ui::AnimatedValue<double> opacity_;
+    platform::ui::AnimatedValue<double> scale_;
+};
+
+}  // namespace mireluneoverlays

@@ -26,7 +26,8 @@ float roundedBoxDistance(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 
-float hash(float n) { return fract(sin(n) * 43758.5453123); }
+// Spreads particle n evenly over 0 … 1 (additive recurrence by the golden ratio): no sine per pixel.
+float spread(float n, float seed) { return fract(seed + n * 0.6180339887); }
 
 vec4 thinkingGlowFragment(vec2 fragCoord) {
     vec2 scale = glow.resolution / max(glow.viewSize, vec2(1.0));
@@ -50,9 +51,12 @@ vec4 thinkingGlowFragment(vec2 fragCoord) {
     for (int i = 0; i < 100; ++i) {
         if (float(i) >= glow.particleCount) break;
         float fi = float(i);
-        vec2 center = vec2(hash(fi * 7.1) * glow.viewSize.x,
-                           mod(hash(fi * 3.7) * glow.viewSize.y + t * (4.0 + 8.0 * hash(fi)), glow.viewSize.y));
-        sparkle += 0.6 * exp(-dot(point - center, point - center) / 3.0);
+        vec2 center = vec2(spread(fi, 0.13) * glow.viewSize.x,
+                           mod(spread(fi * 1.7, 0.71) * glow.viewSize.y + t * (4.0 + 8.0 * spread(fi * 2.3, 0.37)), glow.viewSize.y));
+        vec2 offset = point - center;
+        float distance2 = dot(offset, offset);
+        // A sparkle reaches about 4 points; past that it adds nothing worth an exp.
+        if (distance2 < 16.0) sparkle += 0.6 * (1.0 - distance2 / 16.0) * (1.0 - distance2 / 16.0);
     }
 
     float alpha = clamp((rim * 0.9 + band * 0.55 + sparkle) * glow.intensity, 0.0, 1.0);

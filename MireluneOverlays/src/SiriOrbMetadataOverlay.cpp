@@ -10,6 +10,7 @@
 
 #include <base/Text.h>
 
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -138,6 +139,15 @@ QSize SiriOrbMetadataOverlay::sizeHint() const {
     const double padding = 2 * SiriOrbMetadataOverlayContent::padding;
     width = std::min(width + padding, content_.transcriptionMaxWidth + 28);
     return {int(std::ceil(width)), int(std::ceil(height + padding))};
+}
+
+// The live text asks for a new layout when it commits; the bubble's own size follows it.
+bool SiriOrbMetadataOverlay::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        layOut();
+        updateGeometry();
+    }
+    return QWidget::event(event);
 }
 
 void SiriOrbMetadataOverlay::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,12 @@
 #include <mireluneoverlays/SiriTextOverlayRootView.h>
 
 #include <mireluneoverlays/SiriOrbMetadataOverlay.h>
+#include <mireluneoverlays/VoiceCaptureSiriTextOverlayPanel.h>
+
+#include <platform/ui/WindowPort.h>
 
 #include <QGraphicsEffect>
+#include <QEvent>
 #include <QPainter>
 
 namespace mireluneoverlays {
@@ -73,6 +77,7 @@ void SiriTextOverlayRootView::presentationChanged() {
         effect_ = new ScaleFadeEffect;
         effect_->set(scale_.value(), opacity_.value());
         bubble_->setGraphicsEffect(effect_);
+        bubble_->installEventFilter(this);
     } else {
         bubble_->setContent(std::move(content));
     }
@@ -92,9 +97,24 @@ void SiriTextOverlayRootView::place() {
     bubble_->setGeometry((width() - size.width()) / 2, height() - size.height(), size.width(), size.height());
 }
 
+// The bubble asks for a new layout when its live text commits: it is measured again.
+bool SiriTextOverlayRootView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bubble_ && event->type() == QEvent::LayoutRequest) {
+        place();
+        reportSize();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SiriTextOverlayRootView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place();
+}
+
+SiriTextOverlayRootView* hostSiriTextOverlayRootView(VoiceCaptureSiriTextOverlayPanel& panel, platform::ui::WindowPort& window) {
+    auto* root = new SiriTextOverlayRootView(panel.state(), [&panel](platform::Size size) { panel.scheduleContentSizeDidChange(size); });
+    window.configureTransparentHosting(root);
+    return root;
 }
 
 }  // namespace mireluneoverlays

@@ -1,4 +1,5 @@
 #include <mireluneoverlays/NotchShape.h>
+#include <mireluneoverlays/OverlayPanelBackground.h>
 #include <mireluneoverlays/StandardOverlayAnimatedSurface.h>
 #include <mireluneoverlays/StandardOverlayAnimatedSurfaceModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlaySpinningLoader.h>
@@ -122,6 +123,24 @@ TEST(OverlayShapesUiTest, TheSpinnerTurnsOnTheFrameClockAndASurfaceGrows) {
     scheduler.advance(platform::Duration(2));
     EXPECT_NEAR(surface.model().visibleSize().width, 300, 0.01);
     EXPECT_TRUE(surface.model().revealMask().horizontalStops().empty());
+}
+
+TEST(OverlayPanelBackgroundUiTest, TheTwoCompositions) {
+    platform::ui::testing::ensureWidgetApplication();
+    for (const auto kind : {OverlayPanelBackgroundStyle::Kind::liquidGradient, OverlayPanelBackgroundStyle::Kind::glass}) {
+        OverlayPanelBackgroundStyle style{kind, 20, QColor(255, 255, 255, 40), 1, {}, QColor(0, 0, 0, 115)};
+        style.look.cornerRadius = 3;  // the background's own radius wins
+        OverlayPanelBackground background(style);
+        background.resize(300, 80);
+        background.show();
+        const bool liquid = kind == OverlayPanelBackgroundStyle::Kind::liquidGradient;
+        EXPECT_EQ(background.glass() != nullptr, liquid);
+        if (liquid) {
+            EXPECT_EQ(background.glass()->cornerRadius(), 20);
+            EXPECT_EQ(background.glass()->geometry(), background.rect());
+        }
+        platform::ui::testing::saveScreenshot(background, liquid ? "background-liquid-gradient" : "background-glass");
+    }
 }
 
 }  // namespace

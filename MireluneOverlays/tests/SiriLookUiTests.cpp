@@ -1,6 +1,10 @@
 #include <mireluneoverlays/SiriLiquidFlowOrbView.h>
 #include <mireluneoverlays/SiriOrbMetadataOverlay.h>
 #include <mireluneoverlays/SiriTextOverlayRootView.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/VoiceCaptureSiriTextOverlayPanel.h>
+
+#include <platform/ui/testing/FakeWindowPort.h>
 
 #include <platform/testing/ManualScheduler.h>
 #include <platform/ui/testing/WidgetApplication.h>
@@ -131,6 +135,31 @@ TEST_F(SiriLookUiTest, TheRootViewReportsTheBubbleSize) {
     EXPECT_GT(reports.back().height, 28);
     state.setIsVisible(true, platform::ui::Animation::easeOut(0.18));
     advance(0.3);
+}
+
+// The panel, its root view and a window: the bubble measured by the view is what the window gets.
+TEST_F(SiriLookUiTest, TheHostedRootViewSizesThePanelsWindow) {
+    struct Orb final : OverlayAnchor {
+        platform::Rect frame() const override { return {{600, 40}, {193, 193}}; }
+    };
+    platform::ui::testing::FakeWindowPort window;
+    const platform::ui::Screen screen{{{0, 0}, {1512, 982}}, {{0, 0}, {1512, 950}}};
+    VoiceCaptureSiriTextOverlayPanel panel(screen, window);
+    SiriTextOverlayRootView* root = hostSiriTextOverlayRootView(panel, window);
+    ASSERT_EQ(window.hosted(), root);
+    root->resize(460, 300);
+    root->show();
+    VoiceCaptureOverlayModel model;
+    model.set_presentation(VoiceCaptureOverlayPresentation{VoiceCaptureOverlayPhase::listening});
+    model.set_partialText(std::string("book a table for two"));
+    model.set_microphoneName(std::string("USB Microphone"));
+    const auto orb = std::make_shared<Orb>();  // the panel holds its anchor weakly
+    panel.refreshLayout(model, orb);
+    advance(0.6);
+    EXPECT_TRUE(panel.state().isVisible());
+    EXPECT_EQ(window.frame().size, (platform::Size{double(root->findChild<SiriOrbMetadataOverlay*>()->sizeHint().width()),
+                                                   double(root->findChild<SiriOrbMetadataOverlay*>()->sizeHint().height())}));
+    delete root;
 }
 
 }  // namespace

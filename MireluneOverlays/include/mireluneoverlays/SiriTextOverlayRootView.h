@@ -9,9 +9,14 @@
 
 #include <functional>
 
+namespace platform::ui {
+class WindowPort;
+}
+
 namespace mireluneoverlays {
 
 class SiriOrbMetadataOverlay;
+class VoiceCaptureSiriTextOverlayPanel;
 class ScaleFadeEffect;
 
 // The Siri text panel's content: the bubble of the state's presentation at the bottom centre,
@@ -23,6 +28,7 @@ public:
     SiriTextOverlayRootView(SiriTextOverlayPanelState& state, std::function<void(platform::Size)> onSizeChange, QWidget* parent = nullptr);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -37,5 +43,9 @@ private:
     platform::ui::AnimatedValue<double> opacity_;
     platform::ui::AnimatedValue<double> scale_;
 };
+
+// Makes the panel's root view, hosted transparently in `window`, its size reports going to the
+// panel; the window owns it.
+SiriTextOverlayRootView* hostSiriTextOverlayRootView(VoiceCaptureSiriTextOverlayPanel& panel, platform::ui::WindowPort& window);
 
 }  // namespace mireluneoverlays

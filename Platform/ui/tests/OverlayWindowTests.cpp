@@ -1,4 +1,5 @@
 #include <platform/ui/OverlayWindow.h>
+#include <platform/ui/Screen.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <platform/testing/PrivateXServer.h>
@@ -90,6 +91,17 @@ TEST_F(OverlayWindowIntegrationTest, PlacesFramesInOverlayCoordinatesOverrideRed
         EXPECT_NE(info(window, "xwininfo", "-all").find("Override Redirect State: yes"), std::string::npos);
         EXPECT_EQ(window.frame(), (Rect{{100, 100}, {200, 50}}));
     }
+}
+
+TEST_F(OverlayWindowIntegrationTest, TheVisibleFrameLeavesOutTheDesktopsPanels) {
+    start(false);
+    EXPECT_EQ(platform::ui::Screen::current().front().visibleFrame, (Rect{{0, 0}, {1920, 1080}}));
+    // A 30-point panel along the top of the current desktop.
+    ASSERT_EQ(runCommand("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,30,1920,1050").exitStatus, 0);
+    const auto screen = platform::ui::Screen::current().front();
+    EXPECT_EQ(screen.frame, (Rect{{0, 0}, {1920, 1080}}));
+    EXPECT_EQ(screen.visibleFrame, (Rect{{0, 0}, {1920, 1050}}));
+    EXPECT_EQ(screen.backingScaleFactor, 1);
 }
 
 TEST_F(OverlayWindowIntegrationTest, FloatingIsAManagedWindowKeptAboveOnEveryDesktop) {

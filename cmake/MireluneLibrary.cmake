@@ -143,6 +143,20 @@ function(_mirelune_plugin_tests name)
     $<$<BOOL:${MIRELUNE_SANITIZED_TREE}>:MIRELUNE_SANITIZED_TREE>)
 endfunction()
 
+# moc's step re-runs only for the headers it saw last time, so a header added to a built tree
+# would never be run through moc: when the list of headers changes, its stamp goes.
+function(_mirelune_rerun_moc_on_new_headers name headers)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_headers.txt)
+  set(previous "")
+  if(EXISTS ${listing})
+    file(READ ${listing} previous)
+  endif()
+  if(NOT previous STREQUAL "${headers}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    file(WRITE ${listing} "${headers}")
+  endif()
+endfunction()
+
 function(mirelune_library name)
   cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
 
@@ -164,6 +178,7 @@ function(mirelune_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS} ${MIRELUNE_FUZZ_COVERAGE})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    _mirelune_rerun_moc_on_new_headers(${name} "${headers}")
     install(TARGETS ${name} LIBRARY DESTINATION lib)
     set(code ${name})
   endif()

@@ -102,6 +102,29 @@ TEST_F(LumaglazeUiTest, ApplyingTheLookSetsEveryValueAndThinkingTwiceActivatesOn
     EXPECT_FALSE(view->thinkingGlowView().isActive());
 }
 
+TEST_F(LumaglazeUiTest, ConfiguringChangesOnlyWhatIsGiven) {
+    LiquidGradientGlassView view;
+    view.configure({std::nullopt, 0.3, std::nullopt, 20.0, std::nullopt, 23});
+    EXPECT_EQ(view.fadeStartPosition(), 0.3);
+    EXPECT_EQ(view.thinkingAnimationSpeed(), 12);
+    EXPECT_EQ(view.particleCount(), LiquidGradientGlassView::defaultParticleCount);
+    EXPECT_EQ(view.variant(), 23);
+    EXPECT_EQ(view.gradientColor(), LiquidGradientGlassView::defaultGradientColor());
+    view.configure({});
+    EXPECT_EQ(view.variant(), 23);  // a private setting can be set but not cleared this way
+
+    QWidget host;
+    host.resize(200, 50);
+    auto* content = new QWidget(&host);
+    LiquidGradientGlassView* over = applyLiquidGradientOverlay(host, Qt::red, 0.5, LiquidGradientState::thinking, 9, 10);
+    EXPECT_EQ(host.children().back(), over);
+    EXPECT_NE(content, nullptr);
+    EXPECT_TRUE(over->thinkingGlowView().isActive());
+    host.show();
+    host.resize(300, 60);
+    EXPECT_EQ(over->geometry(), QRect(0, 0, 300, 60));
+}
+
 TEST_F(LumaglazeUiTest, TheGlowFadesAndReversesFromTheOpacityOnScreen) {
     QWidget window;
     window.resize(420, 76);

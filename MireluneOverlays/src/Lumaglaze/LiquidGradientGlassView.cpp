@@ -18,18 +18,19 @@ namespace {
 constexpr double minimumThinkingAnimationSpeed = 5;
 constexpr double maximumThinkingAnimationSpeed = 12;
 
-// Keeps a host's glass view filling it and behind its other children.
+// Keeps a glass view filling its host, behind (or over) the host's other children.
 class FillsHost final : public QObject {
 public:
-    FillsHost(QWidget& host, QWidget& fill) : QObject(&fill), fill_(fill) { host.installEventFilter(this); }
+    FillsHost(QWidget& host, QWidget& fill, bool behind) : QObject(&fill), fill_(fill), behind_(behind) { host.installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) fill_.setGeometry(static_cast<QWidget*>(watched)->rect());
-        if (event->type() == QEvent::ChildAdded) fill_.lower();
+        if (event->type() == QEvent::ChildAdded) behind_ ? fill_.lower() : fill_.raise();
         return false;
     }
 
 private:
     QWidget& fill_;
+    bool behind_;
 };
 
 }  // namespace
@@ -83,6 +84,22 @@ void LiquidGradientGlassView::setCornerRadius(double radius) {
     update();
 }
 
+void LiquidGradientGlassView::configure(const LiquidGradientConfiguration& c) {
+    if (c.color) setGradientColor(*c.color);
+    if (c.fadeStartPosition) setFadeStartPosition(*c.fadeStartPosition);
+    if (c.thinkingAnimationSpeed) setThinkingAnimationSpeed(*c.thinkingAnimationSpeed);
+    if (c.particleCount) setParticleCount(*c.particleCount);
+    if (c.state) setState(*c.state);
+    if (c.variant) setVariant(c.variant);
+    if (c.scrimState) setScrimState(c.scrimState);
+    if (c.subduedState) setSubduedState(c.subduedState);
+    if (c.adaptiveAppearance) setAdaptiveAppearance(c.adaptiveAppearance);
+    if (c.contentLensing) setContentLensing(c.contentLensing);
+    if (c.disableEmbeddingCount) setDisableEmbeddingCount(c.disableEmbeddingCount);
+    if (c.glassStyle) setGlassStyle(*c.glassStyle);
+    if (c.cornerRadius) setCornerRadius(*c.cornerRadius);
+}
+
 std::array<double, 3> LiquidGradientGlassView::gradientLocations() const {
     return {0.0, float(std::clamp(fadeStartPosition_, 0.0, 1.0)), 1.0};
 }
@@ -120,13 +137,24 @@ void Lumaglaze::applyAll(LiquidGradientGlassView& view) const {
     view.setCornerRadius(cornerRadius);
 }
 
+LiquidGradientGlassView* applyLiquidGradientOverlay(QWidget& view, const QColor& color, double fadeStartPosition, LiquidGradientState state,
+                                                    double thinkingAnimationSpeed, double particleCount) {
+    auto* glass = new LiquidGradientGlassView(&view);
+    glass->setGeometry(view.rect());
+    glass->configure({color, fadeStartPosition, state, thinkingAnimationSpeed, particleCount});
+    glass->raise();
+    glass->show();
+    new FillsHost(view, *glass, false);
+    return glass;
+}
+
 LiquidGradientGlassView* liquidGradient(QWidget& host, const Lumaglaze& look) {
     auto* view = new LiquidGradientGlassView(&host);
     look.applyAll(*view);
     view->setGeometry(host.rect());
     view->lower();
     view->show();
-    new FillsHost(host, *view);
+    new FillsHost(host, *view, true);
     return view;
 }
 

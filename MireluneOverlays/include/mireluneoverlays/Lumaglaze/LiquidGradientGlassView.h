@@ -12,6 +12,23 @@ class ThinkingGlowMetalView;
 
 enum class LiquidGradientState { idle, thinking };
 
+// Values to set on a glass view; what is absent stays as it is.
+struct LiquidGradientConfiguration {
+    std::optional<QColor> color;
+    std::optional<double> fadeStartPosition;
+    std::optional<LiquidGradientState> state;
+    std::optional<double> thinkingAnimationSpeed;
+    std::optional<double> particleCount;
+    std::optional<int> variant;
+    std::optional<int> scrimState;
+    std::optional<int> subduedState;
+    std::optional<int> adaptiveAppearance;
+    std::optional<int> contentLensing;
+    std::optional<int> disableEmbeddingCount;
+    std::optional<int> glassStyle;
+    std::optional<double> cornerRadius;
+};
+
 // The liquid-glass background: a colour gradient that is solid from the top down to the fade
 // start and clear at the bottom, with the thinking glow in a band along the bottom edge while
 // thinking. There is no system glass here, so the glass style and the six private glass
@@ -62,6 +79,9 @@ public:
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius);
 
+    // Sets each present value through its setter, in the order of the configuration's fields.
+    void configure(const LiquidGradientConfiguration& configuration);
+
     // The gradient's stops: 0, the fade start within 0 … 1, and 1.
     std::array<double, 3> gradientLocations() const;
     // The radius a glass effect view would get: 6 beyond ours, so its rim is clipped away.
@@ -111,5 +131,9 @@ struct Lumaglaze {
 // Puts a glass view with `look` behind every other child of `host`, filling it; the view is
 // returned so a later update can applyAll again.
 LiquidGradientGlassView* liquidGradient(QWidget& host, const Lumaglaze& look);
+
+// Adds a glass view over `view`'s other children, resizing with it, with these values set.
+LiquidGradientGlassView* applyLiquidGradientOverlay(QWidget& view, const QColor& color, double fadeStartPosition, LiquidGradientState state,
+                                                    double thinkingAnimationSpeed, double particleCount);
 
 }  // namespace mireluneoverlays

@@ -179,7 +179,8 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, OpensOnlyOnASessionAnnounceme
         SCOPED_TRACE(first);
         fake.firstEvent = first;
         try {
-            start();
+            // A session's read loop keeps it until the connection ends, so the test ends it.
+            run(start()->cancel());
             EXPECT_EQ(error, "");
         } catch (const SonatraProviderError& thrown) {
             EXPECT_EQ(thrown.message(), error);

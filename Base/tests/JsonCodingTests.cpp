@@ -277,6 +277,21 @@ TEST(JsonCodingTest, DatesAreSecondsSince2001) {
     EXPECT_THROW(base::decode<base::Date>(base::Json("2001-01-01")), base::DecodingError);
 }
 
+TEST(JsonCodingTest, DataIsBase64Text) {
+    const base::Bytes bytes{'{', '"', 'k', '"', '}', 0x00, 0xff};
+    EXPECT_EQ(base::encode(bytes), base::Json("eyJrIn0A/w=="));
+    EXPECT_EQ(base::decode<base::Bytes>(base::Json("eyJrIn0A/w==")), bytes);
+    EXPECT_EQ(base::encode(base::Bytes{}), base::Json(""));
+    try {
+        base::decodeKey<base::Bytes>(base::parseJson(R"({"data":"not base64!"})"), "data");
+        ADD_FAILURE() << "decoded";
+    } catch (const base::DecodingError& error) {
+        EXPECT_EQ(error.kind(), base::DecodingError::Kind::dataCorrupted);
+        EXPECT_NE(std::string(error.what()).find("data"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(base::decode<base::Bytes>(base::parseJson("[1, 2]")), base::DecodingError);
+}
+
 TEST(JsonCodingTest, UUIDsAreUpperCaseText) {
     const auto uuid = base::decode<base::UUID>(base::Json("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"));
     EXPECT_EQ(base::encode(uuid), base::Json("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));

@@ -86,10 +86,10 @@ void BM_AppendPruningFiveThousand(benchmark::State& state) {
         std::filesystem::remove_all(StoragePaths::applicationSupportRoot());
         StoragePaths::ensureDirectoryExists(StoragePaths::voiceOperationHistoryURL().parent_path());
         std::ofstream(StoragePaths::voiceOperationHistoryURL()) << legacy;
-        StorageKeys::voiceOperationHistoryRetention().write("never", *defaults);
+        StorageKeys.voiceOperationHistoryRetention.write("never", *defaults);
         VoiceOperationHistoryStore store(StoragePaths::voiceOperationHistoryStoreURL(), *defaults,
                                          base::Calendar::withTimeZone("UTC"));
-        StorageKeys::voiceOperationHistoryRetention().write("oneDay", *defaults);
+        StorageKeys.voiceOperationHistoryRetention.write("oneDay", *defaults);
         auto entry = makeEntry(99999, now);
         state.ResumeTiming();
 

@@ -141,9 +141,9 @@ TEST_F(StorageTest, AbsentOptionalSwitchesKeepTheStoredChoice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto defaults = Defaults::inMemory();
-        StorageKeys::transcriptionVoiceFocusEnabled().write(false, *defaults);
-        StorageKeys::transcriptionVoiceActivityDetectionGatingEnabled().write(true, *defaults);
-        StorageKeys::voiceOperationHistoryRetention().write("oneDay", *defaults);
+        StorageKeys.transcriptionVoiceFocusEnabled.write(false, *defaults);
+        StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.write(true, *defaults);
+        StorageKeys.voiceOperationHistoryRetention.write("oneDay", *defaults);
 
         auto snapshot = fixtureSnapshot("snapshot-minimal.json");
         snapshot.sonatra.voiceFocusEnabled = c.voiceFocus;
@@ -151,9 +151,9 @@ TEST_F(StorageTest, AbsentOptionalSwitchesKeepTheStoredChoice) {
         snapshot.sonatra.historyRetention = c.retention;
         Storage::applySnapshot(snapshot, *defaults);
 
-        EXPECT_EQ(StorageKeys::transcriptionVoiceFocusEnabled().read(*defaults), c.expectedVoiceFocus);
-        EXPECT_EQ(StorageKeys::transcriptionVoiceActivityDetectionGatingEnabled().read(*defaults), c.expectedGating);
-        EXPECT_EQ(StorageKeys::voiceOperationHistoryRetention().read(*defaults), c.expectedRetention);
+        EXPECT_EQ(StorageKeys.transcriptionVoiceFocusEnabled.read(*defaults), c.expectedVoiceFocus);
+        EXPECT_EQ(StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.read(*defaults), c.expectedGating);
+        EXPECT_EQ(StorageKeys.voiceOperationHistoryRetention.read(*defaults), c.expectedRetention);
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(StorageTest, ApplyCompletesModelConfigurationsWithTheLegacyLanguages) {
 
 TEST_F(StorageTest, FavoritesFollowTheStoredConfigurations) {
     // "openai-2" is an instance of "openai"; "openai" also has a configuration of its own.
-    StorageKeys::aiProviderConfigurations().write(configurationsJSON({{"openai-2", "openai"}, {"openai", "openai"}, {"solo", "ollama"}}),
+    StorageKeys.aiProviderConfigurations.write(configurationsJSON({{"openai-2", "openai"}, {"openai", "openai"}, {"solo", "ollama"}}),
                                                   *defaults_);
     ModelFavoritesStorage::defaultsKey("openai-2").write({"gpt-a"}, *defaults_);
     ModelFavoritesStorage::defaultsKey("openai").write({"gpt-b", "gpt-c"}, *defaults_);
@@ -227,7 +227,7 @@ TEST_F(StorageTest, FavoritesFollowTheStoredConfigurations) {
 }
 
 TEST_F(StorageIntegrationTest, ResetClearsFavoritesThroughTheConfigurationsStillStored) {
-    StorageKeys::aiProviderConfigurations().write(configurationsJSON({{"openai-2", "openai"}}), *defaults_);
+    StorageKeys.aiProviderConfigurations.write(configurationsJSON({{"openai-2", "openai"}}), *defaults_);
     ModelFavoritesStorage::defaultsKey("openai-2").write({"gpt-a"}, *defaults_);
     ModelFavoritesStorage::defaultsKey("openai").write({"gpt-b"}, *defaults_);
     ModelFavoritesStorage::defaultsKey("unconfigured").write({"x"}, *defaults_);
@@ -249,7 +249,7 @@ TEST_F(StorageTest, SchemaVersionIsNotChecked) {
         const auto snapshot = Storage::decodeSnapshot(bytes(base::writeJson(document)));
         EXPECT_EQ(snapshot.schemaVersion, version);
         Storage::applySnapshot(snapshot, *defaults);
-        EXPECT_EQ(StorageKeys::appTheme().read(*defaults), "dark");
+        EXPECT_EQ(StorageKeys.appTheme.read(*defaults), "dark");
         EXPECT_EQ(Storage::captureSnapshot(*defaults).schemaVersion, 3);
     }
 }
@@ -362,7 +362,7 @@ TEST_F(StorageIntegrationTest, ResetWithAHistoryThatCannotOpenStillResetsTheSett
     const auto history = StoragePaths::voiceOperationHistoryStoreURL().parent_path();
     std::filesystem::create_directories(history.parent_path());
     std::ofstream(history) << "in the way";
-    StorageKeys::appTheme().write("dark", *defaults_);
+    StorageKeys.appTheme.write("dark", *defaults_);
 
     Storage::resetUserModifiableState(*defaults_);
     EXPECT_FALSE(defaults_->contains("Mirelune_AppTheme"));
@@ -373,7 +373,7 @@ TEST_F(StorageIntegrationTest, ResetWithAHistoryThatCannotOpenStillResetsTheSett
 TEST_F(StorageIntegrationTest, ExportedShortcutDataIsTheShortcutJSONInBase64) {
     const keyvarn::ShortcutKey shortcut(std::uint16_t{49}, 1048576, keyvarn::SidedModifierFlags());
     const std::string shortcutJSON = base::writeJson(base::encode(shortcut));
-    StorageKeys::tappelinToggleShortcut().write(bytes(shortcutJSON), *defaults_);
+    StorageKeys.tappelinToggleShortcut.write(bytes(shortcutJSON), *defaults_);
 
     const auto exported = base::parseJson(textOf(Storage::encodeSnapshot(Storage::captureSnapshot(*defaults_))));
     const std::string encoded = exported["app"]["tappelinToggleShortcutData"].get<std::string>();

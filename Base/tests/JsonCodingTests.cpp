@@ -38,6 +38,14 @@ struct Sample {
     friend bool operator==(const Sample&, const Sample&) = default;
 };
 
+// Shares "name" and "flavor" with Sample; its "count" is text.
+struct SampleRow {
+    std::string flavorRawValue;
+    std::string name;
+    std::string count;
+    friend bool operator==(const SampleRow&, const SampleRow&) = default;
+};
+
 // An enumeration with payload: circle(radius:) and square(side, unlabelled).
 struct Shape {
     struct Circle {
@@ -69,6 +77,12 @@ template <>
 struct base::Fields<Sample> {
     static constexpr std::tuple list{Field{"name", &Sample::name}, Field{"count", &Sample::count}, Field{"ratio", &Sample::ratio},
                                      Field{"flavor", &Sample::flavor}, Field{"a", &Sample::a}};
+};
+
+template <>
+struct base::Fields<SampleRow> {
+    static constexpr std::tuple list{Field{"flavorRawValue", &SampleRow::flavorRawValue}, Field{"name", &SampleRow::name},
+                                     Field{"countText", &SampleRow::count}};
 };
 
 template <>
@@ -266,6 +280,17 @@ TEST(JsonCodingTest, ListedRecordsHashFromTheirFields) {
     EXPECT_EQ(base::hashValue(circle(2)), base::hashValue(circle(2)));
     const std::unordered_set<Shape> shapes{circle(1), square(1), circle(1)};
     EXPECT_EQ(shapes.size(), 2u);
+}
+
+TEST(JsonCodingTest, FieldsOfOneNameAreAssignedAcrossRecords) {
+    const Sample sample{"tea", 3, 0.5, Flavor::spicy, {{"x"}}};
+    SampleRow row{"spicy", "", "3"};
+    base::assignSameNamedFields(row, sample);
+    EXPECT_EQ(row, (SampleRow{"spicy", "tea", "3"}));
+
+    Sample back{"", 7, std::nullopt, Flavor::plain, {}};
+    base::assignSameNamedFields(back, SampleRow{"", "coffee", "1"});
+    EXPECT_EQ(back, (Sample{"coffee", 7, std::nullopt, Flavor::plain, {}}));
 }
 
 TEST(JsonCodingTest, DatesAreSecondsSince2001) {

@@ -34,13 +34,6 @@ struct base::RawValues<keelbase::ProjectWorkstream::Status> {
 };
 
 template <>
-struct std::hash<keelbase::ProjectWorkstream::Status> {
-    std::size_t operator()(keelbase::ProjectWorkstream::Status status) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(status));
-    }
-};
-
-template <>
 struct std::hash<keelbase::ProjectWorkstream> {
     std::size_t operator()(const keelbase::ProjectWorkstream& workstream) const noexcept;
 };

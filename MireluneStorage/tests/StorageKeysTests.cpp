@@ -3,6 +3,7 @@
 
 #include <base/JsonCoding.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(StorageKeysTest, TableHoldsTheStoredKeysWithTheirTypesAndDefaults) {
     const auto fixture = base::parseJson(platform::testing::fixture("stored-keys.json"));
     const auto rows = StorageKeys.rows();
     ASSERT_EQ(rows.size(), fixture.size());
-    auto defaults = Defaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const auto& expected = fixture[index];
         const auto name = expected["name"].get<std::string>();
@@ -117,14 +118,14 @@ TEST(StorageKeysTest, TypedReadOfAnotherStoredTypeGivesTheDefault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         defaults->setValue(c.name, c.stored);
         EXPECT_EQ(c.read(*defaults), c.expected);
     }
 }
 
 TEST(StorageKeysTest, WritingAbsentToAnOptionalKeyRemovesIt) {
-    auto defaults = Defaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     const auto& key = StorageKeys.keyboardX;
     key.write(12.5, *defaults);
     EXPECT_EQ(key.read(*defaults), 12.5);
@@ -136,7 +137,7 @@ TEST(StorageKeysTest, WritingAbsentToAnOptionalKeyRemovesIt) {
 }
 
 TEST(StorageKeysTest, ResetReturnsAKeyToItsDefault) {
-    auto defaults = Defaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     const auto& key = StorageKeys.transcriptionSelectedLanguage;
     key.write("de", *defaults);
     EXPECT_EQ(key.read(*defaults), "de");

@@ -1,3 +1,4 @@
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/ModelFavoritesStorage.h>
 #include <mirelunestorage/Storage.h>
@@ -53,7 +54,7 @@ protected:
     void TearDown() override { platform::Scheduler::setShared(nullptr); }
 
     platform::testing::ManualScheduler clock_{base::Date{760000000}};
-    std::unique_ptr<Defaults> defaults_ = Defaults::inMemory();
+    std::unique_ptr<Defaults> defaults_ = platform::testing::inMemoryDefaults();
 };
 
 // The reset opens the history store in the data folder, so these run on a temporary home.
@@ -140,7 +141,7 @@ TEST_F(StorageTest, AbsentOptionalSwitchesKeepTheStoredChoice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         StorageKeys.transcriptionVoiceFocusEnabled.write(false, *defaults);
         StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.write(true, *defaults);
         StorageKeys.voiceOperationHistoryRetention.write("oneDay", *defaults);
@@ -180,7 +181,7 @@ TEST_F(StorageTest, ApplyCompletesModelConfigurationsWithTheLegacyLanguages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         auto snapshot = fixtureSnapshot();
         snapshot.sonatra.selectedTranscriptionModel = "groq";
         snapshot.sonatra.legacySelectedTranscriptionLanguage = c.legacySelected;
@@ -245,7 +246,7 @@ TEST_F(StorageTest, SchemaVersionIsNotChecked) {
         SCOPED_TRACE(version);
         auto document = base::parseJson(fixture("snapshot-full.json"));
         document["schemaVersion"] = version;
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         const auto snapshot = Storage::decodeSnapshot(bytes(base::writeJson(document)));
         EXPECT_EQ(snapshot.schemaVersion, version);
         Storage::applySnapshot(snapshot, *defaults);
@@ -294,7 +295,7 @@ TEST_F(StorageTest, ExportThenImportCarriesEverySetting) {
     Storage::applySnapshot(fixtureSnapshot(), *defaults_);
     const auto exported = Storage::encodeSnapshot(Storage::captureSnapshot(*defaults_));
 
-    auto other = Defaults::inMemory();
+    auto other = platform::testing::inMemoryDefaults();
     Storage::applySnapshot(Storage::decodeSnapshot(exported), *other);
     auto again = base::parseJson(std::string_view(reinterpret_cast<const char*>(exported.data()), exported.size()));
     auto recaptured = base::encode(Storage::captureSnapshot(*other));
@@ -327,7 +328,7 @@ TEST_F(StorageIntegrationTest, ResetReturnsUserSettingsToTheirDefaultsAndKeepsTh
     expected.insert(ModelFavoritesStorage::key("openai"));
     const auto after = defaults_->storedNames();
     EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), expected);
-    EXPECT_EQ(base::encode(Storage::captureSnapshot(*defaults_)), base::encode(Storage::captureSnapshot(*Defaults::inMemory())));
+    EXPECT_EQ(base::encode(Storage::captureSnapshot(*defaults_)), base::encode(Storage::captureSnapshot(*platform::testing::inMemoryDefaults())));
 }
 
 TEST_F(StorageIntegrationTest, ResetDeletesTheHistoryAndItsRecordings) {

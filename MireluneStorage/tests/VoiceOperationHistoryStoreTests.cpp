@@ -1,3 +1,4 @@
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
@@ -80,7 +81,7 @@ std::vector<base::UUID> idsOf(const std::vector<VoiceOperationHistoryEntry>& ent
 // the UTC calendar.
 class HistoryStoreIntegrationTest : public ::testing::Test {
 protected:
-    HistoryStoreIntegrationTest() : scheduler_(now), defaults_(platform::UserDefaults::inMemory()) {
+    HistoryStoreIntegrationTest() : scheduler_(now), defaults_(platform::testing::inMemoryDefaults()) {
         platform::Scheduler::setShared(&scheduler_);
     }
     ~HistoryStoreIntegrationTest() override { platform::Scheduler::setShared(nullptr); }

@@ -641,7 +641,6 @@ namespace detail {
 
 std::vector<TranscriptionProviderDescriptor> buildTranscriptionProviders() {
     std::vector<TranscriptionProviderDescriptor> rows;
-    rows.reserve(69);
 
     rows.push_back(appleSpeechProvider());
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using mirelunestorage::SonatraSettingsPersistence;
+namespace SonatraSettingsPersistence = mirelunestorage::SonatraSettingsPersistence;
 
 // The transcript cleanup loads the settings afresh for every transcript.
 void BM_LoadSavedDefaultSettings(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-using mirelunestorage::Storage;
+namespace Storage = mirelunestorage::Storage;
 using mirelunestorage::StorageSnapshotError;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -67,13 +67,9 @@ std::vector<std::string> deduplicatedStrings(const std::vector<std::string>& val
     return kept;
 }
 
-bool isPresent(const platform::UserDefaults& defaults, const StorageKeyRow& key) {
-    return defaults.contains(std::string(key.name()));
-}
-
 template <class T>
 void readIfPresent(const platform::UserDefaults& defaults, const StorageKey<T>& key, T& field) {
-    if (isPresent(defaults, key)) field = key.read(defaults);
+    if (key.isStored(defaults)) field = key.read(defaults);
 }
 
 std::string selectedTranscriptionProviderID(const platform::UserDefaults& defaults, const SonatraSettings& fallback) {
@@ -204,7 +200,7 @@ AIAutomationConfiguration loadedAutomationConfiguration(const platform::UserDefa
     // Every save writes the older on-off switch as "any section enabled". Applied over a stored
     // configuration it would switch computer use on for a user who enabled only browser use,
     // so it counts only for settings that predate the configuration.
-    if (!stored && isPresent(defaults, StorageKeys.aiAutomationLegacyEnabled))
+    if (!stored && StorageKeys.aiAutomationLegacyEnabled.isStored(defaults))
         configuration.computerUse.isEnabled = StorageKeys.aiAutomationLegacyEnabled.read(defaults);
     if (!configuration.computerUse.model) configuration.computerUse.model = settings.defaultAutomationModel;
     configuration.computerUse.model = keelbase::rebindModelOwnership(configurations, configuration.computerUse.model);

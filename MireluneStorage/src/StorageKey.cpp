@@ -10,6 +10,11 @@ void StorageKeyRow::reset(platform::UserDefaults& defaults) const {
     defaults.remove(std::string(name_));
 }
 
+bool StorageKeyRow::isStored(const platform::UserDefaults& defaults) const {
+    registerDefaultOnce();
+    return defaults.contains(std::string(name_));
+}
+
 void StorageKeyRow::registerDefaultOnce() const {
     static std::mutex mutex;
     static std::unordered_set<std::string_view> registered;

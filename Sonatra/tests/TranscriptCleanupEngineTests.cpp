@@ -15,7 +15,7 @@
 #include <platform/testing/InMemoryDefaults.h>
 
 using namespace sonatra;
-using mirelunestorage::SonatraSettingsPersistence;
+namespace SonatraSettingsPersistence = mirelunestorage::SonatraSettingsPersistence;
 
 namespace {
 

@@ -45,6 +45,8 @@ public:
 
     // Removes the stored value, so the next read gives the default again.
     void reset(platform::UserDefaults& defaults = platform::UserDefaults::standard()) const;
+    // A value is stored under the key's name; its registered default does not count.
+    bool isStored(const platform::UserDefaults& defaults = platform::UserDefaults::standard()) const;
 
 protected:
     constexpr StorageKeyRow(StorageKeyList& table, std::string_view name, StorageDomain domain, StorageCategory category,

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace mirelunestorage {
 namespace {
@@ -144,6 +147,26 @@ TEST(StorageKeysTest, ResetReturnsAKeyToItsDefault) {
     key.reset(*defaults);
     EXPECT_EQ(key.read(*defaults), "auto");
     EXPECT_FALSE(defaults->contains(std::string(key.name())));
+}
+
+// Keys are used from any thread: first uses racing each other register each default once,
+// and every reader sees it.
+TEST(StorageKeysConcurrencyTest, FirstUsesOnManyThreadsAllSeeTheDefaults) {
+    auto defaults = platform::testing::inMemoryDefaults();
+    std::atomic<int> wrongReads = 0;
+    std::vector<std::thread> readers;
+    for (int thread = 0; thread < 8; ++thread) {
+        readers.emplace_back([&] {
+            for (const auto* key : StorageKeys.rows()) {
+                if (key->isStored(*defaults)) ++wrongReads;
+                if (defaults->value(std::string(key->name())) != key->plainDefault()) ++wrongReads;
+            }
+            if (StorageKeys.keyboardWidth.read(*defaults) != 720.0) ++wrongReads;
+            if (StorageKeys.overlayStyle.read(*defaults) != "siri") ++wrongReads;
+        });
+    }
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrongReads, 0);
 }
 
 // Values written through the keys come back from the file in their own types.

@@ -25,6 +25,7 @@ public:
     constexpr void add(const StorageKeyRow* row) { rows_[count_++] = row; }
 
 private:
+    // Room for the rows; a table built at compile time with more fails to compile.
     std::array<const StorageKeyRow*, 128> rows_{};
     std::size_t count_ = 0;
 };

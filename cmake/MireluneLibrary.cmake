@@ -9,6 +9,8 @@
 #
 # Folder layout it reads: include/, src/ (recursively), tests/*.cpp, tests/fixtures/,
 # resources/, bench/*.cpp, fuzz/*.cpp with seeds in fuzz/corpus/<target>/.
+# The headers of include/ and src/ are listed among the sources and AUTOMOC is on, so moc sees a
+# Q_OBJECT wherever it is declared (QT_NO_KEYWORDS: Q_SIGNALS, Q_SLOTS and Q_EMIT).
 #
 # Test labels come from the GoogleTest suite name:
 #   ...IntegrationTest  -> integration (real files, processes, servers)
@@ -141,10 +143,26 @@ function(_mirelune_plugin_tests name)
     $<$<BOOL:${MIRELUNE_SANITIZED_TREE}>:MIRELUNE_SANITIZED_TREE>)
 endfunction()
 
+# moc's step re-runs only for the headers it saw last time, so a header added to a built tree
+# would never be run through moc: when the list of headers changes, its stamp goes.
+function(_mirelune_rerun_moc_on_new_headers name headers)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_headers.txt)
+  set(previous "")
+  if(EXISTS ${listing})
+    file(READ ${listing} previous)
+  endif()
+  if(NOT previous STREQUAL "${headers}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    file(WRITE ${listing} "${headers}")
+  endif()
+endfunction()
+
 function(mirelune_library name)
   cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+  list(APPEND sources ${headers})
   set(exclude "")
   if(MIRELUNE_SANITIZED_TREE)
     set(exclude EXCLUDE_FROM_ALL)
@@ -159,6 +177,8 @@ function(mirelune_library name)
       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS} ${MIRELUNE_FUZZ_COVERAGE})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    _mirelune_rerun_moc_on_new_headers(${name} "${headers}")
     install(TARGETS ${name} LIBRARY DESTINATION lib)
     set(code ${name})
   endif()
@@ -190,6 +210,7 @@ function(mirelune_library name)
     target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_compile_options(${name}Tests PRIVATE ${MIRELUNE_WARNINGS})
+    set_target_properties(${name}Tests PROPERTIES AUTOMOC ON)
     _mirelune_register_tests(${name}Tests)
     if(ARG_PLUGIN)
       _mirelune_plugin_tests(${name})

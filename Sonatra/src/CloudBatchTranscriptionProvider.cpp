@@ -73,18 +73,6 @@ std::string requiredText(const base::Bytes& body, const char* key) {
     throw SonatraProviderError::invalidResponse();
 }
 
-// Pieces split at any of `separators`, trimmed, blanks dropped.
-std::vector<std::string> terms(const std::string& text, std::string_view separators) {
-    std::vector<std::string> found;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto end = std::min(text.find_first_of(separators, start), text.size());
-        if (auto term = base::trimmed(std::string_view(text).substr(start, end - start)); !term.empty()) found.push_back(term);
-        start = end + 1;
-    }
-    return found;
-}
-
 std::optional<std::string> statusOf(const base::Json& reply) {
     if (!reply.is_object()) return std::nullopt;
     auto found = reply.find("status");
@@ -117,7 +105,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAsse
     }
     if (booleanOption(request, "speaker_labels")) body["speaker_labels"] = true;
     if (auto prompt = promptText(request))
-        body["keyterms_prompt"] = terms(*prompt, ",");
+        body["keyterms_prompt"] = detail::terms(*prompt, ",");
     const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript"),
                                             {{"Authorization", key}, {"Content-Type", "application/json"}}, bytesOf(base::writeJson(body)));
     const auto created = co_await httpClient_->data(create, token);
@@ -156,7 +144,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoni
     if (!request.languageRoute.providerLanguageHints.empty()) body["language_hints"] = request.languageRoute.providerLanguageHints;
     base::Json context = base::Json::object();
     if (auto option = optionString("context_terms", request))
-        if (auto list = terms(*option, ",\n"); !list.empty()) context["terms"] = list;
+        if (auto list = detail::terms(*option, ",\n"); !list.empty()) context["terms"] = list;
     if (auto description = optionString("context_description", request)) context["text"] = *description;
     if (!context.empty()) body["context"] = context;
     for (const char* flag : {"language_hints_strict", "enable_speaker_diarization", "enable_language_identification"})

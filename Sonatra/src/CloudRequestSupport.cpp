@@ -2,6 +2,9 @@
 
 #include <sonatra/SonatraProviderError.h>
 
+#include <base/Text.h>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -16,6 +19,17 @@ std::optional<std::string> nonEmptyCredential(const SonatraCredentialStore& stor
 std::string requiredAPIKey(const SonatraCredentialStore& store, const std::string& configurationID) {
     if (auto key = nonEmptyCredential(store, "provider." + configurationID + ".api-key")) return *key;
     throw SonatraProviderError::missingCredential();
+}
+
+std::vector<std::string> terms(const std::string& text, std::string_view separators) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find_first_of(separators, start), text.size());
+        if (auto term = base::trimmed(std::string_view(text).substr(start, end - start)); !term.empty()) found.push_back(term);
+        start = end + 1;
+    }
+    return found;
 }
 
 std::string temperatureText(double temperature) {

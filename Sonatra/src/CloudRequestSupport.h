@@ -18,6 +18,9 @@ std::string requiredAPIKey(const SonatraCredentialStore& store, const std::strin
 // The stored text when present and not empty.
 std::optional<std::string> nonEmptyCredential(const SonatraCredentialStore& store, const std::string& reference);
 
+// Pieces split at any of `separators`, trimmed, blanks dropped.
+std::vector<std::string> terms(const std::string& text, std::string_view separators);
+
 // The shortest text that reads back to the same number; whole numbers end in ".0".
 std::string temperatureText(double temperature);
 

@@ -2,8 +2,17 @@
 
 #include "AutomationTestSupport.h"
 
+#include <base/Error.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace sonatra::testing {
 
@@ -14,10 +23,38 @@ std::string processPath() {
     return path ? path : "/usr/bin:/bin";
 }
 
+// One lock per process, however many homes it holds at once: a second flock on a new
+// descriptor of the same file would wait for the first.
+struct BrowserLock {
+    explicit BrowserLock(int descriptor) : descriptor(descriptor) {}
+    BrowserLock(const BrowserLock&) = delete;
+    BrowserLock& operator=(const BrowserLock&) = delete;
+    ~BrowserLock() { ::close(descriptor); }
+    const int descriptor;
+};
+
+std::shared_ptr<void> browserLock() {
+    static std::mutex mutex;
+    static std::weak_ptr<BrowserLock> held;
+    const std::lock_guard guard(mutex);
+    if (auto lock = held.lock()) return lock;
+    const auto path = std::filesystem::temp_directory_path() / "mirelune-fake-browser.lock";
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) throw base::Error("cannot open " + path.string());
+    auto lock = std::make_shared<BrowserLock>(descriptor);
+    int locked;
+    while ((locked = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) throw base::Error("cannot lock " + path.string() + ": " + std::strerror(errno));
+    held = lock;
+    return lock;
+}
+
 }  // namespace
 
 AutomationToolHome::AutomationToolHome(const std::string& shellPathFolder)
-    : shell_("SHELL", (home_.path() / "fake-shell").string()),
+    : browserLock_(browserLock()),
+      shell_("SHELL", (home_.path() / "fake-shell").string()),
       path_("PATH", (home_.path() / "browser-bin").string() + ":" + processPath()) {
     const std::string shellPath = shellPathFolder.empty() ? "/usr/bin:/bin" : shellPathFolder + ":/usr/bin:/bin";
     writeScript(home_.path() / "fake-shell", "PATH='" + shellPath + "' exec /usr/bin/env -0");

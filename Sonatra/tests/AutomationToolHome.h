@@ -3,6 +3,7 @@
 #include <platform/testing/Testing.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace sonatra::testing {
 // `shellPathFolder` when given, with fake tools in its ~/.local/bin that log their arguments,
 // and a fake browser on this process's PATH that logs each start. The login shell's
 // environment is resolved once per process, so a test that relies on its PATH runs alone.
+// The browser is started only while no process of this user runs a program of its name, so
+// while a home lives it holds a lock that test processes share: no other test's fake browser
+// runs meanwhile.
 class AutomationToolHome {
 public:
     explicit AutomationToolHome(const std::string& shellPathFolder = "");
@@ -25,6 +29,7 @@ public:
     std::filesystem::path browserPath() const { return home_.path() / "browser-bin/google-chrome"; }
 
 private:
+    std::shared_ptr<void> browserLock_;
     platform::testing::ScopedHome home_;
     platform::testing::ScopedEnvironment shell_;
     platform::testing::ScopedEnvironment path_;

@@ -22,6 +22,12 @@ PCMFrame frameOf(const std::vector<std::int16_t>& samples, double sampleRate, st
     return frame;
 }
 
+std::vector<std::int16_t> samplesOf(const base::Bytes& bytes) {
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
 std::string sox(const std::string& arguments, const std::string& program) {
     const auto result = platform::testing::runCommand(program + " " + arguments);
     EXPECT_EQ(result.exitStatus, 0) << program << " " << arguments << "\n" << result.output;

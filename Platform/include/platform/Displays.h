@@ -13,6 +13,9 @@ public:
     virtual ~Displays() = default;
     // Read afresh on every call; empty when none can be read.
     virtual std::vector<Rect> frames() = 0;
+    // What windows may cover of each display, in the order of frames(): the display less the
+    // desktop's panels. The whole display where the desktop says nothing.
+    virtual std::vector<Rect> visibleFrames() { return frames(); }
 };
 
 // RandR monitors of the X display of $DISPLAY.

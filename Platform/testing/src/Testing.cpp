@@ -78,6 +78,35 @@ ScopedHome::ScopedHome()
 
 namespace {
 
+bool declaresLibrary(const std::filesystem::path& cmakeLists, const std::string& library) {
+    std::ifstream file(cmakeLists);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    const std::string text = contents.str();
+    const std::string declaration = "mirelune_library(" + library;
+    for (auto at = text.find(declaration); at != std::string::npos; at = text.find(declaration, at + 1)) {
+        const auto next = at + declaration.size();
+        if (next < text.size() && (text[next] == ' ' || text[next] == '\n' || text[next] == ')')) return true;
+    }
+    return false;
+}
+
+// The source folder of a library: <root>/<Library> for a top-level one, else the folder whose
+// CMakeLists.txt declares it (Platform/ui declares platform_ui).
+std::filesystem::path libraryFolder(const std::string& library) {
+    const std::filesystem::path root(MIRELUNE_SOURCE_ROOT);
+    if (std::filesystem::is_regular_file(root / library / "CMakeLists.txt")) return root / library;
+    for (const auto& top : std::filesystem::directory_iterator(root)) {
+        if (!top.is_directory() || top.path().filename().string().starts_with(".")) continue;
+        for (const auto& nested : std::filesystem::directory_iterator(top.path())) {
+            const auto lists = nested.path() / "CMakeLists.txt";
+            if (nested.is_directory() && std::filesystem::is_regular_file(lists) && declaresLibrary(lists, library))
+                return nested.path();
+        }
+    }
+    return root / library;
+}
+
 // The fixture folder of the library whose test executable (<Library>Tests) is running, in the
 // source tree it was built from.
 std::filesystem::path fixtureFolder() {
@@ -86,8 +115,7 @@ std::filesystem::path fixtureFolder() {
     const std::string suffix = "Tests";
     if (error || executable.size() <= suffix.size() || !executable.ends_with(suffix))
         throw std::runtime_error("fixtures are only found from a <Library>Tests executable");
-    return std::filesystem::path(MIRELUNE_SOURCE_ROOT) / executable.substr(0, executable.size() - suffix.size()) /
-           "tests" / "fixtures";
+    return libraryFolder(executable.substr(0, executable.size() - suffix.size())) / "tests" / "fixtures";
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <mireluneoverlays/OverlayTranscriptionTextStyle.h>
+
+#include <platform/ui/Animation.h>
+
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+namespace mireluneoverlays {
+
+// What the Siri text bubble shows.
+struct SiriTextOverlayPresentation {
+    std::optional<std::string> promptName;
+    std::optional<std::string> microphoneName;
+    // Already shortened to fit; absent without text.
+    std::optional<std::string> liveTranscriptionText;
+    double transcriptionFontSize = 13;
+    OverlayTranscriptionTextStyle transcriptionStyle;
+    double transcriptionMaxWidth = 420;
+    bool overlayLiquidGradientEnabled = true;
+
+    // Some name or text is left after trimming.
+    bool hasContent() const;
+
+    friend bool operator==(const SiriTextOverlayPresentation&, const SiriTextOverlayPresentation&) = default;
+};
+
+// Shared by the Siri text panel and its root view. Setters notify only on change; the visibility
+// and the entry scale carry the animation the view moves them with.
+class SiriTextOverlayPanelState final : public QObject {
+    Q_OBJECT
+
+public:
+    const std::optional<SiriTextOverlayPresentation>& presentation() const { return presentation_; }
+    bool isVisible() const { return isVisible_; }
+    double entryScale() const { return entryScale_; }
+    const platform::ui::Animation& isVisibleAnimation() const { return isVisibleAnimation_; }
+    const platform::ui::Animation& entryScaleAnimation() const { return entryScaleAnimation_; }
+
+    void setPresentation(std::optional<SiriTextOverlayPresentation> presentation);
+    void setIsVisible(bool visible, platform::ui::Animation animation = platform::ui::Animation::none());
+    void setEntryScale(double scale, platform::ui::Animation animation = platform::ui::Animation::none());
+
+Q_SIGNALS:
+    void presentationChanged();
+    void isVisibleChanged();
+    void entryScaleChanged();
+
+private:
+    std::optional<SiriTextOverlayPresentation> presentation_;
+    bool isVisible_ = false;
+    double entryScale_ = 1;
+    platform::ui::Animation isVisibleAnimation_;
+    platform::ui::Animation entryScaleAnimation_;
+};
+
+}  // namespace mireluneoverlays

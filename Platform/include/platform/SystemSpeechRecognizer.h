@@ -1,0 +1,50 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+// The system's speech recogniser for one locale.
+class SystemSpeechRecognizer {
+public:
+    struct Result {
+        bool isFinal = false;
+        std::string formattedString;  // the best transcription
+        friend bool operator==(const Result&, const Result&) = default;
+    };
+    // A result, or the recogniser's error.
+    using Callback = std::variant<Result, std::exception_ptr>;
+    using Handler = std::function<void(const Callback&)>;
+
+    virtual ~SystemSpeechRecognizer() = default;
+    virtual bool isAvailable() const = 0;
+    // Recognises the audio file with partial results off. The handler is called on the main
+    // thread, as often as the recogniser has something to say.
+    virtual void recognitionTask(const std::filesystem::path& audioFile, Handler handler) = 0;
+
+    // The installed backend's recogniser for a locale identifier ("en_US"); none when the
+    // backend cannot recognise that locale.
+    static std::shared_ptr<SystemSpeechRecognizer> make(const std::string& localeIdentifier);
+};
+
+// Makes recognisers: pocketsphinx with its US English model unless a test installed another.
+class SystemSpeechRecognizerBackend {
+public:
+    virtual ~SystemSpeechRecognizerBackend() = default;
+    virtual std::shared_ptr<SystemSpeechRecognizer> recognizer(const std::string& localeIdentifier) const = 0;
+
+    // English locales only; the model under `modelDirectory` (pocketsphinx's own en-us model
+    // by default). Recognises 16 kHz mono 16-bit WAV files on a worker thread.
+    static std::shared_ptr<const SystemSpeechRecognizerBackend> pocketsphinx(std::optional<std::filesystem::path> modelDirectory = std::nullopt);
+
+    static const SystemSpeechRecognizerBackend& current();
+    static void setCurrent(std::shared_ptr<const SystemSpeechRecognizerBackend> backend);  // null: back to pocketsphinx
+};
+
+}  // namespace platform

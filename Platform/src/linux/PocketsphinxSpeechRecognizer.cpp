@@ -1,0 +1,162 @@
+#include <platform/Scheduler.h>
+#include <platform/SystemSpeechRecognizer.h>
+
+#include "../core/InstalledBackend.h"
+
+#include <base/Error.h>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sphinxbase/err.h>
+#include <pocketsphinx.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The one format the recogniser takes: what the program writes for it.
+constexpr std::uint32_t sampleRate = 16000;
+constexpr std::uint16_t channelCount = 1;
+constexpr std::uint16_t bitsPerSample = 16;
+
+std::uint32_t littleEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The samples of a 16 kHz mono 16-bit PCM WAV file; base::Error for anything else.
+std::vector<std::int16_t> wavSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw base::Error("Cannot read the audio file " + file.string() + ".");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string_view view(bytes);
+    if (view.size() < 12 || view.substr(0, 4) != "RIFF" || view.substr(8, 4) != "WAVE") {
+        throw base::Error("The audio file " + file.string() + " is not a WAV file.");
+    }
+    bool formatSeen = false;
+    for (std::size_t at = 12; at + 8 <= view.size();) {
+        const std::string_view id = view.substr(at, 4);
+        const std::size_t size = littleEndian(view, at + 4, 4);
+        const std::size_t body = at + 8;
+        if (body + size > view.size() && id != "data") break;
+        if (id == "fmt " && size >= 16) {
+            formatSeen = littleEndian(view, body, 2) == 1 && littleEndian(view, body + 2, 2) == channelCount &&
+                         littleEndian(view, body + 4, 4) == sampleRate && littleEndian(view, body + 14, 2) == bitsPerSample;
+            if (!formatSeen) throw base::Error("The audio file " + file.string() + " is not 16 kHz mono 16-bit PCM.");
+        } else if (id == "data" && formatSeen) {
+            const std::size_t available = std::min(size, view.size() - body) / 2;
+            std::vector<std::int16_t> samples(available);
+            std::memcpy(samples.data(), view.data() + body, available * 2);
+            return samples;
+        }
+        at = body + size + (size & 1);
+    }
+    throw base::Error("The audio file " + file.string() + " holds no 16 kHz mono 16-bit PCM audio.");
+}
+
+class PocketsphinxRecognizer final : public SystemSpeechRecognizer {
+public:
+    explicit PocketsphinxRecognizer(std::filesystem::path model) : model_(std::move(model)) {}
+
+    bool isAvailable() const override {
+        std::error_code error;
+        return std::filesystem::is_directory(model_ / "en-us", error) && std::filesystem::is_regular_file(model_ / "en-us.lm.bin", error) &&
+               std::filesystem::is_regular_file(model_ / "cmudict-en-us.dict", error);
+    }
+
+    void recognitionTask(const std::filesystem::path& audioFile, Handler handler) override {
+        // The decoder is heavy and not shared: each task decodes on a worker thread of its own.
+        // The future is not kept: the handler reports the outcome.
+        (void)QtConcurrent::run([model = model_, audioFile, handler = std::move(handler)] {
+            Callback outcome;
+            try {
+                outcome = Result{true, decode(model, wavSamples(audioFile))};
+            } catch (...) {
+                outcome = std::current_exception();
+            }
+            postToMainThread([handler, outcome] { handler(outcome); });
+        });
+    }
+
+private:
+    static std::string decode(const std::filesystem::path& model, const std::vector<std::int16_t>& samples) {
+        silenceLibraryLog();
+        const std::string hmm = (model / "en-us").string(), lm = (model / "en-us.lm.bin").string(),
+                          dict = (model / "cmudict-en-us.dict").string();
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), "-logfn",
+                                       "/dev/null", nullptr);
+        if (!config) throw base::Error("The speech model in " + model.string() + " cannot be read.");
+        ps_decoder_t* decoder = ps_init(config);
+        if (!decoder) {
+            cmd_ln_free_r(config);
+            throw base::Error("The speech model in " + model.string() + " cannot be loaded.");
+        }
+        ps_start_utt(decoder);
+        ps_process_raw(decoder, samples.data(), samples.size(), FALSE, TRUE);
+        ps_end_utt(decoder);
+        std::int32_t score = 0;
+        const char* hypothesis = ps_get_hyp(decoder, &score);
+        std::string text = hypothesis ? hypothesis : "";
+        ps_free(decoder);
+        cmd_ln_free_r(config);
+        return text;
+    }
+
+    static void silenceLibraryLog() {
+        static std::once_flag once;
+        std::call_once(once, [] { err_set_logfp(nullptr); });
+    }
+
+    std::filesystem::path model_;
+};
+
+bool isEnglish(const std::string& localeIdentifier) {
+    return localeIdentifier == "en" || localeIdentifier.starts_with("en_") || localeIdentifier.starts_with("en-");
+}
+
+class PocketsphinxBackend final : public SystemSpeechRecognizerBackend {
+public:
+    explicit PocketsphinxBackend(std::filesystem::path model) : model_(std::move(model)) {}
+    std::shared_ptr<SystemSpeechRecognizer> recognizer(const std::string& localeIdentifier) const override {
+        if (!isEnglish(localeIdentifier)) return nullptr;
+        return std::make_shared<PocketsphinxRecognizer>(model_);
+    }
+
+private:
+    std::filesystem::path model_;
+};
+
+detail::InstalledBackend<SystemSpeechRecognizerBackend>& installed() {
+    static detail::InstalledBackend<SystemSpeechRecognizerBackend> backend;
+    return backend;
+}
+
+}  // namespace
+
+std::shared_ptr<const SystemSpeechRecognizerBackend> SystemSpeechRecognizerBackend::pocketsphinx(
+    std::optional<std::filesystem::path> modelDirectory) {
+    return std::make_shared<PocketsphinxBackend>(modelDirectory.value_or(MIRELUNE_POCKETSPHINX_MODEL_DIRECTORY));
+}
+
+const SystemSpeechRecognizerBackend& SystemSpeechRecognizerBackend::current() {
+    return installed().current([] { return pocketsphinx(); });
+}
+
+void SystemSpeechRecognizerBackend::setCurrent(std::shared_ptr<const SystemSpeechRecognizerBackend> backend) {
+    installed().install(std::move(backend));
+}
+
+std::shared_ptr<SystemSpeechRecognizer> SystemSpeechRecognizer::make(const std::string& localeIdentifier) {
+    return SystemSpeechRecognizerBackend::current().recognizer(localeIdentifier);
+}
+
+}  // namespace platform

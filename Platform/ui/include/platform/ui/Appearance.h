@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+enum class ColorScheme { light, dark };
+
+// The desktop's reduce-motion switch: the XSETTINGS value "Gtk/EnableAnimations" of the running
+// settings manager, where 0 means reduce. Off when no manager runs or no display is open.
+bool reduceMotion();
+// Replaces what reduceMotion() answers (none: the desktop's answer again); tests use it.
+void setReduceMotionOverride(std::optional<bool> reduce);
+
+// A text of the program's main string table ("Mirelune"), with each %@ filled in order. Without
+// an entry the key itself is the format.
+std::string localized(std::string_view key, const std::vector<std::string>& arguments = {});
+
+}  // namespace platform::ui

@@ -1,0 +1,61 @@
+#include <platform/ui/Icons.h>
+
+#include <base/Resources.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+
+namespace {
+
+// The drawing's text with its stroke placeholder still in it; none for an unknown name.
+std::optional<QByteArray> drawing(std::string_view name) {
+    static std::map<std::string, std::optional<QByteArray>, std::less<>> cache;
+    if (auto found = cache.find(name); found != cache.end()) return found->second;
+    std::optional<QByteArray> text;
+    if (name.find('/') == std::string_view::npos)
+        if (const auto path = base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg")) {
+            QFile file(QString::fromStdString(path->string()));
+            if (file.open(QIODevice::ReadOnly)) text = file.readAll();
+        }
+    return cache.emplace(std::string(name), text).first->second;
+}
+
+// Regular weight draws 1.8-unit strokes on the 24-unit grid; bold ones grow in proportion.
+QByteArray strokeFor(int weight) { return QByteArray::number(1.8 * weight / regularWeight, 'f', 2); }
+
+}  // namespace
+
+bool Icons::has(std::string_view name) { return drawing(name).has_value(); }
+
+void Icons::draw(QPainter& painter, std::string_view name, const QRectF& rect, const QColor& tint, int weight) {
+    const auto text = drawing(name);
+    if (!text || rect.isEmpty()) return;
+    QByteArray svg = *text;
+    svg.replace("{{stroke}}", strokeFor(weight));
+    QSvgRenderer renderer(svg);
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter layer(&image);
+        layer.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&layer, QRectF(QPointF(0, 0), QSizeF(image.size())));
+        layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        layer.fillRect(image.rect(), tint);
+    }
+    image.setDevicePixelRatio(scale);
+    painter.drawImage(rect.topLeft(), image);
+}
+
+}  // namespace platform::ui

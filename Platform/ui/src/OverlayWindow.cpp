@@ -1,0 +1,353 @@
+#include <platform/ui/OverlayWindow.h>
+
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+std::vector<OverlayWindow*>& overlays() {
+    static std::vector<OverlayWindow*> all;
+    return all;
+}
+
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// Overlay coordinates (bottom-left origin of the primary display, y up) to Qt's global ones.
+QRectF toGlobal(const Rect& frame) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect geometry = primary ? primary->geometry() : QRect(0, 0, 0, 0);
+    const double top = geometry.height() - (frame.origin.y + frame.size.height);
+    return {geometry.x() + frame.origin.x, geometry.y() + top, frame.size.width, frame.size.height};
+}
+
+Point toOverlay(QPointF global) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect geometry = primary ? primary->geometry() : QRect(0, 0, 0, 0);
+    return {global.x() - geometry.x(), geometry.height() - (global.y() - geometry.y())};
+}
+
+}  // namespace
+
+// Raises the overlays again whenever the root's _NET_ACTIVE_WINDOW changes: a window the user
+// activates would otherwise cover them.
+class OverlayWindow::ActiveWindowWatch final : public QAbstractNativeEventFilter {
+public:
+    static void ensure() {
+        static ActiveWindowWatch* watch = nullptr;
+        xcb_connection_t* connection = x11Connection();
+        if (watch || !connection) return;
+        watch = new ActiveWindowWatch(connection);
+        qGuiApp->installNativeEventFilter(watch);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ && property->atom == activeWindow_)
+            QMetaObject::invokeMethod(qGuiApp, [] { OverlayWindow::restack(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    explicit ActiveWindowWatch(xcb_connection_t* connection)
+        : root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), activeWindow_(atom(connection, "_NET_ACTIVE_WINDOW")) {
+        auto* attributes = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root_), nullptr);
+        const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(attributes);
+        xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+
+    xcb_window_t root_;
+    xcb_atom_t activeWindow_;
+};
+
+OverlayWindow::OverlayWindow(int level)
+    : QWidget(nullptr),
+      level_(level),
+      animatedFrame_(QRectF(0, 0, 1, 1), [this](const QRectF& frame) { applyGeometry({{frame.x(), frame.y()}, {frame.width(), frame.height()}}); }),
+      animatedAlpha_(1.0, [this](const double& alpha) {
+          alpha_ = alpha;
+          setWindowOpacity(alpha);
+      }) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_NoSystemBackground);
+    applyFlags();
+    overlays().push_back(this);
+    ActiveWindowWatch::ensure();
+}
+
+OverlayWindow::~OverlayWindow() { std::erase(overlays(), this); }
+
+void OverlayWindow::applyFlags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (managed_)
+        flags = Qt::Window;
+    else if (level_ >= statusWindowLevel)
+        flags |= Qt::Tool | Qt::X11BypassWindowManagerHint;
+    else
+        // Not Qt::Tool: Qt makes tool windows transients of the program's leader window, and a
+        // window manager keeps a transient on its leader's desktop instead of making it sticky.
+        flags |= Qt::Window;
+    if (ignoresMouseEvents_) flags |= Qt::WindowTransparentForInput;
+    const bool wasVisible = QWidget::isVisible();
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, !takesKeyboardOnClick_ && !managed_);
+    if (managed_) {
+        setWindowTitle(QString::fromStdString(managed_->title));
+        setMinimumSize(QSize(int(managed_->minimumContentSize.width), int(managed_->minimumContentSize.height)));
+        setMaximumSize(QSize(int(managed_->maximumContentSize.width), int(managed_->maximumContentSize.height)));
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (wasVisible) orderFrontRegardless();
+}
+
+Rect OverlayWindow::frame() const {
+    const QRectF value = animatedFrame_.value();
+    return {{value.x(), value.y()}, {value.width(), value.height()}};
+}
+
+void OverlayWindow::setFrame(const Rect& frame) {
+    animatedFrame_.set(QRectF(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height));
+}
+
+void OverlayWindow::applyGeometry(const Rect& frame) {
+    const QRectF global = toGlobal(frame);
+    setGeometry(global.toAlignedRect());
+    applyInputShape();
+}
+
+double OverlayWindow::alpha() const { return alpha_; }
+void OverlayWindow::setAlpha(double alpha) { animatedAlpha_.set(alpha); }
+bool OverlayWindow::isVisible() const { return QWidget::isVisible(); }
+
+void OverlayWindow::orderFrontRegardless() {
+    if (!QWidget::isVisible()) {
+        winId();
+        windowHandle()->installEventFilter(this);
+        applyFloatingState();
+        show();
+        applyInputShape();
+    }
+    restack();
+}
+
+void OverlayWindow::orderOut() { hide(); }
+
+void OverlayWindow::animateFrame(const Rect& frame, const Animation& animation, std::function<void()> completion) {
+    animatedFrame_.animate(QRectF(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height), animation, std::move(completion));
+}
+
+void OverlayWindow::animateAlpha(double alpha, const Animation& animation, std::function<void()> completion) {
+    animatedAlpha_.animate(alpha, animation, std::move(completion));
+}
+
+void OverlayWindow::setLevel(int level) {
+    if (level == level_) return;
+    const bool crossesKinds = (level >= statusWindowLevel) != (level_ >= statusWindowLevel);
+    level_ = level;
+    if (crossesKinds) applyFlags();
+    restack();
+}
+
+void OverlayWindow::setIgnoresMouseEvents(bool ignores) {
+    if (ignores == ignoresMouseEvents_) return;
+    ignoresMouseEvents_ = ignores;
+    if (QWindow* window = windowHandle()) {
+        window->setFlag(Qt::WindowTransparentForInput, ignores);
+        applyInputShape();
+    } else {
+        applyFlags();
+    }
+}
+
+void OverlayWindow::setInputRegion(std::optional<std::vector<Rect>> region) {
+    inputRegion_ = std::move(region);
+    applyInputShape();
+}
+
+void OverlayWindow::applyInputShape() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !testAttribute(Qt::WA_WState_Created) || ignoresMouseEvents_) return;
+    const auto window = xcb_window_t(winId());
+    if (!inputRegion_) {
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
+    } else {
+        const double scale = devicePixelRatioF();
+        std::vector<xcb_rectangle_t> rectangles;
+        for (const Rect& part : *inputRegion_)
+            rectangles.push_back({std::int16_t(part.origin.x * scale), std::int16_t(part.origin.y * scale),
+                                  std::uint16_t(part.size.width * scale), std::uint16_t(part.size.height * scale)});
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+                             std::uint32_t(rectangles.size()), rectangles.data());
+    }
+    xcb_flush(connection);
+}
+
+// The managed floating window asks the window manager, before it is mapped, to keep it above,
+// on every desktop and out of the task bar and pager (Qt merges its own states into these).
+void OverlayWindow::applyFloatingState() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || level_ >= statusWindowLevel || managed_) return;
+    const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_ABOVE"), atom(connection, "_NET_WM_STATE_STICKY"),
+                                 atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        4, states);
+    // Qt may rewrite the property as it maps the window; asking the window manager again once
+    // mapped is what EWMH prescribes for mapped windows anyway.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    QMetaObject::invokeMethod(this, [this, connection, root, states] {
+        for (std::size_t i = 0; i < std::size(states); i += 2) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = xcb_window_t(winId());
+            message.type = atom(connection, "_NET_WM_STATE");
+            message.data.data32[0] = 1;  // add
+            message.data.data32[1] = states[i];
+            message.data.data32[2] = states[i + 1];
+            message.data.data32[3] = 1;  // from an application
+            xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&message));
+        }
+        // Window managers without the sticky state (openbox) put a window on every desktop this way.
+        xcb_client_message_event_t everyDesktop{};
+        everyDesktop.response_type = XCB_CLIENT_MESSAGE;
+        everyDesktop.format = 32;
+        everyDesktop.window = xcb_window_t(winId());
+        everyDesktop.type = atom(connection, "_NET_WM_DESKTOP");
+        everyDesktop.data.data32[0] = 0xFFFFFFFF;
+        everyDesktop.data.data32[1] = 1;
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&everyDesktop));
+        xcb_flush(connection);
+    }, Qt::QueuedConnection);
+    const std::uint32_t never = 0;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), atom(connection, "_NET_WM_USER_TIME"),
+                        XCB_ATOM_CARDINAL, 32, 1, &never);
+    xcb_flush(connection);
+}
+
+// activateWindow() sets the X input focus of an override-redirect window too, but at the time of
+// the last event Qt saw, which the server ignores when focus moved later; the press is now.
+void OverlayWindow::takeKeyboard() {
+    activateWindow();
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || managed_ || level_ < statusWindowLevel) return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+void OverlayWindow::setTakesKeyboardOnClick(bool takes) {
+    takesKeyboardOnClick_ = takes;
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, !takes && !managed_);
+}
+
+void OverlayWindow::setMovableByBackground(bool movable) { movableByBackground_ = movable; }
+
+void OverlayWindow::setManagedResizing(std::optional<ManagedResizing> resizing) {
+    if (resizing == managed_) return;
+    managed_ = std::move(resizing);
+    applyFlags();
+}
+
+void OverlayWindow::configureTransparentHosting(QWidget* content) {
+    delete layout();
+    auto* host = new QVBoxLayout(this);
+    host->setContentsMargins(0, 0, 0, 0);
+    host->setSpacing(0);
+    host->setSizeConstraint(QLayout::SetNoConstraint);
+    content->setParent(this);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(false);
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    host->addWidget(content);
+    content->show();
+}
+
+void OverlayWindow::restack() {
+    std::vector<OverlayWindow*> visible;
+    for (OverlayWindow* window : overlays())
+        if (window->QWidget::isVisible()) visible.push_back(window);
+    std::stable_sort(visible.begin(), visible.end(), [](const OverlayWindow* a, const OverlayWindow* b) { return a->level_ < b->level_; });
+    for (OverlayWindow* window : visible) window->raise();
+    if (xcb_connection_t* connection = x11Connection()) xcb_flush(connection);
+}
+
+bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The native window's events, before they are dispatched to the widgets.
+    if (watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) break;
+        if (takesKeyboardOnClick_) takeKeyboard();
+        if (movableByBackground_ && !qobject_cast<QAbstractButton*>(childAt(mouse->position().toPoint()))) {
+            if (managed_ || level_ < statusWindowLevel) {
+                if (QWindow* window = windowHandle()) window->startSystemMove();
+            } else {
+                const Point pointer = toOverlay(mouse->globalPosition());
+                dragOffset_ = QPointF(pointer.x - frame().origin.x, pointer.y - frame().origin.y);
+            }
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton)) break;
+        const Point pointer = toOverlay(mouse->globalPosition());
+        if (hook_) hook_({WindowEvent::Kind::leftDrag, pointer});
+        if (dragOffset_) setFrame({{pointer.x - dragOffset_->x(), pointer.y - dragOffset_->y()}, frame().size});
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) break;
+        dragOffset_.reset();
+        if (hook_) hook_({WindowEvent::Kind::leftRelease, toOverlay(mouse->globalPosition())});
+        break;
+    }
+    case QEvent::KeyPress:
+        if (hook_) hook_({WindowEvent::Kind::keyPress, {}, static_cast<QKeyEvent*>(event)->key()});
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void OverlayWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    moves_.notify();
+}
+
+}  // namespace platform::ui

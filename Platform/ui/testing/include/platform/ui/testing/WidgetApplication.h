@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class QWidget;
+
+namespace platform::ui::testing {
+
+// Makes the QApplication for the rest of the test process, before anything makes a plain
+// QCoreApplication (ctest runs each test in a process of its own).
+void ensureWidgetApplication();
+
+// Saves `widget.grab()` as <build>/screenshots/<suite>/<name>.png for people to look at, the
+// suite being the running test's; the path written.
+std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name);
+
+}  // namespace platform::ui::testing

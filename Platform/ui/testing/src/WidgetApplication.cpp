@@ -1,0 +1,39 @@
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace platform::ui::testing {
+
+void ensureWidgetApplication() {
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw std::logic_error("a plain QCoreApplication was made before the widget application");
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "mirelune-ui-tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit Qt's thread storage is gone before a static application would be,
+    // and tearing down a GL context's storage then crashes the process.
+    [[maybe_unused]] static auto* application = new QApplication(argc, argv);
+}
+
+std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name) {
+    // Test executables live in <build>/bin.
+    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto folder = build / "screenshots" / (test ? test->test_suite_name() : "misc");
+    std::filesystem::create_directories(folder);
+    const auto path = folder / (name + ".png");
+    if (!widget.grab().save(QString::fromStdString(path.string()), "PNG"))
+        throw std::runtime_error("cannot write the screenshot " + path.string());
+    return path;
+}
+
+}  // namespace platform::ui::testing

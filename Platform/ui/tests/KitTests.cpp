@@ -1,0 +1,153 @@
+#include <platform/ui/Appearance.h>
+#include <platform/ui/Icons.h>
+#include <platform/ui/Screen.h>
+#include <platform/ui/TextMeasurer.h>
+#include <platform/ui/testing/FakeTextMeasurer.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <platform/testing/FixedDisplays.h>
+#include <platform/testing/Testing.h>
+
+#include <base/Localizer.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using platform::Rect;
+using platform::Size;
+using platform::ui::FontSpec;
+using platform::ui::Screen;
+
+TEST(TextMeasurerTest, TheFakeMeasuresExactly) {
+    platform::ui::testing::FakeTextMeasurer fake(7, 1.25);
+    fake.setWidth("wide", 40.2);
+    const auto& measurer = platform::ui::TextMeasurer::shared();
+    EXPECT_EQ(measurer.width("wide", FontSpec::system(13)), 41);
+    EXPECT_EQ(measurer.width("e\xCC\x81t\xC3\xA9", FontSpec::system(13)), 21);  // é written with a combining accent
+    EXPECT_EQ(measurer.lineHeight(FontSpec::system(13)), 17);
+}
+
+TEST(TextMeasurerUiTest, DejaVuWidthsRoundUpAndLinesHaveTheirFontsHeight) {
+    platform::ui::testing::ensureWidgetApplication();
+    ASSERT_TRUE(QFontDatabase::hasFamily("DejaVu Sans")) << "fonts-dejavu-core is missing; scripts/install-deps installs it";
+    const platform::ui::QtTextMeasurer measurer;
+    const FontSpec dejaVu{"DejaVu Sans", 13, platform::ui::regularWeight, false};
+    struct Case {
+        const char* text;
+    };
+    for (const Case c : {Case{"Hello"}, Case{"Hello world"}, Case{"il"}, Case{"你好"}}) {
+        const double width = measurer.width(c.text, dejaVu);
+        EXPECT_EQ(width, std::ceil(width)) << c.text;
+        EXPECT_GT(width, 0) << c.text;
+    }
+    EXPECT_GT(measurer.width("Hello world", dejaVu), measurer.width("Hello", dejaVu));
+    // DejaVu Sans: ascent 0.928 + descent 0.236 of the size, no leading.
+    EXPECT_EQ(measurer.lineHeight(dejaVu), std::ceil(13 * (0.928 + 0.236)));
+    EXPECT_EQ(measurer.lineHeight({"DejaVu Sans", 20, 400, false}), std::ceil(20 * (0.928 + 0.236)));
+    EXPECT_GE(measurer.wrappedHeight("one two three four five six", dejaVu, 40), 3 * measurer.lineHeight(dejaVu) - 3);
+    EXPECT_TRUE(measurer.hasFamily("System"));
+    EXPECT_FALSE(measurer.hasFamily("No Such Family Anywhere"));
+}
+
+int paintedPixels(const char* name) {
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
+    }
+    int painted = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
+    return painted;
+}
+
+TEST(IconsUiTest, EverySymbolOfTheOverlaysDrawsAndAnUnknownOneDrawsNothing) {
+    platform::ui::testing::ensureWidgetApplication();
+    for (const char* name : {"mic.fill", "checkmark.circle.fill", "xmark.circle.fill", "xmark.circle", "xmark", "checkmark",
+                             "checkmark.shield.fill", "exclamationmark.triangle.fill", "hand.tap.fill", "arrow.backward.circle.fill",
+                             "ellipsis.bubbles", "doc.on.doc"}) {
+        EXPECT_TRUE(platform::ui::Icons::has(name)) << name;
+        EXPECT_GT(paintedPixels(name), 20) << name;
+    }
+    for (const char* unknown : {"no.such.symbol", "", "../icons/xmark"}) {
+        EXPECT_FALSE(platform::ui::Icons::has(unknown)) << unknown;
+        EXPECT_EQ(paintedPixels(unknown), 0) << unknown;
+    }
+}
+
+TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {
+    platform::testing::TemporaryDirectory resources;
+    {
+        platform::testing::ScopedEnvironment unset("MIRELUNE_RESOURCES_DIR", (resources / "none").string());
+        base::Localizer::resetForTesting();
+        EXPECT_EQ(platform::ui::localized("Cancel"), "Cancel");
+        EXPECT_EQ(platform::ui::localized("Press Back on %@ to close this pop-up.", {"Remote"}),
+                  "Press Back on Remote to close this pop-up.");
+    }
+    std::filesystem::create_directories(resources / "Mirelune");
+    std::ofstream(resources / "Mirelune" / "Localizable.json")
+        << R"({"Cancel": "Abbrechen", "Press Back on %@ to close this pop-up.": "Zurück auf %@ schließt dies."})";
+    platform::testing::ScopedEnvironment pointed("MIRELUNE_RESOURCES_DIR", resources.path().string());
+    base::Localizer::resetForTesting();
+    EXPECT_EQ(platform::ui::localized("Cancel"), "Abbrechen");
+    EXPECT_EQ(platform::ui::localized("Press Back on %@ to close this pop-up.", {"Remote"}), "Zurück auf Remote schließt dies.");
+    EXPECT_EQ(platform::ui::localized("Show Details"), "Show Details");
+    base::Localizer::resetForTesting();
+}
+
+TEST(AppearanceTest, ReduceMotionIsOffWithoutASettingsManagerAndFollowsTheOverride) {
+    platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    EXPECT_FALSE(platform::ui::reduceMotion());
+    platform::ui::setReduceMotionOverride(true);
+    EXPECT_TRUE(platform::ui::reduceMotion());
+    platform::ui::setReduceMotionOverride(std::nullopt);
+    EXPECT_FALSE(platform::ui::reduceMotion());
+}
+
+TEST(ScreenTest, TakesOverlayCoordinatesFromDisplayFrames) {
+    // A 1920 × 1080 primary with a 30-point panel at its top, and a 1280 × 720 monitor to its left.
+    platform::testing::FixedDisplays displays({{{0, 0}, {1920, 1080}}, {{-1280, 200}, {1280, 720}}},
+                                              {{{0, 30}, {1920, 1050}}, {{-1280, 200}, {1280, 720}}});
+    const auto screens = Screen::all(displays);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].frame, (Rect{{0, 0}, {1920, 1080}}));
+    EXPECT_EQ(screens[0].visibleFrame, (Rect{{0, 0}, {1920, 1050}}));
+    EXPECT_EQ(screens[1].frame, (Rect{{-1280, 160}, {1280, 720}}));
+    EXPECT_EQ(screens[1].visibleFrame, screens[1].frame);
+    EXPECT_EQ(screens[0].backingScaleFactor, 1);
+    EXPECT_EQ(screens[0].resolvedNotchSize(), (Size{150, 32}));
+    EXPECT_TRUE(Screen::all(*std::make_shared<platform::testing::FixedDisplays>(std::vector<Rect>{})).empty());
+}
+
+TEST(ScreenTest, NotchSizeNeedsAnInsetAndTwoPositiveSideAreas) {
+    struct Case {
+        double inset;
+        std::optional<double> left, right;
+        Size notch, resolved;
+    };
+    const Case cases[] = {
+        {32, 870, 865, {185, 32}, {185, 32}},
+        {0, 870, 865, {0, 0}, {150, 32}},
+        {32, std::nullopt, 865, {0, 0}, {150, 32}},
+        {32, 870, std::nullopt, {0, 0}, {150, 32}},
+        {32, 0, 865, {0, 0}, {150, 32}},
+        {32, 870, 0, {0, 0}, {150, 32}},
+        {32, 960, 960, {0, 32}, {150, 32}},
+    };
+    for (const Case& c : cases) {
+        Screen screen{{{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1048}}, c.inset, c.left, c.right};
+        EXPECT_EQ(screen.notchSize(), c.notch) << c.inset;
+        EXPECT_EQ(screen.resolvedNotchSize(), c.resolved) << c.inset;
+    }
+}
+
+}  // namespace

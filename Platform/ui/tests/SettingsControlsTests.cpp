@@ -1,0 +1,105 @@
+#include <platform/ui/AboutView.h>
+#include <platform/ui/CleanSlider.h>
+#include <platform/ui/FormwellStyle.h>
+#include <platform/ui/OptionButtons.h>
+#include <platform/ui/SettingsLayout.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::ui;
+
+class SettingsControlsUiTest : public ::testing::Test {
+protected:
+    SettingsControlsUiTest() { platform::ui::testing::ensureWidgetApplication(); }
+};
+
+TEST_F(SettingsControlsUiTest, OptionButtonsWriteTheirValueThroughTheBinding) {
+    std::string style = "siri";
+    SettingsOptionButton siri("siri", "mic.fill", "Siri", Binding<std::string>::over(style));
+    SettingsOptionButton island("dynamicIsland", "ellipsis.bubbles", "Island", Binding<std::string>::over(style));
+    EXPECT_TRUE(siri.isSelected());
+    EXPECT_FALSE(island.isSelected());
+    struct Case {
+        QAbstractButton* button;
+        std::string written;
+    };
+    for (const Case& c : {Case{&island, "dynamicIsland"}, Case{&island, "dynamicIsland"}, Case{&siri, "siri"}}) {
+        c.button->click();
+        EXPECT_EQ(style, c.written);
+    }
+    EXPECT_TRUE(siri.isSelected());
+
+    std::string theme = "system";
+    std::vector<std::string> chosen;
+    ThemeOptionButton dark("dark", "checkmark", "Dark", Binding<std::string>::over(theme), [&](const std::string& tag) { chosen.push_back(tag); });
+    ThemeOptionButton light("light", "xmark", "Light", Binding<std::string>::over(theme), [&](const std::string& tag) { chosen.push_back(tag); });
+    dark.click();
+    light.click();
+    dark.click();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"dark", "light", "dark"}));
+    EXPECT_EQ(theme, "dark");
+    EXPECT_TRUE(dark.isSelected());
+
+    ColorPickerDotView blue(Qt::blue, "blue", "red");
+    EXPECT_FALSE(blue.isSelected());
+    blue.setCurrentName("blue");
+    EXPECT_TRUE(blue.isSelected());
+}
+
+TEST_F(SettingsControlsUiTest, TheSliderStaysWithinItsRange) {
+    double speed = 1.0;
+    CleanSlider slider(Binding<double>::over(speed), 0.5, 3.0, 200);
+    struct Case {
+        double set, stored;
+    };
+    for (const Case c : {Case{2.0, 2.0}, Case{7, 3}, Case{-1, 0.5}, Case{0.5, 0.5}, Case{3, 3}, Case{1.2345, 1.2345}}) {
+        slider.setValue(c.set);
+        EXPECT_DOUBLE_EQ(speed, c.stored) << c.set;
+    }
+    EXPECT_EQ(slider.sizeHint().width(), 200);
+}
+
+TEST_F(SettingsControlsUiTest, ASmallPageWithTheAboutView) {
+    QWidget window;
+    FormwellStyle::configureMainWindow(window);
+    window.resize(560, 640);
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new SettingsScrollContent;
+    layout->addWidget(page);
+
+    std::string style = "siri";
+    auto* looks = new SettingsSectionGroup("Overlay Style");
+    auto* row = new QWidget;
+    auto* buttons = new QHBoxLayout(row);
+    for (const auto& [raw, symbol, title] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"siri", "mic.fill", "Siri"}, {"dynamicIsland", "ellipsis.bubbles", "Island"}, {"top", "doc.on.doc", "Top"}})
+        buttons->addWidget(new SettingsOptionButton(raw, symbol, title, Binding<std::string>::over(style)));
+    looks->addRow(row);
+    looks->addRow(new Chip("Configured"));
+    page->addGroup(looks);
+
+    double speed = 1.4;
+    auto* pointer = new SettingsSectionGroup("Pointer Speed");
+    pointer->addRow(new CleanSlider(Binding<double>::over(speed), 0.5, 3.0, 240));
+    page->addGroup(pointer);
+
+    int acknowledged = 0;
+    QWidget* about = AboutView::fromMainBundle(std::string("Mirelune"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
+                                               "https://mirelune.app/privacy", "\u00A9 2026 mirelune.app", [&] { ++acknowledged; }, {},
+                                               "https://mirelune.app/apps.json", std::nullopt, false);
+    page->addGroup(about);
+    window.show();
+    const auto acknowledgements = about->findChildren<QPushButton*>();
+    ASSERT_EQ(acknowledgements.size(), 1);
+    acknowledgements.front()->click();
+    EXPECT_EQ(acknowledged, 1);
+    platform::ui::testing::saveScreenshot(window, "settings-page-with-about");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -35,47 +36,67 @@ struct Entry {
     std::vector<std::int32_t> counts;
     std::map<std::string, double> weights;
     std::optional<std::uint8_t> level;
+    std::optional<base::Bytes> attachment;
+    friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-void from_json(const base::Json& j, Entry& e) {
-    e.id = base::decodeKey<base::UUID>(j, "id");
-    e.createdAt = base::decodeKey<base::Date>(j, "createdAt");
-    e.title = base::decodeKey<std::string>(j, "title");
-    e.link = base::decodeOptionalKey<base::URL>(j, "link");
-    e.mode = base::decodeKey<Mode>(j, "mode");
-    e.counts = base::decodeKey<std::vector<std::int32_t>>(j, "counts");
-    e.weights = base::decodeKey<std::map<std::string, double>>(j, "weights");
-    e.level = base::decodeOptionalKey<std::uint8_t>(j, "level");
-}
-
-void to_json(base::Json& j, const Entry& e) {
-    base::encodeKey(j, "id", e.id);
-    base::encodeKey(j, "createdAt", e.createdAt);
-    base::encodeKey(j, "title", e.title);
-    base::encodeKey(j, "link", e.link);
-    base::encodeKey(j, "mode", e.mode);
-    base::encodeKey(j, "counts", e.counts);
-    base::encodeKey(j, "weights", e.weights);
-    base::encodeKey(j, "level", e.level);
-}
-
-// A payload case as every enumeration with values codes it.
+// An enumeration with payload as records code it: {"wait": {}}, {"say": {"_0": "..."}}, {"stop": {}}.
 struct Step {
-    std::size_t kind = 0;
-    std::optional<std::string> text;
+    struct Wait {
+        friend bool operator==(const Wait&, const Wait&) = default;
+    };
+    struct Say {
+        std::string text;
+        friend bool operator==(const Say&, const Say&) = default;
+    };
+    struct Stop {
+        friend bool operator==(const Stop&, const Stop&) = default;
+    };
+    std::variant<Wait, Say, Stop> value;
+    friend bool operator==(const Step&, const Step&) = default;
 };
 
-void from_json(const base::Json& j, Step& step) {
-    auto decoded = base::decodeCase(j, {"wait", "say", "stop"});
-    step.kind = decoded.index;
-    if (decoded.index == 1) step.text = base::decodeKey<std::string>(decoded.payload, "_0");
-}
+}  // namespace
+
+template <>
+struct base::Fields<Entry> {
+    static constexpr std::tuple list{
+        Field{"id", &Entry::id},         Field{"createdAt", &Entry::createdAt}, Field{"title", &Entry::title},
+        Field{"link", &Entry::link},     Field{"mode", &Entry::mode},           Field{"counts", &Entry::counts},
+        Field{"weights", &Entry::weights}, Field{"level", &Entry::level},       Field{"attachment", &Entry::attachment},
+    };
+};
+
+template <>
+struct base::Cases<Step> {
+    static constexpr std::string_view names[] = {"wait", "say", "stop"};
+};
+
+template <>
+struct base::Fields<Step::Say> {
+    static constexpr std::tuple list{Field{"_0", &Step::Say::text}};
+};
+
+namespace {
 
 template <class T>
 void tryDecode(const base::Json& json) {
     try {
         (void)base::decode<T>(json);
     } catch (const base::DecodingError&) {
+    }
+}
+
+// Whatever decodes must encode again and decode to an equal value with the same document.
+template <class T>
+void roundTrips(const base::Json& json) {
+    try {
+        const T value = base::decode<T>(json);
+        const base::Json encoded = base::encode(value);
+        const T again = base::decode<T>(encoded);
+        if (!(again == value) || base::encode(again) != encoded) __builtin_trap();
+    } catch (const base::DecodingError&) {
+    } catch (const base::EncodingError&) {
     }
 }
 
@@ -95,15 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tryDecode<std::string>(json);
     tryDecode<std::vector<std::optional<std::int32_t>>>(json);
     tryDecode<std::map<std::string, std::vector<std::string>>>(json);
-    tryDecode<Step>(json);
-    tryDecode<std::vector<Step>>(json);
-    try {
-        const Entry entry = base::decode<Entry>(json);
-        // Whatever decodes must encode again and decode to the same document.
-        const base::Json encoded = base::encode(entry);
-        if (base::encode(base::decode<Entry>(encoded)) != encoded) __builtin_trap();
-    } catch (const base::DecodingError&) {
-    } catch (const base::EncodingError&) {
-    }
+    roundTrips<std::vector<Step>>(json);
+    roundTrips<Entry>(json);
     return 0;
 }

@@ -38,6 +38,14 @@ struct Sample {
     friend bool operator==(const Sample&, const Sample&) = default;
 };
 
+// Shares "name" and "flavor" with Sample; its "count" is text.
+struct SampleRow {
+    std::string flavorRawValue;
+    std::string name;
+    std::string count;
+    friend bool operator==(const SampleRow&, const SampleRow&) = default;
+};
+
 // An enumeration with payload: circle(radius:) and square(side, unlabelled).
 struct Shape {
     struct Circle {
@@ -69,6 +77,12 @@ template <>
 struct base::Fields<Sample> {
     static constexpr std::tuple list{Field{"name", &Sample::name}, Field{"count", &Sample::count}, Field{"ratio", &Sample::ratio},
                                      Field{"flavor", &Sample::flavor}, Field{"a", &Sample::a}};
+};
+
+template <>
+struct base::Fields<SampleRow> {
+    static constexpr std::tuple list{Field{"flavorRawValue", &SampleRow::flavorRawValue}, Field{"name", &SampleRow::name},
+                                     Field{"countText", &SampleRow::count}};
 };
 
 template <>
@@ -268,6 +282,17 @@ TEST(JsonCodingTest, ListedRecordsHashFromTheirFields) {
     EXPECT_EQ(shapes.size(), 2u);
 }
 
+TEST(JsonCodingTest, FieldsOfOneNameAreAssignedAcrossRecords) {
+    const Sample sample{"tea", 3, 0.5, Flavor::spicy, {{"x"}}};
+    SampleRow row{"spicy", "", "3"};
+    base::assignSameNamedFields(row, sample);
+    EXPECT_EQ(row, (SampleRow{"spicy", "tea", "3"}));
+
+    Sample back{"", 7, std::nullopt, Flavor::plain, {}};
+    base::assignSameNamedFields(back, SampleRow{"", "coffee", "1"});
+    EXPECT_EQ(back, (Sample{"coffee", 7, std::nullopt, Flavor::plain, {}}));
+}
+
 TEST(JsonCodingTest, DatesAreSecondsSince2001) {
     EXPECT_EQ(base::writeJson(base::encode(base::Date{12.5})), "12.5");
     EXPECT_EQ(base::decode<base::Date>(base::Json(-1)).secondsSinceReferenceDate, -1);
@@ -275,6 +300,21 @@ TEST(JsonCodingTest, DatesAreSecondsSince2001) {
     EXPECT_EQ(base::Date::fromUnixSeconds(978307200).secondsSinceReferenceDate, 0);
     EXPECT_EQ(base::Date{1}.unixSeconds(), 978307201);
     EXPECT_THROW(base::decode<base::Date>(base::Json("2001-01-01")), base::DecodingError);
+}
+
+TEST(JsonCodingTest, DataIsBase64Text) {
+    const base::Bytes bytes{'{', '"', 'k', '"', '}', 0x00, 0xff};
+    EXPECT_EQ(base::encode(bytes), base::Json("eyJrIn0A/w=="));
+    EXPECT_EQ(base::decode<base::Bytes>(base::Json("eyJrIn0A/w==")), bytes);
+    EXPECT_EQ(base::encode(base::Bytes{}), base::Json(""));
+    try {
+        base::decodeKey<base::Bytes>(base::parseJson(R"({"data":"not base64!"})"), "data");
+        ADD_FAILURE() << "decoded";
+    } catch (const base::DecodingError& error) {
+        EXPECT_EQ(error.kind(), base::DecodingError::Kind::dataCorrupted);
+        EXPECT_NE(std::string(error.what()).find("data"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(base::decode<base::Bytes>(base::parseJson("[1, 2]")), base::DecodingError);
 }
 
 TEST(JsonCodingTest, UUIDsAreUpperCaseText) {

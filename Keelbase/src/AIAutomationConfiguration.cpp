@@ -1,7 +1,5 @@
 #include <keelbase/AIAutomationConfiguration.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -136,16 +134,14 @@ void AIAutomationConfiguration::setTimeoutSeconds(std::int64_t seconds) {
     scriptOptions.defaultTimeoutSeconds = atLeastOneSecond(seconds);
 }
 
+// The confidence is written within its bounds.
 void to_json(base::Json& json, const AIAutomationConfiguration& c) {
-    json = base::Json::object();
-    base::encodeKey(json, "defaultMethod", c.defaultMethod);
-    base::encodeKey(json, "computerUse", c.computerUse);
-    base::encodeKey(json, "browserUse", c.browserUse);
-    base::encodeKey(json, "scriptAutomation", c.scriptAutomation);
-    base::encodeKey(json, "scriptOptions", c.scriptOptions);
-    base::encodeKey(json, "minimumTranscriptionConfidence", clampedConfidence(c.minimumTranscriptionConfidence));
+    AIAutomationConfiguration written = c;
+    written.minimumTranscriptionConfidence = clampedConfidence(c.minimumTranscriptionConfidence);
+    base::encodeFields(json, written);
 }
 
+// Every key may be missing and then reads as the built-in value; the older flat form is read too.
 void from_json(const base::Json& json, AIAutomationConfiguration& c) {
     using base::decodeOptionalKey;
     base::requireObject(json);
@@ -185,9 +181,3 @@ void from_json(const base::Json& json, AIAutomationConfiguration& c) {
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::AIAutomationConfiguration>::operator()(const keelbase::AIAutomationConfiguration& c) const noexcept {
-    base::HashFeed h;
-    h << c.defaultMethod << c.computerUse << c.browserUse << c.scriptAutomation << c.scriptOptions << c.minimumTranscriptionConfidence;
-    return h.value();
-}

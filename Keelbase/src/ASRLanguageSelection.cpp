@@ -1,7 +1,5 @@
 #include <keelbase/ASRLanguageSelection.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 
@@ -105,18 +103,9 @@ ASRLanguageSelection ASRLanguageSelection::limited(const std::vector<std::string
     return ASRLanguageSelection(std::move(kept));
 }
 
-void to_json(base::Json& json, const ASRLanguageSelection& selection) {
-    json = base::Json::object();
-    base::encodeKey(json, "orderedLanguageCodes", selection.orderedLanguageCodes());
-}
-
 void from_json(const base::Json& json, ASRLanguageSelection& selection) {
     auto codes = base::decodeOptionalKey<std::vector<std::string>>(json, "orderedLanguageCodes");
     selection = ASRLanguageSelection(codes.value_or(std::vector<std::string>{}));
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::ASRLanguageSelection>::operator()(const keelbase::ASRLanguageSelection& selection) const noexcept {
-    return (base::HashFeed() << selection.orderedLanguageCodes()).value();
-}

@@ -1,7 +1,5 @@
 #include <keelbase/LocalModelMemoryAssessment.h>
 
-#include <base/HashFeed.h>
-
 #include <platform/MemoryInfo.h>
 
 #include <base/ByteCountFormatter.h>
@@ -57,6 +55,3 @@ std::string LocalModelMemoryWarningText::message(const std::string& modelName, c
 
 }  // namespace keelbase
 
-std::size_t std::hash<keelbase::LocalModelMemoryAssessment>::operator()(const keelbase::LocalModelMemoryAssessment& a) const noexcept {
-    return (base::HashFeed() << a.modelFileSizeBytes << a.availableMemoryBytes << a.requiredMemoryBytes).value();
-}

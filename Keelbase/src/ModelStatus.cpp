@@ -1,8 +1,6 @@
 #include <keelbase/ModelDownloadSource.h>
-#include <keelbase/ModelDownloadStatus.h>
 
 #include "CatalogAddresses.h"
-#include <base/HashFeed.h>
 
 namespace keelbase {
 
@@ -22,10 +20,6 @@ std::string baseURL(ModelDownloadSource source) {
     case ModelDownloadSource::modelScope: return std::string(addresses::modelScopeOrigin);
     }
     return {};
-}
-
-std::size_t hashModelDownloadStatus(std::size_t caseIndex, double progress) {
-    return (base::HashFeed() << caseIndex << progress).value();
 }
 
 }  // namespace keelbase

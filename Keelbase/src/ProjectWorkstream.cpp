@@ -1,8 +1,6 @@
 #include <keelbase/ProjectWorkstream.h>
 #include <keelbase/ReverseEngineeringFinding.h>
 
-#include <base/HashFeed.h>
-
 #include <base/Localizer.h>
 
 namespace keelbase {
@@ -19,15 +17,3 @@ std::string title(ProjectWorkstream::Status status) {
 
 }  // namespace keelbase
 
-std::size_t std::hash<keelbase::ProjectWorkstream>::operator()(const keelbase::ProjectWorkstream& workstream) const noexcept {
-    base::HashFeed feed;
-    feed << workstream.id << workstream.title << workstream.summary << workstream.status;
-    return feed.value();
-}
-
-std::size_t std::hash<keelbase::ReverseEngineeringFinding>::operator()(
-    const keelbase::ReverseEngineeringFinding& finding) const noexcept {
-    base::HashFeed feed;
-    feed << finding.id << finding.title << finding.summary;
-    return feed.value();
-}

@@ -1,7 +1,5 @@
 #include <keelbase/TranscriptionModelConfiguration.h>
 
-#include <base/HashFeed.h>
-
 #include <base/JsonCoding.h>
 
 namespace keelbase {
@@ -47,19 +45,14 @@ TranscriptionModelConfiguration::OptionValues TranscriptionModelConfiguration::m
     return optionValues;
 }
 
+// The retired language hints are never written.
 void to_json(base::Json& json, const TranscriptionModelConfiguration& c) {
-    json = base::Json::object();
-    base::encodeKey(json, "id", c.id);
-    base::encodeKey(json, "providerID", c.providerID);
-    base::encodeKey(json, "selectedModelID", c.selectedModelID);
-    base::encodeKey(json, "languageSelection", c.languageSelection);
-    base::encodeKey(json, "isRealtimeEnabled", c.isRealtimeEnabled);
-    base::encodeKey(json, "translateToEnglish", c.translateToEnglish);
-    auto written = c.optionValues;
-    written.erase(std::string(retiredLanguageHintsKey));
-    base::encodeKey(json, "optionValues", written);
+    TranscriptionModelConfiguration written = c;
+    written.optionValues.erase(std::string(retiredLanguageHintsKey));
+    base::encodeFields(json, written);
 }
 
+// Only the id is required; older forms are brought up to date.
 void from_json(const base::Json& json, TranscriptionModelConfiguration& c) {
     c.id = base::decodeKey<std::string>(json, "id");
     c.providerID = base::decodeOptionalKey<std::string>(json, "providerID").value_or(c.id);
@@ -81,11 +74,3 @@ void from_json(const base::Json& json, TranscriptionModelConfiguration& c) {
 }
 
 }  // namespace keelbase
-
-std::size_t std::hash<keelbase::TranscriptionModelConfiguration>::operator()(
-    const keelbase::TranscriptionModelConfiguration& c) const noexcept {
-    base::HashFeed feed;
-    feed << c.id << c.providerID << c.selectedModelID << c.languageSelection << c.isRealtimeEnabled << c.translateToEnglish
-         << c.optionValues;
-    return feed.value();
-}

@@ -404,320 +404,235 @@ struct CloudFlags {
     bool dictionaryContext;
 };
 
-TranscriptionProviderDescriptor cloudRow(std::string id, Text name, Text description, Languages languages, CloudFlags flags,
-                                         CloudTranscriptionProviderDescriptor service, std::vector<TranscriptionProviderOption> options) {
+struct CloudRow {
+    std::string_view id;
+    Text name;
+    Text description;
+    Languages languages;
+    CloudFlags flags;
+    CloudTranscriptionProviderDescriptor service;
+    std::vector<TranscriptionProviderOption> options;
+};
+
+TranscriptionProviderDescriptor cloudRow(const CloudRow& entry) {
     TranscriptionProviderDescriptor row;
-    row.id = std::move(id);
-    row.name = resolved(name);
-    row.description = resolved(description);
-    row.supportedLanguages = std::move(languages);
-    row.supportsTranslation = flags.translation;
-    row.supportsRealtime = flags.realtime;
+    row.id = std::string(entry.id);
+    row.name = resolved(entry.name);
+    row.description = resolved(entry.description);
+    row.supportedLanguages = entry.languages;
+    row.supportsTranslation = entry.flags.translation;
+    row.supportsRealtime = entry.flags.realtime;
     row.isRecommended = false;
-    row.backend = TranscriptionProviderBackend::cloud(std::move(service));
-    row.availableOptions = std::move(options);
-    row.supportsDictionaryTerms = flags.dictionaryTerms;
-    row.supportsDictionaryContext = flags.dictionaryContext;
+    row.backend = TranscriptionProviderBackend::cloud(entry.service);
+    row.availableOptions = entry.options;
+    row.supportsDictionaryTerms = entry.flags.dictionaryTerms;
+    row.supportsDictionaryContext = entry.flags.dictionaryContext;
     return row;
 }
 
-const TranscriptionProviderDescriptor& cloudOpenAIProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::openAIBaseURL);
-        s.defaultBatchModel = "gpt-4o-mini-transcribe";
-        s.defaultRealtimeModel = "gpt-4o-realtime-transcribe";
-        s.apiKeyURL = url(addresses::openAIKeys);
-        s.consoleURL = url(addresses::openAIConsole);
-        s.batchAPI = BatchAPI::openAICompatible;
-        s.realtimeAPI = RealtimeAPI::openAI;
-        s.batchModelOptions = {{"gpt-4o-mini-transcribe", "GPT-4o Mini Transcribe"},
-                               {"gpt-4o-transcribe", "GPT-4o Transcribe"},
-                               {"gpt-4o-transcribe-diarize", "GPT-4o Transcribe Diarize"},
-                               {"whisper-1", "Whisper-1"}};
-        s.realtimeModelOptions = {{"gpt-4o-realtime-transcribe", "GPT-4o Realtime Transcribe"},
-                                  {"gpt-4o-mini-realtime-transcribe", "GPT-4o Mini Realtime Transcribe"},
-                                  {"gpt-realtime-whisper", "GPT Realtime Whisper"}};
-        return cloudRow("openai-transcription", key("TranscriptionProvider.OpenAITranscription.Name"),
-                        key("TranscriptionProvider.OpenAITranscription.Description"), listA(), {true, true, true, true}, std::move(s),
-                        {languageOption(), promptOption("Optional prompt or glossary hint for the transcription model."),
-                         temperatureOption(),
-                         {"chunk_pseudo_realtime", localized("TranscriptionOption.ChunkPseudoRealtimeLabel"),
-                          localized("TranscriptionOption.ChunkPseudoRealtimeDescription"), OptionType::boolean(),
-                          OptionValue::boolean(false)},
-                         endpointOption("Optional OpenAI transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudCartesiaProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::cartesiaBaseURL);
-        s.defaultBatchModel = "ink-whisper";
-        s.apiKeyURL = url(addresses::cartesiaKeys);
-        s.consoleURL = url(addresses::cartesiaKeys);
-        s.batchAPI = BatchAPI::cartesiaInk;
-        s.batchModelOptions = {{"ink-whisper", "Ink Whisper"}};
-        return cloudRow("cartesia", literal("Cartesia"), literal("Cloud ASR through Cartesia's Ink Whisper transcription model."),
-                        autoWhisperLanguages(), {false, false, false, false}, std::move(s),
-                        {languageOption(), endpointOption("Optional Cartesia transcription endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudElevenLabsProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::elevenLabsBaseURL);
-        s.defaultBatchModel = "scribe_v2";
-        s.defaultRealtimeModel = "scribe_v2";
-        s.apiKeyURL = url(addresses::elevenLabsKeys);
-        s.consoleURL = url(addresses::elevenLabsKeys);
-        s.batchAPI = BatchAPI::elevenLabsScribe;
-        s.batchModelOptions = {{"scribe_v2", "Scribe V2"}};
-        s.realtimeModelOptions = {{"scribe_v2", "Scribe V2"}};
-        return cloudRow("elevenlabs", literal("ElevenLabs"), literal("Cloud ASR through ElevenLabs Scribe."), autoWhisperLanguages(),
-                        {false, false, true, false}, std::move(s),
-                        {languageOption(),
-                         booleanOption("enable_speaker_diarization", "Speaker Diarization",
-                                       "Enable multi-speaker labeling when the provider supports it.", false),
-                         endpointOption("Optional ElevenLabs transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudGroqProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::groqBaseURL);
-        s.defaultBatchModel = "whisper-large-v3-turbo";
-        s.apiKeyURL = url(addresses::groqKeys);
-        s.consoleURL = url(addresses::groqKeys);
-        s.batchAPI = BatchAPI::openAICompatible;
-        s.batchModelOptions = {{"whisper-large-v3-turbo", "Whisper Large V3 Turbo"}, {"whisper-large-v3", "Whisper Large V3"}};
-        return cloudRow("groq", literal("Groq"), literal("OpenAI-compatible cloud transcription through Groq."), autoWhisperLanguages(),
-                        {false, false, true, true}, std::move(s),
-                        {languageOption(), promptOption("Optional prompt or glossary hint."), temperatureOption(),
-                         endpointOption("Optional Groq transcription endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudMistralProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::mistralBaseURL);
-        s.defaultBatchModel = "voxtral-mini-latest";
-        s.defaultRealtimeModel = "voxtral-mini-latest";
-        s.consoleURL = url(addresses::mistralConsole);
-        s.batchAPI = BatchAPI::mistralTranscriptions;
-        s.batchModelOptions = {{"voxtral-mini-latest", "Voxtral Mini Latest"}};
-        s.realtimeModelOptions = {{"voxtral-mini-latest", "Voxtral Mini Latest"}};
-        return cloudRow("mistral", literal("Mistral AI"), literal("Cloud transcription through Mistral Voxtral models."),
-                        autoWhisperLanguages(), {false, false, true, false}, std::move(s),
-                        {languageOption(), temperatureOption(), diarizeOption("Enable multi-speaker diarization."),
-                         textOption("context_bias", "Context Bias", "Optional comma-separated bias terms or domain phrases."),
-                         endpointOption("Optional Mistral transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudSonioxProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::sonioxBaseURL);
-        s.realtimeBaseURL = url(addresses::sonioxRealtimeURL);
-        s.defaultBatchModel = "stt-async-v5";
-        s.defaultRealtimeModel = "stt-rt-v5";
-        s.consoleURL = url(addresses::sonioxConsole);
-        s.batchAPI = BatchAPI::sonioxTranscriptions;
-        s.realtimeAPI = RealtimeAPI::soniox;
-        s.batchModelOptions = {{"stt-async-v5", "STT Async V5"}};
-        s.realtimeModelOptions = {{"stt-rt-v5", "STT RT V5"}};
-        return cloudRow(
-            "soniox", literal("Soniox"), literal("Cloud transcription through Soniox STT."), autoWhisperLanguages(),
-            {true, true, true, true}, std::move(s),
-            {booleanOption("language_hints_strict", "Strict Language Hints", "Restrict recognition to the chosen language hints.", false),
-             textOption("context_terms", "Context Terms", "Comma or newline separated context terms."),
-             textOption("context_description", "Context Description", "Free-form description of the domain or conversation context."),
-             booleanOption("enable_speaker_diarization", "Speaker Diarization", "Enable speaker diarization.", false),
-             booleanOption("enable_language_identification", "Language Identification",
-                           "Let Soniox identify languages while transcribing.", false),
-             textOption("endpoint", "Batch Endpoint", "Optional Soniox batch transcription endpoint override."),
-             textOption("realtime_endpoint", "Realtime Endpoint", "Optional Soniox realtime WebSocket endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudDeepgramProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::deepgramBaseURL);
-        s.defaultBatchModel = "nova-3";
-        s.defaultRealtimeModel = "nova-3";
-        s.apiKeyURL = url(addresses::deepgramKeys);
-        s.consoleURL = url(addresses::deepgramConsole);
-        s.batchAPI = BatchAPI::deepgramListen;
-        s.realtimeAPI = RealtimeAPI::deepgram;
-        s.batchModelOptions = {{"nova-3", "Nova 3"}, {"nova-2", "Nova 2"}, {"enhanced", "Enhanced"}};
-        s.realtimeModelOptions = {{"nova-3", "Nova 3"}, {"nova-2", "Nova 2"}};
-        return cloudRow("deepgram", key("TranscriptionProvider.Deepgram.Name"), key("TranscriptionProvider.Deepgram.Description"),
-                        {"auto", "en", "zh-Hans", "zh-Hant", "ja", "ko"}, {false, true, true, true}, std::move(s),
-                        {languageOption(),
-                         booleanOption("smart_format", "Smart Format", "Enable punctuation and formatting normalization.", true),
-                         booleanOption("punctuate", "Punctuate", "Add punctuation to the transcript.", true),
-                         diarizeOption("Enable speaker diarization."),
-                         endpointOption("Optional Deepgram transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudAssemblyAIProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::assemblyAIBaseURL);
-        s.defaultBatchModel = "universal-3-pro";
-        s.defaultRealtimeModel = "universal-streaming";
-        s.consoleURL = url(addresses::assemblyAIConsole);
-        s.batchAPI = BatchAPI::assemblyAITranscript;
-        s.batchModelOptions = {{"universal-3-pro", "Universal 3 Pro"}};
-        s.realtimeModelOptions = {{"universal-streaming", "Universal Streaming"}};
-        return cloudRow("assemblyai", literal("AssemblyAI"), literal("Cloud transcription through AssemblyAI Universal speech models."),
-                        autoWhisperLanguages(), {false, false, true, false}, std::move(s),
-                        {{"language_code", localized("TranscriptionOption.LanguageLabel"),
-                          localized("TranscriptionOption.LanguageDescription"), OptionType::language(), OptionValue::string("auto")},
-                         booleanOption("speaker_labels", "Speaker Labels", "Enable speaker labeling.", false),
-                         endpointOption("Optional AssemblyAI transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudFireworksProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::fireworksBaseURL);
-        s.defaultBatchModel = "whisper-v3";
-        s.defaultRealtimeModel = "whisper-v3";
-        s.consoleURL = url(addresses::fireworksConsole);
-        s.batchAPI = BatchAPI::openAICompatible;
-        s.batchModelOptions = {{"whisper-v3", "Whisper V3"}};
-        s.realtimeModelOptions = {{"whisper-v3", "Whisper V3"}};
-        return cloudRow("fireworks", literal("Fireworks AI"), literal("OpenAI-compatible cloud transcription through Fireworks AI."),
-                        autoWhisperLanguages(), {true, false, true, true}, std::move(s),
-                        {languageOption(), promptOption("Optional prompt or vocabulary bias."), temperatureOption(),
-                         diarizeOption("Enable diarization when supported."),
-                         endpointOption("Optional Fireworks transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudDoubaoProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::doubaoBaseURL);
-        s.realtimeBaseURL = url(addresses::doubaoRealtimeURL);
-        s.defaultBatchModel = "volc.seedasr.sauc.duration";
-        s.defaultRealtimeModel = "volc.seedasr.sauc.duration";
-        s.consoleURL = url(addresses::doubaoConsole);
-        s.batchAPI = BatchAPI::doubaoOpenSpeech;
-        s.realtimeAPI = RealtimeAPI::doubao;
-        s.batchModelOptions = {{"volc.seedasr.sauc.duration", "Doubao ASR 2.0 (Hourly)"},
-                               {"volc.bigasr.sauc.duration", "Doubao ASR 1.0 (Hourly)"},
-                               {"volc.bigasr.auc_turbo", "Doubao Flash Recognition Turbo"},
-                               {"volc.seedasr.auc", "Doubao Flash Recognition V2"},
-                               {"volc.bigasr.auc", "Doubao Flash Recognition V1"}};
-        s.realtimeModelOptions = {{"volc.seedasr.sauc.duration", "Doubao ASR 2.0 (Realtime)"},
-                                  {"volc.bigasr.sauc.duration", "Doubao ASR 1.0 (Realtime)"}};
-        s.credentialFields = {{"app-key", "App Key", "Paste Doubao app key", false},
-                              {"access-token", "Access Token", "Paste access token", true}};
-        return cloudRow("doubao", key("TranscriptionProvider.Doubao.Name"), key("TranscriptionProvider.Doubao.Description"),
-                        doubaoLanguages(), {false, false, true, true}, std::move(s),
-                        {languageOption(),
-                         textOption("resource_id", "Resource ID", "Optional override for Volcengine resource routing.",
-                                    "volc.seedasr.sauc.duration"),
-                         booleanOption("enable_itn", "Enable ITN", "Normalize spoken numbers and similar expressions.", true),
-                         booleanOption("enable_punc", "Punctuate", "Enable punctuation in the transcript.", true),
-                         booleanOption("enable_ddc", "Endpoint Detection", "Enable utterance boundary detection.", true),
-                         endpointOption("Optional Doubao endpoint override for batch and realtime.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudGLMProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::glmBaseURL);
-        s.defaultBatchModel = "glm-asr-1";
-        s.consoleURL = url(addresses::glmConsole);
-        s.batchAPI = BatchAPI::glmTranscriptions;
-        s.batchModelOptions = {{"glm-asr-2512", "GLM-ASR-2512"}, {"glm-asr-1", "GLM-ASR-1"}};
-        return cloudRow("glm-asr", literal("GLM ASR"), literal("Multipart cloud transcription through Zhipu GLM ASR."),
-                        autoWhisperLanguages(), {false, false, false, false}, std::move(s),
-                        {endpointOption("Optional GLM transcription endpoint override."),
-                         promptOption("Optional recognition prompt or glossary hint.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudAliyunProvider() {
-    static const auto row = [] {
-        const std::vector<TranscriptionProviderModelOption> models{
-            {"qwen3-asr-flash-realtime", "Qwen3 ASR Flash Realtime"},
-            {"qwen3-asr-flash-realtime-2026-02-10", "Qwen3 ASR Flash Realtime (2026-02-10)"},
-            {"qwen3-asr-flash-realtime-2025-10-27", "Qwen3 ASR Flash Realtime (2025-10-27)"},
-            {"qwen3.5-omni-flash-realtime", "Qwen3.5 Omni Flash Realtime"},
-            {"qwen3.5-omni-plus-realtime", "Qwen3.5 Omni Plus Realtime"},
-            {"qwen-omni-turbo-realtime", "Qwen Omni Turbo Realtime"},
-            {"fun-asr-realtime", "Fun ASR Realtime"},
-            {"fun-asr-realtime-2026-02-28", "Fun ASR Realtime (2026-02-28)"},
-            {"fun-asr-realtime-2025-11-07", "Fun ASR Realtime (2025-11-07)"},
-            {"fun-asr-realtime-2025-09-15", "Fun ASR Realtime (2025-09-15)"},
-            {"fun-asr-flash-8k-realtime", "Fun ASR Flash 8k Realtime"},
-            {"fun-asr-flash-8k-realtime-2026-01-28", "Fun ASR Flash 8k Realtime (2026-01-28)"},
-            {"paraformer-realtime-v2", "Paraformer Realtime V2"},
-            {"paraformer-realtime-v1", "Paraformer Realtime V1"},
-            {"paraformer-realtime-8k-v2", "Paraformer Realtime 8k V2"},
-            {"paraformer-realtime-8k-v1", "Paraformer Realtime 8k V1"},
-        };
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::aliyunBaseURL);
-        s.realtimeBaseURL = url(addresses::aliyunRealtimeURL);
-        s.defaultBatchModel = "fun-asr-realtime";
-        s.defaultRealtimeModel = "fun-asr-realtime";
-        s.consoleURL = url(addresses::aliyunConsole);
-        s.batchAPI = BatchAPI::aliyunBailian;
-        s.realtimeAPI = RealtimeAPI::aliyunBailian;
-        s.batchModelOptions = models;
-        s.realtimeModelOptions = models;
-        return cloudRow("aliyun-bailian-asr", literal("Aliyun Bailian ASR"),
-                        literal("Aliyun Bailian ASR with realtime Qwen/Fun models and compatible short-audio routing."),
-                        autoWhisperLanguages(), {false, true, true, true}, std::move(s),
-                        {endpointOption("Optional Aliyun transcription or realtime endpoint override.")});
-    }();
-    return row;
-}
-
-const TranscriptionProviderDescriptor& cloudStepFunProvider() {
-    static const auto row = [] {
-        CloudTranscriptionProviderDescriptor s;
-        s.baseURL = url(addresses::stepFunBaseURL);
-        s.realtimeBaseURL = url(addresses::stepFunRealtimeURL);
-        s.defaultBatchModel = "stepaudio-2.5-asr";
-        s.defaultRealtimeModel = "step-asr-1.1-stream";
-        s.consoleURL = url(addresses::stepFunConsole);
-        s.batchAPI = BatchAPI::stepFunSSE;
-        s.realtimeAPI = RealtimeAPI::stepFun;
-        s.batchModelOptions = {{"stepaudio-2.5-asr", "StepAudio 2.5 ASR (SSE)"},
-                               {"stepaudio-2-asr-pro", "StepAudio 2 ASR Pro (SSE)"},
-                               {"step-asr-1.1-stream", "Step ASR 1.1 Stream"}};
-        s.realtimeModelOptions = {{"step-asr-1.1-stream", "Step ASR 1.1 Stream"}};
-        return cloudRow("stepfun-asr", literal("StepFun ASR"),
-                        literal("StepFun ASR with SSE batch transcription and realtime WebSocket streaming."), autoWhisperLanguages(),
-                        {false, true, true, true}, std::move(s),
-                        {endpointOption("Optional StepFun SSE or realtime endpoint override.")});
-    }();
-    return row;
+std::vector<CloudRow> cloudRows() {
+    const std::vector<TranscriptionProviderModelOption> aliyunModels{
+        {"qwen3-asr-flash-realtime", "Qwen3 ASR Flash Realtime"},
+        {"qwen3-asr-flash-realtime-2026-02-10", "Qwen3 ASR Flash Realtime (2026-02-10)"},
+        {"qwen3-asr-flash-realtime-2025-10-27", "Qwen3 ASR Flash Realtime (2025-10-27)"},
+        {"qwen3.5-omni-flash-realtime", "Qwen3.5 Omni Flash Realtime"},
+        {"qwen3.5-omni-plus-realtime", "Qwen3.5 Omni Plus Realtime"},
+        {"qwen-omni-turbo-realtime", "Qwen Omni Turbo Realtime"},
+        {"fun-asr-realtime", "Fun ASR Realtime"},
+        {"fun-asr-realtime-2026-02-28", "Fun ASR Realtime (2026-02-28)"},
+        {"fun-asr-realtime-2025-11-07", "Fun ASR Realtime (2025-11-07)"},
+        {"fun-asr-realtime-2025-09-15", "Fun ASR Realtime (2025-09-15)"},
+        {"fun-asr-flash-8k-realtime", "Fun ASR Flash 8k Realtime"},
+        {"fun-asr-flash-8k-realtime-2026-01-28", "Fun ASR Flash 8k Realtime (2026-01-28)"},
+        {"paraformer-realtime-v2", "Paraformer Realtime V2"},
+        {"paraformer-realtime-v1", "Paraformer Realtime V1"},
+        {"paraformer-realtime-8k-v2", "Paraformer Realtime 8k V2"},
+        {"paraformer-realtime-8k-v1", "Paraformer Realtime 8k V1"},
+    };
+    return {
+        {"openai-transcription", key("TranscriptionProvider.OpenAITranscription.Name"),
+         key("TranscriptionProvider.OpenAITranscription.Description"), listA(), {true, true, true, true},
+         {.baseURL = url(addresses::openAIBaseURL),
+          .defaultBatchModel = "gpt-4o-mini-transcribe",
+          .defaultRealtimeModel = "gpt-4o-realtime-transcribe",
+          .apiKeyURL = url(addresses::openAIKeys),
+          .consoleURL = url(addresses::openAIConsole),
+          .batchAPI = BatchAPI::openAICompatible,
+          .realtimeAPI = RealtimeAPI::openAI,
+          .batchModelOptions = {{"gpt-4o-mini-transcribe", "GPT-4o Mini Transcribe"},
+                                {"gpt-4o-transcribe", "GPT-4o Transcribe"},
+                                {"gpt-4o-transcribe-diarize", "GPT-4o Transcribe Diarize"},
+                                {"whisper-1", "Whisper-1"}},
+          .realtimeModelOptions = {{"gpt-4o-realtime-transcribe", "GPT-4o Realtime Transcribe"},
+                                   {"gpt-4o-mini-realtime-transcribe", "GPT-4o Mini Realtime Transcribe"},
+                                   {"gpt-realtime-whisper", "GPT Realtime Whisper"}}},
+         {languageOption(), promptOption("Optional prompt or glossary hint for the transcription model."), temperatureOption(),
+          {"chunk_pseudo_realtime", localized("TranscriptionOption.ChunkPseudoRealtimeLabel"),
+           localized("TranscriptionOption.ChunkPseudoRealtimeDescription"), OptionType::boolean(), OptionValue::boolean(false)},
+          endpointOption("Optional OpenAI transcription or realtime endpoint override.")}},
+        {"cartesia", literal("Cartesia"), literal("Cloud ASR through Cartesia's Ink Whisper transcription model."),
+         autoWhisperLanguages(), {false, false, false, false},
+         {.baseURL = url(addresses::cartesiaBaseURL),
+          .defaultBatchModel = "ink-whisper",
+          .apiKeyURL = url(addresses::cartesiaKeys),
+          .consoleURL = url(addresses::cartesiaKeys),
+          .batchAPI = BatchAPI::cartesiaInk,
+          .batchModelOptions = {{"ink-whisper", "Ink Whisper"}}},
+         {languageOption(), endpointOption("Optional Cartesia transcription endpoint override.")}},
+        {"elevenlabs", literal("ElevenLabs"), literal("Cloud ASR through ElevenLabs Scribe."), autoWhisperLanguages(),
+         {false, false, true, false},
+         {.baseURL = url(addresses::elevenLabsBaseURL),
+          .defaultBatchModel = "scribe_v2",
+          .defaultRealtimeModel = "scribe_v2",
+          .apiKeyURL = url(addresses::elevenLabsKeys),
+          .consoleURL = url(addresses::elevenLabsKeys),
+          .batchAPI = BatchAPI::elevenLabsScribe,
+          .batchModelOptions = {{"scribe_v2", "Scribe V2"}},
+          .realtimeModelOptions = {{"scribe_v2", "Scribe V2"}}},
+         {languageOption(),
+          booleanOption("enable_speaker_diarization", "Speaker Diarization", "Enable multi-speaker labeling when the provider supports it.",
+                        false),
+          endpointOption("Optional ElevenLabs transcription or realtime endpoint override.")}},
+        {"groq", literal("Groq"), literal("OpenAI-compatible cloud transcription through Groq."), autoWhisperLanguages(),
+         {false, false, true, true},
+         {.baseURL = url(addresses::groqBaseURL),
+          .defaultBatchModel = "whisper-large-v3-turbo",
+          .apiKeyURL = url(addresses::groqKeys),
+          .consoleURL = url(addresses::groqKeys),
+          .batchAPI = BatchAPI::openAICompatible,
+          .batchModelOptions = {{"whisper-large-v3-turbo", "Whisper Large V3 Turbo"}, {"whisper-large-v3", "Whisper Large V3"}}},
+         {languageOption(), promptOption("Optional prompt or glossary hint."), temperatureOption(),
+          endpointOption("Optional Groq transcription endpoint override.")}},
+        {"mistral", literal("Mistral AI"), literal("Cloud transcription through Mistral Voxtral models."), autoWhisperLanguages(),
+         {false, false, true, false},
+         {.baseURL = url(addresses::mistralBaseURL),
+          .defaultBatchModel = "voxtral-mini-latest",
+          .defaultRealtimeModel = "voxtral-mini-latest",
+          .consoleURL = url(addresses::mistralConsole),
+          .batchAPI = BatchAPI::mistralTranscriptions,
+          .batchModelOptions = {{"voxtral-mini-latest", "Voxtral Mini Latest"}},
+          .realtimeModelOptions = {{"voxtral-mini-latest", "Voxtral Mini Latest"}}},
+         {languageOption(), temperatureOption(), diarizeOption("Enable multi-speaker diarization."),
+          textOption("context_bias", "Context Bias", "Optional comma-separated bias terms or domain phrases."),
+          endpointOption("Optional Mistral transcription or realtime endpoint override.")}},
+        {"soniox", literal("Soniox"), literal("Cloud transcription through Soniox STT."), autoWhisperLanguages(),
+         {true, true, true, true},
+         {.baseURL = url(addresses::sonioxBaseURL),
+          .realtimeBaseURL = url(addresses::sonioxRealtimeURL),
+          .defaultBatchModel = "stt-async-v5",
+          .defaultRealtimeModel = "stt-rt-v5",
+          .consoleURL = url(addresses::sonioxConsole),
+          .batchAPI = BatchAPI::sonioxTranscriptions,
+          .realtimeAPI = RealtimeAPI::soniox,
+          .batchModelOptions = {{"stt-async-v5", "STT Async V5"}},
+          .realtimeModelOptions = {{"stt-rt-v5", "STT RT V5"}}},
+         {booleanOption("language_hints_strict", "Strict Language Hints", "Restrict recognition to the chosen language hints.", false),
+          textOption("context_terms", "Context Terms", "Comma or newline separated context terms."),
+          textOption("context_description", "Context Description", "Free-form description of the domain or conversation context."),
+          booleanOption("enable_speaker_diarization", "Speaker Diarization", "Enable speaker diarization.", false),
+          booleanOption("enable_language_identification", "Language Identification", "Let Soniox identify languages while transcribing.",
+                        false),
+          textOption("endpoint", "Batch Endpoint", "Optional Soniox batch transcription endpoint override."),
+          textOption("realtime_endpoint", "Realtime Endpoint", "Optional Soniox realtime WebSocket endpoint override.")}},
+        {"deepgram", key("TranscriptionProvider.Deepgram.Name"), key("TranscriptionProvider.Deepgram.Description"),
+         {"auto", "en", "zh-Hans", "zh-Hant", "ja", "ko"}, {false, true, true, true},
+         {.baseURL = url(addresses::deepgramBaseURL),
+          .defaultBatchModel = "nova-3",
+          .defaultRealtimeModel = "nova-3",
+          .apiKeyURL = url(addresses::deepgramKeys),
+          .consoleURL = url(addresses::deepgramConsole),
+          .batchAPI = BatchAPI::deepgramListen,
+          .realtimeAPI = RealtimeAPI::deepgram,
+          .batchModelOptions = {{"nova-3", "Nova 3"}, {"nova-2", "Nova 2"}, {"enhanced", "Enhanced"}},
+          .realtimeModelOptions = {{"nova-3", "Nova 3"}, {"nova-2", "Nova 2"}}},
+         {languageOption(), booleanOption("smart_format", "Smart Format", "Enable punctuation and formatting normalization.", true),
+          booleanOption("punctuate", "Punctuate", "Add punctuation to the transcript.", true), diarizeOption("Enable speaker diarization."),
+          endpointOption("Optional Deepgram transcription or realtime endpoint override.")}},
+        {"assemblyai", literal("AssemblyAI"), literal("Cloud transcription through AssemblyAI Universal speech models."),
+         autoWhisperLanguages(), {false, false, true, false},
+         {.baseURL = url(addresses::assemblyAIBaseURL),
+          .defaultBatchModel = "universal-3-pro",
+          .defaultRealtimeModel = "universal-streaming",
+          .consoleURL = url(addresses::assemblyAIConsole),
+          .batchAPI = BatchAPI::assemblyAITranscript,
+          .batchModelOptions = {{"universal-3-pro", "Universal 3 Pro"}},
+          .realtimeModelOptions = {{"universal-streaming", "Universal Streaming"}}},
+         {{"language_code", localized("TranscriptionOption.LanguageLabel"), localized("TranscriptionOption.LanguageDescription"),
+           OptionType::language(), OptionValue::string("auto")},
+          booleanOption("speaker_labels", "Speaker Labels", "Enable speaker labeling.", false),
+          endpointOption("Optional AssemblyAI transcription or realtime endpoint override.")}},
+        {"fireworks", literal("Fireworks AI"), literal("OpenAI-compatible cloud transcription through Fireworks AI."),
+         autoWhisperLanguages(), {true, false, true, true},
+         {.baseURL = url(addresses::fireworksBaseURL),
+          .defaultBatchModel = "whisper-v3",
+          .defaultRealtimeModel = "whisper-v3",
+          .consoleURL = url(addresses::fireworksConsole),
+          .batchAPI = BatchAPI::openAICompatible,
+          .batchModelOptions = {{"whisper-v3", "Whisper V3"}},
+          .realtimeModelOptions = {{"whisper-v3", "Whisper V3"}}},
+         {languageOption(), promptOption("Optional prompt or vocabulary bias."), temperatureOption(),
+          diarizeOption("Enable diarization when supported."),
+          endpointOption("Optional Fireworks transcription or realtime endpoint override.")}},
+        {"doubao", key("TranscriptionProvider.Doubao.Name"), key("TranscriptionProvider.Doubao.Description"), doubaoLanguages(),
+         {false, false, true, true},
+         {.baseURL = url(addresses::doubaoBaseURL),
+          .realtimeBaseURL = url(addresses::doubaoRealtimeURL),
+          .defaultBatchModel = "volc.seedasr.sauc.duration",
+          .defaultRealtimeModel = "volc.seedasr.sauc.duration",
+          .consoleURL = url(addresses::doubaoConsole),
+          .batchAPI = BatchAPI::doubaoOpenSpeech,
+          .realtimeAPI = RealtimeAPI::doubao,
+          .batchModelOptions = {{"volc.seedasr.sauc.duration", "Doubao ASR 2.0 (Hourly)"},
+                                {"volc.bigasr.sauc.duration", "Doubao ASR 1.0 (Hourly)"},
+                                {"volc.bigasr.auc_turbo", "Doubao Flash Recognition Turbo"},
+                                {"volc.seedasr.auc", "Doubao Flash Recognition V2"},
+                                {"volc.bigasr.auc", "Doubao Flash Recognition V1"}},
+          .realtimeModelOptions = {{"volc.seedasr.sauc.duration", "Doubao ASR 2.0 (Realtime)"},
+                                   {"volc.bigasr.sauc.duration", "Doubao ASR 1.0 (Realtime)"}},
+          .credentialFields = {{"app-key", "App Key", "Paste Doubao app key", false},
+                               {"access-token", "Access Token", "Paste access token", true}}},
+         {languageOption(),
+          textOption("resource_id", "Resource ID", "Optional override for Volcengine resource routing.", "volc.seedasr.sauc.duration"),
+          booleanOption("enable_itn", "Enable ITN", "Normalize spoken numbers and similar expressions.", true),
+          booleanOption("enable_punc", "Punctuate", "Enable punctuation in the transcript.", true),
+          booleanOption("enable_ddc", "Endpoint Detection", "Enable utterance boundary detection.", true),
+          endpointOption("Optional Doubao endpoint override for batch and realtime.")}},
+        {"glm-asr", literal("GLM ASR"), literal("Multipart cloud transcription through Zhipu GLM ASR."), autoWhisperLanguages(),
+         {false, false, false, false},
+         {.baseURL = url(addresses::glmBaseURL),
+          .defaultBatchModel = "glm-asr-1",
+          .consoleURL = url(addresses::glmConsole),
+          .batchAPI = BatchAPI::glmTranscriptions,
+          .batchModelOptions = {{"glm-asr-2512", "GLM-ASR-2512"}, {"glm-asr-1", "GLM-ASR-1"}}},
+         {endpointOption("Optional GLM transcription endpoint override."), promptOption("Optional recognition prompt or glossary hint.")}},
+        {"aliyun-bailian-asr", literal("Aliyun Bailian ASR"),
+         literal("Aliyun Bailian ASR with realtime Qwen/Fun models and compatible short-audio routing."), autoWhisperLanguages(),
+         {false, true, true, true},
+         {.baseURL = url(addresses::aliyunBaseURL),
+          .realtimeBaseURL = url(addresses::aliyunRealtimeURL),
+          .defaultBatchModel = "fun-asr-realtime",
+          .defaultRealtimeModel = "fun-asr-realtime",
+          .consoleURL = url(addresses::aliyunConsole),
+          .batchAPI = BatchAPI::aliyunBailian,
+          .realtimeAPI = RealtimeAPI::aliyunBailian,
+          .batchModelOptions = aliyunModels,
+          .realtimeModelOptions = aliyunModels},
+         {endpointOption("Optional Aliyun transcription or realtime endpoint override.")}},
+        {"stepfun-asr", literal("StepFun ASR"), literal("StepFun ASR with SSE batch transcription and realtime WebSocket streaming."),
+         autoWhisperLanguages(), {false, true, true, true},
+         {.baseURL = url(addresses::stepFunBaseURL),
+          .realtimeBaseURL = url(addresses::stepFunRealtimeURL),
+          .defaultBatchModel = "stepaudio-2.5-asr",
+          .defaultRealtimeModel = "step-asr-1.1-stream",
+          .consoleURL = url(addresses::stepFunConsole),
+          .batchAPI = BatchAPI::stepFunSSE,
+          .realtimeAPI = RealtimeAPI::stepFun,
+          .batchModelOptions = {{"stepaudio-2.5-asr", "StepAudio 2.5 ASR (SSE)"},
+                                {"stepaudio-2-asr-pro", "StepAudio 2 ASR Pro (SSE)"},
+                                {"step-asr-1.1-stream", "Step ASR 1.1 Stream"}},
+          .realtimeModelOptions = {{"step-asr-1.1-stream", "Step ASR 1.1 Stream"}}},
+         {endpointOption("Optional StepFun SSE or realtime endpoint override.")}},
+    };
 }
 
 }  // namespace
@@ -726,7 +641,6 @@ namespace detail {
 
 std::vector<TranscriptionProviderDescriptor> buildTranscriptionProviders() {
     std::vector<TranscriptionProviderDescriptor> rows;
-    rows.reserve(69);
 
     rows.push_back(appleSpeechProvider());
 
@@ -835,19 +749,7 @@ std::vector<TranscriptionProviderDescriptor> buildTranscriptionProviders() {
     };
     for (const auto& entry : mlx) rows.push_back(mlxRow(entry));
 
-    rows.push_back(cloudOpenAIProvider());
-    rows.push_back(cloudCartesiaProvider());
-    rows.push_back(cloudElevenLabsProvider());
-    rows.push_back(cloudGroqProvider());
-    rows.push_back(cloudMistralProvider());
-    rows.push_back(cloudSonioxProvider());
-    rows.push_back(cloudDeepgramProvider());
-    rows.push_back(cloudAssemblyAIProvider());
-    rows.push_back(cloudFireworksProvider());
-    rows.push_back(cloudDoubaoProvider());
-    rows.push_back(cloudGLMProvider());
-    rows.push_back(cloudAliyunProvider());
-    rows.push_back(cloudStepFunProvider());
+    for (const auto& entry : cloudRows()) rows.push_back(cloudRow(entry));
 
     rows.push_back(localServerRow());
 

@@ -1,18 +1,8 @@
 #include <keyvarn/ShortcutKey.h>
 
-#include <base/HashFeed.h>
 #include <base/JsonCoding.h>
 
 namespace keyvarn {
-
-void to_json(base::Json& json, const ShortcutKey::Input& input) {
-    json = base::Json::object();
-    base::encodeKey(json, "type", input.kind());
-    if (auto keyCode = input.keyCode())
-        base::encodeKey(json, "value", *keyCode);
-    else
-        base::encodeKey(json, "value", *input.mouseButtonNumber());
-}
 
 void from_json(const base::Json& json, ShortcutKey::Input& input) {
     // Only "keyboard" names a key; any other type text is read as a mouse button, which is
@@ -25,10 +15,7 @@ void from_json(const base::Json& json, ShortcutKey::Input& input) {
 }
 
 void to_json(base::Json& json, const ShortcutKey& shortcut) {
-    json = base::Json::object();
-    base::encodeKey(json, "input", shortcut.input);
-    base::encodeKey(json, "modifierFlags", shortcut.modifierFlags);
-    base::encodeKey(json, "sidedModifiers", shortcut.sidedModifiers);
+    base::encodeFields(json, shortcut);
     // Written for readers of the older form, which knew only "keyCode".
     base::encodeKey(json, "keyCode", shortcut.keyCode());
 }
@@ -57,12 +44,3 @@ void from_json(const base::Json& json, SidedModifierFlags& flags) {
 }
 
 }  // namespace keyvarn
-
-std::size_t std::hash<keyvarn::ShortcutKey::Input>::operator()(const keyvarn::ShortcutKey::Input& input) const noexcept {
-    auto payload = input.keyCode() ? static_cast<std::int64_t>(*input.keyCode()) : *input.mouseButtonNumber();
-    return (base::HashFeed() << input.kind() << payload).value();
-}
-
-std::size_t std::hash<keyvarn::ShortcutKey>::operator()(const keyvarn::ShortcutKey& shortcut) const noexcept {
-    return (base::HashFeed() << shortcut.input << shortcut.modifierFlags << shortcut.sidedModifiers).value();
-}

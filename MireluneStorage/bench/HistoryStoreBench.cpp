@@ -1,3 +1,4 @@
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
@@ -37,7 +38,7 @@ VoiceOperationHistoryEntry makeEntry(std::uint32_t serial, base::Date createdAt)
 struct FilledStore {
     platform::testing::ScopedHome home;
     platform::testing::ManualScheduler scheduler{now};
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     std::unique_ptr<VoiceOperationHistoryStore> store;
 
     FilledStore() {
@@ -75,7 +76,7 @@ void BM_AppendPruningFiveThousand(benchmark::State& state) {
     platform::testing::ScopedHome home;
     platform::testing::ManualScheduler scheduler{now};
     platform::Scheduler::setShared(&scheduler);
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     base::Json expired = base::Json::array();
     for (std::uint32_t serial = 0; serial < 5000; ++serial)
         expired.push_back(base::encode(makeEntry(serial, now.addingSeconds(-3 * 86400.0 - serial))));
@@ -86,10 +87,10 @@ void BM_AppendPruningFiveThousand(benchmark::State& state) {
         std::filesystem::remove_all(StoragePaths::applicationSupportRoot());
         StoragePaths::ensureDirectoryExists(StoragePaths::voiceOperationHistoryURL().parent_path());
         std::ofstream(StoragePaths::voiceOperationHistoryURL()) << legacy;
-        StorageKeys::voiceOperationHistoryRetention().write("never", *defaults);
+        StorageKeys.voiceOperationHistoryRetention.write("never", *defaults);
         VoiceOperationHistoryStore store(StoragePaths::voiceOperationHistoryStoreURL(), *defaults,
                                          base::Calendar::withTimeZone("UTC"));
-        StorageKeys::voiceOperationHistoryRetention().write("oneDay", *defaults);
+        StorageKeys.voiceOperationHistoryRetention.write("oneDay", *defaults);
         auto entry = makeEntry(99999, now);
         state.ResumeTiming();
 

@@ -1,13 +1,14 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
 #include <platform/UserDefaults.h>
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using mirelunestorage::SonatraSettingsPersistence;
+namespace SonatraSettingsPersistence = mirelunestorage::SonatraSettingsPersistence;
 
 // The transcript cleanup loads the settings afresh for every transcript.
 void BM_LoadSavedDefaultSettings(benchmark::State& state) {
@@ -21,7 +22,7 @@ void BM_LoadSavedDefaultSettings(benchmark::State& state) {
 BENCHMARK(BM_LoadSavedDefaultSettings)->Unit(benchmark::kMillisecond);
 
 void BM_SaveDefaultSettings(benchmark::State& state) {
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     const auto settings = keelbase::SonatraSettings::defaultSettings();
     for (auto _ : state) SonatraSettingsPersistence::save(settings, *defaults);
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-using mirelunestorage::Storage;
+namespace Storage = mirelunestorage::Storage;
 using mirelunestorage::StorageSnapshotError;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::UserDefaults::fromFileContents("{}");
     Storage::applySnapshot(snapshot, *defaults);
     (void)Storage::captureSnapshot(*defaults);
 

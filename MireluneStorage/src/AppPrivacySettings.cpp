@@ -58,15 +58,15 @@ base::URL homePageURL(std::string_view path) {
 }  // namespace
 
 bool AppPrivacySettings::isFullPrivacyModeEnabled(const Defaults& defaults) {
-    return StorageKeys::fullPrivacyModeEnabled().read(defaults);
+    return StorageKeys.fullPrivacyModeEnabled.read(defaults);
 }
 
 bool AppPrivacySettings::isAnalyticsEventsPreferenceEnabled(const Defaults& defaults) {
-    return StorageKeys::analyticsEventsEnabled().read(defaults);
+    return StorageKeys.analyticsEventsEnabled.read(defaults);
 }
 
 bool AppPrivacySettings::hasCompletedAnalyticsConsent(const Defaults& defaults) {
-    return StorageKeys::analyticsConsentCompleted().read(defaults);
+    return StorageKeys.analyticsConsentCompleted.read(defaults);
 }
 
 bool AppPrivacySettings::isAnalyticsCollectionEnabled(const Defaults& defaults) {
@@ -82,16 +82,16 @@ bool AppPrivacySettings::allowsRemoteLLM(const Defaults& defaults) { return !isF
 bool AppPrivacySettings::allowsAIAutomation(const Defaults& defaults) { return !isFullPrivacyModeEnabled(defaults); }
 
 void AppPrivacySettings::setFullPrivacyModeEnabled(bool enabled, Defaults& defaults) {
-    StorageKeys::fullPrivacyModeEnabled().write(enabled, defaults);
+    StorageKeys.fullPrivacyModeEnabled.write(enabled, defaults);
 }
 
 void AppPrivacySettings::setAnalyticsEventsEnabled(bool enabled, Defaults& defaults) {
-    StorageKeys::analyticsEventsEnabled().write(enabled, defaults);
+    StorageKeys.analyticsEventsEnabled.write(enabled, defaults);
 }
 
 void AppPrivacySettings::completeAnalyticsConsent(bool allowed, Defaults& defaults) {
-    StorageKeys::analyticsEventsEnabled().write(allowed, defaults);
-    StorageKeys::analyticsConsentCompleted().write(true, defaults);
+    StorageKeys.analyticsEventsEnabled.write(allowed, defaults);
+    StorageKeys.analyticsConsentCompleted.write(true, defaults);
 }
 
 bool AppPrivacySettings::isRemoteASRProvider(const keelbase::TranscriptionProviderDescriptor& descriptor) {

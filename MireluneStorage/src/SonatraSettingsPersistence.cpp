@@ -1,7 +1,5 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
-#include <mirelunestorage/StorageKeys.h>
-
 #include <keelbase/AIProviderConfiguration.h>
 #include <keelbase/SonatraDefaults.h>
 
@@ -70,17 +68,12 @@ std::vector<std::string> deduplicatedStrings(const std::vector<std::string>& val
 }
 
 template <class T>
-bool isPresent(const platform::UserDefaults& defaults, const TypedKey<T>& key) {
-    return defaults.contains(key.name());
-}
-
-template <class T>
-void readIfPresent(const platform::UserDefaults& defaults, const TypedKey<T>& key, T& field) {
-    if (isPresent(defaults, key)) field = key.read(defaults);
+void readIfPresent(const platform::UserDefaults& defaults, const StorageKey<T>& key, T& field) {
+    if (key.isStored(defaults)) field = key.read(defaults);
 }
 
 std::string selectedTranscriptionProviderID(const platform::UserDefaults& defaults, const SonatraSettings& fallback) {
-    std::string candidate = StorageKeys::transcriptionSelectedModel().read(defaults);
+    std::string candidate = StorageKeys.transcriptionSelectedModel.read(defaults);
     if (candidate.empty()) candidate = fallback.selectedTranscriptionProviderID;
     candidate = renamed(candidate, legacySpeechModelIDs);
 
@@ -202,13 +195,13 @@ ModelConfigurations mergeTranscriptionProviderConfigurations(const ModelConfigur
 
 AIAutomationConfiguration loadedAutomationConfiguration(const platform::UserDefaults& defaults, const SonatraSettings& settings,
                                                         const std::vector<AIProviderConfiguration>& configurations) {
-    auto stored = storedjson::decode<AIAutomationConfiguration>(StorageKeys::aiAutomationConfiguration().read(defaults));
+    auto stored = storedjson::decode<AIAutomationConfiguration>(StorageKeys.aiAutomationConfiguration.read(defaults));
     AIAutomationConfiguration configuration = stored.value_or(settings.automationConfiguration);
     // Every save writes the older on-off switch as "any section enabled". Applied over a stored
     // configuration it would switch computer use on for a user who enabled only browser use,
     // so it counts only for settings that predate the configuration.
-    if (!stored && isPresent(defaults, StorageKeys::aiAutomationLegacyEnabled()))
-        configuration.computerUse.isEnabled = StorageKeys::aiAutomationLegacyEnabled().read(defaults);
+    if (!stored && StorageKeys.aiAutomationLegacyEnabled.isStored(defaults))
+        configuration.computerUse.isEnabled = StorageKeys.aiAutomationLegacyEnabled.read(defaults);
     if (!configuration.computerUse.model) configuration.computerUse.model = settings.defaultAutomationModel;
     configuration.computerUse.model = keelbase::rebindModelOwnership(configurations, configuration.computerUse.model);
     configuration.browserUse.model = keelbase::rebindModelOwnership(configurations, configuration.browserUse.model);
@@ -220,120 +213,118 @@ AIAutomationConfiguration loadedAutomationConfiguration(const platform::UserDefa
 }  // namespace
 
 void SonatraSettingsPersistence::save(const SonatraSettings& settings, platform::UserDefaults& defaults) {
-    namespace keys = StorageKeys;
     const auto& automation = settings.automationConfiguration;
 
-    keys::transcriptionSelectedModel().write(settings.selectedTranscriptionProviderID, defaults);
-    keys::transcriptionSelectedInputDevice().write(settings.selectedTranscriptionInputDeviceID, defaults);
-    keys::transcriptionInputDevicePriority().write(deduplicatedStrings(settings.transcriptionInputDevicePriority), defaults);
-    keys::transcriptionTranslateToEnglish().write(settings.translateToEnglish, defaults);
-    keys::transcriptionDictionaryTerms().write(settings.dictionaryTerms, defaults);
-    keys::transcriptionDictionaryContext().write(settings.dictionaryContext, defaults);
-    keys::transcriptionWordCorrectionThreshold().write(settings.wordCorrectionThreshold, defaults);
-    keys::transcriptionRealtimeEnabledByProvider().write(
+    StorageKeys.transcriptionSelectedModel.write(settings.selectedTranscriptionProviderID, defaults);
+    StorageKeys.transcriptionSelectedInputDevice.write(settings.selectedTranscriptionInputDeviceID, defaults);
+    StorageKeys.transcriptionInputDevicePriority.write(deduplicatedStrings(settings.transcriptionInputDevicePriority), defaults);
+    StorageKeys.transcriptionTranslateToEnglish.write(settings.translateToEnglish, defaults);
+    StorageKeys.transcriptionDictionaryTerms.write(settings.dictionaryTerms, defaults);
+    StorageKeys.transcriptionDictionaryContext.write(settings.dictionaryContext, defaults);
+    StorageKeys.transcriptionWordCorrectionThreshold.write(settings.wordCorrectionThreshold, defaults);
+    StorageKeys.transcriptionRealtimeEnabledByProvider.write(
         platform::UserDefaults::BoolMap(settings.realtimeEnabledByProvider.begin(), settings.realtimeEnabledByProvider.end()),
         defaults);
-    keys::transcriptionProviderValidationStates().write(storedjson::encode(settings.transcriptionProviderValidationStates), defaults);
-    keys::transcriptionPrompts().write(storedjson::encode(settings.prompts), defaults);
-    keys::transcriptionDefaultPromptID().write(settings.defaultPromptID, defaults);
-    keys::aiProviderSelected().write(settings.selectedAIProviderID, defaults);
-    keys::aiProviderConfigurations().write(storedjson::encode(settings.aiProviderConfigurations), defaults);
-    keys::aiProviderDefaultPromptModel().write(storedjson::encode(settings.defaultPromptModel), defaults);
-    keys::aiProviderDefaultAutomationModel().write(storedjson::encode(settings.defaultAutomationModel), defaults);
-    keys::aiAutomationConfiguration().write(storedjson::encode(automation), defaults);
-    keys::aiAutomationLegacyEnabled().write(
+    StorageKeys.transcriptionProviderValidationStates.write(storedjson::encode(settings.transcriptionProviderValidationStates), defaults);
+    StorageKeys.transcriptionPrompts.write(storedjson::encode(settings.prompts), defaults);
+    StorageKeys.transcriptionDefaultPromptID.write(settings.defaultPromptID, defaults);
+    StorageKeys.aiProviderSelected.write(settings.selectedAIProviderID, defaults);
+    StorageKeys.aiProviderConfigurations.write(storedjson::encode(settings.aiProviderConfigurations), defaults);
+    StorageKeys.aiProviderDefaultPromptModel.write(storedjson::encode(settings.defaultPromptModel), defaults);
+    StorageKeys.aiProviderDefaultAutomationModel.write(storedjson::encode(settings.defaultAutomationModel), defaults);
+    StorageKeys.aiAutomationConfiguration.write(storedjson::encode(automation), defaults);
+    StorageKeys.aiAutomationLegacyEnabled.write(
         automation.computerUse.isEnabled || automation.browserUse.isEnabled || automation.scriptAutomation.isEnabled, defaults);
-    keys::transcriptionLocalModelUnloadPolicy().write(storedjson::encode(settings.localModelUnloadPolicy), defaults);
-    keys::transcriptionLoadLocalModelOnStartup().write(settings.loadLocalModelOnStartup, defaults);
-    keys::transcriptionAutocorrectEnabled().write(settings.autocorrectEnabled, defaults);
-    keys::transcriptionItnEnabled().write(settings.itnEnabled, defaults);
-    keys::transcriptionAutocorrectRules().write(
+    StorageKeys.transcriptionLocalModelUnloadPolicy.write(storedjson::encode(settings.localModelUnloadPolicy), defaults);
+    StorageKeys.transcriptionLoadLocalModelOnStartup.write(settings.loadLocalModelOnStartup, defaults);
+    StorageKeys.transcriptionAutocorrectEnabled.write(settings.autocorrectEnabled, defaults);
+    StorageKeys.transcriptionItnEnabled.write(settings.itnEnabled, defaults);
+    StorageKeys.transcriptionAutocorrectRules.write(
         platform::UserDefaults::BoolMap(settings.autocorrectRules.begin(), settings.autocorrectRules.end()), defaults);
-    keys::transcriptionMuteSystemAudioDuringDictation().write(settings.muteSystemAudioDuringDictation, defaults);
-    keys::transcriptionModelConfigurations().write(storedjson::encode(settings.transcriptionProviderConfigurations), defaults);
-    keys::transcriptionConfirmRewriteReplacement().write(settings.confirmRewriteReplacement, defaults);
-    keys::transcriptionOpenCCMode().write(settings.openccMode, defaults);
-    keys::transcriptionVoiceFocusEnabled().write(settings.voiceFocusEnabled, defaults);
-    keys::transcriptionVoiceActivityDetectionGatingEnabled().write(settings.voiceActivityDetectionGatingEnabled, defaults);
-    keys::transcriptionRawOutputShortcut().write(storedjson::encode(settings.rawOutputShortcut), defaults);
+    StorageKeys.transcriptionMuteSystemAudioDuringDictation.write(settings.muteSystemAudioDuringDictation, defaults);
+    StorageKeys.transcriptionModelConfigurations.write(storedjson::encode(settings.transcriptionProviderConfigurations), defaults);
+    StorageKeys.transcriptionConfirmRewriteReplacement.write(settings.confirmRewriteReplacement, defaults);
+    StorageKeys.transcriptionOpenCCMode.write(settings.openccMode, defaults);
+    StorageKeys.transcriptionVoiceFocusEnabled.write(settings.voiceFocusEnabled, defaults);
+    StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.write(settings.voiceActivityDetectionGatingEnabled, defaults);
+    StorageKeys.transcriptionRawOutputShortcut.write(storedjson::encode(settings.rawOutputShortcut), defaults);
 }
 
 SonatraSettings SonatraSettingsPersistence::load(const platform::UserDefaults& defaults) {
-    namespace keys = StorageKeys;
     const SonatraSettings fallback = SonatraSettings::defaultSettings();
     SonatraSettings settings = fallback;
 
     settings.selectedTranscriptionProviderID = selectedTranscriptionProviderID(defaults, fallback);
-    const std::string legacySelectedLanguage = keys::transcriptionSelectedLanguage().read(defaults);
-    const auto legacyLanguagesByProvider = keys::transcriptionLanguageEnabledByProvider().read(defaults).value_or(
+    const std::string legacySelectedLanguage = StorageKeys.transcriptionSelectedLanguage.read(defaults);
+    const auto legacyLanguagesByProvider = StorageKeys.transcriptionLanguageEnabledByProvider.read(defaults).value_or(
         platform::UserDefaults::StringMap{});
 
-    settings.selectedTranscriptionInputDeviceID = keys::transcriptionSelectedInputDevice().read(defaults);
-    auto priority = keys::transcriptionInputDevicePriority().read(defaults);
+    settings.selectedTranscriptionInputDeviceID = StorageKeys.transcriptionSelectedInputDevice.read(defaults);
+    auto priority = StorageKeys.transcriptionInputDevicePriority.read(defaults);
     if (priority.empty() && settings.selectedTranscriptionInputDeviceID) priority = {*settings.selectedTranscriptionInputDeviceID};
     settings.transcriptionInputDevicePriority = deduplicatedStrings(priority);
 
-    readIfPresent(defaults, keys::transcriptionTranslateToEnglish(), settings.translateToEnglish);
-    settings.dictionaryTerms = keys::transcriptionDictionaryTerms().read(defaults);
-    settings.dictionaryContext = keys::transcriptionDictionaryContext().read(defaults);
-    readIfPresent(defaults, keys::transcriptionWordCorrectionThreshold(), settings.wordCorrectionThreshold);
+    readIfPresent(defaults, StorageKeys.transcriptionTranslateToEnglish, settings.translateToEnglish);
+    settings.dictionaryTerms = StorageKeys.transcriptionDictionaryTerms.read(defaults);
+    settings.dictionaryContext = StorageKeys.transcriptionDictionaryContext.read(defaults);
+    readIfPresent(defaults, StorageKeys.transcriptionWordCorrectionThreshold, settings.wordCorrectionThreshold);
     {
-        auto realtime = keys::transcriptionRealtimeEnabledByProvider().read(defaults);
+        auto realtime = StorageKeys.transcriptionRealtimeEnabledByProvider.read(defaults);
         settings.realtimeEnabledByProvider = {realtime.begin(), realtime.end()};
     }
 
     settings.transcriptionProviderValidationStates = mergeTranscriptionProviderValidationStates(
-        storedjson::decode<ValidationStates>(keys::transcriptionProviderValidationStates().read(defaults)).value_or(ValidationStates{}),
+        storedjson::decode<ValidationStates>(StorageKeys.transcriptionProviderValidationStates.read(defaults)).value_or(ValidationStates{}),
         fallback);
 
-    if (auto selected = keys::aiProviderSelected().read(defaults); !selected.empty()) settings.selectedAIProviderID = selected;
+    if (auto selected = StorageKeys.aiProviderSelected.read(defaults); !selected.empty()) settings.selectedAIProviderID = selected;
 
     settings.aiProviderConfigurations = mergeProviderConfigurations(
-        storedjson::decode<std::vector<AIProviderConfiguration>>(keys::aiProviderConfigurations().read(defaults)).value_or(
+        storedjson::decode<std::vector<AIProviderConfiguration>>(StorageKeys.aiProviderConfigurations.read(defaults)).value_or(
             std::vector<AIProviderConfiguration>{}));
     const auto& configurations = settings.aiProviderConfigurations;
 
     settings.prompts = rebindPromptProviderOverrides(
-        mergePrompts(storedjson::decode<std::vector<TranscriptionPrompt>>(keys::transcriptionPrompts().read(defaults)).value_or(
+        mergePrompts(storedjson::decode<std::vector<TranscriptionPrompt>>(StorageKeys.transcriptionPrompts.read(defaults)).value_or(
             std::vector<TranscriptionPrompt>{})),
         configurations);
 
     {
-        auto storedPromptID = keys::transcriptionDefaultPromptID().read(defaults);
+        auto storedPromptID = StorageKeys.transcriptionDefaultPromptID.read(defaults);
         settings.defaultPromptID = normalizedPromptID(
             storedPromptID.empty() ? std::nullopt : std::optional<std::string>(storedPromptID), settings.prompts);
     }
 
     settings.defaultPromptModel = keelbase::rebindModelOwnership(
-        configurations, storedjson::decode<AIModelReference>(keys::aiProviderDefaultPromptModel().read(defaults)));
+        configurations, storedjson::decode<AIModelReference>(StorageKeys.aiProviderDefaultPromptModel.read(defaults)));
     settings.defaultAutomationModel = keelbase::rebindModelOwnership(
-        configurations, storedjson::decode<AIModelReference>(keys::aiProviderDefaultAutomationModel().read(defaults)));
+        configurations, storedjson::decode<AIModelReference>(StorageKeys.aiProviderDefaultAutomationModel.read(defaults)));
 
     settings.automationConfiguration = loadedAutomationConfiguration(defaults, settings, configurations);
 
-    if (auto policy = storedjson::decode<keelbase::LocalTranscriptionEngineUnloadPolicy>(keys::transcriptionLocalModelUnloadPolicy().read(defaults)))
+    if (auto policy = storedjson::decode<keelbase::LocalTranscriptionEngineUnloadPolicy>(StorageKeys.transcriptionLocalModelUnloadPolicy.read(defaults)))
         settings.localModelUnloadPolicy = *policy;
-    readIfPresent(defaults, keys::transcriptionLoadLocalModelOnStartup(), settings.loadLocalModelOnStartup);
-    readIfPresent(defaults, keys::transcriptionAutocorrectEnabled(), settings.autocorrectEnabled);
-    readIfPresent(defaults, keys::transcriptionItnEnabled(), settings.itnEnabled);
+    readIfPresent(defaults, StorageKeys.transcriptionLoadLocalModelOnStartup, settings.loadLocalModelOnStartup);
+    readIfPresent(defaults, StorageKeys.transcriptionAutocorrectEnabled, settings.autocorrectEnabled);
+    readIfPresent(defaults, StorageKeys.transcriptionItnEnabled, settings.itnEnabled);
     {
-        auto rules = keys::transcriptionAutocorrectRules().read(defaults);
+        auto rules = StorageKeys.transcriptionAutocorrectRules.read(defaults);
         settings.autocorrectRules = {rules.begin(), rules.end()};
     }
-    readIfPresent(defaults, keys::transcriptionMuteSystemAudioDuringDictation(), settings.muteSystemAudioDuringDictation);
+    readIfPresent(defaults, StorageKeys.transcriptionMuteSystemAudioDuringDictation, settings.muteSystemAudioDuringDictation);
 
     settings.transcriptionProviderConfigurations = mergeTranscriptionProviderConfigurations(
-        storedjson::decode<ModelConfigurations>(keys::transcriptionModelConfigurations().read(defaults)).value_or(ModelConfigurations{}),
+        storedjson::decode<ModelConfigurations>(StorageKeys.transcriptionModelConfigurations.read(defaults)).value_or(ModelConfigurations{}),
         settings, legacySelectedLanguage, legacyLanguagesByProvider);
 
-    readIfPresent(defaults, keys::transcriptionConfirmRewriteReplacement(), settings.confirmRewriteReplacement);
-    readIfPresent(defaults, keys::transcriptionVoiceFocusEnabled(), settings.voiceFocusEnabled);
-    readIfPresent(defaults, keys::transcriptionVoiceActivityDetectionGatingEnabled(), settings.voiceActivityDetectionGatingEnabled);
+    readIfPresent(defaults, StorageKeys.transcriptionConfirmRewriteReplacement, settings.confirmRewriteReplacement);
+    readIfPresent(defaults, StorageKeys.transcriptionVoiceFocusEnabled, settings.voiceFocusEnabled);
+    readIfPresent(defaults, StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled, settings.voiceActivityDetectionGatingEnabled);
     {
-        auto mode = keys::transcriptionOpenCCMode().read(defaults);
-        settings.openccMode = mode.empty() ? keys::transcriptionOpenCCMode().defaultValue() : mode;
+        auto mode = StorageKeys.transcriptionOpenCCMode.read(defaults);
+        settings.openccMode = mode.empty() ? StorageKeys.transcriptionOpenCCMode.defaultValue() : mode;
     }
-    settings.rawOutputShortcut = storedjson::decode<keyvarn::ShortcutKey>(keys::transcriptionRawOutputShortcut().read(defaults));
+    settings.rawOutputShortcut = storedjson::decode<keyvarn::ShortcutKey>(StorageKeys.transcriptionRawOutputShortcut.read(defaults));
     return settings;
 }
 

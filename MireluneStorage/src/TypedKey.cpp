@@ -2,11 +2,8 @@
 
 #include <type_traits>
 
-namespace mirelunestorage {
+namespace mirelunestorage::detail {
 namespace {
-
-template <class T> struct Unwrapped { using type = T; static constexpr bool optional = false; };
-template <class T> struct Unwrapped<std::optional<T>> { using type = T; static constexpr bool optional = true; };
 
 template <class V>
 std::optional<V> readStored(const platform::UserDefaults& defaults, const std::string& name) {
@@ -27,56 +24,45 @@ std::optional<V> readStored(const platform::UserDefaults& defaults, const std::s
 
 }  // namespace
 
-void TypedKeyBase::reset(platform::UserDefaults& defaults) const { defaults.remove(name_); }
-
 template <class T>
-TypedKey<T>::TypedKey(std::string name, T defaultValue) : TypedKeyBase(std::move(name)), default_(std::move(defaultValue)) {
+T TypedValue<T>::read(const platform::UserDefaults& defaults, const std::string& name, const T& fallback) {
+    auto stored = readStored<typename Unwrapped<T>::type>(defaults, name);
     if constexpr (Unwrapped<T>::optional) {
-        if (default_) platform::UserDefaults::registerDefault(this->name(), *default_);
+        return stored ? T(std::move(*stored)) : fallback;
     } else {
-        platform::UserDefaults::registerDefault(this->name(), default_);
+        return stored ? std::move(*stored) : fallback;
     }
 }
 
 template <class T>
-T TypedKey<T>::read(const platform::UserDefaults& defaults) const {
-    auto stored = readStored<typename Unwrapped<T>::type>(defaults, name());
+void TypedValue<T>::write(platform::UserDefaults& defaults, const std::string& name, const T& value) {
     if constexpr (Unwrapped<T>::optional) {
-        return stored ? T(std::move(*stored)) : default_;
+        if (value) defaults.setValue(name, *value);
+        else defaults.remove(name);
     } else {
-        return stored ? std::move(*stored) : default_;
+        defaults.setValue(name, value);
     }
 }
 
-template <class T>
-void TypedKey<T>::write(const T& value, platform::UserDefaults& defaults) const {
-    if constexpr (Unwrapped<T>::optional) {
-        if (value) defaults.setValue(name(), *value);
-        else defaults.remove(name());
-    } else {
-        defaults.setValue(name(), value);
-    }
-}
+template struct TypedValue<bool>;
+template struct TypedValue<std::int64_t>;
+template struct TypedValue<double>;
+template struct TypedValue<std::string>;
+template struct TypedValue<base::Date>;
+template struct TypedValue<base::Bytes>;
+template struct TypedValue<std::vector<std::string>>;
+template struct TypedValue<platform::UserDefaults::BoolMap>;
+template struct TypedValue<platform::UserDefaults::DoubleMap>;
+template struct TypedValue<platform::UserDefaults::StringMap>;
+template struct TypedValue<std::optional<bool>>;
+template struct TypedValue<std::optional<std::int64_t>>;
+template struct TypedValue<std::optional<double>>;
+template struct TypedValue<std::optional<std::string>>;
+template struct TypedValue<std::optional<base::Date>>;
+template struct TypedValue<std::optional<base::Bytes>>;
+template struct TypedValue<std::optional<std::vector<std::string>>>;
+template struct TypedValue<std::optional<platform::UserDefaults::BoolMap>>;
+template struct TypedValue<std::optional<platform::UserDefaults::DoubleMap>>;
+template struct TypedValue<std::optional<platform::UserDefaults::StringMap>>;
 
-template class TypedKey<bool>;
-template class TypedKey<std::int64_t>;
-template class TypedKey<double>;
-template class TypedKey<std::string>;
-template class TypedKey<base::Date>;
-template class TypedKey<base::Bytes>;
-template class TypedKey<std::vector<std::string>>;
-template class TypedKey<platform::UserDefaults::BoolMap>;
-template class TypedKey<platform::UserDefaults::DoubleMap>;
-template class TypedKey<platform::UserDefaults::StringMap>;
-template class TypedKey<std::optional<bool>>;
-template class TypedKey<std::optional<std::int64_t>>;
-template class TypedKey<std::optional<double>>;
-template class TypedKey<std::optional<std::string>>;
-template class TypedKey<std::optional<base::Date>>;
-template class TypedKey<std::optional<base::Bytes>>;
-template class TypedKey<std::optional<std::vector<std::string>>>;
-template class TypedKey<std::optional<platform::UserDefaults::BoolMap>>;
-template class TypedKey<std::optional<platform::UserDefaults::DoubleMap>>;
-template class TypedKey<std::optional<platform::UserDefaults::StringMap>>;
-
-}  // namespace mirelunestorage
+}  // namespace mirelunestorage::detail

@@ -11,45 +11,15 @@ namespace mirelunestorage::detail::historycolumns {
 namespace {
 
 using R = VoiceOperationHistoryRecord;
-using base::Field;
 
 constexpr std::string_view table = "voice_operation_history_record";
 
-// Column names are the field names.
-constexpr std::tuple columns{
-    Field{"id", &R::id},
-    Field{"kindRawValue", &R::kindRawValue},
-    Field{"createdAt", &R::createdAt},
-    Field{"originalTranscript", &R::originalTranscript},
-    Field{"cleanedTranscript", &R::cleanedTranscript},
-    Field{"polishedText", &R::polishedText},
-    Field{"finalText", &R::finalText},
-    Field{"modelID", &R::modelID},
-    Field{"providerID", &R::providerID},
-    Field{"modelDisplayName", &R::modelDisplayName},
-    Field{"promptName", &R::promptName},
-    Field{"asrModelID", &R::asrModelID},
-    Field{"asrDurationMilliseconds", &R::asrDurationMilliseconds},
-    Field{"cleaningDurationMilliseconds", &R::cleaningDurationMilliseconds},
-    Field{"autocorrectDurationMilliseconds", &R::autocorrectDurationMilliseconds},
-    Field{"promptDurationMilliseconds", &R::promptDurationMilliseconds},
-    Field{"operationDurationMilliseconds", &R::operationDurationMilliseconds},
-    Field{"speechDurationSeconds", &R::speechDurationSeconds},
-    Field{"automationMethodRawValue", &R::automationMethodRawValue},
-    Field{"automationTaskTitle", &R::automationTaskTitle},
-    Field{"automationCommand", &R::automationCommand},
-    Field{"automationGeneratedCode", &R::automationGeneratedCode},
-    Field{"automationResultSummary", &R::automationResultSummary},
-    Field{"automationResultDetail", &R::automationResultDetail},
-    Field{"automationExitCode", &R::automationExitCode},
-    Field{"audioRecordingFilename", &R::audioRecordingFilename},
-    Field{"failureStatusData", &R::failureStatusData},
-};
 
+// The record's fields are the columns, named as the fields, in list order.
 template <class Visit>
 void forEachColumn(Visit&& visit) {
     int index = 0;
-    std::apply([&](const auto&... column) { (visit(column, index++), ...); }, columns);
+    base::forEachField<R>([&](const auto& column) { visit(column, index++); });
 }
 
 template <class T> struct StoredType { using type = T; };

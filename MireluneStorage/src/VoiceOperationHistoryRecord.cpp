@@ -33,64 +33,20 @@ LegacyPayload decodeLegacyPayload(const base::Json& json) {
 
 }  // namespace
 
-VoiceOperationHistoryRecord::VoiceOperationHistoryRecord(const VoiceOperationHistoryEntry& entry)
-    : id(entry.id),
-      kindRawValue(base::rawValue(entry.kind)),
-      createdAt(entry.createdAt),
-      originalTranscript(entry.originalTranscript),
-      cleanedTranscript(entry.cleanedTranscript),
-      polishedText(entry.polishedText),
-      finalText(entry.finalText),
-      modelID(entry.modelID),
-      providerID(entry.providerID),
-      modelDisplayName(entry.modelDisplayName),
-      promptName(entry.promptName),
-      asrModelID(entry.asrModelID),
-      asrDurationMilliseconds(entry.asrDurationMilliseconds),
-      cleaningDurationMilliseconds(entry.cleaningDurationMilliseconds),
-      autocorrectDurationMilliseconds(entry.autocorrectDurationMilliseconds),
-      promptDurationMilliseconds(entry.promptDurationMilliseconds),
-      operationDurationMilliseconds(entry.operationDurationMilliseconds),
-      speechDurationSeconds(entry.speechDurationSeconds),
-      automationMethodRawValue(entry.automationMethod ? std::optional<std::string>(base::rawValue(*entry.automationMethod))
-                                                      : std::nullopt),
-      automationTaskTitle(entry.automationTaskTitle),
-      automationCommand(entry.automationCommand),
-      automationGeneratedCode(entry.automationGeneratedCode),
-      automationResultSummary(entry.automationResultSummary),
-      automationResultDetail(entry.automationResultDetail),
-      automationExitCode(entry.automationExitCode),
-      audioRecordingFilename(entry.audioRecordingFilename),
-      failureStatusData(storedjson::encode(entry.failureStatus)) {}
+// Fields of one name are copied as they are; the kind, the method and the failure status are
+// kept in their stored forms.
+VoiceOperationHistoryRecord::VoiceOperationHistoryRecord(const VoiceOperationHistoryEntry& entry) {
+    base::assignSameNamedFields(*this, entry);
+    kindRawValue = base::rawValue(entry.kind);
+    if (entry.automationMethod) automationMethodRawValue = base::rawValue(*entry.automationMethod);
+    failureStatusData = storedjson::encode(entry.failureStatus);
+}
 
 VoiceOperationHistoryEntry VoiceOperationHistoryRecord::toEntry() const {
     VoiceOperationHistoryEntry entry;
-    entry.id = id;
+    base::assignSameNamedFields(entry, *this);
     entry.kind = kindFromRawValue(kindRawValue);
-    entry.createdAt = createdAt;
-    entry.originalTranscript = originalTranscript;
-    entry.cleanedTranscript = cleanedTranscript;
-    entry.polishedText = polishedText;
-    entry.finalText = finalText;
-    entry.modelID = modelID;
-    entry.providerID = providerID;
-    entry.modelDisplayName = modelDisplayName;
-    entry.promptName = promptName;
-    entry.asrModelID = asrModelID;
-    entry.asrDurationMilliseconds = asrDurationMilliseconds;
-    entry.cleaningDurationMilliseconds = cleaningDurationMilliseconds;
-    entry.autocorrectDurationMilliseconds = autocorrectDurationMilliseconds;
-    entry.promptDurationMilliseconds = promptDurationMilliseconds;
-    entry.operationDurationMilliseconds = operationDurationMilliseconds;
-    entry.speechDurationSeconds = speechDurationSeconds;
-    entry.automationMethod = automationMethodRawValue ? base::fromRawValue<AIAutomationMethod>(*automationMethodRawValue) : std::nullopt;
-    entry.automationTaskTitle = automationTaskTitle;
-    entry.automationCommand = automationCommand;
-    entry.automationGeneratedCode = automationGeneratedCode;
-    entry.automationResultSummary = automationResultSummary;
-    entry.automationResultDetail = automationResultDetail;
-    entry.automationExitCode = automationExitCode;
-    entry.audioRecordingFilename = audioRecordingFilename;
+    if (automationMethodRawValue) entry.automationMethod = base::fromRawValue<AIAutomationMethod>(*automationMethodRawValue);
     entry.failureStatus = storedjson::decode<VoiceOperationHistoryFailureStatus>(failureStatusData);
     return entry;
 }

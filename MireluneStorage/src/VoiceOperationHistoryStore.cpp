@@ -272,13 +272,13 @@ void VoiceOperationHistoryStore::removeUnnamedRecordings() {
 }
 
 VoiceOperationHistoryRetention VoiceOperationHistoryStore::retentionPolicy() const {
-    std::string raw = StorageKeys::voiceOperationHistoryRetention().read(defaults_);
+    std::string raw = StorageKeys.voiceOperationHistoryRetention.read(defaults_);
     return base::fromRawValue<VoiceOperationHistoryRetention>(raw).value_or(VoiceOperationHistoryRetention::never);
 }
 
 void VoiceOperationHistoryStore::setRetentionPolicy(VoiceOperationHistoryRetention retention) {
     assertOwningThread();
-    StorageKeys::voiceOperationHistoryRetention().write(std::string(base::rawValue(retention)), defaults_);
+    StorageKeys.voiceOperationHistoryRetention.write(std::string(base::rawValue(retention)), defaults_);
     std::vector<std::string> expired;
     try {
         HistoryDatabase::Transaction transaction(*database_);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <platform/testing/InMemoryDefaults.h>
 
 namespace mirelunestorage {
 namespace {
@@ -35,7 +36,7 @@ TEST(AppPrivacySettingsTest, SwitchesFollowTheStoredPrivacyKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         if (c.fullPrivacy) defaults->setBool("Mirelune_Privacy_FullPrivacyModeEnabled", *c.fullPrivacy);
         if (c.events) defaults->setBool("Mirelune_Privacy_AnalyticsEventsEnabled", *c.events);
         if (c.consent) defaults->setBool("Mirelune_Privacy_AnalyticsConsentCompleted", *c.consent);
@@ -55,7 +56,7 @@ TEST(AppPrivacySettingsTest, ConsentAndSettersWriteTheirKeysAndPostNothing) {
     int posted = 0;
     base::ObserverRegistration observer(center, center.addObserver("Mirelune.PrivacySettingsChanged",
                                                                    [&](const base::Notification&) { ++posted; }));
-    auto defaults = Defaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     AppPrivacySettings::completeAnalyticsConsent(false, *defaults);
     EXPECT_TRUE(AppPrivacySettings::hasCompletedAnalyticsConsent(*defaults));
     EXPECT_FALSE(AppPrivacySettings::isAnalyticsCollectionEnabled(*defaults));

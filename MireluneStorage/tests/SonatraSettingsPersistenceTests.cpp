@@ -140,47 +140,6 @@ protected:
     std::unique_ptr<platform::UserDefaults> defaults_;
 };
 
-TEST_F(SonatraSettingsPersistenceIntegrationTest, KeyStringsAreThoseOfTheTypedKeys) {
-    const std::pair<std::string_view, std::string> keys[] = {
-        {Key::selectedModel, StorageKeys::transcriptionSelectedModel().name()},
-        {Key::modelConfigurations, StorageKeys::transcriptionModelConfigurations().name()},
-        {Key::localModelStates, StorageKeys::transcriptionLocalModelStates().name()},
-        {Key::selectedLanguage, StorageKeys::transcriptionSelectedLanguage().name()},
-        {Key::selectedInputDevice, StorageKeys::transcriptionSelectedInputDevice().name()},
-        {Key::inputDevicePriority, StorageKeys::transcriptionInputDevicePriority().name()},
-        {Key::translateToEnglish, StorageKeys::transcriptionTranslateToEnglish().name()},
-        {Key::dictionaryTerms, StorageKeys::transcriptionDictionaryTerms().name()},
-        {Key::dictionaryContext, StorageKeys::transcriptionDictionaryContext().name()},
-        {Key::wordCorrectionThreshold, StorageKeys::transcriptionWordCorrectionThreshold().name()},
-        {Key::realtimeEnabledByProvider, StorageKeys::transcriptionRealtimeEnabledByProvider().name()},
-        {Key::transcriptionProviderValidationStates, StorageKeys::transcriptionProviderValidationStates().name()},
-        {Key::prompts, StorageKeys::transcriptionPrompts().name()},
-        {Key::defaultPromptID, StorageKeys::transcriptionDefaultPromptID().name()},
-        {Key::aiProviderConfigurations, StorageKeys::aiProviderConfigurations().name()},
-        {Key::selectedAIProvider, StorageKeys::aiProviderSelected().name()},
-        {Key::defaultPromptModel, StorageKeys::aiProviderDefaultPromptModel().name()},
-        {Key::defaultAutomationModel, StorageKeys::aiProviderDefaultAutomationModel().name()},
-        {Key::discoveredModels, StorageKeys::aiProviderDiscoveredModels().name()},
-        {Key::automationConfiguration, StorageKeys::aiAutomationConfiguration().name()},
-        {Key::legacyAutomationEnabled, StorageKeys::aiAutomationLegacyEnabled().name()},
-        {Key::languageEnabledByProvider, StorageKeys::transcriptionLanguageEnabledByProvider().name()},
-        {Key::localModelUnloadPolicy, StorageKeys::transcriptionLocalModelUnloadPolicy().name()},
-        {Key::loadLocalModelOnStartup, StorageKeys::transcriptionLoadLocalModelOnStartup().name()},
-        {Key::autocorrectEnabled, StorageKeys::transcriptionAutocorrectEnabled().name()},
-        {Key::itnEnabled, StorageKeys::transcriptionItnEnabled().name()},
-        {Key::autocorrectRules, StorageKeys::transcriptionAutocorrectRules().name()},
-        {Key::muteSystemAudioDuringDictation, StorageKeys::transcriptionMuteSystemAudioDuringDictation().name()},
-        {Key::useHfMirror, StorageKeys::transcriptionUseHfMirror().name()},
-        {Key::modelDownloadSource, StorageKeys::transcriptionModelDownloadSource().name()},
-        {Key::confirmRewriteReplacement, StorageKeys::transcriptionConfirmRewriteReplacement().name()},
-        {Key::openccMode, StorageKeys::transcriptionOpenCCMode().name()},
-        {Key::voiceFocusEnabled, StorageKeys::transcriptionVoiceFocusEnabled().name()},
-        {Key::voiceActivityDetectionGatingEnabled, StorageKeys::transcriptionVoiceActivityDetectionGatingEnabled().name()},
-        {Key::rawOutputShortcut, StorageKeys::transcriptionRawOutputShortcut().name()},
-    };
-    for (const auto& [constant, typedName] : keys) EXPECT_EQ(constant, typedName);
-}
-
 TEST_F(SonatraSettingsPersistenceIntegrationTest, SaveStoresEachFieldInItsOwnForm) {
     const auto settings = changedSettings();
     const std::pair<std::string_view, Value> keep[] = {

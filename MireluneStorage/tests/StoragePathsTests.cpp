@@ -2,6 +2,7 @@
 #include <mirelunestorage/StoragePaths.h>
 
 #include <base/Error.h>
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(ModelFavoritesStorageTest, KeyNamesAndDefaults) {
         {"", "Mirelune_AIProviders_Favorites_"},
         {"custom/with.dots and spaces", "Mirelune_AIProviders_Favorites_custom/with.dots and spaces"},
     };
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.providerID);
         EXPECT_EQ(ModelFavoritesStorage::key(c.providerID), c.key);

@@ -1,3 +1,4 @@
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/ModelFavoritesStorage.h>
 #include <mirelunestorage/Storage.h>
@@ -53,7 +54,7 @@ protected:
     void TearDown() override { platform::Scheduler::setShared(nullptr); }
 
     platform::testing::ManualScheduler clock_{base::Date{760000000}};
-    std::unique_ptr<Defaults> defaults_ = Defaults::inMemory();
+    std::unique_ptr<Defaults> defaults_ = platform::testing::inMemoryDefaults();
 };
 
 // The reset opens the history store in the data folder, so these run on a temporary home.
@@ -140,10 +141,10 @@ TEST_F(StorageTest, AbsentOptionalSwitchesKeepTheStoredChoice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto defaults = Defaults::inMemory();
-        StorageKeys::transcriptionVoiceFocusEnabled().write(false, *defaults);
-        StorageKeys::transcriptionVoiceActivityDetectionGatingEnabled().write(true, *defaults);
-        StorageKeys::voiceOperationHistoryRetention().write("oneDay", *defaults);
+        auto defaults = platform::testing::inMemoryDefaults();
+        StorageKeys.transcriptionVoiceFocusEnabled.write(false, *defaults);
+        StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.write(true, *defaults);
+        StorageKeys.voiceOperationHistoryRetention.write("oneDay", *defaults);
 
         auto snapshot = fixtureSnapshot("snapshot-minimal.json");
         snapshot.sonatra.voiceFocusEnabled = c.voiceFocus;
@@ -151,9 +152,9 @@ TEST_F(StorageTest, AbsentOptionalSwitchesKeepTheStoredChoice) {
         snapshot.sonatra.historyRetention = c.retention;
         Storage::applySnapshot(snapshot, *defaults);
 
-        EXPECT_EQ(StorageKeys::transcriptionVoiceFocusEnabled().read(*defaults), c.expectedVoiceFocus);
-        EXPECT_EQ(StorageKeys::transcriptionVoiceActivityDetectionGatingEnabled().read(*defaults), c.expectedGating);
-        EXPECT_EQ(StorageKeys::voiceOperationHistoryRetention().read(*defaults), c.expectedRetention);
+        EXPECT_EQ(StorageKeys.transcriptionVoiceFocusEnabled.read(*defaults), c.expectedVoiceFocus);
+        EXPECT_EQ(StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.read(*defaults), c.expectedGating);
+        EXPECT_EQ(StorageKeys.voiceOperationHistoryRetention.read(*defaults), c.expectedRetention);
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(StorageTest, ApplyCompletesModelConfigurationsWithTheLegacyLanguages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         auto snapshot = fixtureSnapshot();
         snapshot.sonatra.selectedTranscriptionModel = "groq";
         snapshot.sonatra.legacySelectedTranscriptionLanguage = c.legacySelected;
@@ -204,7 +205,7 @@ TEST_F(StorageTest, ApplyCompletesModelConfigurationsWithTheLegacyLanguages) {
 
 TEST_F(StorageTest, FavoritesFollowTheStoredConfigurations) {
     // "openai-2" is an instance of "openai"; "openai" also has a configuration of its own.
-    StorageKeys::aiProviderConfigurations().write(configurationsJSON({{"openai-2", "openai"}, {"openai", "openai"}, {"solo", "ollama"}}),
+    StorageKeys.aiProviderConfigurations.write(configurationsJSON({{"openai-2", "openai"}, {"openai", "openai"}, {"solo", "ollama"}}),
                                                   *defaults_);
     ModelFavoritesStorage::defaultsKey("openai-2").write({"gpt-a"}, *defaults_);
     ModelFavoritesStorage::defaultsKey("openai").write({"gpt-b", "gpt-c"}, *defaults_);
@@ -227,7 +228,7 @@ TEST_F(StorageTest, FavoritesFollowTheStoredConfigurations) {
 }
 
 TEST_F(StorageIntegrationTest, ResetClearsFavoritesThroughTheConfigurationsStillStored) {
-    StorageKeys::aiProviderConfigurations().write(configurationsJSON({{"openai-2", "openai"}}), *defaults_);
+    StorageKeys.aiProviderConfigurations.write(configurationsJSON({{"openai-2", "openai"}}), *defaults_);
     ModelFavoritesStorage::defaultsKey("openai-2").write({"gpt-a"}, *defaults_);
     ModelFavoritesStorage::defaultsKey("openai").write({"gpt-b"}, *defaults_);
     ModelFavoritesStorage::defaultsKey("unconfigured").write({"x"}, *defaults_);
@@ -245,11 +246,11 @@ TEST_F(StorageTest, SchemaVersionIsNotChecked) {
         SCOPED_TRACE(version);
         auto document = base::parseJson(fixture("snapshot-full.json"));
         document["schemaVersion"] = version;
-        auto defaults = Defaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         const auto snapshot = Storage::decodeSnapshot(bytes(base::writeJson(document)));
         EXPECT_EQ(snapshot.schemaVersion, version);
         Storage::applySnapshot(snapshot, *defaults);
-        EXPECT_EQ(StorageKeys::appTheme().read(*defaults), "dark");
+        EXPECT_EQ(StorageKeys.appTheme.read(*defaults), "dark");
         EXPECT_EQ(Storage::captureSnapshot(*defaults).schemaVersion, 3);
     }
 }
@@ -294,7 +295,7 @@ TEST_F(StorageTest, ExportThenImportCarriesEverySetting) {
     Storage::applySnapshot(fixtureSnapshot(), *defaults_);
     const auto exported = Storage::encodeSnapshot(Storage::captureSnapshot(*defaults_));
 
-    auto other = Defaults::inMemory();
+    auto other = platform::testing::inMemoryDefaults();
     Storage::applySnapshot(Storage::decodeSnapshot(exported), *other);
     auto again = base::parseJson(std::string_view(reinterpret_cast<const char*>(exported.data()), exported.size()));
     auto recaptured = base::encode(Storage::captureSnapshot(*other));
@@ -327,7 +328,7 @@ TEST_F(StorageIntegrationTest, ResetReturnsUserSettingsToTheirDefaultsAndKeepsTh
     expected.insert(ModelFavoritesStorage::key("openai"));
     const auto after = defaults_->storedNames();
     EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), expected);
-    EXPECT_EQ(base::encode(Storage::captureSnapshot(*defaults_)), base::encode(Storage::captureSnapshot(*Defaults::inMemory())));
+    EXPECT_EQ(base::encode(Storage::captureSnapshot(*defaults_)), base::encode(Storage::captureSnapshot(*platform::testing::inMemoryDefaults())));
 }
 
 TEST_F(StorageIntegrationTest, ResetDeletesTheHistoryAndItsRecordings) {
@@ -362,7 +363,7 @@ TEST_F(StorageIntegrationTest, ResetWithAHistoryThatCannotOpenStillResetsTheSett
     const auto history = StoragePaths::voiceOperationHistoryStoreURL().parent_path();
     std::filesystem::create_directories(history.parent_path());
     std::ofstream(history) << "in the way";
-    StorageKeys::appTheme().write("dark", *defaults_);
+    StorageKeys.appTheme.write("dark", *defaults_);
 
     Storage::resetUserModifiableState(*defaults_);
     EXPECT_FALSE(defaults_->contains("Mirelune_AppTheme"));
@@ -373,7 +374,7 @@ TEST_F(StorageIntegrationTest, ResetWithAHistoryThatCannotOpenStillResetsTheSett
 TEST_F(StorageIntegrationTest, ExportedShortcutDataIsTheShortcutJSONInBase64) {
     const keyvarn::ShortcutKey shortcut(std::uint16_t{49}, 1048576, keyvarn::SidedModifierFlags());
     const std::string shortcutJSON = base::writeJson(base::encode(shortcut));
-    StorageKeys::tappelinToggleShortcut().write(bytes(shortcutJSON), *defaults_);
+    StorageKeys.tappelinToggleShortcut.write(bytes(shortcutJSON), *defaults_);
 
     const auto exported = base::parseJson(textOf(Storage::encodeSnapshot(Storage::captureSnapshot(*defaults_))));
     const std::string encoded = exported["app"]["tappelinToggleShortcutData"].get<std::string>();

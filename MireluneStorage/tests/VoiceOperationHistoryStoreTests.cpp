@@ -1,3 +1,4 @@
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
@@ -80,7 +81,7 @@ std::vector<base::UUID> idsOf(const std::vector<VoiceOperationHistoryEntry>& ent
 // the UTC calendar.
 class HistoryStoreIntegrationTest : public ::testing::Test {
 protected:
-    HistoryStoreIntegrationTest() : scheduler_(now), defaults_(platform::UserDefaults::inMemory()) {
+    HistoryStoreIntegrationTest() : scheduler_(now), defaults_(platform::testing::inMemoryDefaults()) {
         platform::Scheduler::setShared(&scheduler_);
     }
     ~HistoryStoreIntegrationTest() override { platform::Scheduler::setShared(nullptr); }
@@ -89,7 +90,7 @@ protected:
         return std::make_unique<VoiceOperationHistoryStore>(StoragePaths::voiceOperationHistoryStoreURL(), *defaults_,
                                                             base::Calendar::withTimeZone("UTC"));
     }
-    void storeRetention(const std::string& raw) { StorageKeys::voiceOperationHistoryRetention().write(raw, *defaults_); }
+    void storeRetention(const std::string& raw) { StorageKeys.voiceOperationHistoryRetention.write(raw, *defaults_); }
     fs::path audio(const std::string& name) const { return StoragePaths::voiceOperationHistoryAudioDirectory() / name; }
     void writeRecording(const std::string& name, std::size_t bytes = 10) { writeFile(audio(name), std::string(bytes, 'a')); }
 
@@ -204,7 +205,7 @@ TEST_F(HistoryStoreIntegrationTest, SettingTheRetentionPrunesAtOnceAndUnknownTex
     EXPECT_EQ(store->totalCount(), 2);
 
     store->setRetentionPolicy(VoiceOperationHistoryRetention::oneMonth);
-    EXPECT_EQ(StorageKeys::voiceOperationHistoryRetention().read(*defaults_), "oneMonth");
+    EXPECT_EQ(StorageKeys.voiceOperationHistoryRetention.read(*defaults_), "oneMonth");
     EXPECT_EQ(idsOf(store->loadEntries(10, 0)), std::vector<base::UUID>{makeID(2)});
 }
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using platform::StandardPaths;
+namespace StandardPaths = platform::StandardPaths;
 using platform::testing::ScopedEnvironment;
 using platform::testing::ScopedHome;
 

@@ -1,4 +1,5 @@
 #include <platform/UserDefaults.h>
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
@@ -115,7 +116,7 @@ TEST(UserDefaultsIntegrationTest, EmptyMapsReadBackAsEmptyMapsOfAnyKind) {
 }
 
 TEST(UserDefaultsTest, TypedReadsGiveNothingForAnotherType) {
-    auto store = UserDefaults::inMemory();
+    auto store = platform::testing::inMemoryDefaults();
     store->setInteger("count", 3);
     store->setString("name", "value");
     store->setBoolMap("flags", {{"a", true}});
@@ -139,7 +140,7 @@ TEST(UserDefaultsTest, RegistrationIsSeenByReadsButNotByContains) {
     UserDefaults::registerDefault("test.registered", true);
     UserDefaults::registerDefault("test.registeredNumber", std::int64_t{7});
     TemporaryDirectory folder;
-    auto memory = UserDefaults::inMemory();
+    auto memory = platform::testing::inMemoryDefaults();
     auto file = UserDefaults::atFile(folder / "defaults.json");
 
     for (UserDefaults* store : {memory.get(), file.get()}) {
@@ -167,7 +168,7 @@ TEST(UserDefaultsTest, RegistrationIsSeenByReadsButNotByContains) {
 }
 
 TEST(UserDefaultsTest, ObserversHearEachChangeUntilRemoved) {
-    auto store = UserDefaults::inMemory();
+    auto store = platform::testing::inMemoryDefaults();
     std::vector<std::string> heard;
     auto token = store->addObserver([&](const std::string& name) { heard.push_back(name); });
 

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <vector>
+#include <platform/testing/InMemoryDefaults.h>
 
 namespace {
 
@@ -26,7 +27,7 @@ void BM_CleanMixedTranscript(benchmark::State& state) {
     std::vector<std::string> terms{"GitHub", "API", "Kubernetes", "OpenAI", "PostgreSQL", "TypeScript", "GraphQL", "Redis", "Docker",
                                    "Terraform", "Grafana", "Prometheus", "Kafka", "Nginx", "Jenkins", "Ansible", "Elastic", "MongoDB",
                                    "WebSocket", "OAuth"};
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     auto settings = mirelunestorage::SonatraSettingsPersistence::load(*defaults);
     settings.autocorrectEnabled = true;
     settings.itnEnabled = false;

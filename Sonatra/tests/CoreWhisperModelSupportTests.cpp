@@ -5,6 +5,7 @@
 #include <keelbase/TranscriptionProviderCatalog.h>
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ public:
 
 TEST(CoreWhisperModelSupportTest, DownloadTriesTheHubSourcesInTurn) {
     platform::testing::ensureApplication();
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     defaults->setString(std::string(Key::modelDownloadSource), "modelScope");
     keelbase::LocalTranscriptionModelDescriptor d;
     d.id = "whisper-base";
@@ -87,7 +88,7 @@ TEST(CoreWhisperModelSupportTest, DownloadTriesTheHubSourcesInTurn) {
 
 TEST(CoreWhisperModelSupportTest, CancellationStopsTheLoopAndNoPackageFailsAtOnce) {
     platform::testing::ensureApplication();
-    auto defaults = platform::UserDefaults::inMemory();
+    auto defaults = platform::testing::inMemoryDefaults();
     defaults->setString(std::string(Key::modelDownloadSource), "modelScope");
     keelbase::LocalTranscriptionModelDescriptor d;
     d.id = "whisper-base";

@@ -8,6 +8,7 @@
 #include <keelbase/LocalTranscriptionModelDescriptor.h>
 
 #include <platform/UserDefaults.h>
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
@@ -62,7 +63,7 @@ protected:
     platform::testing::ManualScheduler clock;
     platform::testing::ScopedSharedScheduler sharedClock{clock};
     platform::testing::TemporaryDirectory models;
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     std::shared_ptr<GatedLocalEngineFactory> factory = std::make_shared<GatedLocalEngineFactory>();
     std::shared_ptr<LocalTranscriptionEngineStore> store;
 };

@@ -11,6 +11,7 @@
 
 #include <base/RawValues.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/InMemoryKeychain.h>
 #include <platform/testing/Testing.h>
 
@@ -61,7 +62,7 @@ protected:
     fs::path root = folder / "Models";
     fs::path destination = root / "model";
     fs::path staging = root / "model.modelscope-staging";
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     HuggingFaceMLXModelDownloader downloader{*defaults};
     std::vector<DownloadProgress> reports;
     base::Bytes config = text(R"({"model_type":"asr"})");

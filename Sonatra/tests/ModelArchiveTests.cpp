@@ -2,6 +2,7 @@
 #include <sonatra/models/SonatraModelDownloadError.h>
 #include <sonatra/models/TranscriptionModelManager.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ protected:
     platform::testing::TemporaryDirectory folder;
     fs::path source = folder / "source";
     fs::path root = folder / "Models";
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
 };
 
 TEST_F(ModelArchiveIntegrationTest, ChoosesTheToolByNameThenAddress) {

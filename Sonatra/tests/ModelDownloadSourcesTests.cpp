@@ -3,6 +3,7 @@
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(HuggingFaceDownloadEndpointsTest, ResolvesTheStoredChoiceAndItsEnvironment)
     platform::UserDefaults::registerDefault(std::string(Key::modelDownloadSource), std::string("huggingFace"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stored.value_or("(absent)"));
-        auto defaults = platform::UserDefaults::inMemory();
+        auto defaults = platform::testing::inMemoryDefaults();
         if (row.stored) defaults->setString(std::string(Key::modelDownloadSource), *row.stored);
         if (row.legacyMirror) defaults->setBool(std::string(Key::useHfMirror), *row.legacyMirror);
         platform::testing::ScopedEnvironment inherited("HF_ENDPOINT", "https://inherited.example");

@@ -9,6 +9,7 @@
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ protected:
                      *base::URL::parse("http://127.0.0.2:" + std::to_string(lighttpd->port())), *base::URL::parse("http://127.0.0.3")}};
     platform::testing::TemporaryDirectory folder;
     fs::path root = folder / "Models";
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     base::Bytes original = testing::patternedBytes(200'000);
     std::vector<LocalTranscriptionModelState> reports;
 

@@ -3,6 +3,7 @@
 
 #include <base/JsonCoding.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
 
     platform::testing::TemporaryDirectory folder;
     fs::path root = folder / "Models";
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     std::vector<LocalTranscriptionModelDescriptor> descriptors{
         model("whisper-small", LocalTranscriptionArtifactFormat::whisperCppModel, LocalTranscriptionEngineType::whisperCpp),
         model("system", LocalTranscriptionArtifactFormat::systemSpeech, LocalTranscriptionEngineType::appleSpeech),

@@ -10,6 +10,7 @@
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
@@ -23,7 +24,7 @@ namespace sonatra {
 namespace {
 
 using keelbase::VoiceCaptureStage;
-using mirelunestorage::SonatraSettingsPersistence;
+namespace SonatraSettingsPersistence = mirelunestorage::SonatraSettingsPersistence;
 using testing::FakeCUADriver;
 
 const FakeCUADriver::Answers ready{.doctor = "printf '{\"ready\": true}'"};
@@ -86,7 +87,7 @@ protected:
         }
     }
 
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     platform::testing::ManualScheduler clock;
     platform::testing::ScopedSharedScheduler shared{clock};
     SonatraTranscriptionCoordinator coordinator;

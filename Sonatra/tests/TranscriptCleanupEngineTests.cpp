@@ -12,9 +12,10 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include <platform/testing/InMemoryDefaults.h>
 
 using namespace sonatra;
-using mirelunestorage::SonatraSettingsPersistence;
+namespace SonatraSettingsPersistence = mirelunestorage::SonatraSettingsPersistence;
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
         return TranscriptCleanupEngine(*defaults).clean(text, configuration, language);
     }
 
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
 };
 
 TranscriptCleanupConfiguration terms(std::vector<std::string> list, double threshold) {
@@ -144,7 +145,7 @@ TEST_F(TranscriptCleanupEngineTest, StoredSettingsDecideAutocorrectionNormalisat
 
     // Nothing stored: the built-in settings, which switch autocorrection and normalisation on;
     // an absent rule map loads empty, so autocorrection changes nothing.
-    auto empty = platform::UserDefaults::inMemory();
+    auto empty = platform::testing::inMemoryDefaults();
     const auto builtIn = SonatraSettingsPersistence::load(*empty);
     EXPECT_TRUE(builtIn.autocorrectEnabled && builtIn.itnEnabled);
     EXPECT_EQ(TranscriptCleanupEngine(*empty).clean("用GitHub推送", {}), normalith::Normalith::normalize("用GitHub推送", "auto"));

@@ -53,6 +53,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace base {
@@ -103,6 +104,42 @@ constexpr bool unlabelledCases() {
         return Cases<T>::unlabelled;
     else
         return false;
+}
+
+namespace detail {
+
+inline constexpr std::size_t noField = static_cast<std::size_t>(-1);
+
+// The index in From's list of the field named as entry `index` of To's list, or noField.
+template <class To, class From, std::size_t index>
+constexpr std::size_t sameNamedField() {
+    constexpr std::string_view name = std::get<index>(Fields<To>::list).name;
+    std::size_t found = noField;
+    std::size_t position = 0;
+    std::apply([&](const auto&... field) { ((found = (found == noField && field.name == name) ? position : found, ++position), ...); },
+               Fields<From>::list);
+    return found;
+}
+
+}  // namespace detail
+
+// Assigns every field of `to` from the field of `from` that has its name in the lists; such
+// fields must have the same type. The others are left to the caller's own rules.
+template <HasFields To, HasFields From>
+void assignSameNamedFields(To& to, const From& from) {
+    [&]<std::size_t... index>(std::index_sequence<index...>) {
+        auto assign = [&]<std::size_t targetIndex>(std::integral_constant<std::size_t, targetIndex>) {
+            constexpr std::size_t sourceIndex = detail::sameNamedField<To, From, targetIndex>();
+            if constexpr (sourceIndex != detail::noField) {
+                auto& target = to.*std::get<targetIndex>(Fields<To>::list).member;
+                const auto& source = from.*std::get<sourceIndex>(Fields<From>::list).member;
+                static_assert(std::is_same_v<std::remove_cvref_t<decltype(target)>, std::remove_cvref_t<decltype(source)>>,
+                              "fields of one name must have one type");
+                target = source;
+            }
+        };
+        (assign(std::integral_constant<std::size_t, index>{}), ...);
+    }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(Fields<To>::list)>>>{});
 }
 
 template <class T>

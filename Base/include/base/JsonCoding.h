@@ -6,6 +6,7 @@
 // - every other key is required, and a wrong JSON type fails the whole record;
 // - numbers are read strictly: no bool as a number, no fraction or overflow into an integer;
 // - non-finite numbers cannot be written;
+// - Data (base::Bytes) is Base64 text, standard alphabet with padding;
 // - an enumeration with raw values (base::RawValues) is its exact raw text;
 // - an enumeration with payload is a one-key object (see decodeCase / encodeCase).
 // A record lists its fields (base::Fields, base::Cases) and is coded from the list; a record
@@ -14,6 +15,7 @@
 // Encode a value that may fail (a non-finite number inside) with base::encode, not `Json j = value`:
 // nlohmann's converting constructor leaks the half-built document when to_json throws.
 
+#include <base/Base64.h>
 #include <base/ContainerTraits.h>
 #include <base/Error.h>
 #include <base/Fields.h>
@@ -141,6 +143,11 @@ T decode(const Json& value) {
     } else if constexpr (detail::IsOptional<T>::value) {
         if (value.is_null()) return std::nullopt;
         return decode<typename T::value_type>(value);
+    } else if constexpr (std::is_same_v<T, Bytes>) {
+        if (!value.is_string()) throw DecodingError::typeMismatch("String", jsonTypeName(value));
+        auto bytes = base64Decode(value.get_ref<const std::string&>());
+        if (!bytes) throw DecodingError::dataCorrupted("Encountered Data is not valid Base64.");
+        return std::move(*bytes);
     } else if constexpr (detail::IsVector<T>::value || detail::IsSet<T>::value) {
         requireArray(value);
         T result;
@@ -194,6 +201,8 @@ Json encode(const T& value) {
         return Json(std::string(rawValue(value)));
     } else if constexpr (detail::IsOptional<T>::value) {
         return value ? encode(*value) : Json();
+    } else if constexpr (std::is_same_v<T, Bytes>) {
+        return Json(base64Encode(value));
     } else if constexpr (detail::IsVector<T>::value || detail::IsSet<T>::value) {
         Json array = Json::array();
         for (const auto& element : value) array.push_back(encode(element));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <iterator>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,6 +45,15 @@ constexpr std::optional<E> fromRawValue(std::string_view raw) {
     return std::nullopt;
 }
 
+// The raw values in case order, for readers that find a case by its name.
+template <RawValueEnum E>
+constexpr auto rawValueNames() {
+    constexpr auto& cases = RawValues<E>::cases;
+    std::array<std::string_view, std::size(cases)> names{};
+    for (std::size_t index = 0; index < names.size(); ++index) names[index] = cases[index].raw;
+    return names;
+}
+
 template <RawValueEnum E>
 std::vector<E> allCases() {
     std::vector<E> cases;
@@ -50,3 +62,9 @@ std::vector<E> allCases() {
 }
 
 }  // namespace base
+
+// An enumeration with raw values hashes as its raw text, so values equal by raw value hash alike.
+template <base::RawValueEnum E>
+struct std::hash<E> {
+    std::size_t operator()(E value) const noexcept { return std::hash<std::string_view>{}(base::rawValue(value)); }
+};

@@ -10,10 +10,11 @@ namespace base {
 // <build>/share/mirelune/<Library>/ (installed as <prefix>/share/mirelune/<Library>/).
 // Search order: $MIRELUNE_RESOURCES_DIR/<Library>/, then share/mirelune/<Library>/ beside the
 // executable's folder (../share/mirelune), then the install prefix.
-class Resources {
-public:
-    static std::optional<std::filesystem::path> path(std::string_view library, std::string_view name);
-    static std::optional<std::filesystem::path> directory(std::string_view library);
-};
+namespace Resources {
+
+std::optional<std::filesystem::path> path(std::string_view library, std::string_view name);
+std::optional<std::filesystem::path> directory(std::string_view library);
+
+}  // namespace Resources
 
 }  // namespace base

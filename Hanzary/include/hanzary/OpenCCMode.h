@@ -58,10 +58,3 @@ struct base::RawValues<hanzary::OpenCCMode> {
         {tw2t, "tw2t"},
     };
 };
-
-template <>
-struct std::hash<hanzary::OpenCCMode> {
-    std::size_t operator()(hanzary::OpenCCMode mode) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(mode));
-    }
-};

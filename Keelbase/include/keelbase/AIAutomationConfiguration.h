@@ -5,6 +5,7 @@
 #include <keelbase/AIModelReference.h>
 #include <keelbase/ScriptAutomationOptions.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -78,6 +79,14 @@ void from_json(const base::Json& json, AIAutomationConfiguration& configuration)
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::AIAutomationConfiguration> {
-    std::size_t operator()(const keelbase::AIAutomationConfiguration& configuration) const noexcept;
+struct base::Fields<keelbase::AIAutomationConfiguration> {
+    using R = keelbase::AIAutomationConfiguration;
+    static constexpr std::tuple list{
+        Field{"defaultMethod", &R::defaultMethod},
+        Field{"computerUse", &R::computerUse},
+        Field{"browserUse", &R::browserUse},
+        Field{"scriptAutomation", &R::scriptAutomation},
+        Field{"scriptOptions", &R::scriptOptions},
+        Field{"minimumTranscriptionConfidence", &R::minimumTranscriptionConfidence},
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -41,15 +42,16 @@ public:
     friend bool operator==(const ASRLanguageSelection&, const ASRLanguageSelection&) = default;
 
 private:
+    friend struct base::Fields<ASRLanguageSelection>;
     std::vector<std::string> codes_;
 };
 
-void to_json(base::Json& json, const ASRLanguageSelection& selection);
+// A missing list reads as automatic, and every list read is normalised.
 void from_json(const base::Json& json, ASRLanguageSelection& selection);
 
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::ASRLanguageSelection> {
-    std::size_t operator()(const keelbase::ASRLanguageSelection& selection) const noexcept;
+struct base::Fields<keelbase::ASRLanguageSelection> {
+    static constexpr std::tuple list{Field{"orderedLanguageCodes", &keelbase::ASRLanguageSelection::codes_}};
 };

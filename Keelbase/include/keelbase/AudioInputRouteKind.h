@@ -20,10 +20,3 @@ struct base::RawValues<keelbase::AudioInputRouteKind> {
     static constexpr base::RawCase<keelbase::AudioInputRouteKind> cases[] = {
         {siriRemoteVirtualMicrophone, "siriRemoteVirtualMicrophone"}, {systemMicrophone, "systemMicrophone"}};
 };
-
-template <>
-struct std::hash<keelbase::AudioInputRouteKind> {
-    std::size_t operator()(keelbase::AudioInputRouteKind kind) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(kind));
-    }
-};

@@ -35,8 +35,6 @@ struct AutomationExecutionResult {
     friend bool operator==(const AutomationExecutionResult&, const AutomationExecutionResult&) = default;
 };
 
-void to_json(base::Json& json, const AutomationExecutionResult::TerminalWindowRef& window);
-void from_json(const base::Json& json, AutomationExecutionResult::TerminalWindowRef& window);
 
 }  // namespace keelbase
 
@@ -56,6 +54,11 @@ struct base::Fields<keelbase::AutomationExecutionResult> {
 };
 
 template <>
-struct std::hash<keelbase::AutomationExecutionResult::TerminalWindowRef> {
-    std::size_t operator()(const keelbase::AutomationExecutionResult::TerminalWindowRef& window) const noexcept;
+struct base::Fields<keelbase::AutomationExecutionResult::TerminalWindowRef> {
+    using R = keelbase::AutomationExecutionResult::TerminalWindowRef;
+    static constexpr std::tuple list{
+        Field{"pid", &R::pid},
+        Field{"bundleIdentifier", &R::bundleIdentifier},
+        Field{"title", &R::title},
+    };
 };

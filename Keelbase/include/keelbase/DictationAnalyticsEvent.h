@@ -33,10 +33,3 @@ struct base::RawValues<keelbase::DictationAnalyticsEvent::Source> {
     static constexpr base::RawCase<keelbase::DictationAnalyticsEvent::Source> cases[] = {{siriRemote, "siri_remote"},
                                                                                         {systemMic, "system_mic"}};
 };
-
-template <>
-struct std::hash<keelbase::DictationAnalyticsEvent::Source> {
-    std::size_t operator()(keelbase::DictationAnalyticsEvent::Source source) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(source));
-    }
-};

@@ -23,10 +23,3 @@ struct base::RawValues<keelbase::DragLockChargePhase> {
     static constexpr base::RawCase<keelbase::DragLockChargePhase> cases[] = {
         {started, "started"}, {completed, "completed"}, {cancelled, "cancelled"}};
 };
-
-template <>
-struct std::hash<keelbase::DragLockChargePhase> {
-    std::size_t operator()(keelbase::DragLockChargePhase phase) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(phase));
-    }
-};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Fields.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +42,11 @@ std::string message(const std::string& modelName, const LocalModelMemoryAssessme
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::LocalModelMemoryAssessment> {
-    std::size_t operator()(const keelbase::LocalModelMemoryAssessment& assessment) const noexcept;
+struct base::Fields<keelbase::LocalModelMemoryAssessment> {
+    using R = keelbase::LocalModelMemoryAssessment;
+    static constexpr std::tuple list{
+        Field{"modelFileSizeBytes", &R::modelFileSizeBytes},
+        Field{"availableMemoryBytes", &R::availableMemoryBytes},
+        Field{"requiredMemoryBytes", &R::requiredMemoryBytes},
+    };
 };

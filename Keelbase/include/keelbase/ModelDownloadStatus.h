@@ -1,9 +1,17 @@
 #pragma once
 
-#include <cstddef>
+#include <base/Fields.h>
+
+#include <string_view>
 #include <variant>
 
 namespace keelbase {
+
+// The model is being fetched; `progress` runs from 0 to 1.
+struct ModelDownloadProgress {
+    double progress = 0;
+    friend bool operator==(const ModelDownloadProgress&, const ModelDownloadProgress&) = default;
+};
 
 // Availability of a helper model that is fetched on demand. `Model` only tells the models
 // apart as types (see VADModelStatus, VoiceFocusModelStatus).
@@ -12,11 +20,7 @@ struct ModelDownloadStatus {
     struct Disabled {
         friend bool operator==(const Disabled&, const Disabled&) = default;
     };
-    // The model is being fetched; `progress` runs from 0 to 1.
-    struct Downloading {
-        double progress = 0;
-        friend bool operator==(const Downloading&, const Downloading&) = default;
-    };
+    using Downloading = ModelDownloadProgress;
     struct Ready {
         friend bool operator==(const Ready&, const Ready&) = default;
     };
@@ -30,15 +34,14 @@ struct ModelDownloadStatus {
     friend bool operator==(const ModelDownloadStatus&, const ModelDownloadStatus&) = default;
 };
 
-std::size_t hashModelDownloadStatus(std::size_t caseIndex, double progress);
-
 }  // namespace keelbase
 
 template <class Model>
-struct std::hash<keelbase::ModelDownloadStatus<Model>> {
-    std::size_t operator()(const keelbase::ModelDownloadStatus<Model>& status) const noexcept {
-        using Status = keelbase::ModelDownloadStatus<Model>;
-        const auto* downloading = std::get_if<typename Status::Downloading>(&status.value);
-        return keelbase::hashModelDownloadStatus(status.value.index(), downloading ? downloading->progress : 0.0);
-    }
+struct base::Cases<keelbase::ModelDownloadStatus<Model>> {
+    static constexpr std::string_view names[3] = {"disabled", "downloading", "ready"};
+};
+
+template <>
+struct base::Fields<keelbase::ModelDownloadProgress> {
+    static constexpr std::tuple list{Field{"progress", &keelbase::ModelDownloadProgress::progress}};
 };

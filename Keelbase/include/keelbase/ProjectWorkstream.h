@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/RawValues.h>
 
 #include <cstddef>
@@ -34,13 +35,12 @@ struct base::RawValues<keelbase::ProjectWorkstream::Status> {
 };
 
 template <>
-struct std::hash<keelbase::ProjectWorkstream::Status> {
-    std::size_t operator()(keelbase::ProjectWorkstream::Status status) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(status));
-    }
-};
-
-template <>
-struct std::hash<keelbase::ProjectWorkstream> {
-    std::size_t operator()(const keelbase::ProjectWorkstream& workstream) const noexcept;
+struct base::Fields<keelbase::ProjectWorkstream> {
+    using R = keelbase::ProjectWorkstream;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"title", &R::title},
+        Field{"summary", &R::summary},
+        Field{"status", &R::status},
+    };
 };

@@ -53,10 +53,3 @@ struct base::RawValues<keelbase::RemoteCommand> {
         {power, "power"},
     };
 };
-
-template <>
-struct std::hash<keelbase::RemoteCommand> {
-    std::size_t operator()(keelbase::RemoteCommand command) const noexcept {
-        return std::hash<std::string_view>{}(base::rawValue(command));
-    }
-};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Fields.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,6 +20,11 @@ struct ReverseEngineeringFinding {
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::ReverseEngineeringFinding> {
-    std::size_t operator()(const keelbase::ReverseEngineeringFinding& finding) const noexcept;
+struct base::Fields<keelbase::ReverseEngineeringFinding> {
+    using R = keelbase::ReverseEngineeringFinding;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"title", &R::title},
+        Field{"summary", &R::summary},
+    };
 };

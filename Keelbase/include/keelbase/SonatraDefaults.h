@@ -13,20 +13,20 @@
 namespace keelbase {
 
 // Built-in data of the voice AI: each member is built once, on first use, and never changes.
-struct SonatraDefaults {
-    SonatraDefaults() = delete;
+namespace SonatraDefaults {
 
-    // The speech provider catalogue, in catalogue order; the one handle every library reads.
-    static const std::vector<TranscriptionProviderDescriptor>& transcriptionProviders();
-    // The 102 recognition languages of the multilingual Whisper models, without "auto".
-    static const std::vector<std::string>& whisperLanguages();
-    // The 25 European recognition languages of Parakeet v3, without "auto".
-    static const std::vector<std::string>& parakeetV3Languages();
-    // The four built-in prompts (correct, improve, translate, automation) in sort order.
-    static std::vector<TranscriptionPrompt> builtInPrompts();
-    // The 18 built-in language-model provider templates, in display order.
-    static std::vector<AIProviderDescriptor> aiProviderDescriptors();
-};
+// The speech provider catalogue, in catalogue order; the one handle every library reads.
+const std::vector<TranscriptionProviderDescriptor>& transcriptionProviders();
+// The recognition languages of the multilingual Whisper models, without "auto".
+const std::vector<std::string>& whisperLanguages();
+// The European recognition languages of Parakeet v3, without "auto".
+const std::vector<std::string>& parakeetV3Languages();
+// The built-in prompts, in sort order.
+std::vector<TranscriptionPrompt> builtInPrompts();
+// The built-in language-model provider templates, in display order.
+std::vector<AIProviderDescriptor> aiProviderDescriptors();
+
+}  // namespace SonatraDefaults
 
 // A configured provider together with the template it was made from.
 struct ResolvedAIProvider {

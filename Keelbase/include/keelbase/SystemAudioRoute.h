@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Fields.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,6 +21,12 @@ struct SystemAudioRoute {
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::SystemAudioRoute> {
-    std::size_t operator()(const keelbase::SystemAudioRoute& route) const noexcept;
+struct base::Fields<keelbase::SystemAudioRoute> {
+    using R = keelbase::SystemAudioRoute;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"name", &R::name},
+        Field{"detail", &R::detail},
+        Field{"isPreferred", &R::isPreferred},
+    };
 };

@@ -3,6 +3,7 @@
 #include <keelbase/ASRLanguageSelection.h>
 #include <keelbase/TranscriptionProviderOptionValue.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -44,6 +45,15 @@ void from_json(const base::Json& json, TranscriptionModelConfiguration& configur
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::TranscriptionModelConfiguration> {
-    std::size_t operator()(const keelbase::TranscriptionModelConfiguration& configuration) const noexcept;
+struct base::Fields<keelbase::TranscriptionModelConfiguration> {
+    using R = keelbase::TranscriptionModelConfiguration;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"providerID", &R::providerID},
+        Field{"selectedModelID", &R::selectedModelID},
+        Field{"languageSelection", &R::languageSelection},
+        Field{"isRealtimeEnabled", &R::isRealtimeEnabled},
+        Field{"translateToEnglish", &R::translateToEnglish},
+        Field{"optionValues", &R::optionValues},
+    };
 };

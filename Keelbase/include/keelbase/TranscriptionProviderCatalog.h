@@ -10,14 +10,13 @@ namespace keelbase {
 // The built-in speech provider catalogue: the system recogniser, the on-device models, the
 // cloud services and the local speech server, in one fixed order that never depends on the
 // machine. Everything outside the catalogue reads it through SonatraDefaults::transcriptionProviders().
-class TranscriptionProviderCatalog {
-public:
-    TranscriptionProviderCatalog() = delete;
+namespace TranscriptionProviderCatalog {
 
-    // Built on the first read, from any thread; every later read returns the same array.
-    static const std::vector<TranscriptionProviderDescriptor>& expandedProviders();
-    // The hub repository (owner "/" name) that the CoreML Whisper rows are downloaded from.
-    static std::string_view coreWhisperModelRepository();
-};
+// Built on the first read, from any thread; every later read returns the same array.
+const std::vector<TranscriptionProviderDescriptor>& expandedProviders();
+// The hub repository (owner "/" name) that the CoreML Whisper rows are downloaded from.
+std::string_view coreWhisperModelRepository();
+
+}  // namespace TranscriptionProviderCatalog
 
 }  // namespace keelbase

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
+#include <base/RawValues.h>
 
 #include <cstddef>
 #include <string>
@@ -29,6 +31,14 @@ void from_json(const base::Json& json, VoiceOperationHistoryFailureStatus& statu
 }  // namespace keelbase
 
 template <>
-struct std::hash<keelbase::VoiceOperationHistoryFailureStatus> {
-    std::size_t operator()(const keelbase::VoiceOperationHistoryFailureStatus& status) const noexcept;
+struct base::RawValues<keelbase::VoiceOperationHistoryFailureStatus::Case> {
+    using enum keelbase::VoiceOperationHistoryFailureStatus::Case;
+    static constexpr base::RawCase<keelbase::VoiceOperationHistoryFailureStatus::Case> cases[] = {
+        {asrFailure, "asrFailure"}, {llmFailure, "llmFailure"}, {noSpeechDetected, "noSpeechDetected"}};
+};
+
+template <>
+struct base::Fields<keelbase::VoiceOperationHistoryFailureStatus> {
+    using R = keelbase::VoiceOperationHistoryFailureStatus;
+    static constexpr std::tuple list{Field{"kind", &R::kind}, Field{"message", &R::message}};
 };

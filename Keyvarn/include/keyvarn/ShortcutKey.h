@@ -2,6 +2,7 @@
 
 #include <keyvarn/SidedModifierFlags.h>
 
+#include <base/Fields.h>
 #include <base/Json.h>
 #include <base/RawValues.h>
 
@@ -43,6 +44,7 @@ struct ShortcutKey {
         friend constexpr bool operator==(const Input&, const Input&) = default;
 
     private:
+        friend struct base::Fields<Input>;
         constexpr Input(Kind kind, std::int64_t payload) : kind_(kind), payload_(payload) {}
         Kind kind_ = Kind::keyboard;
         std::int64_t payload_ = 65535;
@@ -95,7 +97,7 @@ struct ShortcutKey {
 // Reading also takes the older form without "input" (see ShortcutKey.cpp).
 void to_json(base::Json& json, const ShortcutKey& shortcut);
 void from_json(const base::Json& json, ShortcutKey& shortcut);
-void to_json(base::Json& json, const ShortcutKey::Input& input);
+// Written from the field list; read leniently (see ShortcutKey.cpp).
 void from_json(const base::Json& json, ShortcutKey::Input& input);
 
 }  // namespace keyvarn
@@ -108,11 +110,14 @@ struct base::RawValues<keyvarn::ShortcutKey::Input::Kind> {
 };
 
 template <>
-struct std::hash<keyvarn::ShortcutKey::Input> {
-    std::size_t operator()(const keyvarn::ShortcutKey::Input& input) const noexcept;
+struct base::Fields<keyvarn::ShortcutKey::Input> {
+    using R = keyvarn::ShortcutKey::Input;
+    static constexpr std::tuple list{Field{"type", &R::kind_}, Field{"value", &R::payload_}};
 };
 
 template <>
-struct std::hash<keyvarn::ShortcutKey> {
-    std::size_t operator()(const keyvarn::ShortcutKey& shortcut) const noexcept;
+struct base::Fields<keyvarn::ShortcutKey> {
+    using R = keyvarn::ShortcutKey;
+    static constexpr std::tuple list{
+        Field{"input", &R::input}, Field{"modifierFlags", &R::modifierFlags}, Field{"sidedModifiers", &R::sidedModifiers}};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Fields.h>
 #include <base/Json.h>
 
 #include <cstddef>
@@ -87,8 +88,6 @@ void from_json(const base::Json& json, SidedModifierFlags& flags);
 }  // namespace keyvarn
 
 template <>
-struct std::hash<keyvarn::SidedModifierFlags> {
-    std::size_t operator()(const keyvarn::SidedModifierFlags& flags) const noexcept {
-        return std::hash<std::int64_t>{}(flags.rawValue);
-    }
+struct base::Fields<keyvarn::SidedModifierFlags> {
+    static constexpr std::tuple list{Field{"rawValue", &keyvarn::SidedModifierFlags::rawValue}};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mirelunestorage/StorageKeys.h>
+
 #include <keelbase/SonatraSettings.h>
 #include <keelbase/TranscriptionPrompt.h>
 
@@ -19,62 +21,60 @@ namespace mirelunestorage {
 // written removes its key, and one that cannot be read loads as its default.
 //
 // Stateless; runs on the caller's thread.
-class SonatraSettingsPersistence {
-public:
-    SonatraSettingsPersistence() = delete;
+namespace SonatraSettingsPersistence {
 
-    // The key strings, equal to those of StorageKeys.
-    struct Key {
-        static constexpr std::string_view selectedModel = "Mirelune_Transcription_SelectedModel";
-        static constexpr std::string_view modelConfigurations = "Mirelune_Transcription_ModelConfigurations";
-        static constexpr std::string_view localModelStates = "Mirelune_Transcription_LocalModelStates";
-        static constexpr std::string_view selectedLanguage = "Mirelune_Transcription_SelectedLanguage";
-        static constexpr std::string_view selectedInputDevice = "Mirelune_Transcription_SelectedInputDevice";
-        static constexpr std::string_view inputDevicePriority = "Mirelune_Transcription_InputDevicePriority";
-        static constexpr std::string_view translateToEnglish = "Mirelune_Transcription_TranslateToEnglish";
-        static constexpr std::string_view dictionaryTerms = "Mirelune_Transcription_DictionaryTerms";
-        static constexpr std::string_view dictionaryContext = "Mirelune_Transcription_DictionaryContext";
-        static constexpr std::string_view wordCorrectionThreshold = "Mirelune_Transcription_WordCorrectionThreshold";
-        static constexpr std::string_view realtimeEnabledByProvider = "Mirelune_Transcription_RealtimeEnabledByProvider";
-        static constexpr std::string_view transcriptionProviderValidationStates = "Mirelune_Transcription_ProviderValidationStates";
-        static constexpr std::string_view prompts = "Mirelune_Transcription_Prompts";
-        static constexpr std::string_view defaultPromptID = "Mirelune_Transcription_DefaultPromptID";
-        static constexpr std::string_view aiProviderConfigurations = "Mirelune_AIProviders_Configurations";
-        static constexpr std::string_view selectedAIProvider = "Mirelune_AIProviders_SelectedProvider";
-        static constexpr std::string_view defaultPromptModel = "Mirelune_AIProviders_DefaultPromptModel";
-        static constexpr std::string_view defaultAutomationModel = "Mirelune_AIProviders_DefaultAutomationModel";
-        static constexpr std::string_view discoveredModels = "Mirelune_AIProviders_DiscoveredModels";
-        static constexpr std::string_view automationConfiguration = "Mirelune_AIAutomation_Configuration";
-        static constexpr std::string_view legacyAutomationEnabled = "Mirelune_AIAutomation_Enabled";
-        static constexpr std::string_view languageEnabledByProvider = "Mirelune_Transcription_LanguageEnabledByProvider";
-        static constexpr std::string_view localModelUnloadPolicy = "Mirelune_Transcription_LocalModelUnloadPolicy";
-        static constexpr std::string_view loadLocalModelOnStartup = "Mirelune_Transcription_LoadLocalModelOnStartup";
-        static constexpr std::string_view autocorrectEnabled = "Mirelune_Transcription_AutocorrectEnabled";
-        static constexpr std::string_view itnEnabled = "Mirelune_Transcription_ItnEnabled";
-        static constexpr std::string_view autocorrectRules = "Mirelune_Transcription_AutocorrectRules";
-        static constexpr std::string_view muteSystemAudioDuringDictation = "Mirelune_Transcription_MuteSystemAudioDuringDictation";
-        static constexpr std::string_view useHfMirror = "Mirelune_Transcription_UseHfMirror";
-        static constexpr std::string_view modelDownloadSource = "Mirelune_Transcription_ModelDownloadSource";
-        static constexpr std::string_view confirmRewriteReplacement = "Mirelune_Transcription_ConfirmRewriteReplacement";
-        static constexpr std::string_view openccMode = "Mirelune_Transcription_OpenCCMode";
-        static constexpr std::string_view voiceFocusEnabled = "Mirelune_Transcription_VoiceFocusEnabled";
-        static constexpr std::string_view voiceActivityDetectionGatingEnabled =
-            "Mirelune_Transcription_VoiceActivityDetectionGatingEnabled";
-        static constexpr std::string_view rawOutputShortcut = "Mirelune_Transcription_RawOutputShortcut";
-    };
-
-    // Rewrites every key that holds one of the record's stored fields, whether or not it changed.
-    static void save(const keelbase::SonatraSettings& settings,
-                     platform::UserDefaults& defaults = platform::UserDefaults::standard());
-    // The stored configuration over the built-in one; always complete and usable.
-    static keelbase::SonatraSettings load(const platform::UserDefaults& defaults = platform::UserDefaults::standard());
-
-    // The id itself (after renaming an older built-in id) when a prompt carries it, else the
-    // first prompt's id, else the fallback prompt id.
-    static std::string normalizedPromptID(const std::optional<std::string>& id,
-                                          const std::vector<keelbase::TranscriptionPrompt>& prompts);
-    // The built-in prompts for an empty list; any other list in prompt order.
-    static std::vector<keelbase::TranscriptionPrompt> mergePrompts(std::vector<keelbase::TranscriptionPrompt> prompts);
+// The key strings of the table's voice AI keys, for code that reads them by plain name.
+struct Key {
+    static constexpr std::string_view selectedModel = StorageKeys.transcriptionSelectedModel.name();
+    static constexpr std::string_view modelConfigurations = StorageKeys.transcriptionModelConfigurations.name();
+    static constexpr std::string_view localModelStates = StorageKeys.transcriptionLocalModelStates.name();
+    static constexpr std::string_view selectedLanguage = StorageKeys.transcriptionSelectedLanguage.name();
+    static constexpr std::string_view selectedInputDevice = StorageKeys.transcriptionSelectedInputDevice.name();
+    static constexpr std::string_view inputDevicePriority = StorageKeys.transcriptionInputDevicePriority.name();
+    static constexpr std::string_view translateToEnglish = StorageKeys.transcriptionTranslateToEnglish.name();
+    static constexpr std::string_view dictionaryTerms = StorageKeys.transcriptionDictionaryTerms.name();
+    static constexpr std::string_view dictionaryContext = StorageKeys.transcriptionDictionaryContext.name();
+    static constexpr std::string_view wordCorrectionThreshold = StorageKeys.transcriptionWordCorrectionThreshold.name();
+    static constexpr std::string_view realtimeEnabledByProvider = StorageKeys.transcriptionRealtimeEnabledByProvider.name();
+    static constexpr std::string_view transcriptionProviderValidationStates = StorageKeys.transcriptionProviderValidationStates.name();
+    static constexpr std::string_view prompts = StorageKeys.transcriptionPrompts.name();
+    static constexpr std::string_view defaultPromptID = StorageKeys.transcriptionDefaultPromptID.name();
+    static constexpr std::string_view aiProviderConfigurations = StorageKeys.aiProviderConfigurations.name();
+    static constexpr std::string_view selectedAIProvider = StorageKeys.aiProviderSelected.name();
+    static constexpr std::string_view defaultPromptModel = StorageKeys.aiProviderDefaultPromptModel.name();
+    static constexpr std::string_view defaultAutomationModel = StorageKeys.aiProviderDefaultAutomationModel.name();
+    static constexpr std::string_view discoveredModels = StorageKeys.aiProviderDiscoveredModels.name();
+    static constexpr std::string_view automationConfiguration = StorageKeys.aiAutomationConfiguration.name();
+    static constexpr std::string_view legacyAutomationEnabled = StorageKeys.aiAutomationLegacyEnabled.name();
+    static constexpr std::string_view languageEnabledByProvider = StorageKeys.transcriptionLanguageEnabledByProvider.name();
+    static constexpr std::string_view localModelUnloadPolicy = StorageKeys.transcriptionLocalModelUnloadPolicy.name();
+    static constexpr std::string_view loadLocalModelOnStartup = StorageKeys.transcriptionLoadLocalModelOnStartup.name();
+    static constexpr std::string_view autocorrectEnabled = StorageKeys.transcriptionAutocorrectEnabled.name();
+    static constexpr std::string_view itnEnabled = StorageKeys.transcriptionItnEnabled.name();
+    static constexpr std::string_view autocorrectRules = StorageKeys.transcriptionAutocorrectRules.name();
+    static constexpr std::string_view muteSystemAudioDuringDictation = StorageKeys.transcriptionMuteSystemAudioDuringDictation.name();
+    static constexpr std::string_view useHfMirror = StorageKeys.transcriptionUseHfMirror.name();
+    static constexpr std::string_view modelDownloadSource = StorageKeys.transcriptionModelDownloadSource.name();
+    static constexpr std::string_view confirmRewriteReplacement = StorageKeys.transcriptionConfirmRewriteReplacement.name();
+    static constexpr std::string_view openccMode = StorageKeys.transcriptionOpenCCMode.name();
+    static constexpr std::string_view voiceFocusEnabled = StorageKeys.transcriptionVoiceFocusEnabled.name();
+    static constexpr std::string_view voiceActivityDetectionGatingEnabled = StorageKeys.transcriptionVoiceActivityDetectionGatingEnabled.name();
+    static constexpr std::string_view rawOutputShortcut = StorageKeys.transcriptionRawOutputShortcut.name();
 };
+
+// Rewrites every key that holds one of the record's stored fields, whether or not it changed.
+void save(const keelbase::SonatraSettings& settings,
+                 platform::UserDefaults& defaults = platform::UserDefaults::standard());
+// The stored configuration over the built-in one; always complete and usable.
+keelbase::SonatraSettings load(const platform::UserDefaults& defaults = platform::UserDefaults::standard());
+
+// The id itself (after renaming an older built-in id) when a prompt carries it, else the
+// first prompt's id, else the fallback prompt id.
+std::string normalizedPromptID(const std::optional<std::string>& id,
+                                      const std::vector<keelbase::TranscriptionPrompt>& prompts);
+// The built-in prompts for an empty list; any other list in prompt order.
+std::vector<keelbase::TranscriptionPrompt> mergePrompts(std::vector<keelbase::TranscriptionPrompt> prompts);
+
+}  // namespace SonatraSettingsPersistence
 
 }  // namespace mirelunestorage

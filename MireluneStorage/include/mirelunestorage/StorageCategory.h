@@ -4,7 +4,8 @@
 
 namespace mirelunestorage {
 
-// Whether stored state is the user's own choice or state the system keeps for itself.
+// Whether a key is part of the user-modifiable state, which a reset returns to its defaults, or
+// state the system keeps through a reset.
 enum class StorageCategory { userModifiable, systemState };
 
 }  // namespace mirelunestorage

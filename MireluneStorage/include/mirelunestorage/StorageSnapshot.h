@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mirelunestorage/StorageKeys.h>
+
 #include <keelbase/AIAutomationConfiguration.h>
 #include <keelbase/AIModelReference.h>
 #include <keelbase/AIProviderConfiguration.h>
@@ -114,84 +116,119 @@ struct StorageSnapshot {
     std::map<std::string, std::vector<std::string>> favorites;  // AI provider id to model ids
 };
 
-void to_json(base::Json& json, const StorageSnapshot::AppDomain& domain);
-void from_json(const base::Json& json, StorageSnapshot::AppDomain& domain);
-void to_json(base::Json& json, const StorageSnapshot::SonatraDomain& domain);
+// Every domain member but the two legacy ones sits over one key of the table; the snapshot's
+// field lists name it beside the member's JSON key.
+template <class R, class M, class K>
+struct SnapshotField {
+    std::string_view name;
+    M R::*member;
+    const StorageKey<K>* key;
+};
+
+template <class R, class M, class K>
+SnapshotField(const char*, M R::*, const StorageKey<K>*) -> SnapshotField<R, M, K>;
+
+// The lenient reader of the voice AI domain; its encoder is the field walk.
 void from_json(const base::Json& json, StorageSnapshot::SonatraDomain& domain);
-void to_json(base::Json& json, const StorageSnapshot::BindingsDomain& domain);
-void from_json(const base::Json& json, StorageSnapshot::BindingsDomain& domain);
 
 }  // namespace mirelunestorage
 
 template <>
+struct base::Fields<mirelunestorage::StorageSnapshot::AppDomain> {
+    using R = mirelunestorage::StorageSnapshot::AppDomain;
+    static constexpr const auto& keys = mirelunestorage::StorageKeys;
+    static constexpr std::tuple list{
+        mirelunestorage::SnapshotField{"hideDockIcon", &R::hideDockIcon, &keys.hideDockIcon},
+        mirelunestorage::SnapshotField{"onboardingCompleted", &R::onboardingCompleted, &keys.onboardingCompleted},
+        mirelunestorage::SnapshotField{"appTheme", &R::appTheme, &keys.appTheme},
+        mirelunestorage::SnapshotField{"tappelinToggleShortcutData", &R::tappelinToggleShortcutData, &keys.tappelinToggleShortcut},
+    };
+};
+
+template <>
 struct base::Fields<mirelunestorage::StorageSnapshot::KeyboardDomain> {
     using R = mirelunestorage::StorageSnapshot::KeyboardDomain;
+    static constexpr const auto& keys = mirelunestorage::StorageKeys;
     static constexpr std::tuple list{
-        Field{"enableKeyboardAnimations", &R::enableKeyboardAnimations},
-        Field{"simulateTyping", &R::simulateTyping},
-        Field{"simulateTypingSpeed", &R::simulateTypingSpeed},
-        Field{"keyboardTrackpadSpeed", &R::keyboardTrackpadSpeed},
-        Field{"keyboardWidth", &R::keyboardWidth},
-        Field{"keyboardX", &R::keyboardX},
-        Field{"keyboardY", &R::keyboardY},
-        Field{"keyboardTheme", &R::keyboardTheme},
-        Field{"showTouchGlow", &R::showTouchGlow},
-        Field{"keyboardHaloColor", &R::keyboardHaloColor},
-        Field{"keyPressBurstEffect", &R::keyPressBurstEffect},
-        Field{"keyboardSoundEffect", &R::keyboardSoundEffect},
-        Field{"keyboardSoundEffectsEnabled", &R::keyboardSoundEffectsEnabled},
+        mirelunestorage::SnapshotField{"enableKeyboardAnimations", &R::enableKeyboardAnimations, &keys.enableKeyboardAnimations},
+        mirelunestorage::SnapshotField{"simulateTyping", &R::simulateTyping, &keys.simulateTyping},
+        mirelunestorage::SnapshotField{"simulateTypingSpeed", &R::simulateTypingSpeed, &keys.simulateTypingSpeed},
+        mirelunestorage::SnapshotField{"keyboardTrackpadSpeed", &R::keyboardTrackpadSpeed, &keys.keyboardTrackpadSpeed},
+        mirelunestorage::SnapshotField{"keyboardWidth", &R::keyboardWidth, &keys.keyboardWidth},
+        mirelunestorage::SnapshotField{"keyboardX", &R::keyboardX, &keys.keyboardX},
+        mirelunestorage::SnapshotField{"keyboardY", &R::keyboardY, &keys.keyboardY},
+        mirelunestorage::SnapshotField{"keyboardTheme", &R::keyboardTheme, &keys.keyboardTheme},
+        mirelunestorage::SnapshotField{"showTouchGlow", &R::showTouchGlow, &keys.showTouchGlow},
+        mirelunestorage::SnapshotField{"keyboardHaloColor", &R::keyboardHaloColor, &keys.keyboardHaloColor},
+        mirelunestorage::SnapshotField{"keyPressBurstEffect", &R::keyPressBurstEffect, &keys.keyPressBurstEffect},
+        mirelunestorage::SnapshotField{"keyboardSoundEffect", &R::keyboardSoundEffect, &keys.keyboardSoundEffect},
+        mirelunestorage::SnapshotField{"keyboardSoundEffectsEnabled", &R::keyboardSoundEffectsEnabled, &keys.keyboardSoundEffectsEnabled},
     };
 };
 
 template <>
 struct base::Fields<mirelunestorage::StorageSnapshot::OverlayDomain> {
     using R = mirelunestorage::StorageSnapshot::OverlayDomain;
+    static constexpr const auto& keys = mirelunestorage::StorageKeys;
     static constexpr std::tuple list{
-        Field{"overlayStyle", &R::overlayStyle},
-        Field{"overlayOnAllScreens", &R::overlayOnAllScreens},
-        Field{"overlaySoundEffectsEnabled", &R::overlaySoundEffectsEnabled},
-        Field{"showOverlayPromptName", &R::showOverlayPromptName},
-        Field{"showOverlayMicrophoneName", &R::showOverlayMicrophoneName},
-        Field{"transcriptionFontSize", &R::transcriptionFontSize},
-        Field{"panelFontSize", &R::panelFontSize},
-        Field{"overlayFontName", &R::overlayFontName},
-        Field{"overlayLiquidGradientEnabled", &R::overlayLiquidGradientEnabled},
+        mirelunestorage::SnapshotField{"overlayStyle", &R::overlayStyle, &keys.overlayStyle},
+        mirelunestorage::SnapshotField{"overlayOnAllScreens", &R::overlayOnAllScreens, &keys.overlayOnAllScreens},
+        mirelunestorage::SnapshotField{"overlaySoundEffectsEnabled", &R::overlaySoundEffectsEnabled, &keys.overlaySoundEffectsEnabled},
+        mirelunestorage::SnapshotField{"showOverlayPromptName", &R::showOverlayPromptName, &keys.showOverlayPromptName},
+        mirelunestorage::SnapshotField{"showOverlayMicrophoneName", &R::showOverlayMicrophoneName, &keys.showOverlayMicrophoneName},
+        mirelunestorage::SnapshotField{"transcriptionFontSize", &R::transcriptionFontSize, &keys.transcriptionFontSize},
+        mirelunestorage::SnapshotField{"panelFontSize", &R::panelFontSize, &keys.panelFontSize},
+        mirelunestorage::SnapshotField{"overlayFontName", &R::overlayFontName, &keys.overlayFontName},
+        mirelunestorage::SnapshotField{"overlayLiquidGradientEnabled", &R::overlayLiquidGradientEnabled, &keys.overlayLiquidGradientEnabled},
     };
 };
 
 template <>
 struct base::Fields<mirelunestorage::StorageSnapshot::SonatraDomain> {
     using R = mirelunestorage::StorageSnapshot::SonatraDomain;
+    static constexpr const auto& keys = mirelunestorage::StorageKeys;
     static constexpr std::tuple list{
-        Field{"selectedTranscriptionModel", &R::selectedTranscriptionModel},
-        Field{"selectedTranscriptionInputDevice", &R::selectedTranscriptionInputDevice},
-        Field{"transcriptionInputDevicePriority", &R::transcriptionInputDevicePriority},
-        Field{"translateToEnglish", &R::translateToEnglish},
-        Field{"dictionaryTerms", &R::dictionaryTerms},
-        Field{"dictionaryContext", &R::dictionaryContext},
-        Field{"wordCorrectionThreshold", &R::wordCorrectionThreshold},
-        Field{"realtimeEnabledByProvider", &R::realtimeEnabledByProvider},
-        Field{"transcriptionProviderValidationStates", &R::transcriptionProviderValidationStates},
-        Field{"prompts", &R::prompts},
-        Field{"defaultPromptID", &R::defaultPromptID},
-        Field{"selectedAIProvider", &R::selectedAIProvider},
-        Field{"aiProviderConfigurations", &R::aiProviderConfigurations},
-        Field{"defaultPromptModel", &R::defaultPromptModel},
-        Field{"defaultAutomationModel", &R::defaultAutomationModel},
-        Field{"automationConfiguration", &R::automationConfiguration},
-        Field{"localModelUnloadPolicy", &R::localModelUnloadPolicy},
-        Field{"loadLocalModelOnStartup", &R::loadLocalModelOnStartup},
-        Field{"autocorrectEnabled", &R::autocorrectEnabled},
-        Field{"itnEnabled", &R::itnEnabled},
-        Field{"autocorrectRules", &R::autocorrectRules},
-        Field{"muteSystemAudioDuringDictation", &R::muteSystemAudioDuringDictation},
-        Field{"useHfMirror", &R::useHfMirror},
-        Field{"confirmRewriteReplacement", &R::confirmRewriteReplacement},
-        Field{"openccMode", &R::openccMode},
-        Field{"voiceFocusEnabled", &R::voiceFocusEnabled},
-        Field{"voiceActivityDetectionGatingEnabled", &R::voiceActivityDetectionGatingEnabled},
-        Field{"modelConfigurations", &R::modelConfigurations},
-        Field{"historyRetention", &R::historyRetention},
+        mirelunestorage::SnapshotField{"selectedTranscriptionModel", &R::selectedTranscriptionModel, &keys.transcriptionSelectedModel},
+        mirelunestorage::SnapshotField{"selectedTranscriptionInputDevice", &R::selectedTranscriptionInputDevice, &keys.transcriptionSelectedInputDevice},
+        mirelunestorage::SnapshotField{"transcriptionInputDevicePriority", &R::transcriptionInputDevicePriority, &keys.transcriptionInputDevicePriority},
+        mirelunestorage::SnapshotField{"translateToEnglish", &R::translateToEnglish, &keys.transcriptionTranslateToEnglish},
+        mirelunestorage::SnapshotField{"dictionaryTerms", &R::dictionaryTerms, &keys.transcriptionDictionaryTerms},
+        mirelunestorage::SnapshotField{"dictionaryContext", &R::dictionaryContext, &keys.transcriptionDictionaryContext},
+        mirelunestorage::SnapshotField{"wordCorrectionThreshold", &R::wordCorrectionThreshold, &keys.transcriptionWordCorrectionThreshold},
+        mirelunestorage::SnapshotField{"realtimeEnabledByProvider", &R::realtimeEnabledByProvider, &keys.transcriptionRealtimeEnabledByProvider},
+        mirelunestorage::SnapshotField{"transcriptionProviderValidationStates", &R::transcriptionProviderValidationStates, &keys.transcriptionProviderValidationStates},
+        mirelunestorage::SnapshotField{"prompts", &R::prompts, &keys.transcriptionPrompts},
+        mirelunestorage::SnapshotField{"defaultPromptID", &R::defaultPromptID, &keys.transcriptionDefaultPromptID},
+        mirelunestorage::SnapshotField{"selectedAIProvider", &R::selectedAIProvider, &keys.aiProviderSelected},
+        mirelunestorage::SnapshotField{"aiProviderConfigurations", &R::aiProviderConfigurations, &keys.aiProviderConfigurations},
+        mirelunestorage::SnapshotField{"defaultPromptModel", &R::defaultPromptModel, &keys.aiProviderDefaultPromptModel},
+        mirelunestorage::SnapshotField{"defaultAutomationModel", &R::defaultAutomationModel, &keys.aiProviderDefaultAutomationModel},
+        mirelunestorage::SnapshotField{"automationConfiguration", &R::automationConfiguration, &keys.aiAutomationConfiguration},
+        mirelunestorage::SnapshotField{"localModelUnloadPolicy", &R::localModelUnloadPolicy, &keys.transcriptionLocalModelUnloadPolicy},
+        mirelunestorage::SnapshotField{"loadLocalModelOnStartup", &R::loadLocalModelOnStartup, &keys.transcriptionLoadLocalModelOnStartup},
+        mirelunestorage::SnapshotField{"autocorrectEnabled", &R::autocorrectEnabled, &keys.transcriptionAutocorrectEnabled},
+        mirelunestorage::SnapshotField{"itnEnabled", &R::itnEnabled, &keys.transcriptionItnEnabled},
+        mirelunestorage::SnapshotField{"autocorrectRules", &R::autocorrectRules, &keys.transcriptionAutocorrectRules},
+        mirelunestorage::SnapshotField{"muteSystemAudioDuringDictation", &R::muteSystemAudioDuringDictation, &keys.transcriptionMuteSystemAudioDuringDictation},
+        mirelunestorage::SnapshotField{"useHfMirror", &R::useHfMirror, &keys.transcriptionUseHfMirror},
+        mirelunestorage::SnapshotField{"confirmRewriteReplacement", &R::confirmRewriteReplacement, &keys.transcriptionConfirmRewriteReplacement},
+        mirelunestorage::SnapshotField{"openccMode", &R::openccMode, &keys.transcriptionOpenCCMode},
+        mirelunestorage::SnapshotField{"voiceFocusEnabled", &R::voiceFocusEnabled, &keys.transcriptionVoiceFocusEnabled},
+        mirelunestorage::SnapshotField{"voiceActivityDetectionGatingEnabled", &R::voiceActivityDetectionGatingEnabled, &keys.transcriptionVoiceActivityDetectionGatingEnabled},
+        mirelunestorage::SnapshotField{"modelConfigurations", &R::modelConfigurations, &keys.transcriptionModelConfigurations},
+        mirelunestorage::SnapshotField{"historyRetention", &R::historyRetention, &keys.voiceOperationHistoryRetention},
+    };
+};
+
+template <>
+struct base::Fields<mirelunestorage::StorageSnapshot::BindingsDomain> {
+    using R = mirelunestorage::StorageSnapshot::BindingsDomain;
+    static constexpr const auto& keys = mirelunestorage::StorageKeys;
+    static constexpr std::tuple list{
+        mirelunestorage::SnapshotField{"customProfiles", &R::customProfiles, &keys.customProfiles},
+        mirelunestorage::SnapshotField{"profileBindingsData", &R::profileBindingsData, &keys.profileBindings},
+        mirelunestorage::SnapshotField{"profileOriginalActionsEnabledData", &R::profileOriginalActionsEnabledData, &keys.profileOriginalActionsEnabled},
+        mirelunestorage::SnapshotField{"profileCursorSpeeds", &R::profileCursorSpeeds, &keys.profileCursorSpeeds},
     };
 };
 

@@ -4,6 +4,7 @@
 
 #include <base/Base64.h>
 #include <base/Date.h>
+#include <base/Fields.h>
 #include <base/UUID.h>
 
 #include <cstdint>
@@ -63,3 +64,38 @@ struct VoiceOperationHistoryRecord {
 std::vector<keelbase::VoiceOperationHistoryEntry> decodeLegacyEntries(std::string_view bytes);
 
 }  // namespace mirelunestorage
+
+// The record's fields are the history table's columns, in this order.
+template <>
+struct base::Fields<mirelunestorage::VoiceOperationHistoryRecord> {
+    using R = mirelunestorage::VoiceOperationHistoryRecord;
+    static constexpr std::tuple list{
+        Field{"id", &R::id},
+        Field{"kindRawValue", &R::kindRawValue},
+        Field{"createdAt", &R::createdAt},
+        Field{"originalTranscript", &R::originalTranscript},
+        Field{"cleanedTranscript", &R::cleanedTranscript},
+        Field{"polishedText", &R::polishedText},
+        Field{"finalText", &R::finalText},
+        Field{"modelID", &R::modelID},
+        Field{"providerID", &R::providerID},
+        Field{"modelDisplayName", &R::modelDisplayName},
+        Field{"promptName", &R::promptName},
+        Field{"asrModelID", &R::asrModelID},
+        Field{"asrDurationMilliseconds", &R::asrDurationMilliseconds},
+        Field{"cleaningDurationMilliseconds", &R::cleaningDurationMilliseconds},
+        Field{"autocorrectDurationMilliseconds", &R::autocorrectDurationMilliseconds},
+        Field{"promptDurationMilliseconds", &R::promptDurationMilliseconds},
+        Field{"operationDurationMilliseconds", &R::operationDurationMilliseconds},
+        Field{"speechDurationSeconds", &R::speechDurationSeconds},
+        Field{"automationMethodRawValue", &R::automationMethodRawValue},
+        Field{"automationTaskTitle", &R::automationTaskTitle},
+        Field{"automationCommand", &R::automationCommand},
+        Field{"automationGeneratedCode", &R::automationGeneratedCode},
+        Field{"automationResultSummary", &R::automationResultSummary},
+        Field{"automationResultDetail", &R::automationResultDetail},
+        Field{"automationExitCode", &R::automationExitCode},
+        Field{"audioRecordingFilename", &R::audioRecordingFilename},
+        Field{"failureStatusData", &R::failureStatusData},
+    };
+};

@@ -44,8 +44,6 @@ public:
     static UserDefaults& standard();
     // A store backed by `file`.
     static std::unique_ptr<UserDefaults> atFile(const std::filesystem::path& file);
-    // The same store in memory, for other libraries' tests.
-    static std::unique_ptr<UserDefaults> inMemory();
 
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;

@@ -386,10 +386,6 @@ std::unique_ptr<UserDefaults> UserDefaults::atFile(const std::filesystem::path& 
     return std::unique_ptr<UserDefaults>(new UserDefaults(std::move(impl)));
 }
 
-std::unique_ptr<UserDefaults> UserDefaults::inMemory() {
-    return std::unique_ptr<UserDefaults>(new UserDefaults(std::make_unique<Impl>()));
-}
-
 std::optional<bool> UserDefaults::boolValue(const std::string& name) const { return impl_->typed<bool>(name); }
 std::optional<std::int64_t> UserDefaults::integer(const std::string& name) const { return impl_->typed<std::int64_t>(name); }
 

@@ -1,0 +1,167 @@
+#include <sonatra/mlx/MLXEngineSupport.h>
+
+#include <sonatra/SonatraError.h>
+#include <sonatra/mlx/MLXTranscriptionError.h>
+#include <sonatra/models/CoreWhisperModelSupport.h>
+
+#include <base/Error.h>
+#include <base/Text.h>
+
+#include <base/CancellationToken.h>
+
+#include <type_traits>
+#include <variant>
+
+namespace sonatra::MLXEngineSupport {
+
+namespace {
+
+using keelbase::LocalTranscriptionEngineType;
+using Event = MLXSpeechPackage::GenerationEvent;
+
+struct Limits {
+    int maxTokens;
+    float chunkDuration;
+    float minChunkDuration;
+};
+constexpr Limits standardLimits{1024, 1200.0f, 1.0f};
+constexpr Limits accuracyFirstLimits{8192, 90.0f, 2.5f};
+
+bool booleanOption(const LocalTranscriptionRequest& request, const std::string& optionID) {
+    auto found = request.providerOptions.find(optionID);
+    if (found == request.providerOptions.end()) return false;
+    const bool* flag = found->second.booleanValue();
+    return flag && *flag;
+}
+
+// The text option, else the trimmed prompt hint (which may be empty).
+std::optional<std::string> textOrHint(const std::string& optionID, const LocalTranscriptionRequest& request) {
+    if (auto text = trimmedProviderText(optionID, request)) return text;
+    if (request.promptHint) return base::trimmed(*request.promptHint);
+    return std::nullopt;
+}
+
+QCoro::Task<void> producePreviews(MLXSpeechPackage::GenerationStream events, platform::AsyncStream<std::string>::Continuation previews,
+                                  base::CancellationToken token) {
+    try {
+        std::string running;
+        for (;;) {
+            token.checkCancellation();
+            auto event = co_await events.next(token);
+            if (!event) break;
+            token.checkCancellation();
+            if (auto* piece = std::get_if<MLXSpeechPackage::TextPiece>(&*event)) {
+                running += piece->text;
+                if (auto text = base::trimmed(running); !text.empty()) previews.yield(std::move(text));
+            } else if (auto* output = std::get_if<MLXSpeechPackage::Output>(&*event)) {
+                if (auto text = base::trimmed(output->text); !text.empty()) previews.yield(std::move(text));
+            }
+        }
+        previews.finish();
+    } catch (const base::CancellationError&) {
+        previews.finish();
+    } catch (...) {
+        previews.finish(std::current_exception());
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> normalizedMLXLanguage(LocalTranscriptionEngineType engineType, const std::optional<std::string>& requestedLanguage) {
+    if (!requestedLanguage || requestedLanguage->empty() || *requestedLanguage == "auto") {
+        if (engineType == LocalTranscriptionEngineType::qwen3ASR || engineType == LocalTranscriptionEngineType::senseVoice)
+            return "auto";
+        return std::nullopt;
+    }
+    if (*requestedLanguage == "zh-Hans" || *requestedLanguage == "zh-Hant") return "zh";
+    return requestedLanguage;
+}
+
+std::optional<std::string> trimmedProviderText(const std::string& optionID, const LocalTranscriptionRequest& request) {
+    auto found = request.providerOptions.find(optionID);
+    if (found == request.providerOptions.end()) return std::nullopt;
+    const std::string* text = found->second.stringValue();
+    if (!text) return std::nullopt;
+    auto trimmed = base::trimmed(*text);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+MLXInferenceConfiguration resolvedMLXInferenceConfiguration(LocalTranscriptionEngineType engineType, const LocalTranscriptionRequest& request) {
+    const Limits& limits = booleanOption(request, "accuracy_first") ? accuracyFirstLimits : standardLimits;
+    return {
+        .language = normalizedMLXLanguage(engineType, request.languageRoute.providerLanguage),
+        .maxTokens = limits.maxTokens,
+        .chunkDuration = limits.chunkDuration,
+        .minChunkDuration = limits.minChunkDuration,
+        .recognitionContext = textOrHint("recognition_context", request),
+        .recognitionPrompt = textOrHint("recognition_prompt", request),
+        .useITN = booleanOption(request, "enable_itn"),
+    };
+}
+
+PreparedMLXTranscriptionInput prepareMLXTranscriptionInput(const LocalTranscriptionRequest& request, LocalTranscriptionEngineType engineType) {
+    if (request.audioFrames.empty()) throw SonatraError::emptyAudio();
+    auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(request.audioFrames);
+    if (samples.empty()) throw SonatraError::emptyAudio();
+    return {std::move(samples), resolvedMLXInferenceConfiguration(engineType, request)};
+}
+
+TranscriptionResult makeMLXTranscriptionResult(const LocalTranscriptionRequest& request, const MLXSpeechPackage::Output& output,
+                                               const std::string& providerDiagnostics) {
+    auto text = base::trimmed(output.text);
+    if (text.empty()) throw MLXTranscriptionError::emptyTranscript();
+    return {
+        .text = std::move(text),
+        .confidence = std::nullopt,
+        .language = output.language ? output.language : request.languageRoute.providerLanguage,
+        .effectiveLanguage = std::nullopt,
+        .providerDiagnostics = providerDiagnostics,
+    };
+}
+
+MLXSpeechPackage::GenerateParameters standardGenerateParameters(const MLXInferenceConfiguration& configuration) {
+    return {
+        .maxTokens = configuration.maxTokens,
+        .temperature = 0.0f,
+        .topP = 0.95f,
+        .topK = 0,
+        .verbose = false,
+        .language = configuration.language,
+        .chunkDuration = configuration.chunkDuration,
+        .minChunkDuration = configuration.minChunkDuration,
+        .factor = 1.0f,
+        .count = 32,
+    };
+}
+
+QCoro::Task<MLXSpeechPackage::Output> collectStreamOutput(MLXSpeechPackage::GenerationStream events,
+                                                          std::optional<std::string> fallbackLanguage) {
+    std::string running;
+    std::optional<MLXSpeechPackage::Output> final;
+    while (auto event = co_await events.next()) {
+        if (auto* piece = std::get_if<MLXSpeechPackage::TextPiece>(&*event)) {
+            running += piece->text;
+        } else if (auto* output = std::get_if<MLXSpeechPackage::Output>(&*event)) {
+            final = std::move(*output);
+        }
+    }
+    if (final) co_return std::move(*final);
+    co_return MLXSpeechPackage::Output{.text = std::move(running), .segments = {}, .language = std::move(fallbackLanguage), .statistics = {}};
+}
+
+platform::AsyncStream<std::string> mlxPreviewStream(MLXSpeechPackage::GenerationStream events) {
+    auto [previews, continuation] = platform::AsyncStream<std::string>::make(platform::AsyncStream<std::string>::Buffering::newestOnly);
+    base::CancellationToken token;
+    continuation.setOnTermination([token] { token.cancel(); });
+    producePreviews(std::move(events), continuation, token);
+    return std::move(previews);
+}
+
+platform::AsyncStream<std::string> failedPreviewStream(std::exception_ptr error) {
+    auto [previews, continuation] = platform::AsyncStream<std::string>::make();
+    continuation.finish(std::move(error));
+    return std::move(previews);
+}
+
+}  // namespace sonatra::MLXEngineSupport

@@ -1,0 +1,29 @@
+#include <sonatra/mlx/MLXQwen3ASREngine.h>
+
+#include <sonatra/mlx/MLXEngineSupport.h>
+
+namespace sonatra {
+
+MLXQwen3ASREngine::MLXQwen3ASREngine(std::string modelID, std::shared_ptr<MLXSpeechPackage::Qwen3ASRModel> model)
+    : modelID_(std::move(modelID)), modelBox_(std::make_shared<Qwen3ASRModelBox>(Qwen3ASRModelBox{std::move(model)})) {}
+
+QCoro::Task<TranscriptionResult> MLXQwen3ASREngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
+    auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, keelbase::LocalTranscriptionEngineType::qwen3ASR);
+    const auto& configuration = input.configuration;
+    auto events = modelBox_->model->generateStream(input.audioArray, {
+                                                                          .maxTokens = configuration.maxTokens,
+                                                                          .temperature = 0.0f,
+                                                                          .context = configuration.recognitionContext.value_or(""),
+                                                                          .language = configuration.language,
+                                                                          .chunkDuration = configuration.chunkDuration,
+                                                                          .minChunkDuration = configuration.minChunkDuration,
+                                                                          .factor = 1.0f,
+                                                                          .count = 32,
+                                                                      });
+    auto output = co_await MLXEngineSupport::collectStreamOutput(std::move(events), configuration.language);
+    co_return MLXEngineSupport::makeMLXTranscriptionResult(request, output, "MLX Qwen3 ASR");
+}
+
+QCoro::Task<void> MLXQwen3ASREngine::unload(base::CancellationToken) { co_return; }
+
+}  // namespace sonatra

@@ -78,6 +78,8 @@ struct FakeMLXSpeechPackage::Streams {
     std::optional<GenerationStream::Continuation> last;
 };
 
+FakeMLXSpeechPackage::FakeMLXSpeechPackage() : streams_(std::make_shared<Streams>()) {}
+
 class FakeMLXSpeechPackage::Model : public SenseVoiceModel, public GenerationModel, public Qwen3ASRModel, public GraniteSpeechModel {
 public:
     Model(base::Json script, std::shared_ptr<FakePackageCalls> calls, std::shared_ptr<Streams> streams)

@@ -30,6 +30,8 @@ void writeMLXModelFolder(const std::filesystem::path& folder, const std::string&
 // thread they ran on.
 class FakeMLXSpeechPackage : public MLXSpeechPackage {
 public:
+    FakeMLXSpeechPackage();
+
     std::shared_ptr<SenseVoiceModel> loadSenseVoice(const std::filesystem::path& folder) override;
     std::shared_ptr<GenerationModel> loadParakeet(const std::filesystem::path& folder, ComputeDataType dataType) override;
     std::shared_ptr<GenerationModel> loadCohere(const std::filesystem::path& folder) override;
@@ -52,7 +54,7 @@ private:
                                 base::Json arguments = base::Json::object());
 
     struct Streams;
-    std::shared_ptr<Streams> streams_ = std::make_shared<Streams>();
+    std::shared_ptr<Streams> streams_;
 };
 
 // The Voxtral package over scripted folders of kind "voxtral".

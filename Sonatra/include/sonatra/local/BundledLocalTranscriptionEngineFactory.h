@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sonatra/LocalTranscriptionEngineFactory.h>
+#include <sonatra/whisper/WhisperCPPTranscriptionEngineFactory.h>
+
+namespace sonatra {
+
+// The program's engine factory: picks the engine by the model's artifact format. Formats whose
+// engines this build lacks fail with unsupportedArtifact naming the format.
+struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFactory {
+    explicit BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory);
+
+    // The whisper.cpp tool found by the program's locator, run by a FoundationSonatraProcessRunner
+    // in the user's private temporary folder.
+    static BundledLocalTranscriptionEngineFactory standard();
+
+    QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> loadEngine(keelbase::LocalTranscriptionModelDescriptor descriptor,
+                                                                      std::filesystem::path modelURL,
+                                                                      base::CancellationToken token = {}) override;
+
+    WhisperCPPTranscriptionEngineFactory whisperCppFactory;
+};
+
+}  // namespace sonatra

@@ -1,0 +1,37 @@
+#include <sonatra/local/BundledLocalTranscriptionEngineFactory.h>
+
+#include <sonatra/LocalTranscriptionEngineError.h>
+#include <sonatra/system/AppleSpeechTranscriptionEngine.h>
+#include <sonatra/whisper/FoundationSonatraProcessRunner.h>
+
+#include <platform/StandardPaths.h>
+
+namespace sonatra {
+
+using keelbase::LocalTranscriptionArtifactFormat;
+
+BundledLocalTranscriptionEngineFactory::BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory)
+    : whisperCppFactory(std::move(whisperCppFactory)) {}
+
+BundledLocalTranscriptionEngineFactory BundledLocalTranscriptionEngineFactory::standard() {
+    return BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory(
+        std::nullopt, std::make_shared<FoundationSonatraProcessRunner>(), platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp")));
+}
+
+QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscriptionEngineFactory::loadEngine(
+    keelbase::LocalTranscriptionModelDescriptor descriptor, std::filesystem::path modelURL, base::CancellationToken token) {
+    switch (descriptor.artifactFormat) {
+    case LocalTranscriptionArtifactFormat::whisperCppModel:
+        co_return co_await whisperCppFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
+    case LocalTranscriptionArtifactFormat::systemSpeech:
+        co_return std::make_shared<AppleSpeechTranscriptionEngine>(descriptor.id);
+    case LocalTranscriptionArtifactFormat::coreWhisperManaged:
+    case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
+    case LocalTranscriptionArtifactFormat::cantorelModule:
+    case LocalTranscriptionArtifactFormat::unknown:
+        break;
+    }
+    throw LocalTranscriptionEngineError::unsupportedArtifact(descriptor.id, descriptor.artifactFormat);
+}
+
+}  // namespace sonatra

@@ -1,6 +1,7 @@
 #include <sonatra/local/BundledLocalTranscriptionEngineFactory.h>
 
 #include <sonatra/LocalTranscriptionEngineError.h>
+#include <sonatra/mlx/MLXTranscriptionEngineLoader.h>
 #include <sonatra/system/AppleSpeechTranscriptionEngine.h>
 #include <sonatra/whisper/FoundationSonatraProcessRunner.h>
 
@@ -10,8 +11,9 @@ namespace sonatra {
 
 using keelbase::LocalTranscriptionArtifactFormat;
 
-BundledLocalTranscriptionEngineFactory::BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory)
-    : whisperCppFactory(std::move(whisperCppFactory)) {}
+BundledLocalTranscriptionEngineFactory::BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory,
+                                                                               EnginePackages packages)
+    : whisperCppFactory(std::move(whisperCppFactory)), packages(std::move(packages)) {}
 
 BundledLocalTranscriptionEngineFactory BundledLocalTranscriptionEngineFactory::standard() {
     return BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory(
@@ -25,8 +27,9 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscription
         co_return co_await whisperCppFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
     case LocalTranscriptionArtifactFormat::systemSpeech:
         co_return std::make_shared<AppleSpeechTranscriptionEngine>(descriptor.id);
-    case LocalTranscriptionArtifactFormat::coreWhisperManaged:
     case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
+        co_return co_await MLXTranscriptionEngineLoader::loadEngine(std::move(descriptor), std::move(modelURL), packages);
+    case LocalTranscriptionArtifactFormat::coreWhisperManaged:
     case LocalTranscriptionArtifactFormat::cantorelModule:
     case LocalTranscriptionArtifactFormat::unknown:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sonatra/LocalTranscriptionEngineFactory.h>
+#include <sonatra/packages/EnginePackages.h>
 #include <sonatra/whisper/WhisperCPPTranscriptionEngineFactory.h>
 
 namespace sonatra {
@@ -8,7 +9,8 @@ namespace sonatra {
 // The program's engine factory: picks the engine by the model's artifact format. Formats whose
 // engines this build lacks fail with unsupportedArtifact naming the format.
 struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFactory {
-    explicit BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory);
+    explicit BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory,
+                                                    EnginePackages packages = EnginePackages::process());
 
     // The whisper.cpp tool found by the program's locator, run by a FoundationSonatraProcessRunner
     // in the user's private temporary folder.
@@ -19,6 +21,7 @@ struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFa
                                                                       base::CancellationToken token = {}) override;
 
     WhisperCPPTranscriptionEngineFactory whisperCppFactory;
+    EnginePackages packages;  // handed to the package engines' loaders
 };
 
 }  // namespace sonatra

@@ -142,7 +142,7 @@ TEST(BundledLocalTranscriptionEngineFactoryTest, PicksTheEngineByArtifactFormat)
         {LocalTranscriptionArtifactFormat::whisperCppModel, LocalTranscriptionEngineType::whisperCpp,
          "whisper.cpp executable not found. Install whisper.cpp so `whisper-cli` is on PATH, or bundle a compatible executable with Mirelune."},
         {LocalTranscriptionArtifactFormat::coreWhisperManaged, LocalTranscriptionEngineType::coreWhisper,
-         "Local model 'apple-speech' uses unsupported artifact format 'coreWhisperManaged'."},
+         "CoreWhisper model is not installed. Download it from Transcription settings."},
         {LocalTranscriptionArtifactFormat::mlxCheckpointDirectory, LocalTranscriptionEngineType::qwen3ASR,
          "MLX runtime is not available on this platform."},
         {LocalTranscriptionArtifactFormat::mlxCheckpointDirectory, LocalTranscriptionEngineType::whisperCpp,

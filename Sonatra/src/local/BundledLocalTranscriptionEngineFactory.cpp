@@ -13,7 +13,7 @@ using keelbase::LocalTranscriptionArtifactFormat;
 
 BundledLocalTranscriptionEngineFactory::BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory,
                                                                                EnginePackages packages)
-    : whisperCppFactory(std::move(whisperCppFactory)), packages(std::move(packages)) {}
+    : coreWhisperFactory(packages.coreWhisper), whisperCppFactory(std::move(whisperCppFactory)), packages(std::move(packages)) {}
 
 BundledLocalTranscriptionEngineFactory BundledLocalTranscriptionEngineFactory::standard() {
     return BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory(
@@ -30,6 +30,7 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscription
     case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
         co_return co_await MLXTranscriptionEngineLoader::loadEngine(std::move(descriptor), std::move(modelURL), packages);
     case LocalTranscriptionArtifactFormat::coreWhisperManaged:
+        co_return co_await coreWhisperFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
     case LocalTranscriptionArtifactFormat::cantorelModule:
     case LocalTranscriptionArtifactFormat::unknown:
         break;

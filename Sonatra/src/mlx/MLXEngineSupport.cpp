@@ -11,6 +11,8 @@
 
 #include <type_traits>
 #include <variant>
+#include "../ProviderOptionFlags.h"
+#include "../packages/PreviewStreams.h"
 
 namespace sonatra::MLXEngineSupport {
 
@@ -27,13 +29,6 @@ struct Limits {
 constexpr Limits standardLimits{1024, 1200.0f, 1.0f};
 constexpr Limits accuracyFirstLimits{8192, 90.0f, 2.5f};
 
-bool booleanOption(const LocalTranscriptionRequest& request, const std::string& optionID) {
-    auto found = request.providerOptions.find(optionID);
-    if (found == request.providerOptions.end()) return false;
-    const bool* flag = found->second.booleanValue();
-    return flag && *flag;
-}
-
 // The text option, else the trimmed prompt hint (which may be empty).
 std::optional<std::string> textOrHint(const std::string& optionID, const LocalTranscriptionRequest& request) {
     if (auto text = trimmedProviderText(optionID, request)) return text;
@@ -41,27 +36,20 @@ std::optional<std::string> textOrHint(const std::string& optionID, const LocalTr
     return std::nullopt;
 }
 
-QCoro::Task<void> producePreviews(MLXSpeechPackage::GenerationStream events, platform::AsyncStream<std::string>::Continuation previews,
+QCoro::Task<void> producePreviews(MLXSpeechPackage::GenerationStream& events, platform::AsyncStream<std::string>::Continuation previews,
                                   base::CancellationToken token) {
-    try {
-        std::string running;
-        for (;;) {
-            token.checkCancellation();
-            auto event = co_await events.next(token);
-            if (!event) break;
-            token.checkCancellation();
-            if (auto* piece = std::get_if<MLXSpeechPackage::TextPiece>(&*event)) {
-                running += piece->text;
-                if (auto text = base::trimmed(running); !text.empty()) previews.yield(std::move(text));
-            } else if (auto* output = std::get_if<MLXSpeechPackage::Output>(&*event)) {
-                if (auto text = base::trimmed(output->text); !text.empty()) previews.yield(std::move(text));
-            }
+    std::string running;
+    for (;;) {
+        token.checkCancellation();
+        auto event = co_await events.next(token);
+        if (!event) co_return;
+        token.checkCancellation();
+        if (auto* piece = std::get_if<MLXSpeechPackage::TextPiece>(&*event)) {
+            running += piece->text;
+            if (auto text = base::trimmed(running); !text.empty()) previews.yield(std::move(text));
+        } else if (auto* output = std::get_if<MLXSpeechPackage::Output>(&*event)) {
+            if (auto text = base::trimmed(output->text); !text.empty()) previews.yield(std::move(text));
         }
-        previews.finish();
-    } catch (const base::CancellationError&) {
-        previews.finish();
-    } catch (...) {
-        previews.finish(std::current_exception());
     }
 }
 
@@ -88,7 +76,7 @@ std::optional<std::string> trimmedProviderText(const std::string& optionID, cons
 }
 
 MLXInferenceConfiguration resolvedMLXInferenceConfiguration(LocalTranscriptionEngineType engineType, const LocalTranscriptionRequest& request) {
-    const Limits& limits = booleanOption(request, "accuracy_first") ? accuracyFirstLimits : standardLimits;
+    const Limits& limits = detail::booleanOption(request.providerOptions, "accuracy_first") ? accuracyFirstLimits : standardLimits;
     return {
         .language = normalizedMLXLanguage(engineType, request.languageRoute.providerLanguage),
         .maxTokens = limits.maxTokens,
@@ -96,7 +84,7 @@ MLXInferenceConfiguration resolvedMLXInferenceConfiguration(LocalTranscriptionEn
         .minChunkDuration = limits.minChunkDuration,
         .recognitionContext = textOrHint("recognition_context", request),
         .recognitionPrompt = textOrHint("recognition_prompt", request),
-        .useITN = booleanOption(request, "enable_itn"),
+        .useITN = detail::booleanOption(request.providerOptions, "enable_itn"),
     };
 }
 
@@ -151,11 +139,10 @@ QCoro::Task<MLXSpeechPackage::Output> collectStreamOutput(MLXSpeechPackage::Gene
 }
 
 platform::AsyncStream<std::string> mlxPreviewStream(MLXSpeechPackage::GenerationStream events) {
-    auto [previews, continuation] = platform::AsyncStream<std::string>::make(platform::AsyncStream<std::string>::Buffering::newestOnly);
-    base::CancellationToken token;
-    continuation.setOnTermination([token] { token.cancel(); });
-    producePreviews(std::move(events), continuation, token);
-    return std::move(previews);
+    auto source = std::make_shared<MLXSpeechPackage::GenerationStream>(std::move(events));
+    return detail::cancellablePreviewStream([source](auto previews, base::CancellationToken token) {
+        return producePreviews(*source, std::move(previews), std::move(token));
+    });
 }
 
 platform::AsyncStream<std::string> failedPreviewStream(std::exception_ptr error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sonatra/LocalTranscriptionEngineFactory.h>
+#include <sonatra/corewhisper/CoreWhisperTranscriptionEngineFactory.h>
 #include <sonatra/packages/EnginePackages.h>
 #include <sonatra/whisper/WhisperCPPTranscriptionEngineFactory.h>
 
@@ -20,6 +21,7 @@ struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFa
                                                                       std::filesystem::path modelURL,
                                                                       base::CancellationToken token = {}) override;
 
+    CoreWhisperTranscriptionEngineFactory coreWhisperFactory;  // over the packages' CoreWhisper package
     WhisperCPPTranscriptionEngineFactory whisperCppFactory;
     EnginePackages packages;  // handed to the package engines' loaders
 };

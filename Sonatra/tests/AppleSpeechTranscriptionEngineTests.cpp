@@ -147,8 +147,11 @@ TEST(BundledLocalTranscriptionEngineFactoryTest, PicksTheEngineByArtifactFormat)
          "MLX runtime is not available on this platform."},
         {LocalTranscriptionArtifactFormat::mlxCheckpointDirectory, LocalTranscriptionEngineType::whisperCpp,
          "Local model 'apple-speech' is not supported in this version of the app."},
-        {LocalTranscriptionArtifactFormat::cantorelModule, LocalTranscriptionEngineType::cantorelWhisper,
-         "Local model 'apple-speech' uses unsupported artifact format 'cantorelModule'."},
+        {LocalTranscriptionArtifactFormat::cantorelModule, LocalTranscriptionEngineType::cantorelWhisper, "apple-speech"},
+        {LocalTranscriptionArtifactFormat::cantorelModule, LocalTranscriptionEngineType::qwen3ASR,
+         "Local model 'apple-speech' is not supported in this version of the app."},
+        {LocalTranscriptionArtifactFormat::unknown, LocalTranscriptionEngineType::cantorelWhisper,
+         "Local model 'apple-speech' is not supported in this version of the app."},
         {LocalTranscriptionArtifactFormat::unknown, LocalTranscriptionEngineType::whisperCpp,
          "Local model 'apple-speech' is not supported in this version of the app."},
     };

@@ -1,6 +1,7 @@
 #include <sonatra/local/BundledLocalTranscriptionEngineFactory.h>
 
 #include <sonatra/LocalTranscriptionEngineError.h>
+#include <sonatra/cantorel/CantorelEngineLoader.h>
 #include <sonatra/mlx/MLXTranscriptionEngineLoader.h>
 #include <sonatra/system/AppleSpeechTranscriptionEngine.h>
 #include <sonatra/whisper/FoundationSonatraProcessRunner.h>
@@ -32,6 +33,7 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscription
     case LocalTranscriptionArtifactFormat::coreWhisperManaged:
         co_return co_await coreWhisperFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
     case LocalTranscriptionArtifactFormat::cantorelModule:
+        co_return co_await CantorelEngineLoader::loadEngine(std::move(descriptor), std::move(modelURL), packages);
     case LocalTranscriptionArtifactFormat::unknown:
         break;
     }

@@ -7,8 +7,8 @@
 
 namespace sonatra {
 
-// The program's engine factory: picks the engine by the model's artifact format. Formats whose
-// engines this build lacks fail with unsupportedArtifact naming the format.
+// The program's engine factory: picks the engine by the model's artifact format; the package
+// engines run on the process's engine packages.
 struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFactory {
     explicit BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory,
                                                     EnginePackages packages = EnginePackages::process());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sonatra/packages/CantorelPackage.h>
 #include <sonatra/packages/CoreWhisperPackage.h>
 #include <sonatra/packages/MLXSpeechPackage.h>
 #include <sonatra/packages/VoxtralPackage.h>
@@ -13,6 +14,7 @@ struct EnginePackages {
     std::shared_ptr<MLXSpeechPackage> mlx;
     std::shared_ptr<VoxtralPackage> voxtral;
     std::shared_ptr<CoreWhisperPackage> coreWhisper;
+    std::shared_ptr<CantorelPackage> cantorel;
 
     // The process's set. No such package exists on Linux, so it is empty.
     static EnginePackages process();

@@ -3,10 +3,13 @@
 
 #include <sonatra/URLSessionSonatraHTTPClient.h>
 #include <sonatra/local/BundledLocalTranscriptionEngineFactory.h>
+#include <sonatra/testing/FakeCantorelPackage.h>
 #include <sonatra/testing/FakeMLXPackages.h>
 #include <sonatra/testing/ScriptedProcessRunner.h>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace sonatra {
 namespace {
@@ -46,9 +49,11 @@ protected:
             settle();
         }
     }
-    std::vector<TranscriptionPartialResult> drained(RealtimeTranscriptionSession& session) {
+
+    // Spins the event loop itself, as package calls on the pool are not what settling waits for.
+    static std::vector<TranscriptionPartialResult> drained(RealtimeTranscriptionSession& session) {
         std::vector<TranscriptionPartialResult> results;
-        while (auto next = settled(session.partialResults().next())) results.push_back(*next);
+        while (auto next = platform::testing::run(session.partialResults().next())) results.push_back(*next);
         return results;
     }
 
@@ -80,6 +85,24 @@ TEST_F(PackageEngineStoreIntegrationTest, AGraniteRowGetsAnAdaptiveSessionFedByI
     EXPECT_EQ(partials.front(), (TranscriptionPartialResult{"open the door", false, true}));
     EXPECT_EQ(partials.back(), (TranscriptionPartialResult{"open the door", true, true}));
     EXPECT_TRUE(built.isLoaded("gr"));
+}
+
+TEST_F(PackageEngineStoreIntegrationTest, ANemotronRowGetsItsPushSession) {
+    platform::testing::TemporaryDirectory hub;
+    auto cantorel = std::make_shared<testing::FakeCantorelPackage>(hub.path());
+    testing::writeCantorelRepository(hub.path(), "me/nemotron",
+                                     {{"pushes", {{{{"text", "open"}, {"isFinal", false}}}}}, {"finalize", {{{"text", "open it"}, {"isFinal", true}}}}});
+    auto descriptor = testing::localModel("nm", {"auto", "en"}, LocalTranscriptionEngineType::cantorelNemotronStreaming,
+                                          LocalTranscriptionArtifactFormat::cantorelModule);
+    descriptor.mlxRepositoryID = "me/nemotron";
+    std::ofstream(models / descriptor.filename) << "installed";
+    auto& built = packageStore({descriptor}, {nullptr, nullptr, nullptr, cantorel});
+    auto session = platform::testing::run(built.startRealtimeSession(testing::packageRequest("nm", "en", 0), Duration(0.75)));
+    platform::testing::run(session->appendPCM16(PCMFrame{base::Bytes(640, 1), 16000, 1, 320}));
+    EXPECT_EQ(platform::testing::run(session->finish()).text, "open it");
+    EXPECT_EQ(drained(*session), (std::vector<TranscriptionPartialResult>{{"open", false, true}, {"open it", true, true}}));
+    EXPECT_EQ(cantorel->calls->named("makeSession").size(), 1u) << "the engine's own session, not adaptive passes";
+    EXPECT_TRUE(cantorel->calls->named("transcribe").empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <sonatra/mlx/MLXQwen3ASREngine.h>
 
 #include <sonatra/mlx/MLXEngineSupport.h>
+#include <sonatra/mlx/QwenNativeRealtimeTranscriptionSession.h>
 
 namespace sonatra {
 
@@ -25,5 +26,12 @@ QCoro::Task<TranscriptionResult> MLXQwen3ASREngine::transcribe(LocalTranscriptio
 }
 
 QCoro::Task<void> MLXQwen3ASREngine::unload(base::CancellationToken) { co_return; }
+
+QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> MLXQwen3ASREngine::startRealtimeSession(LocalTranscriptionRequest request,
+                                                                                                   base::CancellationToken) {
+    auto session = std::make_shared<QwenNativeRealtimeTranscriptionSession>(modelBox_, shared_from_this(), std::move(request));
+    session->start();
+    co_return session;
+}
 
 }  // namespace sonatra

@@ -76,7 +76,35 @@ void writeMLXModelFolder(const std::filesystem::path& folder, const std::string&
 struct FakeMLXSpeechPackage::Streams {
     std::mutex mutex;
     std::optional<GenerationStream::Continuation> last;
+    std::optional<platform::AsyncStream<StreamingEvent>::Continuation> lastStreaming;
 };
+
+namespace {
+
+using StreamingEvents = platform::AsyncStream<MLXSpeechPackage::StreamingEvent>;
+
+class FakeStreamingSession : public MLXSpeechPackage::StreamingInferenceSession {
+public:
+    FakeStreamingSession(base::Json script, std::shared_ptr<FakePackageCalls> calls, std::pair<StreamingEvents, StreamingEvents::Continuation> stream)
+        : script_(std::move(script)), calls_(std::move(calls)), events_(std::move(stream.first)), continuation_(std::move(stream.second)) {}
+
+    void feed(const MLXSpeechPackage::FloatArray& samples) override { calls_->record("streaming.feed", {{"samples", samples.size()}}, false); }
+    void endInput() override {
+        calls_->record("streaming.endInput", base::Json::object(), false);
+        if (script_.contains("finalOnEndInput")) continuation_.yield(MLXSpeechPackage::FinalText{script_["finalOnEndInput"].get<std::string>()});
+    }
+    void cancel() override { calls_->record("streaming.cancel", base::Json::object(), false); }
+    StreamingEvents& events() override { return events_; }
+    StreamingEvents::Continuation continuation() const { return continuation_; }
+
+private:
+    const base::Json script_;
+    const std::shared_ptr<FakePackageCalls> calls_;
+    StreamingEvents events_;
+    StreamingEvents::Continuation continuation_;
+};
+
+}  // namespace
 
 FakeMLXSpeechPackage::FakeMLXSpeechPackage() : streams_(std::make_shared<Streams>()) {}
 
@@ -105,6 +133,19 @@ public:
     GenerationStream generateStream(const FloatArray& audio, const GraniteStreamParameters& parameters) override {
         calls_->record("granite.generateStream", {{"audio", audioArguments(audio)}, {"parameters", json(parameters)}}, false);
         return stream();
+    }
+
+    std::shared_ptr<StreamingInferenceSession> makeStreamingSession(const StreamingConfiguration& c) override {
+        calls_->record("makeStreamingSession",
+                       {{"configuration",
+                         {c.decodeIntervalSeconds, c.stepSeconds, c.leftContextSeconds, c.rightContextSeconds, c.maxContextChunks, c.beamSize,
+                          c.confirmsPrefix, c.language, c.temperature, c.maxTokens, c.confirmAfterUpdates, c.rollbackTokens, c.minimumNewTokens,
+                          c.reportsProvisional}}},
+                       false);
+        auto session = std::make_shared<FakeStreamingSession>(script_, calls_, StreamingEvents::make());
+        std::lock_guard lock(streams_->mutex);
+        streams_->lastStreaming = session->continuation();
+        return session;
     }
 
 private:
@@ -181,6 +222,12 @@ MLXSpeechPackage::GenerationStream::Continuation FakeMLXSpeechPackage::lastStrea
     std::lock_guard lock(streams_->mutex);
     if (!streams_->last) throw std::logic_error("no stream was started");
     return *streams_->last;
+}
+
+platform::AsyncStream<MLXSpeechPackage::StreamingEvent>::Continuation FakeMLXSpeechPackage::lastStreamingSession() const {
+    std::lock_guard lock(streams_->mutex);
+    if (!streams_->lastStreaming) throw std::logic_error("no streaming session was made");
+    return *streams_->lastStreaming;
 }
 
 namespace {

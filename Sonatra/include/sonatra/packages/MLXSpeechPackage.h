@@ -102,10 +102,54 @@ public:
         virtual Output generate(const FloatArray& audio, const GenerateParameters& parameters) = 0;
         virtual GenerationStream generateStream(const FloatArray& audio, const GenerateParameters& parameters) = 0;
     };
+    // The settings of a streaming inference session, in the package's order. The names are
+    // ours; what each value means is the package's.
+    struct StreamingConfiguration {
+        float decodeIntervalSeconds = 0;
+        float stepSeconds = 0;
+        float leftContextSeconds = 0;
+        float rightContextSeconds = 0;
+        int maxContextChunks = 0;
+        int beamSize = 0;
+        bool confirmsPrefix = false;
+        std::string language;
+        float temperature = 0;
+        int maxTokens = 0;
+        int confirmAfterUpdates = 0;
+        int rollbackTokens = 0;
+        int minimumNewTokens = 0;
+        bool reportsProvisional = false;
+        friend bool operator==(const StreamingConfiguration&, const StreamingConfiguration&) = default;
+    };
+    struct DisplayUpdate {
+        std::string confirmed;
+        std::string provisional;
+        friend bool operator==(const DisplayUpdate&, const DisplayUpdate&) = default;
+    };
+    struct FinalText {
+        std::string text;
+        friend bool operator==(const FinalText&, const FinalText&) = default;
+    };
+    struct OtherStreamingEvent {
+        friend bool operator==(const OtherStreamingEvent&, const OtherStreamingEvent&) = default;
+    };
+    using StreamingEvent = std::variant<DisplayUpdate, FinalText, OtherStreamingEvent>;
+    // Live recognition fed with samples as they arrive; its events come from the package's threads.
+    class StreamingInferenceSession {
+    public:
+        virtual ~StreamingInferenceSession() = default;
+        virtual void feed(const FloatArray& samples) = 0;
+        // The session then sends its final event.
+        virtual void endInput() = 0;
+        virtual void cancel() = 0;
+        virtual platform::AsyncStream<StreamingEvent>& events() = 0;
+    };
+
     class Qwen3ASRModel {
     public:
         virtual ~Qwen3ASRModel() = default;
         virtual GenerationStream generateStream(const FloatArray& audio, const Qwen3StreamParameters& parameters) = 0;
+        virtual std::shared_ptr<StreamingInferenceSession> makeStreamingSession(const StreamingConfiguration& configuration) = 0;
     };
     class GraniteSpeechModel {
     public:

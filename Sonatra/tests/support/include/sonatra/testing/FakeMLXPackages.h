@@ -24,6 +24,7 @@ namespace sonatra::testing {
 //   "events": [ {"text": piece} | {"info": message} | {"final": {"text": …, "language": …}} ]
 //   "generateError": text generation throws it, or a stream ends with it after its events
 //   "holdStream": true    a stream stays open after its events (see lastStream)
+//   "finalOnEndInput": text   a streaming inference session's final event once its input ends
 void writeMLXModelFolder(const std::filesystem::path& folder, const std::string& kind, const base::Json& script = base::Json::object());
 
 // The MLX speech package over scripted folders. Records every call; blocking calls record the
@@ -44,6 +45,8 @@ public:
 
     // The producer end of the newest stream a model started, to add events by hand.
     GenerationStream::Continuation lastStream() const;
+    // The producer end of the newest streaming inference session's events.
+    platform::AsyncStream<StreamingEvent>::Continuation lastStreamingSession() const;
 
     const std::shared_ptr<FakePackageCalls> calls = std::make_shared<FakePackageCalls>();
 

@@ -67,7 +67,9 @@ TEST(CantorelAudioBridgeTest, ConvertsClipsToTheFirstChannelAtTheTargetRate) {
     for (const auto& c : cases) {
         auto samples = CantorelAudioBridge::pcmFramesToFloat32(c.frames, 16000);
         EXPECT_EQ(samples.size(), c.expectedCount) << c.name;
-        if (!samples.empty()) EXPECT_FLOAT_EQ(samples.front(), c.expectedFirst) << c.name;
+        if (!samples.empty()) {
+            EXPECT_FLOAT_EQ(samples.front(), c.expectedFirst) << c.name;
+        }
         for (float sample : samples) EXPECT_GT(sample, 0) << c.name << ": only the first channel";
     }
 }
@@ -144,7 +146,9 @@ TEST(CantorelNemotronEngineTest, BuildsWordBoostingFromThePhraseOption) {
         if (c.value) options["word_boost_phrases"] = *c.value;
         auto boosting = CantorelNemotronEngine::wordBoosting(options);
         ASSERT_EQ(boosting.has_value(), c.phrases.has_value());
-        if (boosting) EXPECT_EQ(*boosting, (Package::WordBoosting{*c.phrases, 0.75f, 1.0f, 2.0f}));
+        if (boosting) {
+            EXPECT_EQ(*boosting, (Package::WordBoosting{*c.phrases, 0.75f, 1.0f, 2.0f}));
+        }
     }
 }
 

@@ -71,7 +71,9 @@ TEST_F(CoreWhisperEngineIntegrationTest, LoadsOnlyCompleteFoldersOfItsEngineType
         std::shared_ptr<LocalTranscriptionEngine> loaded;
         auto failure = failureText([&] { loaded = run(CoreWhisperTranscriptionEngineFactory(c.package).loadEngine(descriptor(c.type), folders / c.folder)); });
         EXPECT_EQ(loaded ? "" : failure, c.expected) << c.folder;
-        if (loaded) EXPECT_EQ(loaded->modelID(), "whisper-base");
+        if (loaded) {
+            EXPECT_EQ(loaded->modelID(), "whisper-base");
+        }
     }
     auto made = package->calls->named("makePipeline");
     ASSERT_EQ(made.size(), 2u) << "only complete folders reach the package";
@@ -130,7 +132,9 @@ TEST_F(CoreWhisperEngineIntegrationTest, JoinsTheResultsAndReportsTheRoutedLangu
         auto failure = failureText([&] { result = run(loaded->transcribe(packageRequest("whisper-base", c.language, 2))); });
         EXPECT_EQ(result.text.empty() ? failure : result.text, c.expected);
         EXPECT_EQ(result.language, c.expectedLanguage);
-        if (!result.text.empty()) EXPECT_EQ(result.providerDiagnostics, "CoreWhisper");
+        if (!result.text.empty()) {
+            EXPECT_EQ(result.providerDiagnostics, "CoreWhisper");
+        }
     }
     EXPECT_EQ(package->calls->named("transcribe").front().arguments, (base::Json{{"samples", 640}, {"progress", false}}));
     auto loaded = engine({{"results", {"hi"}}});

@@ -22,16 +22,54 @@ std::optional<int> integerRate(const PCMFrame& frame) {
 
 bool needsResampling(std::optional<int> rate, int target) { return rate && *rate != target && *rate >= 1; }
 
+std::int64_t channelsOf(const PCMFrame& frame) { return std::max<std::int64_t>(frame.channelCount, 1); }
+
+// The sample instants of the frame, never more than its bytes hold.
+std::int64_t instantCount(const PCMFrame& frame) {
+    const std::int64_t whole = static_cast<std::int64_t>(frame.pcm16LittleEndian.size() / 2) / channelsOf(frame);
+    return std::min(std::max<std::int64_t>(frame.sampleCount, 0), whole);
+}
+
 void appendFirstChannel(const PCMFrame& frame, std::vector<float>& out) {
-    const std::int64_t channels = std::max<std::int64_t>(frame.channelCount, 1);
-    const std::int64_t whole = static_cast<std::int64_t>(frame.pcm16LittleEndian.size() / 2) / channels;
-    const std::int64_t instants = std::min(std::max<std::int64_t>(frame.sampleCount, 0), whole);
+    const std::int64_t channels = channelsOf(frame);
+    const std::int64_t instants = instantCount(frame);
     const auto& bytes = frame.pcm16LittleEndian;
     for (std::int64_t i = 0; i < instants; ++i) {
         const std::size_t at = static_cast<std::size_t>(i * channels) * 2;
         const auto sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
         out.push_back(static_cast<float>(sample) * sampleScale);
     }
+}
+
+// Appends the samples at the target rate; see linearResample.
+void appendResampled(const std::vector<float>& samples, int from, int to, std::vector<float>& out) {
+    if (samples.empty() || from < 1 || to < 1) {
+        out.insert(out.end(), samples.begin(), samples.end());
+        return;
+    }
+    const double ratio = static_cast<double>(to) / from;
+    const double length = ratio * static_cast<double>(samples.size());
+    if (length < 1) return;
+    const auto count = static_cast<std::size_t>(length);
+    const std::size_t last = samples.size() - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double position = static_cast<double>(i) / ratio;
+        const auto i0 = static_cast<std::size_t>(position);
+        const std::size_t i1 = std::min(i0 + 1, last);
+        const double fraction = position - static_cast<double>(i0);
+        out.push_back(static_cast<float>((1 - fraction) * samples[std::min(i0, last)] + fraction * samples[i1]));
+    }
+}
+
+// Room for the whole clip at the target rate, so it is converted into one array.
+std::size_t totalAtRate(const std::vector<PCMFrame>& frames, int target) {
+    double total = 0;
+    for (const auto& frame : frames) {
+        const auto instants = static_cast<double>(instantCount(frame));
+        const auto rate = integerRate(frame);
+        total += needsResampling(rate, target) ? instants * target / *rate : instants;
+    }
+    return static_cast<std::size_t>(total) + frames.size();
 }
 
 }  // namespace
@@ -55,34 +93,27 @@ std::vector<float> pcmFramesToFloat32(const std::vector<PCMFrame>& frames, int t
     });
     std::vector<float> samples;
     if (alreadyThere) {
-        std::size_t total = 0;
-        for (const auto& frame : frames) total += static_cast<std::size_t>(std::max<std::int64_t>(frame.sampleCount, 0));
-        samples.reserve(total);
+        samples.reserve(totalAtRate(frames, targetSampleRate));
         for (const auto& frame : frames) appendFirstChannel(frame, samples);
         return samples;
     }
+    samples.reserve(totalAtRate(frames, targetSampleRate));
+    std::vector<float> frameSamples;
     for (const auto& frame : frames) {
-        auto converted = floatSamples(frame, targetSampleRate);
-        samples.insert(samples.end(), converted.begin(), converted.end());
+        frameSamples.clear();
+        appendFirstChannel(frame, frameSamples);
+        const auto rate = integerRate(frame);
+        if (needsResampling(rate, targetSampleRate))
+            appendResampled(frameSamples, *rate, targetSampleRate, samples);
+        else
+            samples.insert(samples.end(), frameSamples.begin(), frameSamples.end());
     }
     return samples;
 }
 
 std::vector<float> linearResample(const std::vector<float>& samples, int from, int to) {
-    if (samples.empty() || from < 1 || to < 1) return samples;
-    const double ratio = static_cast<double>(to) / from;
-    const double length = ratio * static_cast<double>(samples.size());
-    if (length < 1) return {};
-    const auto count = static_cast<std::size_t>(length);
-    std::vector<float> out(count);
-    const std::size_t last = samples.size() - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double position = static_cast<double>(i) / ratio;
-        const auto i0 = static_cast<std::size_t>(position);
-        const std::size_t i1 = std::min(i0 + 1, last);
-        const double fraction = position - static_cast<double>(i0);
-        out[i] = static_cast<float>((1 - fraction) * samples[std::min(i0, last)] + fraction * samples[i1]);
-    }
+    std::vector<float> out;
+    appendResampled(samples, from, to, out);
     return out;
 }
 

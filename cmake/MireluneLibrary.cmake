@@ -29,8 +29,12 @@ set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -
 
 if(MIRELUNE_FUZZ)
   set(MIRELUNE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_compile_options(${MIRELUNE_SANITIZER_FLAGS} -fsanitize=fuzzer-no-link)
+  add_compile_options(${MIRELUNE_SANITIZER_FLAGS})
   add_link_options(${MIRELUNE_SANITIZER_FLAGS})
+  # Coverage guides the fuzzer only through the code a fuzz target runs: the libraries and the
+  # targets themselves. Test executables never link into one, and their compiles cost a fifth less
+  # without it.
+  set(MIRELUNE_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
   set(MIRELUNE_SANITIZED_TREE ON)
 elseif(MIRELUNE_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -119,7 +123,7 @@ function(_mirelune_plugin_library name output exclude sources links)
   target_include_directories(${name}Objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name}Objects PUBLIC ${links})
-  target_compile_options(${name}Objects PRIVATE ${MIRELUNE_WARNINGS})
+  target_compile_options(${name}Objects PRIVATE ${MIRELUNE_WARNINGS} ${MIRELUNE_FUZZ_COVERAGE})
 
   add_library(${name} MODULE ${exclude})
   target_link_libraries(${name} PRIVATE ${name}Objects)
@@ -154,7 +158,7 @@ function(mirelune_library name)
       $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-    target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS})
+    target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS} ${MIRELUNE_FUZZ_COVERAGE})
     install(TARGETS ${name} LIBRARY DESTINATION lib)
     set(code ${name})
   endif()
@@ -207,7 +211,7 @@ function(mirelune_library name)
       add_executable(${fuzz_target} ${fuzz_source})
       target_link_libraries(${fuzz_target} PRIVATE ${code} ${ARG_TEST_LINKS})
       target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer)
-      target_compile_options(${fuzz_target} PRIVATE ${MIRELUNE_WARNINGS})
+      target_compile_options(${fuzz_target} PRIVATE ${MIRELUNE_WARNINGS} ${MIRELUNE_FUZZ_COVERAGE})
       # New inputs go to the build tree; the committed seeds stay read-only.
       set(work_corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${stem})
       file(MAKE_DIRECTORY ${work_corpus})

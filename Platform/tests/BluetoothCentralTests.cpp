@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -160,30 +159,128 @@ TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {
     EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.name(remoteID); }), "Siri Remote");
 }
 
-// The methods the mock recorded on one object, by name.
-std::vector<std::string> callsOn(const std::string& path) {
-    auto result = testing::runCommand("/usr/bin/python3 -c \"import dbus; m = dbus.Interface(dbus.SystemBus().get_object('org.bluez', '" +
-                                      path + "'), 'org.freedesktop.DBus.Mock'); print(' '.join(str(c[1]) for c in m.GetCalls()))\"");
-    std::vector<std::string> names;
-    std::istringstream words(result.output);
-    for (std::string word; words >> word;) names.push_back(word);
-    return names;
-}
-
 TEST(BluetoothCentralIntegrationTest, AConnectRequestWaitsOutAnAdapterThatIsOff) {
     testing::PrivateBluez bluez;
     bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
     bluez.mock("AddDevice", {"hci0", "AA:BB:CC:DD:EE:FF", "Siri Remote"});
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
-    const std::string device = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF";
+    const QString device = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF";
     Recorder recorder;
     ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
     recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(recorder.eventsSoFar(), std::vector<std::string>{});  // no failure reported
-    EXPECT_EQ(std::ranges::count(callsOn(device), "Connect"), 0);
+    EXPECT_EQ(std::ranges::count(bluez.calls(device), "Connect"), 0);
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", true);
-    EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(callsOn(device), "Connect") == 1; }));
+    EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(bluez.calls(device), "Connect") == 1; }));
+}
+
+// The remote as BlueZ shows it once connected: a battery service, and the vendor service with its
+// notifying characteristic (and that one's client configuration) beside a second characteristic.
+struct MockedRemote {
+    QString device, notifying;
+};
+
+const std::string vendorService = "8341F2B4-C013-4F04-8197-C4CDB42E26DC";
+const std::string vendorNotify = "30E69638-3752-4FEB-A3AA-3226BCD05ACE";
+
+MockedRemote addRemote(testing::PrivateBluez& bluez) {
+    auto lower = [](const std::string& uuid) { return QString::fromStdString(uuid).toLower(); };
+    bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
+    MockedRemote remote;
+    remote.device = bluez.mockPath("AddDevice", {"hci0", "AA:BB:CC:DD:EE:FF", "Siri Remote"});
+    const QString battery = bluez.mockPath("AddGattService", {remote.device, "0000180f-0000-1000-8000-00805f9b34fb"});
+    bluez.mock("AddGattCharacteristic", {battery, "00002a19-0000-1000-8000-00805f9b34fb", QStringList{"read", "notify"}, QByteArray("\x64")});
+    const QString vendor = bluez.mockPath("AddGattService", {remote.device, lower(vendorService)});
+    remote.notifying = bluez.mockPath("AddGattCharacteristic", {vendor, lower(vendorNotify), QStringList{"read", "notify", "write-without-response"},
+                                                                QByteArray::fromHex("0102")});
+    bluez.mock("AddGattDescriptor", {remote.notifying, "00002902-0000-1000-8000-00805f9b34fb"});
+    bluez.mock("AddGattCharacteristic", {vendor, "8341f2b4-c013-4f04-8197-c4cdb42e26dd", QStringList{"read", "write"}, QByteArray()});
+    return remote;
+}
+
+// That remote, and a central on the recorder that connects to it and finds its notifying characteristic.
+struct GattSession {
+    GattSession() : remote(addRemote(bluez)) { EXPECT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; })); }
+
+    // Waits until the mock has seen `call` on the object `times` times.
+    bool called(const QString& path, const std::string& call, int times = 1) {
+        return recorder.waitFor([&] { return std::ranges::count(bluez.calls(path), call) == times; });
+    }
+    // The link is up once BlueZ has resolved the services, as bluetoothd reports after its
+    // discovery; this is the connection's `attempt`th Connect.
+    void connect(int attempt) {
+        recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
+        ASSERT_TRUE(called(remote.device, "Connect", attempt));
+        EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::connecting);
+        bluez.setProperty(remote.device, "org.bluez.Device1", "ServicesResolved", true);
+        ASSERT_TRUE(recorder.waitFor([&] { return std::ranges::count(recorder.events, "connected") == attempt; }));
+    }
+    // Discovers with filters: only the vendor service, and of it only the notifying characteristic.
+    std::optional<BluetoothCharacteristic> discoverNotifying() {
+        recorder.discoveredService.reset();
+        recorder.onQueue([](BluetoothCentral& central) { central.discoverServices(remoteID, {vendorService}); });
+        if (!recorder.saw("services")) return std::nullopt;
+        const auto services = recorder.onQueue([](BluetoothCentral& central) { return central.services(remoteID); });
+        EXPECT_EQ(services.value_or(std::vector<BluetoothGattService>{}).size(), 1u);
+        if (!services || services->empty()) return std::nullopt;
+        EXPECT_EQ(services->front().uuid, vendorService);
+        recorder.onQueue([&](BluetoothCentral& central) { central.discoverCharacteristics(remoteID, services->front(), {vendorNotify}); });
+        if (!recorder.waitFor([&] { return recorder.discoveredService.has_value(); })) return std::nullopt;
+        EXPECT_EQ(recorder.discoveredService->characteristics.size(), 1u);
+        if (recorder.discoveredService->characteristics.empty()) return std::nullopt;
+        return recorder.discoveredService->characteristics.front();
+    }
+
+    testing::PrivateBluez bluez;
+    MockedRemote remote;
+    Recorder recorder;
+};
+
+TEST(BluetoothCentralIntegrationTest, ConnectsDiscoversReadsSubscribesWritesAndDisconnects) {
+    GattSession session;
+    Recorder& recorder = session.recorder;
+    ASSERT_NO_FATAL_FAILURE(session.connect(1));
+    const auto characteristic = session.discoverNotifying();
+    ASSERT_TRUE(characteristic);
+    EXPECT_EQ(characteristic->uuid, vendorNotify);
+    using namespace BluetoothCharacteristicProperty;
+    EXPECT_EQ(characteristic->properties, read | notify | writeWithoutResponse);
+
+    // In one turn, so the subscription waits behind the read in Qt's queue of GATT requests.
+    recorder.onQueue([&](BluetoothCentral& central) {
+        central.readValue(remoteID, *characteristic);
+        central.setNotifyValue(remoteID, *characteristic, true);
+    });
+    EXPECT_TRUE(recorder.saw("value " + vendorNotify + " 1 2"));
+    EXPECT_TRUE(session.called(session.remote.notifying, "StartNotify"));
+    EXPECT_EQ(std::ranges::count(session.bluez.calls(session.remote.notifying), "StopNotify"), 0);
+    recorder.onQueue([&](BluetoothCentral& central) { central.writeValue(remoteID, *characteristic, {0xAF}, BluetoothWriteType::withoutResponse); });
+    EXPECT_TRUE(session.called(session.remote.notifying, "WriteValue af {type=command}"));
+    session.bluez.setProperty(session.remote.notifying, "org.bluez.GattCharacteristic1", "Value", QByteArray::fromHex("fb0800"));
+    EXPECT_TRUE(recorder.saw("value " + vendorNotify + " 251 8 0"));
+
+    recorder.onQueue([](BluetoothCentral& central) { central.cancelConnection(remoteID); });
+    ASSERT_TRUE(recorder.saw("disconnected"));
+    EXPECT_TRUE(session.called(session.remote.device, "Disconnect"));
+    EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.peripheralState(remoteID); }), BluetoothPeripheralState::disconnected);
+    EXPECT_EQ(recorder.eventsSoFar(), (std::vector<std::string>{"connected", "services", "characteristics", "value " + vendorNotify + " 1 2",
+                                                               "value " + vendorNotify + " 251 8 0", "disconnected"}));
+}
+
+TEST(BluetoothCentralIntegrationTest, AfterTheRemoteDropsTheLinkAReconnectionDiscoversAfresh) {
+    GattSession session;
+    ASSERT_NO_FATAL_FAILURE(session.connect(1));
+    ASSERT_TRUE(session.discoverNotifying());
+    session.bluez.mock("DisconnectDevice", {"hci0", "AA:BB:CC:DD:EE:FF"});
+    ASSERT_TRUE(session.recorder.saw("disconnected"));
+    EXPECT_EQ(session.recorder.onQueue([](BluetoothCentral& central) { return central.services(remoteID); }), std::vector<BluetoothGattService>{});
+
+    ASSERT_NO_FATAL_FAILURE(session.connect(2));
+    const auto characteristic = session.discoverNotifying();
+    ASSERT_TRUE(characteristic);
+    session.recorder.onQueue([&](BluetoothCentral& central) { central.readValue(remoteID, *characteristic); });
+    EXPECT_TRUE(session.recorder.saw("value " + vendorNotify + " 1 2"));
 }
 
 }  // namespace

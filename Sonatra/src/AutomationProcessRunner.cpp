@@ -18,18 +18,21 @@ namespace {
 
 constexpr auto killDelay = std::chrono::milliseconds(800);
 
-// The process-wide queue of the delayed kills; it lives as long as the process.
-platform::QueueHandle utilityQueue() {
+}  // namespace
+
+// It lives as long as the process.
+platform::QueueHandle AutomationProcessRunner::utilityQueue() {
     static auto* queue = new platform::SerialQueue("com.mirelune.Sonatra.AutomationUtility");
     return queue->handle();
 }
 
-std::string timeoutNote(const std::string& stderr, int timeoutSeconds) {
-    const std::string note = "Timed out after " + std::to_string(timeoutSeconds) + " seconds.";
+std::string AutomationProcessRunner::withNote(const std::string& stderr, const std::string& note) {
     return stderr.empty() ? note : stderr + "\n" + note;
 }
 
-}  // namespace
+std::string AutomationProcessRunner::timeoutNote(const std::string& stderr, int timeoutSeconds) {
+    return withNote(stderr, "Timed out after " + std::to_string(timeoutSeconds) + " seconds.");
+}
 
 // Never destroyed: waiter threads of children still running at exit may use them.
 std::mutex& AutomationProcessRunner::registryLock() {

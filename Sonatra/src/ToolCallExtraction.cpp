@@ -1,8 +1,9 @@
 #include <sonatra/ProcessComputerUseAutomationClient.h>
 
+#include <sonatra/AutomationAgentDecision.h>
+
 #include <base/Error.h>
 #include <base/JsonCoding.h>
-#include <base/Regex.h>
 #include <base/Text.h>
 
 namespace sonatra {
@@ -17,11 +18,6 @@ bool isArrayOfObjects(const base::Json& value) {
     return true;
 }
 
-const base::Regex& fencePattern() {
-    static const base::Regex pattern("```(?:json)?\\s*([\\s\\S]*?)```", {.caseInsensitive = true});
-    return pattern;
-}
-
 }  // namespace
 
 std::optional<std::string> ProcessComputerUseAutomationClient::callsJSON(std::string_view text) {
@@ -32,12 +28,9 @@ std::optional<std::string> ProcessComputerUseAutomationClient::callsJSON(std::st
 }
 
 std::vector<std::string> ProcessComputerUseAutomationClient::jsonCandidates(std::string_view text) {
-    std::vector<std::string> candidates{base::trimmed(text)};
-    for (const auto& match : fencePattern().allMatches(text)) candidates.push_back(base::trimmed(match.group(1).value_or("")));
-    for (const auto& [opening, closing] : {std::pair{'{', '}'}, std::pair{'[', ']'}}) {
-        if (auto found = firstBalancedJSONSubstring(text, opening, closing)) candidates.push_back(std::move(*found));
-    }
-    std::erase_if(candidates, [](const std::string& candidate) { return candidate.empty(); });
+    // The agent's candidates, then the first balanced [...], which a calls array may be.
+    std::vector<std::string> candidates = AutomationAgentDecisionParser::jsonCandidates(text);
+    if (auto array = firstBalancedJSONSubstring(text, '[', ']')) candidates.push_back(std::move(*array));
     return candidates;
 }
 

@@ -36,18 +36,31 @@ URLResponse urlResponse(QNetworkReply& reply, const URLRequest& request) {
     return result;
 }
 
-namespace {
-
 QNetworkRequest networkRequest(const URLRequest& request) {
     QNetworkRequest result(QUrl(QString::fromStdString(request.url.absoluteString())));
     for (const auto& header : request.headers)
         result.setRawHeader(QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.value));
     result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (!request.followsRedirects) result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeoutInterval);
     result.setTransferTimeout(std::max<int>(1, static_cast<int>(timeout.count())));
     return result;
 }
+
+TransportError transportFailure(const QNetworkReply& reply) {
+    // Qt reports an expired transfer time-out as an abort.
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
+    return TransportError(TransportError::Kind::failed, reply.error(), reply.errorString().toStdString());
+}
+
+TransportError incompleteTransfer(std::int64_t bytes, std::int64_t expected) {
+    return TransportError(TransportError::Kind::failed, QNetworkReply::RemoteHostClosedError,
+                          "The transfer ended after " + std::to_string(bytes) + " of " + std::to_string(expected) + " bytes.");
+}
+
+namespace {
 
 // The cancellation callback may run on any thread while the reply finishes on this one; the
 // reply is touched only under the lock and only while the transfer runs.
@@ -92,11 +105,9 @@ QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) 
 
     if (cancelled) throw base::CancellationError();
     const auto error = reply->error();
-    // Qt reports an expired transfer time-out as an abort; nothing else here aborts a reply.
-    if (error == QNetworkReply::OperationCanceledError)
-        throw TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
-    const bool transportFailed = error != QNetworkReply::NoError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (transportFailed) throw TransportError(TransportError::Kind::failed, error, reply->errorString().toStdString());
+    // Nothing but the time-out aborts a reply that was not cancelled.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (error == QNetworkReply::OperationCanceledError || (error != QNetworkReply::NoError && !answered)) throw transportFailure(*reply);
 
     const QByteArray body = reply->readAll();
     co_return HTTPResult{base::Bytes(body.begin(), body.end()), urlResponse(*reply, request)};

@@ -216,7 +216,9 @@ TEST_F(AdaptiveLocalRealtimeTranscriptionSessionTest, EndsItsStreamNormallyWhate
         auto finishing = launch(session->finish());
         settleUntil([&] { return finishing->done; });
         EXPECT_EQ(finishing->errorText(), c.error) << c.name;
-        if (finishing->value) EXPECT_EQ(finishing->value->text, c.replies.back()) << c.name << ": the result is not trimmed";
+        if (finishing->value) {
+            EXPECT_EQ(finishing->value->text, c.replies.back()) << c.name << ": the result is not trimmed";
+        }
         EXPECT_EQ(drained(*session), c.results) << c.name;
     }
 }

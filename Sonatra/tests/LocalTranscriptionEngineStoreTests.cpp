@@ -294,7 +294,9 @@ TEST_F(LocalTranscriptionEngineStoreTest, UnloadWaitsForTheUseInProgress) {
         EXPECT_TRUE(unloading->done);
         EXPECT_FALSE(built.isLoaded("a"));
         EXPECT_EQ(factory->engines[0]->unloadCount, 1);
-        if (use) EXPECT_TRUE(use->done && !use->failure);
+        if (use) {
+            EXPECT_TRUE(use->done && !use->failure);
+        }
     }
 }
 

@@ -28,6 +28,7 @@ using keelbase::LocalTranscriptionEngineType;
 using keelbase::LocalTranscriptionModelDescriptor;
 using keelbase::LocalTranscriptionModelState;
 using testing::FakeHttpReply;
+using testing::failureOf;
 using Key = mirelunestorage::SonatraSettingsPersistence::Key;
 
 std::string sha256(const fs::path& path) {
@@ -35,28 +36,12 @@ std::string sha256(const fs::path& path) {
     return result.output.substr(0, 64);
 }
 
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task) {
-    try {
-        platform::testing::run(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-// Points the three hubs at loopback servers for the scope.
-struct ScopedHubs {
-    explicit ScopedHubs(HuggingFaceDownloadEndpoints::BaseURLs urls) { HuggingFaceDownloadEndpoints::overrideBaseURLs(std::move(urls)); }
-    ~ScopedHubs() { HuggingFaceDownloadEndpoints::overrideBaseURLs(std::nullopt); }
-};
-
 class ModelDownloadIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::testing::ensureApplication(); }
 
     std::unique_ptr<testing::LighttpdServer> lighttpd = std::make_unique<testing::LighttpdServer>();
-    ScopedHubs hubs{{*base::URL::parse("http://127.0.0.1:" + std::to_string(lighttpd->port())),
+    testing::ScopedHubBaseURLs hubs{{*base::URL::parse("http://127.0.0.1:" + std::to_string(lighttpd->port())),
                      *base::URL::parse("http://127.0.0.2:" + std::to_string(lighttpd->port())), *base::URL::parse("http://127.0.0.3")}};
     platform::testing::TemporaryDirectory folder;
     fs::path root = folder / "Models";
@@ -223,6 +208,23 @@ TEST_F(ModelDownloadIntegrationTest, CorruptArchiveLeavesTheInstalledModelAsItWa
     EXPECT_EQ(testing::fileBytes(root / "model/weights.bin"), testing::patternedBytes(64, 5));
     EXPECT_FALSE(fs::exists(root / "model.extracting"));
     EXPECT_TRUE(fs::exists(root / "model.partial"));
+}
+
+TEST_F(ModelDownloadIntegrationTest, FullDiskInstallsNothingAndKeepsTheInstalledModel) {
+    serve("model.bin", original);
+    testing::writeFile(root / "model.bin", testing::patternedBytes(10, 1));
+    fs::create_symlink("/dev/full", root / "model.bin.partial");
+    auto store = manager(direct(lighttpd->url("/model.bin")));
+    const auto failure = failureOf(store->downloadModel("direct"));
+    ASSERT_NE(failure, nullptr);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const base::Error& error) {
+        EXPECT_STREQ(error.what(), "No space left on device");
+    }
+    EXPECT_EQ(testing::fileBytes(root / "model.bin"), testing::patternedBytes(10, 1));
+    EXPECT_TRUE(fs::is_symlink(root / "model.bin.partial"));
+    EXPECT_FALSE(store->isDownloadingActive("direct"));
 }
 
 // Answers every request from a fixed body, as a client other than the streaming one would.

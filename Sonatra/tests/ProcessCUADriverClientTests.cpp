@@ -1,5 +1,7 @@
 #include <sonatra/ProcessCUADriverClient.h>
 
+#include <sonatra/testing/FakeCUADriver.h>
+
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -23,31 +25,7 @@ std::string read(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A fake driver in a temporary folder that logs its arguments, and for "run" its standard input.
-class FakeDriver {
-public:
-    struct Answers {
-        std::string version = "printf 'cua-driver 1.4.2\\n'";
-        std::string doctor = "printf 'no json here'";
-        std::string status = "printf 'daemon running'";
-        std::string run = "printf 'done'";
-    };
-    explicit FakeDriver(const Answers& answers, bool executable = true) {
-        std::ofstream(path()) << "#!/bin/sh\necho \"$*\" >> " << (folder / "arguments").string() << "\n"
-                              << "case \"$1\" in\n"
-                              << "--version) " << answers.version << ";;\n"
-                              << "doctor) " << answers.doctor << ";;\n"
-                              << "status) " << answers.status << ";;\n"
-                              << "run) cat > " << (folder / "input").string() << "; " << answers.run << ";;\n"
-                              << "esac\n";
-        if (executable) std::filesystem::permissions(path(), std::filesystem::perms::owner_all);
-    }
-    std::string path() const { return (folder / "cua-driver").string(); }
-    std::string arguments() const { return read(folder / "arguments"); }
-    std::string input() const { return read(folder / "input"); }
-
-    TemporaryDirectory folder;
-};
+using FakeDriver = testing::FakeCUADriver;
 
 ProcessCUADriverClient clientFor(const FakeDriver& driver, int bound = 10) {
     platform::testing::ensureApplication();  // the client's queue needs it

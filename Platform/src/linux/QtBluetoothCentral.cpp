@@ -186,7 +186,9 @@ public:
         if (!configuration.isValid()) return;
         const std::uint16_t bits = !enabled ? 0 : (characteristic.properties & BluetoothCharacteristicProperty::notify) ? clientConfigurationNotify
                                                                                                                      : clientConfigurationIndicate;
-        service->writeDescriptor(configuration, QByteArray::fromRawData(reinterpret_cast<const char*>(&bits), 2));  // little-endian
+        // Little-endian, and a copy: Qt keeps the value until the write's turn in its request queue.
+        const char value[] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+        service->writeDescriptor(configuration, QByteArray(value, sizeof value));
     }
 
     void writeValue(const base::UUID& peripheral, const BluetoothCharacteristic& characteristic, const std::vector<std::uint8_t>& value,

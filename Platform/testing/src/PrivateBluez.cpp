@@ -1,14 +1,20 @@
 #include <platform/testing/PrivateBluez.h>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include <sys/prctl.h>
 
 namespace platform::testing {
 namespace {
@@ -24,35 +30,99 @@ std::string busConfiguration(const std::filesystem::path& socket) {
            "</busconfig>\n";
 }
 
+// The peers end with the test process even when it dies without unwinding (a sanitizer report).
+void endsWithThisProcess(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+bool bluezIsOnTheBus() {
+    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
+    return bus && bus->isServiceRegistered("org.bluez");
+}
+
+// Polls for up to 10 s.
+template <class Condition>
+bool eventually(Condition condition) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// The private system bus of the whole test process (see the header for why there is one).
+class SystemBus {
+public:
+    SystemBus() {
+        ensureApplication();
+        const auto configuration = directory_ / "bus.conf";
+        std::ofstream(configuration) << busConfiguration(directory_ / "system_bus_socket");
+        endsWithThisProcess(daemon_);
+        daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
+        if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
+        while (!daemon_.canReadLine())
+            if (!daemon_.waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString());
+        const QString address = QString::fromUtf8(daemon_.readLine().trimmed());
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8().constData(), 1);
+        ::setenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.66", 1);
+        if (!isQtsSystemBus())
+            throw std::runtime_error("this process reached a system bus before the first PrivateBluez, and Qt keeps that one");
+        // Qt holds back incoming signals on a bus first reached from the main thread until that
+        // thread's event loop has run once; tests wait without one, so it runs here.
+        processEvents();
+    }
+    ~SystemBus() { stopProcess(daemon_); }
+
+private:
+    // The bus Qt talks to is this one when the bus itself has this daemon's process id.
+    bool isQtsSystemBus() const {
+        QDBusConnection bus = QDBusConnection::systemBus();
+        if (!bus.isConnected()) return false;
+        const QDBusReply<uint> daemon = bus.interface()->servicePid("org.freedesktop.DBus");
+        return daemon.isValid() && daemon.value() == static_cast<uint>(daemon_.processId());
+    }
+
+    TemporaryDirectory directory_;
+    QProcess daemon_;
+};
+
+void ensureSystemBus() {
+    static SystemBus bus;
+}
+
+// Byte arrays in hexadecimal, option maps as {key=value,...}, the rest as Qt prints it.
+std::string describe(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QByteArray>()) return value.toByteArray().toHex().toStdString();
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const QVariantMap options = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+        std::string text = "{";
+        for (auto option = options.begin(); option != options.end(); ++option)
+            text += (text.size() > 1 ? "," : "") + option.key().toStdString() + "=" + describe(option.value());
+        return text + "}";
+    }
+    return value.toString().toStdString();
+}
+
 }  // namespace
 
-PrivateBluez::PrivateBluez(bool startBluez) : bus_(std::make_unique<QProcess>()), bluez_(std::make_unique<QProcess>()) {
-    ensureApplication();
-    const auto configuration = directory_ / "bus.conf";
-    std::ofstream(configuration) << busConfiguration(directory_ / "system_bus_socket");
-    bus_->start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
-    if (!bus_->waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + bus_->errorString().toStdString());
-    while (!bus_->canReadLine())
-        if (!bus_->waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address: " + bus_->readAllStandardError().toStdString());
-    busVariable_.emplace("DBUS_SYSTEM_BUS_ADDRESS", bus_->readLine().trimmed().toStdString());
-    leVersion_.emplace("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.66");
+PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>()) {
+    ensureSystemBus();
+    if (bluezIsOnTheBus()) throw std::runtime_error("another mock still holds org.bluez");
     if (!startBluez) return;
 
     // Debian's interpreter by path: a python3 found first on PATH may lack the module.
+    endsWithThisProcess(*bluez_);
     bluez_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "bluez5"});
+    bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", MIRELUNE_SOURCE_ROOT "/Platform/testing/dbusmock/bluez_gatt.py"});
     if (!bluez_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + bluez_->errorString().toStdString());
-    for (int attempt = 0;; ++attempt) {
-        QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
-        if (bus && bus->isServiceRegistered("org.bluez")) break;
-        if (attempt == 200 || bluez_->state() == QProcess::NotRunning) throw std::runtime_error("dbusmock did not take org.bluez");
-        QThread::msleep(50);
-    }
+    if (!eventually([&] { return bluezIsOnTheBus() || bluez_->state() == QProcess::NotRunning; }) || !bluezIsOnTheBus())
+        throw std::runtime_error("dbusmock did not take org.bluez");
 }
 
 PrivateBluez::~PrivateBluez() {
+    if (bluez_->state() == QProcess::NotRunning) return;
     stopProcess(*bluez_);
-    stopProcess(*bus_);
+    eventually([] { return !bluezIsOnTheBus(); });  // the bus lets the name go once it sees the peer leave
 }
 
 QVariantList PrivateBluez::call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments) {
@@ -66,6 +136,26 @@ QVariantList PrivateBluez::call(const QString& path, const QString& interface, c
 
 void PrivateBluez::setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value) {
     call(path, "org.freedesktop.DBus.Properties", "Set", {interface, name, QVariant::fromValue(QDBusVariant(value))});
+}
+
+std::vector<std::string> PrivateBluez::calls(const QString& path) {
+    // GetCalls answers a(tsav): time, method name, arguments.
+    const QDBusArgument log = call(path, "org.freedesktop.DBus.Mock", "GetCalls").value(0).value<QDBusArgument>();
+    std::vector<std::string> calls;
+    log.beginArray();
+    while (!log.atEnd()) {
+        qulonglong time = 0;
+        QString name;
+        QVariantList arguments;
+        log.beginStructure();
+        log >> time >> name >> arguments;
+        log.endStructure();
+        std::string text = name.toStdString();
+        for (const QVariant& argument : arguments) text += " " + describe(argument);
+        calls.push_back(std::move(text));
+    }
+    log.endArray();
+    return calls;
 }
 
 }  // namespace platform::testing

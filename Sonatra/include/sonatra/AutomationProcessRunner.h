@@ -17,6 +17,7 @@
 
 namespace platform {
 class ChildProcess;
+class QueueHandle;
 }
 
 namespace sonatra {
@@ -49,6 +50,13 @@ public:
     static void terminate(const std::shared_ptr<platform::ChildProcess>& process);
     // Removes the child registered under the id and terminates it; an unknown id does nothing.
     static void cancel(const base::UUID& executionID);
+
+    // The process-wide queue of the delayed kills of every automation client.
+    static platform::QueueHandle utilityQueue();
+    // The standard error with `note` on a line of its own after it.
+    static std::string withNote(const std::string& stderr, const std::string& note);
+    // The standard error of a run that its time-out stopped.
+    static std::string timeoutNote(const std::string& stderr, int timeoutSeconds);
 };
 
 }  // namespace sonatra

@@ -28,6 +28,8 @@ struct URLRequest {
     std::vector<HTTPHeader> headers;
     std::optional<base::Bytes> body;
     platform::Duration timeoutInterval{60};
+    // False hands a 3xx answer back as it is, for callers that decide what each hop may carry.
+    bool followsRedirects = true;
 
     // Replaces the value of a header with the same name in any letter case, keeping its place;
     // appends a new header otherwise.

@@ -31,21 +31,13 @@ platform::Duration uptime() { return platform::Scheduler::shared().uptime(); }
 
 bool isRedirect(int status) { return status >= 300 && status <= 399; }
 
-QNetworkRequest networkRequest(const URLRequest& request, bool followRedirects) {
-    QNetworkRequest result(QUrl(QString::fromStdString(request.url.absoluteString())));
-    for (const auto& header : request.headers)
-        result.setRawHeader(QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.value));
-    // Byte ranges count file bytes only when nothing is compressed on the way.
+}  // namespace
+
+QNetworkRequest fileRequest(const URLRequest& request) {
+    QNetworkRequest result = networkRequest(request);
     if (!request.value("Accept-Encoding")) result.setRawHeader("Accept-Encoding", "identity");
-    result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (!followRedirects) result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeoutInterval);
-    result.setTransferTimeout(std::max<int>(1, static_cast<int>(timeout.count())));
     return result;
 }
-
-}  // namespace
 
 struct FileDownloadSession::Impl {
     std::filesystem::path file;
@@ -62,7 +54,6 @@ struct FileDownloadSession::Impl {
     std::exception_ptr failure;  // a bad status or a write error; the transfer is being aborted
     bool cancelled = false;
     bool passedRedirect = false;  // a 3xx answer handed back to the caller unwritten
-    bool followRedirects = true;
 
     void closeFile() {
         if (fd >= 0) ::close(fd);
@@ -86,7 +77,7 @@ struct FileDownloadSession::Impl {
         if (response || failure) return;
         URLResponse received = urlResponse(reply, request);
         const int status = received.statusCode.value_or(200);
-        if (isRedirect(status) && followRedirects) return;  // Qt follows it; the final answer comes later
+        if (isRedirect(status) && request.followsRedirects) return;  // Qt follows it; the final answer comes later
         response = received;
         if (isRedirect(status)) {
             passedRedirect = true;
@@ -110,12 +101,13 @@ struct FileDownloadSession::Impl {
     void dataReceived(QNetworkReply& reply, const URLRequest& request) {
         responseReceived(reply, request);
         if (failure || passedRedirect || cancelled || fd < 0) {
-            reply.skip(reply.bytesAvailable());
+            if (reply.isOpen()) reply.skip(reply.bytesAvailable());
             return;
         }
         while (reply.bytesAvailable() > 0) {
             const QByteArray chunk = reply.read(readBufferSize);
-            if (!writeAll(chunk)) return fail(reply, std::make_exception_ptr(fileError(errno)));
+            if (!writeAll(fd, chunk.constData(), static_cast<std::size_t>(chunk.size())))
+                return fail(reply, std::make_exception_ptr(fileError(errno)));
             totalBytesDownloaded += chunk.size();
             bytesSinceLastSample += chunk.size();
             const platform::Duration now = uptime();
@@ -129,33 +121,14 @@ struct FileDownloadSession::Impl {
         }
     }
 
-    bool writeAll(const QByteArray& chunk) {
-        const char* data = chunk.constData();
-        qsizetype left = chunk.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return false;
-            data += written;
-            left -= written;
-        }
-        return true;
-    }
-
     URLResponse outcome(QNetworkReply& reply) {
         if (failure) std::rethrow_exception(failure);
         if (cancelled) throw base::CancellationError();
         if (passedRedirect) return *response;
-        const auto error = reply.error();
-        // Qt reports an expired transfer time-out as an abort; nothing else here aborts a reply.
-        if (error == QNetworkReply::OperationCanceledError)
-            throw TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
-        if (error != QNetworkReply::NoError) throw TransportError(TransportError::Kind::failed, error, reply.errorString().toStdString());
+        if (reply.error() != QNetworkReply::NoError) throw transportFailure(reply);
         if (!response) throw TransportError(TransportError::Kind::failed, QNetworkReply::UnknownNetworkError, "The transfer ended without a response.");
         if (expectedContentLength > 0 && totalBytesDownloaded < expectedContentLength)
-            throw TransportError(TransportError::Kind::failed, QNetworkReply::RemoteHostClosedError,
-                                 "The transfer ended after " + std::to_string(totalBytesDownloaded) + " of " +
-                                     std::to_string(expectedContentLength) + " bytes.");
+            throw incompleteTransfer(totalBytesDownloaded, expectedContentLength);
         return *response;
     }
 };
@@ -179,14 +152,13 @@ FileDownloadSession::FileDownloadSession(std::filesystem::path file, std::int64_
 
 FileDownloadSession::~FileDownloadSession() { impl_->closeFile(); }
 
-QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::CancellationToken token, bool followRedirects) {
+QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::CancellationToken token) {
     Impl& impl = *impl_;
-    impl.followRedirects = followRedirects;
     if (token.isCancelled()) {
         impl.closeFile();
         throw base::CancellationError();
     }
-    QNetworkReply* reply = threadNetworkAccessManager().get(networkRequest(request, followRedirects));
+    QNetworkReply* reply = threadNetworkAccessManager().get(fileRequest(request));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     reply->setReadBufferSize(readBufferSize);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&impl, reply, &request] { impl.responseReceived(*reply, request); });

@@ -177,12 +177,11 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadCoreWhisperModel(Des
     if (isModelInstalled(d)) co_return state(d);
     if (progress) progress(report(d, 0, fraction(0, d.estimatedDownloadBytes()), std::nullopt));
     std::weak_ptr<const Impl> weak = weak_from_this();
-    const fs::path downloaded = co_await CoreWhisperModelSupport::download(
-        coreWhisperPackage, d, root,
-        [weak, d, progress](double value) {
-            if (const auto impl = weak.lock()) impl->publishCoreWhisperDownloadProgress(d, value, progress);
-        },
-        *defaults, token);
+    // Named handlers: GCC 12 destroys a temporary lambda with captures in a co_await twice.
+    CoreWhisperPackage::FractionHandler handler = [weak, d, progress](double value) {
+        if (const auto impl = weak.lock()) impl->publishCoreWhisperDownloadProgress(d, value, progress);
+    };
+    const fs::path downloaded = co_await CoreWhisperModelSupport::download(coreWhisperPackage, d, root, std::move(handler), *defaults, token);
     if (downloaded.lexically_normal() != finalPath(d).lexically_normal()) {
         if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
         fs::create_directories(finalPath(d).parent_path());
@@ -197,18 +196,16 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadMLXModel(Descriptor 
     const std::int64_t estimate = d.estimatedDownloadBytes();
     if (progress) progress(report(d, 0, fraction(0, estimate), std::nullopt));
     std::weak_ptr<const Impl> weak = weak_from_this();
-    co_await mlxDownloader->downloadModel(
-        d, finalPath(d),
-        [weak, d, progress, estimate](const DownloadProgress& object) {
-            const auto impl = weak.lock();
-            if (!impl || !progress) return;
-            const auto divisor = std::max<std::int64_t>({object.totalUnitCount, estimate, 1});
-            const double done = object.fractionCompleted();
-            const double fractionDone = std::isfinite(done) && done > 0 ? std::min(done, 1.0) : 0.0;
-            const auto bytes = static_cast<std::int64_t>(std::round(fractionDone * static_cast<double>(divisor)));
-            progress(impl->report(d, bytes, fraction(bytes, divisor), std::nullopt));
-        },
-        token);
+    MLXModelDownloading::ProgressHandler handler = [weak, d, progress, estimate](const DownloadProgress& object) {
+        const auto impl = weak.lock();
+        if (!impl || !progress) return;
+        const auto divisor = std::max<std::int64_t>({object.totalUnitCount, estimate, 1});
+        const double done = object.fractionCompleted();
+        const double fractionDone = std::isfinite(done) && done > 0 ? std::min(done, 1.0) : 0.0;
+        const auto bytes = static_cast<std::int64_t>(std::round(fractionDone * static_cast<double>(divisor)));
+        progress(impl->report(d, bytes, fraction(bytes, divisor), std::nullopt));
+    };
+    co_await mlxDownloader->downloadModel(d, finalPath(d), std::move(handler), token);
     co_return state(d);
 }
 

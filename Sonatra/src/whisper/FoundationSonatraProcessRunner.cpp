@@ -1,57 +1,52 @@
 #include <sonatra/whisper/FoundationSonatraProcessRunner.h>
 
-#include <base/Error.h>
+#include <platform/ChildProcess.h>
+
 #include <base/Utf8.h>
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
-#include <QProcess>
 #include <QPromise>
-#include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 namespace sonatra {
 
 namespace {
 
-std::string decoded(const QByteArray& bytes) {
-    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return base::isValidUtf8(view) ? std::string(view) : std::string();
-}
+// Filled on the child's waiter thread, read once the child has ended.
+struct Output {
+    std::mutex mutex;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+std::string decoded(std::string bytes) { return base::isValidUtf8(bytes) ? std::move(bytes) : std::string(); }
 
 }  // namespace
 
 QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::filesystem::path executableURL, std::vector<std::string> arguments) {
-    auto process = std::make_unique<QProcess>();
-    QStringList list;
-    for (const auto& argument : arguments) list << QString::fromStdString(argument);
-    process->setProgram(QString::fromStdString(executableURL.string()));
-    process->setArguments(list);
-    process->setInputChannelMode(QProcess::ForwardedInputChannel);
-
-    // Ends once, with the exit or with the failure to start (after which no exit follows).
-    auto ended = std::make_shared<QPromise<bool>>();
-    ended->start();
-    const auto finish = [ended](bool started) {
-        if (ended->future().isFinished()) return;
-        ended->addResult(started);
-        ended->finish();
+    auto output = std::make_shared<Output>();
+    auto exited = std::make_shared<QPromise<int>>();
+    exited->start();
+    platform::ChildProcess::Options options;
+    options.path = executableURL.string();
+    options.arguments = std::move(arguments);
+    options.input = platform::ChildProcess::Input::inherit;
+    platform::ChildProcess::Handlers handlers;
+    handlers.output = [output](platform::ChildProcess::Stream stream, std::string_view bytes) {
+        std::lock_guard lock(output->mutex);
+        (stream == platform::ChildProcess::Stream::standardOutput ? output->standardOutput : output->standardError).append(bytes);
     };
-    QObject::connect(process.get(), &QProcess::finished, process.get(), [finish] { finish(true); });
-    QObject::connect(process.get(), &QProcess::errorOccurred, process.get(), [finish](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) finish(false);
-    });
-    process->start();
-    const bool started = co_await ended->future();
-    if (!started) {
-        throw base::Error("Cannot start " + executableURL.string() + ": " + process->errorString().toStdString());
-    }
-    SonatraProcessResult result;
-    result.terminationStatus = process->exitCode();  // the signal number after a crash
-    result.stdout = decoded(process->readAllStandardOutput());
-    result.stderr = decoded(process->readAllStandardError());
-    co_return result;
+    handlers.exit = [exited](int exitCode) {
+        exited->addResult(exitCode);
+        exited->finish();
+    };
+    const auto child = platform::ChildProcess::start(options, std::move(handlers));
+    const int status = co_await exited->future();
+    std::lock_guard lock(output->mutex);
+    co_return SonatraProcessResult{status, decoded(std::move(output->standardOutput)), decoded(std::move(output->standardError))};
 }
 
 }  // namespace sonatra

@@ -21,4 +21,11 @@ std::vector<base::Json> StubMCPServer::received() const {
     return lines;
 }
 
+std::vector<std::string> StubMCPServer::endings() const {
+    std::vector<std::string> lines;
+    std::ifstream log(folder_ / "received.log.end");
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace sonatra::testing

@@ -34,8 +34,8 @@ public:
     // httpStatus for any status but 200 and 206 (before a byte is written), the write error,
     // TransportError for network failures and for a body shorter than its announced length, and
     // base::CancellationError when `token` is cancelled. A 200 answer restarts the file at 0.
-    // With `followRedirects` false a 3xx answer is returned as it is, with nothing written.
-    QCoro::Task<URLResponse> start(URLRequest request, base::CancellationToken token = {}, bool followRedirects = true);
+    // A request that follows no redirects gets a 3xx answer back as it is, with nothing written.
+    QCoro::Task<URLResponse> start(URLRequest request, base::CancellationToken token = {});
 
 private:
     struct Impl;

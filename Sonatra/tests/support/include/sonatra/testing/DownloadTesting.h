@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sonatra/models/HuggingFaceDownloadEndpoints.h>
+
 #include <base/Base64.h>
+
+#include <platform/testing/Testing.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace sonatra::testing {
 
@@ -17,6 +23,37 @@ base::Bytes patternedBytes(std::size_t size, int seed = 3);
 base::Bytes fileBytes(const std::filesystem::path& path);
 // Creates the parent folders too.
 void writeFile(const std::filesystem::path& path, const base::Bytes& bytes);
+
+// Points the three hubs at loopback servers for the scope.
+class ScopedHubBaseURLs {
+public:
+    explicit ScopedHubBaseURLs(HuggingFaceDownloadEndpoints::BaseURLs urls) { HuggingFaceDownloadEndpoints::overrideBaseURLs(std::move(urls)); }
+    ~ScopedHubBaseURLs() { HuggingFaceDownloadEndpoints::overrideBaseURLs(std::nullopt); }
+    ScopedHubBaseURLs(const ScopedHubBaseURLs&) = delete;
+    ScopedHubBaseURLs& operator=(const ScopedHubBaseURLs&) = delete;
+};
+
+// What the task threw, or null.
+template <typename T>
+std::exception_ptr failureOf(QCoro::Task<T> task) {
+    try {
+        platform::testing::run(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// The error of type E that the task threw; none when it succeeded. Any other error goes on.
+template <typename E, typename T>
+std::optional<E> errorOf(QCoro::Task<T> task) {
+    try {
+        platform::testing::run(std::move(task));
+    } catch (const E& error) {
+        return error;
+    }
+    return std::nullopt;
+}
 
 // Spins the main event loop until `done` holds, failing the test after 15 s.
 template <typename Predicate>

@@ -1,0 +1,64 @@
+#include <platform/ChildProcess.h>
+#include <platform/ProcessTable.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls until `condition` holds or five seconds pass.
+template <class Condition>
+bool eventually(Condition condition) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+std::shared_ptr<ChildProcess> startShell(const std::string& script) {
+    return ChildProcess::start({.path = "/bin/sh", .arguments = {"-c", script}, .input = ChildProcess::Input::null}, {});
+}
+
+TEST(ProcessTableIntegrationTest, ListsARunningChildWithItsParentAndArguments) {
+    auto child = startShell("exec sleep 30");
+    ASSERT_TRUE(eventually([&] {
+        auto entry = ProcessTable::process(child->pid());
+        return entry && entry->arguments == std::vector<std::string>{"sleep", "30"};
+    }));
+    const ProcessTableEntry expected{child->pid(), static_cast<std::int32_t>(getpid()), {"sleep", "30"}};
+    EXPECT_EQ(ProcessTable::process(child->pid()), expected);
+    const auto all = ProcessTable::processes();
+    EXPECT_NE(std::find(all.begin(), all.end(), expected), all.end());
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; }));
+    const auto children = ProcessTable::children(static_cast<std::int32_t>(getpid()));
+    EXPECT_NE(std::find(children.begin(), children.end(), expected), children.end());
+
+    child->signal(SIGKILL);
+    EXPECT_TRUE(eventually([&] { return !ProcessTable::process(child->pid()); }));
+}
+
+TEST(ProcessTableIntegrationTest, AZombieHasNoArgumentsAndKeepsItsParent) {
+    // The shell becomes "sleep 30", which never reaps its exited first child.
+    auto child = startShell("sleep 0 & exec sleep 30");
+    ASSERT_TRUE(eventually([&] {
+        const auto children = ProcessTable::children(child->pid());
+        return children.size() == 1 && children.front().arguments.empty();
+    }));
+    child->signal(SIGKILL);
+}
+
+TEST(ProcessTableTest, NoEntryForPidsThatCannotBeOurs) {
+    for (const std::int32_t pid : {0, -1, 2147483647}) EXPECT_EQ(ProcessTable::process(pid), std::nullopt) << pid;
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <keelbase/AIModelReference.h>
+#include <keelbase/ScriptAutomationOptions.h>
+
+#include <base/Fields.h>
+#include <base/UUID.h>
+
+#include <optional>
+#include <string>
+
+namespace sonatra {
+
+// The input of the computer-use client's prepare step.
+struct ComputerUseAutomationRequest {
+    base::UUID requestID;
+    std::string userRequest;
+    std::string systemPrompt;
+    std::optional<keelbase::AIModelReference> model;
+    bool requiresConfirmation = true;
+
+    friend bool operator==(const ComputerUseAutomationRequest&, const ComputerUseAutomationRequest&) = default;
+};
+
+// The input of the browser-use client's prepare step.
+struct BrowserUseAutomationRequest {
+    base::UUID requestID;
+    std::string userRequest;
+    std::string systemPrompt;
+    std::optional<keelbase::AIModelReference> model;
+    bool requiresConfirmation = true;
+
+    friend bool operator==(const BrowserUseAutomationRequest&, const BrowserUseAutomationRequest&) = default;
+};
+
+// The input of the script executor's prepare step; `userRequest` is the command or script.
+struct ScriptAutomationRequest {
+    base::UUID requestID;
+    std::string userRequest;
+    std::string systemPrompt;
+    std::optional<keelbase::AIModelReference> model;
+    keelbase::ScriptAutomationOptions options;
+    bool requiresConfirmation = true;
+
+    friend bool operator==(const ScriptAutomationRequest&, const ScriptAutomationRequest&) = default;
+};
+
+}  // namespace sonatra
+
+template <>
+struct base::Fields<sonatra::ComputerUseAutomationRequest> {
+    using R = sonatra::ComputerUseAutomationRequest;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"userRequest", &R::userRequest},
+        Field{"systemPrompt", &R::systemPrompt},
+        Field{"model", &R::model},
+        Field{"requiresConfirmation", &R::requiresConfirmation},
+    };
+};
+
+template <>
+struct base::Fields<sonatra::BrowserUseAutomationRequest> {
+    using R = sonatra::BrowserUseAutomationRequest;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"userRequest", &R::userRequest},
+        Field{"systemPrompt", &R::systemPrompt},
+        Field{"model", &R::model},
+        Field{"requiresConfirmation", &R::requiresConfirmation},
+    };
+};
+
+template <>
+struct base::Fields<sonatra::ScriptAutomationRequest> {
+    using R = sonatra::ScriptAutomationRequest;
+    static constexpr std::tuple list{
+        Field{"requestID", &R::requestID},
+        Field{"userRequest", &R::userRequest},
+        Field{"systemPrompt", &R::systemPrompt},
+        Field{"model", &R::model},
+        Field{"options", &R::options},
+        Field{"requiresConfirmation", &R::requiresConfirmation},
+    };
+};

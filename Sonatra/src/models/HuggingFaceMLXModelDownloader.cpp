@@ -1,0 +1,128 @@
+#include <sonatra/models/HuggingFaceMLXModelDownloader.h>
+
+#include <sonatra/models/HuggingFaceDownloadEndpoints.h>
+#include <sonatra/models/SonatraModelDownloadError.h>
+
+#include "HuggingFaceHubClient.h"
+#include "RepositoryFiles.h"
+
+#include <platform/Keychain.h>
+
+#include <QtGlobal>
+
+namespace sonatra {
+namespace {
+
+namespace fs = std::filesystem;
+using keelbase::LocalTranscriptionModelDescriptor;
+using keelbase::ModelDownloadSource;
+
+// The environment's token; only when the variable is unset, the keychain's. Empty means none.
+std::optional<std::string> hubToken() {
+    const char* name = HuggingFaceMLXModelDownloader::tokenName.data();
+    std::string token;
+    if (qEnvironmentVariableIsSet(name)) {
+        token = qgetenv(name).toStdString();
+    } else {
+        try {
+            const auto secret = platform::Keychain::current().read(HuggingFaceMLXModelDownloader::keychainService,
+                                                                   HuggingFaceMLXModelDownloader::tokenName);
+            if (secret) token.assign(secret->begin(), secret->end());
+        } catch (const platform::KeychainError&) {
+            // Public repositories need no token: a keychain that cannot answer leaves the download without one.
+        }
+    }
+    if (token.empty()) return std::nullopt;
+    return token;
+}
+
+// "<parent>/.huggingface/<name>", removed when the attempt ends, and ".huggingface" with it
+// once no other download uses it.
+class HubCacheFolder {
+public:
+    explicit HubCacheFolder(const fs::path& destination)
+        : root_(destination.parent_path() / ".huggingface"), folder_(root_ / destination.filename()) {}
+    ~HubCacheFolder() {
+        RepositoryFiles::removeIgnoringErrors(folder_);
+        std::error_code ignored;
+        fs::remove(root_, ignored);  // fails while another download's folder is in it
+    }
+    HubCacheFolder(const HubCacheFolder&) = delete;
+    HubCacheFolder& operator=(const HubCacheFolder&) = delete;
+
+    const fs::path& path() const { return folder_; }
+
+private:
+    fs::path root_;
+    fs::path folder_;
+};
+
+QCoro::Task<void> downloadFromHub(LocalTranscriptionModelDescriptor descriptor, fs::path destination, base::URL hubBaseURL,
+                                  std::optional<std::string> token, MLXModelDownloading::ProgressHandler progress,
+                                  base::CancellationToken cancel) {
+    if (!descriptor.mlxRepositoryID) throw SonatraModelDownloadError::missingRepositoryID(descriptor.id);
+    const std::string repositoryID = *descriptor.mlxRepositoryID;
+    if (!HuggingFaceHubClient::isValidRepositoryID(repositoryID)) throw SonatraModelDownloadError::invalidRepositoryID(repositoryID);
+    const HubCacheFolder cache(destination);
+    RepositoryFiles::removeIgnoringErrors(cache.path());
+    fs::create_directories(cache.path());
+
+    HuggingFaceHubClient client(std::move(hubBaseURL), std::move(token));
+    std::vector<HuggingFaceHubTreeEntry> chosen = co_await client.listFiles(repositoryID, cancel);
+    std::erase_if(chosen, [&](const HuggingFaceHubTreeEntry& entry) {
+        return entry.type != "file" || entry.path.empty() || !RepositoryFiles::isChosen(descriptor.engineType, entry.path);
+    });
+    if (chosen.empty()) throw SonatraModelDownloadError::invalidRepositoryID(repositoryID);
+    std::int64_t total = 0;
+    for (const auto& entry : chosen) total += std::max<std::int64_t>(0, entry.size.value_or(0));
+    RepositoryDownloadProgress object(total, descriptor, std::move(progress));
+    object.publish();
+    for (const HuggingFaceHubTreeEntry& entry : chosen) {
+        cancel.checkCancellation();
+        const auto local = RepositoryFiles::placeInside(cache.path(), entry.path);
+        if (!local) continue;
+        fs::create_directories(local->parent_path());
+        object.beginFile();
+        std::int64_t counted = 0;
+        const FileDownloadSession::ProgressHandler fileProgress = [&object, &counted](std::int64_t bytes, std::int64_t, double) {
+            object.advance(bytes - counted);
+            counted = bytes;
+        };
+        co_await client.downloadFile(repositoryID, entry.path, *local, fileProgress, cancel);
+        object.publish();
+        if (entry.lfs && !entry.lfs->oid.empty()) co_await RepositoryFiles::verifySHA256(*local, entry.lfs->oid, descriptor.id);
+        object.publish();
+    }
+    RepositoryFiles::requireCompleteModel(descriptor, cache.path());
+    RepositoryFiles::moveIntoPlace(cache.path(), destination);
+    object.complete();
+}
+
+}  // namespace
+
+HuggingFaceMLXModelDownloader::HuggingFaceMLXModelDownloader(const platform::UserDefaults& defaults) : defaults_(&defaults) {}
+
+QCoro::Task<void> HuggingFaceMLXModelDownloader::downloadModel(LocalTranscriptionModelDescriptor descriptor, fs::path destination,
+                                                               ProgressHandler progress, base::CancellationToken token) {
+    std::exception_ptr failure;
+    for (const ModelDownloadSource source : HuggingFaceDownloadEndpoints::downloadSources(*defaults_)) {
+        token.checkCancellation();
+        try {
+            if (source == ModelDownloadSource::modelScope) {
+                co_await modelScope_.downloadModel(descriptor, destination, progress, token);
+            } else {
+                // The mirror is a third party: the user's token is not even read for it.
+                auto bearer = source == ModelDownloadSource::huggingFace ? hubToken() : std::nullopt;
+                co_await downloadFromHub(descriptor, destination, HuggingFaceDownloadEndpoints::hubBaseURL(source), std::move(bearer), progress, token);
+            }
+            co_return;
+        } catch (const base::CancellationError&) {
+            throw base::CancellationError();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+}  // namespace sonatra

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <platform/testing/Testing.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sonatra::testing {
+
+// A temporary HOME whose login shell (SHELL) is a fake that reports PATH=/usr/bin:/bin plus
+// `shellPathFolder` when given, with fake tools in its ~/.local/bin that log their arguments,
+// and a fake browser on this process's PATH that logs each start. The login shell's
+// environment is resolved once per process, so a test that relies on its PATH runs alone.
+class AutomationToolHome {
+public:
+    explicit AutomationToolHome(const std::string& shellPathFolder = "");
+
+    const std::filesystem::path& path() const { return home_.path(); }
+    std::filesystem::path localBin() const { return home_.path() / ".local/bin"; }
+    // A tool script in ~/.local/bin (or `folder`) that first logs "$*" to <home>/<name>.log.
+    std::filesystem::path writeTool(const std::string& name, const std::string& body, const std::filesystem::path& folder = {}) const;
+    // The logged argument lines of a tool ("google-chrome" for the browser's starts).
+    std::vector<std::string> log(const std::string& name) const;
+    std::filesystem::path browserPath() const { return home_.path() / "browser-bin/google-chrome"; }
+
+private:
+    platform::testing::ScopedHome home_;
+    platform::testing::ScopedEnvironment shell_;
+    platform::testing::ScopedEnvironment path_;
+};
+
+}  // namespace sonatra::testing

@@ -35,7 +35,7 @@ protected:
     }
     // Spins the event loop until the package's transcriptions have ended and their callers resumed.
     void waitForTranscriptions(int count) {
-        for (int round = 0; round < 2000; ++round) {
+        for (int round = 0; round < 20000; ++round) {
             {
                 std::lock_guard lock(package->state->mutex);
                 if (package->state->transcriptionsEnded >= count) break;

@@ -21,14 +21,16 @@ struct Ending {
 };
 
 QCoro::Task<void> transcribing(std::shared_ptr<LocalTranscriptionEngine> engine, std::shared_ptr<Ending> ending) {
-    auto result = co_await engine->transcribe(testing::packageRequest("c", "en", 3));
+    auto transcription = engine->transcribe(testing::packageRequest("c", "en", 3));
+    auto result = co_await std::move(transcription);
     ending->text = result.text;
     ending->onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     ++ending->resumptions;
 }
 
 QCoro::Task<void> unloading(std::shared_ptr<LocalTranscriptionEngine> engine, std::shared_ptr<Ending> ending) {
-    co_await engine->unload();
+    auto unload = engine->unload();
+    co_await std::move(unload);
     ending->onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     ++ending->resumptions;
 }

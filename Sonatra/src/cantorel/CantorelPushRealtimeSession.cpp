@@ -33,7 +33,9 @@ void CantorelPushRealtimeSession::commit(const std::string& text) { committed_ =
 QCoro::Task<void> CantorelPushRealtimeSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
     if (didComplete_) co_return;
     auto samples = CantorelAudioBridge::floatSamples(frame, model_->sampleRate());
-    auto partials = co_await onBackgroundPool([session = session_, samples = std::move(samples)] { return session->push(samples); });
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto awaited1 = onBackgroundPool([session = session_, samples = std::move(samples)] { return session->push(samples); });
+    auto partials = co_await std::move(awaited1);
     for (const auto& partial : partials) {
         continuation_.yield({partial.text, partial.isFinal, !partial.isFinal});
         if (partial.isFinal) {
@@ -47,7 +49,8 @@ QCoro::Task<TranscriptionResult> CantorelPushRealtimeSession::finish(base::Cance
     if (didComplete_) throw SonatraError::unsupportedStreaming();
     didComplete_ = true;
     if (asksForPendingPartial_) {
-        auto pending = co_await onBackgroundPool([session = session_] { return session->pendingPartial(); });
+        auto asking = onBackgroundPool([session = session_] { return session->pendingPartial(); });
+        auto pending = co_await std::move(asking);
         if (pending) {
             yieldFinal(pending->text);
             commit(pending->text);
@@ -55,7 +58,8 @@ QCoro::Task<TranscriptionResult> CantorelPushRealtimeSession::finish(base::Cance
     }
     std::vector<CantorelPackage::Partial> finalised;
     try {
-        finalised = co_await onBackgroundPool([session = session_] { return session->finalize(); });
+        auto awaited2 = onBackgroundPool([session = session_] { return session->finalize(); });
+        finalised = co_await std::move(awaited2);
     } catch (...) {
         continuation_.finish();
         throw;

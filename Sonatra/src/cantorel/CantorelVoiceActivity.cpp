@@ -80,35 +80,42 @@ CantorelSpeakerIsolator::~CantorelSpeakerIsolator() = default;
 QCoro::Task<std::shared_ptr<CantorelSpeakerIsolator>> CantorelSpeakerIsolator::make(float matchThreshold, EnginePackages packages) {
     auto state = std::make_shared<State>();
     state->package = installed(packages);
-    state->vad = co_await state->package->loadVAD({});
-    state->embedder = co_await state->package->loadSpeakerEmbedding({});
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto awaited1 = state->package->loadVAD({});
+    state->vad = co_await std::move(awaited1);
+    auto awaited2 = state->package->loadSpeakerEmbedding({});
+    state->embedder = co_await std::move(awaited2);
     state->processor = state->package->makeVADProcessor(state->vad);
     state->matchThreshold = matchThreshold;
     co_return std::make_shared<CantorelSpeakerIsolator>(std::move(state));
 }
 
 QCoro::Task<std::optional<CantorelSpeakerIsolator::Segment>> CantorelSpeakerIsolator::process(PCMFrame frame) {
-    auto [ended, enrolled] = co_await onQueue(*queue_, [state = state_, frame = std::move(frame)] {
+    auto awaited3 = onQueue(*queue_, [state = state_, frame = std::move(frame)] {
         auto segment = state->process(frame);
         return std::pair{std::move(segment), state->referenceEmbedding.has_value()};
     });
+    auto [ended, enrolled] = co_await std::move(awaited3);
     hasReference_ = enrolled;
     co_return std::move(ended);
 }
 
 QCoro::Task<void> CantorelSpeakerIsolator::reset() {
-    co_await onQueue(*queue_, [state = state_] {
+    auto awaited4 = onQueue(*queue_, [state = state_] {
         state->referenceEmbedding.reset();
         state->currentSegmentSamples.clear();
         state->insideSpeech = false;
         state->processor->reset();
     });
+    co_await std::move(awaited4);
     hasReference_ = false;
 }
 
 QCoro::Task<void> CantorelSpeakerIsolator::unload() {
-    co_await state_->vad->release();
-    co_await state_->embedder->release();
+    auto awaited5 = state_->vad->release();
+    co_await std::move(awaited5);
+    auto awaited6 = state_->embedder->release();
+    co_await std::move(awaited6);
 }
 
 struct CantorelVoiceActivityDetector::State {
@@ -125,13 +132,14 @@ CantorelVoiceActivityDetector::~CantorelVoiceActivityDetector() = default;
 QCoro::Task<std::shared_ptr<CantorelVoiceActivityDetector>> CantorelVoiceActivityDetector::make(EnginePackages packages) {
     auto package = installed(packages);
     auto state = std::make_shared<State>();
-    state->vad = co_await package->loadVAD({});
+    auto awaited7 = package->loadVAD({});
+    state->vad = co_await std::move(awaited7);
     state->processor = package->makeVADProcessor(state->vad);
     co_return std::make_shared<CantorelVoiceActivityDetector>(std::move(state));
 }
 
 QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::detect(PCMFrame frame, bool tracked) {
-    co_return co_await onQueue(*queue_, [state = state_, frame = std::move(frame), tracked] {
+    auto awaited8 = onQueue(*queue_, [state = state_, frame = std::move(frame), tracked] {
         auto events = state->processor->process(CantorelAudioBridge::floatSamples(frame, analysisRate));
         VADFrameDecision decision{false, any(events, Package::VADEvent::speechStart), any(events, Package::VADEvent::speechEnd)};
         if (tracked) {
@@ -142,6 +150,7 @@ QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::detect(PCMFrame fra
         }
         return decision;
     });
+    co_return co_await std::move(awaited8);
 }
 
 QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::process(PCMFrame frame) { return detect(std::move(frame), false); }
@@ -149,12 +158,16 @@ QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::process(PCMFrame fr
 QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::processTracked(PCMFrame frame) { return detect(std::move(frame), true); }
 
 QCoro::Task<void> CantorelVoiceActivityDetector::reset() {
-    co_await onQueue(*queue_, [state = state_] {
+    auto awaited9 = onQueue(*queue_, [state = state_] {
         state->processor->reset();
         state->insideSpeech = false;
     });
+    co_await std::move(awaited9);
 }
 
-QCoro::Task<void> CantorelVoiceActivityDetector::unload() { co_await state_->vad->release(); }
+QCoro::Task<void> CantorelVoiceActivityDetector::unload() {
+    auto releasing = state_->vad->release();
+    co_await std::move(releasing);
+}
 
 }  // namespace sonatra

@@ -45,10 +45,12 @@ std::string transcriptOf(const std::vector<Package::Result>& results) {
 
 QCoro::Task<void> producePreviews(std::shared_ptr<Package::Pipeline> pipeline, std::vector<float> samples, Package::DecodingOptions options,
                                   Previews::Continuation previews, base::CancellationToken token) {
-    auto results = co_await pipeline->transcribe(std::move(samples), std::move(options), [previews, token](const std::string& soFar) {
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto awaited1 = pipeline->transcribe(std::move(samples), std::move(options), [previews, token](const std::string& soFar) {
         if (auto text = base::trimmed(soFar); !text.empty()) previews.yield(std::move(text));
         return !token.isCancelled();
     });
+    auto results = co_await std::move(awaited1);
     if (auto text = transcriptOf(results); !text.empty()) previews.yield(std::move(text));
 }
 
@@ -60,7 +62,7 @@ CoreWhisperTranscriptionEngine::CoreWhisperTranscriptionEngine(std::string model
 
 QCoro::Task<std::shared_ptr<CoreWhisperTranscriptionEngine>> CoreWhisperTranscriptionEngine::make(std::string modelID, std::filesystem::path modelURL,
                                                                                                   std::shared_ptr<CoreWhisperPackage> package) {
-    auto pipeline = co_await package->makePipeline({
+    auto awaited2 = package->makePipeline({
         .modelFolder = std::move(modelURL),
         .load = true,
         .prewarm = true,
@@ -69,6 +71,7 @@ QCoro::Task<std::shared_ptr<CoreWhisperTranscriptionEngine>> CoreWhisperTranscri
         .verbose = false,
         .logLevel = CoreWhisperPackage::LogLevel::none,
     });
+    auto pipeline = co_await std::move(awaited2);
     co_return std::make_shared<CoreWhisperTranscriptionEngine>(std::move(modelID), std::move(package), std::move(pipeline));
 }
 
@@ -99,7 +102,8 @@ CoreWhisperPackage::DecodingOptions CoreWhisperTranscriptionEngine::decodingOpti
 
 QCoro::Task<TranscriptionResult> CoreWhisperTranscriptionEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto samples = samplesOf(request);
-    auto results = co_await pipeline_->transcribe(std::move(samples), decodingOptions(request), {});
+    auto awaited3 = pipeline_->transcribe(std::move(samples), decodingOptions(request), {});
+    auto results = co_await std::move(awaited3);
     auto text = transcriptOf(results);
     if (text.empty()) throw CoreWhisperTranscriptionError::emptyTranscript();
     auto language = request.languageRoute.providerLanguage;
@@ -127,6 +131,9 @@ QCoro::Task<platform::AsyncStream<std::string>> CoreWhisperTranscriptionEngine::
         });
 }
 
-QCoro::Task<void> CoreWhisperTranscriptionEngine::unload(base::CancellationToken) { co_await pipeline_->unloadModels(); }
+QCoro::Task<void> CoreWhisperTranscriptionEngine::unload(base::CancellationToken) {
+    auto unloading = pipeline_->unloadModels();
+    co_await std::move(unloading);
+}
 
 }  // namespace sonatra

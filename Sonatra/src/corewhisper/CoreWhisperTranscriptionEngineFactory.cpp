@@ -16,7 +16,9 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> CoreWhisperTranscriptionE
         throw CoreWhisperTranscriptionError::unsupportedEngine(descriptor.engineType);
     if (!CoreWhisperModelSupport::isModelInstalled(modelURL)) throw CoreWhisperTranscriptionError::modelNotInstalled();
     if (!package_) throw LocalEnginePackageError::runtimeUnavailable("CoreWhisper");
-    co_return co_await CoreWhisperTranscriptionEngine::make(descriptor.id, std::move(modelURL), package_);
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto awaited1 = CoreWhisperTranscriptionEngine::make(descriptor.id, std::move(modelURL), package_);
+    co_return co_await std::move(awaited1);
 }
 
 }  // namespace sonatra

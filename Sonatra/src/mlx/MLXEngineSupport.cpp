@@ -41,7 +41,9 @@ QCoro::Task<void> producePreviews(MLXSpeechPackage::GenerationStream& events, pl
     std::string running;
     for (;;) {
         token.checkCancellation();
-        auto event = co_await events.next(token);
+        // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+        auto awaited1 = events.next(token);
+        auto event = co_await std::move(awaited1);
         if (!event) co_return;
         token.checkCancellation();
         if (auto* piece = std::get_if<MLXSpeechPackage::TextPiece>(&*event)) {
@@ -127,7 +129,10 @@ QCoro::Task<MLXSpeechPackage::Output> collectStreamOutput(MLXSpeechPackage::Gene
                                                           std::optional<std::string> fallbackLanguage) {
     std::string running;
     std::optional<MLXSpeechPackage::Output> final;
-    while (auto event = co_await events.next()) {
+    for (;;) {
+        auto next = events.next();
+        auto event = co_await std::move(next);
+        if (!event) break;
         if (auto* piece = std::get_if<MLXSpeechPackage::TextPiece>(&*event)) {
             running += piece->text;
         } else if (auto* output = std::get_if<MLXSpeechPackage::Output>(&*event)) {

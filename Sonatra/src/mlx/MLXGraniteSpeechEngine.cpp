@@ -22,8 +22,10 @@ MLXGraniteSpeechEngine::MLXGraniteSpeechEngine(std::string modelID, std::shared_
 
 QCoro::Task<TranscriptionResult> MLXGraniteSpeechEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, keelbase::LocalTranscriptionEngineType::granite);
-    auto output = co_await MLXEngineSupport::collectStreamOutput(startGeneration(*model_, std::move(input)),
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto awaited1 = MLXEngineSupport::collectStreamOutput(startGeneration(*model_, std::move(input)),
                                                                  request.languageRoute.providerLanguage);
+    auto output = co_await std::move(awaited1);
     co_return MLXEngineSupport::makeMLXTranscriptionResult(request, output, "MLX Granite Speech");
 }
 

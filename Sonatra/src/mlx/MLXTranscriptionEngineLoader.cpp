@@ -34,45 +34,55 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> loadEngine(keelbase::Loca
     switch (descriptor.engineType) {
     case LocalTranscriptionEngineType::senseVoice: {
         auto mlx = installed(packages.mlx, "MLX");
-        auto model = co_await onBackgroundPool([mlx, modelURL] { return mlx->loadSenseVoice(modelURL); });
+        // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+        auto awaited1 = onBackgroundPool([mlx, modelURL] { return mlx->loadSenseVoice(modelURL); });
+        auto model = co_await std::move(awaited1);
         co_return std::make_shared<MLXSenseVoiceEngine>(id, std::move(model));
     }
     case LocalTranscriptionEngineType::parakeet: {
         auto mlx = installed(packages.mlx, "MLX");
-        auto model = co_await onBackgroundPool(
+        auto awaited2 = onBackgroundPool(
             [mlx, modelURL] { return mlx->loadParakeet(modelURL, MLXSpeechPackage::ComputeDataType::bfloat16); });
+        auto model = co_await std::move(awaited2);
         co_return std::make_shared<MLXParakeetEngine>(id, std::move(model));
     }
     case LocalTranscriptionEngineType::cohere: {
         auto mlx = installed(packages.mlx, "MLX");
-        auto model = co_await onBackgroundPool([mlx, modelURL] { return mlx->loadCohere(modelURL); });
+        auto awaited3 = onBackgroundPool([mlx, modelURL] { return mlx->loadCohere(modelURL); });
+        auto model = co_await std::move(awaited3);
         co_return std::make_shared<MLXCohereEngine>(id, std::move(model));
     }
     case LocalTranscriptionEngineType::qwen3ASR: {
-        auto model = co_await installed(packages.mlx, "MLX")->loadQwen3ASR(modelURL);
+        auto awaited4 = installed(packages.mlx, "MLX")->loadQwen3ASR(modelURL);
+        auto model = co_await std::move(awaited4);
         co_return std::make_shared<MLXQwen3ASREngine>(id, std::move(model));
     }
     case LocalTranscriptionEngineType::voxtral: {
         if (id == voxtralPackageModelID) {
             auto voxtral = installed(packages.voxtral, "Voxtral");
-            auto transcriber = co_await onBackgroundPool([voxtral, modelURL] { return voxtral->makeTranscriber(modelURL); });
+            auto awaited5 = onBackgroundPool([voxtral, modelURL] { return voxtral->makeTranscriber(modelURL); });
+            auto transcriber = co_await std::move(awaited5);
             co_return std::make_shared<VoxtralTranscriptionEngine>(id, std::move(transcriber), packages.mlx);
         }
         auto mlx = installed(packages.mlx, "MLX");
-        auto model = co_await onBackgroundPool([mlx, modelURL] { return mlx->loadVoxtralRealtime(modelURL); });
+        auto awaited6 = onBackgroundPool([mlx, modelURL] { return mlx->loadVoxtralRealtime(modelURL); });
+        auto model = co_await std::move(awaited6);
         co_return std::make_shared<MLXGenericSTTEngine>(id, std::move(model), "MLX Voxtral", LocalTranscriptionEngineType::voxtral);
     }
     case LocalTranscriptionEngineType::glmASR: {
-        auto model = co_await installed(packages.mlx, "MLX")->loadGLMASR(modelURL);
+        auto awaited7 = installed(packages.mlx, "MLX")->loadGLMASR(modelURL);
+        auto model = co_await std::move(awaited7);
         co_return std::make_shared<MLXGenericSTTEngine>(id, std::move(model), "MLX GLM ASR", LocalTranscriptionEngineType::glmASR);
     }
     case LocalTranscriptionEngineType::granite: {
-        auto model = co_await installed(packages.mlx, "MLX")->loadGranite(modelURL);
+        auto awaited8 = installed(packages.mlx, "MLX")->loadGranite(modelURL);
+        auto model = co_await std::move(awaited8);
         co_return std::make_shared<MLXGraniteSpeechEngine>(id, std::move(model));
     }
     case LocalTranscriptionEngineType::fireRed: {
         auto mlx = installed(packages.mlx, "MLX");
-        auto model = co_await onBackgroundPool([mlx, modelURL] { return mlx->loadFireRed(modelURL); });
+        auto awaited9 = onBackgroundPool([mlx, modelURL] { return mlx->loadFireRed(modelURL); });
+        auto model = co_await std::move(awaited9);
         co_return std::make_shared<MLXGenericSTTEngine>(id, std::move(model), "MLX FireRed ASR", LocalTranscriptionEngineType::fireRed);
     }
     default:

@@ -96,7 +96,9 @@ QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::feedLoop(Weak weak, ba
             if (self->didStop_ || self->didCancel_) co_return;
         }
         try {
-            co_await platform::Scheduler::shared().sleep(feedingPeriod, token);
+            // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+            auto awaited1 = platform::Scheduler::shared().sleep(feedingPeriod, token);
+            co_await std::move(awaited1);
         } catch (const base::CancellationError&) {
             co_return;
         }
@@ -106,8 +108,12 @@ QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::feedLoop(Weak weak, ba
 QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::eventLoop(Weak weak, std::shared_ptr<MLXSpeechPackage::StreamingInferenceSession> session,
                                                                     base::CancellationToken token) {
     try {
-        while (auto event = co_await session->events().next(token))
+        for (;;) {
+            auto next = session->events().next(token);
+            auto event = co_await std::move(next);
+            if (!event) break;
             if (auto self = weak.lock()) self->handle(*event);
+        }
     } catch (const base::CancellationError&) {
     }
 }
@@ -161,7 +167,8 @@ QCoro::Task<TranscriptionResult> QwenNativeRealtimeTranscriptionSession::finish(
     auto outcome = waiter->future();
     finishWaiters_.push_back(waiter);
     scheduleFinishTimeoutIfNeeded();
-    auto resumed = co_await outcome;
+    auto awaited2 = outcome;
+    auto resumed = co_await std::move(awaited2);
     if (auto* error = std::get_if<std::exception_ptr>(&resumed)) std::rethrow_exception(*error);
     co_return std::get<TranscriptionResult>(std::move(resumed));
 }
@@ -174,7 +181,8 @@ void QwenNativeRealtimeTranscriptionSession::scheduleFinishTimeoutIfNeeded() {
 
 QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::finishTimeout(Weak weak, base::CancellationToken token) {
     try {
-        co_await platform::Scheduler::shared().sleep(finalTextWait, token);
+        auto awaited3 = platform::Scheduler::shared().sleep(finalTextWait, token);
+        co_await std::move(awaited3);
     } catch (const base::CancellationError&) {
         co_return;
     }
@@ -197,7 +205,8 @@ QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::fallback(std::shared_p
     std::optional<TranscriptionResult> result;
     std::exception_ptr failure;
     try {
-        result = co_await self->fallbackEngine_->transcribe(std::move(request), self->fallbackToken_);
+        auto awaited4 = self->fallbackEngine_->transcribe(std::move(request), self->fallbackToken_);
+        result = co_await std::move(awaited4);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -20,8 +20,10 @@ QCoro::Task<TranscriptionResult> VoxtralTranscriptionEngine::transcribe(LocalTra
     if (!transcriber_) throw LocalTranscriptionEngineError::modelNotInstalled(modelID_);
     auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(request.audioFrames);
     if (samples.empty()) throw SonatraError::emptyAudio();
-    auto text = co_await onBackgroundPool(
+    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto awaited1 = onBackgroundPool(
         [transcriber = transcriber_, samples = std::move(samples)] { return transcriber->transcribe(samples, 0.0f); });
+    auto text = co_await std::move(awaited1);
     text = base::trimmed(text);
     if (text.empty()) throw MLXTranscriptionError::emptyTranscript();
     co_return TranscriptionResult{
@@ -35,7 +37,9 @@ QCoro::Task<TranscriptionResult> VoxtralTranscriptionEngine::transcribe(LocalTra
 
 QCoro::Task<void> VoxtralTranscriptionEngine::unload(base::CancellationToken) {
     transcriber_.reset();
-    if (runtime_) co_await onBackgroundPool([runtime = runtime_] { runtime->clearMemoryCache(); });
+    if (!runtime_) co_return;
+    auto clearing = onBackgroundPool([runtime = runtime_] { runtime->clearMemoryCache(); });
+    co_await std::move(clearing);
 }
 
 }  // namespace sonatra

@@ -21,7 +21,8 @@ using PreviewProducer = std::function<QCoro::Task<void>(PreviewTexts::Continuati
 // cancelled, with its error otherwise.
 inline QCoro::Task<void> runPreviewProducer(PreviewProducer produce, PreviewTexts::Continuation previews, base::CancellationToken token) {
     try {
-        co_await produce(previews, token);
+        auto producing = produce(previews, token);
+        co_await std::move(producing);
         previews.finish();
     } catch (const base::CancellationError&) {
         previews.finish();

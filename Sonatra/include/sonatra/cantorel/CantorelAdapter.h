@@ -30,11 +30,13 @@ public:
 
     QCoro::Task<void> unload(base::CancellationToken = {}) final {
         while (inFlight_ > 0) {
-            auto idle = idle_;
-            co_await idle->future();
+            auto idle = idle_->future();
+            co_await std::move(idle);
         }
         auto model = std::exchange(model_, nullptr);
-        if (model && releasesOnUnload_) co_await model->release();
+        if (!model || !releasesOnUnload_) co_return;
+        auto releasing = model->release();
+        co_await std::move(releasing);
     }
 
 protected:
@@ -53,7 +55,8 @@ protected:
         // A copy: QCoro moves from what co_return names.
         if (auto loaded = model_) co_return loaded;
         if (!package_) throw LocalEnginePackageError::runtimeUnavailable("Cantorel");
-        auto loaded = co_await tracked(load_(*package_, huggingFaceRepo_));
+        auto loading = tracked(load_(*package_, huggingFaceRepo_));
+        auto loaded = co_await std::move(loading);
         model_ = loaded;
         co_return loaded;
     }

@@ -21,6 +21,10 @@ struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFa
                                                                       std::filesystem::path modelURL,
                                                                       base::CancellationToken token = {}) override;
 
+    // The engine's load by artifact format; throws for a format no engine serves.
+    QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> loading(keelbase::LocalTranscriptionModelDescriptor descriptor,
+                                                                   std::filesystem::path modelURL, base::CancellationToken token);
+
     CoreWhisperTranscriptionEngineFactory coreWhisperFactory;  // over the packages' CoreWhisper package
     WhisperCPPTranscriptionEngineFactory whisperCppFactory;
     EnginePackages packages;  // handed to the package engines' loaders

@@ -29,13 +29,13 @@ CantorelQwen3Engine::CantorelQwen3Engine(const keelbase::LocalTranscriptionModel
 
 QCoro::Task<TranscriptionResult> CantorelQwen3Engine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = ensureLoaded();
-    auto model = co_await std::move(awaited1);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, qwen3FeedRate);
     auto language = CantorelLanguage::chineseScript(request.languageRoute.providerLanguage);
-    auto awaited2 = tracked(
+    auto transcribing = tracked(
         onBackgroundPool([model, samples = std::move(samples), language] { return model->transcribe(samples, qwen3FeedRate, language); }));
-    auto text = co_await std::move(awaited2);
+    auto text = co_await std::move(transcribing);
     co_return result(std::move(text), std::nullopt, std::move(language), "cantorel/qwen3-asr");
 }
 
@@ -45,13 +45,13 @@ CantorelWhisperEngine::CantorelWhisperEngine(const keelbase::LocalTranscriptionM
           [](Package& p, std::string repository) { return p.loadWhisper(std::move(repository), {}); }, false) {}
 
 QCoro::Task<TranscriptionResult> CantorelWhisperEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    auto awaited3 = ensureLoaded();
-    auto model = co_await std::move(awaited3);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     const int rate = model->sampleRate();
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
-    auto awaited4 = tracked(
+    auto transcribing = tracked(
         model->transcribe(std::move(samples), rate, CantorelLanguage::chineseScript(request.languageRoute.providerLanguage)));
-    auto record = co_await std::move(awaited4);
+    auto record = co_await std::move(transcribing);
     co_return result(std::move(record.text), record.confidence, std::move(record.language), "cantorel/whisper-large-v3-turbo");
 }
 
@@ -62,14 +62,14 @@ CantorelParakeetBatchEngine::CantorelParakeetBatchEngine(const keelbase::LocalTr
       }) {}
 
 QCoro::Task<TranscriptionResult> CantorelParakeetBatchEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    auto awaited5 = ensureLoaded();
-    auto model = co_await std::move(awaited5);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     const int rate = model->sampleRate();
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
     auto language = CantorelLanguage::plain(request.languageRoute.providerLanguage);
-    auto awaited6 = tracked(
+    auto transcribing = tracked(
         onBackgroundPool([model, samples = std::move(samples), rate, language] { return model->transcribe(samples, rate, language); }));
-    auto record = co_await std::move(awaited6);
+    auto record = co_await std::move(transcribing);
     co_return result(std::move(record.text), record.confidence, std::move(record.language), "cantorel/parakeet-tdt-v3");
 }
 
@@ -78,8 +78,8 @@ namespace {
 QCoro::Task<std::string> omnilingualText(std::shared_ptr<Package::OmnilingualModel> model, const LocalTranscriptionRequest& request) {
     const int rate = model->sampleRate();
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
-    auto awaited7 = onBackgroundPool([model, samples = std::move(samples), rate] { return model->transcribe(samples, rate); });
-    co_return co_await std::move(awaited7);
+    auto transcribing = onBackgroundPool([model, samples = std::move(samples), rate] { return model->transcribe(samples, rate); });
+    co_return co_await std::move(transcribing);
 }
 
 }  // namespace
@@ -90,8 +90,8 @@ CantorelOmnilingualCoreMLEngine::CantorelOmnilingualCoreMLEngine(const keelbase:
                       [](Package& p, std::string repository) { return p.loadOmnilingualCoreML(std::move(repository), {}); }) {}
 
 QCoro::Task<TranscriptionResult> CantorelOmnilingualCoreMLEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    auto awaited8 = ensureLoaded();
-    auto model = co_await std::move(awaited8);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     auto awaited9 = tracked(omnilingualText(std::move(model), request));
     auto text = co_await std::move(awaited9);
     co_return result(std::move(text), std::nullopt, std::nullopt, "cantorel/omnilingual-300m-coreml");
@@ -115,8 +115,8 @@ CantorelOmnilingualMLXEngine::Variant CantorelOmnilingualMLXEngine::parseVariant
 }
 
 QCoro::Task<TranscriptionResult> CantorelOmnilingualMLXEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    auto awaited10 = ensureLoaded();
-    auto model = co_await std::move(awaited10);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     auto awaited11 = tracked(omnilingualText(std::move(model), request));
     auto text = co_await std::move(awaited11);
     co_return result(std::move(text), std::nullopt, std::nullopt, "cantorel/omnilingual-mlx");

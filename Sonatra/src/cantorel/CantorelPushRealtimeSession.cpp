@@ -34,8 +34,8 @@ QCoro::Task<void> CantorelPushRealtimeSession::appendPCM16(PCMFrame frame, base:
     if (didComplete_) co_return;
     auto samples = CantorelAudioBridge::floatSamples(frame, model_->sampleRate());
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = onBackgroundPool([session = session_, samples = std::move(samples)] { return session->push(samples); });
-    auto partials = co_await std::move(awaited1);
+    auto pushing = onBackgroundPool([session = session_, samples = std::move(samples)] { return session->push(samples); });
+    auto partials = co_await std::move(pushing);
     for (const auto& partial : partials) {
         continuation_.yield({partial.text, partial.isFinal, !partial.isFinal});
         if (partial.isFinal) {
@@ -58,8 +58,8 @@ QCoro::Task<TranscriptionResult> CantorelPushRealtimeSession::finish(base::Cance
     }
     std::vector<CantorelPackage::Partial> finalised;
     try {
-        auto awaited2 = onBackgroundPool([session = session_] { return session->finalize(); });
-        finalised = co_await std::move(awaited2);
+        auto finalising = onBackgroundPool([session = session_] { return session->finalize(); });
+        finalised = co_await std::move(finalising);
     } catch (...) {
         continuation_.finish();
         throw;

@@ -35,28 +35,28 @@ std::optional<Package::WordBoosting> CantorelNemotronEngine::wordBoosting(const 
 
 QCoro::Task<TranscriptionResult> CantorelNemotronEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = ensureLoaded();
-    auto model = co_await std::move(awaited1);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     const int rate = model->sampleRate();
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
     auto language = CantorelLanguage::plain(request.languageRoute.providerLanguage);
-    auto awaited2 = tracked(onBackgroundPool([model, samples = std::move(samples), rate, language,
+    auto transcribing = tracked(onBackgroundPool([model, samples = std::move(samples), rate, language,
                                                    boosting = wordBoosting(request.providerOptions)] {
         return model->transcribe(samples, rate, language, true, boosting);
     }));
-    auto text = co_await std::move(awaited2);
+    auto text = co_await std::move(transcribing);
     co_return TranscriptionResult{std::move(text), std::nullopt, std::move(language), std::nullopt, "cantorel/nemotron-streaming"};
 }
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> CantorelNemotronEngine::startRealtimeSession(LocalTranscriptionRequest request,
                                                                                                         base::CancellationToken) {
-    auto awaited3 = ensureLoaded();
-    auto model = co_await std::move(awaited3);
-    auto awaited4 = tracked(onBackgroundPool([model, language = CantorelLanguage::plain(request.languageRoute.providerLanguage),
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
+    auto opening = tracked(onBackgroundPool([model, language = CantorelLanguage::plain(request.languageRoute.providerLanguage),
                                                       boosting = wordBoosting(request.providerOptions)] {
         return model->makeSession(language, boosting);
     }));
-    auto session = co_await std::move(awaited4);
+    auto session = co_await std::move(opening);
     co_return std::make_shared<CantorelNemotronPushRealtimeSession>(std::move(model), std::move(session));
 }
 
@@ -66,23 +66,23 @@ CantorelParakeetStreamingEngine::CantorelParakeetStreamingEngine(const keelbase:
                       [](Package& p, std::string repository) { return p.loadParakeetEOU(std::move(repository), {}); }) {}
 
 QCoro::Task<TranscriptionResult> CantorelParakeetStreamingEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    auto awaited5 = ensureLoaded();
-    auto model = co_await std::move(awaited5);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
     const int rate = model->sampleRate();
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
     auto language = CantorelLanguage::plain(request.languageRoute.providerLanguage);
-    auto awaited6 = tracked(
+    auto transcribing = tracked(
         onBackgroundPool([model, samples = std::move(samples), rate, language] { return model->transcribe(samples, rate, language); }));
-    auto text = co_await std::move(awaited6);
+    auto text = co_await std::move(transcribing);
     co_return TranscriptionResult{std::move(text), std::nullopt, std::move(language), std::nullopt, "cantorel/parakeet-streaming"};
 }
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> CantorelParakeetStreamingEngine::startRealtimeSession(LocalTranscriptionRequest,
                                                                                                                  base::CancellationToken) {
-    auto awaited7 = ensureLoaded();
-    auto model = co_await std::move(awaited7);
-    auto awaited8 = tracked(onBackgroundPool([model] { return model->makeSession(); }));
-    auto session = co_await std::move(awaited8);
+    auto loading = ensureLoaded();
+    auto model = co_await std::move(loading);
+    auto opening = tracked(onBackgroundPool([model] { return model->makeSession(); }));
+    auto session = co_await std::move(opening);
     co_return std::make_shared<CantorelParakeetPushRealtimeSession>(std::move(model), std::move(session));
 }
 

@@ -81,8 +81,8 @@ QCoro::Task<std::shared_ptr<CantorelSpeakerIsolator>> CantorelSpeakerIsolator::m
     auto state = std::make_shared<State>();
     state->package = installed(packages);
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = state->package->loadVAD({});
-    state->vad = co_await std::move(awaited1);
+    auto loading = state->package->loadVAD({});
+    state->vad = co_await std::move(loading);
     auto awaited2 = state->package->loadSpeakerEmbedding({});
     state->embedder = co_await std::move(awaited2);
     state->processor = state->package->makeVADProcessor(state->vad);
@@ -91,23 +91,23 @@ QCoro::Task<std::shared_ptr<CantorelSpeakerIsolator>> CantorelSpeakerIsolator::m
 }
 
 QCoro::Task<std::optional<CantorelSpeakerIsolator::Segment>> CantorelSpeakerIsolator::process(PCMFrame frame) {
-    auto awaited3 = onQueue(*queue_, [state = state_, frame = std::move(frame)] {
+    auto work = onQueue(*queue_, [state = state_, frame = std::move(frame)] {
         auto segment = state->process(frame);
         return std::pair{std::move(segment), state->referenceEmbedding.has_value()};
     });
-    auto [ended, enrolled] = co_await std::move(awaited3);
+    auto [ended, enrolled] = co_await std::move(work);
     hasReference_ = enrolled;
     co_return std::move(ended);
 }
 
 QCoro::Task<void> CantorelSpeakerIsolator::reset() {
-    auto awaited4 = onQueue(*queue_, [state = state_] {
+    auto work = onQueue(*queue_, [state = state_] {
         state->referenceEmbedding.reset();
         state->currentSegmentSamples.clear();
         state->insideSpeech = false;
         state->processor->reset();
     });
-    co_await std::move(awaited4);
+    co_await std::move(work);
     hasReference_ = false;
 }
 
@@ -132,14 +132,14 @@ CantorelVoiceActivityDetector::~CantorelVoiceActivityDetector() = default;
 QCoro::Task<std::shared_ptr<CantorelVoiceActivityDetector>> CantorelVoiceActivityDetector::make(EnginePackages packages) {
     auto package = installed(packages);
     auto state = std::make_shared<State>();
-    auto awaited7 = package->loadVAD({});
-    state->vad = co_await std::move(awaited7);
+    auto loading = package->loadVAD({});
+    state->vad = co_await std::move(loading);
     state->processor = package->makeVADProcessor(state->vad);
     co_return std::make_shared<CantorelVoiceActivityDetector>(std::move(state));
 }
 
 QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::detect(PCMFrame frame, bool tracked) {
-    auto awaited8 = onQueue(*queue_, [state = state_, frame = std::move(frame), tracked] {
+    auto work = onQueue(*queue_, [state = state_, frame = std::move(frame), tracked] {
         auto events = state->processor->process(CantorelAudioBridge::floatSamples(frame, analysisRate));
         VADFrameDecision decision{false, any(events, Package::VADEvent::speechStart), any(events, Package::VADEvent::speechEnd)};
         if (tracked) {
@@ -150,7 +150,7 @@ QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::detect(PCMFrame fra
         }
         return decision;
     });
-    co_return co_await std::move(awaited8);
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::process(PCMFrame frame) { return detect(std::move(frame), false); }
@@ -158,11 +158,11 @@ QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::process(PCMFrame fr
 QCoro::Task<VADFrameDecision> CantorelVoiceActivityDetector::processTracked(PCMFrame frame) { return detect(std::move(frame), true); }
 
 QCoro::Task<void> CantorelVoiceActivityDetector::reset() {
-    auto awaited9 = onQueue(*queue_, [state = state_] {
+    auto work = onQueue(*queue_, [state = state_] {
         state->processor->reset();
         state->insideSpeech = false;
     });
-    co_await std::move(awaited9);
+    co_await std::move(work);
 }
 
 QCoro::Task<void> CantorelVoiceActivityDetector::unload() {

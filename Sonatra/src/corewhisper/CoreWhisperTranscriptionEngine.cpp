@@ -46,11 +46,11 @@ std::string transcriptOf(const std::vector<Package::Result>& results) {
 QCoro::Task<void> producePreviews(std::shared_ptr<Package::Pipeline> pipeline, std::vector<float> samples, Package::DecodingOptions options,
                                   Previews::Continuation previews, base::CancellationToken token) {
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = pipeline->transcribe(std::move(samples), std::move(options), [previews, token](const std::string& soFar) {
+    auto transcribing = pipeline->transcribe(std::move(samples), std::move(options), [previews, token](const std::string& soFar) {
         if (auto text = base::trimmed(soFar); !text.empty()) previews.yield(std::move(text));
         return !token.isCancelled();
     });
-    auto results = co_await std::move(awaited1);
+    auto results = co_await std::move(transcribing);
     if (auto text = transcriptOf(results); !text.empty()) previews.yield(std::move(text));
 }
 
@@ -62,7 +62,7 @@ CoreWhisperTranscriptionEngine::CoreWhisperTranscriptionEngine(std::string model
 
 QCoro::Task<std::shared_ptr<CoreWhisperTranscriptionEngine>> CoreWhisperTranscriptionEngine::make(std::string modelID, std::filesystem::path modelURL,
                                                                                                   std::shared_ptr<CoreWhisperPackage> package) {
-    auto awaited2 = package->makePipeline({
+    auto making = package->makePipeline({
         .modelFolder = std::move(modelURL),
         .load = true,
         .prewarm = true,
@@ -71,7 +71,7 @@ QCoro::Task<std::shared_ptr<CoreWhisperTranscriptionEngine>> CoreWhisperTranscri
         .verbose = false,
         .logLevel = CoreWhisperPackage::LogLevel::none,
     });
-    auto pipeline = co_await std::move(awaited2);
+    auto pipeline = co_await std::move(making);
     co_return std::make_shared<CoreWhisperTranscriptionEngine>(std::move(modelID), std::move(package), std::move(pipeline));
 }
 
@@ -102,8 +102,8 @@ CoreWhisperPackage::DecodingOptions CoreWhisperTranscriptionEngine::decodingOpti
 
 QCoro::Task<TranscriptionResult> CoreWhisperTranscriptionEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto samples = samplesOf(request);
-    auto awaited3 = pipeline_->transcribe(std::move(samples), decodingOptions(request), {});
-    auto results = co_await std::move(awaited3);
+    auto transcribing = pipeline_->transcribe(std::move(samples), decodingOptions(request), {});
+    auto results = co_await std::move(transcribing);
     auto text = transcriptOf(results);
     if (text.empty()) throw CoreWhisperTranscriptionError::emptyTranscript();
     auto language = request.languageRoute.providerLanguage;

@@ -17,8 +17,8 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> CoreWhisperTranscriptionE
     if (!CoreWhisperModelSupport::isModelInstalled(modelURL)) throw CoreWhisperTranscriptionError::modelNotInstalled();
     if (!package_) throw LocalEnginePackageError::runtimeUnavailable("CoreWhisper");
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = CoreWhisperTranscriptionEngine::make(descriptor.id, std::move(modelURL), package_);
-    co_return co_await std::move(awaited1);
+    auto making = CoreWhisperTranscriptionEngine::make(descriptor.id, std::move(modelURL), package_);
+    co_return co_await std::move(making);
 }
 
 }  // namespace sonatra

@@ -12,10 +12,10 @@ MLXSenseVoiceEngine::MLXSenseVoiceEngine(std::string modelID, std::shared_ptr<ML
 QCoro::Task<TranscriptionResult> MLXSenseVoiceEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, keelbase::LocalTranscriptionEngineType::senseVoice);
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = onBackgroundPool([model = model_, audio = std::move(input.audioArray),
+    auto generating = onBackgroundPool([model = model_, audio = std::move(input.audioArray),
                                              language = input.configuration.language.value_or("auto"),
                                              useITN = input.configuration.useITN] { return model->generate(audio, language, useITN, false); });
-    auto output = co_await std::move(awaited1);
+    auto output = co_await std::move(generating);
     co_return MLXEngineSupport::makeMLXTranscriptionResult(request, output, "MLX SenseVoice");
 }
 

@@ -97,8 +97,8 @@ QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::feedLoop(Weak weak, ba
         }
         try {
             // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-            auto awaited1 = platform::Scheduler::shared().sleep(feedingPeriod, token);
-            co_await std::move(awaited1);
+            auto pause = platform::Scheduler::shared().sleep(feedingPeriod, token);
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
             co_return;
         }
@@ -181,8 +181,8 @@ void QwenNativeRealtimeTranscriptionSession::scheduleFinishTimeoutIfNeeded() {
 
 QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::finishTimeout(Weak weak, base::CancellationToken token) {
     try {
-        auto awaited3 = platform::Scheduler::shared().sleep(finalTextWait, token);
-        co_await std::move(awaited3);
+        auto pause = platform::Scheduler::shared().sleep(finalTextWait, token);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         co_return;
     }

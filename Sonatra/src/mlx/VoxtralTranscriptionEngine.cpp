@@ -21,9 +21,9 @@ QCoro::Task<TranscriptionResult> VoxtralTranscriptionEngine::transcribe(LocalTra
     auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(request.audioFrames);
     if (samples.empty()) throw SonatraError::emptyAudio();
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
-    auto awaited1 = onBackgroundPool(
+    auto transcribing = onBackgroundPool(
         [transcriber = transcriber_, samples = std::move(samples)] { return transcriber->transcribe(samples, 0.0f); });
-    auto text = co_await std::move(awaited1);
+    auto text = co_await std::move(transcribing);
     text = base::trimmed(text);
     if (text.empty()) throw MLXTranscriptionError::emptyTranscript();
     co_return TranscriptionResult{

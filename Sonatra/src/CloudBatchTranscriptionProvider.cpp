@@ -13,6 +13,7 @@
 #include <base/JsonCoding.h>
 #include <base/Text.h>
 #include <base/Utf8.h>
+#include "ProviderOptionFlags.h"
 
 namespace sonatra {
 
@@ -31,13 +32,6 @@ std::optional<double> numberOption(const TranscriptionRequest& request, const st
     if (found == request.providerOptions.end()) return std::nullopt;
     if (const double* number = found->second.numberValue()) return *number;
     return std::nullopt;
-}
-
-bool booleanOption(const TranscriptionRequest& request, const std::string& key) {
-    auto found = request.providerOptions.find(key);
-    if (found == request.providerOptions.end()) return false;
-    const bool* flag = found->second.booleanValue();
-    return flag && *flag;
 }
 
 // "a, b" -> ["a","b"]; blank pieces dropped.
@@ -103,7 +97,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAsse
     } else {
         body["language_detection"] = true;
     }
-    if (booleanOption(request, "speaker_labels")) body["speaker_labels"] = true;
+    if (detail::booleanOption(request.providerOptions, "speaker_labels")) body["speaker_labels"] = true;
     if (auto prompt = promptText(request))
         body["keyterms_prompt"] = detail::terms(*prompt, ",");
     const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript"),
@@ -148,7 +142,7 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoni
     if (auto description = optionString("context_description", request)) context["text"] = *description;
     if (!context.empty()) body["context"] = context;
     for (const char* flag : {"language_hints_strict", "enable_speaker_diarization", "enable_language_identification"})
-        if (booleanOption(request, flag)) body[flag] = true;
+        if (detail::booleanOption(request.providerOptions, flag)) body[flag] = true;
     const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "transcriptions"),
                                             bearerThen(key, {"Content-Type", "application/json"}), bytesOf(base::writeJson(body)));
     const auto created = co_await httpClient_->data(create, token);
@@ -309,7 +303,7 @@ URLRequest CloudBatchTranscriptionProvider::elevenLabsRequest(const Transcriptio
     const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
     MultipartUpload::Fields fields{{"model_id", modelID_}};
     if (auto code = ElevenLabsLanguageSupport::normalized(request.languageRoute.providerLanguage)) fields.emplace_back("language_code", *code);
-    if (booleanOption(request, "enable_speaker_diarization")) fields.emplace_back("diarize", "true");
+    if (detail::booleanOption(request.providerOptions, "enable_speaker_diarization")) fields.emplace_back("diarize", "true");
     const auto key = credential("api-key");
     const auto upload = MultipartUpload::make(fields, wav);
     return detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "speech-to-text"),
@@ -332,7 +326,7 @@ URLRequest CloudBatchTranscriptionProvider::mistralRequest(const TranscriptionRe
     MultipartUpload::Fields fields{{"model", modelID_}};
     if (const auto& language = request.languageRoute.providerLanguage) fields.emplace_back("language", *language);
     if (auto temperature = numberOption(request, "temperature")) fields.emplace_back("temperature", detail::temperatureText(*temperature));
-    if (booleanOption(request, "diarize")) fields.emplace_back("diarize", "true");
+    if (detail::booleanOption(request.providerOptions, "diarize")) fields.emplace_back("diarize", "true");
     if (auto bias = optionString("context_bias", request)) fields.emplace_back("context_bias", contextBiasJSON(*bias));
     const auto key = credential("api-key");
     const auto upload = MultipartUpload::make(fields, wav);

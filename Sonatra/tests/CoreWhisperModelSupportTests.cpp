@@ -1,6 +1,7 @@
 #include <sonatra/models/CoreWhisperModelSupport.h>
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
+#include <sonatra/testing/FakeCoreWhisperPackage.h>
 
 #include <keelbase/TranscriptionProviderCatalog.h>
 #include <mirelunestorage/SonatraSettingsPersistence.h>
@@ -46,7 +47,7 @@ TEST(CoreWhisperModelSupportTest, ConvertsFramesToFloats) {
 }
 
 // Answers each download from a script and records what it was asked.
-class ScriptedCoreWhisperPackage final : public CoreWhisperPackage {
+class ScriptedCoreWhisperPackage final : public testing::FakeCoreWhisperPackage {
 public:
     std::vector<ModelDownload> requests;
     std::deque<std::function<fs::path()>> answers;

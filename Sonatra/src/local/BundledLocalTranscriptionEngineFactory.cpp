@@ -1,6 +1,8 @@
 #include <sonatra/local/BundledLocalTranscriptionEngineFactory.h>
 
 #include <sonatra/LocalTranscriptionEngineError.h>
+#include <sonatra/cantorel/CantorelEngineLoader.h>
+#include <sonatra/mlx/MLXTranscriptionEngineLoader.h>
 #include <sonatra/system/AppleSpeechTranscriptionEngine.h>
 #include <sonatra/whisper/FoundationSonatraProcessRunner.h>
 
@@ -10,28 +12,45 @@ namespace sonatra {
 
 using keelbase::LocalTranscriptionArtifactFormat;
 
-BundledLocalTranscriptionEngineFactory::BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory)
-    : whisperCppFactory(std::move(whisperCppFactory)) {}
+BundledLocalTranscriptionEngineFactory::BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory,
+                                                                               EnginePackages packages)
+    : coreWhisperFactory(packages.coreWhisper), whisperCppFactory(std::move(whisperCppFactory)), packages(std::move(packages)) {}
 
 BundledLocalTranscriptionEngineFactory BundledLocalTranscriptionEngineFactory::standard() {
     return BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory(
         std::nullopt, std::make_shared<FoundationSonatraProcessRunner>(), platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp")));
 }
 
-QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscriptionEngineFactory::loadEngine(
+namespace {
+
+QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> ready(std::shared_ptr<LocalTranscriptionEngine> engine) { co_return engine; }
+
+}  // namespace
+
+QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscriptionEngineFactory::loading(
     keelbase::LocalTranscriptionModelDescriptor descriptor, std::filesystem::path modelURL, base::CancellationToken token) {
     switch (descriptor.artifactFormat) {
     case LocalTranscriptionArtifactFormat::whisperCppModel:
-        co_return co_await whisperCppFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
+        return whisperCppFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
     case LocalTranscriptionArtifactFormat::systemSpeech:
-        co_return std::make_shared<AppleSpeechTranscriptionEngine>(descriptor.id);
-    case LocalTranscriptionArtifactFormat::coreWhisperManaged:
+        return ready(std::make_shared<AppleSpeechTranscriptionEngine>(descriptor.id));
     case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
+        return MLXTranscriptionEngineLoader::loadEngine(std::move(descriptor), std::move(modelURL), packages);
+    case LocalTranscriptionArtifactFormat::coreWhisperManaged:
+        return coreWhisperFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
     case LocalTranscriptionArtifactFormat::cantorelModule:
+        return CantorelEngineLoader::loadEngine(std::move(descriptor), std::move(modelURL), packages);
     case LocalTranscriptionArtifactFormat::unknown:
         break;
     }
     throw LocalTranscriptionEngineError::unsupportedArtifact(descriptor.id, descriptor.artifactFormat);
+}
+
+QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscriptionEngineFactory::loadEngine(
+    keelbase::LocalTranscriptionModelDescriptor descriptor, std::filesystem::path modelURL, base::CancellationToken token) {
+    // Made apart from the co_await: GCC 12 may destroy a temporary of a co_await expression twice.
+    auto engine = loading(std::move(descriptor), std::move(modelURL), std::move(token));
+    co_return co_await std::move(engine);
 }
 
 }  // namespace sonatra

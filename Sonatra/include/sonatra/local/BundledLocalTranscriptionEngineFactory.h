@@ -1,14 +1,17 @@
 #pragma once
 
 #include <sonatra/LocalTranscriptionEngineFactory.h>
+#include <sonatra/corewhisper/CoreWhisperTranscriptionEngineFactory.h>
+#include <sonatra/packages/EnginePackages.h>
 #include <sonatra/whisper/WhisperCPPTranscriptionEngineFactory.h>
 
 namespace sonatra {
 
-// The program's engine factory: picks the engine by the model's artifact format. Formats whose
-// engines this build lacks fail with unsupportedArtifact naming the format.
+// The program's engine factory: picks the engine by the model's artifact format; the package
+// engines run on the process's engine packages.
 struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFactory {
-    explicit BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory);
+    explicit BundledLocalTranscriptionEngineFactory(WhisperCPPTranscriptionEngineFactory whisperCppFactory,
+                                                    EnginePackages packages = EnginePackages::process());
 
     // The whisper.cpp tool found by the program's locator, run by a FoundationSonatraProcessRunner
     // in the user's private temporary folder.
@@ -18,7 +21,13 @@ struct BundledLocalTranscriptionEngineFactory final : LocalTranscriptionEngineFa
                                                                       std::filesystem::path modelURL,
                                                                       base::CancellationToken token = {}) override;
 
+    // The engine's load by artifact format; throws for a format no engine serves.
+    QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> loading(keelbase::LocalTranscriptionModelDescriptor descriptor,
+                                                                   std::filesystem::path modelURL, base::CancellationToken token);
+
+    CoreWhisperTranscriptionEngineFactory coreWhisperFactory;  // over the packages' CoreWhisper package
     WhisperCPPTranscriptionEngineFactory whisperCppFactory;
+    EnginePackages packages;  // handed to the package engines' loaders
 };
 
 }  // namespace sonatra

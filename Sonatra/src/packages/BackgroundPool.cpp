@@ -1,0 +1,10 @@
+#include "BackgroundPool.h"
+
+namespace sonatra {
+
+QThreadPool& sharedBackgroundPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+}  // namespace sonatra

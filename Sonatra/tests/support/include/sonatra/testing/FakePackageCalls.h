@@ -1,0 +1,38 @@
+#pragma once
+
+#include <base/Error.h>
+#include <base/JsonCoding.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sonatra::testing {
+
+// One call a fake engine package received.
+struct FakePackageCall {
+    std::string name;
+    base::Json arguments;
+    bool blocking = false;  // a blocking call, as opposed to an awaited one or a stream
+    bool onMainThread = false;
+};
+
+// What a fake package was asked, in order. Safe from any thread.
+class FakePackageCalls {
+public:
+    void record(std::string name, base::Json arguments, bool blocking);
+    std::vector<FakePackageCall> all() const;
+    std::vector<FakePackageCall> named(const std::string& name) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<FakePackageCall> calls_;
+};
+
+// The fakes' own failures: a folder that holds no script, or a scripted error.
+class FakePackageError : public base::Error {
+public:
+    explicit FakePackageError(const std::string& message) : base::Error("FakePackageError", 1, message) {}
+};
+
+}  // namespace sonatra::testing

@@ -33,11 +33,11 @@ const TextMeasurer& TextMeasurer::shared() {
 
 void TextMeasurer::setShared(const TextMeasurer* measurer) { installed() = measurer; }
 
-QFont qFont(const FontSpec& spec) {
-    QFont font = spec.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
-    if (!spec.monospaced && !spec.family.empty() && spec.family != "System") font.setFamily(QString::fromStdString(spec.family));
-    font.setPointSizeF(spec.size * 72.0 / logicalDpi());
-    font.setWeight(QFont::Weight(spec.weight));
+QFont qFont(const FontSpec& requested) {
+    QFont font = requested.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
+    if (!requested.monospaced && !requested.family.empty() && requested.family != "System") font.setFamily(QString::fromStdString(requested.family));
+    font.setPointSizeF(requested.size * 72.0 / logicalDpi());
+    font.setWeight(QFont::Weight(requested.weight));
     return font;
 }
 

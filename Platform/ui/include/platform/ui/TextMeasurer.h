@@ -53,7 +53,7 @@ public:
     bool hasFamily(std::string_view family) const override;
 };
 
-// The QFont of a spec: "System" is the application font's family, "monospaced" the system
+// The QFont of a font description: "System" is the application font's family, "monospaced" the system
 // fixed font; the size becomes a point size of s × 72 ÷ logical DPI, so s points are s pixels.
 QFont qFont(const FontSpec& font);
 

@@ -1,6 +1,7 @@
+#include "CatalogRows.h"
+
 #include <keelbase/ASRLanguageCapabilityResolver.h>
 #include <keelbase/ASRLanguageSelection.h>
-#include <keelbase/SonatraDefaults.h>
 
 #include <base/JsonCoding.h>
 
@@ -113,10 +114,7 @@ TEST(ASRLanguageSelectionTest, LimitedToSupportedCodes) {
     for (const auto& c : cases) EXPECT_EQ(ASRLanguageSelection(c.selected).limited(c.supported).orderedLanguageCodes(), c.expected);
 }
 
-const TranscriptionProviderDescriptor& row(const std::string& id) {
-    const auto& rows = SonatraDefaults::transcriptionProviders();
-    return *std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id == id; });
-}
+using catalog_test::row;
 
 TEST(ASRLanguageCapabilityTest, CloudRows) {
     const auto single = [](Automatic automatic) { return Capability::singleLanguage(std::move(automatic)); };

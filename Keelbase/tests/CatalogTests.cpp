@@ -1,3 +1,5 @@
+#include "CatalogRows.h"
+
 #include <keelbase/SonatraDefaults.h>
 #include <keelbase/TranscriptionProviderCatalog.h>
 
@@ -14,13 +16,8 @@ using namespace keelbase;
 using Engine = LocalTranscriptionEngineType;
 using Format = LocalTranscriptionArtifactFormat;
 
-const std::vector<TranscriptionProviderDescriptor>& rows() { return SonatraDefaults::transcriptionProviders(); }
-
-const TranscriptionProviderDescriptor& row(const std::string& id) {
-    auto found = std::find_if(rows().begin(), rows().end(), [&](const auto& r) { return r.id == id; });
-    if (found == rows().end()) throw std::runtime_error("no row " + id);
-    return *found;
-}
+using catalog_test::row;
+using catalog_test::rows;
 
 const LocalTranscriptionModelDescriptor& modelOf(const std::string& id) { return *row(id).backend.localModel(); }
 const CloudTranscriptionProviderDescriptor& serviceOf(const std::string& id) { return *row(id).backend.cloudProvider(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/testing/ScriptedModifierKeyState.h>
+#include <keyvarn/ModifierFlags.h>
 #include <keyvarn/ShortcutKey.h>
 
 #include <platform/KeyboardLayout.h>
@@ -12,6 +13,16 @@
 #include <ostream>
 
 namespace keyvarn {
+
+// Shorthands of the shortcut tests.
+using Input = ShortcutKey::Input;
+using Sides = SidedModifierFlags;
+inline constexpr auto command = ModifierFlags::command;
+inline constexpr auto shift = ModifierFlags::shift;
+inline constexpr auto option = ModifierFlags::option;
+inline constexpr auto control = ModifierFlags::control;
+inline constexpr auto function = ModifierFlags::function;
+inline constexpr auto modifierOnly = ShortcutKey::modifierOnlyKeyCode;
 
 // Readable failure messages: the stored form of the shortcut.
 inline void PrintTo(const ShortcutKey& shortcut, std::ostream* out) { *out << base::writeJson(base::encode(shortcut)); }

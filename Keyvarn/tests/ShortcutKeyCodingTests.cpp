@@ -15,12 +15,6 @@
 namespace keyvarn {
 namespace {
 
-using Input = ShortcutKey::Input;
-using Sides = SidedModifierFlags;
-constexpr auto command = ModifierFlags::command;
-constexpr auto shift = ModifierFlags::shift;
-constexpr auto option = ModifierFlags::option;
-constexpr auto control = ModifierFlags::control;
 
 const ShortcutKey commandShiftK{40, command | shift, Sides::leftCommand | Sides::leftShift};
 const ShortcutKey optionMiddleMouse{Input::mouseButton(2), option, Sides()};

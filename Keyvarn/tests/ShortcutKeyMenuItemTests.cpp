@@ -12,8 +12,6 @@
 namespace keyvarn {
 namespace {
 
-using Input = ShortcutKey::Input;
-using Sides = SidedModifierFlags;
 
 class ShortcutKeyMenuItemTest : public ::testing::Test {
     ScopedKeyboardLayout layout_{platform::testing::FixedKeyboardLayout::us()};

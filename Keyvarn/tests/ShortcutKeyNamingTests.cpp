@@ -13,14 +13,6 @@
 namespace keyvarn {
 namespace {
 
-using Input = ShortcutKey::Input;
-using Sides = SidedModifierFlags;
-constexpr auto command = ModifierFlags::command;
-constexpr auto shift = ModifierFlags::shift;
-constexpr auto option = ModifierFlags::option;
-constexpr auto control = ModifierFlags::control;
-constexpr auto function = ModifierFlags::function;
-constexpr auto modifierOnly = ShortcutKey::modifierOnlyKeyCode;
 
 class ShortcutKeyNamingTest : public ::testing::Test {
     ScopedKeyboardLayout layout_{platform::testing::FixedKeyboardLayout::us()};

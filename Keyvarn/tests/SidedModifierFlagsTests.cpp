@@ -15,7 +15,6 @@ inline void PrintTo(const SidedModifierFlags& flags, std::ostream* out) { *out <
 
 namespace {
 
-using Sides = SidedModifierFlags;
 constexpr Sides everySide = Sides::allShift | Sides::allControl | Sides::allOption | Sides::allCommand;
 
 TEST(SidedModifierFlagsTest, SidesFromDeviceBitsOfEventFlags) {

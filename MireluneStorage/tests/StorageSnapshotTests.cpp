@@ -23,7 +23,7 @@ base::Json patched(const std::string& fixtureName, const char* patch) {
 // Key order carries no meaning, so documents are compared with their keys sorted.
 base::Json unordered(const base::Json& document) { return platform::testing::withSortedKeys(document); }
 
-base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using platform::testing::bytes;
 
 TEST(StorageSnapshotTest, ReadingDocuments) {
     struct Case {

@@ -29,7 +29,7 @@ namespace {
 using Defaults = platform::UserDefaults;
 using platform::testing::fixture;
 
-base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using platform::testing::bytes;
 std::string textOf(const base::Bytes& data) { return {data.begin(), data.end()}; }
 
 std::optional<std::string> storedText(const Defaults& defaults, const std::string& name) {

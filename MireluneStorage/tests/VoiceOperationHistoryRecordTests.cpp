@@ -1,5 +1,7 @@
 #include <mirelunestorage/VoiceOperationHistoryRecord.h>
 
+#include <platform/testing/Testing.h>
+
 #include <gtest/gtest.h>
 
 namespace mirelunestorage {
@@ -10,7 +12,7 @@ using keelbase::VoiceOperationHistoryEntry;
 using keelbase::VoiceOperationHistoryFailureStatus;
 using keelbase::VoiceOperationHistoryKind;
 
-base::Bytes bytes(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
+using platform::testing::bytes;
 
 VoiceOperationHistoryEntry minimalEntry() {
     VoiceOperationHistoryEntry entry;

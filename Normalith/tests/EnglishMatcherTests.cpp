@@ -12,14 +12,14 @@ namespace {
 
 using Matcher = std::function<std::optional<TokenMatch>(const EnglishITNProcessor&, const Tokens&, std::size_t)>;
 
-struct Case {
+struct MatcherCase {
     std::string spoken;
     std::optional<std::string> written;  // the text with the match at `index` applied; none for no match
     std::size_t index = 0;
 };
 
 // The text with the matcher's answer at the case's index in place of the tokens it covers.
-std::optional<std::string> rewritten(const Matcher& matcher, const Case& c) {
+std::optional<std::string> rewritten(const Matcher& matcher, const MatcherCase& c) {
     static const EnglishITNProcessor english;
     const Tokens tokens = tokenize(c.spoken);
     const auto match = matcher(english, tokens, c.index);
@@ -33,7 +33,7 @@ std::optional<std::string> rewritten(const Matcher& matcher, const Case& c) {
     return text;
 }
 
-void expectRewritten(const Matcher& matcher, const std::vector<Case>& cases) {
+void expectRewritten(const Matcher& matcher, const std::vector<MatcherCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(rewritten(matcher, c), c.written) << "spoken: " << c.spoken << " at " << c.index;
 }
 

@@ -8,7 +8,7 @@
 namespace normalith {
 namespace {
 
-struct Case {
+struct TextPassCase {
     std::string input;
     std::string output;
 };
@@ -19,7 +19,7 @@ const EnglishTextPasses& passes() {
 }
 
 TEST(EnglishTextPassTest, TelephoneNumbers) {
-    const std::vector<Case> cases = {
+    const std::vector<TextPassCase> cases = {
         {"", ""},
         {"call 5 5 5 1 2 3 4", "call 555-1234"},
         {"5 5 5 1 2 3 4 5 6 7", "555-123-4567"},
@@ -48,7 +48,7 @@ TEST(EnglishTextPassTest, TelephoneNumbers) {
 }
 
 TEST(EnglishTextPassTest, ElectronicAddresses) {
-    const std::vector<Case> cases = {
+    const std::vector<TextPassCase> cases = {
         {"write to me, kim at example dot com", "write to me, kim@example.com"},
         {"kim dot lee at mail dot example dot org", "kim.lee@mail.example.org"},
         {"KIM AT EXAMPLE DOT NET", "KIM@EXAMPLE.NET"},
@@ -76,7 +76,7 @@ TEST(EnglishTextPassTest, ElectronicAddresses) {
 }
 
 TEST(EnglishTextPassTest, DigitWords) {
-    const std::vector<Case> cases = {
+    const std::vector<TextPassCase> cases = {
         {"double five", "5 5"},
         {"Double Five", "5 5"},
         {"triple zero", "0 0 0"},

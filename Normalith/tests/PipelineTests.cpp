@@ -10,13 +10,13 @@
 namespace normalith {
 namespace {
 
-struct Case {
+struct PipelineCase {
     std::string spoken;
     std::string written;
 };
 
 // Checks every pair and lists it, so a run shows what each language does.
-void expectWritten(const ITNLanguageProcessor& processor, const std::vector<Case>& cases) {
+void expectWritten(const ITNLanguageProcessor& processor, const std::vector<PipelineCase>& cases) {
     for (const auto& c : cases) {
         const std::string written = processor.normalize(c.spoken);
         EXPECT_EQ(written, c.written) << "spoken: " << c.spoken;
@@ -122,7 +122,7 @@ TEST(ChinesePipelineTest, WordsRangesDatesTimesQuantitiesAndNumerals) {
         {"三十二五", "三十二五"},  // holds the protected 十二五
         {"千千万万", "千千万万"},
     };
-    std::vector<Case> chinese, withoutChineseRules;
+    std::vector<PipelineCase> chinese, withoutChineseRules;
     for (const auto& c : cases) {
         chinese.push_back({c.spoken, c.written});
         withoutChineseRules.push_back({c.spoken, c.withoutChineseRules.value_or(c.written)});

@@ -9,7 +9,7 @@ namespace {
 using Groups = std::vector<std::string>;
 using Decide = std::function<std::optional<std::string>(const Groups&)>;
 
-struct Case {
+struct ReplaceCase {
     const char* name;
     const char* pattern;
     std::string text;
@@ -35,7 +35,7 @@ Decide giveUnless(std::string replacement, std::string declined = "\x01") {
 }
 
 template <typename Routine>
-void run(const std::vector<Case>& cases, Routine routine) {
+void run(const std::vector<ReplaceCase>& cases, Routine routine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Groups> calls;
@@ -49,7 +49,7 @@ void run(const std::vector<Case>& cases, Routine routine) {
 }
 
 TEST(ReplaceRegexTest, ReplacesLeftToRightAndNeverSearchesWhatItInserted) {
-    const std::vector<Case> cases = {
+    const std::vector<ReplaceCase> cases = {
         {"pattern that does not compile", "(", "a (b) c", wrapUnless(), "a (b) c", {}},
         {"no match", "([0-9]+)", "abc", wrapUnless(), "abc", {}},
         {"every match", "([0-9]+)", "a1b22", wrapUnless(), "a<1>b<22>", {{"1"}, {"22"}}},
@@ -74,7 +74,7 @@ TEST(ReplaceRegexTest, CaseInsensitiveMatchingIsTheCallersChoice) {
 }
 
 TEST(ChineseReplaceRegexTest, RestartsFromTheBeginningAfterEachReplacement) {
-    const std::vector<Case> cases = {
+    const std::vector<ReplaceCase> cases = {
         {"no match", "([0-9]+)", "abc", giveUnless("#"), "abc", {}},
         {"two matches, left first", "([0-9]+)", "a1b22", giveUnless("#"), "a#b#", {{"1"}, {"22"}}},
         // The declined match is met again after the restart.

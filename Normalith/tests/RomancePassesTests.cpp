@@ -10,7 +10,7 @@
 namespace normalith::romance {
 namespace {
 
-struct Case {
+struct RomancePassCase {
     std::string spoken;
     std::string written;
 };
@@ -21,7 +21,7 @@ std::string throughPasses(const std::vector<PatternPass>& passes, const std::str
     return result;
 }
 
-void expectPasses(const std::vector<PatternPass>& passes, const std::vector<Case>& cases) {
+void expectPasses(const std::vector<PatternPass>& passes, const std::vector<RomancePassCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(throughPasses(passes, c.spoken), c.written) << c.spoken;
 }
 

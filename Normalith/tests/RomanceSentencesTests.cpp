@@ -9,12 +9,12 @@
 namespace normalith {
 namespace {
 
-struct Case {
+struct SentenceCase {
     std::string spoken;
     std::string written;
 };
 
-void expectWritten(const char* language, const std::vector<Case>& cases) {
+void expectWritten(const char* language, const std::vector<SentenceCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(Normalith::normalize(c.spoken, language), c.written) << c.spoken;
 }
 

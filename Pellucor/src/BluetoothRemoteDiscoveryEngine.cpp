@@ -72,13 +72,13 @@ bool canSubscribe(const BluetoothCharacteristic& characteristic) {
 
 }  // namespace
 
-using Engine = BluetoothRemoteDiscoveryService::Engine;
+using DiscoveryEngine = BluetoothRemoteDiscoveryService::Engine;
 
-Engine::Engine(const BluetoothRemoteDiscoveryService& owner, platform::BluetoothCentralFactory makeCentral,
+DiscoveryEngine::Engine(const BluetoothRemoteDiscoveryService& owner, platform::BluetoothCentralFactory makeCentral,
                platform::QueueHandle queue)
     : owner_(owner), makeCentral_(std::move(makeCentral)), queue_(std::move(queue)) {}
 
-bool Engine::isSiriRemote(const std::optional<std::string>& name) {
+bool DiscoveryEngine::isSiriRemote(const std::optional<std::string>& name) {
     if (!name || name->empty()) return false;
     const std::string lower = base::lowercased(*name);
     if (std::ranges::any_of(rejectedNameParts, [&](std::string_view part) { return contains(lower, part); })) return false;
@@ -87,14 +87,14 @@ bool Engine::isSiriRemote(const std::optional<std::string>& name) {
     return looksLikeRemoteSerialName(*name);
 }
 
-bool Engine::isSiriRemotePeripheral(const base::UUID& id) const { return central_ && isSiriRemote(central_->name(id)); }
+bool DiscoveryEngine::isSiriRemotePeripheral(const base::UUID& id) const { return central_ && isSiriRemote(central_->name(id)); }
 
-std::string Engine::displayName(const base::UUID& id) const {
+std::string DiscoveryEngine::displayName(const base::UUID& id) const {
     std::optional<std::string> name = central_ ? central_->name(id) : std::nullopt;
     return name && !name->empty() ? *name : "Unnamed Device";
 }
 
-void Engine::startScanningOnBluetoothQueue() {
+void DiscoveryEngine::startScanningOnBluetoothQueue() {
     if (central_) {
         scanIfReady();
         return;
@@ -104,14 +104,14 @@ void Engine::startScanningOnBluetoothQueue() {
     central_ = makeCentral_(*this, queue_);
 }
 
-void Engine::stopScanningOnBluetoothQueue() {
+void DiscoveryEngine::stopScanningOnBluetoothQueue() {
     if (central_) central_->stopScan();
     isScanning_ = false;
     status_ = "Scan stopped";
     publishSnapshot();
 }
 
-void Engine::connectOnBluetoothQueue(const base::UUID& id) {
+void DiscoveryEngine::connectOnBluetoothQueue(const base::UUID& id) {
     if (!peripherals_.contains(id)) {
         status_ = "Device is no longer available";
         publishSnapshot();
@@ -122,13 +122,13 @@ void Engine::connectOnBluetoothQueue(const base::UUID& id) {
     if (central_) central_->connect(id);
 }
 
-void Engine::disconnectOnBluetoothQueue() {
+void DiscoveryEngine::disconnectOnBluetoothQueue() {
     if (connectedDeviceID_ && peripherals_.contains(*connectedDeviceID_) && central_) central_->cancelConnection(*connectedDeviceID_);
 }
 
-void Engine::centralDidUpdateState() { scanIfReady(); }
+void DiscoveryEngine::centralDidUpdateState() { scanIfReady(); }
 
-void Engine::scanIfReady() {
+void DiscoveryEngine::scanIfReady() {
     if (!central_) return;
     switch (central_->state()) {
     case BluetoothRadioState::unknown: status_ = "Waiting for Bluetooth state", isScanning_ = false; break;
@@ -146,7 +146,7 @@ void Engine::scanIfReady() {
     publishSnapshot();
 }
 
-void Engine::scanForRemotes() {
+void DiscoveryEngine::scanForRemotes() {
     for (const base::UUID& id : central_->retrieveConnectedPeripherals({std::string(UUIDs::batteryService)})) {
         if (!isSiriRemotePeripheral(id)) continue;
         peripherals_.insert(id);
@@ -156,13 +156,13 @@ void Engine::scanForRemotes() {
     central_->scanForPeripherals();
 }
 
-void Engine::storeDevice(const base::UUID& id, const std::string& name, int rssi, std::vector<std::string> serviceUUIDs) {
+void DiscoveryEngine::storeDevice(const base::UUID& id, const std::string& name, int rssi, std::vector<std::string> serviceUUIDs) {
     std::ranges::sort(serviceUUIDs);
     devices_[id] = {id, name, rssi, stateText(central_->peripheralState(id)), std::move(serviceUUIDs),
                     platform::Clock::shared().now()};
 }
 
-void Engine::didDiscover(const base::UUID& peripheral, const platform::BluetoothAdvertisement& advertisement, int rssi) {
+void DiscoveryEngine::didDiscover(const base::UUID& peripheral, const platform::BluetoothAdvertisement& advertisement, int rssi) {
     std::optional<std::string> name = advertisement.localName;
     if (!name || name->empty()) name = central_->name(peripheral);
     if (name && name->empty()) name.reset();
@@ -175,7 +175,7 @@ void Engine::didDiscover(const base::UUID& peripheral, const platform::Bluetooth
     publishSnapshot();
 }
 
-void Engine::didConnect(const base::UUID& peripheral) {
+void DiscoveryEngine::didConnect(const base::UUID& peripheral) {
     connectedDeviceID_ = peripheral;
     transportCharacteristicIDs_.clear();
     inputEnableCharacteristicIDs_.clear();
@@ -185,12 +185,12 @@ void Engine::didConnect(const base::UUID& peripheral) {
     publishSnapshot();
 }
 
-void Engine::didFailToConnect(const base::UUID& peripheral, const std::optional<std::string>& error) {
+void DiscoveryEngine::didFailToConnect(const base::UUID& peripheral, const std::optional<std::string>& error) {
     status_ = "Failed to connect to " + displayName(peripheral) + ": " + error.value_or("Unknown error");
     publishSnapshot();
 }
 
-void Engine::didDisconnect(const base::UUID& peripheral, const std::optional<std::string>&) {
+void DiscoveryEngine::didDisconnect(const base::UUID& peripheral, const std::optional<std::string>&) {
     if (connectedDeviceID_ == peripheral) connectedDeviceID_.reset();
     transportCharacteristicIDs_.clear();
     inputEnableCharacteristicIDs_.clear();
@@ -202,7 +202,7 @@ void Engine::didDisconnect(const base::UUID& peripheral, const std::optional<std
     if (isRemote) central_->connect(peripheral);
 }
 
-void Engine::didDiscoverServices(const base::UUID& peripheral, const std::optional<std::string>& error) {
+void DiscoveryEngine::didDiscoverServices(const base::UUID& peripheral, const std::optional<std::string>& error) {
     if (error) {
         status_ = "Service discovery failed: " + *error;
         publishSnapshot();
@@ -214,7 +214,7 @@ void Engine::didDiscoverServices(const base::UUID& peripheral, const std::option
     }
 }
 
-void Engine::didDiscoverCharacteristics(const base::UUID& peripheral, const platform::BluetoothGattService& service,
+void DiscoveryEngine::didDiscoverCharacteristics(const base::UUID& peripheral, const platform::BluetoothGattService& service,
                                         const std::optional<std::string>& error) {
     if (error) {
         status_ = "Characteristic discovery failed: " + *error;
@@ -224,7 +224,7 @@ void Engine::didDiscoverCharacteristics(const base::UUID& peripheral, const plat
     for (const BluetoothCharacteristic& characteristic : service.characteristics) configure(peripheral, characteristic);
 }
 
-void Engine::configure(const base::UUID& peripheral, const BluetoothCharacteristic& characteristic) {
+void DiscoveryEngine::configure(const base::UUID& peripheral, const BluetoothCharacteristic& characteristic) {
     const std::string_view uuid = characteristic.uuid;
     if (uuid == UUIDs::batteryLevel) {
         central_->readValue(peripheral, characteristic);
@@ -239,7 +239,7 @@ void Engine::configure(const base::UUID& peripheral, const BluetoothCharacterist
     if (uuid == UUIDs::hidReport) enableInputIfNeeded(peripheral, characteristic);
 }
 
-void Engine::enableInputIfNeeded(const base::UUID& peripheral, const BluetoothCharacteristic& characteristic) {
+void DiscoveryEngine::enableInputIfNeeded(const base::UUID& peripheral, const BluetoothCharacteristic& characteristic) {
     if (inputEnableCharacteristicIDs_.contains(characteristic.handle)) return;
     if (characteristic.properties & Property::write)
         central_->writeValue(peripheral, characteristic, {inputEnableValue}, platform::BluetoothWriteType::withResponse);
@@ -250,7 +250,7 @@ void Engine::enableInputIfNeeded(const base::UUID& peripheral, const BluetoothCh
     inputEnableCharacteristicIDs_.insert(characteristic.handle);
 }
 
-void Engine::didUpdateValue(const base::UUID&, const BluetoothCharacteristic& characteristic,
+void DiscoveryEngine::didUpdateValue(const base::UUID&, const BluetoothCharacteristic& characteristic,
                             const std::optional<std::vector<std::uint8_t>>& value, const std::optional<std::string>& error) {
     if (error || !value) return;
     if (characteristic.uuid == UUIDs::batteryLevel && !value->empty() && owner_.onBatteryLevelChanged)
@@ -261,7 +261,7 @@ void Engine::didUpdateValue(const base::UUID&, const BluetoothCharacteristic& ch
     if (!events.empty() && owner_.onTransportEvents) owner_.onTransportEvents(events);
 }
 
-void Engine::publishSnapshot() {
+void DiscoveryEngine::publishSnapshot() {
     if (status_ != lastPublishedStatus_ || isScanning_ != lastPublishedIsScanning_ ||
         connectedDeviceID_ != lastPublishedConnectedDeviceID_) {
         hasPendingSnapshot_ = false;
@@ -281,7 +281,7 @@ void Engine::publishSnapshot() {
         queue_);
 }
 
-void Engine::emitSnapshot() {
+void DiscoveryEngine::emitSnapshot() {
     BluetoothRemoteDiscoverySnapshot snapshot{status_, isScanning_, sortedDevicesForPublication(), connectedDeviceID_};
     lastPublishedStatus_ = status_;
     lastPublishedIsScanning_ = isScanning_;
@@ -289,7 +289,7 @@ void Engine::emitSnapshot() {
     if (owner_.onSnapshotChanged) owner_.onSnapshotChanged(snapshot);
 }
 
-std::vector<keelbase::BluetoothRemoteDevice> Engine::sortedDevicesForPublication() const {
+std::vector<keelbase::BluetoothRemoteDevice> DiscoveryEngine::sortedDevicesForPublication() const {
     std::vector<keelbase::BluetoothRemoteDevice> sorted;
     for (const auto& [id, device] : devices_) sorted.push_back(device);
     std::ranges::sort(sorted, [](const keelbase::BluetoothRemoteDevice& a, const keelbase::BluetoothRemoteDevice& b) {

@@ -9,7 +9,7 @@
 namespace pellucor {
 
 namespace Tests = PacketLoggerPayloadTests;
-using Engine = PacketLoggerCaptureService::Engine;
+using CaptureEngine = PacketLoggerCaptureService::Engine;
 
 namespace {
 
@@ -17,13 +17,13 @@ const QStringList toolArguments = {"convert", "-s", "-f", "nhdr"};
 
 }  // namespace
 
-Engine::Engine(const PacketLoggerCaptureService& owner, PacketLoggerSystem system) : owner_(owner), system_(std::move(system)) {}
+CaptureEngine::Engine(const PacketLoggerCaptureService& owner, PacketLoggerSystem system) : owner_(owner), system_(std::move(system)) {}
 
-Engine::~Engine() { stopCaptureProcesses(); }
+CaptureEngine::~Engine() { stopCaptureProcesses(); }
 
-bool Engine::isRunning() const { return process_ && process_->state() == QProcess::Running; }
+bool CaptureEngine::isRunning() const { return process_ && process_->state() == QProcess::Running; }
 
-void Engine::startCaptureOnQueue(std::optional<std::string> remoteAddress, std::optional<std::string> packetLoggerPath) {
+void CaptureEngine::startCaptureOnQueue(std::optional<std::string> remoteAddress, std::optional<std::string> packetLoggerPath) {
     if (isRunning()) {
         status_ = "PacketLogger capture is already running";
         publish();
@@ -70,7 +70,7 @@ void Engine::startCaptureOnQueue(std::optional<std::string> remoteAddress, std::
     publish();
 }
 
-void Engine::startPrivilegedPacketLogger(const std::string&) {
+void CaptureEngine::startPrivilegedPacketLogger(const std::string&) {
     if (!isPrivilegedHelperInstalled(system_)) {
         status_ = "Installing privileged helper tool (requires administrator password)...";
         publish();
@@ -80,12 +80,12 @@ void Engine::startPrivilegedPacketLogger(const std::string&) {
     status_ = runningText() + " using privileged helper";
 }
 
-std::string Engine::runningText() const {
+std::string CaptureEngine::runningText() const {
     return remoteAddress_ ? "PacketLogger capture running; detected remote " + *remoteAddress_
                           : "PacketLogger capture running for all remotes";
 }
 
-void Engine::launch(const Launch& launch) {
+void CaptureEngine::launch(const Launch& launch) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment;
     for (const auto& [name, value] : system_.environment) environment.insert(QString::fromStdString(name), QString::fromStdString(value));
@@ -101,7 +101,7 @@ void Engine::launch(const Launch& launch) {
     process_ = std::move(process);
 }
 
-void Engine::stopCaptureProcesses() {
+void CaptureEngine::stopCaptureProcesses() {
     if (!process_) return;
     QObject::disconnect(process_.get(), nullptr, nullptr, nullptr);
     if (process_->state() != QProcess::NotRunning) {
@@ -114,7 +114,7 @@ void Engine::stopCaptureProcesses() {
     process_.reset();
 }
 
-void Engine::stopCaptureOnQueue() {
+void CaptureEngine::stopCaptureOnQueue() {
     stopCaptureProcesses();
     output_.reset();
     isCollectingPacketLoggerVoice_ = false;
@@ -123,19 +123,19 @@ void Engine::stopCaptureOnQueue() {
     publish();
 }
 
-void Engine::resetCounters() {
+void CaptureEngine::resetCounters() {
     isCollectingPacketLoggerVoice_ = false;
     parsedPacketCount_ = acceptedPacketCount_ = acceptedVoiceLikePacketCount_ = emittedEventCount_ = 0;
     lastAcceptedPayloadPreview_.reset();
 }
 
-void Engine::handleOutputData(const QByteArray& data) {
+void CaptureEngine::handleOutputData(const QByteArray& data) {
     if (data.isEmpty()) return;
     for (const std::string& line : output_.append(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
         ingest(line);
 }
 
-void Engine::handleErrorData(const QByteArray& data) {
+void CaptureEngine::handleErrorData(const QByteArray& data) {
     if (data.isEmpty() || !base::isValidUtf8(std::string_view(data.constData(), static_cast<std::size_t>(data.size())))) return;
     std::string text = base::trimmed(data.toStdString());
     if (text.empty()) return;
@@ -143,7 +143,7 @@ void Engine::handleErrorData(const QByteArray& data) {
     publish();
 }
 
-void Engine::handleTermination(int exitCode) {
+void CaptureEngine::handleTermination(int exitCode) {
     // Output still in the pipe belongs to the capture.
     handleOutputData(process_->readAllStandardOutput());
     process_.release()->deleteLater();
@@ -153,7 +153,7 @@ void Engine::handleTermination(int exitCode) {
     publish();
 }
 
-void Engine::ingest(const std::string& line) {
+void CaptureEngine::ingest(const std::string& line) {
     std::optional<PellucorPacket> packet = parser_.parseLine(line);
     if (!packet) {
         std::string trimmedLine = base::trimmed(line);
@@ -176,7 +176,7 @@ void Engine::ingest(const std::string& line) {
     if (!events.empty() && owner_.onTransportEvents) owner_.onTransportEvents(events);
 }
 
-void Engine::updateVoiceCollection(const std::vector<PellucorEvent>& events) {
+void CaptureEngine::updateVoiceCollection(const std::vector<PellucorEvent>& events) {
     for (const PellucorEvent& event : events) {
         if (event.is<PellucorEvent::VoiceSessionStarted>()) isCollectingPacketLoggerVoice_ = true;
         if (event.is<PellucorEvent::VoiceSessionEnded>()) isCollectingPacketLoggerVoice_ = false;
@@ -185,13 +185,13 @@ void Engine::updateVoiceCollection(const std::vector<PellucorEvent>& events) {
     }
 }
 
-PacketLoggerCaptureSnapshot Engine::snapshot() const {
+PacketLoggerCaptureSnapshot CaptureEngine::snapshot() const {
     return {status_,           isRunning(),           remoteAddress_,
             packetLoggerPath_, parsedPacketCount_,    acceptedPacketCount_,
             acceptedVoiceLikePacketCount_, emittedEventCount_, lastAcceptedPayloadPreview_};
 }
 
-void Engine::publish() {
+void CaptureEngine::publish() {
     if (owner_.onSnapshotChanged) owner_.onSnapshotChanged(snapshot());
 }
 

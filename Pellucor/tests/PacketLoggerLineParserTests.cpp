@@ -12,8 +12,6 @@ namespace {
 
 using namespace pellucor_test;
 
-const std::string remote = "AA:BB:CC:DD:EE:FF";
-
 // The packet logger's fixed-width head: time stamp, direction and address in 54 characters.
 std::string head(const std::string& address, const std::string& direction = "RECV") {
     std::string text = "Dec 17 03:43:26.123  " + direction + "  " + address;

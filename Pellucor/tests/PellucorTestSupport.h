@@ -14,6 +14,9 @@
 
 namespace pellucor {
 
+// The remote's address in the recorded captures.
+inline const std::string remote = "AA:BB:CC:DD:EE:FF";
+
 // Readable failures: the event's case and payload.
 inline void PrintTo(const PellucorEvent& event, std::ostream* out) {
     if (const auto* button = event.as<RemoteButtonEvent>()) {

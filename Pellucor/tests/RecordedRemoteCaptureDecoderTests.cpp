@@ -14,8 +14,6 @@ using namespace pellucor_test;
 using enum keelbase::RemoteCommand;
 using platform::testing::fixture;
 
-const std::string remote = "AA:BB:CC:DD:EE:FF";
-
 // capture-lf.txt: a volume key of the remote, a select press and release of another remote, and
 // a microphone session (its press on the all-zero address) with a whole frame and a split one.
 const std::vector<PellucorEvent> remoteEvents = {

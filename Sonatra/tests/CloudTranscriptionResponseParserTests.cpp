@@ -1,11 +1,13 @@
 #include <sonatra/CloudTranscriptionResponseParser.h>
 
+#include <platform/testing/Testing.h>
+
 #include <gtest/gtest.h>
 
 namespace sonatra {
 namespace {
 
-base::Bytes bytes(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
+using platform::testing::bytes;
 
 const CloudTranscriptionResponseParser parser;
 

@@ -7,6 +7,8 @@
 
 #include <keelbase/SonatraDefaults.h>
 
+#include <platform/testing/Testing.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,13 @@ inline keelbase::AIProviderDescriptor builtInProvider(std::string_view id) {
     throw std::logic_error("no built-in provider " + std::string(id));
 }
 
+// A provider entry that carries nothing but its id.
+inline keelbase::AIProviderDescriptor providerWithID(std::string id) {
+    keelbase::AIProviderDescriptor descriptor;
+    descriptor.id = std::move(id);
+    return descriptor;
+}
+
 inline keelbase::AIProviderConfiguration configurationAt(const FakeLanguageModelProvider& fake, std::string id = "cfg") {
     keelbase::AIProviderConfiguration configuration;
     configuration.id = std::move(id);
@@ -25,6 +34,6 @@ inline keelbase::AIProviderConfiguration configurationAt(const FakeLanguageModel
     return configuration;
 }
 
-inline base::Bytes bytes(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
+using platform::testing::bytes;
 
 }  // namespace sonatra::testing

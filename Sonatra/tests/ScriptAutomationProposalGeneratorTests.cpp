@@ -1,3 +1,5 @@
+#include "ProviderTestSupport.h"
+
 #include <sonatra/ScriptAutomationProposalGenerator.h>
 
 #include <sonatra/AutomationClientError.h>
@@ -17,14 +19,8 @@ using testing::ScriptedChatCompletionClient;
 const std::string runnable = R"({"title": "List files", "command": "ls -la"})";
 const std::string canonical = R"({"command":"ls -la","script":"","title":"List files"})";
 
-keelbase::AIProviderDescriptor provider() {
-    keelbase::AIProviderDescriptor descriptor;
-    descriptor.id = "openai";
-    return descriptor;
-}
-
 std::string generate(ScriptedChatCompletionClient& client, const std::string& customPrompt = "") {
-    return platform::testing::run(Generator(client).generate("list my files", customPrompt, provider(), {}, "gpt-4o"));
+    return platform::testing::run(Generator(client).generate("list my files", customPrompt, testing::providerWithID("openai"), {}, "gpt-4o"));
 }
 
 TEST(ScriptAutomationProposalGeneratorTest, RequestCarriesThePromptWithTheContractAndTheSchema) {

@@ -1,3 +1,5 @@
+#include "ProviderTestSupport.h"
+
 #include <sonatra/SonatraAutomationPipeline.h>
 
 #include <sonatra/ProcessCUADriverClient.h>
@@ -38,12 +40,6 @@ keelbase::AIAutomationConfiguration computerUseConfiguration() {
     return configuration;
 }
 
-keelbase::AIProviderDescriptor provider() {
-    keelbase::AIProviderDescriptor descriptor;
-    descriptor.id = "openai";
-    return descriptor;
-}
-
 std::vector<PCMFrame> audio() { return {PCMFrame{{1, 0, 2, 0}, 16000, 1, 2}}; }
 
 // The pipeline over the real coordinator, cleanup and prompt processor, a scripted recogniser,
@@ -73,7 +69,7 @@ protected:
     SonatraAutomationProposal prepare(SonatraAutomationPipeline& target,
                                       keelbase::AIAutomationConfiguration configuration = computerUseConfiguration(),
                                       std::vector<PCMFrame> frames = audio()) {
-        return platform::testing::run(target.prepareAutomation(std::move(frames), {}, {}, provider(), keelbase::AIProviderConfiguration{},
+        return platform::testing::run(target.prepareAutomation(std::move(frames), {}, {}, testing::providerWithID("openai"), keelbase::AIProviderConfiguration{},
                                                                std::move(configuration)));
     }
 

@@ -31,4 +31,11 @@ private:
     std::vector<std::shared_ptr<const T>> retired_;
 };
 
+// The one backend of seam T in the process.
+template <class T>
+InstalledBackend<T>& installedBackend() {
+    static InstalledBackend<T> backend;
+    return backend;
+}
+
 }  // namespace platform::detail

@@ -10,11 +10,6 @@ namespace platform {
 
 namespace {
 
-detail::InstalledBackend<KeyboardLayout>& installed() {
-    static detail::InstalledBackend<KeyboardLayout> backend;
-    return backend;
-}
-
 std::shared_ptr<const KeyboardLayout> systemLayout() {
     if (auto layout = linux_backend::x11KeyboardLayout()) return layout;
     const char* name = std::getenv("XKB_DEFAULT_LAYOUT");
@@ -27,9 +22,9 @@ std::shared_ptr<const KeyboardLayout> systemLayout() {
 
 }  // namespace
 
-const KeyboardLayout& KeyboardLayout::current() { return installed().current(systemLayout); }
+const KeyboardLayout& KeyboardLayout::current() { return detail::installedBackend<KeyboardLayout>().current(systemLayout); }
 
-void KeyboardLayout::setCurrent(std::shared_ptr<const KeyboardLayout> layout) { installed().install(std::move(layout)); }
+void KeyboardLayout::setCurrent(std::shared_ptr<const KeyboardLayout> layout) { detail::installedBackend<KeyboardLayout>().install(std::move(layout)); }
 
 std::shared_ptr<const KeyboardLayout> KeyboardLayout::xkb(const std::string& layoutName) {
     return linux_backend::namedKeyboardLayout(layoutName);

@@ -13,11 +13,6 @@ public:
     bool isKeyDown(std::uint16_t) const override { return false; }
 };
 
-detail::InstalledBackend<ModifierKeyState>& installed() {
-    static detail::InstalledBackend<ModifierKeyState> backend;
-    return backend;
-}
-
 std::shared_ptr<const ModifierKeyState> systemModifierKeyState() {
     if (auto state = linux_backend::x11ModifierKeyState()) return state;
     // Without a display no key can be seen down.
@@ -26,10 +21,10 @@ std::shared_ptr<const ModifierKeyState> systemModifierKeyState() {
 
 }  // namespace
 
-const ModifierKeyState& ModifierKeyState::current() { return installed().current(systemModifierKeyState); }
+const ModifierKeyState& ModifierKeyState::current() { return detail::installedBackend<ModifierKeyState>().current(systemModifierKeyState); }
 
 void ModifierKeyState::setCurrent(std::shared_ptr<const ModifierKeyState> modifierState) {
-    installed().install(std::move(modifierState));
+    detail::installedBackend<ModifierKeyState>().install(std::move(modifierState));
 }
 
 }  // namespace platform

@@ -27,17 +27,12 @@ public:
     }
 };
 
-detail::InstalledBackend<PrivilegedRunner>& installed() {
-    static detail::InstalledBackend<PrivilegedRunner> backend;
-    return backend;
-}
-
 }  // namespace
 
 const PrivilegedRunner& PrivilegedRunner::current() {
-    return installed().current([] { return std::make_shared<PkexecPrivilegedRunner>(); });
+    return detail::installedBackend<PrivilegedRunner>().current([] { return std::make_shared<PkexecPrivilegedRunner>(); });
 }
 
-void PrivilegedRunner::setCurrent(std::shared_ptr<const PrivilegedRunner> runner) { installed().install(std::move(runner)); }
+void PrivilegedRunner::setCurrent(std::shared_ptr<const PrivilegedRunner> runner) { detail::installedBackend<PrivilegedRunner>().install(std::move(runner)); }
 
 }  // namespace platform

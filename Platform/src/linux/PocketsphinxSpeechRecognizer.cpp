@@ -135,11 +135,6 @@ private:
     std::filesystem::path model_;
 };
 
-detail::InstalledBackend<SystemSpeechRecognizerBackend>& installed() {
-    static detail::InstalledBackend<SystemSpeechRecognizerBackend> backend;
-    return backend;
-}
-
 }  // namespace
 
 std::shared_ptr<const SystemSpeechRecognizerBackend> SystemSpeechRecognizerBackend::pocketsphinx(
@@ -148,11 +143,11 @@ std::shared_ptr<const SystemSpeechRecognizerBackend> SystemSpeechRecognizerBacke
 }
 
 const SystemSpeechRecognizerBackend& SystemSpeechRecognizerBackend::current() {
-    return installed().current([] { return pocketsphinx(); });
+    return detail::installedBackend<SystemSpeechRecognizerBackend>().current([] { return pocketsphinx(); });
 }
 
 void SystemSpeechRecognizerBackend::setCurrent(std::shared_ptr<const SystemSpeechRecognizerBackend> backend) {
-    installed().install(std::move(backend));
+    detail::installedBackend<SystemSpeechRecognizerBackend>().install(std::move(backend));
 }
 
 std::shared_ptr<SystemSpeechRecognizer> SystemSpeechRecognizer::make(const std::string& localeIdentifier) {

@@ -38,11 +38,6 @@ public:
     }
 };
 
-detail::InstalledBackend<MemoryInfo>& installed() {
-    static detail::InstalledBackend<MemoryInfo> backend;
-    return backend;
-}
-
 }  // namespace
 
 std::uint64_t availableBytesFromMeminfo(std::string_view text) {
@@ -63,8 +58,8 @@ std::uint64_t availableBytesFromMeminfo(std::string_view text) {
     return free->second + inactive->second;
 }
 
-const MemoryInfo& MemoryInfo::current() { return installed().current([] { return std::make_shared<ProcMemoryInfo>(); }); }
+const MemoryInfo& MemoryInfo::current() { return detail::installedBackend<MemoryInfo>().current([] { return std::make_shared<ProcMemoryInfo>(); }); }
 
-void MemoryInfo::setCurrent(std::shared_ptr<const MemoryInfo> info) { installed().install(std::move(info)); }
+void MemoryInfo::setCurrent(std::shared_ptr<const MemoryInfo> info) { detail::installedBackend<MemoryInfo>().install(std::move(info)); }
 
 }  // namespace platform

@@ -64,15 +64,10 @@ public:
     }
 };
 
-detail::InstalledBackend<Keychain>& installed() {
-    static detail::InstalledBackend<Keychain> backend;
-    return backend;
-}
-
 }  // namespace
 
-const Keychain& Keychain::current() { return installed().current([] { return std::make_shared<SecretServiceKeychain>(); }); }
+const Keychain& Keychain::current() { return detail::installedBackend<Keychain>().current([] { return std::make_shared<SecretServiceKeychain>(); }); }
 
-void Keychain::setCurrent(std::shared_ptr<const Keychain> keychain) { installed().install(std::move(keychain)); }
+void Keychain::setCurrent(std::shared_ptr<const Keychain> keychain) { detail::installedBackend<Keychain>().install(std::move(keychain)); }
 
 }  // namespace platform

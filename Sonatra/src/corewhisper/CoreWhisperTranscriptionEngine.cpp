@@ -16,7 +16,6 @@ namespace sonatra {
 
 namespace {
 
-using Package = CoreWhisperPackage;
 using Previews = detail::PreviewTexts;
 
 // The package's setting of the accuracy-first mode, and of the usual one.
@@ -37,13 +36,13 @@ std::vector<float> samplesOf(const LocalTranscriptionRequest& request) {
     return samples;
 }
 
-std::string transcriptOf(const std::vector<Package::Result>& results) {
+std::string transcriptOf(const std::vector<CoreWhisperPackage::Result>& results) {
     std::vector<std::string> texts;
     for (const auto& result : results) texts.push_back(result.text);
     return base::trimmed(detail::joined(texts, " "));
 }
 
-QCoro::Task<void> producePreviews(std::shared_ptr<Package::Pipeline> pipeline, std::vector<float> samples, Package::DecodingOptions options,
+QCoro::Task<void> producePreviews(std::shared_ptr<CoreWhisperPackage::Pipeline> pipeline, std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                   Previews::Continuation previews, base::CancellationToken token) {
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto transcribing = pipeline->transcribe(std::move(samples), std::move(options), [previews, token](const std::string& soFar) {
@@ -79,7 +78,7 @@ CoreWhisperPackage::DecodingOptions CoreWhisperTranscriptionEngine::decodingOpti
     const Thresholds& thresholds = detail::booleanOption(request.providerOptions, "accuracy_first") ? accuracyFirstThresholds : usualThresholds;
     return {
         .verbose = false,
-        .task = detail::booleanOption(request.providerOptions, "translate_to_english") ? Package::DecodingTask::translate : Package::DecodingTask::transcribe,
+        .task = detail::booleanOption(request.providerOptions, "translate_to_english") ? CoreWhisperPackage::DecodingTask::translate : CoreWhisperPackage::DecodingTask::transcribe,
         .language = CoreWhisperModelSupport::coreWhisperLanguage(request.languageRoute.providerLanguage),
         .temperature = 0.0f,
         .temperatureIncrementOnFallback = 0.2f,

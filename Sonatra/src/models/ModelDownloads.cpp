@@ -10,6 +10,7 @@
 #include "FileErrors.h"
 #include "TranscriptionModelManagerImpl.h"
 
+#include <base/Text.h>
 #include <base/Utf8.h>
 
 #include <QCoro/QCoroProcess>
@@ -27,13 +28,8 @@ using keelbase::LocalTranscriptionArtifactFormat;
 using keelbase::LocalTranscriptionEngineType;
 using State = keelbase::LocalTranscriptionModelState;
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool namesTarGZ(const std::string& text) {
-    const std::string lower = lowercased(text);
+    const std::string lower = base::lowercased(text);
     return lower.ends_with(".tar.gz") || lower.ends_with(".tgz");
 }
 

@@ -4,6 +4,8 @@
 
 #include "../OnQueue.h"
 
+#include <base/Text.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QUrl>
@@ -27,11 +29,6 @@ std::span<const std::string_view> extraPatterns(LocalTranscriptionEngineType eng
     if (engineType == LocalTranscriptionEngineType::senseVoice) return senseVoice;
     if (engineType == LocalTranscriptionEngineType::cohere) return cohere;
     return {};
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string fileSHA256(const fs::path& file) {
@@ -77,7 +74,7 @@ bool RepositoryFiles::isChosen(LocalTranscriptionEngineType engineType, std::str
     const auto patterns = extraPatterns(engineType);
     if (std::any_of(patterns.begin(), patterns.end(), [&](std::string_view pattern) { return matchesGlob(name, pattern); })) return true;
     static constexpr std::array<std::string_view, 4> extensions{".safetensors", ".json", ".txt", ".wav"};
-    const std::string extension = lowercased(file.extension().string());
+    const std::string extension = base::lowercased(file.extension().string());
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
@@ -94,7 +91,7 @@ QCoro::Task<void> RepositoryFiles::verifySHA256(fs::path file, std::string expec
     // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto work = [file] { return fileSHA256(file); };
     const std::string actual = co_await onQueue(*queue, std::move(work));
-    if (actual != lowercased(expectedHex)) throw SonatraModelDownloadError::archiveExtractionFailed(modelID);
+    if (actual != base::lowercased(expectedHex)) throw SonatraModelDownloadError::archiveExtractionFailed(modelID);
 }
 
 void RepositoryFiles::requireCompleteModel(const keelbase::LocalTranscriptionModelDescriptor& descriptor, const fs::path& folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <base/Base64.h>
 #include <base/Json.h>
 
 #include <QCoro/QCoroTask>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QProcess;
 
@@ -114,6 +116,9 @@ struct CommandResult {
     std::string output;
 };
 CommandResult runCommand(const std::string& commandLine);
+
+// The bytes of a text, as stored data is written out in a test.
+inline base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The document with every object's keys in sorted order, for comparisons in which key order
 // carries no meaning (numbers still compare by value).

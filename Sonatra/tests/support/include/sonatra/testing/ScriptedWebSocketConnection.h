@@ -37,6 +37,7 @@ public:
 
     // The next receive gets these bytes (as a text message's or a binary message's: they read alike).
     void deliver(std::string_view message);
+    void deliver(const char* message) { deliver(std::string_view(message)); }
     void deliver(base::Bytes message);
     void deliver(const base::Json& message);
     // The next receive, once the messages before it are taken, throws this.

@@ -157,7 +157,8 @@ endfunction()
 #   plug-in SDK emits its version symbol only then) and every symbol hidden unless marked;
 # - the MODULE <name>, named lib<output name>.so, links those objects and the PRIVATE_LINKS;
 # - the tests, benchmarks and fuzz targets link the same objects, so they reach every function,
-#   and the tests find the built module through MIRELUNE_PLUGIN_PATH.
+#   and the tests find the built module through MIRELUNE_PLUGIN_FROM_BIN, its path from the
+#   executables' folder (the same text in every checkout).
 function(_mirelune_plugin_library name output exclude sources links)
   add_library(${name}Objects OBJECT ${exclude} ${sources})
   set_target_properties(${name}Objects PROPERTIES
@@ -180,7 +181,8 @@ endfunction()
 
 function(_mirelune_plugin_tests name)
   add_dependencies(${name}Tests ${name})
-  target_compile_definitions(${name}Tests PRIVATE MIRELUNE_PLUGIN_PATH="$<TARGET_FILE:${name}>"
+  file(RELATIVE_PATH module_from_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+  target_compile_definitions(${name}Tests PRIVATE MIRELUNE_PLUGIN_FROM_BIN="${module_from_bin}/$<TARGET_FILE_NAME:${name}>"
     $<$<BOOL:${MIRELUNE_SANITIZED_TREE}>:MIRELUNE_SANITIZED_TREE>)
 endfunction()
 

@@ -66,7 +66,7 @@ std::string alsaConfiguration(const std::filesystem::path& ring, const std::file
     if (!shipped) throw std::runtime_error("the MireluneAudio resources are not built");
     std::ifstream file(*shipped);
     std::ostringstream text;
-    text << "pcm_type.mirelune { lib \"" << MIRELUNE_PLUGIN_PATH << "\" }\n" << file.rdbuf() << "\n"
+    text << "pcm_type.mirelune { lib \"" << pluginPath().string() << "\" }\n" << file.rdbuf() << "\n"
          << "pcm.mirelune_raw.ring \"" << ring.string() << "\"\n"
          << "pcm.mirelune_raw.log \"" << log.string() << "\"\n";
     return text.str();

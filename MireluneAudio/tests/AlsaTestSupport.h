@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/testing/Testing.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -8,6 +10,11 @@
 #include <thread>
 
 namespace mireluneaudio::testing {
+
+// The built module, as the build tree places it beside the test executable's folder.
+inline std::filesystem::path pluginPath() {
+    return (platform::testing::executableDirectory() / MIRELUNE_PLUGIN_FROM_BIN).lexically_normal();
+}
 
 // The application's own ring writer, fed a 440 Hz tone in 20 ms blocks at the pace of a capture
 // on a thread of its own until it is destroyed; then it ends the capture.

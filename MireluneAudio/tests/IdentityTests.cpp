@@ -1,3 +1,5 @@
+#include "AlsaTestSupport.h"
+
 #include <mireluneaudio/Identity.h>
 
 #include <sondrift/MireluneAudioIdentity.h>
@@ -17,7 +19,7 @@ TEST(IdentityTest, TheModuleAndTheApplicationAgree) {
     EXPECT_EQ(std::string_view(identity::deviceName), Application::deviceName);
     EXPECT_EQ(std::string_view(identity::driverBundleID), Application::driverBundleID);
     EXPECT_EQ(std::string_view(identity::sharedMemoryFilePath), Application::sharedMemoryFilePath);
-    EXPECT_EQ(std::filesystem::path(MIRELUNE_PLUGIN_PATH).filename(),
+    EXPECT_EQ(testing::pluginPath().filename(),
               std::filesystem::path(Application::modulePath).filename());
     EXPECT_EQ(std::filesystem::path(Application::installPath).filename(), "60-mirelune.conf");
 }

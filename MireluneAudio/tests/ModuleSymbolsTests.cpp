@@ -1,3 +1,5 @@
+#include "AlsaTestSupport.h"
+
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@ namespace {
 // Other programs load the module: nothing of ours may leak into their symbol space, and ALSA
 // finds the PCM by its entry point and that entry point's version symbol.
 TEST(ModuleSymbolsIntegrationTest, OnlyTheEntryPointAndItsVersionAreExported) {
-    const auto listing = platform::testing::runCommand(std::string("nm -D --defined-only '") + MIRELUNE_PLUGIN_PATH + "'");
+    const auto listing = platform::testing::runCommand("nm -D --defined-only '" + testing::pluginPath().string() + "'");
     ASSERT_EQ(listing.exitStatus, 0) << listing.output;
     std::set<std::string> exported;
     std::istringstream lines(listing.output);

@@ -378,7 +378,7 @@ TEST(AIAutomationAgentRunnerIntegrationTest, AScriptAutomationRunProceedsAsCompu
 }
 
 TEST(AIAutomationAgentRunnerIntegrationTest, ARunAgainstTheEverythingServerEchoesAndOmitsImages) {
-    const auto server = std::filesystem::path(MIRELUNE_NPM_BIN) / "mcp-server-everything";
+    const auto server = platform::testing::npmToolsFolder() / "mcp-server-everything";
     ASSERT_TRUE(std::filesystem::exists(server)) << server << " is missing: run scripts/install-deps";
     platform::testing::ensureApplication();
     auto chat = std::make_shared<testing::ScriptedChatCompletionClient>();

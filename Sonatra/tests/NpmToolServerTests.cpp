@@ -21,7 +21,7 @@ using base::Json;
 
 // A server of the npm folder; a missing one fails the test with what to run.
 std::string npmServer(const std::string& name) {
-    const auto path = std::filesystem::path(MIRELUNE_NPM_BIN) / name;
+    const auto path = platform::testing::npmToolsFolder() / name;
     if (!std::filesystem::exists(path)) {
         ADD_FAILURE() << path.string() << " is missing: run scripts/install-deps";
     }

@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateBluez.h>
+#include <platform/testing/Testing.h>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -113,7 +114,8 @@ PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>(
     // Debian's interpreter by path: a python3 found first on PATH may lack the module.
     endsWithThisProcess(*bluez_);
     bluez_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", MIRELUNE_SOURCE_ROOT "/Platform/testing/dbusmock/bluez_gatt.py"});
+    const auto mockTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "bluez_gatt.py";
+    bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", QString::fromStdString(mockTemplate.string())});
     if (!bluez_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + bluez_->errorString().toStdString());
     if (!eventually([&] { return bluezIsOnTheBus() || bluez_->state() == QProcess::NotRunning; }) || !bluezIsOnTheBus())
         throw std::runtime_error("dbusmock did not take org.bluez");

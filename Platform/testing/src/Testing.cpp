@@ -94,7 +94,7 @@ bool declaresLibrary(const std::filesystem::path& cmakeLists, const std::string&
 // The source folder of a library: <root>/<Library> for a top-level one, else the folder whose
 // CMakeLists.txt declares it (Platform/ui declares platform_ui).
 std::filesystem::path libraryFolder(const std::string& library) {
-    const std::filesystem::path root(MIRELUNE_SOURCE_ROOT);
+    const std::filesystem::path root = sourceRoot();
     if (std::filesystem::is_regular_file(root / library / "CMakeLists.txt")) return root / library;
     for (const auto& top : std::filesystem::directory_iterator(root)) {
         if (!top.is_directory() || top.path().filename().string().starts_with(".")) continue;
@@ -119,6 +119,14 @@ std::filesystem::path fixtureFolder() {
 }
 
 }  // namespace
+
+std::filesystem::path executableDirectory() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// The build names the checkout relative to the executables' folder, so that every checkout
+// compiles the same text and the compile cache serves them all.
+std::filesystem::path sourceRoot() { return (executableDirectory() / MIRELUNE_SOURCE_ROOT_FROM_BIN).lexically_normal(); }
+
+std::filesystem::path npmToolsFolder() { return sourceRoot() / ".cache" / "npm" / "node_modules" / ".bin"; }
 
 std::filesystem::path fixturePath(const std::string& name) {
     auto path = fixtureFolder() / name;

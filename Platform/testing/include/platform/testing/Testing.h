@@ -104,6 +104,13 @@ private:
     ScopedEnvironment home_, data_, config_, state_, cache_, runtime_;
 };
 
+// The folder of the running test executable.
+std::filesystem::path executableDirectory();
+// The checkout the tests were built from.
+std::filesystem::path sourceRoot();
+// The npm tools that scripts/install-deps installs into the checkout.
+std::filesystem::path npmToolsFolder();
+
 // Reads a file of the library's tests/fixtures folder.
 std::string fixture(const std::string& name);
 // The path of a file of that folder, for fixtures that are started or opened by path.

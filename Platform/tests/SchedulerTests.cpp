@@ -234,6 +234,23 @@ TEST(QtSchedulerTest, CancelledSleepResumesWithoutWaitingForItsTimer) {
     EXPECT_EQ(outcomes, std::vector<std::string>{"cancelled"});
 }
 
+// Threads of process-wide queues are never joined, so they may still read the clock or set a
+// timer while the process runs its exit handlers.
+TEST(QtSchedulerTest, TheSharedSchedulerServesOtherThreadsUntilTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::Scheduler::shared();
+            std::thread([] {
+                std::atomic<double> seen = 0;
+                for (;;) seen = platform::Scheduler::shared().uptime().count();
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(QtSchedulerTest, PostToMainThreadRunsOnTheMainThread) {
     platform::testing::ensureApplication();
     bool onMain = false;

@@ -3,6 +3,7 @@
 #include "TerminalResultWait.h"
 
 #include <sonatra/AutomationDirectory.h>
+#include <sonatra/AutomationProcessRunner.h>
 
 #include <platform/ChildProcess.h>
 #include <platform/ProcessTable.h>
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -389,6 +391,22 @@ QCoro::Task<std::vector<AutomationProcessOutput>> waitForAll(std::vector<std::un
     co_return results;
 }
 
+// A cancel ends the run's processes on the utility queue, and again (SIGKILL) on a timer of that
+// queue 800 ms later. Waits for both, so that nothing is started while the test's home is put
+// back: a process start reads the environment that putting it back rewrites. A drain that waits
+// behind a due timer can still run first in the queue's turn, so two drains follow the timers.
+void waitForTheTerminations() {
+    const auto drain = [] {
+        std::promise<void> done;
+        AutomationProcessRunner::utilityQueue().post([&done] { done.set_value(); });
+        done.get_future().wait();
+    };
+    drain();
+    std::this_thread::sleep_for(1s);
+    drain();
+    drain();
+}
+
 TEST(TerminalWrapperConcurrencyTest, RunsCancelledFromAnotherThreadWhileTheirWaitsPoll) {
     platform::testing::ensureApplication();
     platform::testing::ScopedHome home;
@@ -402,6 +420,7 @@ TEST(TerminalWrapperConcurrencyTest, RunsCancelledFromAnotherThreadWhileTheirWai
     });
     const auto results = platform::testing::run(waitForAll(runs));
     canceller.join();
+    waitForTheTerminations();
     for (std::size_t i = 0; i < results.size(); ++i)
         EXPECT_EQ(results[i], (AutomationProcessOutput{130, "run " + std::to_string(i) + "\n", "", std::nullopt}));
 }

@@ -20,9 +20,10 @@ namespace {
 
 std::atomic<Scheduler*> installedScheduler{nullptr};
 
+// Never destroyed: threads of process-wide queues may still set timers while the process exits.
 Scheduler& defaultScheduler() {
-    static QtScheduler scheduler;
-    return scheduler;
+    static auto* scheduler = new QtScheduler;
+    return *scheduler;
 }
 
 // Suspends a coroutine until its timer fires or its token is cancelled, whichever comes first.

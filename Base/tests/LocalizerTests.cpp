@@ -96,7 +96,7 @@ TEST(LocalizerTest, FormatFillsPlaceholders) {
 TEST(ResourcesIntegrationTest, FindsFilesBesideTheExecutableAndThroughTheOverride) {
     ScopedEnvironment noOverride("MIRELUNE_RESOURCES_DIR", std::nullopt);
     // The build tree keeps every library's resources in share/mirelune beside bin/.
-    const fs::path buildShare = fs::read_symlink("/proc/self/exe").parent_path() / ".." / "share" / "mirelune";
+    const fs::path buildShare = platform::testing::executableDirectory() / ".." / "share" / "mirelune";
     const fs::path library = buildShare / "ResourcesProbe";
     writeFile(library / "probe.txt", "build tree");
     struct Cleanup {

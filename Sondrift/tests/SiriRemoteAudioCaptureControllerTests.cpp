@@ -11,6 +11,7 @@
 #include <base/Localizer.h>
 
 #include "OpusTestSupport.h"
+#include "RemoteAudioChunks.h"
 #include "RingFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ using namespace std::chrono_literals;
 using keelbase::AudioInputRouteKind;
 using platform::MicrophoneDevice;
 using Bytes = std::vector<std::uint8_t>;
+using remote_audio_test::primaryChunk;
+using remote_audio_test::secondaryChunk;
 
 const std::string remoteUID(MireluneAudioIdentity::deviceUID);
 const MicrophoneDevice builtin{"builtin", "Built-in Audio", true};
@@ -34,18 +37,6 @@ std::string text(std::string_view key, std::optional<std::string> argument = {})
     const std::string format = base::Localizer::string("Sondrift", key);
     EXPECT_NE(format, key) << "no entry in the string table";
     return argument ? base::formatLocalized(format, {*argument}) : format;
-}
-
-Bytes primaryChunk(std::uint8_t fill, std::size_t length = 17) {
-    Bytes chunk(length, fill);
-    std::copy(ModernSiriRemotePCMFrameAssembler::primaryPrefix.begin(), ModernSiriRemotePCMFrameAssembler::primaryPrefix.end(), chunk.begin());
-    return chunk;
-}
-
-Bytes secondaryChunk(std::size_t length = 6) {
-    Bytes chunk(length, 0x01);
-    std::copy(ModernSiriRemotePCMFrameAssembler::secondaryPrefix.begin(), ModernSiriRemotePCMFrameAssembler::secondaryPrefix.end(), chunk.begin());
-    return chunk;
 }
 
 const Bytes metadata = {0xFF, 0x41, 0xB4, 0x00};

@@ -3,6 +3,7 @@
 #include <sondrift/OpusVoiceFrameDecoderError.h>
 
 #include "OpusTestSupport.h"
+#include "RemoteAudioChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 using namespace opus_test;
 using Bytes = std::vector<std::uint8_t>;
 using Assembler = ModernSiriRemotePCMFrameAssembler;
+using remote_audio_test::primaryChunk;
 
 std::vector<DecodedVoiceAudio> decodeAll(OpusVoiceFrameDecoder& decoder, const std::vector<Packet>& packets) {
     std::vector<DecodedVoiceAudio> blocks;
@@ -88,14 +90,8 @@ TEST(ModernSiriRemotePCMFrameAssemblerTest, MetadataMarkers) {
     for (const auto& [payload, metadata] : cases) EXPECT_EQ(Assembler::isMetadata(payload), metadata) << payload.size();
 }
 
-Bytes zeroedPrimaryChunk(std::size_t length) {
-    Bytes chunk(length, 0x00);
-    std::copy(Assembler::primaryPrefix.begin(), Assembler::primaryPrefix.end(), chunk.begin());
-    return chunk;
-}
-
 TEST(ModernSiriRemotePCMFrameAssemblerTest, PairsAndRawBytesBecomeAudio) {
-    Bytes primary17 = zeroedPrimaryChunk(17);
+    Bytes primary17 = primaryChunk(0x00, 17);
     primary17[15] = 0x34;
     primary17[16] = 0x12;
     const Bytes secondary4 = {0xFF, 0x7C, 0xCF, 0x80};
@@ -105,11 +101,11 @@ TEST(ModernSiriRemotePCMFrameAssemblerTest, PairsAndRawBytesBecomeAudio) {
         std::optional<DecodedVoiceAudio> expected;
     };
     const Case cases[] = {
-        {"primary of 15 bytes", Assembler::assembleAudio(zeroedPrimaryChunk(15), secondary4), std::nullopt},
-        {"16 + 4 joined bytes are odd", Assembler::assembleAudio(zeroedPrimaryChunk(16), secondary4), std::nullopt},
+        {"primary of 15 bytes", Assembler::assembleAudio(primaryChunk(0x00, 15), secondary4), std::nullopt},
+        {"16 + 4 joined bytes are odd", Assembler::assembleAudio(primaryChunk(0x00, 16), secondary4), std::nullopt},
         {"17 + 4 give three samples", Assembler::assembleAudio(primary17, secondary4),
          DecodedVoiceAudio{{0x34, 0x12, 0xFF, 0x7C, 0xCF, 0x80}, 16000, 1, 3, 32561 / 32767.0f}},
-        {"odd secondary", Assembler::assembleAudio(zeroedPrimaryChunk(18), Bytes{0xFF, 0x7C, 0xCF}), std::nullopt},
+        {"odd secondary", Assembler::assembleAudio(primaryChunk(0x00, 18), Bytes{0xFF, 0x7C, 0xCF}), std::nullopt},
         {"secondary without its prefix", Assembler::assembleAudio(primary17, Bytes{0xFF, 0x7C, 0xCE, 0x00}), std::nullopt},
         {"primary without its prefix", Assembler::assembleAudio(Bytes(17, 0xFF), secondary4), std::nullopt},
         {"no bytes", Assembler::makePCM16Audio(Bytes{}, 16000), std::nullopt},

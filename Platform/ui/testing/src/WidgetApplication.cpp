@@ -1,5 +1,7 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <platform/testing/Testing.h>
+
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
@@ -26,7 +28,7 @@ void ensureWidgetApplication() {
 
 std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name) {
     // Test executables live in <build>/bin.
-    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const auto build = platform::testing::executableDirectory().parent_path();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const auto folder = build / "screenshots" / (test ? test->test_suite_name() : "misc");
     std::filesystem::create_directories(folder);

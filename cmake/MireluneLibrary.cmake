@@ -7,7 +7,7 @@
 #     [TSAN_TESTS]                  build its tests in the TSan tree, which runs those labelled tsan
 #     [PLUGIN <output name>])       a module that other programs load (see _mirelune_plugin_library)
 #
-# Folder layout it reads: include/, src/ (recursively), tests/*.cpp, tests/fixtures/,
+# Folder layout it reads: include/, src/ and tests/ (recursively, so rooms work), tests/fixtures/,
 # resources/, bench/*.cpp, fuzz/*.cpp with seeds in fuzz/corpus/<target>/.
 # The headers of include/ and src/ are listed among the sources and AUTOMOC is on, so moc sees a
 # Q_OBJECT wherever it is declared (QT_NO_KEYWORDS: Q_SIGNALS, Q_SLOTS and Q_EMIT).
@@ -235,7 +235,9 @@ function(mirelune_library name)
     install(DIRECTORY resources/ DESTINATION share/mirelune/${name})
   endif()
 
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  # Tests may sit in rooms (tests/<room>/); support/ holds a testing library of its own.
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER test_sources EXCLUDE REGEX "/tests/(support|fixtures)/")
   set(build_tests ON)
   if(MIRELUNE_FUZZ AND NOT ARG_SANITIZED_TESTS)
     set(build_tests OFF)
@@ -253,7 +255,7 @@ function(mirelune_library name)
     mirelune_unity_sources(${name}Tests test_sources)
     add_executable(${name}Tests ${test_sources})
     target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
-    target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_compile_options(${name}Tests PRIVATE ${MIRELUNE_WARNINGS})
     set_target_properties(${name}Tests PROPERTIES AUTOMOC ON)
     _mirelune_register_tests(${name}Tests)

@@ -1,6 +1,6 @@
 // The preview loop looks for due work every 0.1 s for as long as the user speaks, so one look
 // over a long recording must stay well under a millisecond.
-#include <sonatra/local/AdaptiveLocalRealtimeTranscriptionSession.h>
+#include <sonatra/engines/local/AdaptiveLocalRealtimeTranscriptionSession.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The package engines convert a whole recording once per request, before inference starts, so
 // 30 s of captured audio must convert in about a millisecond.
-#include <sonatra/cantorel/CantorelAudioBridge.h>
+#include <sonatra/engines/cantorel/CantorelAudioBridge.h>
 #include <sonatra/models/CoreWhisperModelSupport.h>
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Every realtime update runs a merge, so a long transcript must merge well within a frame.
-#include <sonatra/RealtimeTranscriptAccumulator.h>
+#include <sonatra/realtime/RealtimeTranscriptAccumulator.h>
 
 #include <benchmark/benchmark.h>
 

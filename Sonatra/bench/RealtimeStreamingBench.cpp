@@ -1,11 +1,11 @@
 // Audio is encoded and sent frame by frame as the microphone delivers it (50 frames a second),
 // so one frame's encoding and its trip to the service must each take a small part of 20 ms.
-#include <sonatra/DeepgramRealtimeTranscriptionProvider.h>
-#include <sonatra/InMemorySonatraCredentialStore.h>
-#include <sonatra/OpenAIRealtimeTranscriptionMessages.h>
-#include <sonatra/OpenAIRealtimeTranscriptionProvider.h>
-#include <sonatra/PCM16Resampler.h>
-#include <sonatra/URLSessionSonatraWebSocketConnector.h>
+#include <sonatra/realtime/DeepgramRealtimeTranscriptionProvider.h>
+#include <sonatra/runtime/InMemorySonatraCredentialStore.h>
+#include <sonatra/realtime/OpenAIRealtimeTranscriptionMessages.h>
+#include <sonatra/realtime/OpenAIRealtimeTranscriptionProvider.h>
+#include <sonatra/audio/PCM16Resampler.h>
+#include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
 #include <sonatra/testing/DeepgramRealtimeServiceFake.h>
 #include <sonatra/testing/OpenAIRealtimeServiceFake.h>
 

@@ -1,6 +1,6 @@
 // The voice pipeline analyses every recording before transcribing it: a minute of audio must
 // take well under 10 ms.
-#include <sonatra/AudioSpeechActivityDetector.h>
+#include <sonatra/audio/AudioSpeechActivityDetector.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Cleanup runs on every transcript, request building and reply parsing on every batch request.
-#include <sonatra/CloudBatchTranscriptionProvider.h>
-#include <sonatra/CloudTranscriptionResponseParser.h>
-#include <sonatra/InMemorySonatraCredentialStore.h>
-#include <sonatra/TranscriptCleanupEngine.h>
+#include <sonatra/cloud/CloudBatchTranscriptionProvider.h>
+#include <sonatra/cloud/CloudTranscriptionResponseParser.h>
+#include <sonatra/runtime/InMemorySonatraCredentialStore.h>
+#include <sonatra/runtime/TranscriptCleanupEngine.h>
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 

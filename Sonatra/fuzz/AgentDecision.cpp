@@ -1,6 +1,6 @@
 // Agent replies are written by a language model: reading a decision must never crash, and the
 // object it reads from must be one the reply holds.
-#include <sonatra/AutomationAgentDecision.h>
+#include <sonatra/automation/agent/AutomationAgentDecision.h>
 
 #include <base/JsonCoding.h>
 

@@ -1,6 +1,6 @@
 // Any JSON object gives an event name, trimmed and in lower case.
-#include <sonatra/AliyunRealtimeSupport.h>
-#include <sonatra/RealtimeJSON.h>
+#include <sonatra/realtime/AliyunRealtimeSupport.h>
+#include <sonatra/realtime/RealtimeJSON.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>

@@ -1,5 +1,5 @@
 // A stored or received proposal is outside input: decoding and the card's text take any bytes.
-#include <sonatra/SonatraAutomationProposal.h>
+#include <sonatra/automation/scripts/SonatraAutomationProposal.h>
 
 #include <base/JsonCoding.h>
 

@@ -1,5 +1,5 @@
 // The driver's status output is outside input: both parsers take any bytes without crashing.
-#include <sonatra/CUADriverStatusParser.h>
+#include <sonatra/automation/clients/CUADriverStatusParser.h>
 
 #include <cstdint>
 

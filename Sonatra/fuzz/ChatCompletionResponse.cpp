@@ -1,6 +1,6 @@
 // Provider replies are outside input: parsing may only fail with the documented errors.
-#include <sonatra/ChatCompletionResponseParser.h>
-#include <sonatra/SonatraProviderError.h>
+#include <sonatra/llm/ChatCompletionResponseParser.h>
+#include <sonatra/runtime/SonatraProviderError.h>
 
 #include <base/Error.h>
 

@@ -1,6 +1,6 @@
 // Any JSON object a Deepgram socket may send is read without crashing; a partial has text.
-#include <sonatra/DeepgramRealtimeSupport.h>
-#include <sonatra/RealtimeJSON.h>
+#include <sonatra/realtime/DeepgramRealtimeSupport.h>
+#include <sonatra/realtime/RealtimeJSON.h>
 
 #include <base/JsonCoding.h>
 

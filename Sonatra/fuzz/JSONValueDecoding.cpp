@@ -1,6 +1,6 @@
 // Any document decodes to a JSON value (or fails as a DecodingError) and encodes back to one
 // that decodes equal.
-#include <sonatra/JSONValue.h>
+#include <sonatra/automation/agent/JSONValue.h>
 
 #include <base/JsonCoding.h>
 

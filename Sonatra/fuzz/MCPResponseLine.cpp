@@ -1,6 +1,6 @@
 // A tool server's output is outside input: a line gives an object or one of the documented errors.
-#include <sonatra/MCPClientError.h>
-#include <sonatra/MCPWire.h>
+#include <sonatra/automation/agent/MCPClientError.h>
+#include <sonatra/automation/agent/MCPWire.h>
 
 #include <base/Error.h>
 #include <base/JsonCoding.h>

@@ -1,7 +1,7 @@
 // Model lists are outside input: parsing may only fail with the documented errors, and what it
 // returns is sorted and free of blank ids.
-#include <sonatra/AIModelDiscoveryParser.h>
-#include <sonatra/SonatraProviderError.h>
+#include <sonatra/llm/AIModelDiscoveryParser.h>
+#include <sonatra/runtime/SonatraProviderError.h>
 
 #include <base/Error.h>
 #include <base/Text.h>

@@ -1,5 +1,5 @@
 // Any server event parses without crashing; a result always carries text.
-#include <sonatra/OpenAIRealtimeTranscriptionMessages.h>
+#include <sonatra/realtime/OpenAIRealtimeTranscriptionMessages.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Merging arbitrary UTF-8 never crashes, and keeps what was shown or takes the whole update.
-#include <sonatra/RealtimeTranscriptAccumulator.h>
+#include <sonatra/realtime/RealtimeTranscriptAccumulator.h>
 
 #include <base/Text.h>
 #include <base/Utf8.h>

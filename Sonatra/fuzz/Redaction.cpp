@@ -1,5 +1,5 @@
 // Redaction runs on every reply and header text: it never fails, and redacting again changes nothing.
-#include <sonatra/SecretRedactor.h>
+#include <sonatra/runtime/SecretRedactor.h>
 
 #include <cstdint>
 #include <cstdlib>

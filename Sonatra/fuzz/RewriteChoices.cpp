@@ -1,5 +1,5 @@
 // A model's reply is outside input: reading choices never fails and never spans past the input.
-#include <sonatra/PromptOutputParser.h>
+#include <sonatra/runtime/PromptOutputParser.h>
 
 #include <base/Text.h>
 

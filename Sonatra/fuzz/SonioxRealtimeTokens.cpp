@@ -1,6 +1,6 @@
 // Any "tokens" value is read without crashing, and the accumulator takes whatever it gives.
-#include <sonatra/SonioxRealtimeTokenAccumulator.h>
-#include <sonatra/SonioxRealtimeTranscriptionSession.h>
+#include <sonatra/realtime/SonioxRealtimeTokenAccumulator.h>
+#include <sonatra/realtime/SonioxRealtimeTranscriptionSession.h>
 
 #include <base/Error.h>
 #include <base/JsonCoding.h>

@@ -1,6 +1,6 @@
 // Tool calls are written by a language model: extraction must never crash, and what it gives
 // must be an array of objects.
-#include <sonatra/ProcessComputerUseAutomationClient.h>
+#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
 
 #include <base/JsonCoding.h>
 

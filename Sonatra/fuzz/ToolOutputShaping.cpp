@@ -1,6 +1,6 @@
 // Tool results come from outside programs: shaping them must never crash, and what it gives
 // must keep the limits the model's prompt relies on.
-#include <sonatra/AutomationToolOutput.h>
+#include <sonatra/automation/clients/AutomationToolOutput.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>

@@ -1,6 +1,6 @@
 // Speech service replies are outside input: the general and the stream parser never fail, the
 // Deepgram parser only with a JSON reader's error.
-#include <sonatra/CloudTranscriptionResponseParser.h>
+#include <sonatra/cloud/CloudTranscriptionResponseParser.h>
 
 #include <cstdint>
 #include <exception>

@@ -1,6 +1,6 @@
 // Any bytes, read as a WAV file with a block size taken from the first byte: the decoder fails
 // only with its own error and never reads outside the input.
-#include <sonatra/AudioWAVDecoder.h>
+#include <sonatra/audio/AudioWAVDecoder.h>
 
 #include <cstddef>
 #include <cstdint>

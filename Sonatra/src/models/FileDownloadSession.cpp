@@ -1,9 +1,9 @@
 #include <sonatra/models/FileDownloadSession.h>
 
-#include <sonatra/TransportError.h>
+#include <sonatra/transport/TransportError.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
 
-#include "../ThreadNetworkAccessManager.h"
+#include "transport/ThreadNetworkAccessManager.h"
 #include "FileErrors.h"
 
 #include <platform/Scheduler.h>

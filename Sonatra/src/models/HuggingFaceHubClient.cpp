@@ -2,8 +2,8 @@
 
 #include "RepositoryFiles.h"
 
-#include <sonatra/TransportError.h>
-#include <sonatra/URLSessionSonatraHTTPClient.h>
+#include <sonatra/transport/TransportError.h>
+#include <sonatra/transport/URLSessionSonatraHTTPClient.h>
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
 

@@ -1,7 +1,7 @@
 #include <sonatra/models/TranscriptionModelManager.h>
 
-#include <sonatra/SecretRedactor.h>
-#include <sonatra/URLSessionSonatraHTTPClient.h>
+#include <sonatra/runtime/SecretRedactor.h>
+#include <sonatra/transport/URLSessionSonatraHTTPClient.h>
 #include <sonatra/models/CoreWhisperModelSupport.h>
 #include <sonatra/models/FileDownloadSession.h>
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>

@@ -1,11 +1,11 @@
 #include <sonatra/models/ModelScopeMLXModelDownloader.h>
 
-#include <sonatra/URLSessionSonatraHTTPClient.h>
+#include <sonatra/transport/URLSessionSonatraHTTPClient.h>
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
 #include <sonatra/models/ModelScopeFileList.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
 
-#include "../ThreadNetworkAccessManager.h"
+#include "transport/ThreadNetworkAccessManager.h"
 #include "FileErrors.h"
 #include "RepositoryFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include <sonatra/models/SonatraModelDownloadError.h>
 
-#include "../OnQueue.h"
+#include "runtime/OnQueue.h"
 
 #include <base/Text.h>
 

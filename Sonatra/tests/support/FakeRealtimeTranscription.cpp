@@ -1,6 +1,6 @@
 #include <sonatra/testing/FakeRealtimeTranscription.h>
 
-#include <sonatra/SonatraError.h>
+#include <sonatra/runtime/SonatraError.h>
 
 namespace sonatra::testing {
 namespace {

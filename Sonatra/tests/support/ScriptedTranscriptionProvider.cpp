@@ -1,6 +1,6 @@
 #include <sonatra/testing/ScriptedTranscriptionProvider.h>
 
-#include <sonatra/SonatraError.h>
+#include <sonatra/runtime/SonatraError.h>
 
 #include <stdexcept>
 

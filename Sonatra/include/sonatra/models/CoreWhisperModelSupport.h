@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatra/PCMFrame.h>
-#include <sonatra/packages/CoreWhisperPackage.h>
+#include <sonatra/audio/PCMFrame.h>
+#include <sonatra/engines/packages/CoreWhisperPackage.h>
 
 #include <keelbase/LocalTranscriptionModelDescriptor.h>
 

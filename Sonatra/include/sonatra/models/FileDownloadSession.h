@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatra/URLRequest.h>
-#include <sonatra/URLResponse.h>
+#include <sonatra/transport/URLRequest.h>
+#include <sonatra/transport/URLResponse.h>
 
 #include <base/CancellationToken.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sonatra/SonatraHTTPClient.h>
+#include <sonatra/transport/SonatraHTTPClient.h>
 #include <sonatra/models/LocalTranscriptionModelManagerSnapshot.h>
 #include <sonatra/models/MLXModelDownloading.h>
-#include <sonatra/packages/CoreWhisperPackage.h>
+#include <sonatra/engines/packages/CoreWhisperPackage.h>
 
 #include <keelbase/LocalTranscriptionModelDescriptor.h>
 #include <keelbase/LocalTranscriptionModelState.h>

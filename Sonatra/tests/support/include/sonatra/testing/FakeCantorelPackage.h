@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/packages/CantorelPackage.h>
+#include <sonatra/engines/packages/CantorelPackage.h>
 #include <sonatra/testing/FakePackageCalls.h>
 
 #include <base/JsonCoding.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/packages/CoreWhisperPackage.h>
+#include <sonatra/engines/packages/CoreWhisperPackage.h>
 #include <sonatra/testing/FakePackageCalls.h>
 
 #include <base/JsonCoding.h>

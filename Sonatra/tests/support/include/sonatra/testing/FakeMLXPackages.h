@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatra/packages/MLXSpeechPackage.h>
-#include <sonatra/packages/VoxtralPackage.h>
+#include <sonatra/engines/packages/MLXSpeechPackage.h>
+#include <sonatra/engines/packages/VoxtralPackage.h>
 #include <sonatra/testing/FakePackageCalls.h>
 
 #include <base/JsonCoding.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatra/RealtimeTranscriptionProvider.h>
-#include <sonatra/TranscriptionProvider.h>
+#include <sonatra/realtime/RealtimeTranscriptionProvider.h>
+#include <sonatra/runtime/TranscriptionProvider.h>
 
 #include <exception>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/URLRequest.h>
+#include <sonatra/transport/URLRequest.h>
 
 #include <base/Base64.h>
 #include <base/URL.h>

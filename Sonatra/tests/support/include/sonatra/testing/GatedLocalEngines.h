@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatra/LocalTranscriptionEngine.h>
-#include <sonatra/LocalTranscriptionEngineFactory.h>
+#include <sonatra/engines/LocalTranscriptionEngine.h>
+#include <sonatra/engines/LocalTranscriptionEngineFactory.h>
 
 #include <QCoro/QCoroTask>
 #include <QFuture>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/ChatCompletionClient.h>
+#include <sonatra/llm/ChatCompletionClient.h>
 
 #include <platform/testing/ManualScheduler.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/whisper/SonatraProcessRunning.h>
+#include <sonatra/engines/whisper/SonatraProcessRunning.h>
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/TranscriptionProvider.h>
+#include <sonatra/runtime/TranscriptionProvider.h>
 
 #include <deque>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatra/SonatraWebSocketConnection.h>
+#include <sonatra/transport/SonatraWebSocketConnection.h>
 
 #include <base/Json.h>
 

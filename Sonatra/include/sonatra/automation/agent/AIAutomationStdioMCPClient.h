@@ -1,0 +1,71 @@
+#pragma once
+
+#include <sonatra/automation/agent/MCPServerHandshake.h>
+#include <sonatra/automation/process/ThreadSafeTextBuffer.h>
+
+#include <platform/SerialQueue.h>
+
+#include <base/Json.h>
+#include <base/UUID.h>
+
+#include <QCoro/QCoroTask>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class ChildProcess;
+}
+
+namespace sonatra {
+
+// The client side of a tool server spoken to with JSON-RPC over its standard input and output,
+// one object per line. Its exchanges run in order on a queue of its own,
+// "com.mirelune.Sonatra.MCPClient"; the server's standard error is read on a thread of its own.
+// There is no time-out on a request: cancelAutomationProcesses() unblocks one. A client that is
+// destroyed without close() ends its server first.
+class AIAutomationStdioMCPClient {
+public:
+    // Starts and registers the server; throws base::Error when it cannot start.
+    AIAutomationStdioMCPClient(base::UUID executionID, const std::string& executablePath,
+                               const std::vector<std::string>& arguments,
+                               std::optional<std::map<std::string, std::string>> environment = std::nullopt);
+    ~AIAutomationStdioMCPClient();
+    AIAutomationStdioMCPClient(const AIAutomationStdioMCPClient&) = delete;
+    AIAutomationStdioMCPClient& operator=(const AIAutomationStdioMCPClient&) = delete;
+
+    // The handshake and the first page of tools. Throws MCPClientError, base::DecodingError.
+    QCoro::Task<MCPServerHandshake> initialize();
+    // The call's "result" object, unchanged (a tool's own isError result included).
+    QCoro::Task<base::Json> callTool(std::string name, base::Json arguments);
+    // Never fails.
+    QCoro::Task<void> notifyTurnEnded();
+    // Closes the pipes, forgets and terminates the server; waits for an exchange in progress.
+    void close();
+    std::string stderrText() const;
+
+private:
+    base::Json request(const std::string& method, base::Json params);  // on the queue
+    void notify(const std::string& method, base::Json params);          // on the queue
+    void writeMessage(const base::Json& message);
+    base::Json readResponseLine();
+    std::string nextLine();
+    std::string redactedStderr() const;
+    void closeOnQueue();
+
+    base::UUID executionID_;
+    std::shared_ptr<platform::ChildProcess> process_;
+    std::shared_ptr<ThreadSafeTextBuffer> stderrBuffer_ = std::make_shared<ThreadSafeTextBuffer>();
+    std::string pendingOutput_;  // bytes read after the last line feed
+    std::int64_t nextID_ = 1;
+    bool didClose_ = false;
+    std::atomic<bool> closeRequested_{false};
+    platform::SerialQueue queue_{"com.mirelune.Sonatra.MCPClient"};
+};
+
+}  // namespace sonatra

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sonatra/automation/clients/CUADriverClient.h>
+
+#include <platform/SerialQueue.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class ChildProcess;
+}
+
+namespace sonatra {
+
+// Runs the "cua-driver" program. Its status commands and the PATH search run on a queue of the
+// client's own, "com.mirelune.Sonatra.CUA", each bounded (10 s unless told), so no caller's thread blocks
+// and a driver that never answers cannot hold status(). The executable is found afresh on
+// every call. Needs the application object (the queue).
+class ProcessCUADriverClient final : public CUADriverClient {
+public:
+    // ~/.local/bin/cua-driver, the application bundle's path and "/usr/bin/which".
+    static std::vector<std::string> defaultExecutableCandidates();
+
+    // `statusCommandBound` limits each status command and the PATH search.
+    explicit ProcessCUADriverClient(std::vector<std::string> executableCandidates = defaultExecutableCandidates(),
+                                    int statusCommandBound = 10);
+
+    QCoro::Task<keelbase::CUADriverStatus> status() override;
+    QCoro::Task<CUAExecutionResult> run(CUAExecutionRequest request) override;
+    void cancel(const base::UUID& executionID) override;
+
+private:
+    struct Outcome;
+    std::optional<std::string> resolveExecutable() const;  // on the queue
+    QCoro::Task<CUAExecutionResult> runProcess(std::string path, CUAExecutionRequest request);
+    void forget(const base::UUID& executionID);
+
+    std::vector<std::string> executableCandidates_;
+    int statusCommandBound_;
+    platform::SerialQueue processQueue_{"com.mirelune.Sonatra.CUA"};
+    std::mutex runningLock_;
+    std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>> running_;
+};
+
+}  // namespace sonatra

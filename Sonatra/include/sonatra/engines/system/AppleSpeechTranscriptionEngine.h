@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sonatra/engines/LocalTranscriptionEngine.h>
+
+#include <QObject>
+
+#include <filesystem>
+#include <string>
+
+namespace sonatra {
+
+// The system's speech recogniser as a local model: the recording is written as a WAV file to
+// the user's private temporary folder, recognised for the route's locale (the user's own for
+// automatic) and removed again. Lives on the main thread, where the recogniser answers; loads
+// and holds nothing.
+class AppleSpeechTranscriptionEngine final : public QObject, public LocalTranscriptionEngine {
+public:
+    explicit AppleSpeechTranscriptionEngine(std::string modelID) : modelID_(std::move(modelID)) {}
+
+    std::string modelID() const override { return modelID_; }
+    QCoro::Task<TranscriptionResult> transcribe(LocalTranscriptionRequest request, base::CancellationToken token = {}) override;
+    QCoro::Task<void> unload(base::CancellationToken token = {}) override;
+
+private:
+    static std::string normalizedAppleSpeechLocale(const std::optional<std::string>& language);
+    static QCoro::Task<std::string> transcribeWithSFSpeech(std::filesystem::path audioFile, std::string locale);
+
+    std::string modelID_;
+};
+
+}  // namespace sonatra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sonatra/runtime/TranscriptCleanupConfiguration.h>
+
+#include <platform/Scheduler.h>
+#include <platform/UserDefaults.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace sonatra {
+
+// The deterministic cleanup every final transcript goes through: invisible characters,
+// stutters and fillers removed, dictionary terms forced into their spelling, whitespace
+// normalised; then, as the stored settings say (read afresh on every call), autocorrection,
+// inverse text normalisation and Chinese script conversion. Keeps no state; any thread.
+class TranscriptCleanupEngine {
+public:
+    explicit TranscriptCleanupEngine(const platform::UserDefaults& defaults = platform::UserDefaults::standard(),
+                                     platform::Scheduler& scheduler = platform::Scheduler::shared());
+
+    // The callback, when given, receives the autocorrection time in whole milliseconds, once,
+    // and only when autocorrection ran. Inverse text normalisation gets "auto" without a language.
+    std::string clean(std::string_view text, const TranscriptCleanupConfiguration& configuration,
+                      const std::optional<std::string>& language = std::nullopt,
+                      const std::function<void(std::int64_t)>& onAutocorrectDuration = {}) const;
+
+    // The text in the mode named by its stored form; unchanged for "none" or a name of no mode.
+    static std::string convertChinese(std::string_view text, std::string_view openccMode);
+    // "zh-Hans"/"zh-Hant" become "zh" for a local engine; "" becomes "auto".
+    static std::string normalizeLanguageCode(std::string_view code, bool forLocalEngine);
+
+    static const std::set<std::string, std::less<>>& fillerWords();
+
+private:
+    const platform::UserDefaults& defaults_;
+    platform::Scheduler& scheduler_;
+};
+
+}  // namespace sonatra

@@ -1,9 +1,0 @@
-#include <sonatra/AutomationDirectory.h>
-
-#include <platform/StandardPaths.h>
-
-namespace sonatra {
-
-std::filesystem::path automationDirectory() { return platform::StandardPaths::privateTemporaryDirectory("Mirelune-Automation"); }
-
-}  // namespace sonatra

@@ -1,0 +1,154 @@
+#include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
+
+#include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
+#include <sonatra/automation/agent/MCPClientError.h>
+#include <sonatra/automation/agent/MCPWire.h>
+#include <sonatra/runtime/SecretRedactor.h>
+
+#include "runtime/OnQueue.h"
+
+#include <platform/ChildProcess.h>
+
+#include <base/JsonCoding.h>
+#include <base/Utf8.h>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace sonatra {
+
+AIAutomationStdioMCPClient::AIAutomationStdioMCPClient(base::UUID executionID, const std::string& executablePath,
+                                                       const std::vector<std::string>& arguments,
+                                                       std::optional<std::map<std::string, std::string>> environment)
+    : executionID_(executionID) {
+    platform::ChildProcess::Handlers handlers{
+        .output = [buffer = stderrBuffer_](platform::ChildProcess::Stream, std::string_view bytes) { buffer->append(bytes); }};
+    process_ = platform::ChildProcess::start({.path = executablePath,
+                                              .arguments = arguments,
+                                              .environment = std::move(environment),
+                                              .input = platform::ChildProcess::Input::pipe,
+                                              .captureStandardOutput = false},
+                                             std::move(handlers));
+    AIAutomationMCPProcessRegistry::store(executionID_, process_);
+}
+
+AIAutomationStdioMCPClient::~AIAutomationStdioMCPClient() {
+    if (!closeRequested_) {
+        // Ended as a cancel would, so that the close below never waits behind an unanswered request.
+        AIAutomationMCPProcessRegistry::remove(executionID_);
+        AIAutomationMCPProcessRegistry::terminate(process_);
+    }
+    close();
+}
+
+QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::initialize() {
+    co_return co_await onQueue(queue_, [this] {
+        const base::Json initialized = request("initialize", {{"protocolVersion", "2025-03-26"},
+                                                              {"clientInfo", {{"name", "Mirelune"}, {"version", "1.0"}}},
+                                                              {"capabilities", base::Json::object()}});
+        notify("notifications/initialized", base::Json::object());
+        const base::Json tools = request("tools/list", base::Json::object());
+        const auto instructions = initialized.find("instructions");
+        return MCPServerHandshake{
+            instructions != initialized.end() && instructions->is_string() ? instructions->get<std::string>() : "",
+            MCPWire::toolDescriptors(tools)};
+    });
+}
+
+QCoro::Task<base::Json> AIAutomationStdioMCPClient::callTool(std::string name, base::Json arguments) {
+    // A named work item: GCC 12 destroys a temporary with init-captures in a co_await twice.
+    auto work = [this, params = base::Json{{"name", std::move(name)}, {"arguments", std::move(arguments)}}] {
+        return request("tools/call", params);
+    };
+    co_return co_await onQueue(queue_, std::move(work));
+}
+
+QCoro::Task<void> AIAutomationStdioMCPClient::notifyTurnEnded() {
+    try {
+        co_await onQueue(queue_, [this] { notify("notifications/turn-ended", {{"type", "agent-turn-complete"}}); });
+    } catch (const std::exception&) {
+        // the turn-ended notice is a courtesy to the server; nothing depends on it arriving
+    }
+}
+
+void AIAutomationStdioMCPClient::close() {
+    closeRequested_ = true;
+    queue_.post([this] { closeOnQueue(); });
+    queue_.drain();
+}
+
+std::string AIAutomationStdioMCPClient::stderrText() const {
+    std::string bytes = stderrBuffer_->bytes();
+    return base::isValidUtf8(bytes) ? bytes : std::string();
+}
+
+base::Json AIAutomationStdioMCPClient::request(const std::string& method, base::Json params) {
+    if (didClose_) throw MCPClientError::processExited(redactedStderr());
+    const std::int64_t id = nextID_++;
+    writeMessage({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}});
+    base::Json response;
+    do {
+        response = readResponseLine();
+    } while (!response.contains("id") || MCPWire::intValue(response["id"]) != id);
+    if (const auto error = response.find("error"); error != response.end() && error->is_object()) {
+        throw MCPClientError::serverError(MCPWire::prettyJSON(*error));
+    }
+    if (const auto result = response.find("result"); result != response.end() && result->is_object()) return *result;
+    throw MCPClientError::invalidResponse(MCPWire::prettyJSON(response));
+}
+
+void AIAutomationStdioMCPClient::notify(const std::string& method, base::Json params) {
+    if (didClose_) throw MCPClientError::processExited(redactedStderr());
+    writeMessage({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
+}
+
+void AIAutomationStdioMCPClient::writeMessage(const base::Json& message) {
+    std::string line;
+    try {
+        line = base::writeJson(message, {.strictUTF8 = true}) + "\n";
+    } catch (const base::EncodingError&) {  // a string that is not UTF-8
+        throw MCPClientError::invalidResponse("Could not encode JSON-RPC request.");
+    }
+    if (!process_->write(line)) throw MCPClientError::processExited(redactedStderr());
+}
+
+base::Json AIAutomationStdioMCPClient::readResponseLine() {
+    for (;;) {
+        const std::string line = nextLine();
+        if (!line.empty()) return MCPWire::parseResponseLine(line);
+    }
+}
+
+// Only this client reads the pipe, so keeping what follows a line feed for the next call takes
+// nothing from anyone.
+std::string AIAutomationStdioMCPClient::nextLine() {
+    for (;;) {
+        if (const auto end = pendingOutput_.find('\n'); end != std::string::npos) {
+            std::string line = pendingOutput_.substr(0, end);
+            pendingOutput_.erase(0, end + 1);
+            return line;
+        }
+        char buffer[4096];
+        const ssize_t count = ::read(process_->standardOutputDescriptor(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const std::string text = redactedStderr();
+            throw MCPClientError::processExited(text.empty() ? "No response received." : text);
+        }
+        pendingOutput_.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+std::string AIAutomationStdioMCPClient::redactedStderr() const { return SecretRedactor::redact(stderrText()); }
+
+void AIAutomationStdioMCPClient::closeOnQueue() {
+    if (didClose_) return;
+    didClose_ = true;
+    process_->closeInput();
+    process_->closeStandardOutput();
+    AIAutomationMCPProcessRegistry::remove(executionID_);
+    AIAutomationMCPProcessRegistry::terminate(process_);
+}
+
+}  // namespace sonatra

@@ -1,0 +1,108 @@
+#include "TerminalAutomationRegistry.h"
+
+#include "models/FileErrors.h"
+
+#include <sonatra/automation/process/AutomationProcessRunner.h>
+#include <sonatra/automation/process/SynchronousProcess.h>
+
+#include <platform/ProcessTable.h>
+#include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
+
+#include <base/Error.h>
+#include <base/Text.h>
+
+#include <charconv>
+#include <chrono>
+#include <csignal>
+
+namespace sonatra::TerminalAutomationRegistry {
+
+namespace {
+
+constexpr auto killDelay = std::chrono::milliseconds(800);
+
+bool isOwnProcess(std::int32_t pid) { return pid > 0 && platform::ProcessTable::process(pid).has_value(); }
+
+// The children first, and the process only once pkill has found them: a process that ended
+// before would leave its children to init, out of pkill's reach.
+void signalTree(std::int32_t pid, int signal) {
+    if (!isOwnProcess(pid)) return;
+    terminateChildren(pid, signal);
+    if (isOwnProcess(pid)) ::kill(pid, signal);
+}
+
+}  // namespace
+
+// Never destroyed: a cancel may come from a thread that outlives static destruction.
+std::mutex& lock() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::unordered_map<base::UUID, TerminalLaunchContext>& contexts() {
+    static auto* table = new std::unordered_map<base::UUID, TerminalLaunchContext>;
+    return *table;
+}
+
+void removeContext(const base::UUID& executionID) {
+    std::scoped_lock guard(lock());
+    contexts().erase(executionID);
+}
+
+bool isRegistered(const base::UUID& executionID) {
+    std::scoped_lock guard(lock());
+    return contexts().count(executionID) != 0;
+}
+
+void cancel(const base::UUID& executionID) {
+    std::optional<TerminalLaunchContext> context;
+    {
+        std::scoped_lock guard(lock());
+        if (const auto found = contexts().find(executionID); found != contexts().end()) {
+            context = std::move(found->second);
+            contexts().erase(found);
+        }
+    }
+    if (!context) return;
+    try {
+        writeFileAtomically(context->statusURL, base::Bytes{'1', '3', '0', '\n'});
+    } catch (const base::Error&) {
+    }
+    if (const auto pid = terminalChildPID(context->pidURL)) terminateChild(*pid);
+}
+
+std::optional<std::int32_t> terminalChildPID(const std::filesystem::path& pidFile) {
+    const std::string text = base::trimmed(readTerminalFile(pidFile));
+    std::int32_t pid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+void terminateChild(std::int32_t pid) {
+    if (!isOwnProcess(pid)) return;
+    const auto queue = AutomationProcessRunner::utilityQueue();
+    queue.post([pid, queue] {
+        // Taken before the terminate signal, which may end the process and leave its children
+        // to init, where "pkill -P" no longer finds them.
+        auto children = platform::ProcessTable::children(pid);
+        signalTree(pid, SIGTERM);
+        platform::Scheduler::shared().after(
+            killDelay,
+            [pid, children = std::move(children)] {
+                signalTree(pid, SIGKILL);
+                for (const auto& child : children)
+                    if (const auto now = platform::ProcessTable::process(child.pid); now && !now->arguments.empty() && now->arguments == child.arguments)
+                        ::kill(child.pid, SIGKILL);
+            },
+            queue);
+    });
+}
+
+// On the utility queue, which it blocks while pkill runs; a pkill that cannot start is ignored.
+void terminateChildren(std::int32_t pid, int signal) {
+    runSynchronousProcess("/usr/bin/pkill", {"-" + std::to_string(signal), "-P", std::to_string(pid)}, {}, 5);
+}
+
+}  // namespace sonatra::TerminalAutomationRegistry

@@ -1,0 +1,52 @@
+#include <sonatra/engines/whisper/FoundationSonatraProcessRunner.h>
+
+#include <platform/ChildProcess.h>
+
+#include <base/Utf8.h>
+
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+
+#include <memory>
+#include <mutex>
+
+namespace sonatra {
+
+namespace {
+
+// Filled on the child's waiter thread, read once the child has ended.
+struct Output {
+    std::mutex mutex;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+std::string decoded(std::string bytes) { return base::isValidUtf8(bytes) ? std::move(bytes) : std::string(); }
+
+}  // namespace
+
+QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::filesystem::path executableURL, std::vector<std::string> arguments) {
+    auto output = std::make_shared<Output>();
+    auto exited = std::make_shared<QPromise<int>>();
+    exited->start();
+    platform::ChildProcess::Options options;
+    options.path = executableURL.string();
+    options.arguments = std::move(arguments);
+    options.input = platform::ChildProcess::Input::inherit;
+    platform::ChildProcess::Handlers handlers;
+    handlers.output = [output](platform::ChildProcess::Stream stream, std::string_view bytes) {
+        std::lock_guard lock(output->mutex);
+        (stream == platform::ChildProcess::Stream::standardOutput ? output->standardOutput : output->standardError).append(bytes);
+    };
+    handlers.exit = [exited](int exitCode) {
+        exited->addResult(exitCode);
+        exited->finish();
+    };
+    const auto child = platform::ChildProcess::start(options, std::move(handlers));
+    const int status = co_await exited->future();
+    std::lock_guard lock(output->mutex);
+    co_return SonatraProcessResult{status, decoded(std::move(output->standardOutput)), decoded(std::move(output->standardError))};
+}
+
+}  // namespace sonatra

@@ -1,7 +1,0 @@
-#include <sonatra/packages/EnginePackages.h>
-
-namespace sonatra {
-
-EnginePackages EnginePackages::process() { return {}; }
-
-}  // namespace sonatra

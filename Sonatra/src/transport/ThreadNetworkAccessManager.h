@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sonatra/transport/URLRequest.h>
+#include <sonatra/transport/URLResponse.h>
+
+#include <sonatra/transport/TransportError.h>
+
+#include <cstdint>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace sonatra {
+
+// The calling thread's network access manager, made on first use; every HTTP path of the library
+// shares it.
+QNetworkAccessManager& threadNetworkAccessManager();
+
+// The request as Qt sends it: its headers in order, nothing cached, its time-out and redirect rule.
+QNetworkRequest networkRequest(const URLRequest& request);
+// As networkRequest, asking for the body uncompressed (unless the request says otherwise), so
+// that byte ranges count file bytes.
+QNetworkRequest fileRequest(const URLRequest& request);
+
+// The failure of a reply that got no answer; an abort is taken as the expired time-out, since
+// callers that abort for cancellation report that themselves.
+TransportError transportFailure(const QNetworkReply& reply);
+// A body that ended before its announced length.
+TransportError incompleteTransfer(std::int64_t bytes, std::int64_t expected);
+
+// The reply's status (HTTP exchanges only), headers and announced length.
+URLResponse urlResponse(QNetworkReply& reply, const URLRequest& request);
+
+}  // namespace sonatra

@@ -1,0 +1,215 @@
+#include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
+#include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
+#include <sonatra/automation/agent/MCPClientError.h>
+#include <sonatra/automation/agent/MCPWire.h>
+#include <sonatra/testing/StubMCPServer.h>
+
+#include <platform/ChildProcess.h>
+#include <platform/testing/Testing.h>
+
+#include <base/Error.h>
+#include <base/JsonCoding.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace sonatra {
+namespace {
+
+using namespace std::chrono_literals;
+using base::Json;
+using testing::StubMCPServer;
+
+const std::string initializeAnswer = R"({"jsonrpc":"2.0","id":$ID,"result":{"instructions":"Use the tools."}})";
+const std::string toolsAnswer = R"({"jsonrpc":"2.0","id":$ID,"result":{"tools":[{"name":"echo","description":"Echoes","inputSchema":{"type":"object","properties":{}}}]}})";
+
+Json handshakeTable(Json calls = Json::array()) {
+    return {{"initialize", {initializeAnswer}}, {"tools/list", {toolsAnswer}}, {"tools/call", std::move(calls)}};
+}
+
+std::unique_ptr<AIAutomationStdioMCPClient> start(const StubMCPServer& server, base::UUID id = base::UUID::random()) {
+    platform::testing::ensureApplication();
+    return std::make_unique<AIAutomationStdioMCPClient>(id, server.path(), server.arguments());
+}
+
+// The failure of a call: its description, or "decoding error".
+std::string callFailure(AIAutomationStdioMCPClient& client) {
+    try {
+        platform::testing::run(client.callTool("echo", {{"message", "hi"}}));
+        return "no failure";
+    } catch (const MCPClientError& error) {
+        return error.what();
+    } catch (const base::DecodingError&) {
+        return "decoding error";
+    }
+}
+
+std::shared_ptr<platform::ChildProcess> registeredServer(const base::UUID& id) {
+    std::scoped_lock guard(AIAutomationMCPProcessRegistry::lock());
+    const auto found = AIAutomationMCPProcessRegistry::processes().find(id);
+    return found == AIAutomationMCPProcessRegistry::processes().end() ? nullptr : found->second;
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, SpeaksTheHandshakeCallAndTurnEndedMessages) {
+    StubMCPServer server(handshakeTable({R"({"jsonrpc":"2.0","id":$ID,"result":{"content":[{"type":"text","text":"hi"}]}})"}));
+    auto client = start(server);
+    const auto handshake = platform::testing::run(client->initialize());
+    EXPECT_EQ(handshake.instructions, "Use the tools.");
+    const auto result = platform::testing::run(client->callTool("echo", {{"message", "hi"}}));
+    EXPECT_EQ(result, Json::parse(R"({"content":[{"type":"text","text":"hi"}]})"));
+    platform::testing::run(client->notifyTurnEnded());
+    std::this_thread::sleep_for(300ms);
+    client->close();
+    const std::vector<Json> expected = {
+        Json::parse(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26","clientInfo":{"name":"Mirelune","version":"1.0"},"capabilities":{}}})"),
+        Json::parse(R"({"jsonrpc":"2.0","method":"notifications/initialized","params":{}})"),
+        Json::parse(R"({"jsonrpc":"2.0","id":2,"method":"tools/list","params":{}})"),
+        Json::parse(R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"echo","arguments":{"message":"hi"}}})"),
+        Json::parse(R"({"jsonrpc":"2.0","method":"notifications/turn-ended","params":{"type":"agent-turn-complete"}})"),
+    };
+    EXPECT_EQ(server.received(), expected);
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, ResponseIdsMatchAsNumbersAndOtherLinesAreSkipped) {
+    struct Case {
+        std::string id;
+        bool taken;
+    };
+    const Case cases[] = {{"3", true},    {"3.0", true},    {"3.7", true},  {"\"3\"", true}, {"\"+3\"", true},
+                          {"\"3a\"", false}, {"\"\"", false}, {"\"-\"", false}, {"null", false}, {"4", false}};
+    for (const auto& c : cases) {
+        StubMCPServer server(handshakeTable({R"({"jsonrpc":"2.0","method":"notifications/message","params":{}})", "", "",
+                                             R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"result":{"which":"candidate"}})",
+                                             R"({"jsonrpc":"2.0","id":$ID,"result":{"which":"real"}})"}));
+        auto client = start(server);
+        platform::testing::run(client->initialize());
+        const auto result = platform::testing::run(client->callTool("echo", Json::object()));
+        EXPECT_EQ(result["which"], c.taken ? "candidate" : "real") << c.id;
+        client->close();
+    }
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, FailuresCarryTheirTexts) {
+    struct Case {
+        std::string name;
+        Json calls;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"error object", {R"({"jsonrpc":"2.0","id":$ID,"error":{"message":"bad","code":-32602}})"},
+         "MCP server error: {\n  \"code\": -32602,\n  \"message\": \"bad\"\n}"},
+        {"null result", {R"({"jsonrpc":"2.0","id":$ID,"result":null})"},
+         "Invalid MCP response: {\n  \"id\": 3,\n  \"jsonrpc\": \"2.0\",\n  \"result\": null\n}"},
+        {"array result", {R"({"id":$ID,"result":[1]})"}, "Invalid MCP response: {\n  \"id\": 3,\n  \"result\": [\n    1\n  ]\n}"},
+        {"plain text", {"Starting up..."}, "decoding error"},
+        {"array line", {"[1,2]"}, "Invalid MCP response: [1,2]"},
+        {"exit after stderr", Json::array({Json{{"stderr", "Authorization: Bearer sk-test"}}, Json{{"exit", 1}}}),
+         "MCP process exited: Authorization: Bearer [REDACTED]\n"},
+        {"exit in silence", Json::array({Json{{"exit", 0}}}), "MCP process exited: No response received."},
+    };
+    for (const auto& c : cases) {
+        StubMCPServer server(handshakeTable(c.calls));
+        auto client = start(server);
+        platform::testing::run(client->initialize());
+        EXPECT_EQ(callFailure(*client), c.failure) << c.name;
+        client->close();
+    }
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, ToolListIsReadForNameDescriptionAndSchema) {
+    StubMCPServer server({{"initialize", {R"({"id":$ID,"result":{"instructions":42}})"}},
+                          {"tools/list",
+                           {R"({"id":$ID,"result":{"tools":[{"description":"nameless"},{"name":"a","title":"A title"},{"name":"b","description":"B","title":"x","inputSchema":{"z":1,"a":true}}]}})"}}});
+    auto client = start(server);
+    const auto handshake = platform::testing::run(client->initialize());
+    EXPECT_EQ(handshake, (MCPServerHandshake{"", {{"a", "A title", "{}"}, {"b", "B", "{\n  \"a\": true,\n  \"z\": 1\n}"}}}));
+    EXPECT_EQ(MCPWire::toolDescriptors(Json::parse(R"({"tools":[{"name":"a"},3]})")), std::vector<MCPToolDescriptor>{});
+    client->close();
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, CloseIsIdempotentAndEndsAServerThatIgnoresTerm) {
+    StubMCPServer server({{"ignoreTerm", true}, {"startup", Json::array({Json{{"stderr", "server ready"}}})}});
+    const auto id = base::UUID::random();
+    auto client = start(server, id);
+    std::this_thread::sleep_for(300ms);
+    const auto process = registeredServer(id);
+    ASSERT_TRUE(process);
+    client->close();
+    client->close();
+    EXPECT_FALSE(registeredServer(id));
+    EXPECT_EQ(callFailure(*client), "MCP process exited: server ready\n");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(process->isRunning()) << "killed before the grace ended";
+    std::this_thread::sleep_for(800ms);
+    EXPECT_FALSE(process->isRunning());
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, DestroyingAnOpenClientEndsItsServer) {
+    StubMCPServer server(Json{{"ignoreTerm", true}});
+    const auto id = base::UUID::random();
+    auto client = start(server, id);
+    const auto process = registeredServer(id);
+    ASSERT_TRUE(process);
+    client.reset();
+    EXPECT_FALSE(registeredServer(id));
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_FALSE(process->isRunning());
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, LaunchFailureThrowsAndRegistersNothing) {
+    platform::testing::ensureApplication();
+    const auto id = base::UUID::random();
+    EXPECT_THROW(AIAutomationStdioMCPClient(id, "/no/such/server", {"mcp"}), base::Error);
+    EXPECT_FALSE(registeredServer(id));
+}
+
+TEST(AIAutomationStdioMCPClientConcurrencyTest, CancelByIdUnblocksARequestTheServerNeverAnswers) {
+    StubMCPServer server({{"ignoreTerm", true}, {"initialize", {initializeAnswer}}, {"tools/list", {toolsAnswer}}});
+    const auto id = base::UUID::random();
+    auto client = start(server, id);
+    platform::testing::run(client->initialize());
+    std::thread canceller([id] {
+        std::this_thread::sleep_for(300ms);
+        cancelAutomationProcesses(base::UUID::random());  // unknown: nothing happens
+        cancelAutomationProcesses(id);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(callFailure(*client).rfind("MCP process exited: ", 0), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);  // SIGKILL after the grace
+    canceller.join();
+    EXPECT_FALSE(registeredServer(id));
+    client->close();
+}
+
+TEST(AIAutomationStdioMCPClientConcurrencyTest, CloseRacesACancel) {
+    StubMCPServer server({{"initialize", {initializeAnswer}}, {"tools/list", {toolsAnswer}}});
+    const auto id = base::UUID::random();
+    auto client = start(server, id);
+    const auto process = registeredServer(id);
+    std::thread canceller([id] { cancelAutomationProcesses(id); });
+    client->close();
+    canceller.join();
+    EXPECT_FALSE(registeredServer(id));
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_FALSE(process->isRunning());
+}
+
+TEST(ThreadSafeTextBufferConcurrencyTest, AppendsWhileBeingRead) {
+    ThreadSafeTextBuffer buffer;
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) buffer.append("ab");
+    });
+    std::size_t last = 0;
+    while (last < 4000) {
+        const auto bytes = buffer.bytes();
+        ASSERT_GE(bytes.size(), last);
+        ASSERT_EQ(bytes.size() % 2, 0u);
+        last = bytes.size();
+    }
+    writer.join();
+}
+
+}  // namespace
+}  // namespace sonatra

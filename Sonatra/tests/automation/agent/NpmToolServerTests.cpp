@@ -1,0 +1,101 @@
+#include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
+#include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
+#include <sonatra/automation/agent/MCPClientError.h>
+
+#include <platform/testing/Testing.h>
+
+#include <base/JsonCoding.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace sonatra {
+namespace {
+
+using namespace std::chrono_literals;
+using base::Json;
+
+// A server of the npm folder; a missing one fails the test with what to run.
+std::string npmServer(const std::string& name) {
+    const auto path = platform::testing::npmToolsFolder() / name;
+    if (!std::filesystem::exists(path)) {
+        ADD_FAILURE() << path.string() << " is missing: run scripts/install-deps";
+    }
+    return path.string();
+}
+
+bool listsTool(const MCPServerHandshake& handshake, const std::string& name) {
+    return std::any_of(handshake.tools.begin(), handshake.tools.end(), [&](const auto& tool) { return tool.name == name; });
+}
+
+class EverythingServerIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::ensureApplication();
+        const std::string server = npmServer("mcp-server-everything");
+        ASSERT_TRUE(std::filesystem::exists(server));
+        client = std::make_unique<AIAutomationStdioMCPClient>(id, server, std::vector<std::string>{"stdio"});
+        handshake = platform::testing::run(client->initialize());
+    }
+    void TearDown() override {
+        if (client) client->close();
+    }
+
+    base::UUID id = base::UUID::random();
+    std::unique_ptr<AIAutomationStdioMCPClient> client;
+    MCPServerHandshake handshake;
+};
+
+TEST_F(EverythingServerIntegrationTest, HandshakeListsItsToolsAndCallsReturnContent) {
+    ASSERT_TRUE(listsTool(handshake, "echo"));
+    const auto echoed = platform::testing::run(client->callTool("echo", {{"message", "hello there"}}));
+    ASSERT_TRUE(echoed["content"].is_array());
+    EXPECT_EQ(echoed["content"][0]["type"], "text");
+    EXPECT_NE(echoed["content"][0]["text"].get<std::string>().find("hello there"), std::string::npos);
+
+    ASSERT_TRUE(listsTool(handshake, "get-tiny-image"));
+    const auto image = platform::testing::run(client->callTool("get-tiny-image", Json::object()));
+    const auto& content = image["content"];
+    EXPECT_TRUE(std::any_of(content.begin(), content.end(), [](const Json& item) { return item["type"] == "image"; }));
+    EXPECT_FALSE(client->stderrText().empty()) << "its start-up line on standard error";
+}
+
+TEST_F(EverythingServerIntegrationTest, CancelByIdUnblocksALongRunningCall) {
+    ASSERT_TRUE(listsTool(handshake, "trigger-long-running-operation"));
+    std::thread canceller([this] {
+        std::this_thread::sleep_for(500ms);
+        cancelAutomationProcesses(id);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        platform::testing::run(client->callTool("trigger-long-running-operation", {{"duration", 10}, {"steps", 5}}));
+        ADD_FAILURE() << "the call finished";
+    } catch (const MCPClientError& error) {
+        EXPECT_EQ(error.kind(), MCPClientError::Kind::processExited);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    canceller.join();
+}
+
+TEST(FilesystemServerIntegrationTest, ListsTheFolderAndReturnsTheToolsOwnErrors) {
+    platform::testing::ensureApplication();
+    platform::testing::TemporaryDirectory folder;
+    std::ofstream(folder / "notes-for-the-test.txt") << "hello";
+    AIAutomationStdioMCPClient client(base::UUID::random(), npmServer("mcp-server-filesystem"),
+                                      {std::filesystem::canonical(folder.path()).string()});
+    const auto handshake = platform::testing::run(client.initialize());
+    EXPECT_EQ(handshake.instructions, "");
+    const auto listing = platform::testing::run(
+        client.callTool("list_directory", {{"path", std::filesystem::canonical(folder.path()).string()}}));
+    EXPECT_NE(base::writeJson(listing).find("notes-for-the-test.txt"), std::string::npos);
+    const auto outside = platform::testing::run(client.callTool("read_text_file", {{"path", "/etc/hostname"}}));
+    EXPECT_EQ(outside["isError"], true);
+    client.close();
+}
+
+}  // namespace
+}  // namespace sonatra

@@ -1,0 +1,168 @@
+#include <sonatra/automation/clients/ProcessCUADriverClient.h>
+
+#include <sonatra/testing/FakeCUADriver.h>
+
+#include <platform/testing/Testing.h>
+
+#include <base/JsonCoding.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace sonatra {
+namespace {
+
+using namespace std::chrono_literals;
+using keelbase::CUADriverReadiness;
+using platform::testing::TemporaryDirectory;
+
+std::string read(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+using FakeDriver = testing::FakeCUADriver;
+
+ProcessCUADriverClient clientFor(const FakeDriver& driver, int bound = 10) {
+    platform::testing::ensureApplication();  // the client's queue needs it
+    return ProcessCUADriverClient({driver.path()}, bound);
+}
+
+TEST(ProcessCUADriverClientIntegrationTest, StatusComesFromDoctorJsonElseFromTheStatusText) {
+    struct Case {
+        std::string name;
+        FakeDriver::Answers answers;
+        CUADriverReadiness readiness;
+        std::optional<std::string> version;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"doctor json", {.doctor = "printf '{\"ready\": true, \"version\": \"2.0\"}'"}, CUADriverReadiness::ready, "2.0",
+         "--version\ndoctor --json\n"},
+        {"empty doctor object", {.doctor = "printf '{}'"}, CUADriverReadiness::daemonRunning, std::nullopt,
+         "--version\ndoctor --json\n"},
+        {"status text and stderr", {.status = "printf 'daemon running'; printf 'Accessibility: denied' >&2"},
+         CUADriverReadiness::permissionsMissing, "cua-driver 1.4.2", "--version\ndoctor --json\nstatus\n"},
+        {"silent version", {.version = "true"}, CUADriverReadiness::daemonRunning, "", "--version\ndoctor --json\nstatus\n"},
+    };
+    for (const auto& c : cases) {
+        FakeDriver driver(c.answers);
+        auto client = clientFor(driver);
+        const auto status = platform::testing::run(client.status());
+        EXPECT_EQ(status.readiness, c.readiness) << c.name;
+        EXPECT_EQ(status.version, c.version) << c.name;
+        EXPECT_EQ(status.binaryPath, driver.path()) << c.name;
+        EXPECT_EQ(driver.arguments(), c.arguments) << c.name;
+    }
+}
+
+TEST(ProcessCUADriverClientIntegrationTest, ExecutableIsFoundAmongCandidatesThenOnPath) {
+    platform::testing::ensureApplication();
+    FakeDriver plain({}, false);
+    FakeDriver onPath({.doctor = "printf '{}'"});
+    {
+        platform::testing::ScopedEnvironment path("PATH", onPath.folder.path().string() + ":/usr/bin:/bin");
+        ProcessCUADriverClient client({plain.path(), "/usr/bin/which"});
+        EXPECT_EQ(platform::testing::run(client.status()).binaryPath, onPath.path());
+    }
+    platform::testing::ScopedEnvironment path("PATH", "/usr/bin:/bin");
+    ProcessCUADriverClient client({plain.path()});
+    const auto status = platform::testing::run(client.status());
+    EXPECT_EQ(status.readiness, CUADriverReadiness::notInstalled);
+    EXPECT_TRUE(status.lastCheckedAt);
+    EXPECT_EQ(status.binaryPath, std::nullopt);
+    try {
+        platform::testing::run(client.run({base::UUID::random(), "x", 1}));
+        ADD_FAILURE() << "ran without a driver";
+    } catch (const base::Error& error) {
+        EXPECT_EQ(error.code(), 4);
+        EXPECT_EQ(error.message(), "cua-driver: No such file or directory");
+    }
+}
+
+TEST(ProcessCUADriverClientIntegrationTest, DoctorThatNeverExitsCannotHoldStatus) {
+    FakeDriver driver({.doctor = "trap '' TERM; exec sleep 30"});
+    auto client = clientFor(driver, 1);
+    const auto started = std::chrono::steady_clock::now();
+    const auto status = platform::testing::run(client.status());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_EQ(status.readiness, CUADriverReadiness::daemonRunning);  // the status text decided
+}
+
+TEST(ProcessCUADriverClientIntegrationTest, RunSendsOneRequestAndReturnsStatusAndMaskedTexts) {
+    FakeDriver driver({.run = "printf 'Authorization: Bearer sk-live-123456'; printf oops >&2; exit 3"});
+    auto client = clientFor(driver);
+    const CUAExecutionRequest request{base::UUID::random(), "open the mail", 30};
+    const auto result = platform::testing::run(client.run(request));
+    EXPECT_EQ(driver.arguments(), "run --json\n");
+    EXPECT_EQ(base::parseJson(driver.input()), base::encode(request));
+    EXPECT_EQ(base::decode<CUAExecutionRequest>(base::parseJson(driver.input())), request);
+    EXPECT_EQ(result.executionID, request.executionID);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.stdout.find("sk-live-123456"), std::string::npos);
+    EXPECT_NE(result.stdout.find("Authorization"), std::string::npos);
+    EXPECT_EQ(result.stderr, "oops");
+}
+
+TEST(ProcessCUADriverClientIntegrationTest, TimeOutThrowsTheGivenSecondsAndEndsTheDriver) {
+    TemporaryDirectory scratch;
+    const auto pidFile = (scratch / "pid").string();
+    FakeDriver driver({.run = "echo $$ > " + pidFile + "; exec sleep 30"});
+    auto client = clientFor(driver);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        platform::testing::run(client.run({base::UUID::random(), "wait", 0}));
+        ADD_FAILURE() << "no time-out";
+    } catch (const CUADriverClientError& error) {
+        EXPECT_EQ(error, CUADriverClientError::timedOut(0));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(elapsed, 950ms);
+    EXPECT_LT(elapsed, 1800ms);
+    std::this_thread::sleep_for(300ms);
+    const int pid = std::stoi(read(pidFile));
+    EXPECT_NE(::kill(pid, 0), 0) << "the driver still runs";
+}
+
+QCoro::Task<std::pair<CUAExecutionResult, std::string>> runTwoSharingAnId(ProcessCUADriverClient& client, base::UUID id) {
+    auto first = client.run({id, "quick", 30});
+    auto second = client.run({id, "slow", 1});
+    const auto firstResult = co_await std::move(first);
+    client.cancel(id);  // the first run's end removed the shared entry: this reaches nothing
+    try {
+        co_await std::move(second);
+        co_return {firstResult, "finished"};
+    } catch (const CUADriverClientError& error) {
+        co_return {firstResult, error.what()};
+    }
+}
+
+TEST(ProcessCUADriverClientConcurrencyTest, TwoRunsThatShareAnIdShareOneEntry) {
+    FakeDriver byInstruction({.run = ""});
+    std::ofstream(byInstruction.path()) << "#!/bin/sh\ninput=$(cat)\ncase \"$input\" in *quick*) sleep 0.2 ;; *) exec sleep 30 ;; esac\n";
+    auto client = clientFor(byInstruction);
+    const auto [first, second] = platform::testing::run(runTwoSharingAnId(client, base::UUID::random()));
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(second, "Timed out after 1 seconds.");
+}
+
+TEST(ProcessCUADriverClientConcurrencyTest, CancelEndsTheRunWithTheSignalAsExitCode) {
+    FakeDriver driver({.run = "exec sleep 30"});
+    auto client = clientFor(driver);
+    const auto id = base::UUID::random();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(300ms);
+        client.cancel(id);
+    });
+    const auto result = platform::testing::run(client.run({id, "wait", 30}));
+    canceller.join();
+    EXPECT_EQ(result.exitCode, SIGTERM);
+    client.cancel(base::UUID::random());  // unknown: nothing happens
+}
+
+}  // namespace
+}  // namespace sonatra

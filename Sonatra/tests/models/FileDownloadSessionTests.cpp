@@ -1,0 +1,174 @@
+#include <sonatra/models/FileDownloadSession.h>
+
+#include <sonatra/transport/TransportError.h>
+#include <sonatra/models/SonatraModelDownloadError.h>
+#include <sonatra/testing/DownloadTesting.h>
+#include <sonatra/testing/FakeHttpServer.h>
+
+#include <platform/testing/ManualScheduler.h>
+#include <platform/testing/Testing.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace sonatra {
+namespace {
+
+using testing::FakeHttpReply;
+
+struct Report {
+    std::int64_t bytes;
+    std::int64_t expected;
+    double speed;
+    friend bool operator==(const Report&, const Report&) = default;
+};
+
+void PrintTo(const Report& r, std::ostream* os) { *os << "(" << r.bytes << ", " << r.expected << ", " << r.speed << ")"; }
+
+class FileDownloadSessionIntegrationTest : public ::testing::Test {
+protected:
+    platform::testing::ManualScheduler clock;
+    platform::testing::ScopedSharedScheduler shared{clock};
+    platform::testing::TemporaryDirectory folder;
+    testing::FakeHttpServer server;
+    std::filesystem::path partial = folder / "model.bin.partial";
+    std::vector<Report> reports;
+    base::Bytes original = testing::patternedBytes(3000);
+
+    std::unique_ptr<FileDownloadSession> session(std::int64_t offset) {
+        return std::make_unique<FileDownloadSession>(partial, offset, [this](std::int64_t b, std::int64_t e, double s) {
+            reports.push_back({b, e, s});
+        });
+    }
+    URLRequest request(std::int64_t offset) {
+        URLRequest r{.url = server.url("/model.bin")};
+        if (offset > 0) r.setValue("bytes=" + std::to_string(offset) + "-", "Range");
+        return r;
+    }
+};
+
+TEST_F(FileDownloadSessionIntegrationTest, AppendsOrRestartsByTheAnswer) {
+    struct Row {
+        const char* name;
+        std::size_t offset;
+        std::function<FakeHttpReply(const testing::RecordedRequest&, const base::Bytes&)> reply;
+        Report first;
+        base::Bytes expectedFile;
+    };
+    const auto withoutLength = [](FakeHttpReply reply) {
+        reply.withoutLength = true;
+        return reply;
+    };
+    const Row rows[] = {
+        {"resume accepted", 1000, FakeHttpReply::ranged, {1000, 3000, 0}, original},
+        {"range ignored", 1000, [](auto&, const base::Bytes& r) { return FakeHttpReply::bytes(200, r); }, {0, 3000, 0}, original},
+        {"offset 0 with 206", 0, [](auto&, const base::Bytes& r) { return FakeHttpReply::bytes(206, r); }, {0, 3000, 0}, original},
+        {"unknown length, whole", 0, [&](auto&, const base::Bytes& r) { return withoutLength(FakeHttpReply::bytes(200, r)); }, {0, 0, 0}, original},
+        {"unknown length, resumed", 1000, [&](auto& q, const base::Bytes& r) { return withoutLength(FakeHttpReply::ranged(q, r)); }, {1000, 1000, 0}, original},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reports.clear();
+        std::filesystem::remove(partial);
+        if (row.offset > 0) testing::writeFile(partial, base::Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(row.offset)));
+        server.setHandler([&](const testing::RecordedRequest& q) { return row.reply(q, original); });
+        auto download = session(static_cast<std::int64_t>(row.offset));
+        const URLResponse response = platform::testing::run(download->start(request(static_cast<std::int64_t>(row.offset))));
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front(), row.first);
+        EXPECT_EQ(reports.back().bytes, 3000);
+        EXPECT_EQ(testing::fileBytes(partial), row.expectedFile);
+        EXPECT_TRUE(response.statusCode == 200 || response.statusCode == 206);
+        EXPECT_EQ(server.requests().back().header("Accept-Encoding"), "identity");
+    }
+}
+
+TEST_F(FileDownloadSessionIntegrationTest, RefusedStatusLeavesThePartialFileAlone) {
+    testing::writeFile(partial, testing::patternedBytes(500));
+    server.enqueue(FakeHttpReply::text(404, "missing"));
+    auto download = session(500);
+    try {
+        platform::testing::run(download->start(request(500)));
+        FAIL() << "no error";
+    } catch (const SonatraModelDownloadError& error) {
+        EXPECT_EQ(error, SonatraModelDownloadError::httpStatus(404));
+    }
+    EXPECT_EQ(testing::fileBytes(partial), testing::patternedBytes(500));
+}
+
+TEST_F(FileDownloadSessionIntegrationTest, ThrottlesReportsAndSamplesSpeedOverHalfSeconds) {
+    FakeHttpReply reply = FakeHttpReply::bytes(200, original);
+    reply.heldAfter = 0;
+    server.enqueue(reply);
+    auto download = session(0);
+    auto task = download->start(request(0));
+    testing::spinUntil([&] { return reports.size() == 1; });
+    const auto sendAndSettle = [&](double seconds, std::size_t bytes, std::size_t reportCount) {
+        clock.advance(platform::Duration(seconds));
+        server.sendHeld(bytes);
+        testing::spinUntil([&] { return reports.size() == reportCount && std::filesystem::file_size(partial) > 0; });
+        platform::testing::processEvents();
+    };
+    sendAndSettle(0.1, 1000, 1);  // within 0.2 s of the first report: none
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 1000; });
+    EXPECT_EQ(reports.size(), 1u);
+    sendAndSettle(0.15, 1000, 2);
+    EXPECT_EQ(reports.back(), (Report{2000, 3000, 0}));  // 0.25 s is no full sample yet
+    sendAndSettle(0.3, 500, 3);
+    EXPECT_EQ(reports.back().bytes, 2500);
+    EXPECT_DOUBLE_EQ(reports.back().speed, 2500 / 0.55);
+    server.sendHeld();  // within 0.2 s again, but the completion always reports
+    platform::testing::run(std::move(task));
+    EXPECT_EQ(reports.back().bytes, 3000);
+    EXPECT_EQ(reports.size(), 4u);
+}
+
+TEST_F(FileDownloadSessionIntegrationTest, CancellationKeepsTheBytesReceived) {
+    FakeHttpReply reply = FakeHttpReply::bytes(200, original);
+    reply.heldAfter = 1200;
+    server.enqueue(reply);
+    base::CancellationToken token;
+    auto download = session(0);
+    auto task = download->start(request(0), token);
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 1200; });
+    token.cancel();
+    EXPECT_THROW(platform::testing::run(std::move(task)), base::CancellationError);
+    EXPECT_EQ(testing::fileBytes(partial), base::Bytes(original.begin(), original.begin() + 1200));
+}
+
+TEST_F(FileDownloadSessionIntegrationTest, BodyEndingBeforeItsLengthFails) {
+    FakeHttpReply reply = FakeHttpReply::bytes(200, original);
+    reply.heldAfter = 0;
+    server.enqueue(reply);
+    auto download = session(0);
+    auto task = download->start(request(0));
+    testing::spinUntil([&] { return reports.size() == 1; });
+    server.sendHeld(700);
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 700; });
+    server.breakHeld();
+    EXPECT_THROW(platform::testing::run(std::move(task)), TransportError);
+    EXPECT_EQ(std::filesystem::file_size(partial), 700u);
+}
+
+TEST_F(FileDownloadSessionIntegrationTest, FullDiskEndsTheTransfer) {
+    std::filesystem::create_symlink("/dev/full", partial);
+    FakeHttpReply reply = FakeHttpReply::bytes(200, original);
+    reply.heldAfter = 1000;  // the rest is still to come when the write fails
+    server.enqueue(reply);
+    auto download = session(0);
+    try {
+        platform::testing::run(download->start(request(0)));
+        FAIL() << "no error";
+    } catch (const base::Error& error) {
+        EXPECT_STREQ(error.what(), "No space left on device");
+    }
+    testing::spinUntil([&] { return server.closedConnectionCount() >= 1; });
+}
+
+}  // namespace
+}  // namespace sonatra

@@ -1,7 +1,7 @@
-#include <keelbase/ASRLanguageCapabilityResolver.h>
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/languages/ASRLanguageCapabilityResolver.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
-#include "../src/TranscriptionProviderCatalogBuilder.h"
+#include "../src/catalogue/TranscriptionProviderCatalogBuilder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The statistics pages count the words of whole histories, so one transcript must count fast.
-#include <keelbase/VoiceOperationTokenizer.h>
+#include <keelbase/history/VoiceOperationTokenizer.h>
 
 #include <benchmark/benchmark.h>
 

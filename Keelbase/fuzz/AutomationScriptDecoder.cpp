@@ -1,7 +1,7 @@
 // Arbitrary model replies through the script proposal decoder and the title extractor. Nothing
 // may throw or crash, and a structured proposal must always be one the runner can execute.
-#include <keelbase/AutomationScriptDecoder.h>
-#include <keelbase/AutomationTitleExtractor.h>
+#include <keelbase/automation/AutomationScriptDecoder.h>
+#include <keelbase/automation/AutomationTitleExtractor.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>

@@ -1,9 +1,9 @@
 // Stored settings and imported snapshots hand arbitrary JSON to these decoders: a map of model
 // configurations, a prompt list and a provider row. Decoding may only fail with DecodingError,
 // and whatever decodes must read back equal after writing.
-#include <keelbase/TranscriptionModelConfiguration.h>
-#include <keelbase/TranscriptionPrompt.h>
-#include <keelbase/TranscriptionProviderDescriptor.h>
+#include <keelbase/catalogue/TranscriptionModelConfiguration.h>
+#include <keelbase/catalogue/TranscriptionPrompt.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 
 #include <base/JsonCoding.h>
 

@@ -1,5 +1,5 @@
 // Arbitrary error texts through the error presentation: it must never throw or crash.
-#include <keelbase/StructuredErrorPresentation.h>
+#include <keelbase/presentation/StructuredErrorPresentation.h>
 
 #include <cstddef>
 #include <cstdint>

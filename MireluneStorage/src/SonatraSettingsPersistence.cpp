@@ -1,7 +1,7 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include "StoredJSON.h"
 

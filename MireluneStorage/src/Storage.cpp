@@ -5,9 +5,9 @@
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
-#include <keelbase/ASRLanguageSelection.h>
-#include <keelbase/SonatraDefaults.h>
-#include <keelbase/SonatraSettings.h>
+#include <keelbase/languages/ASRLanguageSelection.h>
+#include <keelbase/settings/SonatraDefaults.h>
+#include <keelbase/settings/SonatraSettings.h>
 
 #include "StoredJSON.h"
 

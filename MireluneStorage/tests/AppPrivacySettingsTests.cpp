@@ -1,6 +1,6 @@
 #include <mirelunestorage/AppPrivacySettings.h>
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <base/NotificationCenter.h>
 

@@ -1,8 +1,8 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StorageKeys.h>
 
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <platform/testing/Testing.h>
 

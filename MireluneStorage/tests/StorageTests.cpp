@@ -8,7 +8,7 @@
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 #include <keyvarn/ShortcutKey.h>
 
 #include <base/JsonCoding.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/StructuredErrorPresentation.h>
+#include <keelbase/presentation/StructuredErrorPresentation.h>
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/AutomationScriptProposal.h>
+#include <keelbase/automation/AutomationScriptProposal.h>
 
 #include <optional>
 #include <string>

@@ -9,7 +9,7 @@
 #include <mireluneoverlays/VoiceCaptureOverlayTerminalViewProvider.h>
 #include <mireluneoverlays/VoiceOverlayVisualStyle.h>
 
-#include <keelbase/VoiceCaptureStage.h>
+#include <keelbase/presentation/VoiceCaptureStage.h>
 
 #include <platform/Geometry.h>
 #include <platform/ui/Appearance.h>

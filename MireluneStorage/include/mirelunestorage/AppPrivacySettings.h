@@ -1,8 +1,8 @@
 #pragma once
 
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderDescriptor.h>
-#include <keelbase/TranscriptionProviderDescriptor.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 
 #include <base/URL.h>
 #include <platform/UserDefaults.h>

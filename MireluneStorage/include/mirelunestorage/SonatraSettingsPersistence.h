@@ -2,8 +2,8 @@
 
 #include <mirelunestorage/StorageKeys.h>
 
-#include <keelbase/SonatraSettings.h>
-#include <keelbase/TranscriptionPrompt.h>
+#include <keelbase/settings/SonatraSettings.h>
+#include <keelbase/catalogue/TranscriptionPrompt.h>
 
 #include <platform/UserDefaults.h>
 

@@ -2,13 +2,13 @@
 
 #include <mirelunestorage/StorageKeys.h>
 
-#include <keelbase/AIAutomationConfiguration.h>
-#include <keelbase/AIModelReference.h>
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderValidationState.h>
-#include <keelbase/LocalTranscriptionEngineUnloadPolicy.h>
-#include <keelbase/TranscriptionModelConfiguration.h>
-#include <keelbase/TranscriptionPrompt.h>
+#include <keelbase/automation/AIAutomationConfiguration.h>
+#include <keelbase/providers/AIModelReference.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderValidationState.h>
+#include <keelbase/models/LocalTranscriptionEngineUnloadPolicy.h>
+#include <keelbase/catalogue/TranscriptionModelConfiguration.h>
+#include <keelbase/catalogue/TranscriptionPrompt.h>
 
 #include <base/Base64.h>
 #include <base/Date.h>

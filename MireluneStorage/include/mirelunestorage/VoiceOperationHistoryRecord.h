@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/VoiceOperationHistoryEntry.h>
+#include <keelbase/history/VoiceOperationHistoryEntry.h>
 
 #include <base/Base64.h>
 #include <base/Date.h>

@@ -2,8 +2,8 @@
 
 #include <mirelunestorage/VoiceOperationHistoryRecord.h>
 
-#include <keelbase/VoiceOperationHistoryEntry.h>
-#include <keelbase/VoiceOperationHistoryRetention.h>
+#include <keelbase/history/VoiceOperationHistoryEntry.h>
+#include <keelbase/history/VoiceOperationHistoryRetention.h>
 
 #include <platform/SequenceChecker.h>
 

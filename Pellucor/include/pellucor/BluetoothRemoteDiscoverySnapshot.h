@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/BluetoothRemoteDevice.h>
+#include <keelbase/remote/BluetoothRemoteDevice.h>
 
 #include <base/UUID.h>
 

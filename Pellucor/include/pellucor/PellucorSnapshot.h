@@ -1,7 +1,7 @@
 #pragma once
 
-#include <keelbase/ProjectWorkstream.h>
-#include <keelbase/ReverseEngineeringFinding.h>
+#include <keelbase/automation/ProjectWorkstream.h>
+#include <keelbase/automation/ReverseEngineeringFinding.h>
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <pellucor/RemoteButtonPhase.h>
 
-#include <keelbase/RemoteCommand.h>
+#include <keelbase/remote/RemoteCommand.h>
 
 namespace pellucor {
 

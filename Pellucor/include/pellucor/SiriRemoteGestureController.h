@@ -2,9 +2,9 @@
 
 #include <pellucor/RemoteButtonPhase.h>
 
-#include <keelbase/DragLockChargePhase.h>
-#include <keelbase/RemoteCommand.h>
-#include <keelbase/SiriRemoteTouchPoint.h>
+#include <keelbase/remote/DragLockChargePhase.h>
+#include <keelbase/remote/RemoteCommand.h>
+#include <keelbase/remote/SiriRemoteTouchPoint.h>
 
 #include <platform/Accessibility.h>
 #include <platform/Clock.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/SiriRemoteTouchPoint.h>
+#include <keelbase/remote/SiriRemoteTouchPoint.h>
 
 #include <platform/Accessibility.h>
 #include <platform/MultitouchSource.h>

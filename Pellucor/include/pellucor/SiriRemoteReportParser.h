@@ -3,7 +3,7 @@
 #include <pellucor/PellucorEvent.h>
 #include <pellucor/PellucorPacket.h>
 
-#include <keelbase/RemoteCommand.h>
+#include <keelbase/remote/RemoteCommand.h>
 
 #include <array>
 #include <cstdint>

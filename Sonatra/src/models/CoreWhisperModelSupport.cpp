@@ -3,7 +3,7 @@
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
 #include <sonatra/models/SonatraModelDownloadError.h>
 
-#include <keelbase/TranscriptionProviderCatalog.h>
+#include <keelbase/catalogue/TranscriptionProviderCatalog.h>
 
 #include <base/Error.h>
 

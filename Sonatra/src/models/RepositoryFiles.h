@@ -2,7 +2,7 @@
 
 #include <sonatra/models/MLXModelDownloading.h>
 
-#include <keelbase/LocalTranscriptionEngineType.h>
+#include <keelbase/models/LocalTranscriptionEngineType.h>
 
 #include <platform/Scheduler.h>
 

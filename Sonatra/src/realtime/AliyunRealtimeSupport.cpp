@@ -8,7 +8,7 @@
 #include "cloud/CloudRequestSupport.h"
 #include "RealtimeProviderSupport.h"
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>

@@ -2,7 +2,7 @@
 
 #include "Joined.h"
 
-#include <keelbase/ASRLanguageCapabilityResolver.h>
+#include <keelbase/languages/ASRLanguageCapabilityResolver.h>
 
 #include <base/Text.h>
 

@@ -3,7 +3,7 @@
 
 #include "FirstWithID.h"
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 namespace sonatra {
 

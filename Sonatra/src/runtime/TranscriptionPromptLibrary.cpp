@@ -2,7 +2,7 @@
 
 #include "FirstWithID.h"
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <map>
 

@@ -3,7 +3,7 @@
 #include <sonatra/runtime/InMemorySonatraCredentialStore.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <base/JsonCoding.h>
 

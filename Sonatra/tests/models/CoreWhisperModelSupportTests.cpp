@@ -3,7 +3,7 @@
 #include <sonatra/models/SonatraModelDownloadError.h>
 #include <sonatra/testing/FakeCoreWhisperPackage.h>
 
-#include <keelbase/TranscriptionProviderCatalog.h>
+#include <keelbase/catalogue/TranscriptionProviderCatalog.h>
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
 #include <platform/testing/InMemoryDefaults.h>

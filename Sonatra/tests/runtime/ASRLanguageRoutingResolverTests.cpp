@@ -1,6 +1,6 @@
 #include <sonatra/runtime/ASRLanguageRoutingResolver.h>
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <base/Text.h>
 

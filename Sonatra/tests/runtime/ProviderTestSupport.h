@@ -5,7 +5,7 @@
 #include <sonatra/runtime/InMemorySonatraCredentialStore.h>
 #include <sonatra/testing/FakeLanguageModelProvider.h>
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <platform/testing/Testing.h>
 

@@ -3,7 +3,7 @@
 #include <sonatra/runtime/TranscriptionPromptLibrary.h>
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
-#include <keelbase/SonatraDefaults.h>
+#include <keelbase/settings/SonatraDefaults.h>
 
 #include <base/Text.h>
 

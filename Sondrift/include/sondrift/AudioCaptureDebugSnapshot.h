@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/AudioInputDevice.h>
+#include <keelbase/audio/AudioInputDevice.h>
 
 #include <cstdint>
 #include <optional>

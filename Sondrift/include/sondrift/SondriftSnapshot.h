@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/SystemAudioRoute.h>
+#include <keelbase/audio/SystemAudioRoute.h>
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <sondrift/DecodedVoiceAudio.h>
 
-#include <keelbase/AudioInputDevice.h>
+#include <keelbase/audio/AudioInputDevice.h>
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include <sonatra/transport/SonatraHTTPClient.h>
 #include <sonatra/runtime/TranscriptionProvider.h>
 
-#include <keelbase/CloudTranscriptionProviderAPI.h>
+#include <keelbase/catalogue/CloudTranscriptionProviderAPI.h>
 
 #include <base/URL.h>
 

@@ -3,8 +3,8 @@
 #include <sonatra/runtime/SonatraCredentialStore.h>
 #include <sonatra/transport/SonatraHTTPClient.h>
 
-#include <keelbase/AIProviderValidationState.h>
-#include <keelbase/TranscriptionProviderDescriptor.h>
+#include <keelbase/providers/AIProviderValidationState.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 
 #include <base/CancellationToken.h>
 #include <base/Date.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/LocalTranscriptionArtifactFormat.h>
+#include <keelbase/models/LocalTranscriptionArtifactFormat.h>
 
 #include <base/Error.h>
 

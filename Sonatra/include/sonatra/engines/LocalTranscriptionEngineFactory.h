@@ -2,7 +2,7 @@
 
 #include <sonatra/engines/LocalTranscriptionEngine.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <base/CancellationToken.h>
 

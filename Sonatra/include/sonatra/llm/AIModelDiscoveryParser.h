@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/AIModelReference.h>
+#include <keelbase/providers/AIModelReference.h>
 
 #include <base/Base64.h>
 

@@ -4,8 +4,8 @@
 #include <sonatra/runtime/SonatraCredentialStore.h>
 #include <sonatra/transport/URLRequest.h>
 
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderDescriptor.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
 
 #include <base/Json.h>
 

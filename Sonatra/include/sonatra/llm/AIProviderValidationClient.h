@@ -2,7 +2,7 @@
 
 #include <sonatra/llm/ChatCompletionClient.h>
 
-#include <keelbase/AIProviderValidationState.h>
+#include <keelbase/providers/AIProviderValidationState.h>
 
 #include <QCoro/QCoroTask>
 

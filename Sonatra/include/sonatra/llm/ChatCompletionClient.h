@@ -3,8 +3,8 @@
 #include <sonatra/llm/ChatCompletionRequest.h>
 #include <sonatra/llm/ChatCompletionResult.h>
 
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderDescriptor.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
 
 #include <QCoro/QCoroTask>
 

@@ -3,7 +3,7 @@
 #include <sonatra/llm/AIProviderRequestBuilder.h>
 #include <sonatra/transport/SonatraHTTPClient.h>
 
-#include <keelbase/AIProviderModelDiscoveryDebugResult.h>
+#include <keelbase/providers/AIProviderModelDiscoveryDebugResult.h>
 
 #include <QCoro/QCoroTask>
 

@@ -3,7 +3,7 @@
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/engines/packages/CoreWhisperPackage.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <platform/UserDefaults.h>
 

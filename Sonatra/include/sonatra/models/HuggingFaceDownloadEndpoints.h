@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/ModelDownloadSource.h>
+#include <keelbase/models/ModelDownloadSource.h>
 
 #include <base/URL.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/LocalTranscriptionModelState.h>
+#include <keelbase/models/LocalTranscriptionModelState.h>
 
 #include <base/Fields.h>
 #include <base/URL.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <base/CancellationToken.h>
 

@@ -5,8 +5,8 @@
 #include <sonatra/models/MLXModelDownloading.h>
 #include <sonatra/engines/packages/CoreWhisperPackage.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
-#include <keelbase/LocalTranscriptionModelState.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelState.h>
 
 #include <platform/UserDefaults.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/AIProviderDescriptor.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
 
 #include <optional>
 #include <string_view>

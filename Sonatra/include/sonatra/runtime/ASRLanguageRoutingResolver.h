@@ -2,9 +2,9 @@
 
 #include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
-#include <keelbase/ASRLanguageInputCapability.h>
-#include <keelbase/ASRLanguageSelection.h>
-#include <keelbase/TranscriptionProviderDescriptor.h>
+#include <keelbase/languages/ASRLanguageInputCapability.h>
+#include <keelbase/languages/ASRLanguageSelection.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/RewriteChoice.h>
+#include <keelbase/presentation/RewriteChoice.h>
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include <sonatra/llm/ChatCompletionClient.h>
 
-#include <keelbase/PromptPostProcessResult.h>
-#include <keelbase/TranscriptionPrompt.h>
+#include <keelbase/presentation/PromptPostProcessResult.h>
+#include <keelbase/catalogue/TranscriptionPrompt.h>
 
 #include <QCoro/QCoroTask>
 

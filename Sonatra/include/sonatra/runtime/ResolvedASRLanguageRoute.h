@@ -2,7 +2,7 @@
 
 #include <sonatra/runtime/ASRLanguageRoutingStrategy.h>
 
-#include <keelbase/ASRTranscriptionTransport.h>
+#include <keelbase/catalogue/ASRTranscriptionTransport.h>
 
 #include <base/Fields.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/CUADriverStatus.h>
+#include <keelbase/automation/CUADriverStatus.h>
 
 #include <base/Error.h>
 

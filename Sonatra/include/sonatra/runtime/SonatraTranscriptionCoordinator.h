@@ -1,7 +1,7 @@
 #pragma once
 
-#include <keelbase/SonatraExecutionState.h>
-#include <keelbase/VoiceCapturePurpose.h>
+#include <keelbase/settings/SonatraExecutionState.h>
+#include <keelbase/presentation/VoiceCapturePurpose.h>
 
 #include <base/UUID.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/TranscriptionProviderDescriptor.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 
 #include <optional>
 #include <string>

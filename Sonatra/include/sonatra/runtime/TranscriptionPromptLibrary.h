@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/TranscriptionPrompt.h>
+#include <keelbase/catalogue/TranscriptionPrompt.h>
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
-#include <keelbase/TranscriptionProviderDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 
 #include <optional>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
-#include <keelbase/TranscriptionProviderOptionValue.h>
+#include <keelbase/catalogue/TranscriptionProviderOptionValue.h>
 
 #include <map>
 #include <optional>

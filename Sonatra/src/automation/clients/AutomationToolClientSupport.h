@@ -4,9 +4,9 @@
 #include <sonatra/automation/process/AutomationProcessOutput.h>
 #include <sonatra/automation/process/AutomationProcessOutputBuffer.h>
 
-#include <keelbase/AIAutomationMethod.h>
-#include <keelbase/AutomationDependencyStatus.h>
-#include <keelbase/AutomationExecutionResult.h>
+#include <keelbase/automation/AIAutomationMethod.h>
+#include <keelbase/automation/AutomationDependencyStatus.h>
+#include <keelbase/automation/AutomationExecutionResult.h>
 
 #include <base/UUID.h>
 

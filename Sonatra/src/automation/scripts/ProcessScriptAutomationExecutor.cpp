@@ -11,7 +11,7 @@
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/automation/process/UserShellEnvironmentResolver.h>
 
-#include <keelbase/AutomationScriptDecoder.h>
+#include <keelbase/automation/AutomationScriptDecoder.h>
 
 #include <base/Text.h>
 

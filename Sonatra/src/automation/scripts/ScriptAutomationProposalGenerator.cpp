@@ -4,7 +4,7 @@
 #include <sonatra/automation/agent/JSONSchema.h>
 #include <sonatra/runtime/PromptOutputParser.h>
 
-#include <keelbase/AutomationScriptDecoder.h>
+#include <keelbase/automation/AutomationScriptDecoder.h>
 
 #include <base/Text.h>
 

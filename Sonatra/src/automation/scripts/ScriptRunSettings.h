@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/ScriptAutomationOptions.h>
+#include <keelbase/automation/ScriptAutomationOptions.h>
 
 #include <cstdint>
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/runtime/SonatraError.h>
 
-#include <keelbase/AutomationScriptDecoder.h>
-#include <keelbase/AutomationTitleExtractor.h>
+#include <keelbase/automation/AutomationScriptDecoder.h>
+#include <keelbase/automation/AutomationTitleExtractor.h>
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 

@@ -1,6 +1,6 @@
 #include <sonatra/automation/scripts/SonatraAutomationProposal.h>
 
-#include <keelbase/AutomationScriptDecoder.h>
+#include <keelbase/automation/AutomationScriptDecoder.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>

@@ -5,7 +5,7 @@
 #include <sonatra/automation/process/AutomationExecutionProgress.h>
 #include <sonatra/automation/process/AutomationProcessOutput.h>
 
-#include <keelbase/ScriptAutomationOptions.h>
+#include <keelbase/automation/ScriptAutomationOptions.h>
 
 #include <base/CancellationToken.h>
 #include <base/UUID.h>

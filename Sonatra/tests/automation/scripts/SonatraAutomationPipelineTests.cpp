@@ -8,7 +8,7 @@
 #include <sonatra/testing/ScriptedChatCompletionClient.h>
 #include <sonatra/testing/ScriptedTranscriptionProvider.h>
 
-#include <keelbase/AutomationTitleExtractor.h>
+#include <keelbase/automation/AutomationTitleExtractor.h>
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 

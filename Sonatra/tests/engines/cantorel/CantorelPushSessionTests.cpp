@@ -4,7 +4,7 @@
 #include <sonatra/engines/cantorel/CantorelEngineLoader.h>
 #include <sonatra/testing/FakeCantorelPackage.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <gtest/gtest.h>
 

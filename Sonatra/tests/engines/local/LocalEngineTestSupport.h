@@ -5,7 +5,7 @@
 #include <sonatra/models/TranscriptionModelManager.h>
 #include <sonatra/testing/GatedLocalEngines.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <platform/UserDefaults.h>
 #include <platform/testing/InMemoryDefaults.h>

@@ -2,9 +2,9 @@
 
 #include <sonatra/automation/clients/BrowserUseAutomationOptions.h>
 
-#include <keelbase/AIAutomationMethod.h>
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderDescriptor.h>
+#include <keelbase/automation/AIAutomationMethod.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
 
 #include <base/UUID.h>
 

@@ -5,7 +5,7 @@
 #include <sonatra/llm/ChatCompletionClient.h>
 #include <sonatra/automation/agent/MCPServerHandshake.h>
 
-#include <keelbase/AutomationExecutionResult.h>
+#include <keelbase/automation/AutomationExecutionResult.h>
 
 #include <base/CancellationToken.h>
 

@@ -2,7 +2,7 @@
 
 #include <sonatra/automation/process/AutomationExecutionProgress.h>
 
-#include <keelbase/AIAutomationMethod.h>
+#include <keelbase/automation/AIAutomationMethod.h>
 
 #include <base/UUID.h>
 

@@ -2,7 +2,7 @@
 
 #include <sonatra/automation/clients/CUAExecutionRequest.h>
 
-#include <keelbase/CUADriverStatus.h>
+#include <keelbase/automation/CUADriverStatus.h>
 
 #include <base/Error.h>
 

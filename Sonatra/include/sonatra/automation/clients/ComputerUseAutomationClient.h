@@ -2,9 +2,9 @@
 
 #include <sonatra/automation/process/AutomationRequests.h>
 
-#include <keelbase/AutomationDependencyStatus.h>
-#include <keelbase/AutomationExecutionResult.h>
-#include <keelbase/AutomationProposal.h>
+#include <keelbase/automation/AutomationDependencyStatus.h>
+#include <keelbase/automation/AutomationExecutionResult.h>
+#include <keelbase/automation/AutomationProposal.h>
 
 #include <base/UUID.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/AIAutomationMethod.h>
+#include <keelbase/automation/AIAutomationMethod.h>
 
 #include <base/Fields.h>
 #include <base/UUID.h>

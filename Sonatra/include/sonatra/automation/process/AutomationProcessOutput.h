@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/AutomationExecutionResult.h>
+#include <keelbase/automation/AutomationExecutionResult.h>
 
 #include <cstdint>
 #include <optional>

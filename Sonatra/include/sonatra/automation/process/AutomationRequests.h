@@ -1,7 +1,7 @@
 #pragma once
 
-#include <keelbase/AIModelReference.h>
-#include <keelbase/ScriptAutomationOptions.h>
+#include <keelbase/providers/AIModelReference.h>
+#include <keelbase/automation/ScriptAutomationOptions.h>
 
 #include <base/Fields.h>
 #include <base/UUID.h>

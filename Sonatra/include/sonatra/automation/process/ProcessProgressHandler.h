@@ -3,7 +3,7 @@
 #include <sonatra/automation/process/AutomationExecutionProgress.h>
 #include <sonatra/automation/process/AutomationProcessOutputBuffer.h>
 
-#include <keelbase/AIAutomationMethod.h>
+#include <keelbase/automation/AIAutomationMethod.h>
 
 #include <base/UUID.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/CUAPermissionState.h>
+#include <keelbase/automation/CUAPermissionState.h>
 
 #include <QCoro/QCoroTask>
 

@@ -3,9 +3,9 @@
 #include <sonatra/automation/process/AutomationExecutionProgress.h>
 #include <sonatra/automation/process/AutomationRequests.h>
 
-#include <keelbase/AutomationExecutionResult.h>
-#include <keelbase/AutomationProposal.h>
-#include <keelbase/ScriptAutomationOptions.h>
+#include <keelbase/automation/AutomationExecutionResult.h>
+#include <keelbase/automation/AutomationProposal.h>
+#include <keelbase/automation/ScriptAutomationOptions.h>
 
 #include <base/CancellationToken.h>
 #include <base/UUID.h>

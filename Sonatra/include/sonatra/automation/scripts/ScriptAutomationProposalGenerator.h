@@ -2,8 +2,8 @@
 
 #include <sonatra/llm/ChatCompletionClient.h>
 
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderDescriptor.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
 
 #include <QCoro/QCoroTask>
 

@@ -9,11 +9,11 @@
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
 #include <sonatra/runtime/TranscriptionProvider.h>
 
-#include <keelbase/AIAutomationConfiguration.h>
-#include <keelbase/AIProviderConfiguration.h>
-#include <keelbase/AIProviderDescriptor.h>
-#include <keelbase/SonatraExecutionState.h>
-#include <keelbase/TranscriptionPrompt.h>
+#include <keelbase/automation/AIAutomationConfiguration.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
+#include <keelbase/providers/AIProviderDescriptor.h>
+#include <keelbase/settings/SonatraExecutionState.h>
+#include <keelbase/catalogue/TranscriptionPrompt.h>
 
 #include <platform/UserDefaults.h>
 

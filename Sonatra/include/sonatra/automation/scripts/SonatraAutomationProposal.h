@@ -1,8 +1,8 @@
 #pragma once
 
-#include <keelbase/AIAutomationConfiguration.h>
-#include <keelbase/AIAutomationMethod.h>
-#include <keelbase/AutomationScriptProposal.h>
+#include <keelbase/automation/AIAutomationConfiguration.h>
+#include <keelbase/automation/AIAutomationMethod.h>
+#include <keelbase/automation/AutomationScriptProposal.h>
 
 #include <base/Fields.h>
 #include <base/Json.h>

@@ -4,7 +4,7 @@
 #include <sonatra/engines/packages/CantorelPackage.h>
 #include <sonatra/engines/packages/LocalEnginePackageError.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <keelbase/LocalTranscriptionEngineType.h>
+#include <keelbase/models/LocalTranscriptionEngineType.h>
 
 #include <base/Error.h>
 

@@ -2,7 +2,7 @@
 
 #include <sonatra/runtime/TranscriptionProvider.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <memory>
 #include <string>

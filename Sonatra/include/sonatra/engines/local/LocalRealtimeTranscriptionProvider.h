@@ -3,7 +3,7 @@
 #include <sonatra/realtime/RealtimeTranscriptionProvider.h>
 #include <sonatra/runtime/TranscriptionRequest.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <platform/Clock.h>
 

@@ -6,9 +6,9 @@
 #include <sonatra/realtime/RealtimeTranscriptionSession.h>
 #include <sonatra/runtime/TranscriptionResult.h>
 
-#include <keelbase/LocalTranscriptionEngineState.h>
-#include <keelbase/LocalTranscriptionEngineUnloadPolicy.h>
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionEngineState.h>
+#include <keelbase/models/LocalTranscriptionEngineUnloadPolicy.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <platform/Clock.h>
 

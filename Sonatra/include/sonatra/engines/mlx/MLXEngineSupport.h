@@ -6,7 +6,7 @@
 #include <sonatra/engines/mlx/PreparedMLXTranscriptionInput.h>
 #include <sonatra/engines/packages/MLXSpeechPackage.h>
 
-#include <keelbase/LocalTranscriptionEngineType.h>
+#include <keelbase/models/LocalTranscriptionEngineType.h>
 
 #include <platform/AsyncStream.h>
 

@@ -3,7 +3,7 @@
 #include <sonatra/engines/LocalTranscriptionEngine.h>
 #include <sonatra/engines/packages/MLXSpeechPackage.h>
 
-#include <keelbase/LocalTranscriptionEngineType.h>
+#include <keelbase/models/LocalTranscriptionEngineType.h>
 
 #include <memory>
 #include <string>

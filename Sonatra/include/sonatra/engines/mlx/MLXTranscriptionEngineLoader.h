@@ -3,7 +3,7 @@
 #include <sonatra/engines/LocalTranscriptionEngine.h>
 #include <sonatra/engines/packages/EnginePackages.h>
 
-#include <keelbase/LocalTranscriptionModelDescriptor.h>
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
 
 #include <QCoro/QCoroTask>
 

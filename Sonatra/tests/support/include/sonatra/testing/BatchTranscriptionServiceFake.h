@@ -2,7 +2,7 @@
 
 #include <sonatra/testing/FakeHttpServer.h>
 
-#include <keelbase/CloudTranscriptionProviderAPI.h>
+#include <keelbase/catalogue/CloudTranscriptionProviderAPI.h>
 
 #include <string>
 

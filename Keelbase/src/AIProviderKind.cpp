@@ -1,7 +1,0 @@
-#include <keelbase/AIProviderKind.h>
-
-namespace keelbase {
-
-std::string id(AIProviderKind kind) { return std::string(base::rawValue(kind)); }
-
-}  // namespace keelbase

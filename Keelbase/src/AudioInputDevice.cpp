@@ -1,5 +1,0 @@
-#include <keelbase/AudioInputDevice.h>
-#include <keelbase/SystemAudioRoute.h>
-
-#include <base/JsonCoding.h>
-

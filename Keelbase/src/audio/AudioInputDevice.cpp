@@ -1,0 +1,5 @@
+#include <keelbase/audio/AudioInputDevice.h>
+#include <keelbase/audio/SystemAudioRoute.h>
+
+#include <base/JsonCoding.h>
+

@@ -1,0 +1,47 @@
+#include <keelbase/models/LocalTranscriptionModelDescriptor.h>
+
+#include <base/JsonCoding.h>
+#include <base/Localizer.h>
+
+#include <limits>
+
+namespace keelbase {
+
+std::int64_t LocalTranscriptionModelDescriptor::estimatedDownloadBytes() const {
+    if (downloadSizeBytes) return *downloadSizeBytes;
+    constexpr std::int64_t bytesPerMegabyte = 1'000'000;
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
+    if (sizeMB > largest / bytesPerMegabyte) return largest;
+    if (sizeMB < smallest / bytesPerMegabyte) return smallest;
+    return sizeMB * bytesPerMegabyte;
+}
+
+bool LocalTranscriptionModelDescriptor::isSupportedInCurrentBuild() const {
+    return artifactFormat != LocalTranscriptionArtifactFormat::unknown;
+}
+
+std::optional<std::string> LocalTranscriptionModelDescriptor::unsupportedInCurrentBuildMessage() const {
+    if (isSupportedInCurrentBuild()) return std::nullopt;
+    static const std::string message =
+        base::formatLocalized(base::Localizer::string("Keelbase", "TranscriptionModel.UnsupportedInCurrentBuildMessage"), {});
+    return message;
+}
+
+bool LocalTranscriptionModelDescriptor::supportsManagedDownload() const {
+    switch (artifactFormat) {
+    case LocalTranscriptionArtifactFormat::coreWhisperManaged: return true;
+    case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory: return mlxRepositoryID.has_value();
+    case LocalTranscriptionArtifactFormat::systemSpeech:
+    case LocalTranscriptionArtifactFormat::cantorelModule: return false;
+    case LocalTranscriptionArtifactFormat::whisperCppModel:
+    case LocalTranscriptionArtifactFormat::unknown: return downloadURL.has_value();
+    }
+    return false;
+}
+
+bool LocalTranscriptionModelDescriptor::isAvailableToDownloadInCurrentBuild() const {
+    return isSupportedInCurrentBuild() && supportsManagedDownload();
+}
+
+}  // namespace keelbase

@@ -119,16 +119,16 @@ std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english
         return english.currencyKeywords.contains(w) || english.percentKeywords.contains(w) || w == "and";
     });
 
-    if (isDigitSequence(numberList)) {
-        std::string digits;
-        for (const auto& w : numberList) digits += (digits.empty() ? "" : " ") + *digitOf(w);
-        return TokenMatch{digits, consumedCount};
-    }
-
     std::string sign;
     if (!numberList.empty() && (numberList.front() == "minus" || numberList.front() == "plus")) {
         sign = numberList.front() == "minus" ? "-" : "+";
         numberList.erase(numberList.begin());
+    }
+    // «plus four four one two three» is the digits of a number with its sign, not a sum.
+    if (isDigitSequence(numberList)) {
+        std::string digits = sign;
+        for (std::size_t i = 0; i < numberList.size(); ++i) digits += (i == 0 ? "" : " ") + *digitOf(numberList[i]);
+        return TokenMatch{digits, consumedCount};
     }
     if (std::none_of(numberList.begin(), numberList.end(), [&](const auto& w) { return isNumberBearing(english, w); })) return std::nullopt;
     const auto value = parseEnglishNumber(english, numberList);

@@ -1,3 +1,4 @@
+#include "DigitString.h"
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 #include "Numerals.h"
@@ -125,8 +126,10 @@ std::optional<double> parseEnglishNumber(const EnglishITNProcessor& english, con
             return std::nullopt;
         }
     }
-    if (!inFraction) return total + current;
-    const auto part = numeralValue("0." + (fraction.empty() ? std::string("0") : fraction));
+    if (!inFraction || fraction.empty()) return total + current;
+    // The spoken digits as one decimal; a whole part that is no integer (a numeral «2.5») adds.
+    if (const auto decimal = readDecimal(total + current, fraction)) return decimal;
+    const auto part = numeralValue("0." + fraction);
     return total + current + part.value_or(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "KeyIndex.h"
 
 #include <cstddef>
 #include <optional>
@@ -10,12 +11,17 @@
 
 namespace hanzary {
 
+class NormalizedCharacters;
+
 // One entry of a conversion chain: its dictionaries applied together in one left-to-right pass.
 // At each character the first dictionary with a match wins with its longest key; replaced text
-// is not scanned again. Characters are grapheme clusters, compared in NFC. Immutable.
+// is not scanned again. Characters are grapheme clusters, compared in NFC. Immutable; it can be
+// moved but not copied, since its indexes point into its dictionaries.
 class ConverterStep {
 public:
     explicit ConverterStep(std::vector<Dictionary> dicts);
+    ConverterStep(ConverterStep&&) noexcept = default;
+    ConverterStep& operator=(ConverterStep&&) noexcept = default;
 
     std::string convert(std::string_view text) const;
 
@@ -28,10 +34,10 @@ private:
         const std::string* value;
         std::size_t length;  // in characters
     };
-    std::optional<Match> match(std::string_view normalized, const std::vector<std::size_t>& boundaries,
-                               std::size_t position) const;
+    std::optional<Match> match(const NormalizedCharacters& characters, std::size_t position) const;
 
     std::vector<Dictionary> dicts_;
+    std::vector<KeyIndex> indexes_;
     std::vector<std::size_t> maxKeyLengths_;
 };
 

@@ -38,6 +38,11 @@ TEST(ConverterStepTest, LongestMatchFromTheLeft) {
         {"unmatched text comes back as it came", {{{"b", "x"}}}, std::string(decomposedE) + angstromSign + "b",
          std::string(decomposedE) + angstromSign + "x"},
         {"empty text", {{{"a", "x"}}}, "", ""},
+        {"CR LF is one character", {{{"\r", "x"}}}, "a\r\nb\r", "a\r\nbx"},
+        {"a key of CR LF", {{{"\r\n", "x"}}}, "a\r\n", "ax"},
+        {"a stray byte is a character of its own", {{{"b", "x"}}}, "\xFF" "b\xFF", "\xFF" "x\xFF"},
+        {"a Hangul syllable of jamo is one character", {{{"\u1100", "x"}}}, "\u1100\u1161\u1100", "\u1100\u1161x"},
+        {"a prefix of a longer key that is no key", {{{"abc", "z"}, {"a", "x"}}}, "abd", "xbd"},
     };
     for (const auto& c : cases) EXPECT_EQ(ConverterStep(c.dicts).convert(c.input), c.expected) << c.label;
 }

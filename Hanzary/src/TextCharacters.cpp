@@ -1,0 +1,106 @@
+#include "TextCharacters.h"
+
+#include <base/Text.h>
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace hanzary {
+namespace {
+
+// A code point that breaks from every neighbour of the same kind: ASCII, the unified
+// ideographs, and whatever else the break rules treat as Other or as a control. Between two
+// such code points there is always a boundary, except inside CR LF.
+bool breaksFromItsKind(UChar32 c) {
+    if (c < 0x80 || (c >= 0x4E00 && c <= 0x9FFF)) return true;
+    const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
+}
+
+// Sets the boundaries of a text whose every code point breaks from its kind: each code point is a
+// character, CR LF one. False for ill-formed UTF-8 or any other code point (a combining mark,
+// a jamo, an emoji joiner), which the break iterator has to judge.
+bool codePointBoundaries(std::string_view text, std::vector<std::size_t>& boundaries) {
+    boundaries.clear();
+    boundaries.push_back(0);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    UChar32 previous = -1;
+    for (int32_t offset = 0; offset < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0 || !breaksFromItsKind(c)) return false;
+        if (c == '\n' && previous == '\r') boundaries.pop_back();
+        boundaries.push_back(static_cast<std::size_t>(offset));
+        previous = c;
+    }
+    return true;
+}
+
+const icu::Normalizer2* nfc() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    return U_SUCCESS(status) ? normalizer : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::size_t> characterBoundaries(std::string_view text) {
+    std::vector<std::size_t> boundaries;
+    boundaries.reserve(text.size() / 2 + 2);
+    characterBoundaries(text, boundaries);
+    return boundaries;
+}
+
+void characterBoundaries(std::string_view text, std::vector<std::size_t>& boundaries) {
+    if (text.size() <= static_cast<std::size_t>(INT32_MAX) && codePointBoundaries(text, boundaries)) return;
+    boundaries = base::graphemeBoundaries(text);
+}
+
+bool isNfc(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t offset = 0; offset < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) return false;
+    }
+    const icu::Normalizer2* normalizer = nfc();
+    if (!normalizer) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool normalized = normalizer->isNormalizedUTF8(icu::StringPiece(text.data(), length), status);
+    return U_SUCCESS(status) && normalized;
+}
+
+NormalizedCharacters::NormalizedCharacters(std::string_view text) : text_(text), sourceBoundaries_(characterBoundaries(text)) {
+    if (isNfc(text)) return;
+    // Character by character, so that character i keeps its own slice of the composed text.
+    composed_.reserve(text.size());
+    composedBoundaries_.reserve(sourceBoundaries_.size());
+    composedBoundaries_.push_back(0);
+    for (std::size_t i = 0; i < count(); ++i) {
+        const std::string_view character = source(i);
+        if (character.size() == 1)
+            composed_ += character;  // ASCII, or a stray byte that no key holds, is its own normal form
+        else
+            composed_ += base::nfcNormalized(character);
+        composedBoundaries_.push_back(composed_.size());
+    }
+}
+
+std::string_view NormalizedCharacters::source(std::size_t index) const {
+    return text_.substr(sourceBoundaries_[index], sourceBoundaries_[index + 1] - sourceBoundaries_[index]);
+}
+
+std::string_view NormalizedCharacters::normalized(std::size_t first, std::size_t length) const {
+    const bool own = composedBoundaries_.empty();
+    const auto& boundaries = own ? sourceBoundaries_ : composedBoundaries_;
+    const std::string_view text = own ? text_ : std::string_view(composed_);
+    return text.substr(boundaries[first], boundaries[first + length] - boundaries[first]);
+}
+
+}  // namespace hanzary

@@ -2,6 +2,7 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 #include "Numerals.h"
+#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -63,7 +64,7 @@ Tokens collect(const EnglishITNProcessor& english, const Tokens& tokens, std::si
     Tokens words;
     std::string previous;
     for (std::size_t i = index; i < tokens.size() && tokens[i].isWord;) {
-        const std::string w = base::lowercased(tokens[i].text);
+        const std::string w = lowercased(tokens[i].text);
         const bool isUnit = withUnits && (english.currencyKeywords.contains(w) || english.percentKeywords.contains(w));
         if (w == "and") {
             const bool joinsFrom = english.multipliers.contains(previous) || (withUnits && english.currencyKeywords.contains(previous));
@@ -84,7 +85,7 @@ Tokens collect(const EnglishITNProcessor& english, const Tokens& tokens, std::si
 }  // namespace
 
 bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) {
-    const std::string w = base::lowercased(word);
+    const std::string w = lowercased(word);
     return english.numberWords.contains(w) || english.multipliers.contains(w) || isFiller(w) || numeralValue(w).has_value();
 }
 
@@ -107,7 +108,7 @@ std::optional<double> parseEnglishNumber(const EnglishITNProcessor& english, con
     bool inFraction = false;
     std::string fraction;
     for (const auto& word : words) {
-        const std::string lower = base::lowercased(word);
+        const std::string lower = lowercased(word);
         const std::string w(withoutEdgePunctuation(lower));
         if (w == "and") continue;
         if (w == "point") {

@@ -7,28 +7,24 @@
 namespace hanzary {
 
 ConverterStep::ConverterStep(std::vector<Dictionary> dicts) : dicts_(std::move(dicts)) {
-    indexes_.reserve(dicts_.size());
     maxKeyLengths_.reserve(dicts_.size());
-    for (const auto& dictionary : dicts_) {
-        indexes_.emplace_back(dictionary);
-        maxKeyLengths_.push_back(indexes_.back().maxKeyLength());
-    }
+    for (const auto& dictionary : dicts_) maxKeyLengths_.push_back(dictionary.maxKeyLength());
 }
 
 // The longest key of the first dictionary that has one at character `position`: each
 // dictionary's probe grows while the characters are still the beginning of one of its keys.
 std::optional<ConverterStep::Match> ConverterStep::match(const NormalizedCharacters& characters, std::size_t position) const {
     const std::size_t remaining = characters.count() - position;
-    for (std::size_t d = 0; d < indexes_.size(); ++d) {
-        const KeyIndex& index = indexes_[d];
+    for (std::size_t d = 0; d < dicts_.size(); ++d) {
+        const Dictionary& dictionary = dicts_[d];
         std::optional<Match> longest;
-        std::uint64_t hash = KeyIndex::emptyHash;
+        std::uint64_t hash = Dictionary::emptyHash;
         const std::size_t limit = std::min(remaining, maxKeyLengths_[d]);
         for (std::size_t length = 1; length <= limit; ++length) {
-            hash = KeyIndex::extended(hash, characters.normalized(position + length - 1, 1));
-            const auto found = index.find(hash, characters.normalized(position, length));
-            if (found.probe == KeyIndex::Probe::absent) break;
-            if (found.probe == KeyIndex::Probe::key) longest = Match{found.value, length};
+            hash = Dictionary::extended(hash, characters.normalized(position + length - 1, 1));
+            const auto found = dictionary.find(hash, characters.normalized(position, length));
+            if (found.probe == Dictionary::Probe::absent) break;
+            if (found.probe == Dictionary::Probe::key) longest = Match{found.value, length};
         }
         if (longest) return longest;
     }

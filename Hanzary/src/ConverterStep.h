@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Dictionary.h"
-#include "KeyIndex.h"
 
 #include <cstddef>
 #include <optional>
@@ -15,13 +14,10 @@ class NormalizedCharacters;
 
 // One entry of a conversion chain: its dictionaries applied together in one left-to-right pass.
 // At each character the first dictionary with a match wins with its longest key; replaced text
-// is not scanned again. Characters are grapheme clusters, compared in NFC. Immutable; it can be
-// moved but not copied, since its indexes point into its dictionaries.
+// is not scanned again. Characters are grapheme clusters, compared in NFC. Immutable.
 class ConverterStep {
 public:
     explicit ConverterStep(std::vector<Dictionary> dicts);
-    ConverterStep(ConverterStep&&) noexcept = default;
-    ConverterStep& operator=(ConverterStep&&) noexcept = default;
 
     std::string convert(std::string_view text) const;
 
@@ -37,7 +33,6 @@ private:
     std::optional<Match> match(const NormalizedCharacters& characters, std::size_t position) const;
 
     std::vector<Dictionary> dicts_;
-    std::vector<KeyIndex> indexes_;
     std::vector<std::size_t> maxKeyLengths_;
 };
 

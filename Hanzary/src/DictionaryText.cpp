@@ -37,7 +37,7 @@ Dictionary parseDictionary(std::string_view text) {
     forEachDictionaryLine(text, [&](std::string_view key, std::string_view candidates) {
         const std::string_view first = candidates.substr(0, candidates.find(' '));
         if (first.empty()) return;
-        dictionary.insert_or_assign(composed ? std::string(key) : base::nfcNormalized(key), std::string(first));
+        dictionary.insertOrAssign(composed ? std::string(key) : base::nfcNormalized(key), std::string(first));
     });
     return dictionary;
 }

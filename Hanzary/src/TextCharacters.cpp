@@ -20,26 +20,6 @@ bool breaksFromItsKind(UChar32 c) {
     return kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
 }
 
-// Sets the boundaries of a text whose every code point breaks from its kind: each code point is a
-// character, CR LF one. False for ill-formed UTF-8 or any other code point (a combining mark,
-// a jamo, an emoji joiner), which the break iterator has to judge.
-bool codePointBoundaries(std::string_view text, std::vector<std::size_t>& boundaries) {
-    boundaries.clear();
-    boundaries.push_back(0);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    UChar32 previous = -1;
-    for (int32_t offset = 0; offset < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0 || !breaksFromItsKind(c)) return false;
-        if (c == '\n' && previous == '\r') boundaries.pop_back();
-        boundaries.push_back(static_cast<std::size_t>(offset));
-        previous = c;
-    }
-    return true;
-}
-
 const icu::Normalizer2* nfc() {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
@@ -50,27 +30,41 @@ const icu::Normalizer2* nfc() {
 
 std::vector<std::size_t> characterBoundaries(std::string_view text) {
     std::vector<std::size_t> boundaries;
-    boundaries.reserve(text.size() / 2 + 2);
-    characterBoundaries(text, boundaries);
+    boundaries.reserve(text.size() / 3 + 2);
+    boundaries.push_back(0);
+    forEachCharacterEnd(text, [&](std::size_t end) { boundaries.push_back(end); });
     return boundaries;
 }
 
-void characterBoundaries(std::string_view text, std::vector<std::size_t>& boundaries) {
-    if (text.size() <= static_cast<std::size_t>(INT32_MAX) && codePointBoundaries(text, boundaries)) return;
-    boundaries = base::graphemeBoundaries(text);
-}
-
-bool isNfc(std::string_view text) {
+bool splitsAtCodePoints(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t offset = 0; offset < length;) {
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
-        if (c < 0) return false;
+        if (c < 0 || !breaksFromItsKind(c)) return false;
     }
+    return true;
+}
+
+bool isNfc(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     const icu::Normalizer2* normalizer = nfc();
     if (!normalizer) return false;
+    // Text of code points below U+0300 (none composes with a following one of them) and of
+    // inert ones (never changed, never joined) is its own NFC form; that is most text, and the
+    // test costs less than the normaliser's own.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    bool plain = true;
+    for (int32_t offset = 0; offset < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) return false;
+        if (plain && c >= 0x300 && !(c >= 0x4E00 && c <= 0x9FFF) && !normalizer->isInert(c)) plain = false;
+    }
+    if (plain) return true;
     UErrorCode status = U_ZERO_ERROR;
     const bool normalized = normalizer->isNormalizedUTF8(icu::StringPiece(text.data(), length), status);
     return U_SUCCESS(status) && normalized;

@@ -2,6 +2,8 @@
 
 // The characters (extended grapheme clusters) of a text and its NFC form, found without ICU's
 // break iterator and normaliser for the common text that needs neither.
+#include <base/Text.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,8 +13,15 @@ namespace hanzary {
 
 // The byte offset of every character boundary, 0 and the end included ({0} for "").
 std::vector<std::size_t> characterBoundaries(std::string_view text);
-// The same into `boundaries`, whose room is kept for the next text.
-void characterBoundaries(std::string_view text, std::vector<std::size_t>& boundaries);
+
+// Whether the text is well-formed UTF-8 whose every code point is a character of its own (CR LF
+// aside): each breaks from every neighbour of its kind, as ASCII and the unified ideographs do.
+// Most text is, and needs no break iterator to be cut into characters.
+bool splitsAtCodePoints(std::string_view text);
+
+// Calls `visit(end)` with the byte offset where each character of the text ends, in order.
+template <class Visit>
+void forEachCharacterEnd(std::string_view text, Visit&& visit);
 
 // Whether the text is well-formed UTF-8 in NFC.
 bool isNfc(std::string_view text);
@@ -35,5 +44,22 @@ private:
     std::string composed_;
     std::vector<std::size_t> composedBoundaries_;
 };
+
+template <class Visit>
+void forEachCharacterEnd(std::string_view text, Visit&& visit) {
+    if (!splitsAtCodePoints(text)) {
+        const auto boundaries = base::graphemeBoundaries(text);
+        for (std::size_t i = 1; i < boundaries.size(); ++i) visit(boundaries[i]);
+        return;
+    }
+    for (std::size_t offset = 0; offset < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[offset]);
+        if (lead == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n')
+            offset += 2;
+        else
+            offset += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        visit(offset);
+    }
+}
 
 }  // namespace hanzary

@@ -101,9 +101,18 @@ bool mayHoldSpokenZero(std::string_view text, bool ascii) {
     return false;
 }
 
-// Whether the text may hold a decimal digit (others than ASCII's only beyond ASCII).
-bool mayHoldDigit(std::string_view text, bool ascii) {
-    return !ascii || std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// Whether the text may hold two digits parted by white space (others than ASCII's only beyond
+// ASCII), as every run of digits to group does.
+bool mayHoldDigitRun(std::string_view text, bool ascii) {
+    if (!ascii) return true;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t at = 0; at + 2 < text.size(); ++at) {
+        if (!isDigit(text[at]) || !std::isspace(static_cast<unsigned char>(text[at + 1]))) continue;
+        std::size_t next = at + 1;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+        if (next < text.size() && isDigit(text[next])) return true;
+    }
+    return false;
 }
 
 // A name spoken as words joined by «dot».
@@ -286,7 +295,7 @@ std::string EnglishTextPasses::preprocessDigitWords(std::string_view input) cons
 std::string EnglishTextPasses::formatTelephone(std::string_view input) const {
     std::string text(input);
     const bool ascii = isAscii(text);
-    if (mayHoldDigit(text, ascii)) {
+    if (mayHoldDigitRun(text, ascii)) {
         text = replaceEach(text, digitRun, [](const RegexMatch& m, const std::string& current) {
             std::string digits = m.text();
             std::erase(digits, ' ');

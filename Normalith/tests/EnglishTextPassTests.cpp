@@ -43,6 +43,7 @@ TEST(EnglishTextPassTest, TelephoneNumbers) {
         // digits separated by tabs or line breaks are not a spoken run: left as they are, and the pass ends
         {"1\t2\t3\t4\t5\t6\t7", "1\t2\t3\t4\t5\t6\t7"},
         {"1\n2 3", "1\n23"},
+        {"\u0661 \u0662", "\u0661\u0662"},  // digits of other scripts are joined too
     };
     for (const auto& c : cases) EXPECT_EQ(passes().formatTelephone(c.input), c.output) << c.input;
 }

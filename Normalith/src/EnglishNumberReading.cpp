@@ -89,6 +89,11 @@ bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) 
     return english.numberWords.contains(w) || english.multipliers.contains(w) || isFiller(w) || numeralValue(w).has_value();
 }
 
+bool mayBeReadAsNumber(const EnglishITNProcessor& english, std::string_view word) {
+    const std::string lower = lowercased(word);
+    return isNumberKeyword(english, lower) || isNumberKeyword(english, withoutEdgePunctuation(lower));
+}
+
 bool isNumberBearing(const EnglishITNProcessor& english, std::string_view lowerWord) {
     const std::string w(lowerWord);
     return english.numberWords.contains(w) || english.multipliers.contains(w) || numeralValue(w).has_value();

@@ -192,6 +192,10 @@ bool continuesAsDecimal(const EnglishITNProcessor& english, const Tokens& tokens
 }  // namespace
 
 std::optional<TokenMatch> tryMatchTime(const EnglishITNProcessor& english, const Tokens& tokens, std::size_t start) {
+    // Every time begins with a word of a number, or with «quarter» or «half»: most words are
+    // turned away here.
+    const std::string first = lowerAt(tokens, start);
+    if (first != "quarter" && first != "half" && !mayBeReadAsNumber(english, first)) return std::nullopt;
     if (auto relative = relativeTime(english, tokens, start)) return relative;
     const auto reading = absoluteReading(english, tokens, start);
     if (!reading) return std::nullopt;

@@ -82,16 +82,20 @@ Tokens collect(const EnglishITNProcessor& english, const Tokens& tokens, std::si
     return words;
 }
 
-}  // namespace
-
-bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) {
-    const std::string w = lowercased(word);
+// isNumberKeyword of a word in lower case already.
+bool isLowerNumberKeyword(const EnglishITNProcessor& english, const std::string& w) {
     return english.numberWords.contains(w) || english.multipliers.contains(w) || isFiller(w) || numeralValue(w).has_value();
 }
 
+}  // namespace
+
+bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) { return isLowerNumberKeyword(english, lowercased(word)); }
+
 bool mayBeReadAsNumber(const EnglishITNProcessor& english, std::string_view word) {
     const std::string lower = lowercased(word);
-    return isNumberKeyword(english, lower) || isNumberKeyword(english, withoutEdgePunctuation(lower));
+    if (isLowerNumberKeyword(english, lower)) return true;
+    const std::string_view trimmed = withoutEdgePunctuation(lower);
+    return trimmed.size() != lower.size() && isLowerNumberKeyword(english, std::string(trimmed));
 }
 
 bool isNumberBearing(const EnglishITNProcessor& english, std::string_view lowerWord) {

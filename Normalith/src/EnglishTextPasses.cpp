@@ -90,13 +90,27 @@ bool mayHold(std::string_view text, std::string_view word, bool ascii) {
     return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) { return asciiLower(a) == b; }) != text.end();
 }
 
-// Whether the text may hold a spoken zero: an "o" or "oh" after white space that ends its word.
+// Whether the text may hold a spoken zero: an "o" or "oh" that ends its word, after white space
+// and a word that digits follow («five oh two», «plus oh one»), as both zero patterns need.
 bool mayHoldSpokenZero(std::string_view text, bool ascii) {
     if (!ascii) return true;
-    const auto endsWord = [&](std::size_t at) { return at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at])); };
+    static constexpr std::array<std::string_view, 13> before = {"one", "two",  "three", "four",   "five",   "six", "seven",
+                                                                "eight", "nine", "zero", "double", "triple", "plus"};
+    const auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto endsWord = [&](std::size_t at) { return at >= text.size() || !isWordByte(text[at]); };
     for (std::size_t at = 1; at < text.size(); ++at) {
         if (asciiLower(text[at]) != 'o' || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
-        if (endsWord(at + 1) || (asciiLower(text[at + 1]) == 'h' && endsWord(at + 2))) return true;
+        if (!endsWord(at + 1) && !(asciiLower(text[at + 1]) == 'h' && endsWord(at + 2))) continue;
+        std::size_t end = at;
+        while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+        std::size_t begin = end;
+        while (begin > 0 && isWordByte(text[begin - 1])) --begin;
+        const std::string_view word = text.substr(begin, end - begin);
+        const auto sameWord = [&](std::string_view candidate) {
+            return candidate.size() == word.size() &&
+                   std::equal(word.begin(), word.end(), candidate.begin(), [](char a, char b) { return asciiLower(a) == b; });
+        };
+        if (std::any_of(before.begin(), before.end(), sameWord)) return true;
     }
     return false;
 }

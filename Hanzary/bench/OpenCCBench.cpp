@@ -1,22 +1,41 @@
+// Simplified to Traditional on about a mebibyte of text, side by side with the command-line tool
+// of Debian's opencc package on the same text and the same dictionaries (compiled into the tool's
+// own format by its opencc_dict). Each pair is timed apart: the first load of the mode, the
+// steady conversion, and the two together. The tool's figures leave out its process start (a run
+// of `opencc --version`); its load is a run on an empty input, its conversion what a run on the
+// text takes beyond that.
 #include <hanzary/OpenCC.h>
 
 #include "../src/DictionaryText.h"
 #include "../src/ResourceFile.h"
 
 #include <base/Resources.h>
+#include <platform/ChildProcess.h>
+#include <platform/ExecutableFile.h>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using hanzary::OpenCC;
 using hanzary::OpenCCMode;
+using Clock = std::chrono::steady_clock;
 
-std::filesystem::path dataRoot() {
+fs::path dataRoot() {
     const auto root = base::Resources::directory("Hanzary");
     if (!root) throw std::runtime_error("Hanzary's resources are not built");
     return *root;
@@ -36,24 +55,138 @@ std::string simplifiedText() {
     return text;
 }
 
-// Conversion throughput once the converter is built (the bound is 2 MiB a second on one core).
-void BM_ConvertSimplifiedToTraditional(benchmark::State& state) {
-    const std::string text = simplifiedText();
-    benchmark::DoNotOptimize(OpenCC::shared().convert("头", OpenCCMode::s2t));
-    for (auto _ : state) benchmark::DoNotOptimize(OpenCC::shared().convert(text, OpenCCMode::s2t));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+void writeFile(const fs::path& path, std::string_view contents) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
 }
-BENCHMARK(BM_ConvertSimplifiedToTraditional)->Unit(benchmark::kMillisecond);
 
-// The first transcript after start: finding and reading s2t's configuration and dictionaries
-// (the bound is 100 ms).
-void BM_FirstLoadOfSimplifiedToTraditional(benchmark::State& state) {
+// The program's absolute path, from PATH.
+std::string onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const auto colon = folders.find(':');
+        const std::string candidate = std::string(folders.substr(0, colon)) + "/" + program;
+        if (platform::isExecutableFile(candidate)) return candidate;
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    }
+    throw std::runtime_error(program + " is missing: scripts/install-deps installs Debian's opencc package");
+}
+
+// Runs a program to its end; its wall time.
+std::chrono::duration<double> run(const std::string& program, const std::vector<std::string>& arguments) {
+    std::promise<int> exited;
+    const auto started = Clock::now();
+    const auto child = platform::ChildProcess::start({.path = program, .arguments = arguments, .input = platform::ChildProcess::Input::null},
+                                                     {.output = [](auto, std::string_view) {}, .exit = [&](int code) { exited.set_value(code); }});
+    const int code = exited.get_future().get();
+    const auto elapsed = Clock::now() - started;
+    if (code != 0) throw std::runtime_error(program + " failed with " + std::to_string(code));
+    return elapsed;
+}
+
+void collectFiles(const nlohmann::json& dict, std::set<std::string>& files) {
+    if (dict.contains("file")) files.insert(dict["file"].get<std::string>());
+    if (dict.contains("dicts"))
+        for (const auto& member : dict["dicts"]) collectFiles(member, files);
+}
+
+// The tool's data for s2t, made from Hanzary's: each text dictionary of the chain compiled, and
+// the chain's configuration with the segmentation the tool asks for (by the chain's first
+// dictionary, whose longest matches it cuts the text into), in a folder of its own.
+class Peer {
+public:
+    Peer() : opencc_(onPath("opencc")), folder_(fs::temp_directory_path() / ("hanzary-bench-" + std::to_string(::getpid()))) {
+        fs::create_directories(folder_);
+        const auto config = nlohmann::json::parse(hanzary::readUtf8File(dataRoot() / "config/s2t.json"));
+        std::set<std::string> files;
+        for (const auto& step : config["conversion_chain"]) collectFiles(step["dict"], files);
+        const std::string compiler = onPath("opencc_dict");
+        for (const auto& file : files) {
+            const std::string name = file.substr(0, file.find(".ocd2"));
+            run(compiler, {"-i", (dataRoot() / "dictionary" / (name + ".txt")).string(), "-o", (folder_ / file).string(), "-f", "text", "-t", "ocd2"});
+        }
+        nlohmann::json peerConfig = {{"name", config["name"]},
+                                     {"segmentation", {{"type", "mmseg"}, {"dict", config["conversion_chain"][0]["dict"]}}},
+                                     {"conversion_chain", config["conversion_chain"]}};
+        writeFile(config_ = folder_ / "s2t.json", peerConfig.dump());
+        writeFile(empty_ = folder_ / "empty.txt", "");
+        writeFile(text_ = folder_ / "text.txt", simplifiedText());
+    }
+    ~Peer() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::chrono::duration<double> start() const { return run(opencc_, {"--version"}); }
+    std::chrono::duration<double> convert(const fs::path& input) const {
+        return run(opencc_, {"-c", config_.string(), "-i", input.string(), "-o", (folder_ / "out.txt").string()});
+    }
+    const fs::path& empty() const { return empty_; }
+    const fs::path& text() const { return text_; }
+    std::string output() const { return hanzary::readUtf8File(folder_ / "out.txt"); }
+
+private:
+    std::string opencc_;
+    fs::path folder_, config_, empty_, text_;
+};
+
+const Peer& peer() {
+    static const Peer made;
+    return made;
+}
+
+const std::string& text() {
+    static const std::string made = simplifiedText();
+    return made;
+}
+
+// The first transcript after start: finding and reading s2t's configuration and dictionaries.
+void BM_FirstLoad_Hanzary(benchmark::State& state) {
     const auto root = dataRoot();
     for (auto _ : state) {
         OpenCC service(root);
         benchmark::DoNotOptimize(service.convert("头", OpenCCMode::s2t));
     }
 }
-BENCHMARK(BM_FirstLoadOfSimplifiedToTraditional)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoad_Hanzary)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLoad_OpenCCTool(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime((peer().convert(peer().empty()) - peer().start()).count());
+}
+BENCHMARK(BM_FirstLoad_OpenCCTool)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Conversion once the converter is built.
+void BM_Convert_Hanzary(benchmark::State& state) {
+    benchmark::DoNotOptimize(OpenCC::shared().convert("头", OpenCCMode::s2t));
+    std::string converted;
+    for (auto _ : state) benchmark::DoNotOptimize(converted = OpenCC::shared().convert(text(), OpenCCMode::s2t));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text().size()));
+    peer().convert(peer().text());
+    state.counters["same as the tool"] = converted == peer().output() ? 1 : 0;
+}
+BENCHMARK(BM_Convert_Hanzary)->Unit(benchmark::kMillisecond);
+
+void BM_Convert_OpenCCTool(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime((peer().convert(peer().text()) - peer().convert(peer().empty())).count());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text().size()));
+}
+BENCHMARK(BM_Convert_OpenCCTool)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both: what a process that converts one text spends beyond its start.
+void BM_LoadAndConvert_Hanzary(benchmark::State& state) {
+    const auto root = dataRoot();
+    for (auto _ : state) {
+        OpenCC service(root);
+        benchmark::DoNotOptimize(service.convert(text(), OpenCCMode::s2t));
+    }
+}
+BENCHMARK(BM_LoadAndConvert_Hanzary)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndConvert_OpenCCTool(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime((peer().convert(peer().text()) - peer().start()).count());
+}
+BENCHMARK(BM_LoadAndConvert_OpenCCTool)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 namespace hanzary {
 
+class NormalizedCharacters;
+
 // One entry of a conversion chain: its dictionaries applied together in one left-to-right pass.
 // At each character the first dictionary with a match wins with its longest key; replaced text
 // is not scanned again. Characters are grapheme clusters, compared in NFC. Immutable.
@@ -28,8 +30,7 @@ private:
         const std::string* value;
         std::size_t length;  // in characters
     };
-    std::optional<Match> match(std::string_view normalized, const std::vector<std::size_t>& boundaries,
-                               std::size_t position) const;
+    std::optional<Match> match(const NormalizedCharacters& characters, std::size_t position) const;
 
     std::vector<Dictionary> dicts_;
     std::vector<std::size_t> maxKeyLengths_;

@@ -1,6 +1,12 @@
 #include "DictionaryText.h"
 
+#include "TextCharacters.h"
+
 #include <base/Text.h>
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
 
 namespace hanzary {
 
@@ -16,16 +22,22 @@ std::size_t lineTerminatorLength(std::string_view text, std::size_t offset) {
     return 0;
 }
 
-std::string trimmedLine(std::string_view line) { return base::trimmed(line); }
+std::string_view trimmedLine(std::string_view line) {
+    return base::trimmedWhere(line, [](char32_t c) -> bool { return u_isUWhiteSpace(static_cast<UChar32>(c)); });
+}
 
 }  // namespace detail
 
 Dictionary parseDictionary(std::string_view text) {
+    // Keys end at a tab and begin after a line break or white space, where composition never
+    // joins characters: in a text in NFC every key is in NFC already.
+    const bool composed = isNfc(text);
     Dictionary dictionary;
+    dictionary.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     forEachDictionaryLine(text, [&](std::string_view key, std::string_view candidates) {
         const std::string_view first = candidates.substr(0, candidates.find(' '));
         if (first.empty()) return;
-        dictionary.insert_or_assign(base::nfcNormalized(key), std::string(first));
+        dictionary.insertOrAssign(composed ? std::string(key) : base::nfcNormalized(key), std::string(first));
     });
     return dictionary;
 }

@@ -25,14 +25,22 @@ Dictionary parseDictionary(std::string_view text);
 namespace detail {
 // The length of the line terminator at `offset`, 0 when there is none.
 std::size_t lineTerminatorLength(std::string_view text, std::size_t offset);
-std::string trimmedLine(std::string_view line);
+// Whether a line terminator can begin with this byte: LF to CR, or the first byte of NEL, LS or PS.
+inline bool mayBeginLineTerminator(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return (b >= 0x0A && b <= 0x0D) || b == 0xC2 || b == 0xE2;
+}
+// The line without Unicode white space at either end.
+std::string_view trimmedLine(std::string_view line);
 }  // namespace detail
 
 template <class Visit>
 void forEachLine(std::string_view text, Visit&& visit) {
     std::size_t begin = 0;
     for (std::size_t offset = 0; offset < text.size();) {
-        if (const std::size_t terminator = detail::lineTerminatorLength(text, offset)) {
+        if (!detail::mayBeginLineTerminator(text[offset])) {
+            ++offset;
+        } else if (const std::size_t terminator = detail::lineTerminatorLength(text, offset)) {
             visit(text.substr(begin, offset - begin));
             offset += terminator;
             begin = offset;
@@ -46,11 +54,11 @@ void forEachLine(std::string_view text, Visit&& visit) {
 template <class Visit>
 void forEachDictionaryLine(std::string_view text, Visit&& visit) {
     forEachLine(text, [&](std::string_view raw) {
-        const std::string line = detail::trimmedLine(raw);
+        const std::string_view line = detail::trimmedLine(raw);
         const std::size_t keyEnd = line.find('\t');
-        if (keyEnd == std::string::npos) return;
-        const std::string_view rest = std::string_view(line).substr(keyEnd + 1);
-        visit(std::string_view(line).substr(0, keyEnd), rest.substr(0, rest.find('\t')));
+        if (keyEnd == std::string_view::npos) return;
+        const std::string_view rest = line.substr(keyEnd + 1);
+        visit(line.substr(0, keyEnd), rest.substr(0, rest.find('\t')));
     });
 }
 

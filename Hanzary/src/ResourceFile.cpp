@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 namespace hanzary {
 namespace {
@@ -27,7 +27,12 @@ bool isValidUtf8(const std::string& text) {
 std::string readUtf8File(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw base::Error("The file " + path.string() + " could not be opened.");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in blocks: a character at a time costs a tenth of a loaded dictionary's time.
+    std::string text;
+    std::error_code sizeUnknown;
+    if (const auto size = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown) text.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    while (file.read(block, sizeof block) || file.gcount() > 0) text.append(block, static_cast<std::size_t>(file.gcount()));
     if (file.bad()) throw base::Error("The file " + path.string() + " could not be read.");
     if (text.size() > static_cast<std::size_t>(INT32_MAX) || !isValidUtf8(text)) throw base::Error("The file " + path.string() + " is not UTF-8 text.");
     return text;

@@ -38,8 +38,30 @@ TEST(ConverterStepTest, LongestMatchFromTheLeft) {
         {"unmatched text comes back as it came", {{{"b", "x"}}}, std::string(decomposedE) + angstromSign + "b",
          std::string(decomposedE) + angstromSign + "x"},
         {"empty text", {{{"a", "x"}}}, "", ""},
+        {"CR LF is one character", {{{"\r", "x"}}}, "a\r\nb\r", "a\r\nbx"},
+        {"a key of CR LF", {{{"\r\n", "x"}}}, "a\r\n", "ax"},
+        {"a stray byte is a character of its own", {{{"b", "x"}}}, "\xFF" "b\xFF", "\xFF" "x\xFF"},
+        {"a Hangul syllable of jamo is one character", {{{"\u1100", "x"}}}, "\u1100\u1161\u1100", "\u1100\u1161x"},
+        {"a prefix of a longer key that is no key", {{{"abc", "z"}, {"a", "x"}}}, "abd", "xbd"},
+        {"an empty key matches nothing", {{{"", "x"}, {"a", "y"}}}, "ab", "yb"},
     };
     for (const auto& c : cases) EXPECT_EQ(ConverterStep(c.dicts).convert(c.input), c.expected) << c.label;
+}
+
+// Far more beginnings of keys than keys: the table grows while the dictionary is filled.
+TEST(ConverterStepTest, EveryKeyOfALargeDictionaryIsFound) {
+    Dictionary dictionary;
+    std::string text, expected;
+    for (int i = 0; i < 500; ++i) {
+        const std::string key = "key number " + std::to_string(i) + ";";
+        dictionary.insertOrAssign(key, std::to_string(i) + ";");
+        text += key;
+        expected += std::to_string(i) + ";";
+    }
+    dictionary.insertOrAssign("key number 7;", "seven;");
+    expected.replace(expected.find("7;"), 2, "seven;");
+    EXPECT_EQ(dictionary.size(), 500u);
+    EXPECT_EQ(ConverterStep({dictionary}).convert(text), expected);
 }
 
 TEST(ConverterStepTest, LongestKeysAreCountedInCharacters) {

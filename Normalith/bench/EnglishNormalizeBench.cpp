@@ -1,4 +1,4 @@
-// English sentences per second through the entry, with the processor built once.
+// The time of one English sentence through the entry, with the processor built once.
 #include <normalith/Normalith.h>
 
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ void BM_EnglishSentences(benchmark::State& state) {
         for (const auto& transcript : transcripts) benchmark::DoNotOptimize(normalith::Normalith::normalize(transcript, "en"));
         sentences += transcripts.size();
     }
-    state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate);
+    state.counters["per sentence"] = benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnglishSentences);
 

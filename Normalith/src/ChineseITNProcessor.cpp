@@ -26,8 +26,10 @@ struct Rule {
 constexpr std::string_view digitClass = "([一二三四五六七八九])";
 constexpr std::string_view dateNumber = "([零一二三四五六七八九十百千两]+)";
 constexpr std::string_view quantity = "([零一二三四五六七八九十百千两万亿点]+)";
-constexpr std::string_view numeral = "([零一二三四五六七八九十百千两万亿点幺〇洞拐]+)";
 constexpr std::string_view dayPart = "(上午|下午|早上|晚上|中午|凌晨|傍晚)?";
+// Every character of a spoken numeral, and the units that a number of a quantity rule ends in.
+constexpr std::string_view numeralCharacters = "[零一二三四五六七八九十百千两万亿点幺〇洞拐]";
+constexpr std::string_view quantityUnits = "美元|千克|摄氏度|公里";
 
 std::string concat(std::initializer_list<std::string_view> pieces) {
     std::string joined;
@@ -63,7 +65,8 @@ std::vector<Rule> rangeRules() {
         {concat({d, "万", d, d}), "ab000-c000"},
     };
     std::vector<Rule> rules;
-    for (const auto& [pattern, layout] : table) rules.push_back({base::Regex(pattern), rangeBlock(layout)});
+    // Digits after 点 are a decimal's (一点二五万 is 12500), never the start of a range.
+    for (const auto& [pattern, layout] : table) rules.push_back({base::Regex(concat({"(?<!点)", pattern})), rangeBlock(layout)});
     return rules;
 }
 
@@ -118,25 +121,37 @@ std::vector<Rule> dateRules(Numbers numbers) {
     return rules;
 }
 
-std::vector<Rule> timeRules(Numbers numbers, std::string_view hourSeparator) {
+// A clock reading: an hour up to 24 and minutes and seconds below 60.
+bool isClockHour(const std::optional<std::string>& hour) { return hour && std::stoll(*hour) <= 24; }
+bool isClockMinute(const std::optional<std::string>& minute) { return minute && std::stoll(*minute) < 60; }
+
+std::vector<Rule> timeRules(Numbers numbers, std::string_view hourSeparator, std::string_view yen) {
     const auto n = dateNumber;
     std::vector<Rule> rules;
     rules.push_back({base::Regex(concat({dayPart, n, hourSeparator, n, "分?", n, "秒"})), [numbers](const Groups& g) -> std::optional<std::string> {
         const auto hour = numbers.field(g[1]), minute = numbers.field(g[2], 2), second = numbers.field(g[3], 2);
-        if (!hour || !minute || !second) return std::nullopt;
+        if (!isClockHour(hour) || !isClockMinute(minute) || !isClockMinute(second)) return std::nullopt;
         return *hour + ":" + *minute + ":" + *second + periodSuffix(g[0]);
     }});
     rules.push_back({base::Regex(concat({dayPart, n, hourSeparator, "半"})), [numbers](const Groups& g) -> std::optional<std::string> {
         const auto hour = numbers.field(g[1]);
-        if (!hour) return std::nullopt;
+        if (!isClockHour(hour)) return std::nullopt;
         return *hour + ":30" + periodSuffix(g[0]);
     }});
-    // Without 分 a single character after the hour is a decimal (三点五 is 3.5), not minutes.
-    rules.push_back({base::Regex(concat({dayPart, n, hourSeparator, n, "(分?)"})), [numbers](const Groups& g) -> std::optional<std::string> {
-        if (g[3].empty() && base::graphemeCount(g[2]) < 2) return std::nullopt;
+    // Without 分 the digits after the hour may be a decimal: 三点五 is 3.5 and 一点八四 1.84 (no
+    // minute 84), and so is every reading inside a quantity (百分之三点一四, 三点一四元,
+    // 一点二五万) or one that goes on in numerals. Only two digits (三点一四) or a count of tens
+    // (三点二十五) read as minutes there.
+    const std::string notInQuantity = concat({"(?<!", numeralCharacters, "|分之)"});
+    const std::string decimalGoesOn = concat({"(?!", numeralCharacters, "|", yen, "|", quantityUnits, ")"});
+    rules.push_back({base::Regex(concat({notInQuantity, dayPart, n, hourSeparator, n, "(?:(分)|", decimalGoesOn, ")"})),
+                     [numbers](const Groups& g) -> std::optional<std::string> {
+        const std::size_t length = base::graphemeCount(g[2]);
+        const bool tens = g[2].find("十") != std::string::npos;
+        if (g[3].empty() && (length < 2 || (length > 2 && !tens))) return std::nullopt;
         const auto hour = g[1] == "零" ? std::optional<std::string>("00") : numbers.field(g[1]);
         const auto minute = numbers.field(g[2], 2);
-        if (!hour || !minute) return std::nullopt;
+        if (!isClockHour(hour) || !isClockMinute(minute)) return std::nullopt;
         return *hour + ":" + *minute + periodSuffix(g[0]);
     }});
     return rules;
@@ -154,7 +169,8 @@ Rule valueRule(const std::string& pattern, Numbers numbers, std::string prefix, 
 std::vector<Rule> quantityRules(Numbers numbers, std::string_view yen) {
     const auto q = quantity;
     std::vector<Rule> rules;
-    rules.push_back(valueRule(concat({"百分之", q}), numbers, "", "%"));
+    // After a numeral 百分之 closes a fraction's denominator: 一百分之一 is 1/100.
+    rules.push_back(valueRule(concat({"(?<!", numeralCharacters, ")百分之", q}), numbers, "", "%"));
     // A分之B is B over A.
     rules.push_back({base::Regex(concat({q, "分之", q})), [numbers](const Groups& g) -> std::optional<std::string> {
         const auto numerator = numbers.written(g[1]), denominator = numbers.written(g[0]);
@@ -201,6 +217,7 @@ struct ChineseITNProcessor::Rules {
     Numbers numbers;
     std::vector<Rule> ranges;
     std::vector<Rule> datesTimesAndQuantities;
+    const std::string numeral = concat({"(", numeralCharacters, "+)"});
     base::Regex protectedOrdinal{concat({"第", numeral, "次"})};
     base::Regex ordinal{concat({"第", numeral})};
     base::Regex bareNumeral{numeral};
@@ -209,7 +226,7 @@ struct ChineseITNProcessor::Rules {
         if (isChinese) ranges = rangeRules();
         const std::string hourSeparator = isChinese ? "点" : concat({"[点", hourMark, "]"});
         const std::string yen = isChinese ? "元" : concat({"[元", yenMark, "]"});
-        for (auto pass : {dateRules(numbers), timeRules(numbers, hourSeparator), quantityRules(numbers, yen)}) {
+        for (auto pass : {dateRules(numbers), timeRules(numbers, hourSeparator, yen), quantityRules(numbers, yen)}) {
             for (auto& rule : pass) datesTimesAndQuantities.push_back(std::move(rule));
         }
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace normalith::chinese {
@@ -26,6 +27,35 @@ std::optional<double> parseWithoutPoint(const std::vector<std::string>& characte
         return parseRecursive(characters, std::nullopt, allowOmittedUnit);
     }
     return readDigitString(characters, chineseDigitValue);
+}
+
+// The digits after 点 and the power of ten of the units that close the number (一点五万 is
+// 1.5 × 10^4, 三点二千万 3.2 × 10^7): rising units that end in 万 or 亿. None for anything else
+// after the point: a unit between digits (三点十五), a second 点, no digit.
+struct FractionPiece {
+    std::string digits;
+    int exponent = 0;
+};
+
+std::optional<FractionPiece> readFractionPiece(std::vector<std::string>::const_iterator begin,
+                                               std::vector<std::string>::const_iterator end) {
+    FractionPiece piece;
+    auto c = begin;
+    for (; c != end; ++c) {
+        const auto digit = chineseDigitValue(*c);
+        if (!digit) break;
+        piece.digits += static_cast<char>('0' + *digit);
+    }
+    if (piece.digits.empty()) return std::nullopt;
+    double previousUnit = 1;
+    for (; c != end; ++c) {
+        const auto unit = numeral.unitValue(*c);
+        if (!unit || *unit <= previousUnit) return std::nullopt;
+        piece.exponent += static_cast<int>(std::lround(std::log10(*unit)));
+        previousUnit = *unit;
+    }
+    if (previousUnit != 1 && previousUnit < 1e4) return std::nullopt;
+    return piece;
 }
 
 }  // namespace
@@ -49,16 +79,11 @@ std::optional<double> parseChineseNumber(std::string_view text, bool allowOmitte
     if (point == all.end()) return parseWithoutPoint(all, allowOmittedUnit);
 
     if (point == all.begin() || point + 1 == all.end()) return std::nullopt;
-    // Characters of the fraction without a digit value (a unit, a second 点) are skipped.
-    std::vector<int> fractionDigits;
-    for (auto c = point + 1; c != all.end(); ++c) {
-        if (const auto digit = chineseDigitValue(*c)) fractionDigits.push_back(*digit);
-    }
-    const auto fraction = readFraction(fractionDigits);
+    const auto fraction = readFractionPiece(point + 1, all.end());
     if (!fraction) return std::nullopt;
     // An integer part that reads as nothing counts as 0 (百点五 is 0.5).
     const auto integerPart = parseChineseNumber(trimmed.substr(0, trimmed.find("点")), allowOmittedUnit);
-    return integerPart.value_or(0) + *fraction;
+    return readDecimal(integerPart.value_or(0), fraction->digits, fraction->exponent);
 }
 
 std::optional<double> parseRecursive(const std::vector<std::string>& characters, std::optional<double> lastUnit,

@@ -3,6 +3,7 @@
 // Numerals read one digit after another (二〇二三, 이공이삼).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace normalith {
@@ -24,7 +25,11 @@ std::optional<double> readDigitString(const std::vector<std::string>& characters
     return value;
 }
 
-// The value of "0." followed by the digits; none when there are none or too many.
-std::optional<double> readFraction(const std::vector<int>& digits);
+// The value of the decimal a speaker said: the whole part, a point, the fraction's digits (ASCII)
+// and the power of ten of a unit after them (一点五万). Read from its decimal text as one
+// literal, so «one point eight four» is the double nearest 1.84, not 1 + 0.84 with the error
+// of the sum (1.8399999999999999). None when there are no fraction digits, more than
+// maximumDigitStringLength of them, or a whole part that is no integer of 64 bits.
+std::optional<double> readDecimal(double wholePart, std::string_view fractionDigits, int exponent = 0);
 
 }  // namespace normalith

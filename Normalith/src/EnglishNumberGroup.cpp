@@ -1,6 +1,7 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 #include "Numerals.h"
+#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -23,7 +24,7 @@ bool isScaleWord(const std::string& lowerWord) {
 
 bool isNumericNeighbour(const EnglishITNProcessor& english, const Token& token) {
     const std::string text = base::trimmed(token.text);
-    return text == "." || numeralValue(text) || english.numberWords.contains(base::lowercased(text));
+    return text == "." || numeralValue(text) || english.numberWords.contains(lowercased(text));
 }
 
 // A lone small number word («I have five apples») stays in words unless a number stands beside it.
@@ -112,23 +113,23 @@ std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english
     if (group.empty()) return std::nullopt;
     const std::size_t consumedCount = 2 * group.size() - 1;
     Words lowerWords;
-    for (const auto& token : group) lowerWords.push_back(base::lowercased(token.text));
+    for (const auto& token : group) lowerWords.push_back(lowercased(token.text));
     if (group.size() == 1 && !passesSingleWordTest(english, tokens, index, lowerWords[0])) return std::nullopt;
 
     Words numberList = without(lowerWords, [&](const std::string& w) {
         return english.currencyKeywords.contains(w) || english.percentKeywords.contains(w) || w == "and";
     });
 
-    if (isDigitSequence(numberList)) {
-        std::string digits;
-        for (const auto& w : numberList) digits += (digits.empty() ? "" : " ") + *digitOf(w);
-        return TokenMatch{digits, consumedCount};
-    }
-
     std::string sign;
     if (!numberList.empty() && (numberList.front() == "minus" || numberList.front() == "plus")) {
         sign = numberList.front() == "minus" ? "-" : "+";
         numberList.erase(numberList.begin());
+    }
+    // «plus four four one two three» is the digits of a number with its sign, not a sum.
+    if (isDigitSequence(numberList)) {
+        std::string digits = sign;
+        for (std::size_t i = 0; i < numberList.size(); ++i) digits += (i == 0 ? "" : " ") + *digitOf(numberList[i]);
+        return TokenMatch{digits, consumedCount};
     }
     if (std::none_of(numberList.begin(), numberList.end(), [&](const auto& w) { return isNumberBearing(english, w); })) return std::nullopt;
     const auto value = parseEnglishNumber(english, numberList);

@@ -1,6 +1,8 @@
+#include "DigitString.h"
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 #include "Numerals.h"
+#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -62,7 +64,7 @@ Tokens collect(const EnglishITNProcessor& english, const Tokens& tokens, std::si
     Tokens words;
     std::string previous;
     for (std::size_t i = index; i < tokens.size() && tokens[i].isWord;) {
-        const std::string w = base::lowercased(tokens[i].text);
+        const std::string w = lowercased(tokens[i].text);
         const bool isUnit = withUnits && (english.currencyKeywords.contains(w) || english.percentKeywords.contains(w));
         if (w == "and") {
             const bool joinsFrom = english.multipliers.contains(previous) || (withUnits && english.currencyKeywords.contains(previous));
@@ -80,11 +82,20 @@ Tokens collect(const EnglishITNProcessor& english, const Tokens& tokens, std::si
     return words;
 }
 
+// isNumberKeyword of a word in lower case already.
+bool isLowerNumberKeyword(const EnglishITNProcessor& english, const std::string& w) {
+    return english.numberWords.contains(w) || english.multipliers.contains(w) || isFiller(w) || numeralValue(w).has_value();
+}
+
 }  // namespace
 
-bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) {
-    const std::string w = base::lowercased(word);
-    return english.numberWords.contains(w) || english.multipliers.contains(w) || isFiller(w) || numeralValue(w).has_value();
+bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) { return isLowerNumberKeyword(english, lowercased(word)); }
+
+bool mayBeReadAsNumber(const EnglishITNProcessor& english, std::string_view word) {
+    const std::string lower = lowercased(word);
+    if (isLowerNumberKeyword(english, lower)) return true;
+    const std::string_view trimmed = withoutEdgePunctuation(lower);
+    return trimmed.size() != lower.size() && isLowerNumberKeyword(english, std::string(trimmed));
 }
 
 bool isNumberBearing(const EnglishITNProcessor& english, std::string_view lowerWord) {
@@ -106,7 +117,7 @@ std::optional<double> parseEnglishNumber(const EnglishITNProcessor& english, con
     bool inFraction = false;
     std::string fraction;
     for (const auto& word : words) {
-        const std::string lower = base::lowercased(word);
+        const std::string lower = lowercased(word);
         const std::string w(withoutEdgePunctuation(lower));
         if (w == "and") continue;
         if (w == "point") {
@@ -125,8 +136,10 @@ std::optional<double> parseEnglishNumber(const EnglishITNProcessor& english, con
             return std::nullopt;
         }
     }
-    if (!inFraction) return total + current;
-    const auto part = numeralValue("0." + (fraction.empty() ? std::string("0") : fraction));
+    if (!inFraction || fraction.empty()) return total + current;
+    // The spoken digits as one decimal; a whole part that is no integer (a numeral «2.5») adds.
+    if (const auto decimal = readDecimal(total + current, fraction)) return decimal;
+    const auto part = numeralValue("0." + fraction);
     return total + current + part.value_or(0);
 }
 

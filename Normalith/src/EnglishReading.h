@@ -27,6 +27,9 @@ using Words = std::vector<std::string>;
 
 // Number words, multipliers, "and", "point", "minus", "plus", "oh", "o" and numerals.
 bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word);
+// Whether a word can be read as part of a number, as it stands or without the punctuation at its
+// ends, which the reading drops («'five'»).
+bool mayBeReadAsNumber(const EnglishITNProcessor& english, std::string_view word);
 // A number word, a multiplier or a numeral: a word that holds a value.
 bool isNumberBearing(const EnglishITNProcessor& english, std::string_view lowerWord);
 

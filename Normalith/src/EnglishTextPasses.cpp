@@ -1,5 +1,6 @@
 #include "EnglishTextPasses.h"
 
+#include "PlainText.h"
 #include "ReplaceRegex.h"
 
 #include <base/Error.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 
 namespace normalith {
@@ -77,6 +79,56 @@ std::string withGroupReplaced(const RegexMatch& match, std::size_t group, const 
 
 std::string literal(std::string_view text) { return base::regexEscaped(text); }
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether a case-insensitive pattern that needs `word` (lower case) may match the text. Most
+// sentences lack the words of most passes, and looking for a word costs a fraction of a search.
+// Only ASCII text is judged: elsewhere case folding reaches ASCII letters from others (the
+// Kelvin sign folds to "k", the long s to "s"). The passes write ASCII, so ASCII text stays so.
+bool mayHold(std::string_view text, std::string_view word, bool ascii) {
+    if (!ascii) return true;
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) { return asciiLower(a) == b; }) != text.end();
+}
+
+// Whether the text may hold a spoken zero: an "o" or "oh" that ends its word, after white space
+// and a word that digits follow («five oh two», «plus oh one»), as both zero patterns need.
+bool mayHoldSpokenZero(std::string_view text, bool ascii) {
+    if (!ascii) return true;
+    static constexpr std::array<std::string_view, 13> before = {"one", "two",  "three", "four",   "five",   "six", "seven",
+                                                                "eight", "nine", "zero", "double", "triple", "plus"};
+    const auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto endsWord = [&](std::size_t at) { return at >= text.size() || !isWordByte(text[at]); };
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if (asciiLower(text[at]) != 'o' || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
+        if (!endsWord(at + 1) && !(asciiLower(text[at + 1]) == 'h' && endsWord(at + 2))) continue;
+        std::size_t end = at;
+        while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+        std::size_t begin = end;
+        while (begin > 0 && isWordByte(text[begin - 1])) --begin;
+        const std::string_view word = text.substr(begin, end - begin);
+        const auto sameWord = [&](std::string_view candidate) {
+            return candidate.size() == word.size() &&
+                   std::equal(word.begin(), word.end(), candidate.begin(), [](char a, char b) { return asciiLower(a) == b; });
+        };
+        if (std::any_of(before.begin(), before.end(), sameWord)) return true;
+    }
+    return false;
+}
+
+// Whether the text may hold two digits parted by white space (others than ASCII's only beyond
+// ASCII), as every run of digits to group does.
+bool mayHoldDigitRun(std::string_view text, bool ascii) {
+    if (!ascii) return true;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t at = 0; at + 2 < text.size(); ++at) {
+        if (!isDigit(text[at]) || !std::isspace(static_cast<unsigned char>(text[at + 1]))) continue;
+        std::size_t next = at + 1;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+        if (next < text.size() && isDigit(text[next])) return true;
+    }
+    return false;
+}
+
 // A name spoken as words joined by «dot».
 constexpr std::string_view dottedName = R"([a-zA-Z0-9]+(?:\s+dot\s+[a-zA-Z0-9]+)*)";
 constexpr std::string_view digitOrNumber = "(one|two|three|four|five|six|seven|eight|nine|zero|double|triple|oh|o|\\d+)";
@@ -126,7 +178,7 @@ std::size_t contextStart(const std::string& text, std::size_t end) {
         position = previous;
         if (units == 15) break;
     }
-    const auto boundaries = base::graphemeBoundaries(std::string_view(text).substr(0, end));
+    const auto boundaries = clusterBoundaries(std::string_view(text).substr(0, end));
     return *std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(position));
 }
 
@@ -181,17 +233,19 @@ std::string expandRepeats(std::string_view text, const auto& table) {
     });
 }
 
-std::vector<std::pair<Regex, std::string>> literalRewrites(std::initializer_list<std::pair<std::string_view, std::string_view>> rows) {
-    std::vector<std::pair<Regex, std::string>> rewrites;
-    for (const auto& [spoken, written] : rows) rewrites.emplace_back(Regex(literal(spoken), caseInsensitive), std::string(written));
+using Rewrite = EnglishTextPasses::Rewrite;
+
+std::vector<Rewrite> literalRewrites(std::initializer_list<std::pair<std::string_view, std::string_view>> rows) {
+    std::vector<Rewrite> rewrites;
+    for (const auto& [spoken, written] : rows) rewrites.push_back({std::string(spoken), Regex(literal(spoken), caseInsensitive), std::string(written)});
     return rewrites;
 }
 
 // A spelled-out scheme, with the spaces after it, so that the name follows it directly.
-std::vector<std::pair<Regex, std::string>> schemeRewrites() {
-    std::vector<std::pair<Regex, std::string>> rewrites;
+std::vector<Rewrite> schemeRewrites() {
+    std::vector<Rewrite> rewrites;
     for (const auto& [spoken, written] : {std::pair{"h t t p colon slash slash", "http://"}, std::pair{"h t t p s colon slash slash", "https://"}}) {
-        rewrites.emplace_back(Regex(literal(spoken) + "[ ]*", caseInsensitive), written);
+        rewrites.push_back({spoken, Regex(literal(spoken) + "[ ]*", caseInsensitive), written});
     }
     return rewrites;
 }
@@ -216,38 +270,55 @@ EnglishTextPasses::EnglishTextPasses()
 
 std::string EnglishTextPasses::preprocessElectronic(std::string_view input) const {
     std::string text(input);
-    for (const auto& [scheme, written] : schemes) text = replaceEachWith(text, scheme, written);
-    const auto dotted = [&](const std::optional<std::string>& name) { return replaceEachWith(name.value_or(""), dotBetweenWords, "."); };
-    text = replaceAllFromLast(text, email, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
-    text = replaceAllFromLast(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
-    text = replaceEach(
-        text, numberDot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
+    const bool ascii = isAscii(text);
+    for (const auto& scheme : schemes)
+        if (mayHold(text, scheme.spoken, ascii)) text = replaceEachWith(text, scheme.pattern, scheme.written);
+    if (mayHold(text, "dot", ascii)) {
+        const auto dotted = [&](const std::optional<std::string>& name) { return replaceEachWith(name.value_or(""), dotBetweenWords, "."); };
+        if (mayHold(text, "at", ascii))
+            text = replaceAllFromLast(text, email, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
+        text = replaceAllFromLast(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
+        text = replaceEach(
+            text, numberDot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
+    }
     for (const auto& separator : separatorWords) {
-        text = replaceEach(text, separator.first, [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
+        if (!mayHold(text, separator.spoken, ascii)) continue;
+        text = replaceEach(text, separator.pattern, [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
             if (!besideAddressOrNumber(current, m.begin, m.end)) return std::nullopt;
-            return separator.second;
+            return separator.written;
         });
     }
     return text;
 }
 
 std::string EnglishTextPasses::preprocessDigitWords(std::string_view input) const {
-    std::string text = expandRepeats(expandRepeats(input, doubleTable), tripleTable);
-    const auto zero = [](const RegexMatch& m, const std::string&) { return std::optional(withGroupReplaced(m, 1, "0")); };
-    text = replaceEach(text, zeroBetweenDigits, zero, true);
-    text = replaceEach(text, zeroAfterDigit, zero, true);
-    for (const auto& [spoken, written] : zeroNextToDot) text = replaceEachWith(text, spoken, written);
+    std::string text(input);
+    const bool ascii = isAscii(text);
+    if (mayHold(text, "double", ascii)) text = expandRepeats(text, doubleTable);
+    if (mayHold(text, "triple", ascii)) text = expandRepeats(text, tripleTable);
+    if (mayHoldSpokenZero(text, ascii)) {
+        const auto zero = [](const RegexMatch& m, const std::string&) { return std::optional(withGroupReplaced(m, 1, "0")); };
+        text = replaceEach(text, zeroBetweenDigits, zero, true);
+        text = replaceEach(text, zeroAfterDigit, zero, true);
+    }
+    for (const auto& rewrite : zeroNextToDot)
+        if (mayHold(text, rewrite.spoken, ascii)) text = replaceEachWith(text, rewrite.pattern, rewrite.written);
     return text;
 }
 
 std::string EnglishTextPasses::formatTelephone(std::string_view input) const {
-    std::string text = replaceEach(input, digitRun, [](const RegexMatch& m, const std::string& current) {
-        std::string digits = m.text();
-        std::erase(digits, ' ');
-        const std::size_t start = contextStart(current, m.begin);
-        const std::string context = base::lowercased(std::string_view(current).substr(start, m.begin - start));
-        return std::optional(telephoneForm(digits, context.find("ssn") != std::string::npos));
-    });
+    std::string text(input);
+    const bool ascii = isAscii(text);
+    if (mayHoldDigitRun(text, ascii)) {
+        text = replaceEach(text, digitRun, [](const RegexMatch& m, const std::string& current) {
+            std::string digits = m.text();
+            std::erase(digits, ' ');
+            const std::size_t start = contextStart(current, m.begin);
+            const std::string context = lowercased(std::string_view(current).substr(start, m.begin - start));
+            return std::optional(telephoneForm(digits, context.find("ssn") != std::string::npos));
+        });
+    }
+    if (text.find('+') == std::string::npos) return text;
     text = replaceEach(text, plusPrefix, [](const RegexMatch& m, const std::string&) { return std::optional("+" + *m.groups[1]); });
     return replaceEach(text, countryCode, [](const RegexMatch& m, const std::string&) {
         return std::optional("+" + *m.groups[1] + " " + *m.groups[2] + "-" + *m.groups[3] + "-" + *m.groups[4]);

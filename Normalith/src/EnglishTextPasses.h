@@ -32,9 +32,15 @@ public:
         std::vector<std::string> writtenForms;  // by group
     };
 
+    // Spoken words (lower case, ASCII), the case-insensitive pattern that finds them, and what
+    // one of their occurrences becomes.
+    struct Rewrite {
+        std::string spoken;
+        base::Regex pattern;
+        std::string written;
+    };
+
 private:
-    // A pattern and what one of its occurrences becomes.
-    using Rewrite = std::pair<base::Regex, std::string>;
 
     std::vector<Rewrite> schemes;
     base::Regex email;

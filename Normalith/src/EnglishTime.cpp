@@ -1,5 +1,6 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
+#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -63,7 +64,7 @@ std::optional<Number> numberWordsAt(const EnglishITNProcessor& english, const To
     if (words.empty()) return std::nullopt;
     // Digits read one by one are a telephone number or a code, not minutes or seconds.
     Words lowerWords;
-    for (const auto& word : words) lowerWords.push_back(base::lowercased(word.text));
+    for (const auto& word : words) lowerWords.push_back(lowercased(word.text));
     if (isDigitSequence(lowerWords)) return std::nullopt;
     const auto value = parseEnglishNumber(english, textsOf(words));
     if (!value) return std::nullopt;
@@ -191,6 +192,10 @@ bool continuesAsDecimal(const EnglishITNProcessor& english, const Tokens& tokens
 }  // namespace
 
 std::optional<TokenMatch> tryMatchTime(const EnglishITNProcessor& english, const Tokens& tokens, std::size_t start) {
+    // Every time begins with a word of a number, or with «quarter» or «half»: most words are
+    // turned away here.
+    const std::string first = lowerAt(tokens, start);
+    if (first != "quarter" && first != "half" && !mayBeReadAsNumber(english, first)) return std::nullopt;
     if (auto relative = relativeTime(english, tokens, start)) return relative;
     const auto reading = absoluteReading(english, tokens, start);
     if (!reading) return std::nullopt;

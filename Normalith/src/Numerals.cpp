@@ -22,8 +22,11 @@ locale_t cLocale() {
 
 std::optional<double> numeralValue(std::string_view word) {
     if (word.empty()) return std::nullopt;
+    // What strtod reads begins with a digit, a sign, a point, or "inf" or "nan": most words
+    // are turned away here, before they are copied.
     const char first = word.front();
-    if (first == ' ' || (first >= '\t' && first <= '\r')) return std::nullopt;
+    const bool mayRead = isDigit(first) || first == '+' || first == '-' || first == '.' || first == 'i' || first == 'I' || first == 'n' || first == 'N';
+    if (!mayRead) return std::nullopt;
     const std::string terminated(word);  // strtod reads up to a NUL
     char* end = nullptr;
     const double value = strtod_l(terminated.c_str(), &end, cLocale());

@@ -1,5 +1,7 @@
 #include "ReplaceRegex.h"
 
+#include "PlainText.h"
+
 #include <base/Error.h>
 #include <base/Text.h>
 
@@ -16,7 +18,7 @@ bool mapsOnto(const std::optional<base::RegexMatch::Range>& range, const std::ve
 }  // namespace
 
 const std::vector<std::size_t>& WorkingText::boundaries() {
-    if (!boundaries_) boundaries_ = base::graphemeBoundaries(text_);
+    if (!boundaries_) boundaries_ = clusterBoundaries(text_);
     return *boundaries_;
 }
 
@@ -49,7 +51,7 @@ std::optional<base::RegexMatch> findMatch(const base::Regex& pattern, const std:
 }
 
 std::vector<std::string> characters(std::string_view text) {
-    const auto boundaries = base::graphemeBoundaries(text);
+    const auto boundaries = clusterBoundaries(text);
     std::vector<std::string> result;
     result.reserve(boundaries.size());
     for (std::size_t i = 1; i < boundaries.size(); ++i) {

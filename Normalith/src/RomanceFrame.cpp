@@ -2,6 +2,7 @@
 
 #include "FormatDouble.h"
 #include "Numerals.h"
+#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -39,8 +40,12 @@ std::string RomanceFrame::processCardinals(std::string_view text) const {
             last += 2;
             phrase += " " + tokens[last].text;
         }
-        const bool loneArticle = last == i && language_.articleWords.contains(base::lowercased(tokens[i].text));
-        const auto value = loneArticle ? std::nullopt : language_.read(phrase);
+        const bool loneArticle = last == i && language_.articleWords.contains(lowercased(tokens[i].text));
+        // Numerals alone are written already, some by a pass before («las 10:05»): read again
+        // they would lose their zeros.
+        bool onlyNumerals = true;
+        for (std::size_t w = i; w <= last && onlyNumerals; w += 2) onlyNumerals = numeralValue(tokens[w].text).has_value();
+        const auto value = loneArticle || onlyNumerals ? std::nullopt : language_.read(phrase);
         const auto written = value ? formatDouble(*value) : std::nullopt;
         if (!written) {
             result += tokens[i++].text;

@@ -45,7 +45,8 @@ public:
     // The pattern passes in order, each on the output of the one before, then the cardinal pass.
     std::string normalize(std::string_view text) const;
     // Runs of number words parted by single spaces, each written as its number where the
-    // reader reads it; otherwise the run's first word stays and the scan goes on after it.
+    // reader reads it; otherwise the run's first word stays and the scan goes on after it. A
+    // run of numerals alone stays as written.
     std::string processCardinals(std::string_view text) const;
     Tokens tokenize(std::string_view text) const;
 

@@ -76,6 +76,12 @@ TEST(EnglishMatcherTest, NumberGroups) {
         {"minus five yen", "-\u00A55"},
         {"minus five", "-5"},
         {"plus three", "+3"},
+        // A sign before spoken digits signs the digits; it does not make them one sum
+        {"plus four four one two three", "+4 4 1 2 3"},
+        {"minus one two three", "-1 2 3"},
+        {"plus oh one", "+0 1"},
+        {"one point eight four", "1.84"},
+        {"four point six nine percent", "4.69%"},
         {"minus five dollars", none},
         {"minus five dollars", "minus $5", 2},
         {"one million", "1 million"},

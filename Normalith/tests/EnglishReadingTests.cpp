@@ -138,6 +138,11 @@ TEST(EnglishNumberReadingTest, ReadsSpokenNumbers) {
         {"five point", 5},
         {"two point five million", 2.5},
         {"point oh five", 0.05},
+        // The spoken digits, not a sum with its rounding error (1 + 0.84 is 1.8399999999999999)
+        {"one point eight four", 1.84},
+        {"four point six nine", 4.69},
+        {"two thousand point five six", 2000.56},
+        {"-5 point five", -5.5},
         {"5", 5},
         {"2 thousand", 2000},
         {"-5", -5},

@@ -43,6 +43,7 @@ TEST(EnglishTextPassTest, TelephoneNumbers) {
         // digits separated by tabs or line breaks are not a spoken run: left as they are, and the pass ends
         {"1\t2\t3\t4\t5\t6\t7", "1\t2\t3\t4\t5\t6\t7"},
         {"1\n2 3", "1\n23"},
+        {"\u0661 \u0662", "\u0661\u0662"},  // digits of other scripts are joined too
     };
     for (const auto& c : cases) EXPECT_EQ(passes().formatTelephone(c.input), c.output) << c.input;
 }
@@ -68,6 +69,7 @@ TEST(EnglishTextPassTest, ElectronicAddresses) {
         {"example.com slash about", "example.com/about"},
         {"localhost colon 8080", "localhost:8080"},
         {"1 Slash 2", "1/2"},
+        {"1 \u017Flash 2", "1/2"},
         {"kim at example dot com slash docs", "kim@example.com/docs"},
         {"well-known hyphen 2", "well-known-2"},
         {"nothing to see here", "nothing to see here"},
@@ -97,6 +99,11 @@ TEST(EnglishTextPassTest, DigitWords) {
         {"five o clock", "five o clock"},
         {"five o'clock and five oh", "five o'clock and five 0"},
         {"seven oh five", "seven 0 five"},
+        {"FIVE OH TWO", "FIVE 0 TWO"},
+        {"five\toh\ntwo", "five\t0\ntwo"},
+        {"five oh", "five 0"},
+        // Case folding reaches ASCII words from other letters: the long s is an "s"
+        {"triple \u017Fix", "6 6 6"},
     };
     for (const auto& c : cases) EXPECT_EQ(passes().preprocessDigitWords(c.input), c.output) << c.input;
 }

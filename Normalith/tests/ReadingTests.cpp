@@ -44,7 +44,19 @@ TEST(ChineseReadingTest, ReadsUnitsDecimalsAndDigitStrings) {
         {" 三十 \n", 30, 30},
         {"百万", 1000000, 1000000},
         {"三点一四", 3.14, 3.14},
-        {"三点十五", 3.5, 3.5},  // the unit in the fraction is skipped
+        {"一点八四", 1.84, 1.84},  // the spoken digits, not 1 + 0.84
+        {"四点六九", 4.69, 4.69},
+        // Units after the fraction's digits scale the decimal; anything else there is no decimal.
+        {"一点五万", 15000, 15000},
+        {"十二点五万", 125000, 125000},
+        {"三点二亿", 320000000, 320000000},
+        {"一点二千万", 12000000, 12000000},
+        {"一点五万亿", 1.5e12, 1.5e12},
+        {"一点五千", none, none},
+        {"一点五亿万", none, none},
+        {"三点五万五", none, none},
+        {"三点十五", none, none},
+        {"一点二点三", none, none},
         {"百点五", 0.5, 0.5},    // the integer part reads as nothing and counts 0
         {"万", none, none},
         {"亿", none, none},

@@ -46,6 +46,7 @@ TEST(RomanceSentencesTest, French) {
                             {"et trois", "et 3"},
                             {"2 3", "2 3"},
                             {"2.5", "2.5"},
+                            {"agent 007", "agent 007"},
                             {"3 millions", "3000000"},
                             {"3-4 fois, -5 degrés", "3-4 fois, -5 degrés"},
                             {"un livre neuf", "un livre 9"},
@@ -56,6 +57,10 @@ TEST(RomanceSentencesTest, French) {
 TEST(RomanceSentencesTest, Italian) {
     expectWritten("it", {
                             {"sono le tre e mezza", "sono le 3:30"},
+                            // Minutes below ten keep their zero through the cardinal pass
+                            {"le tre e cinque", "le 3:05"},
+                            {"l'una e nove", "l'1:09"},
+                            {"codice 007", "codice 007"},
                             {"alle tre e mezza", "alle 3 e mezza"},
                             {"le tre e venti e poi", "le 3 e 20 e poi"},
                             {"ore quindici arriviamo", "ore 15 arriviamo"},
@@ -81,6 +86,9 @@ TEST(RomanceSentencesTest, Italian) {
 TEST(RomanceSentencesTest, Spanish) {
     expectWritten("es", {
                             {"a las tres y media", "a las 3:30"},
+                            {"las diez y cinco", "las 10:05"},
+                            {"la una y nueve", "la 1:09"},
+                            {"las 07:05", "las 07:05"},
                             {"cinco de mayo dos mil", "5 de mayo 2000"},
                             {"el primero de mayo", "1º de mayo"},
                             {"cuesta veinte dólares", "cuesta 20 dólares"},

@@ -22,9 +22,8 @@ QLabel* selectableText(const std::string& text, const platform::ui::FontSpec& fo
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setFont(platform::ui::qFont(font));
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, tone.resolved(parent ? parent->palette() : colors));
-    label->setPalette(colors);
+    // A role rather than a colour, so the text follows the palette the card ends up in.
+    label->setForegroundRole(tone.base == AutomationConsoleTone::Base::secondary ? QPalette::PlaceholderText : QPalette::Text);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }

@@ -59,7 +59,12 @@ void AutomationConsoleGlassPanel::paint(QPainter& painter) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath path = shape();
-    platform::ui::Paint::fillUltraThinMaterial(painter, path);
+    // The kit's material is the dark one; under a light palette the same frost is white, or the
+    // panel's dark text would sit on a dark ground.
+    if (host_.palette().color(QPalette::Window).lightnessF() > 0.5)
+        painter.fillPath(path, platform::ui::Paint::white(platform::ui::Paint::ultraThinMaterialOpacity));
+    else
+        platform::ui::Paint::fillUltraThinMaterial(painter, path);
     painter.fillPath(path, platform::ui::Paint::white(0.02));
     painter.restore();
 }

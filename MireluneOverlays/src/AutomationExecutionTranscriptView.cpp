@@ -38,6 +38,11 @@ AutomationExecutionTranscriptView::AutomationExecutionTranscriptView(std::option
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list lies on the view's own rounded fill.
+    QPalette clear = scrollArea_->viewport()->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    clear.setColor(QPalette::Window, Qt::transparent);
+    scrollArea_->viewport()->setPalette(clear);
     scrollArea_->viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
     list_->setContentsMargins(listPadding, listPadding, listPadding, listPadding);

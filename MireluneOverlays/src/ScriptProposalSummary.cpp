@@ -33,6 +33,7 @@ ScriptProposalSummary::ScriptProposalSummary(std::optional<keelbase::AutomationS
     : QWidget(parent), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     model_ = {std::move(proposal), std::move(fallbackText), isDynamicIsland, panelFontSize};
     rebuild();
 }
@@ -86,8 +87,10 @@ void ScriptProposalSummary::rebuild() {
     scriptLine_->setText(model_.displayScriptFirstLine());
     more_ = new AutomationTextButton(qText(model_.moreTitle()), model_.moreFont(), model_.moreTone(), rows_);
     connect(more_, &QAbstractButton::clicked, this, [this] { showScript(); });
-    scriptRow->addWidget(scriptLine_, 1);
+    // "More" follows the line's end; a long line gives way and is cut.
+    scriptRow->addWidget(scriptLine_);
     scriptRow->addWidget(more_, 0, Qt::AlignTop);
+    scriptRow->addStretch(1);
 }
 
 void ScriptProposalSummary::showScript() {

@@ -133,6 +133,7 @@ public:
         lines->addWidget(new ConfirmationActionLine("arrow.backward.circle.fill", "Back to cancel", hint, hint, 10.5, [] {}));
         lines->addStretch(1);
         column->addLayout(lines);
+        column->addStretch(1);
     }
 
     ScriptProposalSummary* summary;

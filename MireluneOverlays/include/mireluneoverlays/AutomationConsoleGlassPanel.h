@@ -11,7 +11,7 @@ namespace mireluneoverlays {
 class LiquidGradientGlassView;
 
 // The console card's background on its host widget: the liquid gradient when the user has it
-// on, else the frosted material with a faint white wash; either way the host and its children
+// on, else the frosted material (light under a light palette) with a faint white wash; either way the host and its children
 // are clipped to a continuous rounded rectangle. The host calls paint() first in its paintEvent.
 // Main thread.
 class AutomationConsoleGlassPanel final : public QObject {

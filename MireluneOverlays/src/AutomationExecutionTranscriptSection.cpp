@@ -19,7 +19,8 @@ constexpr std::string_view implicitTitle = "Execution";
 // it would make the space part of another character.
 bool opensSection(std::string_view line) {
     if (!line.starts_with(headerPrefix)) return false;
-    if (line.size() == headerPrefix.size()) return true;
+    // No ASCII character extends the one before it, so only a non-ASCII one needs the rules.
+    if (line.size() == headerPrefix.size() || static_cast<unsigned char>(line[headerPrefix.size()]) < 0x80) return true;
     const auto boundaries = base::graphemeBoundaries(line.substr(0, std::min<std::size_t>(line.size(), headerPrefix.size() + 4)));
     return std::find(boundaries.begin(), boundaries.end(), headerPrefix.size()) != boundaries.end();
 }

@@ -23,7 +23,7 @@ constexpr double labelChevronSpacing = 4;
 
 double lineHeightOf(const platform::ui::FontSpec& font) { return std::ceil(QFontMetricsF(platform::ui::qFont(font)).lineSpacing()); }
 double advanceOf(const std::string& text, const platform::ui::FontSpec& font) {
-    return std::ceil(QFontMetricsF(platform::ui::qFont(font)).horizontalAdvance(qText(text)));
+    return std::ceil(QFontMetricsF(platform::ui::qFont(font)).horizontalAdvance(consoleText(text)));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ AutomationCardHeader::AutomationCardHeader(QWidget* parent) : QWidget(parent) {
 void AutomationCardHeader::setContent(Content content) {
     if (content == content_) return;
     content_ = std::move(content);
-    setAccessibleName(qText(content_.accessibilityLabel.value_or(content_.text)));
+    setAccessibleName(consoleText(content_.accessibilityLabel.value_or(content_.text)));
     setCursor(content_.showsDisclosure ? Qt::PointingHandCursor : Qt::ArrowCursor);
     updateGeometry();
     update();
@@ -66,7 +66,7 @@ int AutomationCardHeader::heightForWidth(int width) const {
     double height = 0;
     if (content_.badge) height = lineHeightOf(content_.fonts.badge) + 2 * badgePaddingY;
     if (!content_.text.empty()) {
-        const auto wrapped = AutomationWrappedText::make(qText(content_.text), platform::ui::qFont(content_.textFont), textWidth(width),
+        const auto wrapped = AutomationWrappedText::make(consoleText(content_.text), platform::ui::qFont(content_.textFont), textWidth(width),
                                                          content_.textMaxLines);
         height = std::max(height, wrapped.height());
     }
@@ -91,12 +91,12 @@ void AutomationCardHeader::paintEvent(QPaintEvent*) {
         painter.fillPath(platform::ui::Paint::capsule(capsule), AutomationConsoleTone::primary(0.08).resolved(colors));
         painter.setFont(font);
         painter.setPen(AutomationConsoleTone::secondary(0.85).resolved(colors));
-        painter.drawText(QPointF(badgePaddingX, capsule.top() + badgePaddingY + metrics.ascent()), qText(*content_.badge));
+        painter.drawText(QPointF(badgePaddingX, capsule.top() + badgePaddingY + metrics.ascent()), consoleText(*content_.badge));
         x = capsule.width() + rowSpacing;
     }
     if (!content_.text.empty()) {
         const QFont font = platform::ui::qFont(content_.textFont);
-        AutomationWrappedText::make(qText(content_.text), font, textWidth(width()), content_.textMaxLines)
+        AutomationWrappedText::make(consoleText(content_.text), font, textWidth(width()), content_.textMaxLines)
             .draw(painter, {x, 0}, font, content_.textTone.resolved(colors));
     }
     if (content_.showsDisclosure) {
@@ -105,7 +105,7 @@ void AutomationCardHeader::paintEvent(QPaintEvent*) {
         const QColor tint = AutomationConsoleTone::secondary(0.7).resolved(colors);
         painter.setFont(font);
         painter.setPen(tint);
-        painter.drawText(QPointF(area.left(), baseline), qText(content_.detailsLabel));
+        painter.drawText(QPointF(area.left(), baseline), consoleText(content_.detailsLabel));
         const double side = content_.fonts.chevron.size;
         const QFontMetricsF metrics(font);
         const QPointF centre(area.right() - side / 2, baseline - metrics.ascent() / 2 + metrics.descent() / 2 - 0.5);

@@ -17,7 +17,7 @@ void paintBackground(QPainter& painter, const QRectF& rect, const QPalette& pale
 }
 
 QLabel* selectableText(const std::string& text, const platform::ui::FontSpec& font, const AutomationConsoleTone& tone, QWidget* parent) {
-    auto* label = new QLabel(qText(text), parent);
+    auto* label = new QLabel(consoleText(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -39,7 +39,7 @@ class CountdownPauseButton final : public QAbstractButton {
 public:
     CountdownPauseButton(const AutomationCompletionCountdownControl& control, QWidget* parent) : QAbstractButton(parent), control_(control) {
         setCursor(Qt::PointingHandCursor);
-        setToolTip(qText(consoleLocalized("Pause auto-close")));
+        setToolTip(consoleText(consoleLocalized("Pause auto-close")));
         setAccessibleName(toolTip());
     }
 
@@ -73,7 +73,7 @@ protected:
             platform::ui::FontSpec::system(countdownStyle(control_.isDynamicIsland()).secondsSize, platform::ui::semiboldWeight));
         painter.setFont(font);
         painter.setPen(foregroundTone(control_.isDynamicIsland()).resolved(palette()));
-        painter.drawText(rect(), Qt::AlignCenter, qText(consoleLocalized("%lld", {std::to_string(control_.model().remainingSeconds())})));
+        painter.drawText(rect(), Qt::AlignCenter, consoleText(consoleLocalized("%lld", {std::to_string(control_.model().remainingSeconds())})));
     }
 
 private:

@@ -25,7 +25,7 @@ AutomationConsoleCapsuleButton::AutomationConsoleCapsuleButton(AutomationConsole
 
 void AutomationConsoleCapsuleButton::setModel(AutomationConsoleCapsuleButtonModel model) {
     model_ = std::move(model);
-    setText(qText(model_.title));
+    setText(consoleText(model_.title));
     setAccessibleName(text());
     setEnabled(!model_.isDisabled);
     updateGeometry();

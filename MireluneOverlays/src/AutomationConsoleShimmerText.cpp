@@ -24,13 +24,13 @@ QColor faded(QColor color, double opacity) {
 
 AutomationConsoleShimmerText::AutomationConsoleShimmerText(std::string text, platform::ui::FontSpec font, QColor baseColor, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), font_(std::move(font)), baseColor_(baseColor), phase_(startPhase, [this](const double&) { update(); }) {
-    setAccessibleName(qText(text_));
+    setAccessibleName(consoleText(text_));
 }
 
 void AutomationConsoleShimmerText::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    setAccessibleName(qText(text_));
+    setAccessibleName(consoleText(text_));
     updateGeometry();
     update();
 }
@@ -50,7 +50,7 @@ std::pair<double, double> AutomationConsoleShimmerText::band(double width, doubl
 
 QSize AutomationConsoleShimmerText::sizeHint() const {
     const QFontMetricsF metrics(platform::ui::qFont(font_));
-    return {int(std::ceil(metrics.horizontalAdvance(qText(text_)))), int(std::ceil(metrics.lineSpacing()))};
+    return {int(std::ceil(metrics.horizontalAdvance(consoleText(text_)))), int(std::ceil(metrics.lineSpacing()))};
 }
 
 void AutomationConsoleShimmerText::showEvent(QShowEvent* event) {
@@ -69,7 +69,7 @@ void AutomationConsoleShimmerText::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = platform::ui::qFont(font_);
     const QFontMetricsF metrics(font);
-    const QString text = metrics.elidedText(qText(text_), Qt::ElideRight, width());
+    const QString text = metrics.elidedText(consoleText(text_), Qt::ElideRight, width());
     const QPointF origin(0, (height() + metrics.ascent() - metrics.descent()) / 2);
     painter.setFont(font);
     painter.setPen(baseColor_);

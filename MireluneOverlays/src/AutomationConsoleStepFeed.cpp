@@ -68,6 +68,12 @@ void AutomationConsoleStepFeed::showEvent(QShowEvent* event) {
     apply(false);
 }
 
+void AutomationConsoleStepFeed::hideEvent(QHideEvent* event) {
+    // A hidden feed needs no frames: its rows settle where they were going.
+    if (motion_.isAnimating()) motion_.set(1.0);
+    QWidget::hideEvent(event);
+}
+
 double AutomationConsoleStepFeed::rowY(std::size_t index) const { return double(index) * (Feed::rowHeight(panelFontSize_) + Feed::rowSpacing); }
 
 void AutomationConsoleStepFeed::apply(bool animated) {
@@ -93,6 +99,9 @@ void AutomationConsoleStepFeed::apply(bool animated) {
         const bool stays = std::any_of(after.begin(), after.end(), [&](const FeedStep& s) { return s.id == before[i].id; });
         if (!stays) rows_.push_back({before[i], rowY(i), rowY(i) - step, Row::Fade::out});
     }
+    QStringList texts;
+    for (const FeedStep& step : after) texts.append(consoleText(step.text));
+    setAccessibleName(texts.join(QLatin1Char('\n')));
     if (animated && change == Feed::Change::advanced) {
         motion_.set(0.0);
         motion_.animate(1.0, platform::ui::Animation::spring(0.32, 0.85, 0));
@@ -159,7 +168,7 @@ void AutomationConsoleStepFeed::paintRow(QPainter& painter, const Row& row, doub
     painter.setFont(font);
     painter.setPen(tone.resolved(palette()));
     painter.drawText(QPointF(textLeft, y + (rowHeight + metrics.ascent() - metrics.descent()) / 2),
-                     metrics.elidedText(qText(row.step.text), Qt::ElideRight, textWidth));
+                     metrics.elidedText(consoleText(row.step.text), Qt::ElideRight, textWidth));
     painter.restore();
 }
 

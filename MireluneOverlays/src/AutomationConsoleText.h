@@ -25,6 +25,6 @@ struct AutomationWrappedText {
     void draw(QPainter& painter, QPointF topLeft, const QFont& font, const QColor& color) const;
 };
 
-inline QString qText(const std::string& text) { return QString::fromStdString(text); }
+inline QString consoleText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace mireluneoverlays

@@ -25,8 +25,8 @@ platform::ui::FontSpec titleFont() { return platform::ui::FontSpec::system(10.5,
 }  // namespace
 
 AutomationNewContentButton::AutomationNewContentButton(QWidget* parent) : QAbstractButton(parent) {
-    setText(qText(AutomationExecutionTranscriptViewModel::newContentTitle()));
-    setAccessibleName(qText(AutomationExecutionTranscriptViewModel::newContentAccessibilityLabel()));
+    setText(consoleText(AutomationExecutionTranscriptViewModel::newContentTitle()));
+    setAccessibleName(consoleText(AutomationExecutionTranscriptViewModel::newContentAccessibilityLabel()));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }

@@ -35,7 +35,7 @@ AutomationScriptPopover::AutomationScriptPopover(const std::string& script, cons
     }
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setPlainText(qText(script));
+    text_->setPlainText(consoleText(script));
     text_->setFont(platform::ui::qFont(look.textFont));
     text_->setFrameShape(QFrame::NoFrame);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -28,8 +28,8 @@ platform::ui::FontSpec codeFont() { return platform::ui::FontSpec::system(codeSi
 
 AutomationScriptPopoverButton::AutomationScriptPopoverButton(std::string script, QWidget* parent)
     : QAbstractButton(parent), script_(std::move(script)) {
-    setText(qText(consoleLocalized("Code")));
-    setToolTip(qText(consoleLocalized("Show script")));
+    setText(consoleText(consoleLocalized("Code")));
+    setToolTip(consoleText(consoleLocalized("Show script")));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { showScript(); });

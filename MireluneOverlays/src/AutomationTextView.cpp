@@ -19,7 +19,7 @@ AutomationTextView::AutomationTextView(platform::ui::FontSpec font, AutomationCo
 void AutomationTextView::setText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    setAccessibleName(qText(text));
+    setAccessibleName(consoleText(text));
     updateGeometry();
     update();
 }
@@ -37,19 +37,19 @@ void AutomationTextView::setTone(const AutomationConsoleTone& tone) {
 }
 
 int AutomationTextView::shownLineCount() const {
-    return int(AutomationWrappedText::make(qText(text_), platform::ui::qFont(font_), contentsRect().width(), maxLines_).lines.size());
+    return int(AutomationWrappedText::make(consoleText(text_), platform::ui::qFont(font_), contentsRect().width(), maxLines_).lines.size());
 }
 
 int AutomationTextView::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     const double textWidth = width - margins.left() - margins.right();
-    return int(std::ceil(AutomationWrappedText::make(qText(text_), platform::ui::qFont(font_), textWidth, maxLines_).height())) + margins.top() +
+    return int(std::ceil(AutomationWrappedText::make(consoleText(text_), platform::ui::qFont(font_), textWidth, maxLines_).height())) + margins.top() +
            margins.bottom();
 }
 
 QSize AutomationTextView::sizeHint() const {
     const QFont font = platform::ui::qFont(font_);
-    const auto oneLine = AutomationWrappedText::make(qText(text_), font, 1e6, maxLines_);
+    const auto oneLine = AutomationWrappedText::make(consoleText(text_), font, 1e6, maxLines_);
     const QMargins margins = contentsMargins();
     return QSize(int(std::ceil(oneLine.width)), int(std::ceil(oneLine.height()))).grownBy(margins);
 }
@@ -66,7 +66,7 @@ void AutomationTextView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = platform::ui::qFont(font_);
     const QRect area = contentsRect();
-    AutomationWrappedText::make(qText(text_), font, area.width(), maxLines_).draw(painter, area.topLeft(), font, tone_.resolved(palette()));
+    AutomationWrappedText::make(consoleText(text_), font, area.width(), maxLines_).draw(painter, area.topLeft(), font, tone_.resolved(palette()));
 }
 
 }  // namespace mireluneoverlays

@@ -27,7 +27,7 @@ void ConfirmationActionLine::setLook(std::string systemImageName, std::string te
     model_ = {std::move(systemImageName), std::move(text), fontSize};
     foregroundColor_ = foregroundColor;
     borderColor_ = borderColor;
-    setText(qText(model_.text));
+    setText(consoleText(model_.text));
     updateGeometry();
     update();
 }

@@ -85,7 +85,7 @@ void ScriptProposalSummary::rebuild() {
     QHBoxLayout* scriptRow = topAlignedRow(*stack);
     scriptLine_ = new AutomationTextView(model_.scriptLineFont(), model_.scriptLineTone(), 1, rows_);
     scriptLine_->setText(model_.displayScriptFirstLine());
-    more_ = new AutomationTextButton(qText(model_.moreTitle()), model_.moreFont(), model_.moreTone(), rows_);
+    more_ = new AutomationTextButton(consoleText(model_.moreTitle()), model_.moreFont(), model_.moreTone(), rows_);
     connect(more_, &QAbstractButton::clicked, this, [this] { showScript(); });
     // "More" follows the line's end; a long line gives way and is cut.
     scriptRow->addWidget(scriptLine_);

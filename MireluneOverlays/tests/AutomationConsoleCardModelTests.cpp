@@ -143,13 +143,13 @@ TEST(AutomationConsoleCardModelTest, TheProposalSummaryShowsItsRowsAndFonts) {
     }
     EXPECT_TRUE((ScriptProposalSummaryModel{keelbase::AutomationScriptProposal{"Greet", "sh $SCRIPT", "echo hi"}, "", false, 13}.showsScriptRow()));
 
-    struct FontCase {
+    struct ProposalFontCase {
         double p;
         bool island;
         double title, command, terminal, more, popover;
     };
-    for (const FontCase& c : {FontCase{13, false, 12, 10.5, 10, 10.5, 10.5}, FontCase{13, true, 11, 10, 9.5, 9.5, 10.5},
-                              FontCase{9, true, 10, 9, 9, 9, 9.5}, FontCase{9, false, 10.5, 9.5, 9, 9.5, 9.5}}) {
+    for (const ProposalFontCase& c : {ProposalFontCase{13, false, 12, 10.5, 10, 10.5, 10.5}, ProposalFontCase{13, true, 11, 10, 9.5, 9.5, 10.5},
+                              ProposalFontCase{9, true, 10, 9, 9, 9, 9.5}, ProposalFontCase{9, false, 10.5, 9.5, 9, 9.5, 9.5}}) {
         SCOPED_TRACE(testing::Message() << c.p << (c.island ? " island" : " panel"));
         const ScriptProposalSummaryModel model{std::nullopt, "", c.island, c.p};
         EXPECT_EQ(model.titleFont().size, c.title);

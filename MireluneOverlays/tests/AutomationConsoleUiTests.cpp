@@ -321,16 +321,33 @@ TEST_F(AutomationConsoleUiTest, TheCountdownCountsOncePausesForGoodAndSurvivesHi
     EXPECT_EQ(CountdownRingView(0.4, 22, 2, false).drawnProgress(), 0.4);
 }
 
-TEST_F(AutomationConsoleUiTest, AGoneCountdownIgnoresItsPendingTick) {
+TEST_F(AutomationConsoleUiTest, TheCountdownModelWalksItsPhasesAndAGoneOneIgnoresItsTick) {
+    using Phase = AutomationCompletionCountdownModel::Phase;
     ManualScheduler scheduler;
     ScopedSharedScheduler shared(scheduler);
     int timeouts = 0;
     {
         AutomationCompletionCountdownModel model(2, [&] { ++timeouts; });
+        EXPECT_EQ(model.phase(), Phase::waiting);
+        model.startCountdown();
+        EXPECT_EQ(model.phase(), Phase::counting);
+        model.disappear();
+        EXPECT_EQ(model.phase(), Phase::detached);
+        model.startCountdown();
+        scheduler.advance(platform::Duration(2));
+        EXPECT_EQ(model.phase(), Phase::fired);
+        model.cancelCountdown();
+        EXPECT_EQ(model.phase(), Phase::paused);
+        model.startCountdown();
+        EXPECT_EQ(model.phase(), Phase::paused);
+        EXPECT_EQ(timeouts, 1);
+    }
+    {
+        AutomationCompletionCountdownModel model(2, [&] { ++timeouts; });
         model.startCountdown();
     }
     scheduler.advance(platform::Duration(5));
-    EXPECT_EQ(timeouts, 0);
+    EXPECT_EQ(timeouts, 1);
 }
 
 TEST_F(AutomationConsoleUiTest, TheStepFeedSeedsOnceAndKeepsTwoRowsOfHeight) {

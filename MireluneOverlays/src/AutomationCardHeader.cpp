@@ -28,7 +28,7 @@ double advanceOf(const std::string& text, const platform::ui::FontSpec& font) {
 
 }  // namespace
 
-AutomationCardHeader::AutomationCardHeader(QWidget* parent) : QWidget(parent) {
+AutomationCardHeader::AutomationCardHeader(QWidget* parent) : QWidget(parent), chevronAngle_(0.0, [this](const double&) { update(); }) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -36,7 +36,11 @@ AutomationCardHeader::AutomationCardHeader(QWidget* parent) : QWidget(parent) {
 
 void AutomationCardHeader::setContent(Content content) {
     if (content == content_) return;
+    const bool turns = content.isExpanded != content_.isExpanded;
     content_ = std::move(content);
+    const double angle = content_.isExpanded ? 90 : 0;
+    if (turns && isVisible()) chevronAngle_.animate(angle, platform::ui::Animation::easeOut(0.14));
+    else chevronAngle_.set(angle);
     setAccessibleName(consoleText(content_.accessibilityLabel.value_or(content_.text)));
     setCursor(content_.showsDisclosure ? Qt::PointingHandCursor : Qt::ArrowCursor);
     updateGeometry();
@@ -111,10 +115,15 @@ void AutomationCardHeader::paintEvent(QPaintEvent*) {
         const QPointF centre(area.right() - side / 2, baseline - metrics.ascent() / 2 + metrics.descent() / 2 - 0.5);
         painter.save();
         painter.translate(centre);
-        painter.rotate(content_.isExpanded ? 90 : 0);
+        painter.rotate(chevronAngle());
         platform::ui::Icons::draw(painter, "chevron.right", QRectF(-side / 2, -side / 2, side, side), tint, content_.fonts.chevron.weight);
         painter.restore();
     }
+}
+
+void AutomationCardHeader::hideEvent(QHideEvent* event) {
+    if (chevronAngle_.isAnimating()) chevronAngle_.set(chevronAngle_.target());
+    QWidget::hideEvent(event);
 }
 
 void AutomationCardHeader::mouseReleaseEvent(QMouseEvent* event) {

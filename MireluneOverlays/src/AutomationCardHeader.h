@@ -3,6 +3,8 @@
 #include <mireluneoverlays/AutomationConsoleTone.h>
 #include <mireluneoverlays/AutomationExecutionCardFonts.h>
 
+#include <platform/ui/AnimatedValue.h>
+
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +41,8 @@ public:
     void setToggle(std::function<void()> toggle) { toggle_ = std::move(toggle); }
     // Where the "Details" label starts; its width is 0 without a disclosure.
     QRectF disclosureRect() const;
+    // Degrees: 90 (pointing down) once expanded, turning there in 0.14 s.
+    double chevronAngle() const { return chevronAngle_.value(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -46,6 +50,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -55,6 +60,7 @@ private:
 
     Content content_;
     std::function<void()> toggle_;
+    platform::ui::AnimatedValue<double> chevronAngle_;
 };
 
 }  // namespace mireluneoverlays

@@ -91,9 +91,19 @@ AutomationCompletionCountdownControl::AutomationCompletionCountdownControl(bool 
                                   isDynamicIsland, this)),
       pause_(new CountdownPauseButton(*this, this)),
       seconds_(new CountdownSecondsLabel(*this, this)),
-      ringProgress_(1.0, [this](const double& progress) { ring_->setProgress(progress); }) {
+      ringProgress_(1.0, [this](const double& progress) { ring_->setProgress(progress); }),
+      departure_(0.0, [this](const double&) { update(); }) {
     setFixedSize(sizeHint());
-    connect(pause_, &QAbstractButton::clicked, this, [this] { model_.cancelCountdown(); });
+    connect(pause_, &QAbstractButton::clicked, this, [this] {
+        if (model_.isCountdownCancelled()) return;
+        departing_ = grab();
+        departure_.set(1.0);
+        departure_.animate(0.0, platform::ui::Animation::easeOut(0.14), [this] {
+            departing_ = QPixmap();
+            update();
+        });
+        model_.cancelCountdown();
+    });
     model_.setOnChange([this](bool ringAnimates) { modelChanged(ringAnimates); });
     layoutParts();
 }
@@ -130,8 +140,16 @@ void AutomationCompletionCountdownControl::layoutParts() {
 }
 
 void AutomationCompletionCountdownControl::paintEvent(QPaintEvent*) {
-    if (model_.isCountdownCancelled()) return;
     QPainter painter(this);
+    if (model_.isCountdownCancelled()) {
+        if (departing_.isNull()) return;
+        const double left = departure_.value();
+        painter.setOpacity(left);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(0.92 + 0.08 * left, 0.92 + 0.08 * left);
+        painter.drawPixmap(QPointF(-width() / 2.0, -height() / 2.0), departing_);
+        return;
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QPainterPath capsule = platform::ui::Paint::capsule(QRectF(rect()));
     painter.fillPath(capsule, (isDynamicIsland_ ? AutomationConsoleTone::white(0.14) : AutomationConsoleTone::primary(0.08)).resolved(palette()));
@@ -147,6 +165,8 @@ void AutomationCompletionCountdownControl::showEvent(QShowEvent* event) {
 void AutomationCompletionCountdownControl::hideEvent(QHideEvent* event) {
     model_.disappear();
     if (ringProgress_.isAnimating()) ringProgress_.set(ringProgress_.target());
+    if (departure_.isAnimating()) departure_.set(0.0);
+    departing_ = QPixmap();
     QWidget::hideEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <platform/ui/Paint.h>
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,7 +35,8 @@ AutomationExecutionTranscriptView::AutomationExecutionTranscriptView(std::option
       content_(new QWidget),
       list_(new QVBoxLayout(content_)),
       newContentButton_(new AutomationNewContentButton(this)),
-      scrollPosition_(0.0, [this](const double& position) { scrollArea_->verticalScrollBar()->setValue(int(std::lround(position))); }) {
+      scrollPosition_(0.0, [this](const double& position) { scrollArea_->verticalScrollBar()->setValue(int(std::lround(position))); }),
+      newContentOpacity_(0.0, [this](const double& opacity) { newContentFade_->setOpacity(opacity); }) {
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,6 +59,9 @@ AutomationExecutionTranscriptView::AutomationExecutionTranscriptView(std::option
         refreshFollowState();
         scrollToBottom(true);
     });
+    newContentFade_ = new QGraphicsOpacityEffect(newContentButton_);
+    newContentFade_->setOpacity(0);
+    newContentButton_->setGraphicsEffect(newContentFade_);
     newContentButton_->hide();
     refresh();
 }
@@ -118,10 +123,18 @@ void AutomationExecutionTranscriptView::refresh() {
 }
 
 void AutomationExecutionTranscriptView::refreshFollowState() {
-    newContentButton_->setVisible(model_.hasUnreadContent());
+    const double target = model_.hasUnreadContent() ? 1 : 0;
+    if (newContentOpacity_.target() == target) return;
+    const auto fade = platform::ui::Animation::easeOut(0.14);
     if (model_.hasUnreadContent()) {
         placeNewContentButton();
         newContentButton_->raise();
+        newContentButton_->show();
+        newContentOpacity_.animate(1.0, fade);
+    } else {
+        newContentOpacity_.animate(0.0, fade, [this] {
+            if (!model_.hasUnreadContent()) newContentButton_->hide();
+        });
     }
 }
 
@@ -178,6 +191,10 @@ void AutomationExecutionTranscriptView::showEvent(QShowEvent* event) {
 
 void AutomationExecutionTranscriptView::hideEvent(QHideEvent* event) {
     if (scrollPosition_.isAnimating()) scrollPosition_.set(scrollPosition_.target());
+    if (newContentOpacity_.isAnimating()) {
+        newContentOpacity_.set(newContentOpacity_.target());
+        newContentButton_->setVisible(model_.hasUnreadContent());
+    }
     QWidget::hideEvent(event);
 }
 

@@ -21,6 +21,7 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -203,7 +204,9 @@ TEST_F(AutomationConsoleIntegrationTest, WheelClicksLeaveFollowingAndTheButtonBr
 
     card->transcript->setTranscript(turnsTranscript(7));
     auto& button = static_cast<AutomationNewContentButton&>(card->transcript->newContentButton());
-    ASSERT_TRUE(settles([&] { return button.isVisible(); }));
+    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(button.graphicsEffect());
+    ASSERT_TRUE(fade);
+    ASSERT_TRUE(settles([&] { return button.isVisible() && fade->opacity() == 1; }));
     EXPECT_EQ(bar->value(), position);
     platform::ui::testing::saveScreenshot(*card, "console-new-content-panel-dark");
     click(button, button.capsuleRect().center().toPoint());

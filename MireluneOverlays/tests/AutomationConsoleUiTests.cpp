@@ -111,7 +111,8 @@ TEST_F(AutomationConsoleUiTest, TheListFollowsTheEndUntilTheUserScrollsAway) {
 
     // Back within 36 points of the end, the news are read.
     bar->setValue(bar->maximum() - 30);
-    EXPECT_FALSE(button.isVisible());
+    EXPECT_FALSE(view.model().hasUnreadContent());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button.isVisible(); }, 2000));
     EXPECT_EQ(view.model().followState(), AutomationExecutionTranscriptViewModel::FollowState::following);
 
     bar->setValue(bar->maximum() - 80);
@@ -119,8 +120,8 @@ TEST_F(AutomationConsoleUiTest, TheListFollowsTheEndUntilTheUserScrollsAway) {
     settleEvents();
     ASSERT_TRUE(button.isVisible());
     QTest::mouseClick(&button, Qt::LeftButton, {}, button.capsuleRect().center().toPoint());
-    EXPECT_FALSE(button.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum() && !view.model().hasUnreadContent(); }, 2000));
+    EXPECT_FALSE(view.model().hasUnreadContent());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum() && !button.isVisible(); }, 2000));
     EXPECT_TRUE(view.model().isPinnedToBottom());
 }
 
@@ -139,6 +140,7 @@ TEST_F(AutomationConsoleUiTest, ExpansionSurvivesAppendsAndCoversEveryCardOfOneI
     EXPECT_FALSE(view.cards()[1]->sectionView()->model().isExpanded);
     EXPECT_TRUE(view.cards()[0]->turnView()->expandedBody());
     EXPECT_EQ(view.cards()[0]->turnView()->header().accessibleName().toStdString(), "Hide turn 2 details");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header.chevronAngle() == 90; }, 2000));
 
     view.setTranscript(twoTurns + "\n## Final answer\nDone.");
     ASSERT_EQ(view.cards().size(), 4u);

@@ -4,6 +4,7 @@
 
 #include <platform/ui/AnimatedValue.h>
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +57,9 @@ private:
     QAbstractButton* pause_;
     QWidget* seconds_;
     platform::ui::AnimatedValue<double> ringProgress_;
+    // A paused capsule leaves as a picture that fades and shrinks to 92 % in 0.14 s.
+    QPixmap departing_;
+    platform::ui::AnimatedValue<double> departure_;
     bool isHovered_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -65,7 +66,10 @@ private:
     AutomationTextView* placeholder_ = nullptr;
     std::vector<AutomationExecutionTranscriptItemView*> cards_;
     AutomationNewContentButton* newContentButton_;
+    QGraphicsOpacityEffect* newContentFade_ = nullptr;
     platform::ui::AnimatedValue<double> scrollPosition_;
+    // The button fades in and out.
+    platform::ui::AnimatedValue<double> newContentOpacity_;
     int pendingScrolls_ = 0;
     bool isScrolling_ = false;
 };

@@ -1,10 +1,14 @@
 #include <mireluneoverlays/TranscriptionResultOverlayPanel.h>
 
+#include <mireluneoverlays/OverlayPanelDragHandler.h>
+#include <mireluneoverlays/OverlayPanelPositioning.h>
 #include <mireluneoverlays/TranscriptionResultOverlayLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
+
+#include <base/RawValues.h>
 
 #include <algorithm>
 
@@ -18,44 +22,41 @@ using platform::ui::Animation;
 namespace {
 
 constexpr platform::Duration resultLayoutDebounce{0.016};
-constexpr double placementAnimationDuration = 0.28;
 constexpr double appearDuration = 0.18;
 constexpr double bottomMargin = 20;
 constexpr double topMargin = 52;
-constexpr double sideMargin = 24;
 
 }  // namespace
 
 TranscriptionResultOverlayPanel::TranscriptionResultOverlayPanel(QWidget* rootView, VoiceCaptureOverlayModel* overlayModel,
-                                                                 platform::ui::Screen targetScreen, platform::ui::WindowPort& window)
+                                                                 platform::ui::Screen targetScreen, std::shared_ptr<platform::ui::WindowPort> window)
     : targetScreen_(std::move(targetScreen)),
       overlayModel_(overlayModel),
-      window_(window),
+      window_(std::move(window)),
       hostingView_(rootView),
       contentOpacity_(0, [this](const double& opacity) {
           if (opacityEffect_) opacityEffect_->setOpacity(opacity);
       }) {
     const Size size = fittingContentSize();
-    window_.setLevel(platform::ui::statusWindowLevel);
-    window_.setTakesKeyboardOnClick(false);
-    window_.setMovableByBackground(true);
-    window_.setFrame({{0, 0}, size});
+    window_->setLevel(platform::ui::statusWindowLevel);
+    window_->setTakesKeyboardOnClick(false);
+    window_->setMovableByBackground(true);
+    window_->setFrame({{0, 0}, size});
     applyInputRegion(size);
     if (hostingView_) {
-        window_.configureTransparentHosting(hostingView_);
+        window_->configureTransparentHosting(hostingView_);
         // The content stays invisible until the appear animation.
         opacityEffect_ = new QGraphicsOpacityEffect(hostingView_);
         opacityEffect_->setOpacity(0);
         hostingView_->setGraphicsEffect(opacityEffect_);
     }
     // Any left drag counts, one that selects text or moves a scroll bar too.
-    window_.setEventHook([this](const platform::ui::WindowEvent& event) {
-        if (event.kind == platform::ui::WindowEvent::Kind::leftDrag) markDragged();
-    });
+    dragHandler_ = std::make_unique<OverlayPanelDragHandler>(window_, [this] { hasUserDragged_ = true; });
+    dragHandler_->install(*window_);
 }
 
 TranscriptionResultOverlayPanel::~TranscriptionResultOverlayPanel() {
-    window_.setEventHook({});
+    window_->setEventHook({});
     if (pendingLayoutTask_) pendingLayoutTask_->cancel();
 }
 
@@ -73,37 +74,27 @@ void TranscriptionResultOverlayPanel::positionOnTargetScreen(bool animated) {
     if (hasUserDragged_) return;
     const Size size = fittingContentSize();
     const VoiceCaptureOverlayModel* model = overlayModel_.data();
+    // The parsed style, so that a text which is no style places as siri.
     const auto style = model ? model->resolvedVoiceOverlayStyle() : VoiceOverlayVisualStyle::siri;
-    const Rect& visible = targetScreen_.visibleFrame;
-    double y = visible.minY() + bottomMargin;
-    if (style == VoiceOverlayVisualStyle::top) y = visible.maxY() - size.height - topMargin;
-    if (style == VoiceOverlayVisualStyle::dynamicIsland) y = targetScreen_.frame.maxY() - size.height;
-    const double left = visible.minX() + sideMargin;
-    const double right = std::max(visible.maxX() - sideMargin - size.width, left);
-    const double x = std::min(std::max(visible.origin.x + visible.size.width / 2 - size.width / 2, left), right);
-    const Rect frame{{x, y}, size};
     applyInputRegion(size);
-    if (animated)
-        window_.animateFrame(frame, Animation::easeInOut(placementAnimationDuration));
-    else
-        window_.setFrame(frame);
+    OverlayPanelPositioning::position(*window_, targetScreen_, size, base::rawValue(style), topMargin, bottomMargin, animated);
 }
 
 void TranscriptionResultOverlayPanel::refreshLayout() {
-    if (!window_.isVisible()) {
+    if (!window_->isVisible()) {
         applyRefreshLayout();
         return;
     }
     if (pendingLayoutTask_) pendingLayoutTask_->cancel();
     pendingLayoutTask_ = platform::Scheduler::shared().after(resultLayoutDebounce, [this] {
         pendingLayoutTask_.reset();
-        if (window_.isVisible()) applyRefreshLayout();
+        if (window_->isVisible()) applyRefreshLayout();
     });
 }
 
 void TranscriptionResultOverlayPanel::applyRefreshLayout() {
     const Size size = fittingContentSize();
-    if (window_.isVisible()) {
+    if (window_->isVisible()) {
         positionOnTargetScreen(!hasAppeared_);
         if (!hasAppeared_) {
             hasAppeared_ = true;
@@ -111,8 +102,8 @@ void TranscriptionResultOverlayPanel::applyRefreshLayout() {
         }
         return;
     }
-    if (window_.frame().size != size) {
-        window_.setFrame({window_.frame().origin, size});
+    if (window_->frame().size != size) {
+        window_->setFrame({window_->frame().origin, size});
         applyInputRegion(size);
     }
 }
@@ -128,11 +119,11 @@ void TranscriptionResultOverlayPanel::playAppearAnimation() {
 void TranscriptionResultOverlayPanel::applyInputRegion(Size size) {
     const VoiceCaptureOverlayModel* model = overlayModel_.data();
     if (model && model->resolvedVoiceOverlayStyle() == VoiceOverlayVisualStyle::dynamicIsland) {
-        window_.setInputRegion(std::nullopt);
+        window_->setInputRegion(std::nullopt);
         return;
     }
     const double margin = layout::shadowMargin;
-    window_.setInputRegion(std::vector<Rect>{{{margin, margin}, {std::max(size.width - 2 * margin, 0.0), std::max(size.height - 2 * margin, 0.0)}}});
+    window_->setInputRegion(std::vector<Rect>{{{margin, margin}, {std::max(size.width - 2 * margin, 0.0), std::max(size.height - 2 * margin, 0.0)}}});
 }
 
 }  // namespace mireluneoverlays

@@ -28,7 +28,7 @@ using platform::ui::testing::FakeWindowPort;
 class TranscriptionResultOverlayPanelTest : public ::testing::Test {
 protected:
     TranscriptionResultOverlayPanel& panel(platform::ui::Screen screen = plainScreen(), QWidget* root = nullptr) {
-        panel_ = std::make_unique<TranscriptionResultOverlayPanel>(root, &model, std::move(screen), window);
+        panel_ = std::make_unique<TranscriptionResultOverlayPanel>(root, &model, std::move(screen), windowPort);
         return *panel_;
     }
     // The dashboard's order: size while hidden, place, show, refresh again.
@@ -44,7 +44,8 @@ protected:
     platform::testing::ScopedSharedScheduler shared{scheduler};
     platform::ui::testing::FakeTextMeasurer measurer{7, 1};
     VoiceCaptureOverlayModel model;
-    FakeWindowPort window;
+    std::shared_ptr<FakeWindowPort> windowPort = std::make_shared<FakeWindowPort>();
+    FakeWindowPort& window = *windowPort;
     std::unique_ptr<TranscriptionResultOverlayPanel> panel_;
 };
 
@@ -160,7 +161,7 @@ TEST_F(TranscriptionResultOverlayPanelTest, WithoutItsModelThePanelIsSizedForNoR
     auto owned = std::make_unique<VoiceCaptureOverlayModel>();
     owned->set_overlayStyle("top");
     owned->set_transcriptionResultPresentation(textResult("hello"));
-    TranscriptionResultOverlayPanel orphan(nullptr, owned.get(), plainScreen(), window);
+    TranscriptionResultOverlayPanel orphan(nullptr, owned.get(), plainScreen(), windowPort);
     owned.reset();
     orphan.refreshLayout();
     orphan.positionOnTargetScreen(false);
@@ -173,9 +174,10 @@ TEST(TranscriptionResultOverlayPanelUiTest, TheFirstVisiblePassFadesTheCardInOnc
     platform::testing::ScopedSharedScheduler shared{scheduler};
     VoiceCaptureOverlayModel model;
     model.set_transcriptionResultPresentation(textResult("hello"));
-    FakeWindowPort window;
+    auto windowPort = std::make_shared<FakeWindowPort>();
+    FakeWindowPort& window = *windowPort;
     auto root = std::make_unique<QWidget>();
-    TranscriptionResultOverlayPanel panel(root.get(), &model, plainScreen(), window);
+    TranscriptionResultOverlayPanel panel(root.get(), &model, plainScreen(), windowPort);
     EXPECT_EQ(window.hosted(), root.get());
     EXPECT_EQ(panel.contentOpacity(), 0);
     window.orderFrontRegardless();

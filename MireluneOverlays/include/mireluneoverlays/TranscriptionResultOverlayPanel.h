@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QGraphicsOpacityEffect;
@@ -15,6 +16,7 @@ class QWidget;
 
 namespace mireluneoverlays {
 
+class OverlayPanelDragHandler;
 class VoiceCaptureOverlayModel;
 
 // The window of the transcription result card on one screen: sized from the measured result,
@@ -27,7 +29,7 @@ public:
     // Drives `window` (level 25) and hosts `rootView` in it (none: nothing to fade in). The model
     // is held weakly: without it the panel sizes and places itself for no result.
     TranscriptionResultOverlayPanel(QWidget* rootView, VoiceCaptureOverlayModel* overlayModel, platform::ui::Screen targetScreen,
-                                    platform::ui::WindowPort& window);
+                                    std::shared_ptr<platform::ui::WindowPort> window);
     ~TranscriptionResultOverlayPanel();
     TranscriptionResultOverlayPanel(const TranscriptionResultOverlayPanel&) = delete;
     TranscriptionResultOverlayPanel& operator=(const TranscriptionResultOverlayPanel&) = delete;
@@ -47,15 +49,15 @@ private:
     void applyRefreshLayout();
     void playAppearAnimation();
     void applyInputRegion(platform::Size size);
-    void markDragged() { hasUserDragged_ = true; }
 
     const platform::ui::Screen targetScreen_;
     QPointer<VoiceCaptureOverlayModel> overlayModel_;
-    platform::ui::WindowPort& window_;
+    std::shared_ptr<platform::ui::WindowPort> window_;
     QPointer<QWidget> hostingView_;
     QPointer<QGraphicsOpacityEffect> opacityEffect_;
     platform::ui::AnimatedValue<double> contentOpacity_;
     bool hasUserDragged_ = false;
+    std::unique_ptr<OverlayPanelDragHandler> dragHandler_;
     std::optional<platform::TimerHandle> pendingLayoutTask_;
     bool hasAppeared_ = false;
 };

@@ -60,7 +60,7 @@ void SonatraErrorCloseAction::paintEvent(QPaintEvent*) {
     disc.addEllipse(ring);
     painter.fillPath(disc, paint::white(0.12));
     const QRectF cross(ring.center() - QPointF(iconFontSize_ / 2, iconFontSize_ / 2), QSizeF(iconFontSize_, iconFontSize_));
-    platform::ui::Icons::draw(painter, "xmark", cross.adjusted(3, 3, -3, -3), paint::white(), platform::ui::boldWeight);
+    platform::ui::Icons::draw(painter, "xmark", cross, paint::white(), platform::ui::boldWeight);
     painter.setPen(paint::white());
     painter.setFont(platform::ui::qFont(platform::ui::FontSpec::system(titleFontSize(), platform::ui::semiboldWeight)));
     painter.drawText(QRectF(ring.right() + ringTitleSpacing, 0, width() - ring.right() - ringTitleSpacing, height()),

@@ -17,10 +17,10 @@ namespace {
 
 namespace paint = platform::ui::Paint;
 
-constexpr double leadingPadding = 5;
-constexpr double trailingPadding = 13;
-constexpr double verticalPadding = 5;
-constexpr double ringTitleSpacing = 8;
+constexpr double closeLeadingPadding = 5;
+constexpr double closeTrailingPadding = 13;
+constexpr double closeVerticalPadding = 5;
+constexpr double closeRingTitleSpacing = 8;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ SonatraErrorCloseAction::SonatraErrorCloseAction(std::string title, double butto
     setToolTip(QString::fromStdString(title_));
     setAccessibleName(QString::fromStdString(title_));
     ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ring_->setGeometry(int(leadingPadding), int(verticalPadding), int(std::ceil(buttonSize_)), int(std::ceil(buttonSize_)));
+    ring_->setGeometry(int(closeLeadingPadding), int(closeVerticalPadding), int(std::ceil(buttonSize_)), int(std::ceil(buttonSize_)));
     resize(sizeHint());
 }
 
@@ -45,8 +45,8 @@ double SonatraErrorCloseAction::titleFontSize() const { return std::max(iconFont
 
 QSize SonatraErrorCloseAction::sizeHint() const {
     const double title = platform::ui::TextMeasurer::shared().width(title_, platform::ui::FontSpec::system(titleFontSize(), platform::ui::semiboldWeight));
-    return {int(std::ceil(leadingPadding + buttonSize_ + ringTitleSpacing + title + trailingPadding)),
-            int(std::ceil(buttonSize_ + 2 * verticalPadding))};
+    return {int(std::ceil(closeLeadingPadding + buttonSize_ + closeRingTitleSpacing + title + closeTrailingPadding)),
+            int(std::ceil(buttonSize_ + 2 * closeVerticalPadding))};
 }
 
 void SonatraErrorCloseAction::paintEvent(QPaintEvent*) {
@@ -55,7 +55,7 @@ void SonatraErrorCloseAction::paintEvent(QPaintEvent*) {
     const QPainterPath capsule = paint::capsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(capsule, paint::white(0.1));
     paint::strokeCentred(painter, capsule, paint::white(0.18), 1);
-    const QRectF ring(leadingPadding, verticalPadding, buttonSize_, buttonSize_);
+    const QRectF ring(closeLeadingPadding, closeVerticalPadding, buttonSize_, buttonSize_);
     QPainterPath disc;
     disc.addEllipse(ring);
     painter.fillPath(disc, paint::white(0.12));
@@ -63,7 +63,7 @@ void SonatraErrorCloseAction::paintEvent(QPaintEvent*) {
     platform::ui::Icons::draw(painter, "xmark", cross, paint::white(), platform::ui::boldWeight);
     painter.setPen(paint::white());
     painter.setFont(platform::ui::qFont(platform::ui::FontSpec::system(titleFontSize(), platform::ui::semiboldWeight)));
-    painter.drawText(QRectF(ring.right() + ringTitleSpacing, 0, width() - ring.right() - ringTitleSpacing, height()),
+    painter.drawText(QRectF(ring.right() + closeRingTitleSpacing, 0, width() - ring.right() - closeRingTitleSpacing, height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(title_));
 }
 

@@ -22,7 +22,7 @@ namespace mireluneoverlays {
 namespace {
 
 namespace paint = platform::ui::Paint;
-using Card = SonatraErrorOverlayCardModel;
+using ErrorCard = SonatraErrorOverlayCardModel;
 
 const platform::ui::Shadow errorCardShadow{paint::black(0.22), 14, QPointF(0, 6)};
 // The secondary label colour of the dark appearance, kept readable on the card.
@@ -30,7 +30,7 @@ const QColor reminderColor = paint::white(0.62);
 
 OverlayPanelBackgroundStyle errorBackground(bool liquid) {
     OverlayPanelBackgroundStyle style;
-    style.cornerRadius = Card::cornerRadius;
+    style.cornerRadius = ErrorCard::cornerRadius;
     style.strokeColor = paint::white(0.16);
     if (liquid) {
         style.kind = OverlayPanelBackgroundStyle::Kind::liquidGradient;
@@ -87,7 +87,7 @@ void SonatraErrorOverlayView::cardChanged() {
 
 QRectF SonatraErrorOverlayView::cardRect() const {
     const platform::Size natural = card_.naturalSize();
-    const double margin = Card::shadowMargin;
+    const double margin = ErrorCard::shadowMargin;
     const double width = natural.width - 2 * margin, height = std::min(natural.height - 2 * margin, this->height() - 2 * margin);
     return {(this->width() - width) / 2, (this->height() - height) / 2 + drawnRise(), width, height};
 }
@@ -96,17 +96,17 @@ void SonatraErrorOverlayView::layOut() {
     const QRectF card = cardRect();
     background_->setGeometry(card.toRect());
     const auto metrics = card_.metrics();
-    double y = card.top() + Card::cardPadding;
-    const double left = card.left() + Card::cardPadding;
+    double y = card.top() + ErrorCard::cardPadding;
+    const double left = card.left() + ErrorCard::cardPadding;
     header_->move(int(left), int(y));
-    y += header_->height() + Card::stackSpacing;
+    y += header_->height() + ErrorCard::stackSpacing;
     if (reminder_->isVisible()) {
         const auto font = platform::ui::FontSpec::system(metrics.reminderFontSize, platform::ui::mediumWeight);
         const auto& measurer = platform::ui::TextMeasurer::shared();
         const double height = std::min(std::ceil(measurer.wrappedHeight(reminder_->text().toStdString(), font, metrics.cardWidth)),
                                        2 * measurer.lineHeight(font));
         reminder_->setGeometry(QRectF(left, y, metrics.cardWidth, height).toRect());
-        y += height + Card::stackSpacing;
+        y += height + ErrorCard::stackSpacing;
     }
     const QSize close = closeAction_->sizeHint();
     closeAction_->setGeometry(QRectF(card.center().x() - close.width() / 2.0, y, close.width(), close.height()).toRect());
@@ -116,7 +116,7 @@ void SonatraErrorOverlayView::layOut() {
 void SonatraErrorOverlayView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paint::drawShadow(painter, paint::roundedRect(cardRect(), Card::cornerRadius), errorCardShadow);
+    paint::drawShadow(painter, paint::roundedRect(cardRect(), ErrorCard::cornerRadius), errorCardShadow);
 }
 
 void SonatraErrorOverlayView::resizeEvent(QResizeEvent* event) {

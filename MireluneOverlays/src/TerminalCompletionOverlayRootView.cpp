@@ -19,19 +19,19 @@ namespace {
 
 namespace paint = platform::ui::Paint;
 
-constexpr double horizontalPadding = 14;
-constexpr double verticalPadding = 10;
-constexpr double rowSpacing = 6;
-constexpr double iconSize = 14;
-constexpr double iconSpacing = 8;
-constexpr double titleFontSize = 12;
+constexpr double badgeHorizontalPadding = 14;
+constexpr double badgeVerticalPadding = 10;
+constexpr double badgeRowSpacing = 6;
+constexpr double badgeIconSize = 14;
+constexpr double badgeIconSpacing = 8;
+constexpr double badgeTitleFontSize = 12;
 constexpr double badgeCornerRadius = 14;
 
-QFont titleFont() { return platform::ui::qFont(platform::ui::FontSpec::system(titleFontSize, platform::ui::semiboldWeight)); }
+QFont badgeTitleFont() { return platform::ui::qFont(platform::ui::FontSpec::system(badgeTitleFontSize, platform::ui::semiboldWeight)); }
 
 // The title wrapped at `width`, cut to its first lines with the last one elided.
 QStringList wrappedTitle(const QString& title, double width, int maximumLines) {
-    QTextLayout layout(title, titleFont());
+    QTextLayout layout(title, badgeTitleFont());
     layout.beginLayout();
     QStringList lines;
     while (true) {
@@ -44,7 +44,7 @@ QStringList wrappedTitle(const QString& title, double width, int maximumLines) {
     if (lines.size() <= maximumLines) return lines;
     const QString rest = QStringList(lines.mid(maximumLines - 1)).join(QString());
     QStringList shown = lines.mid(0, maximumLines - 1);
-    shown << QFontMetricsF(titleFont()).elidedText(rest.simplified(), Qt::ElideRight, width);
+    shown << QFontMetricsF(badgeTitleFont()).elidedText(rest.simplified(), Qt::ElideRight, width);
     return shown;
 }
 
@@ -65,16 +65,16 @@ TerminalCompletionOverlayRootView::TerminalCompletionOverlayRootView(std::string
 QRectF TerminalCompletionOverlayRootView::cardRect() const { return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5); }
 
 void TerminalCompletionOverlayRootView::layOut() {
-    const double titleWidth = width() - 2 * horizontalPadding - iconSize - iconSpacing;
+    const double titleWidth = width() - 2 * badgeHorizontalPadding - badgeIconSize - badgeIconSpacing;
     titleLines_ = wrappedTitle(QString::fromStdString(title_), std::max(titleWidth, 1.0), maximumTitleLines);
     const QSize countdown = countdown_->sizeHint();
-    contentTop_ = (height() - titleHeight() - rowSpacing - countdown.height()) / 2;
-    countdown_->setGeometry(int(width() - horizontalPadding - countdown.width()), int(std::round(contentTop_ + titleHeight() + rowSpacing)),
+    contentTop_ = (height() - titleHeight() - badgeRowSpacing - countdown.height()) / 2;
+    countdown_->setGeometry(int(width() - badgeHorizontalPadding - countdown.width()), int(std::round(contentTop_ + titleHeight() + badgeRowSpacing)),
                             countdown.width(), countdown.height());
 }
 
 double TerminalCompletionOverlayRootView::titleHeight() const {
-    return std::ceil(platform::ui::TextMeasurer::shared().lineHeight(platform::ui::FontSpec::system(titleFontSize, platform::ui::semiboldWeight))) *
+    return std::ceil(platform::ui::TextMeasurer::shared().lineHeight(platform::ui::FontSpec::system(badgeTitleFontSize, platform::ui::semiboldWeight))) *
            titleLines_.size();
 }
 
@@ -101,16 +101,16 @@ void TerminalCompletionOverlayRootView::paintEvent(QPaintEvent*) {
 
     const double lineHeight = titleLines_.empty() ? 0 : titleHeight() / titleLines_.size();
     const double top = contentTop_;
-    const QRectF icon(horizontalPadding, top + (titleHeight() - iconSize) / 2, iconSize, iconSize);
+    const QRectF icon(badgeHorizontalPadding, top + (titleHeight() - badgeIconSize) / 2, badgeIconSize, badgeIconSize);
     QPainterPath glow;
     glow.addEllipse(icon);
     paint::drawShadow(painter, glow, {paint::green(0.5), 2, QPointF(0, 0)});
     platform::ui::Icons::draw(painter, "checkmark.circle.fill", icon, paint::green(), platform::ui::semiboldWeight);
-    painter.setFont(titleFont());
+    painter.setFont(badgeTitleFont());
     painter.setPen(paint::white());
-    const double left = icon.right() + iconSpacing;
+    const double left = icon.right() + badgeIconSpacing;
     for (int line = 0; line < titleLines_.size(); ++line)
-        painter.drawText(QRectF(left, top + line * lineHeight, width() - left - horizontalPadding, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(left, top + line * lineHeight, width() - left - badgeHorizontalPadding, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          titleLines_[line]);
 }
 

@@ -28,14 +28,14 @@ namespace paint = platform::ui::Paint;
 using platform::ui::Animation;
 using platform::ui::FontSpec;
 
-constexpr double buttonSpacing = 12;
+constexpr double resultButtonSpacing = 12;
 constexpr double islandColumnSpacing = 12;
 constexpr double islandSidePadding = 16;
 constexpr double islandBottomPadding = 12;
 constexpr double islandTopGap = 10;
 constexpr double islandRightSpacing = 8;
 constexpr double islandLeftSpacing = 6;
-constexpr double listPadding = 2;
+constexpr double resultListPadding = 2;
 const platform::ui::Shadow cardShadow{paint::black(0.22), 14, QPointF(0, 6)};
 
 Animation islandSpring() { return Animation::spring(0.28, 0.68); }
@@ -175,7 +175,7 @@ void TranscriptionResultOverlayView::setContent(TranscriptionResultOverlayConten
 double TranscriptionResultOverlayView::rowTop(std::size_t index) const {
     const auto list = content_.optionList();
     const auto options = *content_.presentation.options();
-    double top = listPadding;
+    double top = resultListPadding;
     for (std::size_t row = 0; row < index; ++row) top += layout::optionRowHeight(list, options[row]) + list.rowSpacing;
     return top;
 }
@@ -229,12 +229,12 @@ void TranscriptionResultOverlayView::layOutRegular() {
     const double contentHeight = std::max(buttonsTop - layout::contentSpacing - contentTop, 0.0);
     if (optionsList_) {
         optionsList_->setGeometry(QRectF(left, contentTop, columnWidth, std::min(content_.optionListHeight(), contentHeight)).toRect());
-        double y = listPadding;
+        double y = resultListPadding;
         const auto list = content_.optionList();
         const auto options = *content_.presentation.options();
         for (std::size_t index = 0; index < rows_.size(); ++index) {
             const double rowHeight = layout::optionRowHeight(list, options[index]);
-            rows_[index]->setGeometry(QRectF(listPadding, y, columnWidth - 2 * listPadding, rowHeight).toRect());
+            rows_[index]->setGeometry(QRectF(resultListPadding, y, columnWidth - 2 * resultListPadding, rowHeight).toRect());
             y += rowHeight + list.rowSpacing;
         }
         optionsList_->widget()->resize(int(columnWidth), int(std::ceil(content_.estimatedOptionListHeight())));
@@ -246,7 +246,7 @@ void TranscriptionResultOverlayView::layOutRegular() {
     }
     const QSize confirm = hint(confirmButton_), copy = hint(copyButton_), cancel = hint(dismissButton_);
     confirmButton_->setGeometry(QRectF(left, buttonsTop, confirm.width(), buttonHeight).toRect());
-    copyButton_->setGeometry(QRectF(left + confirm.width() + buttonSpacing, buttonsTop, copy.width(), buttonHeight).toRect());
+    copyButton_->setGeometry(QRectF(left + confirm.width() + resultButtonSpacing, buttonsTop, copy.width(), buttonHeight).toRect());
     dismissButton_->setGeometry(QRectF(left + columnWidth - cancel.width(), buttonsTop, cancel.width(), buttonHeight).toRect());
 }
 
@@ -285,13 +285,13 @@ void TranscriptionResultOverlayView::layOutIsland() {
         auto list = content_.optionList();
         list.measuringWidth = std::max(columnWidth - 2 * list.rowHorizontalPadding - layout::dotColumnWidth - TranscriptionResultOptionRow::spacing, 0.0);
         const auto options = *content_.presentation.options();
-        double y = listPadding;
+        double y = resultListPadding;
         for (std::size_t index = 0; index < rows_.size(); ++index) {
             const double rowHeight = layout::optionRowHeight(list, options[index]);
             rows_[index]->setGeometry(QRectF(0, y, columnWidth, rowHeight).toRect());
             y += rowHeight + list.rowSpacing;
         }
-        contentHeight = y - list.rowSpacing + listPadding;
+        contentHeight = y - list.rowSpacing + resultListPadding;
         bodyHeight = std::min(contentHeight, layout::maximumOptionListHeight(content_.targetScreen));
     } else {
         auto block = content_.textBlock();

@@ -54,7 +54,7 @@ MaskedDrawing splitMask(const QByteArray& svg) {
     return {shape, svg.left(header) + content + "</svg>"};
 }
 
-void render(const QByteArray& svg, QPainter& layer, const QSize& size) {
+void renderSymbol(const QByteArray& svg, QPainter& layer, const QSize& size) {
     QSvgRenderer renderer(svg);
     renderer.render(&layer, QRectF(QPointF(0, 0), QSizeF(size)));
 }
@@ -75,10 +75,10 @@ void Icons::draw(QPainter& painter, std::string_view name, const QRectF& rect, c
     {
         QPainter layer(&image);
         layer.setRenderHint(QPainter::Antialiasing);
-        render(drawing.shape, layer, image.size());
+        renderSymbol(drawing.shape, layer, image.size());
         if (drawing.cut) {
             layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-            render(*drawing.cut, layer, image.size());
+            renderSymbol(*drawing.cut, layer, image.size());
         }
         layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
         layer.fillRect(image.rect(), tint);

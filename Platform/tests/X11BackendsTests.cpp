@@ -111,9 +111,52 @@ TEST_F(X11PointerAndWindowsIntegrationTest, DisplaysPointerAndWindowFrames) {
     EXPECT_EQ(accessibility->position(element), std::nullopt);
 }
 
+namespace {
+
+// Marks a window as a process's, as its toolkit would.
+void markWindowOfProcess(std::uint32_t window, int pid) {
+    platform::testing::runCommand("xprop -id " + std::to_string(window) + " -f _NET_WM_PID 32c -set _NET_WM_PID " + std::to_string(pid));
+}
+
+}  // namespace
+
+TEST_F(X11PointerAndWindowsIntegrationTest, AProcesssMainWindowIsItsTopmostAndItsFocusedOneTheActiveWindow) {
+    auto accessibility = platform::makeX11Accessibility();
+    const auto lower = server.openWindow(100, 100, 300, 200);
+    const auto upper = server.openWindow(600, 100, 300, 200);
+    const auto other = server.openWindow(100, 500, 300, 200);
+    EXPECT_EQ(accessibility->mainWindow(4242), std::nullopt) << "no window names its process";
+    EXPECT_EQ(accessibility->focusedWindow(4242), std::nullopt);
+
+    markWindowOfProcess(lower, 4242);
+    markWindowOfProcess(upper, 4242);
+    markWindowOfProcess(other, 7);
+    platform::testing::runCommand("xdotool windowactivate --sync " + std::to_string(other));
+    EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->mainWindow(4242) == platform::AccessibilityElement{upper}; }));
+    EXPECT_EQ(accessibility->focusedWindow(4242), std::nullopt) << "the active window is another process's";
+    EXPECT_EQ(accessibility->focusedWindow(7), platform::AccessibilityElement{other});
+
+    platform::testing::runCommand("xdotool windowactivate --sync " + std::to_string(lower));
+    EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->focusedWindow(4242) == platform::AccessibilityElement{lower}; }));
+    // Activated, the lower window is raised above the other one.
+    EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->mainWindow(4242) == platform::AccessibilityElement{lower}; }));
+    const auto main = *accessibility->mainWindow(4242);
+    EXPECT_GE(accessibility->size(main)->width, 300);
+}
+
+TEST(X11WindowLookupIntegrationTest, WithoutAWindowManagerNoWindowIsFound) {
+    platform::testing::PrivateXServer server("640x480x24");
+    const auto window = server.openWindow(10, 10, 100, 100);
+    markWindowOfProcess(window, 4242);
+    auto accessibility = platform::makeX11Accessibility();
+    EXPECT_EQ(accessibility->mainWindow(4242), std::nullopt);
+    EXPECT_EQ(accessibility->focusedWindow(4242), std::nullopt);
+}
+
 TEST(X11NoDisplayIntegrationTest, NothingIsTrustedOrReadWithoutADisplay) {
     platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
     EXPECT_FALSE(platform::makeX11Accessibility()->isProcessTrusted());
     EXPECT_TRUE(platform::makeX11Displays()->frames().empty());
     EXPECT_EQ(platform::makeX11SyntheticInput()->pointerLocation(), std::nullopt);
+    EXPECT_EQ(platform::makeX11Accessibility()->mainWindow(1), std::nullopt);
 }

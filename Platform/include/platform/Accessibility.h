@@ -30,6 +30,10 @@ public:
     virtual std::optional<Point> position(AccessibilityElement element) = 0;
     virtual std::optional<Size> size(AccessibilityElement element) = 0;
     virtual bool setPosition(AccessibilityElement element, Point position) = 0;
+    // The process's topmost window, and its window that has the keyboard focus; their frames
+    // come from position() and size().
+    virtual std::optional<AccessibilityElement> mainWindow(std::int32_t pid) = 0;
+    virtual std::optional<AccessibilityElement> focusedWindow(std::int32_t pid) = 0;
 };
 
 // Windows of the X display of $DISPLAY.

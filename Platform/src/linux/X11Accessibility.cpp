@@ -110,7 +110,44 @@ public:
         return !reply(xcb_request_check(connection, cookie));
     }
 
+    // The window manager's stacking list runs bottom to top, so the last client of the process
+    // is its topmost window. Without a window manager there is no list, and so no window.
+    std::optional<AccessibilityElement> mainWindow(std::int32_t pid) override {
+        auto session = connection_.session();
+        if (!session) return std::nullopt;
+        const auto clients = windowList(*session, session->root(), "_NET_CLIENT_LIST_STACKING");
+        for (auto client = clients.rbegin(); client != clients.rend(); ++client)
+            if (processOf(*session, *client) == pid) return AccessibilityElement{*client};
+        return std::nullopt;
+    }
+
+    std::optional<AccessibilityElement> focusedWindow(std::int32_t pid) override {
+        auto session = connection_.session();
+        if (!session) return std::nullopt;
+        const auto active = windowList(*session, session->root(), "_NET_ACTIVE_WINDOW");
+        if (active.empty() || active.front() == XCB_NONE || processOf(*session, active.front()) != pid) return std::nullopt;
+        return AccessibilityElement{active.front()};
+    }
+
 private:
+    static std::vector<xcb_window_t> windowList(const linux_backend::X11Session& session, xcb_window_t window, std::string_view name) {
+        constexpr std::uint32_t longestList = 4096;
+        auto property = reply(xcb_get_property_reply(
+            session.connection(), xcb_get_property(session.connection(), 0, window, session.atom(name), XCB_ATOM_WINDOW, 0, longestList),
+            nullptr));
+        if (!property || property->format != 32) return {};
+        const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+        return {values, values + xcb_get_property_value_length(property.get()) / 4};
+    }
+
+    static std::optional<std::int32_t> processOf(const linux_backend::X11Session& session, xcb_window_t window) {
+        auto property = reply(xcb_get_property_reply(
+            session.connection(), xcb_get_property(session.connection(), 0, window, session.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+            nullptr));
+        if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 4) return std::nullopt;
+        return *static_cast<const std::int32_t*>(xcb_get_property_value(property.get()));
+    }
+
     static xcb_window_t window(AccessibilityElement element) { return static_cast<xcb_window_t>(element.id); }
 
     static bool isManaged(const linux_backend::X11Session& session, xcb_window_t window) {

@@ -66,4 +66,41 @@ bool ScriptedAccessibility::setPosition(AccessibilityElement element, Point posi
     return true;
 }
 
+namespace {
+
+void scriptWindow(std::map<std::int32_t, AccessibilityElement>& windows, std::int32_t pid, std::optional<AccessibilityElement> window) {
+    if (window)
+        windows[pid] = *window;
+    else
+        windows.erase(pid);
+}
+
+std::optional<AccessibilityElement> scriptedWindow(const std::map<std::int32_t, AccessibilityElement>& windows, std::int32_t pid) {
+    const auto found = windows.find(pid);
+    if (found == windows.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
+
+void ScriptedAccessibility::setMainWindow(std::int32_t pid, std::optional<AccessibilityElement> window) {
+    std::lock_guard lock(mutex_);
+    scriptWindow(mainWindows_, pid, window);
+}
+
+void ScriptedAccessibility::setFocusedWindow(std::int32_t pid, std::optional<AccessibilityElement> window) {
+    std::lock_guard lock(mutex_);
+    scriptWindow(focusedWindows_, pid, window);
+}
+
+std::optional<AccessibilityElement> ScriptedAccessibility::mainWindow(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    return scriptedWindow(mainWindows_, pid);
+}
+
+std::optional<AccessibilityElement> ScriptedAccessibility::focusedWindow(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    return scriptedWindow(focusedWindows_, pid);
+}
+
 }  // namespace platform::testing

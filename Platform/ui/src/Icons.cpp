@@ -34,6 +34,31 @@ std::optional<QByteArray> drawing(std::string_view name) {
 // Regular weight draws 1.8-unit strokes on the 24-unit grid; bold ones grow in proportion.
 QByteArray strokeFor(int weight) { return QByteArray::number(1.8 * weight / regularWeight, 'f', 2); }
 
+// A filled symbol with a cut-out glyph is a shape under a mask: white where it shows, black where
+// it is cut. QtSvg does not apply masks, so the shape (without its mask) and the cut (the mask's
+// black parts) are drawn apart; without a mask the whole drawing is the shape.
+struct MaskedDrawing {
+    QByteArray shape;
+    std::optional<QByteArray> cut;
+};
+
+MaskedDrawing splitMask(const QByteArray& svg) {
+    const qsizetype open = svg.indexOf("<mask"), close = svg.indexOf("</mask>");
+    if (open < 0 || close < open) return {svg, std::nullopt};
+    const qsizetype contentStart = svg.indexOf('>', open) + 1;
+    QByteArray content = svg.mid(contentStart, close - contentStart);
+    content.replace(R"(<rect width="24" height="24" fill="white"/>)", "");
+    QByteArray shape = svg.left(open) + svg.mid(close + qsizetype(sizeof("</mask>") - 1));
+    shape.replace(" mask=\"url(#m)\"", "");
+    const qsizetype header = svg.indexOf('>') + 1;
+    return {shape, svg.left(header) + content + "</svg>"};
+}
+
+void renderSymbol(const QByteArray& svg, QPainter& layer, const QSize& size) {
+    QSvgRenderer renderer(svg);
+    renderer.render(&layer, QRectF(QPointF(0, 0), QSizeF(size)));
+}
+
 }  // namespace
 
 bool Icons::has(std::string_view name) { return drawing(name).has_value(); }
@@ -43,14 +68,18 @@ void Icons::draw(QPainter& painter, std::string_view name, const QRectF& rect, c
     if (!text || rect.isEmpty()) return;
     QByteArray svg = *text;
     svg.replace("{{stroke}}", strokeFor(weight));
-    QSvgRenderer renderer(svg);
+    const MaskedDrawing drawing = splitMask(svg);
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter layer(&image);
         layer.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&layer, QRectF(QPointF(0, 0), QSizeF(image.size())));
+        renderSymbol(drawing.shape, layer, image.size());
+        if (drawing.cut) {
+            layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            renderSymbol(*drawing.cut, layer, image.size());
+        }
         layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
         layer.fillRect(image.rect(), tint);
     }

@@ -337,9 +337,11 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
         if (hook_) hook_({WindowEvent::Kind::leftRelease, toOverlay(mouse->globalPosition())});
         break;
     }
-    case QEvent::KeyPress:
-        if (hook_) hook_({WindowEvent::Kind::keyPress, {}, static_cast<QKeyEvent*>(event)->key()});
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (hook_) hook_({WindowEvent::Kind::keyPress, {}, key->key(), key->text().toStdString()});
         break;
+    }
     default: break;
     }
     return false;

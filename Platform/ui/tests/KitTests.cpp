@@ -57,13 +57,16 @@ TEST(TextMeasurerUiTest, DejaVuWidthsRoundUpAndLinesHaveTheirFontsHeight) {
     EXPECT_FALSE(measurer.hasFamily("No Such Family Anywhere"));
 }
 
-int paintedPixels(const char* name) {
+QImage drawnSymbol(const char* name) {
     QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
-    }
+    QPainter painter(&image);
+    platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
+    return image;
+}
+
+int paintedPixels(const char* name) {
+    const QImage image = drawnSymbol(name);
     int painted = 0;
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
@@ -81,6 +84,27 @@ TEST(IconsUiTest, EverySymbolOfTheOverlaysDrawsAndAnUnknownOneDrawsNothing) {
     for (const char* unknown : {"no.such.symbol", "", "../icons/xmark"}) {
         EXPECT_FALSE(platform::ui::Icons::has(unknown)) << unknown;
         EXPECT_EQ(paintedPixels(unknown), 0) << unknown;
+    }
+}
+
+TEST(IconsUiTest, FilledSymbolsShowTheirShapeWithTheGlyphCutOut) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        const char* name;
+        QPoint cut;
+        QPoint filled;
+    };
+    const Case cases[] = {
+        {"xmark.circle.fill", {12, 12}, {12, 4}},
+        {"checkmark.circle.fill", {10, 15}, {12, 4}},
+        {"arrow.backward.circle.fill", {12, 12}, {12, 4}},
+        {"exclamationmark.triangle.fill", {12, 11}, {6, 18}},
+    };
+    for (const Case& c : cases) {
+        const QImage image = drawnSymbol(c.name);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << c.name << ": outside the shape";
+        EXPECT_LT(qAlpha(image.pixel(c.cut)), 60) << c.name << ": the glyph";
+        EXPECT_EQ(qAlpha(image.pixel(c.filled)), 255) << c.name << ": the shape";
     }
 }
 

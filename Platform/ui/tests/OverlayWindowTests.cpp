@@ -1,6 +1,7 @@
 #include <platform/ui/OverlayWindow.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/testing/WidgetApplication.h>
+#include <platform/ui/testing/WindowBelow.h>
 
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -20,35 +21,7 @@ using platform::Rect;
 using platform::testing::eventually;
 using platform::testing::runCommand;
 using platform::ui::OverlayWindow;
-
-// A window of another client, with the clicks it receives counted.
-class WindowBelow {
-public:
-    WindowBelow(int x, int y, int width, int height) : connection_(xcb_connect(nullptr, nullptr)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS};
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, std::int16_t(x), std::int16_t(y), std::uint16_t(width),
-                          std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(connection_, window_);
-        xcb_flush(connection_);
-    }
-    ~WindowBelow() { xcb_disconnect(connection_); }
-
-    int clicks() {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            clicks_ += (event->response_type & 0x7f) == XCB_BUTTON_PRESS;
-            std::free(event);
-        }
-        return clicks_;
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t window_ = 0;
-    int clicks_ = 0;
-};
+using platform::ui::testing::WindowBelow;
 
 class OverlayWindowIntegrationTest : public ::testing::Test {
 protected:

@@ -31,6 +31,9 @@ public:
     AccessibilityElement addWindow(Rect frame);
     std::optional<Rect> frame(AccessibilityElement element) const;
     std::vector<PositionWrite> writes() const;
+    // What mainWindow() and focusedWindow() answer for `pid`; none until set.
+    void setMainWindow(std::int32_t pid, std::optional<AccessibilityElement> window);
+    void setFocusedWindow(std::int32_t pid, std::optional<AccessibilityElement> window);
 
     bool isProcessTrusted() override { return trusted; }
     std::optional<AccessibilityElement> elementAt(Point point) override;
@@ -39,11 +42,15 @@ public:
     std::optional<Point> position(AccessibilityElement element) override;
     std::optional<Size> size(AccessibilityElement element) override;
     bool setPosition(AccessibilityElement element, Point position) override;
+    std::optional<AccessibilityElement> mainWindow(std::int32_t pid) override;
+    std::optional<AccessibilityElement> focusedWindow(std::int32_t pid) override;
 
 private:
     mutable std::mutex mutex_;
     std::vector<Element> elements_;  // element id = index + 1
     std::vector<PositionWrite> writes_;
+    std::map<std::int32_t, AccessibilityElement> mainWindows_;
+    std::map<std::int32_t, AccessibilityElement> focusedWindows_;
 };
 
 }  // namespace platform::testing

@@ -24,6 +24,7 @@ struct WindowEvent {
     Kind kind = Kind::leftDrag;
     Point screenLocation;  // overlay coordinates, for the mouse kinds
     int key = 0;           // Qt::Key, for key presses
+    std::string text;      // what the key press types, for key presses
     friend bool operator==(const WindowEvent&, const WindowEvent&) = default;
 };
 

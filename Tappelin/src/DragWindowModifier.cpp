@@ -17,6 +17,17 @@ namespace {
 
 void postWindowDidMove() { base::NotificationCenter::defaultCenter().post(TappelinNotifications::siriRemoteKeyboardWindowDidMove()); }
 
+// The pointer through a connection of its own, opened at the first drag on the display of then.
+DragWindowModifier::PointerLocation serverPointer() {
+    auto input = std::make_shared<std::shared_ptr<platform::SyntheticInput>>();
+    return [input]() -> std::optional<platform::Point> {
+        if (!*input) *input = platform::makeX11SyntheticInput();
+        auto location = *input ? (*input)->pointerLocation() : std::nullopt;
+        if (!location) return std::nullopt;
+        return DragWindowModifier::overlayLocation(*location);
+    };
+}
+
 platform::ui::WindowPort* firstVisiblePanelWindow() {
     SiriRemoteTappelinPanel* panel = SiriRemoteTappelinPanel::firstVisible();
     return panel ? &panel->window() : nullptr;
@@ -27,7 +38,7 @@ platform::ui::WindowPort* firstVisiblePanelWindow() {
 DragWindowModifier::DragWindowModifier(bool isEnabled, PanelLookup panel, PointerLocation pointer)
     : isEnabled_(isEnabled),
       panel_(panel ? std::move(panel) : PanelLookup(firstVisiblePanelWindow)),
-      pointer_(pointer ? std::move(pointer) : PointerLocation(overlayPointerLocation)) {}
+      pointer_(pointer ? std::move(pointer) : serverPointer()) {}
 
 void DragWindowModifier::dragChanged() {
     if (!isEnabled_) return;
@@ -51,12 +62,9 @@ void DragWindowModifier::dragEnded() {
     postWindowDidMove();
 }
 
-std::optional<platform::Point> DragWindowModifier::overlayPointerLocation() {
-    static const std::shared_ptr<platform::SyntheticInput> input = platform::makeX11SyntheticInput();
-    auto location = input ? input->pointerLocation() : std::nullopt;
-    if (!location) return std::nullopt;
+platform::Point DragWindowModifier::overlayLocation(platform::Point global) {
     const double primaryHeight = platform::ui::Screen::main().frame.size.height;
-    return platform::Point{location->x, primaryHeight - location->y};
+    return {global.x, primaryHeight - global.y};
 }
 
 }  // namespace tappelin

@@ -28,8 +28,8 @@ public:
     void dragChanged();
     void dragEnded();
 
-    // The X server's pointer in overlay coordinates (bottom-left of the primary display, y up).
-    static std::optional<platform::Point> overlayPointerLocation();
+    // A global (top-left) location in overlay coordinates: bottom-left of the primary display, y up.
+    static platform::Point overlayLocation(platform::Point global);
 
 private:
     bool isEnabled_;

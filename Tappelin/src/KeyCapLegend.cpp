@@ -21,6 +21,9 @@ using platform::ui::Paint::black;
 using platform::ui::Paint::white;
 
 constexpr int medium = QFont::Medium;
+// The dimmed texts (a function key's name, the inactive symbol of a pair) keep 4.5:1 against the
+// cap in both appearances, over any desktop behind the translucent panel; fainter would not.
+constexpr double secondaryTextOpacity = 0.6;
 
 bool isSingleLetter(const std::string& label) {
     if (base::graphemeCount(label) != 1) return false;
@@ -55,7 +58,7 @@ Element name(const char* key, bool leading, double s) {
 std::vector<Element> symbolPair(const KeyCapView& cap, const SymbolPair& pair) {
     const double s = cap.scale;
     const QColor emphasised = cap.isDarkMode ? white() : black();
-    const QColor other = dim(cap.isDarkMode, 0.5);
+    const QColor other = dim(cap.isDarkMode, secondaryTextOpacity);
     // The stack (10 s over 11 s, 3 s apart) inset 5 s above and below, centred.
     Element top = text(pair.top, 10 * s, medium, Qt::AlignHCenter | Qt::AlignTop, {0, 5 * s, 0, 0});
     Element bottom = text(pair.bottom, 11 * s, medium, Qt::AlignHCenter | Qt::AlignBottom, {0, 0, 0, 5 * s});
@@ -82,7 +85,7 @@ std::vector<Element> letter(const KeyCapView& cap) {
 std::vector<Element> functionKey(const KeyCapView& cap, const std::string& icon) {
     const double s = cap.scale;
     Element label = text(cap.key.label, 8 * s, QFont::DemiBold, Qt::AlignHCenter | Qt::AlignBottom, {0, 0, 0, 4 * s});
-    label.color = dim(cap.isDarkMode, 0.4);
+    label.color = dim(cap.isDarkMode, secondaryTextOpacity);
     return {symbol(icon, 9.5 * s, Qt::AlignHCenter | Qt::AlignTop, {0, 7 * s, 0, 0}), label};
 }
 

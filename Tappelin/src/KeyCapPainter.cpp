@@ -141,9 +141,9 @@ void paintBattery(QPainter& painter, const SpaceBarBatteryView& battery, const Q
     });
 }
 
-void paint(QPainter& painter, const KeyCapView& cap, const QRectF& frame, const std::function<double(const base::UUID&)>& burstPhase,
-           const SpaceBarBatteryView& battery) {
-    const auto [sx, sy] = cap.growth();
+void paint(QPainter& painter, const KeyCapView& cap, const QRectF& frame, std::pair<double, double> growth,
+           const std::function<double(const base::UUID&)>& burstPhase, const SpaceBarBatteryView& battery) {
+    const auto [sx, sy] = growth;
     painter.save();
     painter.translate(frame.center());
     painter.scale(sx, sy);

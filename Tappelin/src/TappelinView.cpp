@@ -78,6 +78,21 @@ double TappelinView::burstPhase(const base::UUID& id) {
     return platform::ui::curveProgress(burstAnimation().curve, fraction);
 }
 
+std::pair<double, double> TappelinView::growth(const KeyCapView& cap) {
+    auto& progress = highlightProgress_[cap.key.id];
+    const double target = cap.isHighlighted ? 1 : 0;
+    if (!progress) {
+        progress = std::make_unique<platform::ui::AnimatedValue<double>>(target, [this](const double&) { update(); });
+    } else if (progress->target() != target) {
+        progress->animate(target, cap.highlightAnimation());
+    }
+    KeyCapView grown = cap;
+    grown.isHighlighted = true;
+    const auto [width, height] = grown.growth();
+    const double p = progress->value();
+    return {1 + (width - 1) * p, 1 + (height - 1) * p};
+}
+
 void TappelinView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -114,9 +129,9 @@ void TappelinView::paintEvent(QPaintEvent*) {
                 highlighted.push_back({cap.cap, capFrame});
                 continue;
             }
-            KeyCapPainter::paint(painter, cap.cap, capFrame, phase, battery_);
+            KeyCapPainter::paint(painter, cap.cap, capFrame, growth(cap.cap), phase, battery_);
         }
-    for (const Hit& hit : highlighted) KeyCapPainter::paint(painter, hit.cap, hit.frame, phase, battery_);
+    for (const Hit& hit : highlighted) KeyCapPainter::paint(painter, hit.cap, hit.frame, growth(hit.cap), phase, battery_);
     std::erase_if(burstStarts_, [&](const auto& entry) { return std::find(liveBursts.begin(), liveBursts.end(), entry.first) == liveBursts.end(); });
     const platform::Duration now = platform::ui::FrameClock::shared().uptime();
     if (std::none_of(burstStarts_.begin(), burstStarts_.end(),

@@ -190,8 +190,8 @@ TEST_F(KeyCapLegendTest, SymbolPairsEmphasiseTheActiveSymbolAndNeverFollowTheLay
         ASSERT_EQ(elements.size(), 2u);
         EXPECT_EQ(elements[0].content, "!");
         EXPECT_EQ(elements[1].content, "1");
-        EXPECT_EQ(elements[0].color, shift ? white() : white(0.5));
-        EXPECT_EQ(elements[1].color, shift ? white(0.5) : white());
+        EXPECT_EQ(elements[0].color, shift ? white() : white(0.6));
+        EXPECT_EQ(elements[1].color, shift ? white(0.6) : white());
     }
     EXPECT_EQ(KeyCapView::symbolPairTable().size(), 21u);
     EXPECT_EQ(KeyCapView::symbolPairTable().at(39), (tappelin::SymbolPair{"\"", "'"}));

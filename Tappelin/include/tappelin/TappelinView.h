@@ -5,6 +5,7 @@
 #include <tappelin/SpaceBarBatteryView.h>
 #include <tappelin/TappelinViewModel.h>
 
+#include <platform/ui/AnimatedValue.h>
 #include <platform/ui/FrameClock.h>
 
 #include <base/UUID.h>
@@ -14,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace tappelin {
 
@@ -54,7 +57,8 @@ private:
     void hoverAt(QPointF location);
     void applyColorScheme();
     double burstPhase(const base::UUID& id);
-    void paintCap(QPainter& painter, const KeyCapView& cap, QRectF frame);
+    // The cap's growth, following its highlight with the cap's spring.
+    std::pair<double, double> growth(const KeyCapView& cap);
 
     TappelinViewModel viewModel_;
     DragWindowModifier drag_;
@@ -63,6 +67,7 @@ private:
     std::optional<std::string> pressedCapID_;
     bool draggingBackground_ = false;
     std::map<base::UUID, platform::Duration> burstStarts_;
+    std::map<std::string, std::unique_ptr<platform::ui::AnimatedValue<double>>> highlightProgress_;
     platform::ui::FrameClock::Subscription burstFrames_;
 };
 

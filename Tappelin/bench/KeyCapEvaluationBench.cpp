@@ -7,6 +7,7 @@
 
 #include <platform/KeyboardLayout.h>
 #include <platform/testing/FixedKeyboardLayout.h>
+#include <platform/testing/Testing.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@
 namespace {
 
 void allKeyCapsWithTheOptionLayer(benchmark::State& state) {
+    // The rules draw nothing: no display is needed, only the application the settings read through.
+    static platform::testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "offscreen");
     platform::ui::testing::ensureWidgetApplication();
     platform::testing::ScopedKeyboardLayout german(platform::KeyboardLayout::xkb("de"));
     tappelin::testing::FakeTappelinModel model;

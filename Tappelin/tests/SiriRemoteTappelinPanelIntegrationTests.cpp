@@ -89,9 +89,11 @@ protected:
         StorageKeys.keyboardY.reset();
         xterm.start("xterm", {"-geometry", "80x24+40+40"});
         EXPECT_TRUE(xterm.waitForStarted());
-        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }));
-        runCommand("xdotool windowactivate --sync " + xtermWindow());
-        EXPECT_TRUE(eventually([&] { return focus() == xtermWindow(); }));
+        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(eventually([&] {
+            runCommand("xdotool windowactivate --sync " + xtermWindow());
+            return focus() == xtermWindow();
+        }, std::chrono::seconds(15)));
         token_ = base::NotificationCenter::defaultCenter().addObserver(tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
                                                                       [this](const base::Notification&) { ++posts; });
         hosting->setOnScrollWheel([this](double delta) { scrolls.push_back(delta); });
@@ -109,7 +111,10 @@ protected:
 
     std::string windowID() const { return std::to_string(window.winId()); }
     std::string geometry() const { return runCommand("xwininfo -id " + windowID()).output; }
-    std::string xtermWindow() const { return trimmed(runCommand("xdotool search --class xterm | head -1").output); }
+    // The xterm's visible top-level window, the one that takes the focus.
+    std::string xtermWindow() const {
+        return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);
+    }
     static std::string focus() { return trimmed(runCommand("xdotool getwindowfocus").output); }
     // A point of the view in global coordinates.
     static std::string at(QWidget& widget, QPointF point) {

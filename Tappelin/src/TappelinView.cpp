@@ -26,7 +26,8 @@ TappelinView::TappelinView(TappelinModelProtocol& model, bool isMini, double sca
     : QWidget(parent),
       viewModel_(model, isMini, scale, std::move(random)),
       drag_(!isMini),
-      battery_([this] { update(); }) {
+      battery_([this] { update(); }),
+      glowOpacity_(viewModel_.glow() ? 1.0 : 0.0, [this](const double&) { update(); }) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&model.changes(), &platform::ui::Notifier::changed, this, [this] { update(); });
@@ -139,13 +140,19 @@ void TappelinView::paintEvent(QPaintEvent*) {
         burstFrames_.reset();
 
     platform::ui::Paint::strokeCentred(painter, outline, viewModel_.borderColor(isDark), TappelinViewModel::borderWidth);
-    if (auto glow = viewModel_.glow()) {
+    // The glow fades in and out where it was last drawn.
+    const auto glow = viewModel_.glow();
+    if (glow) lastGlow_ = glow;
+    if (const double target = glow ? 1 : 0; glowOpacity_.target() != target) glowOpacity_.animate(target, TappelinViewModel::glowAnimation());
+    if (lastGlow_ && glowOpacity_.value() > 0) {
+        const auto& shown = lastGlow_;
         painter.save();
         painter.setClipPath(outline);
+        painter.setOpacity(painter.opacity() * glowOpacity_.value());
         painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        const QPointF centre(frame.left() + glow->centre.x() * frame.width(), frame.top() + glow->centre.y() * frame.height());
-        QRadialGradient gradient(centre, glow->radius);
-        for (const auto& stop : glow->stops) gradient.setColorAt(stop.location, stop.color);
+        const QPointF centre(frame.left() + shown->centre.x() * frame.width(), frame.top() + shown->centre.y() * frame.height());
+        QRadialGradient gradient(centre, shown->radius);
+        for (const auto& stop : shown->stops) gradient.setColorAt(stop.location, stop.color);
         painter.fillRect(frame, gradient);
         painter.restore();
     }

@@ -68,6 +68,8 @@ private:
     bool draggingBackground_ = false;
     std::map<base::UUID, platform::Duration> burstStarts_;
     std::map<std::string, std::unique_ptr<platform::ui::AnimatedValue<double>>> highlightProgress_;
+    std::optional<TappelinViewModel::Glow> lastGlow_;
+    platform::ui::AnimatedValue<double> glowOpacity_;
     platform::ui::FrameClock::Subscription burstFrames_;
 };
 

@@ -5,6 +5,7 @@
 #include <keyvarn/ShortcutKey.h>
 
 #include <platform/KeyboardLayout.h>
+#include <platform/testing/FixedKeyboardLayout.h>
 #include <platform/ModifierKeyState.h>
 
 #include <base/JsonCoding.h>
@@ -27,16 +28,7 @@ inline constexpr auto modifierOnly = ShortcutKey::modifierOnlyKeyCode;
 // Readable failure messages: the stored form of the shortcut.
 inline void PrintTo(const ShortcutKey& shortcut, std::ostream* out) { *out << base::writeJson(base::encode(shortcut)); }
 
-// Installs a keyboard layout for the scope, then goes back to the process default.
-class ScopedKeyboardLayout {
-public:
-    explicit ScopedKeyboardLayout(std::shared_ptr<const platform::KeyboardLayout> layout) {
-        platform::KeyboardLayout::setCurrent(std::move(layout));
-    }
-    ~ScopedKeyboardLayout() { platform::KeyboardLayout::setCurrent(nullptr); }
-    ScopedKeyboardLayout(const ScopedKeyboardLayout&) = delete;
-    ScopedKeyboardLayout& operator=(const ScopedKeyboardLayout&) = delete;
-};
+using platform::testing::ScopedKeyboardLayout;
 
 // Installs a scripted hardware modifier state for the scope.
 class ScopedModifierKeyState {

@@ -26,8 +26,8 @@ const KeyboardLayout& KeyboardLayout::current() { return detail::installedBacken
 
 void KeyboardLayout::setCurrent(std::shared_ptr<const KeyboardLayout> layout) { detail::installedBackend<KeyboardLayout>().install(std::move(layout)); }
 
-std::shared_ptr<const KeyboardLayout> KeyboardLayout::xkb(const std::string& layoutName) {
-    return linux_backend::namedKeyboardLayout(layoutName);
+std::shared_ptr<const KeyboardLayout> KeyboardLayout::xkb(const std::string& layoutName, const std::string& variant) {
+    return linux_backend::namedKeyboardLayout(layoutName, variant);
 }
 
 }  // namespace platform

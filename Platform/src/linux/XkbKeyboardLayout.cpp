@@ -1,15 +1,24 @@
 #include "linux/XkbKeyboardLayout.h"
 #include "linux/MacKeyCodes.h"
 
-#include <platform/TableKeyboardLayout.h>
-
 #include <xcb/xcb.h>
+// The XKB protocol header names a field "explicit", which C++ reserves.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
+#define explicit xkbExplicit
+#include <xcb/xkb.h>
+#undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace platform::linux_backend {
@@ -31,92 +40,215 @@ struct ConnectionDeleter {
 using Context = std::unique_ptr<xkb_context, ContextDeleter>;
 using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
 using State = std::unique_ptr<xkb_state, StateDeleter>;
+using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
 
-// The text of every mapped key, worked out once from the keymap: translation is then a lookup
-// that needs no xkbcommon state.
-class XkbKeyTable {
+// A dead key types nothing by itself; it is shown as its spacing accent, as a key cap would.
+xkb_keysym_t displayedSymbol(xkb_keysym_t symbol) {
+    static constexpr std::pair<xkb_keysym_t, std::uint32_t> accents[] = {
+        {XKB_KEY_dead_grave, 0x60},        {XKB_KEY_dead_acute, 0xb4},   {XKB_KEY_dead_circumflex, 0x5e},
+        {XKB_KEY_dead_tilde, 0x7e},        {XKB_KEY_dead_macron, 0xaf},  {XKB_KEY_dead_breve, 0x2d8},
+        {XKB_KEY_dead_abovedot, 0x2d9},    {XKB_KEY_dead_diaeresis, 0xa8}, {XKB_KEY_dead_abovering, 0x2da},
+        {XKB_KEY_dead_doubleacute, 0x2dd}, {XKB_KEY_dead_caron, 0x2c7},  {XKB_KEY_dead_cedilla, 0xb8},
+        {XKB_KEY_dead_ogonek, 0x2db},
+    };
+    for (const auto& [dead, accent] : accents)
+        if (symbol == dead) return xkb_utf32_to_keysym(accent);
+    return symbol;
+}
+
+std::optional<std::string> utf8(xkb_keysym_t symbol) {
+    char buffer[16] = {};
+    const int length = xkb_keysym_to_utf8(symbol, buffer, sizeof buffer);
+    if (length <= 1) return std::nullopt;  // the count includes the terminating zero
+    return std::string(buffer, static_cast<std::size_t>(length - 1));
+}
+
+std::optional<std::string> printableText(xkb_keysym_t typed) {
+    const xkb_keysym_t symbol = displayedSymbol(typed);
+    if (symbol == XKB_KEY_NoSymbol) return std::nullopt;
+    const std::uint32_t codePoint = xkb_keysym_to_utf32(symbol);
+    if (codePoint == 0 || codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0)) return std::nullopt;
+    return utf8(symbol);
+}
+
+xkb_mod_mask_t modifierMask(xkb_keymap* keymap, const char* name) {
+    const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
+    return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << index;
+}
+
+// One compiled keymap in one group. The keymap never changes once compiled and every
+// translation makes its own state, so any thread may translate.
+class XkbKeymapLayout final : public KeyboardLayout {
 public:
-    static std::map<std::uint16_t, std::string> of(xkb_keymap* keymap, xkb_layout_index_t group) {
-        std::map<std::uint16_t, std::string> table;
-        State state(xkb_state_new(keymap));
-        if (!state) return table;
-        // Keypad keys type their digits, as they do on a keyboard without Num Lock.
-        xkb_mod_mask_t numLock = 0;
-        const xkb_mod_index_t numIndex = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_NUM);
-        if (numIndex != XKB_MOD_INVALID) numLock = xkb_mod_mask_t{1} << numIndex;
-        xkb_state_update_mask(state.get(), 0, 0, numLock, 0, 0, group);
+    XkbKeymapLayout(Keymap keymap, xkb_layout_index_t group) : keymap_(std::move(keymap)), group_(group) {
+        numLock_ = modifierMask(keymap_.get(), XKB_MOD_NAME_NUM);
+        shift_ = modifierMask(keymap_.get(), XKB_MOD_NAME_SHIFT);
+        control_ = modifierMask(keymap_.get(), XKB_MOD_NAME_CTRL);
+        super_ = modifierMask(keymap_.get(), XKB_MOD_NAME_LOGO);
+        // The third level (AltGr) is the modifier the evdev rules map ISO_Level3_Shift to.
+        level3_ = modifierMask(keymap_.get(), "Mod5");
+    }
 
-        for (std::uint32_t macKeyCode = 0; macKeyCode <= 127; ++macKeyCode) {
-            auto evdev = evdevKeyCode(static_cast<std::uint16_t>(macKeyCode));
-            if (!evdev) continue;
-            const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state.get(), *evdev + xkbKeyCodeOffset);
-            if (auto text = printableText(symbol)) table.emplace(static_cast<std::uint16_t>(macKeyCode), *text);
-        }
-        return table;
+    std::optional<std::string> translate(std::uint16_t keyCode) const override {
+        auto key = xkbKey(keyCode);
+        if (!key) return std::nullopt;
+        // Keypad keys type their digits, as they do on a keyboard without Num Lock.
+        State state = stateWith(0, numLock_);
+        if (!state) return std::nullopt;
+        return printableText(xkb_state_key_get_one_sym(state.get(), *key));
+    }
+
+    std::optional<std::string> translate(std::uint16_t keyCode, const Modifiers& modifiers) const override {
+        auto key = xkbKey(keyCode);
+        if (!key) return std::nullopt;
+        xkb_mod_mask_t held = 0;
+        if (modifiers.shift) held |= shift_;
+        if (modifiers.option) held |= level3_;
+        if (modifiers.control) held |= control_;
+        if (modifiers.command) held |= super_;
+        State state = stateWith(held, numLock_);
+        if (!state) return std::nullopt;
+        const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state.get(), *key);
+        if (symbol == XKB_KEY_NoSymbol) return std::nullopt;
+        if (const xkb_keysym_t shown = displayedSymbol(symbol); shown != symbol) return utf8(shown);
+        // The state's own text applies control: control with a letter types its control character.
+        char buffer[32] = {};
+        const int length = xkb_state_key_get_utf8(state.get(), *key, buffer, sizeof buffer);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return std::nullopt;
+        return std::string(buffer, static_cast<std::size_t>(length));
     }
 
 private:
-    // A dead key types nothing by itself; it is shown as its spacing accent, as a key cap would.
-    static xkb_keysym_t displayedSymbol(xkb_keysym_t symbol) {
-        static constexpr std::pair<xkb_keysym_t, std::uint32_t> accents[] = {
-            {XKB_KEY_dead_grave, 0x60},       {XKB_KEY_dead_acute, 0xb4},     {XKB_KEY_dead_circumflex, 0x5e},
-            {XKB_KEY_dead_tilde, 0x7e},       {XKB_KEY_dead_macron, 0xaf},    {XKB_KEY_dead_breve, 0x2d8},
-            {XKB_KEY_dead_abovedot, 0x2d9},   {XKB_KEY_dead_diaeresis, 0xa8}, {XKB_KEY_dead_abovering, 0x2da},
-            {XKB_KEY_dead_doubleacute, 0x2dd}, {XKB_KEY_dead_caron, 0x2c7},   {XKB_KEY_dead_cedilla, 0xb8},
-            {XKB_KEY_dead_ogonek, 0x2db},
-        };
-        for (const auto& [dead, accent] : accents)
-            if (symbol == dead) return xkb_utf32_to_keysym(accent);
-        return symbol;
+    static std::optional<xkb_keycode_t> xkbKey(std::uint16_t keyCode) {
+        auto evdev = evdevKeyCode(keyCode);
+        if (!evdev) return std::nullopt;
+        return *evdev + xkbKeyCodeOffset;
     }
 
-    static std::optional<std::string> printableText(xkb_keysym_t typed) {
-        const xkb_keysym_t symbol = displayedSymbol(typed);
-        if (symbol == XKB_KEY_NoSymbol) return std::nullopt;
-        const std::uint32_t codePoint = xkb_keysym_to_utf32(symbol);
-        if (codePoint == 0 || codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0)) return std::nullopt;
-        char buffer[16] = {};
-        const int length = xkb_keysym_to_utf8(symbol, buffer, sizeof buffer);
-        if (length <= 1) return std::nullopt;  // the count includes the terminating zero
-        return std::string(buffer, static_cast<std::size_t>(length - 1));
+    State stateWith(xkb_mod_mask_t depressed, xkb_mod_mask_t locked) const {
+        State state(xkb_state_new(keymap_.get()));
+        if (state) xkb_state_update_mask(state.get(), depressed, 0, locked, 0, 0, group_);
+        return state;
     }
+
+    Keymap keymap_;
+    xkb_layout_index_t group_;
+    xkb_mod_mask_t numLock_ = 0;
+    xkb_mod_mask_t shift_ = 0;
+    xkb_mod_mask_t control_ = 0;
+    xkb_mod_mask_t super_ = 0;
+    xkb_mod_mask_t level3_ = 0;
 };
 
-std::shared_ptr<const KeyboardLayout> xkbLayout(xkb_keymap* keymap, xkb_layout_index_t group) {
-    return std::make_shared<TableKeyboardLayout>(XkbKeyTable::of(keymap, group));
-}
+// The X server's layout. Its connection asks for the XKB events that change what keys type (a
+// new keyboard, a new map, a group switch); before each translation it reads those queued since
+// the last one and compiles the keymap again only when the map changed.
+class X11KeyboardLayout final : public KeyboardLayout {
+public:
+    static std::shared_ptr<const KeyboardLayout> open() {
+        Connection connection(xcb_connect(nullptr, nullptr));
+        if (!connection || xcb_connection_has_error(connection.get())) return nullptr;
+        std::uint8_t firstEvent = 0;
+        if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr))
+            return nullptr;
+        const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection.get());
+        if (device < 0) return nullptr;
+        Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+        if (!context) return nullptr;
+        auto layout = std::shared_ptr<X11KeyboardLayout>(
+            new X11KeyboardLayout(std::move(connection), std::move(context), device, firstEvent));
+        layout->selectEvents();
+        if (!layout->reload()) return nullptr;
+        return layout;
+    }
+
+    std::optional<std::string> translate(std::uint16_t keyCode) const override { return layout()->translate(keyCode); }
+
+    std::optional<std::string> translate(std::uint16_t keyCode, const Modifiers& modifiers) const override {
+        return layout()->translate(keyCode, modifiers);
+    }
+
+private:
+    X11KeyboardLayout(Connection connection, Context context, std::int32_t device, std::uint8_t firstEvent)
+        : connection_(std::move(connection)), context_(std::move(context)), device_(device), firstEvent_(firstEvent) {}
+
+    void selectEvents() {
+        const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+        const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
+                                       XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS |
+                                       XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+        xcb_xkb_select_events_details_t details = {};
+        details.affectState = XCB_XKB_STATE_PART_GROUP_STATE;
+        details.stateDetails = XCB_XKB_STATE_PART_GROUP_STATE;
+        details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
+        details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
+        xcb_xkb_select_events_aux(connection_.get(), static_cast<xcb_xkb_device_spec_t>(device_), events, 0, 0, mapParts, mapParts,
+                                  &details);
+        xcb_flush(connection_.get());
+    }
+
+    // The layout for this call, after the events queued since the last one.
+    std::shared_ptr<const KeyboardLayout> layout() const {
+        std::lock_guard lock(mutex_);
+        bool mapChanged = false;
+        std::optional<xkb_layout_index_t> group;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) {
+            if ((event->response_type & 0x7f) == firstEvent_) {
+                const std::uint8_t xkbType = event->pad0;  // the XKB event's own type follows the response type
+                if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) mapChanged = true;
+                if (xkbType == XCB_XKB_STATE_NOTIFY)
+                    group = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event)->group;
+            }
+            std::free(event);
+        }
+        if (mapChanged) {
+            reload();
+        } else if (group && *group != group_) {
+            group_ = *group;
+            current_ = std::make_shared<XkbKeymapLayout>(Keymap(xkb_keymap_ref(keymap_.get())), group_);
+        }
+        return current_;
+    }
+
+    bool reload() const {
+        Keymap keymap(xkb_x11_keymap_new_from_device(context_.get(), connection_.get(), device_, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        if (!keymap) return false;
+        State serverState(xkb_x11_state_new_from_device(keymap.get(), connection_.get(), device_));
+        group_ = serverState ? xkb_state_serialize_layout(serverState.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
+        current_ = std::make_shared<XkbKeymapLayout>(Keymap(xkb_keymap_ref(keymap.get())), group_);
+        keymap_ = std::move(keymap);
+        return true;
+    }
+
+    Connection connection_;
+    Context context_;
+    std::int32_t device_;
+    std::uint8_t firstEvent_;
+    // What the events change; guarded by mutex_ once the layout is handed out.
+    mutable std::mutex mutex_;
+    mutable Keymap keymap_;
+    mutable xkb_layout_index_t group_ = 0;
+    mutable std::shared_ptr<const KeyboardLayout> current_;
+};
 
 }  // namespace
 
 std::shared_ptr<const KeyboardLayout> x11KeyboardLayout() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return nullptr;
-    std::unique_ptr<xcb_connection_t, ConnectionDeleter> connection(xcb_connect(nullptr, nullptr));
-    if (!connection || xcb_connection_has_error(connection.get())) return nullptr;
-    if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        return nullptr;
-    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection.get());
-    if (device < 0) return nullptr;
-    Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (!context) return nullptr;
-    Keymap keymap(xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    if (!keymap) return nullptr;
-    State serverState(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
-    const xkb_layout_index_t group =
-        serverState ? xkb_state_serialize_layout(serverState.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-    return xkbLayout(keymap.get(), group);
+    return X11KeyboardLayout::open();
 }
 
-std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& layoutName) {
+std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& layoutName, const std::string& variant) {
     // The environment's XKB_DEFAULT_* must not change what a named layout means.
     Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     if (!context) return nullptr;
     xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
-    const xkb_rule_names names{"evdev", "pc105", layoutName.c_str(), "", ""};
+    const xkb_rule_names names{"evdev", "pc105", layoutName.c_str(), variant.c_str(), ""};
     Keymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) return nullptr;
-    return xkbLayout(keymap.get(), 0);
+    return std::make_shared<XkbKeymapLayout>(std::move(keymap), 0);
 }
 
 }  // namespace platform::linux_backend

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -49,6 +50,22 @@ Point toOverlay(QPointF global) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect geometry = primary ? primary->geometry() : QRect(0, 0, 0, 0);
     return {global.x() - geometry.x(), geometry.height() - (global.y() - geometry.y())};
+}
+
+// Where the X server has the window now, in Qt's global coordinates; none without X. The server
+// answers after every request sent before, so this is never one of our own moves still on its way.
+std::optional<QRect> serverGeometry(const QWidget& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    auto* origin = xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+    std::optional<QRect> rect;
+    if (geometry && origin) rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return rect;
 }
 
 }  // namespace
@@ -118,6 +135,8 @@ void OverlayWindow::applyFlags() {
         // window manager keeps a transient on its leader's desktop instead of making it sticky.
         flags |= Qt::Window;
     if (ignoresMouseEvents_) flags |= Qt::WindowTransparentForInput;
+    // WM_HINTS input false: neither the window manager nor Qt gives it the focus on a click.
+    if (!takesKeyboardOnClick_ && !managed_) flags |= Qt::WindowDoesNotAcceptFocus;
     const bool wasVisible = QWidget::isVisible();
     setWindowFlags(flags);
     setAttribute(Qt::WA_X11DoNotAcceptFocus, !takesKeyboardOnClick_ && !managed_);
@@ -269,8 +288,9 @@ void OverlayWindow::takeKeyboard() {
 }
 
 void OverlayWindow::setTakesKeyboardOnClick(bool takes) {
+    if (takes == takesKeyboardOnClick_) return;
     takesKeyboardOnClick_ = takes;
-    setAttribute(Qt::WA_X11DoNotAcceptFocus, !takes && !managed_);
+    applyFlags();
 }
 
 void OverlayWindow::setMovableByBackground(bool movable) { movableByBackground_ = movable; }
@@ -349,6 +369,14 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void OverlayWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // Another client or the window manager may have moved the window: the frame follows it.
+    if (!animatedFrame_.isAnimating()) {
+        const auto server = serverGeometry(*this);
+        if (server && *server != toGlobal(frame()).toAlignedRect()) {
+            const Point origin = toOverlay(QPointF(server->bottomLeft()) + QPointF(0, 1));
+            animatedFrame_.set(QRectF(origin.x, origin.y, server->width(), server->height()));
+        }
+    }
     moves_.notify();
 }
 

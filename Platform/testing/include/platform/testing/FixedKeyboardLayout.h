@@ -12,4 +12,13 @@ public:
     static std::shared_ptr<const KeyboardLayout> us() { return KeyboardLayout::builtInUS(); }
 };
 
+// Installs a keyboard layout for the scope, then goes back to the process default.
+class ScopedKeyboardLayout {
+public:
+    explicit ScopedKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout) { KeyboardLayout::setCurrent(std::move(layout)); }
+    ~ScopedKeyboardLayout() { KeyboardLayout::setCurrent(nullptr); }
+    ScopedKeyboardLayout(const ScopedKeyboardLayout&) = delete;
+    ScopedKeyboardLayout& operator=(const ScopedKeyboardLayout&) = delete;
+};
+
 }  // namespace platform::testing

@@ -1,0 +1,206 @@
+#include <tappelin/KeyboardCharacterResolver.h>
+#include <tappelin/SiriRemoteTappelinPanel.h>
+#include <tappelin/TappelinHostingView.h>
+#include <tappelin/TappelinNotifications.h>
+#include <tappelin/TappelinView.h>
+#include <tappelin/testing/FakeTappelinModel.h>
+
+#include <mirelunestorage/StorageKeys.h>
+
+#include <platform/KeyboardLayout.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/OverlayWindow.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <base/NotificationCenter.h>
+
+#include <QApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
+#include <X11/XKBlib.h>
+
+namespace {
+
+using mirelunestorage::StorageKeys;
+using platform::testing::eventually;
+using platform::testing::runCommand;
+using tappelin::KeyItem;
+using tappelin::testing::FakeTappelinModel;
+namespace Resolver = tappelin::KeyboardCharacterResolver;
+
+bool settles(const std::function<bool()>& condition) {
+    return eventually([&] {
+        QApplication::processEvents();
+        return condition();
+    });
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+}
+
+class X11Session : public ::testing::Test {
+protected:
+    X11Session() { platform::ui::testing::ensureWidgetApplication(); }
+    ~X11Session() override { platform::KeyboardLayout::setCurrent(nullptr); }
+
+    platform::testing::PrivateXServer server{"1920x1080x24", true};
+    platform::testing::ScopedEnvironment qpa{"QT_QPA_PLATFORM", "xcb"};
+};
+
+class KeyboardLayoutOnX11IntegrationTest : public X11Session {};
+
+TEST_F(KeyboardLayoutOnX11IntegrationTest, TheNextCallAnswersForTheServersNewLayoutAndGroup) {
+    platform::KeyboardLayout::setCurrent(nullptr);
+    const Resolver::ModifierState none{false, false, false, false};
+    EXPECT_EQ(Resolver::displayCharacter(16, none), "y");
+    ASSERT_EQ(runCommand("setxkbmap -layout de").exitStatus, 0);
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(Resolver::displayCharacter(16, {false, true, false, false}), "←");
+    ASSERT_EQ(runCommand("setxkbmap -layout fr").exitStatus, 0);
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(12, none) == "a"; }, std::chrono::milliseconds(500)));
+
+    ASSERT_EQ(runCommand("setxkbmap -layout us,de").exitStatus, 0);
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, std::chrono::milliseconds(500)));
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    XkbLockGroup(display, XkbUseCoreKbd, 1);
+    XSync(display, False);
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, std::chrono::milliseconds(500)));
+    XkbLockGroup(display, XkbUseCoreKbd, 0);
+    XSync(display, False);
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, std::chrono::milliseconds(500)));
+    XCloseDisplay(display);
+}
+
+// The keyboard panel as the program builds it, over an xterm that holds the focus.
+class SiriRemoteTappelinPanelIntegrationTest : public X11Session {
+protected:
+    SiriRemoteTappelinPanelIntegrationTest() {
+        StorageKeys.keyboardX.reset();
+        StorageKeys.keyboardY.reset();
+        xterm.start("xterm", {"-geometry", "80x24+40+40"});
+        EXPECT_TRUE(xterm.waitForStarted());
+        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(eventually([&] {
+            runCommand("xdotool windowactivate --sync " + xtermWindow());
+            return focus() == xtermWindow();
+        }, std::chrono::seconds(15)));
+        token_ = base::NotificationCenter::defaultCenter().addObserver(tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
+                                                                      [this](const base::Notification&) { ++posts; });
+        hosting->setOnScrollWheel([this](double delta) { scrolls.push_back(delta); });
+        panel = std::make_unique<tappelin::SiriRemoteTappelinPanel>(window, hosting);
+        window.setFrame({{300, 300}, {715, 294}});
+        window.orderFrontRegardless();
+        EXPECT_TRUE(settles([&] { return view->isVisible() && geometry().find("715x294+300+486") != std::string::npos; })) << geometry();
+    }
+    ~SiriRemoteTappelinPanelIntegrationTest() override {
+        base::NotificationCenter::defaultCenter().removeObserver(token_);
+        panel.reset();
+        xterm.kill();
+        xterm.waitForFinished();
+    }
+
+    std::string windowID() const { return std::to_string(window.winId()); }
+    std::string geometry() const { return runCommand("xwininfo -id " + windowID()).output; }
+    // The xterm's visible top-level window, the one that takes the focus.
+    std::string xtermWindow() const {
+        return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);
+    }
+    static std::string focus() { return trimmed(runCommand("xdotool getwindowfocus").output); }
+    // A point of the view in global coordinates.
+    static std::string at(QWidget& widget, QPointF point) {
+        const QPoint global = widget.mapToGlobal(point.toPoint());
+        return std::to_string(global.x()) + " " + std::to_string(global.y());
+    }
+
+    QProcess xterm;
+    FakeTappelinModel model;
+    tappelin::TappelinView* view = new tappelin::TappelinView(model, false, 1);
+    tappelin::TappelinHostingView* hosting = new tappelin::TappelinHostingView(view);
+    platform::ui::OverlayWindow window;
+    std::unique_ptr<tappelin::SiriRemoteTappelinPanel> panel;
+    int posts = 0;
+    std::vector<double> scrolls;
+    base::NotificationCenter::Token token_;
+};
+
+TEST_F(SiriRemoteTappelinPanelIntegrationTest, AnOverrideRedirectPanelThatNeverTakesTheFocusAndStaysAbove) {
+    EXPECT_NE(runCommand("xwininfo -all -id " + windowID()).output.find("Override Redirect State: yes"), std::string::npos);
+    EXPECT_NE(runCommand("xprop -id " + windowID() + " WM_HINTS").output.find("accepts input or input focus: False"), std::string::npos)
+        << runCommand("xprop -id " + windowID() + " WM_HINTS").output;
+    runCommand("xdotool windowactivate --sync " + xtermWindow());
+    // xwininfo lists the root's children from the top of the stack down.
+    EXPECT_TRUE(settles([&] {
+        const std::string tree = runCommand("xwininfo -root -children").output;
+        std::smatch topmost;
+        return std::regex_search(tree, topmost, std::regex("children:\\s+(0x[0-9a-f]+) ")) &&
+               std::stoul(topmost[1], nullptr, 16) == window.winId();
+    })) << runCommand("xwininfo -root -children").output;
+}
+
+TEST_F(SiriRemoteTappelinPanelIntegrationTest, AClickOnAKeyPressesItAndLeavesTheFocusWithTheXterm) {
+    const std::string before = focus();
+    const auto frame = view->capFrame(KeyItem("A", 0, 1));
+    ASSERT_TRUE(frame);
+    runCommand("xdotool mousemove " + at(*view, frame->center()) + " click 1");
+    EXPECT_TRUE(settles([&] { return model.pressedKeys().size() == 1; }));
+    ASSERT_EQ(model.pressedKeys().size(), 1u);
+    EXPECT_EQ(model.pressedKeys()[0], KeyItem("A", 0, 1));
+    EXPECT_EQ(focus(), before);
+    // The pointer over "A" highlights it through the model.
+    EXPECT_EQ(model.highlightedKey(), KeyItem("A", 0, 1));
+}
+
+TEST_F(SiriRemoteTappelinPanelIntegrationTest, ADragOfTheBackgroundMovesThePanelAndStoresEachOrigin) {
+    const QPointF background = view->keyboardFrame().topLeft() + QPointF(3, 100);  // the padding left of the rows
+    const int postsBefore = posts;
+    std::vector<int> storedWhileDragging;
+    const auto token = base::NotificationCenter::defaultCenter().addObserver(
+        tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
+        [&](const base::Notification&) { storedWhileDragging.push_back(int(StorageKeys.keyboardX.read().value_or(-1))); });
+    // The drag runs while the panel serves its events, as a user's hand would.
+    QProcess hand;
+    hand.start("sh", {"-c", QString::fromStdString("xdotool mousemove " + at(*view, background) +
+                                                   " mousedown 1 sleep 0.2 mousemove_relative 10 0 sleep 0.2 mousemove_relative 10 0"
+                                                   " sleep 0.2 mousemove_relative 10 0 sleep 0.2 mouseup 1")});
+    EXPECT_TRUE(settles([&] { return hand.state() == QProcess::NotRunning; }));
+    settles([&] { return false; });
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(StorageKeys.keyboardX.read(), 330);
+    EXPECT_EQ(StorageKeys.keyboardY.read(), 300);
+    EXPECT_GE(posts - postsBefore, 4);  // each change, and the end
+    ASSERT_FALSE(storedWhileDragging.empty());
+    EXPECT_EQ(storedWhileDragging.back(), 330);
+    EXPECT_TRUE(model.pressedKeys().empty());
+}
+
+TEST_F(SiriRemoteTappelinPanelIntegrationTest, AMoveByAnotherClientIsStoredInOverlayCoordinatesUntilThePanelIsGone) {
+    const int before = posts;
+    runCommand("xdotool windowmove " + windowID() + " 400 100");
+    EXPECT_TRUE(settles([&] { return StorageKeys.keyboardX.read() == 400; }));
+    EXPECT_EQ(StorageKeys.keyboardY.read(), 1080 - 100 - 294);
+    EXPECT_EQ(posts, before + 1);
+    panel.reset();
+    runCommand("xdotool windowmove " + windowID() + " 500 100");
+    settles([&] { return window.frame().origin.x == 500; });
+    EXPECT_EQ(posts, before + 1);
+    EXPECT_EQ(StorageKeys.keyboardX.read(), 400);
+}
+
+TEST_F(SiriRemoteTappelinPanelIntegrationTest, AWheelClickIsOneScrollUp) {
+    runCommand("xdotool mousemove " + at(*view, view->keyboardFrame().center()) + " click 4");
+    EXPECT_TRUE(settles([&] { return !scrolls.empty(); }));
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_GT(scrolls[0], 0);
+}
+
+}  // namespace

@@ -116,11 +116,17 @@ std::string SiriRemoteView::statusText() const {
     return base::uppercased(isConnected ? connected : disconnected);
 }
 
-QColor SiriRemoteView::statusColor() const { return isConnected ? platform::ui::Paint::green() : remotecolors::secondary(); }
+QColor SiriRemoteView::statusColor(platform::ui::ColorScheme scheme) const {
+    return isConnected ? remotecolors::statusGreen(scheme) : remotecolors::secondary(scheme);
+}
 
-QColor SiriRemoteView::statusFill() const { return remotecolors::withOpacity(statusColor(), isConnected ? 0.12 : 0.08); }
+QColor SiriRemoteView::statusFill(platform::ui::ColorScheme scheme) const {
+    return remotecolors::withOpacity(statusColor(scheme), isConnected ? 0.12 : 0.08);
+}
 
-QColor SiriRemoteView::statusOutline() const { return remotecolors::withOpacity(statusColor(), isConnected ? 0.3 : 0.15); }
+QColor SiriRemoteView::statusOutline(platform::ui::ColorScheme scheme) const {
+    return remotecolors::withOpacity(statusColor(scheme), isConnected ? 0.3 : 0.15);
+}
 
 std::optional<QRectF> SiriRemoteView::statusTagFrame() const {
     if (!showStatusTag) return std::nullopt;

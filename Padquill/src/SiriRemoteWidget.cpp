@@ -128,11 +128,12 @@ void SiriRemoteWidget::paintEvent(QPaintEvent*) {
 void SiriRemoteWidget::paintStatusTag(QPainter& painter) {
     const auto frame = view_.statusTagFrame();
     if (!frame) return;
+    const auto scheme = palette().color(QPalette::Window).lightness() < 128 ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light;
     const QPainterPath capsule = platform::ui::Paint::capsule(*frame);
-    painter.fillPath(capsule, view_.statusFill());
-    platform::ui::Paint::strokeCentred(painter, capsule, view_.statusOutline(), 1);
+    painter.fillPath(capsule, view_.statusFill(scheme));
+    platform::ui::Paint::strokeCentred(painter, capsule, view_.statusOutline(scheme), 1);
     painter.setFont(platform::ui::qFont(platform::ui::FontSpec::system(10, platform::ui::boldWeight)));
-    painter.setPen(view_.statusColor());
+    painter.setPen(view_.statusColor(scheme));
     painter.drawText(*frame, Qt::AlignCenter, QString::fromStdString(view_.statusText()));
 }
 

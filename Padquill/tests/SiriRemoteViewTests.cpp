@@ -103,14 +103,15 @@ TEST(SiriRemoteStatusTest, TagTextAndColoursFollowTheConnection) {
     SiriRemoteView view;
     EXPECT_EQ(view.statusText(), "NOT CONNECTED");
     EXPECT_EQ(view.shellOpacity(), 0.8);
-    EXPECT_NEAR(view.statusFill().alphaF(), 0.08, 0.01);
-    EXPECT_NEAR(view.statusOutline().alphaF(), 0.15, 0.01);
+    const auto dark = platform::ui::ColorScheme::dark;
+    EXPECT_NEAR(view.statusFill(dark).alphaF(), 0.08, 0.01);
+    EXPECT_NEAR(view.statusOutline(dark).alphaF(), 0.15, 0.01);
     view.isConnected = true;
     EXPECT_EQ(view.statusText(), "CONNECTED");
-    EXPECT_EQ(view.statusColor(), platform::ui::Paint::green());
+    EXPECT_EQ(view.statusColor(dark), platform::ui::Paint::green());
     EXPECT_EQ(view.shellOpacity(), 1.0);
-    EXPECT_NEAR(view.statusFill().alphaF(), 0.12, 0.01);
-    EXPECT_NEAR(view.statusOutline().alphaF(), 0.3, 0.01);
+    EXPECT_NEAR(view.statusFill(dark).alphaF(), 0.12, 0.01);
+    EXPECT_NEAR(view.statusOutline(dark).alphaF(), 0.3, 0.01);
 }
 
 }  // namespace

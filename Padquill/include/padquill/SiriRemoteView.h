@@ -3,6 +3,8 @@
 #include <keelbase/remote/RemoteCommand.h>
 #include <keelbase/remote/SiriRemoteTouchPoint.h>
 
+#include <platform/ui/Appearance.h>
+
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
@@ -76,11 +78,12 @@ struct SiriRemoteView {
     // The shell's opacity, which also dims the microphone button.
     double shellOpacity() const { return isConnected ? 1.0 : 0.8; }
 
-    // The status tag: its text in capitals, colours, and frame in the picture (none without the tag).
+    // The status tag: its text in capitals, colours on the host's appearance, and frame in the
+    // picture (none without the tag).
     std::string statusText() const;
-    QColor statusColor() const;
-    QColor statusFill() const;
-    QColor statusOutline() const;
+    QColor statusColor(platform::ui::ColorScheme scheme) const;
+    QColor statusFill(platform::ui::ColorScheme scheme) const;
+    QColor statusOutline(platform::ui::ColorScheme scheme) const;
     std::optional<QRectF> statusTagFrame() const;
     // The shell's top-left corner in the picture.
     QPointF shellOrigin() const;

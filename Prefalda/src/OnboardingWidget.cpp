@@ -46,7 +46,7 @@ QPushButton* footerButton(const char* key, bool prominent) {
     if (prominent)
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 4px 16px; }"
                                              "QPushButton:disabled { background: %2; color: %3; }")
-                                  .arg(permissioncolors::accent().name(), QColor(128, 128, 134).name(), QColor(240, 240, 242).name()));
+                                  .arg(permissioncolors::accent().name(), QColor(108, 108, 112).name(), QColor(255, 255, 255).name()));
     return button;
 }
 
@@ -152,7 +152,9 @@ QWidget* OnboardingWidget::makeWelcomeStep() {
     };
     permissions_ = new PermissionsOverviewWidget;
     section("Onboarding.StepPermissionsTitle")->addWidget(permissions_);
-    remoteSlot_ = section("Onboarding.StepPairSiriRemoteTitle");
+    remoteSlot_ = new QVBoxLayout;
+    remoteSlot_->setContentsMargins(0, 0, 0, 0);
+    section("Onboarding.StepPairSiriRemoteTitle")->addLayout(remoteSlot_);
     return step;
 }
 

@@ -102,7 +102,11 @@ private:
 
 PermissionRowWidget::PermissionRowWidget(PermissionRowView view, QWidget* parent)
     : QWidget(parent), view_(std::move(view)), trailingPresence_(1, [this](const double& presence) {
-          if (trailingFade_) trailingFade_->setOpacity(std::min(presence, 1.0));
+          if (trailingFade_) {
+              // Off once settled, so the resting look is drawn directly.
+              trailingFade_->setOpacity(std::min(presence, 1.0));
+              trailingFade_->setEnabled(presence < 1);
+          }
           if (badge_) badge_->update();
       }) {
     build();
@@ -120,6 +124,7 @@ void PermissionRowWidget::build() {
     body_->setWordWrap(true);
     trailing_ = new QWidget(this);
     trailingFade_ = new QGraphicsOpacityEffect(trailing_);
+    trailingFade_->setEnabled(false);
     trailing_->setGraphicsEffect(trailingFade_);
     badge_ = new Badge(*this);
     badge_->setParent(trailing_);

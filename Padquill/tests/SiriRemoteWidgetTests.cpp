@@ -19,9 +19,14 @@ using keelbase::RemoteCommand;
 using padquill::testing::WindowNotificationRecorder;
 using platform::Duration;
 
+// The application exists before the widget under test does.
+struct WidgetApplicationFirst {
+    WidgetApplicationFirst() { platform::ui::testing::ensureWidgetApplication(); }
+};
+
 class SiriRemoteWidgetUiTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::ui::testing::ensureWidgetApplication(); }
+    WidgetApplicationFirst application;
 
     void move(QPointF at) {
         QMouseEvent event(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -98,6 +98,16 @@ TEST_F(OnboardingWidgetUiTest, FrameFollowsTheStepAndTheGate) {
     EXPECT_EQ(widget.permissions()->titleLabel()->text().toStdString(),
               "Mirelune needs three permissions to turn your remote into a controller and a voice front end.");
 
+    // The request rebuilds the rows from inside the button's own callback.
+    services.microphone->setAuthorization(MicrophoneAuthorization::denied);
+    model.script([](auto& values) { values.microphonePermissionStatus = PermissionStatus::denied; });
+    scheduler.advance(Duration(1));
+    widget.permissions()->rows().at(1)->grantButton()->click();
+    ASSERT_TRUE(settles([&] { return view->errorMessage().has_value(); }));
+    EXPECT_TRUE(widget.errorBanner()->isVisible());
+    EXPECT_TRUE(widget.permissions()->rows().at(1)->settingsButton()->isVisible());
+    model.script([](auto& values) { values.microphonePermissionStatus = PermissionStatus::granted; });
+
     services.accessibility->trusted = true;
     scheduler.advance(Duration(1));
     EXPECT_TRUE(widget.continueButton()->isEnabled());

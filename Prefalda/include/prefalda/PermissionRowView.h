@@ -49,11 +49,13 @@ struct PermissionRowView {
     bool isGrantButtonEnabled() const { return !state.isRequesting; }
     std::string settingsButtonLabel() const;
 
+    // Each calls a copy: the owner usually rebuilds the rows, and with them this view, from
+    // inside its callback.
     void primaryAction() const {
-        if (onPrimaryAction) onPrimaryAction();
+        if (auto action = onPrimaryAction) action();
     }
     void secondaryAction() const {
-        if (onSecondaryAction) onSecondaryAction();
+        if (auto action = onSecondaryAction) action();
     }
 };
 

@@ -194,7 +194,8 @@ void listeningGlow(QPainter& painter, const QRectF& shell, double startRadians, 
         glow.setCompositionMode(QPainter::CompositionMode_SourceIn);
         // Qt's conical gradient runs anticlockwise from its angle; the stops run backwards so the
         // colours follow each other clockwise.
-        QConicalGradient colours(rect.center(), -startRadians * 180 / std::numbers::pi);
+        // Taken round the circle first: the angle since the epoch is too large for the gradient's float.
+        QConicalGradient colours(rect.center(), -std::fmod(startRadians, 2 * std::numbers::pi) * 180 / std::numbers::pi);
         const QColor ring[] = {red(), orange(), yellow(), green(), blue(), remotecolors::purple(), red()};
         for (int i = 0; i < 7; ++i) colours.setColorAt(1.0 - i / 6.0, ring[i]);
         glow.fillRect(rect.adjusted(-margin, -margin, margin, margin), colours);

@@ -113,10 +113,12 @@ TEST_F(PermissionSectionTest, MicrophoneRequestIsSingleFlightAndRefreshesOnce) {
         const int asked = services.microphone->accessRequestCount();
         model.script([&](auto& values) { values.microphonePermissionStatus = c.stored; });
         model.clearCalls();
+        services.microphone->holdAccessAnswers(true);
         view->handlePermissionAction(PermissionKind::microphone, false);
         view->handlePermissionAction(PermissionKind::microphone, false);
         EXPECT_TRUE(view->isRequestingMicrophone());
         EXPECT_TRUE(view->permissionRowStates()[1].isRequesting);
+        services.microphone->holdAccessAnswers(false);
         ASSERT_TRUE(settles([&] { return !view->isRequestingMicrophone(); }));
         EXPECT_EQ(services.microphone->accessRequestCount() - asked, 1);
         EXPECT_EQ(view->microphoneStatus(), c.shown);

@@ -59,8 +59,7 @@ void TappelinView::applyColorScheme() {
         setPalette(QPalette());  // sets no role: the window's own palette applies
         return;
     }
-    setPalette(*scheme == platform::ui::ColorScheme::light ? platform::ui::FormwellStyle::lightPalette()
-                                                            : platform::ui::FormwellStyle::darkPalette());
+    setPalette(platform::ui::FormwellStyle::palette(*scheme));
 }
 
 std::optional<QRectF> TappelinView::capFrame(const KeyItem& key) {

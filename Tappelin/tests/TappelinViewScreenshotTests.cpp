@@ -101,7 +101,7 @@ TEST_F(TappelinViewScreenshotIntegrationTest, TheOptionLayerOfTheServersGermanLa
 TEST_F(TappelinViewScreenshotIntegrationTest, ThePreviewAtHalfScale) {
     for (const char* theme : {"dark", "light"}) {
         QWidget page;
-        page.setPalette(std::string(theme) == "dark" ? platform::ui::FormwellStyle::darkPalette() : platform::ui::FormwellStyle::lightPalette());
+        page.setPalette(platform::ui::FormwellStyle::palette(std::string(theme) == "dark" ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light));
         page.setAutoFillBackground(true);
         auto* view = new tappelin::TappelinView(model, true, 0.5, &page);
         page.resize(357, 147);

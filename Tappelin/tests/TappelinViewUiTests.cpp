@@ -84,17 +84,17 @@ TEST_F(TappelinViewUiTest, HoverHighlightsThroughTheModelAndThePreviewThroughIts
 
 TEST_F(TappelinViewUiTest, ARequestedSchemeSetsThePanelsPalette) {
     QWidget host;
-    host.setPalette(platform::ui::FormwellStyle::darkPalette());
+    host.setPalette(platform::ui::FormwellStyle::palette(platform::ui::ColorScheme::dark));
     auto* view = new TappelinView(model, false, 1, &host);
     EXPECT_TRUE(view->isDarkModeActive());
     StorageKeys.keyboardTheme.write("light");
     base::NotificationCenter::defaultCenter().post(tappelin::TappelinNotifications::themeChanged);
     EXPECT_FALSE(view->isDarkModeActive());
-    EXPECT_EQ(view->palette().color(QPalette::Window), platform::ui::FormwellStyle::lightPalette().color(QPalette::Window));
+    EXPECT_EQ(view->palette().color(QPalette::Window), platform::ui::FormwellStyle::palette(platform::ui::ColorScheme::light).color(QPalette::Window));
     StorageKeys.keyboardTheme.write("system");
     base::NotificationCenter::defaultCenter().post(tappelin::TappelinNotifications::themeChanged);
     EXPECT_TRUE(view->isDarkModeActive());
-    EXPECT_EQ(view->palette().color(QPalette::Window), platform::ui::FormwellStyle::darkPalette().color(QPalette::Window));
+    EXPECT_EQ(view->palette().color(QPalette::Window), platform::ui::FormwellStyle::palette(platform::ui::ColorScheme::dark).color(QPalette::Window));
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// Whether the user lets this program recognise speech, by the system's raw values. A backend may
+// answer a value outside the four.
+enum class SpeechRecognizerAuthorizationStatus : int { notDetermined = 0, denied = 1, restricted = 2, authorized = 3 };
+
 // The system's speech recogniser for one locale.
 class SystemSpeechRecognizer {
 public:
@@ -31,6 +35,10 @@ public:
     // The installed backend's recogniser for a locale identifier ("en_US"); none when the
     // backend cannot recognise that locale.
     static std::shared_ptr<SystemSpeechRecognizer> make(const std::string& localeIdentifier);
+
+    // The installed backend's authorisation, and its request: the handler may run on any thread.
+    static SpeechRecognizerAuthorizationStatus authorizationStatus();
+    static void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler);
 };
 
 // Makes recognisers: pocketsphinx with its US English model unless a test installed another.
@@ -38,6 +46,9 @@ class SystemSpeechRecognizerBackend {
 public:
     virtual ~SystemSpeechRecognizerBackend() = default;
     virtual std::shared_ptr<SystemSpeechRecognizer> recognizer(const std::string& localeIdentifier) const = 0;
+    virtual SpeechRecognizerAuthorizationStatus authorizationStatus() const = 0;
+    // Asks the user if need be; `handler` gets the answer on a thread of the backend's choosing.
+    virtual void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const = 0;
 
     // English locales only; the model under `modelDirectory` (pocketsphinx's own en-us model
     // by default). Recognises 16 kHz mono 16-bit WAV files on a worker thread.

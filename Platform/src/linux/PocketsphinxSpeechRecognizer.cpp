@@ -130,6 +130,14 @@ public:
         if (!isEnglish(localeIdentifier)) return nullptr;
         return std::make_shared<PocketsphinxRecognizer>(model_);
     }
+    // Linux asks no one whether a program may recognise speech; a missing model is reported by
+    // the recogniser's availability instead.
+    SpeechRecognizerAuthorizationStatus authorizationStatus() const override {
+        return SpeechRecognizerAuthorizationStatus::authorized;
+    }
+    void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const override {
+        handler(SpeechRecognizerAuthorizationStatus::authorized);
+    }
 
 private:
     std::filesystem::path model_;
@@ -152,6 +160,14 @@ void SystemSpeechRecognizerBackend::setCurrent(std::shared_ptr<const SystemSpeec
 
 std::shared_ptr<SystemSpeechRecognizer> SystemSpeechRecognizer::make(const std::string& localeIdentifier) {
     return SystemSpeechRecognizerBackend::current().recognizer(localeIdentifier);
+}
+
+SpeechRecognizerAuthorizationStatus SystemSpeechRecognizer::authorizationStatus() {
+    return SystemSpeechRecognizerBackend::current().authorizationStatus();
+}
+
+void SystemSpeechRecognizer::requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) {
+    SystemSpeechRecognizerBackend::current().requestAuthorization(std::move(handler));
 }
 
 }  // namespace platform

@@ -32,6 +32,45 @@ std::shared_ptr<SystemSpeechRecognizer> ScriptedSpeechRecognizer::recognizer(con
     return std::make_shared<Recognizer>(*this, found->second);
 }
 
+SpeechRecognizerAuthorizationStatus ScriptedSpeechRecognizer::authorizationStatus() const {
+    std::lock_guard lock(mutex_);
+    return authorization_;
+}
+
+void ScriptedSpeechRecognizer::requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const {
+    std::lock_guard lock(mutex_);
+    ++authorizationRequests_;
+    const auto answer = answer_.value_or(authorization_);
+    authorization_ = answer;
+    answering_.emplace_back([handler = std::move(handler), answer] { handler(answer); });
+}
+
+void ScriptedSpeechRecognizer::setAuthorization(SpeechRecognizerAuthorizationStatus status) {
+    std::lock_guard lock(mutex_);
+    authorization_ = status;
+}
+
+void ScriptedSpeechRecognizer::answerAuthorizationRequests(SpeechRecognizerAuthorizationStatus answer) {
+    std::lock_guard lock(mutex_);
+    answer_ = answer;
+}
+
+int ScriptedSpeechRecognizer::authorizationRequestCount() const {
+    std::lock_guard lock(mutex_);
+    return authorizationRequests_;
+}
+
+void ScriptedSpeechRecognizer::joinAnswers() const {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        threads.swap(answering_);
+    }
+    for (auto& thread : threads) thread.join();
+}
+
+ScriptedSpeechRecognizer::~ScriptedSpeechRecognizer() { joinAnswers(); }
+
 void ScriptedSpeechRecognizer::received(const std::filesystem::path& file) const {
     std::lock_guard lock(mutex_);
     const auto copy = folder_ / ("received-" + std::to_string(copies_.size()) + file.extension().string());

@@ -58,8 +58,9 @@ MicrophoneAuthorization SimulatedMicrophoneSource::authorizationStatus() const {
 }
 
 bool SimulatedMicrophoneSource::requestAccess() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     ++accessRequestCount_;
+    answerReleased_.wait(lock, [this] { return !holdsAnswers_; });
     authorization_ = grantsAccess_ ? MicrophoneAuthorization::authorized : MicrophoneAuthorization::denied;
     return grantsAccess_;
 }
@@ -85,6 +86,14 @@ void SimulatedMicrophoneSource::setDevices(std::vector<MicrophoneDevice> devices
 void SimulatedMicrophoneSource::setAuthorization(MicrophoneAuthorization status) {
     std::lock_guard lock(mutex_);
     authorization_ = status;
+}
+
+void SimulatedMicrophoneSource::holdAccessAnswers(bool holds) {
+    {
+        std::lock_guard lock(mutex_);
+        holdsAnswers_ = holds;
+    }
+    answerReleased_.notify_all();
 }
 
 void SimulatedMicrophoneSource::answerAccessRequests(bool granted) {

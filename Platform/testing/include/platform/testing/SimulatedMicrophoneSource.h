@@ -2,6 +2,7 @@
 
 #include <platform/MicrophoneSource.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -22,6 +23,8 @@ public:
     void setAuthorization(MicrophoneAuthorization status);
     // How later access requests are answered (granted at first); the answer becomes the status.
     void answerAccessRequests(bool granted);
+    // While held, access requests wait for the answer, as they do while the user decides.
+    void holdAccessAnswers(bool holds);
     // Later starts throw base::Error with `message`; none lets them succeed again.
     void failStarts(std::optional<std::string> message);
 
@@ -53,6 +56,8 @@ private:
     std::vector<std::string> startedUIDs_;
     mutable int deviceListCount_ = 0;
     int accessRequestCount_ = 0;
+    bool holdsAnswers_ = false;
+    std::condition_variable answerReleased_;
 };
 
 }  // namespace platform::testing

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <platform/ui/Appearance.h>
+
+#include <optional>
+
 class QPalette;
 class QWidget;
 
 namespace platform::ui {
 
-// The look of the settings window: the dark palette its controls are drawn for, and the light
-// one for views that follow a light scheme.
+// The look of the settings window: the palettes its controls are drawn for.
 namespace FormwellStyle {
 
-QPalette darkPalette();
-QPalette lightPalette();
 void configureMainWindow(QWidget& window);
+
+// The palette of one appearance; every text colour keeps 4.5:1 against its background.
+QPalette palette(ColorScheme scheme);
+// Gives the window the scheme's palette, or the application's (the system's) for none.
+void applyColorScheme(QWidget& window, std::optional<ColorScheme> scheme);
 
 }  // namespace FormwellStyle
 

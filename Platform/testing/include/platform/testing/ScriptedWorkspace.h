@@ -1,0 +1,28 @@
+#pragma once
+
+#include <platform/Workspace.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// Records what the program asks of the desktop; addresses open as `opens` says.
+class ScriptedWorkspace final : public Workspace {
+public:
+    bool opens = true;
+    ActivationPolicy policy = ActivationPolicy::regular;
+
+    bool open(const std::string& url) override {
+        openedURLs.push_back(url);
+        return opens;
+    }
+    void activateIgnoringOtherApps() override { ++activationCount; }
+    ActivationPolicy activationPolicy() const override { return policy; }
+    void setActivationPolicy(ActivationPolicy newPolicy) override { policy = newPolicy; }
+
+    std::vector<std::string> openedURLs;
+    int activationCount = 0;
+};
+
+}  // namespace platform::testing

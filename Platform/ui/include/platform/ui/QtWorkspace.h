@@ -1,0 +1,26 @@
+#pragma once
+
+#include <platform/Workspace.h>
+
+namespace platform::ui {
+
+// The desktop through Qt: addresses open with the desktop's handlers; activation raises and
+// activates the program's active window, else its first shown window; the accessory policy puts
+// _NET_WM_STATE_SKIP_TASKBAR on the program's shown top-level windows (under X11). Main thread.
+class QtWorkspace final : public Workspace {
+public:
+    bool open(const std::string& url) override;
+    void activateIgnoringOtherApps() override;
+    ActivationPolicy activationPolicy() const override { return policy_; }
+    void setActivationPolicy(ActivationPolicy policy) override;
+
+private:
+    ActivationPolicy policy_ = ActivationPolicy::regular;
+};
+
+// The program's workspace: a QtWorkspace unless a test installed another.
+Workspace& workspace();
+// Installs `workspace` (null: the QtWorkspace again); the caller keeps it alive.
+void setWorkspace(Workspace* workspace);
+
+}  // namespace platform::ui

@@ -1,0 +1,81 @@
+#include <platform/ui/QtWorkspace.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::ui {
+
+namespace {
+
+Workspace* installedWorkspace = nullptr;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// The window manager keeps _NET_WM_STATE of mapped windows; a change is asked of it.
+void setSkipsTaskbar(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, bool skips) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = internAtom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = skips ? 1 : 0;  // add or remove
+    message.data.data32[1] = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    message.data.data32[3] = 1;  // from an application
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+QWidget* frontWindow() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible())
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->windowHandle() == window) return widget;
+    return nullptr;
+}
+
+}  // namespace
+
+bool QtWorkspace::open(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void QtWorkspace::activateIgnoringOtherApps() {
+    if (QWidget* window = frontWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void QtWorkspace::setActivationPolicy(ActivationPolicy policy) {
+    policy_ = policy;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11) return;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible()) setSkipsTaskbar(connection, root, xcb_window_t(window->winId()), policy != ActivationPolicy::regular);
+    xcb_flush(connection);
+}
+
+Workspace& workspace() {
+    static QtWorkspace* qtWorkspace = new QtWorkspace;
+    return installedWorkspace ? *installedWorkspace : *qtWorkspace;
+}
+
+void setWorkspace(Workspace* workspace) { installedWorkspace = workspace; }
+
+}  // namespace platform::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+
+#include <QPointF>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace platform::ui::testing {
+
+// A private X server with openbox for the widget application of the test process, which it
+// makes on the xcb platform: start it before anything makes the application. Windows are
+// driven with xdotool, as a person would.
+class X11TestDisplay {
+public:
+    explicit X11TestDisplay(const std::vector<std::string>& serverArguments = {});
+
+    // Runs the event loop until `condition` holds; whether it did.
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Waits until the window is mapped and placed.
+    static bool shown(QWidget& window);
+    static void pointAt(QWidget& widget, QPointF local);
+    static void click(QWidget& widget, QPointF local);
+    // xdotool's active window, as a window id in decimal.
+    static std::string activeWindow();
+
+private:
+    std::unique_ptr<platform::testing::PrivateXServer> server_;
+    std::unique_ptr<platform::testing::ScopedEnvironment> platform_;
+};
+
+}  // namespace platform::ui::testing

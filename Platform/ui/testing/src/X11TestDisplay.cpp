@@ -1,0 +1,59 @@
+#include <platform/ui/testing/X11TestDisplay.h>
+
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cctype>
+#include <stdexcept>
+
+namespace platform::ui::testing {
+
+using platform::testing::runCommand;
+
+X11TestDisplay::X11TestDisplay(const std::vector<std::string>& serverArguments)
+    : server_(std::make_unique<platform::testing::PrivateXServer>("1280x800x24", true, serverArguments)) {
+    // Once it framed a window, the window manager takes every map request.
+    server_->openWindow(1200, 700, 20, 20);
+    platform_ = std::make_unique<platform::testing::ScopedEnvironment>("QT_QPA_PLATFORM", "xcb");
+    ensureWidgetApplication();
+    if (QGuiApplication::platformName() != "xcb") throw std::logic_error("the widget application was made before the X display");
+}
+
+bool X11TestDisplay::settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    return platform::testing::eventually(
+        [&] {
+            QApplication::processEvents();
+            return condition();
+        },
+        timeout);
+}
+
+bool X11TestDisplay::shown(QWidget& window) {
+    const bool viewable = settles([&] {
+        return runCommand("xwininfo -id " + std::to_string(window.winId())).output.find("IsViewable") != std::string::npos;
+    });
+    // The window manager's placement arrives as a configure event after the map.
+    settles([] { return false; }, std::chrono::milliseconds(300));
+    return viewable;
+}
+
+void X11TestDisplay::pointAt(QWidget& widget, QPointF local) {
+    const QPoint global = widget.mapToGlobal(local.toPoint());
+    runCommand("xdotool mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
+}
+
+void X11TestDisplay::click(QWidget& widget, QPointF local) {
+    pointAt(widget, local);
+    settles([] { return false; }, std::chrono::milliseconds(50));
+    runCommand("xdotool click 1");
+}
+
+std::string X11TestDisplay::activeWindow() {
+    std::string id = runCommand("xdotool getactivewindow").output;
+    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+    return id;
+}
+
+}  // namespace platform::ui::testing

@@ -1,0 +1,36 @@
+#include <prefalda/PermissionServices.h>
+
+#include <prefalda/PermissionGuidancePanel.h>
+
+#include <platform/Accessibility.h>
+#include <platform/MicrophoneSource.h>
+#include <platform/SyntheticInput.h>
+
+#include <QCoreApplication>
+
+namespace prefalda {
+
+namespace {
+
+std::optional<PermissionServices>& installed() {
+    static std::optional<PermissionServices> services;
+    return services;
+}
+
+PermissionServices makeSystemServices() {
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    return {platform::makeX11Accessibility(), platform::MicrophoneSource::makeDefault(), platform::makeX11SyntheticInput(),
+            std::make_shared<PermissionGuidancePanel>(PermissionGuidancePanel::Configuration{{program}})};
+}
+
+}  // namespace
+
+PermissionServices& PermissionServices::current() {
+    auto& services = installed();
+    if (!services) services = makeSystemServices();
+    return *services;
+}
+
+void PermissionServices::install(std::optional<PermissionServices> services) { installed() = std::move(services); }
+
+}  // namespace prefalda

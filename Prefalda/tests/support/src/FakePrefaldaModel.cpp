@@ -1,0 +1,121 @@
+#include <prefalda/testing/FakePrefaldaModel.h>
+
+#include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
+
+#include <base/NotificationCenter.h>
+
+namespace prefalda::testing {
+
+std::vector<std::string> FakePrefaldaModel::calls(bool writesOnly) const {
+    std::vector<std::string> members;
+    for (const auto& call : calls_)
+        if (!writesOnly || !call.isRead) members.push_back(call.member);
+    return members;
+}
+
+std::optional<keelbase::RemoteDeviceInfo> FakePrefaldaModel::connectedDevice() const { return read("connectedDevice", values_.connectedDevice); }
+bool FakePrefaldaModel::isBluetoothProfileInstalled() const { return read("isBluetoothProfileInstalled", values_.isBluetoothProfileInstalled); }
+bool FakePrefaldaModel::isAudioDriverInstalled() const { return read("isAudioDriverInstalled", values_.isAudioDriverInstalled); }
+std::string FakePrefaldaModel::overlayStyle() const { return read("overlayStyle", values_.overlayStyle); }
+
+void FakePrefaldaModel::setOverlayStyle(const std::string& style) {
+    called("setOverlayStyle");
+    values_.overlayStyle = style;
+}
+
+void FakePrefaldaModel::checkForUpdates() {
+    called("checkForUpdates");
+    base::NotificationCenter::defaultCenter().post(keelbase::UpdateNotificationName::mireluneCheckForUpdates);
+}
+
+bool FakePrefaldaModel::voiceOperationHistoryEnabled() const { return read("voiceOperationHistoryEnabled", values_.voiceOperationHistoryEnabled); }
+
+void FakePrefaldaModel::setVoiceOperationHistoryEnabled(bool enabled) {
+    called("setVoiceOperationHistoryEnabled");
+    values_.voiceOperationHistoryEnabled = enabled;
+    changes_.notify();
+}
+
+int FakePrefaldaModel::voiceOperationHistoryEntriesTotalCount() const {
+    return read("voiceOperationHistoryEntriesTotalCount", values_.voiceOperationHistoryEntriesTotalCount);
+}
+void FakePrefaldaModel::refreshVoiceOperationHistoryEntries() { called("refreshVoiceOperationHistoryEntries"); }
+
+void FakePrefaldaModel::clearAllVoiceOperationHistory() {
+    called("clearAllVoiceOperationHistory");
+    values_.voiceOperationHistoryEntriesTotalCount = 0;
+    changes_.notify();
+}
+
+bool FakePrefaldaModel::isPacketLoggerHelperInstalled() const {
+    return read("isPacketLoggerHelperInstalled", values_.isPacketLoggerHelperInstalled);
+}
+
+QCoro::Task<void> FakePrefaldaModel::install(const char* member, std::optional<std::string> failure) {
+    called(member);
+    if (failure) throw base::Error(*failure);
+    co_return;
+}
+
+QCoro::Task<void> FakePrefaldaModel::installBluetoothProfile() {
+    return install("installBluetoothProfile", values_.installBluetoothProfileFailure);
+}
+QCoro::Task<void> FakePrefaldaModel::installAudioDriver() { return install("installAudioDriver", values_.installAudioDriverFailure); }
+QCoro::Task<void> FakePrefaldaModel::installPacketLoggerHelper() {
+    return install("installPacketLoggerHelper", values_.installPacketLoggerHelperFailure);
+}
+void FakePrefaldaModel::startPacketLoggerCapture() { called("startPacketLoggerCapture"); }
+PermissionStatus FakePrefaldaModel::microphonePermissionStatus() const {
+    return read("microphonePermissionStatus", values_.microphonePermissionStatus);
+}
+
+QCoro::Task<void> FakePrefaldaModel::requestMicrophonePermission() {
+    called("requestMicrophonePermission");
+    co_return;
+}
+
+std::vector<keelbase::BluetoothRemoteDevice> FakePrefaldaModel::bluetoothDevices() const { return read("bluetoothDevices", values_.bluetoothDevices); }
+std::optional<base::UUID> FakePrefaldaModel::connectedBluetoothDeviceID() const {
+    return read("connectedBluetoothDeviceID", values_.connectedBluetoothDeviceID);
+}
+std::optional<std::string> FakePrefaldaModel::packetLoggerRemoteAddress() const {
+    return read("packetLoggerRemoteAddress", values_.packetLoggerRemoteAddress);
+}
+void FakePrefaldaModel::startBluetoothScan() { called("startBluetoothScan"); }
+void FakePrefaldaModel::stopBluetoothScan() { called("stopBluetoothScan"); }
+void FakePrefaldaModel::connectToBluetoothDevice(const keelbase::BluetoothRemoteDevice&) { called("connectToBluetoothDevice"); }
+void FakePrefaldaModel::disconnectBluetoothDevice() { called("disconnectBluetoothDevice"); }
+std::unordered_set<keelbase::RemoteCommand> FakePrefaldaModel::activePressedButtons() const {
+    return read("activePressedButtons", values_.activePressedButtons);
+}
+std::vector<keelbase::SiriRemoteTouchPoint> FakePrefaldaModel::activeTouches() const { return read("activeTouches", values_.activeTouches); }
+bool FakePrefaldaModel::isAudioCapturing() const { return read("isAudioCapturing", values_.isAudioCapturing); }
+float FakePrefaldaModel::audioPeakLevel() const { return read("audioPeakLevel", values_.audioPeakLevel); }
+std::string FakePrefaldaModel::audioStatusText() const { return read("audioStatusText", values_.audioStatusText); }
+int FakePrefaldaModel::observedTransportPayloadCount() const {
+    return read("observedTransportPayloadCount", values_.observedTransportPayloadCount);
+}
+int FakePrefaldaModel::voicePayloadCandidateCount() const { return read("voicePayloadCandidateCount", values_.voicePayloadCandidateCount); }
+int FakePrefaldaModel::decodedVoiceFrameCount() const { return read("decodedVoiceFrameCount", values_.decodedVoiceFrameCount); }
+int FakePrefaldaModel::decodedVoiceSampleCount() const { return read("decodedVoiceSampleCount", values_.decodedVoiceSampleCount); }
+int FakePrefaldaModel::queuedMicrophoneByteCount() const { return read("queuedMicrophoneByteCount", values_.queuedMicrophoneByteCount); }
+int FakePrefaldaModel::decodeFailureCount() const { return read("decodeFailureCount", values_.decodeFailureCount); }
+std::optional<std::string> FakePrefaldaModel::lastAudioErrorText() const { return read("lastAudioErrorText", values_.lastAudioErrorText); }
+std::string FakePrefaldaModel::packetLoggerStatusText() const { return read("packetLoggerStatusText", values_.packetLoggerStatusText); }
+int FakePrefaldaModel::packetLoggerParsedPacketCount() const {
+    return read("packetLoggerParsedPacketCount", values_.packetLoggerParsedPacketCount);
+}
+int FakePrefaldaModel::packetLoggerAcceptedPacketCount() const {
+    return read("packetLoggerAcceptedPacketCount", values_.packetLoggerAcceptedPacketCount);
+}
+int FakePrefaldaModel::packetLoggerAcceptedVoiceLikePacketCount() const {
+    return read("packetLoggerAcceptedVoiceLikePacketCount", values_.packetLoggerAcceptedVoiceLikePacketCount);
+}
+int FakePrefaldaModel::packetLoggerEmittedEventCount() const {
+    return read("packetLoggerEmittedEventCount", values_.packetLoggerEmittedEventCount);
+}
+std::optional<std::string> FakePrefaldaModel::packetLoggerLastAcceptedPayloadPreview() const {
+    return read("packetLoggerLastAcceptedPayloadPreview", values_.packetLoggerLastAcceptedPayloadPreview);
+}
+
+}  // namespace prefalda::testing

@@ -42,7 +42,7 @@ constexpr const char* displayName = "Mirelune Dev";
 
 enum class Kind { settings, popover, helper };
 
-struct WindowSpec {
+struct WindowShape {
     Kind kind = Kind::helper;
     const char* title = "";
     Qt::WindowFlags flags = Qt::Window;
@@ -60,16 +60,16 @@ protected:
         windows.clear();
     }
 
-    QWidget* open(const WindowSpec& spec) {
+    QWidget* open(const WindowShape& shape) {
         std::unique_ptr<QWidget> window;
-        switch (spec.kind) {
+        switch (shape.kind) {
         case Kind::settings: window = std::make_unique<mirelunesettings::SettingsWindow>(); break;
         case Kind::popover: window = std::make_unique<StatusBarPopoverWindow>(); break;
         case Kind::helper: window = std::make_unique<HelperWindow>(); break;
         }
-        window->setWindowFlags(spec.flags);
-        window->setWindowTitle(spec.title);
-        if (spec.role) window->setProperty(windowRoleProperty, spec.role);
+        window->setWindowFlags(shape.flags);
+        window->setWindowTitle(shape.title);
+        if (shape.role) window->setProperty(windowRoleProperty, shape.role);
         window->resize(200, 100);
         window->show();
         windows.push_back(std::move(window));
@@ -87,7 +87,7 @@ protected:
 TEST_F(SettingsWindowLookupUiTest, FindsTheWindowOrAsksTheShell) {
     struct Case {
         const char* name;
-        std::vector<WindowSpec> windows;
+        std::vector<WindowShape> windows;
         int found;  // index into windows, -1: none
     };
     const char* assistantTitle = "Mirelune Setup Assistant";
@@ -119,7 +119,7 @@ TEST_F(SettingsWindowLookupUiTest, FindsTheWindowOrAsksTheShell) {
         SCOPED_TRACE(c.name);
         windows.clear();
         std::vector<QWidget*> opened;
-        for (const WindowSpec& spec : c.windows) opened.push_back(open(spec));
+        for (const WindowShape& shape : c.windows) opened.push_back(open(shape));
         QWidget* expected = c.found < 0 ? nullptr : opened[std::size_t(c.found)];
         EXPECT_EQ(SettingsWindowHelpers::settingsWindow(), expected);
         EXPECT_EQ(SettingsWindowHelpers::isSettingsWindowVisible(), expected != nullptr);

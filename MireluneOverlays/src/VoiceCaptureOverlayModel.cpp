@@ -1,5 +1,7 @@
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 
+#include <mireluneoverlays/AutomationConsoleWindowLayout.h>
+
 namespace mireluneoverlays {
 
 VoiceCaptureOverlayModel::VoiceCaptureOverlayModel()
@@ -65,7 +67,7 @@ bool VoiceCaptureOverlayModel::isAutomationConsoleContentExpanded() const {
 bool VoiceCaptureOverlayModel::hasPersistentAutomationTerminal() const { return terminalContent_.has_value(); }
 
 bool VoiceCaptureOverlayModel::usesAutomationConsoleWindowChrome() const {
-    return stage_.is<Stage::AutomationRunning>() || stage_.is<Stage::AutomationCompleted>();
+    return mireluneoverlays::usesAutomationConsoleWindowChrome(stage_);
 }
 
 }  // namespace mireluneoverlays

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace mireluneoverlays {
+
+enum class AutomationConsoleProgressState { idle, running, complete };
+
+}  // namespace mireluneoverlays

@@ -44,6 +44,7 @@ public:
     // The model changed (style, font size): the surface size is followed again.
     void modelChanged();
 
+    const VoiceCaptureOverlayModel& model() const { return model_; }
     const VoiceCaptureOverlayPresentation& presentation() const { return presentation_; }
     const platform::ui::Screen& targetScreen() const { return targetScreen_; }
     VoiceOverlayVisualStyle style() const;

@@ -1,0 +1,94 @@
+#include <mireluneoverlays/VoiceCaptureOverlayHostingView.h>
+
+#include "ScaleFadeEffect.h"
+
+#include <mireluneoverlays/SonatraStatusOverlayContentView.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/VoiceCaptureOverlayRootView.h>
+
+#include <QVBoxLayout>
+
+namespace mireluneoverlays {
+
+VoiceCaptureOverlayHostingView::VoiceCaptureOverlayHostingView(std::shared_ptr<VoiceCaptureOverlayModel> model,
+                                                               std::unique_ptr<VoiceCaptureOverlayRootView> root, platform::Pasteboard& pasteboard)
+    : model_(std::move(model)),
+      root_(std::move(root)),
+      container_(new QWidget),
+      content_(new SonatraStatusOverlayContentView(*model_, root_->targetScreen(), pasteboard, this)),
+      effect_(new ScaleFadeEffect),
+      opacity_(root_->isVisible() ? 1.0 : 0.0, [this](const double& value) { effect_->set(scale_.value(), value); }),
+      scale_(root_->overlayVisibilityScale(), [this](const double& value) { effect_->set(value, opacity_.value()); }) {
+    setParent(container_);
+    auto* fill = new QVBoxLayout(container_);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    container_->setAttribute(Qt::WA_TranslucentBackground);
+    effect_->set(scale_.value(), opacity_.value());
+    content_->setGraphicsEffect(effect_);
+    root_->setVisibilityListener([this](bool visible, const platform::ui::Animation& animation) {
+        opacity_.animate(visible ? 1.0 : 0.0, animation);
+        scale_.animate(root_->overlayVisibilityScale(), animation);
+    });
+    root_->setContentListener([this] { contentChanged(); });
+    contentChanged();
+}
+
+VoiceCaptureOverlayHostingView::~VoiceCaptureOverlayHostingView() {
+    root_->setVisibilityListener({});
+    root_->setContentListener({});
+}
+
+void VoiceCaptureOverlayHostingView::contentChanged() {
+    content_->setInputs(root_->contentInputs());
+    content_->setVisible(root_->shouldRenderActiveOverlay());
+    effect_->setAnchorsAtBottom(root_->anchorsAtBottom());
+    place();
+}
+
+platform::Size VoiceCaptureOverlayHostingView::fittingSize() const {
+    const QSize hint = content_->sizeHint();
+    const double padding = 2 * root_->standardCaptureHostSafety();
+    return {double(std::max(hint.width(), 0)) + padding, double(std::max(hint.height(), 0)) + padding};
+}
+
+void VoiceCaptureOverlayHostingView::syncToContainer() { setGeometry(container_->rect()); }
+
+void VoiceCaptureOverlayHostingView::place() {
+    const int padding = int(root_->standardCaptureHostSafety());
+    const QRect inner = rect().adjusted(padding, padding, -padding, -padding);
+    if (content_->content().composition() == SonatraStatusOverlayContent::Composition::console) {
+        content_->setGeometry(inner);
+        return;
+    }
+    const QSize size = content_->sizeHint().boundedTo(inner.size()).expandedTo(QSize(0, 0));
+    const int x = inner.x() + (inner.width() - size.width()) / 2;
+    const int y = root_->anchorsAtBottom() ? inner.bottom() + 1 - size.height() : inner.y();
+    content_->setGeometry(x, y, size.width(), size.height());
+}
+
+std::vector<platform::Rect> VoiceCaptureOverlayHostingView::drawnRegion(platform::Size) const {
+    if (!root_->shouldRenderActiveOverlay() || !content_->isVisibleTo(container_)) return {};
+    const auto drawn = content_->drawnRect();
+    if (!drawn) return {};
+    const QRect local = drawn->translated(content_->mapTo(container_, QPoint(0, 0)));
+    return {platform::Rect{{double(local.x()), double(local.y())}, {double(local.width()), double(local.height())}}};
+}
+
+void VoiceCaptureOverlayHostingView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void VoiceCaptureOverlayHostingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    root_->appear();
+}
+
+void VoiceCaptureOverlayHostingView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    root_->disappear();
+}
+
+}  // namespace mireluneoverlays

@@ -6,7 +6,10 @@
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayRootView.h>
 
+#include <QEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace mireluneoverlays {
 
@@ -36,6 +39,8 @@ VoiceCaptureOverlayHostingView::VoiceCaptureOverlayHostingView(std::shared_ptr<V
 }
 
 VoiceCaptureOverlayHostingView::~VoiceCaptureOverlayHostingView() {
+    // The content reads the model and the root view: it goes while both are still here.
+    delete std::exchange(content_, nullptr);
     root_->setVisibilityListener({});
     root_->setContentListener({});
 }
@@ -74,6 +79,12 @@ std::vector<platform::Rect> VoiceCaptureOverlayHostingView::drawnRegion(platform
     if (!drawn) return {};
     const QRect local = drawn->translated(content_->mapTo(container_, QPoint(0, 0)));
     return {platform::Rect{{double(local.x()), double(local.y())}, {double(local.width()), double(local.height())}}};
+}
+
+// The content asks for a new size whenever it rebuilds (a queued pass after the inputs changed).
+bool VoiceCaptureOverlayHostingView::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && content_) place();
+    return QWidget::event(event);
 }
 
 void VoiceCaptureOverlayHostingView::resizeEvent(QResizeEvent* event) {

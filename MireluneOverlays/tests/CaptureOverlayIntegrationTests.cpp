@@ -82,7 +82,16 @@ protected:
         model->set_shouldShow(true);
         window.orderFrontRegardless();
         panel->refreshLayout();
-        pause(400);
+        settleFrame();
+    }
+    // Waits for the debounced pass and its frame animation: until the frame holds still.
+    void settleFrame() {
+        pause(100);
+        for (int tries = 0; tries < 40; ++tries) {
+            const Rect before = window.frame();
+            pause(150);
+            if (window.frame() == before) return;
+        }
     }
     // The window's top-left on the X screen and its size.
     Rect xGeometry(WId id) const {
@@ -159,7 +168,7 @@ TEST_F(CaptureOverlayIntegrationTest, ClicksPassThroughACapturingCapsuleAndTheIs
     model->set_stage(VoiceCaptureStage::idle());
     model->set_resultSummary(std::string("Copied to the clipboard"));
     panel->refreshLayout();
-    pause(400);
+    settleFrame();
     const Rect island = xGeometry(window.winId());
     ASSERT_GT(island.size.height, 300);  // the transparent 460 × 500 panel
     runCommand("xdotool mousemove " + std::to_string(int(island.origin.x + island.size.width / 2)) + " " +
@@ -259,11 +268,13 @@ TEST_F(CaptureOverlayIntegrationTest, TheConfirmationAndResultCards) {
     platform::ui::testing::saveScreenshot(window, "confirmation");
     const auto drawn = panel->hostingView().drawnRegion(window.frame().size);
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_GT(drawn.front().size.width, 200);
+    EXPECT_GT(drawn.front().size.width, 200) << window.frame().size.width << "x" << window.frame().size.height << " hint "
+                                             << panel->hostingView().content().sizeHint().width() << " shown "
+                                             << int(panel->hostingView().content().content().contentForStage());
 
     setStyle("dynamicIsland");
     panel->refreshLayout();
-    pause(400);
+    settleFrame();
     platform::ui::testing::saveScreenshot(window, "confirmation-island");
 
     setStyle("top");
@@ -271,7 +282,7 @@ TEST_F(CaptureOverlayIntegrationTest, TheConfirmationAndResultCards) {
     model->set_resultSummary(std::string("Text inserted"));
     model->set_resultDetail(std::string("12 words in the editor"));
     panel->refreshLayout();
-    pause(400);
+    settleFrame();
     platform::ui::testing::saveScreenshot(window, "result");
 }
 

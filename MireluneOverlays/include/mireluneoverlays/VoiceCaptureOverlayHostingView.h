@@ -45,6 +45,7 @@ public:
     std::vector<platform::Rect> drawnRegion(platform::Size windowSize) const;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

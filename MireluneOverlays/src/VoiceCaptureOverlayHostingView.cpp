@@ -7,11 +7,28 @@
 #include <mireluneoverlays/VoiceCaptureOverlayRootView.h>
 
 #include <QEvent>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace mireluneoverlays {
+
+namespace {
+
+// The overlays are always drawn in the dark appearance: light text on their dark backdrops,
+// whatever the desktop's scheme.
+QPalette darkAppearance(QPalette palette) {
+    const QColor text(236, 236, 238), secondary(174, 174, 180);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText}) palette.setColor(role, text);
+    palette.setColor(QPalette::PlaceholderText, secondary);
+    palette.setColor(QPalette::Base, QColor(0, 0, 0, 0));
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 0));
+    palette.setColor(QPalette::Button, QColor(52, 52, 56));
+    return palette;
+}
+
+}  // namespace
 
 VoiceCaptureOverlayHostingView::VoiceCaptureOverlayHostingView(std::shared_ptr<VoiceCaptureOverlayModel> model,
                                                                std::unique_ptr<VoiceCaptureOverlayRootView> root, platform::Pasteboard& pasteboard)
@@ -20,16 +37,17 @@ VoiceCaptureOverlayHostingView::VoiceCaptureOverlayHostingView(std::shared_ptr<V
       container_(new QWidget),
       content_(new SonatraStatusOverlayContentView(*model_, root_->targetScreen(), pasteboard, this)),
       effect_(new ScaleFadeEffect),
-      opacity_(root_->isVisible() ? 1.0 : 0.0, [this](const double& value) { effect_->set(scale_.value(), value); }),
-      scale_(root_->overlayVisibilityScale(), [this](const double& value) { effect_->set(value, opacity_.value()); }) {
+      opacity_(root_->isVisible() ? 1.0 : 0.0, [this](const double&) { applyEffect(); }),
+      scale_(root_->overlayVisibilityScale(), [this](const double&) { applyEffect(); }) {
     setParent(container_);
     auto* fill = new QVBoxLayout(container_);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(this);
     setAttribute(Qt::WA_TranslucentBackground);
     container_->setAttribute(Qt::WA_TranslucentBackground);
-    effect_->set(scale_.value(), opacity_.value());
+    container_->setPalette(darkAppearance(container_->palette()));
     content_->setGraphicsEffect(effect_);
+    applyEffect();
     root_->setVisibilityListener([this](bool visible, const platform::ui::Animation& animation) {
         opacity_.animate(visible ? 1.0 : 0.0, animation);
         scale_.animate(root_->overlayVisibilityScale(), animation);
@@ -43,6 +61,13 @@ VoiceCaptureOverlayHostingView::~VoiceCaptureOverlayHostingView() {
     delete std::exchange(content_, nullptr);
     root_->setVisibilityListener({});
     root_->setContentListener({});
+}
+
+// Fully shown content is drawn directly: the effect only runs while it fades or scales.
+void VoiceCaptureOverlayHostingView::applyEffect() {
+    const double opacity = opacity_.value(), scale = scale_.value();
+    effect_->set(scale, opacity);
+    effect_->setEnabled(opacity < 1 || scale != 1);
 }
 
 void VoiceCaptureOverlayHostingView::contentChanged() {

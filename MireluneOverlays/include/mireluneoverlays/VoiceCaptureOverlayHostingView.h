@@ -52,6 +52,7 @@ protected:
 
 private:
     void contentChanged();
+    void applyEffect();
     void place();
 
     std::shared_ptr<VoiceCaptureOverlayModel> model_;

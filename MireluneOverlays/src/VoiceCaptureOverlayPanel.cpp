@@ -75,7 +75,8 @@ VoiceCaptureOverlayPanel::VoiceCaptureOverlayPanel(const std::shared_ptr<VoiceCa
         platform::Scheduler::shared().after(platform::Duration(0), panel.weakly([](VoiceCaptureOverlayPanel& p) { p.refreshLayout(); }));
     }));
     hostingView_ = new VoiceCaptureOverlayHostingView(model, std::move(root), pasteboard);
-    window_.configureTransparentHosting(hostingView_->container());
+    container_ = hostingView_->container();
+    window_.configureTransparentHosting(container_);
     const bool movable = !component->snapsToScreenEdge();
     hostingView_->allowsDragToMove = movable;
     window_.setMovableByBackground(movable);
@@ -91,10 +92,11 @@ VoiceCaptureOverlayPanel::~VoiceCaptureOverlayPanel() {
     cancel(pendingSiriTextMoveRefreshTask_);
     window_.setEventHook({});
     window_.setCloseRequestHandler({});
-    QObject::disconnect(&window_.moves(), nullptr, hostingView_, nullptr);
-    // A window that is no widget (a test's) never took the content.
-    if (!hostingView_->container()->parent()) delete hostingView_->container();
+    // The content goes with the panel: a later panel on the same window hosts its own.
+    delete container_.data();
 }
+
+VoiceCaptureOverlayHostingView& VoiceCaptureOverlayPanel::hostingView() const { return *hostingView_; }
 
 VoiceCaptureOverlayRootView& VoiceCaptureOverlayPanel::rootView() const { return hostingView_->rootView(); }
 

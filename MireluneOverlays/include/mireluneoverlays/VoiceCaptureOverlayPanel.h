@@ -7,6 +7,9 @@
 #include <platform/ui/Screen.h>
 #include <platform/ui/WindowPort.h>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +48,7 @@ public:
 
     platform::Rect frame() const override { return window_.frame(); }
     const platform::ui::Screen& targetScreen() const { return targetScreen_; }
-    VoiceCaptureOverlayHostingView& hostingView() const { return *hostingView_; }
+    VoiceCaptureOverlayHostingView& hostingView() const;
     VoiceCaptureOverlayRootView& rootView() const;
     bool isUsingAutomationConsoleChrome() const { return isUsingAutomationConsoleChrome_; }
     bool hasUserDraggedSiriOverlay() const { return hasUserDraggedSiriOverlay_; }
@@ -87,7 +90,10 @@ private:
     const platform::ui::Screen targetScreen_;
     std::weak_ptr<VoiceCaptureOverlayModel> model_;
     platform::ui::WindowPort& window_;
-    VoiceCaptureOverlayHostingView* hostingView_ = nullptr;  // in its container, which the window owns once hosted
+    // In its container, which the window holds once hosted; the panel removes it when it goes, and
+    // a window that went first took it along.
+    QPointer<VoiceCaptureOverlayHostingView> hostingView_;
+    QPointer<QWidget> container_;
     bool isUsingAutomationConsoleChrome_ = false;
     bool lastAutomationConsoleDetailsExpanded_ = false;
     std::optional<bool> automationDetailsAnimationTarget_;

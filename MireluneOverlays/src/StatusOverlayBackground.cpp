@@ -64,7 +64,7 @@ void StatusOverlayBackground::paintEvent(QPaintEvent*) {
 }
 
 StatusOverlayPromptHintView::StatusOverlayPromptHintView(const SonatraStatusOverlayContent& content, bool showsSpinner, QWidget* parent)
-    : QWidget(parent), content_(content), showsSpinner_(showsSpinner) {
+    : QWidget(parent), content_(content) {
     if (showsSpinner) spinner_ = new VoiceCaptureOverlaySpinningLoader(content.isDynamicIslandStyle(), this);
     showGlass(*this, glass_, content.promptHintUsesLiquidGlass(), 999);
     setVisible(content.showsPromptHint(showsSpinner));

@@ -43,7 +43,6 @@ protected:
 
 private:
     const SonatraStatusOverlayContent& content_;
-    bool showsSpinner_;
     QWidget* spinner_ = nullptr;
     LiquidGradientGlassView* glass_ = nullptr;
 };

@@ -15,14 +15,14 @@ namespace mireluneoverlays::StatusOverlayCards {
 
 namespace {
 
-namespace fonts = AutomationConfirmationFontMetrics;
+namespace confirmationFonts = AutomationConfirmationFontMetrics;
 
 std::string copyableText(const VoiceCaptureOverlayModel& model) {
     const auto& terminal = model.terminalContent();
     return terminal ? terminal->copyableText : std::string();
 }
 
-AutomationConsoleCapsuleButtonModel capsule(std::string title, std::string symbol) {
+AutomationConsoleCapsuleButtonModel consoleCapsule(std::string title, std::string symbol) {
     AutomationConsoleCapsuleButtonModel look;
     look.title = std::move(title);
     look.systemImage = std::move(symbol);
@@ -44,15 +44,15 @@ ConfirmationCardLayout confirmationCard(const SonatraStatusOverlayContent& conte
     const bool hasWarning = summary && summary->lowConfidenceWarning;
     const auto& strings = model.strings();
     if (content.isDynamicIslandStyle()) {
-        const double title = fonts::compactTitle(p);
-        return {title, title, fonts::detail(p, true), fonts::action(p), hasMethod, false, hasWarning, false, strings.confirmButton,
+        const double title = confirmationFonts::compactTitle(p);
+        return {title, title, confirmationFonts::detail(p, true), confirmationFonts::action(p), hasMethod, false, hasWarning, false, strings.confirmButton,
                 strings.cancelButton, {content.dynamicIslandConfirmationWidth(), content.dynamicIslandConfirmationHeight()}};
     }
-    const double title = fonts::title(p);
+    const double title = confirmationFonts::title(p);
     return {title,
             title + 3,
-            fonts::detail(p, false),
-            fonts::action(p),
+            confirmationFonts::detail(p, false),
+            confirmationFonts::action(p),
             hasMethod,
             summary && summary->selectedModelProviderSummary,
             hasWarning,
@@ -76,16 +76,16 @@ ConsoleCardLayout consoleCard(const SonatraStatusOverlayContent& content) {
         layout.buttons.push_back(
             {ConsoleButton::details, capsule(model.isAutomationConsoleDetailsExpanded() ? "Hide Details" : "Details", "ellipsis.bubbles")});
     if (!layout.isCompleted) {
-        layout.buttons.push_back({ConsoleButton::cancel, capsule("Cancel", "xmark.circle")});
+        layout.buttons.push_back({ConsoleButton::cancel, consoleCapsule("Cancel", "xmark.circle")});
         return layout;
     }
     const bool copied = content.didCopyTerminalResult();
-    auto copy = capsule(copied ? "Copied" : "Copy Result", copied ? "checkmark.circle.fill" : "doc.on.doc");
+    auto copy = consoleCapsule(copied ? "Copied" : "Copy Result", copied ? "checkmark.circle.fill" : "doc.on.doc");
     if (copied) copy.systemImageColor = platform::ui::Paint::green();
     copy.reservedTitle = "Copy Result";
     copy.isDisabled = base::trimmed(copyableText(model)).empty();
     layout.buttons.push_back({ConsoleButton::copyResult, copy});
-    layout.buttons.push_back({ConsoleButton::done, capsule("Done", "checkmark")});
+    layout.buttons.push_back({ConsoleButton::done, consoleCapsule("Done", "checkmark")});
     layout.showsCountdown = true;
     return layout;
 }

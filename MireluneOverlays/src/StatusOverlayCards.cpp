@@ -74,7 +74,7 @@ ConsoleCardLayout consoleCard(const SonatraStatusOverlayContent& content) {
     if (layout.showsSuccessOnly) return layout;
     if (!model.terminalContent())
         layout.buttons.push_back(
-            {ConsoleButton::details, capsule(model.isAutomationConsoleDetailsExpanded() ? "Hide Details" : "Details", "ellipsis.bubbles")});
+            {ConsoleButton::details, consoleCapsule(model.isAutomationConsoleDetailsExpanded() ? "Hide Details" : "Details", "ellipsis.bubbles")});
     if (!layout.isCompleted) {
         layout.buttons.push_back({ConsoleButton::cancel, consoleCapsule("Cancel", "xmark.circle")});
         return layout;

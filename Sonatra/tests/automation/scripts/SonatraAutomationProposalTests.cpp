@@ -12,11 +12,11 @@ namespace {
 
 using keelbase::AIAutomationMethod;
 
-const base::UUID proposalRequestID = *base::UUID::fromString("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+const base::UUID requestID = *base::UUID::fromString("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
 
 SonatraAutomationProposal proposal(AIAutomationMethod method, std::string instruction, std::optional<double> confidence = std::nullopt,
                                    double threshold = 0.6) {
-    return {proposalRequestID, method,   "heard",    "cleaned",  std::move(instruction), std::nullopt, std::nullopt,
+    return {requestID, method,   "heard",    "cleaned",  std::move(instruction), std::nullopt, std::nullopt,
             std::nullopt, std::nullopt, std::nullopt, confidence, threshold, true};
 }
 
@@ -136,7 +136,7 @@ TEST(SonatraAutomationProposalTest, JsonWritesPresentFieldsAndReadsWithDefaults)
 
     const auto minimal = base::decode<SonatraAutomationProposal>(base::parseJson(
         R"({"requestID": "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", "recognizedText": "a", "cleanedText": "b", "proposedInstruction": "c"})"));
-    EXPECT_EQ(minimal, (SonatraAutomationProposal{proposalRequestID, AIAutomationMethod::computerUse, "a", "b", "c", std::nullopt, std::nullopt,
+    EXPECT_EQ(minimal, (SonatraAutomationProposal{requestID, AIAutomationMethod::computerUse, "a", "b", "c", std::nullopt, std::nullopt,
                                                   std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.55, true}));
 
     for (const std::string key : {"requestID", "recognizedText", "cleanedText", "proposedInstruction"}) {

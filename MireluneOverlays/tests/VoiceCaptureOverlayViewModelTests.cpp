@@ -1,4 +1,5 @@
 #include <mireluneoverlays/VoiceCaptureOverlayComponent.h>
+#include <mireluneoverlays/VoiceCaptureOverlayLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayViewModel.h>
 
@@ -54,6 +55,22 @@ TEST_F(VoiceCaptureOverlayViewModelTest, PreparesTheLiveText) {
         EXPECT_EQ(cut->find('x'), std::string::npos) << style;
         EXPECT_EQ(cut->find("……"), std::string::npos) << style;
     }
+}
+
+TEST(VoiceCaptureOverlayLiveTextCutTest, KeepsExactlyTheLastCharactersOfAnyLongText) {
+    platform::ui::testing::FakeTextMeasurer narrow{0.001};  // every kept character fits
+    const std::string accented = "e\u0301";                 // one character of two code points
+    const std::string wide = "\U0001F469\u200D\U0001F4BB"; // one character of eleven bytes
+    for (const std::string& unit : {accented, wide}) {
+        std::string text(50000, 'x');
+        for (int i = 0; i < 1300; ++i) text += unit;
+        const auto shown = VoiceCaptureOverlayLayout::truncatedLiveText(text, 13, false, 200, 1512);
+        ASSERT_TRUE(shown);
+        std::string expected = "…";
+        for (int i = 0; i < 1200; ++i) expected += unit;
+        EXPECT_EQ(*shown, expected);
+    }
+    EXPECT_EQ(VoiceCaptureOverlayLayout::truncatedLiveText(std::string(1200, 'y'), 13, false, 200, 1512), std::string(1200, 'y'));
 }
 
 TEST_F(VoiceCaptureOverlayViewModelTest, ContentSizeByStyleAndPhaseIsTheAdaptersRule) {

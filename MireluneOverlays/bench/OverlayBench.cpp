@@ -5,6 +5,8 @@
 #include <mireluneoverlays/Lumaglaze/ThinkingGlowShaderSource.h>
 #include <mireluneoverlays/TranscriptionTokenFlowLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayLayout.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
 
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -55,6 +57,22 @@ void BM_CommitTwentyFourTokenTranscript(benchmark::State& state) {
     state.counters["tokens"] = double(model.renderState().tokens.size());
 }
 BENCHMARK(BM_CommitTwentyFourTokenTranscript)->Unit(benchmark::kMicrosecond);
+
+// The size of a capsule whose live transcript has grown to range(0) characters: only its last
+// 1,200 are measured, so a dictation of any length costs what 1,200 characters cost.
+void BM_CapsuleFittingContentSize(benchmark::State& state) {
+    ensureDisplay();
+    VoiceCaptureOverlayModel model;
+    model.set_overlayStyle("top");
+    model.set_stage(keelbase::VoiceCaptureStage::recording(base::UUID::random(), keelbase::VoiceCapturePurpose::transcription()));
+    std::string text;
+    for (int i = 0; int(text.size()) < state.range(0); ++i) text += "word" + std::to_string(i % 1000) + " ";
+    text.resize(std::size_t(state.range(0)));
+    model.set_partialText(text);
+    const platform::ui::Screen screen{{{0, 0}, {1512, 982}}, {{0, 0}, {1512, 950}}};
+    for (auto _ : state) benchmark::DoNotOptimize(VoiceCaptureOverlayPanel::fittingContentSize(&model, screen));
+}
+BENCHMARK(BM_CapsuleFittingContentSize)->Arg(1200)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One frame of the glow of a 420 × 76 point bubble at scale 2, under llvmpipe.
 void BM_ThinkingGlowFrame(benchmark::State& state) {

@@ -1,44 +1,16 @@
 #include <mireluneoverlays/SiriTextOverlayRootView.h>
 
+#include "ScaleFadeEffect.h"
+
 #include <mireluneoverlays/SiriOrbMetadataOverlay.h>
 #include <mireluneoverlays/VoiceCaptureSiriTextOverlayPanel.h>
 
 #include <platform/ui/WindowPort.h>
 
-#include <QGraphicsEffect>
 #include <QEvent>
 #include <QPainter>
 
 namespace mireluneoverlays {
-
-// Draws its widget scaled about the bottom centre and faded.
-class ScaleFadeEffect final : public QGraphicsEffect {
-public:
-    void set(double scale, double opacity) {
-        scale_ = scale;
-        opacity_ = opacity;
-        update();
-    }
-
-protected:
-    void draw(QPainter* painter) override {
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        const QRectF bounds = boundingRectFor(sourceBoundingRect(Qt::LogicalCoordinates));
-        painter->save();
-        painter->setOpacity(opacity_);
-        const QPointF anchor(bounds.center().x(), bounds.bottom());
-        painter->translate(anchor);
-        painter->scale(scale_, scale_);
-        painter->translate(-anchor);
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    double scale_ = 1;
-    double opacity_ = 0;
-};
 
 SiriTextOverlayRootView::SiriTextOverlayRootView(SiriTextOverlayPanelState& state, std::function<void(platform::Size)> onSizeChange,
                                                  QWidget* parent)

@@ -41,11 +41,19 @@ double textColumnWidth(Size measured, double maxWidth, double fontSize) {
     return measured.width > 0.72 * maxWidth || measured.height > 1.35 * fontSize ? maxWidth : std::min(measured.width, maxWidth);
 }
 
-std::string lastCharacters(const std::string& text, std::size_t count) {
-    const auto boundaries = base::graphemeBoundaries(text);
-    const std::size_t characters = boundaries.size() - 1;
-    if (characters <= count) return text;
-    return text.substr(boundaries[characters - count]);
+// The last `count` user-perceived characters, or none when the text has no more. A dictation
+// can run to any length, so only a tail is segmented: one of a few bytes per character, cut at a
+// UTF-8 boundary and doubled until it holds more than `count` characters (or is the whole text);
+// its segmentation away from its start is the whole text's.
+std::optional<std::string> lastCharactersOfLonger(const std::string& text, std::size_t count) {
+    for (std::size_t window = 4 * (count + 1);; window *= 2) {
+        std::size_t start = text.size() > window ? text.size() - window : 0;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        const auto boundaries = base::graphemeBoundaries(std::string_view(text).substr(start));
+        const std::size_t characters = boundaries.size() - 1;
+        if (characters > count + 1) return text.substr(start + boundaries[characters - count]);
+        if (start == 0) return characters > count ? std::optional(text.substr(boundaries[characters - count])) : std::nullopt;
+    }
 }
 
 }  // namespace
@@ -142,8 +150,9 @@ std::optional<std::string> truncatedLiveText(const std::optional<std::string>& t
                                              double notchWidth, double screenWidth) {
     auto trimmed = normalizedLiveText(text);
     if (!trimmed) return std::nullopt;
-    const bool cut = base::graphemeCount(*trimmed) > liveTextCharacterLimit;
-    if (cut) trimmed = lastCharacters(*trimmed, liveTextCharacterLimit);
+    auto last = lastCharactersOfLonger(*trimmed, liveTextCharacterLimit);
+    const bool cut = last.has_value();
+    if (cut) trimmed = std::move(last);
     const double maxWidth = textContentMaxWidth(isDynamicIsland, notchWidth, fontSize, screenWidth);
     std::string result = truncateToFit(*trimmed, fontSize, maxWidth, isDynamicIsland ? 3 : 4);
     if (cut && !result.starts_with(ellipsis)) result = std::string(ellipsis) + result;

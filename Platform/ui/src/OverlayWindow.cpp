@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -365,6 +366,14 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return false;
+}
+
+void OverlayWindow::closeEvent(QCloseEvent* event) {
+    if (closeHandler_ && !closeHandler_()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void OverlayWindow::moveEvent(QMoveEvent* event) {

@@ -44,6 +44,7 @@ public:
 
     Notifier& moves() override { return moves_; }
     void setEventHook(std::function<void(const WindowEvent&)> hook) override { hook_ = std::move(hook); }
+    void setCloseRequestHandler(std::function<bool()> handler) override { closeHandler_ = std::move(handler); }
     void configureTransparentHosting(QWidget* content) override;
 
     // Raises every visible overlay in level order.
@@ -51,6 +52,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -71,6 +73,7 @@ private:
     std::optional<QPointF> dragOffset_;  // overlay coordinates, pointer − origin
     Notifier moves_;
     std::function<void(const WindowEvent&)> hook_;
+    std::function<bool()> closeHandler_;
     AnimatedValue<QRectF> animatedFrame_;
     AnimatedValue<double> animatedAlpha_;
     double alpha_ = 1;

@@ -70,6 +70,9 @@ public:
     virtual Notifier& moves() = 0;
     // Sees left drags, left-button releases and key presses before they are dispatched.
     virtual void setEventHook(std::function<void(const WindowEvent&)> hook) = 0;
+    // Asked when the window manager (or the user through it) asks the window to close; false
+    // keeps the window open. None: the window closes.
+    virtual void setCloseRequestHandler(std::function<bool()> handler) = 0;
     // Makes `content` the window's one transparent child, filling it. The content never sizes
     // the window: panels size their windows themselves.
     virtual void configureTransparentHosting(QWidget* content) = 0;

@@ -40,6 +40,7 @@ public:
     void setManagedResizing(std::optional<ManagedResizing> resizing) override { managed_ = std::move(resizing); }
     Notifier& moves() override { return moves_; }
     void setEventHook(std::function<void(const WindowEvent&)> hook) override { hook_ = std::move(hook); }
+    void setCloseRequestHandler(std::function<bool()> handler) override { closeHandler_ = std::move(handler); }
     void configureTransparentHosting(QWidget* content) override { hosted_ = content; }
 
     // What the controller asked, in order.
@@ -49,6 +50,7 @@ public:
     int level() const { return level_; }
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     const std::optional<std::vector<Rect>>& inputRegion() const { return inputRegion_; }
+    const std::optional<ManagedResizing>& managedResizing() const { return managed_; }
     bool takesKeyboardOnClick() const { return takesKeyboardOnClick_; }
     bool movableByBackground() const { return movableByBackground_; }
     QWidget* hosted() const { return hosted_; }
@@ -58,6 +60,12 @@ public:
     // Sends an event to the hook, as the real window does before dispatch.
     void deliver(const WindowEvent& event) {
         if (hook_) hook_(event);
+    }
+    // Asks the window to close, as the window manager does; whether it closed (ordered out).
+    bool requestClose() {
+        if (closeHandler_ && !closeHandler_()) return false;
+        orderOut();
+        return true;
     }
 
 private:
@@ -72,6 +80,7 @@ private:
     std::optional<ManagedResizing> managed_;
     Notifier moves_;
     std::function<void(const WindowEvent&)> hook_;
+    std::function<bool()> closeHandler_;
     QWidget* hosted_ = nullptr;
     std::vector<FrameChange> frameChanges_;
     int orderFrontCount_ = 0;

@@ -321,7 +321,7 @@ void AutomationConsoleCardView::rebuild() {
         case StatusOverlayCards::ConsoleButton::cancel: action = [this] { content_.model().cancelAutomation()(); }; break;
         }
         auto* button = new AutomationConsoleCapsuleButton(row.look, std::move(action), body_);
-        button->setProperty("consoleButton", int(spec.button));
+        button->setProperty("consoleButton", int(row.button));
         buttons->addWidget(button);
     }
     if (layout.showsCountdown)

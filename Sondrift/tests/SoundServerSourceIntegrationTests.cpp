@@ -1,5 +1,6 @@
 // The installed drop-ins in real sound servers, run as private daemons, recording the plug-in.
 #include <sondrift/AudioDriverInstaller.h>
+#include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <platform/testing/PrivatePipeWire.h>
 #include <platform/testing/PrivatePulseAudio.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 namespace sondrift::testing {
@@ -78,6 +80,21 @@ TEST_F(PulseAudioSourceIntegrationTest, TheInstallerAddsTheSourceToTheRunningSer
     ASSERT_EQ(installIntoTemporaryRoot(alsa.home.path() / "root"), AudioDriverInstaller::SessionSource::shown);
     const auto modules = pulse->pactl("list short modules");
     EXPECT_EQ(occurrences(modules.output, "module-alsa-source"), 1u) << modules.output;
+}
+
+TEST_F(PulseAudioSourceIntegrationTest, TheCaptureRoutesHoldTheSourceOnlyAsTheRemotesRoute) {
+    std::mutex mutex;
+    std::vector<std::string> uids;
+    SiriRemoteAudioCaptureController controller(alsa.ring(), alsa.home.path() / "root");
+    controller.setOnSnapshotChanged([&](const AudioCaptureDebugSnapshot& snapshot) {
+        const std::lock_guard lock(mutex);
+        uids.clear();
+        for (const auto& route : snapshot.availableRoutes) uids.push_back(route.uid);
+    });
+    controller.refreshRoutes();
+    controller.drain();
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(uids, (std::vector<std::string>{std::string(MireluneAudioIdentity::deviceUID), "pipe"}));
 }
 
 TEST_F(PulseAudioSourceIntegrationTest, ClientsRecordTheToneInTheFormatTheyAskFor) {

@@ -9,11 +9,15 @@
 #include <base/Utf8.h>
 
 #include "SondriftText.h"
+#include "SoundServerSession.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
 #include <exception>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace sondrift {
 namespace {
@@ -46,6 +50,18 @@ std::string copySteps(const fs::path& source, const fs::path& target) {
            " && chmod 0644 " + to;
 }
 
+// Every file of the bundle, by the path it is installed to.
+std::vector<std::string_view> installedPaths() {
+    std::vector<std::string_view> paths(std::begin(MireluneAudioIdentity::driverPaths), std::end(MireluneAudioIdentity::driverPaths));
+    paths.insert(paths.end(), std::begin(MireluneAudioIdentity::dropInPaths), std::end(MireluneAudioIdentity::dropInPaths));
+    return paths;
+}
+
+bool isCompleteBundle(const fs::path& folder) {
+    std::error_code ignored;
+    return std::ranges::all_of(installedPaths(), [&](std::string_view installed) { return fs::is_regular_file(folder / fileName(installed), ignored); });
+}
+
 }  // namespace
 
 std::string shellQuoted(const std::string& path) {
@@ -62,34 +78,40 @@ AudioDriverInstaller& AudioDriverInstaller::shared() {
 AudioDriverInstaller::AudioDriverInstaller(fs::path destinationRoot, std::optional<fs::path> bundleFolder)
     : destinationRoot_(std::move(destinationRoot)), bundleFolder_(std::move(bundleFolder)) {}
 
-bool AudioDriverInstaller::isInstalled() const { return MireluneAudioIdentity::isDriverInstalled(destinationRoot_); }
+bool AudioDriverInstaller::isInstalled() const {
+    return MireluneAudioIdentity::isDriverInstalled(destinationRoot_) && MireluneAudioIdentity::areDropInsInstalled(destinationRoot_);
+}
 
 fs::path AudioDriverInstaller::destination(std::string_view installedPath) const {
     return destinationRoot_ / fs::path(installedPath).relative_path();
 }
 
-std::string AudioDriverInstaller::installCommand(const fs::path& moduleSource, const fs::path& definitionSource) const {
-    const fs::path module = destination(MireluneAudioIdentity::modulePath);
-    const fs::path definition = destination(MireluneAudioIdentity::installPath);
-    return "mkdir -p " + shellQuoted(module.parent_path().string()) + " " + shellQuoted(definition.parent_path().string()) +
-           copySteps(moduleSource, module) + copySteps(definitionSource, definition);
+std::string AudioDriverInstaller::installCommand(const fs::path& bundleFolder) const {
+    std::string folders = "mkdir -p";
+    std::string copies;
+    for (const std::string_view installed : installedPaths()) {
+        const fs::path target = destination(installed);
+        folders += " " + shellQuoted(target.parent_path().string());
+        copies += copySteps(bundleFolder / fileName(installed), target);
+    }
+    return folders + copies;
 }
 
-QCoro::Task<void> AudioDriverInstaller::install() const {
+QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install() const {
     const auto folder = bundleFolder_ ? bundleFolder_ : base::Resources::path("Sondrift", MireluneAudioIdentity::bundledDriverResourceName);
-    const fs::path moduleSource = folder.value_or(fs::path()) / fileName(MireluneAudioIdentity::modulePath);
-    const fs::path definitionSource = folder.value_or(fs::path()) / fileName(MireluneAudioIdentity::installPath);
-    std::error_code ignored;
-    if (!folder || !fs::is_regular_file(moduleSource, ignored) || !fs::is_regular_file(definitionSource, ignored))
+    if (!folder || !isCompleteBundle(*folder))
         throw base::Error(std::string(errorDomain), 404, localized("Sondrift.DriverBundleMissingError"));
 
     // The prompt waits for the user, so the run blocks a pool thread, never this one.
     // GCC 12 destroys a temporary of the co_await expression twice, so the future is a local.
-    QFuture<Outcome> running = QtConcurrent::run(&runPrivileged, installCommand(moduleSource, definitionSource));
+    QFuture<Outcome> running = QtConcurrent::run(&runPrivileged, installCommand(*folder));
     const Outcome outcome = co_await running;
     if (outcome.launchFailure) std::rethrow_exception(outcome.launchFailure);
     const platform::PrivilegedRunResult& result = outcome.result;
-    if (result.exitStatus == 0) co_return;
+    if (result.exitStatus == 0) {
+        QFuture<SessionSource> adding = QtConcurrent::run(&addSourceToRunningSession, *folder);
+        co_return co_await adding;
+    }
     std::string message = localized("Sondrift.UnknownError");
     if (base::isValidUtf8(result.standardError)) message = base::trimmed(result.standardError);
     throw base::Error(std::string(errorDomain), result.exitStatus,

@@ -1,5 +1,8 @@
 #include <sondrift/MireluneAudioIdentity.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <sys/stat.h>
 
 namespace sondrift {
@@ -11,11 +14,16 @@ bool isProtectedFileOfRoot(const std::filesystem::path& path) {
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+template <std::size_t N>
+bool areProtectedFilesOfRoot(const std::filesystem::path& root, const std::string_view (&paths)[N]) {
+    return std::all_of(std::begin(paths), std::end(paths),
+                       [&](std::string_view path) { return isProtectedFileOfRoot(root / std::filesystem::path(path).relative_path()); });
+}
+
 }  // namespace
 
-bool MireluneAudioIdentity::isDriverInstalled(const std::filesystem::path& root) {
-    const auto under = [&root](std::string_view path) { return root / std::filesystem::path(path).relative_path(); };
-    return isProtectedFileOfRoot(under(installPath)) && isProtectedFileOfRoot(under(modulePath));
-}
+bool MireluneAudioIdentity::isDriverInstalled(const std::filesystem::path& root) { return areProtectedFilesOfRoot(root, driverPaths); }
+
+bool MireluneAudioIdentity::areDropInsInstalled(const std::filesystem::path& root) { return areProtectedFilesOfRoot(root, dropInPaths); }
 
 }  // namespace sondrift

@@ -188,8 +188,10 @@ void SiriRemoteAudioCaptureController::State::fail(const base::Error& error, std
 
 void SiriRemoteAudioCaptureController::State::refreshRoutesOnQueue() {
     std::vector<AudioInputDevice> routes{remoteRoute()};
+    // The sound server's source over the plug-in is the remote's route too: recorded as a system
+    // microphone, it would feed the ring its own output.
     for (auto& route : systemMicrophoneCapture.inputRoutes())
-        if (route.uid != MireluneAudioIdentity::deviceUID) routes.push_back(std::move(route));
+        if (route.uid != MireluneAudioIdentity::deviceUID && route.uid != MireluneAudioIdentity::sourceName) routes.push_back(std::move(route));
     availableRoutes = std::move(routes);
 
     const auto fresh = selectedRoute ? std::find_if(availableRoutes.begin(), availableRoutes.end(),

@@ -24,6 +24,11 @@ using platform::testing::RecordingPrivilegedRunner;
 
 const std::string moduleName = fs::path(MireluneAudioIdentity::modulePath).filename();
 const std::string definitionName = fs::path(MireluneAudioIdentity::installPath).filename();
+// Every installed file, in the order the command installs them.
+const std::vector<std::string_view> installedPaths = {MireluneAudioIdentity::modulePath, MireluneAudioIdentity::installPath,
+                                                      MireluneAudioIdentity::pulseAudioDropInPath, MireluneAudioIdentity::pipeWireDropInPath};
+
+std::string fileName(std::string_view installed) { return fs::path(installed).filename(); }
 
 std::string contents(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -38,15 +43,14 @@ void writeFile(const fs::path& path, const std::string& text, fs::perms mode = f
 
 fs::path under(const fs::path& root, std::string_view installed) { return root / fs::path(installed).relative_path(); }
 
-// A bundle folder with both files, in a folder of the given name, and a destination root, with a
-// recording runner installed for the scope.
+// A bundle folder with every file, in a folder of the given name, and a destination root, with a
+// recording runner installed for the scope. No sound server answers, so the session is left alone.
 struct Harness {
     explicit Harness(const std::string& folderName = "bundle") : bundle(folder / folderName / "MireluneAudio") {
-        writeFile(bundle / moduleName, "module from " + folderName);
-        writeFile(bundle / definitionName, "pcm.mirelune from " + folderName);
+        for (const std::string_view installed : installedPaths) writeFile(bundle / fileName(installed), fileName(installed) + " from " + folderName);
     }
 
-    void install() { platform::testing::run(installer.install()); }
+    AudioDriverInstaller::SessionSource install() { return platform::testing::run(installer.install()); }
 
     base::Error installFailure() {
         try {
@@ -58,6 +62,8 @@ struct Harness {
         return base::Error("none");
     }
 
+    platform::testing::ScopedHome home;
+    platform::testing::ScopedEnvironment noServer{"PULSE_SERVER", "unix:" + (home.path() / "nowhere").string()};
     platform::testing::TemporaryDirectory folder;
     fs::path bundle;
     fs::path root = folder / "root";
@@ -71,16 +77,15 @@ TEST(AudioDriverInstallerTest, TheCommandQuotesEachPathAndChainsEveryStep) {
     h.install();
     const std::string source = h.bundle.string();
     const std::string quotedBundle = "'" + source.substr(0, source.find("it's")) + "it'\\''s/MireluneAudio/";
-    const std::string module = under(h.root, MireluneAudioIdentity::modulePath).string();
-    const std::string definition = under(h.root, MireluneAudioIdentity::installPath).string();
-    const auto copy = [&](const std::string& name, const std::string& target) {
-        return " && rm -f '" + target + "' && cp " + quotedBundle + name + "' '" + target + "' && chown root:root '" + target +
-               "' && chmod 0644 '" + target + "'";
-    };
-    EXPECT_EQ(h.runner->commands(),
-              std::vector<std::string>{"mkdir -p '" + fs::path(module).parent_path().string() + "' '" +
-                                       fs::path(definition).parent_path().string() + "'" + copy(moduleName, module) +
-                                       copy(definitionName, definition)});
+    std::string folders = "mkdir -p";
+    std::string copies;
+    for (const std::string_view installed : installedPaths) {
+        const std::string target = under(h.root, installed).string();
+        folders += " '" + fs::path(target).parent_path().string() + "'";
+        copies += " && rm -f '" + target + "' && cp " + quotedBundle + fileName(installed) + "' '" + target + "' && chown root:root '" +
+                  target + "' && chmod 0644 '" + target + "'";
+    }
+    EXPECT_EQ(h.runner->commands(), std::vector<std::string>{folders + copies});
 }
 
 // Run for real as root (CI runs so); otherwise each path must stand quoted in the command.
@@ -96,10 +101,9 @@ TEST(AudioDriverInstallerIntegrationTest, HostileSourcePathsCopyExactlyTheirFile
         // An older install is replaced, not merged or kept.
         writeFile(under(h.root, MireluneAudioIdentity::modulePath), "older module", fs::perms(0777));
         ASSERT_NO_THROW(h.install()) << name;
-        for (const auto& [installed, file] : {std::pair{MireluneAudioIdentity::modulePath, moduleName},
-                                              std::pair{MireluneAudioIdentity::installPath, definitionName}}) {
+        for (const std::string_view installed : installedPaths) {
             const fs::path target = under(h.root, installed);
-            EXPECT_EQ(contents(target), contents(h.bundle / file)) << name;
+            EXPECT_EQ(contents(target), contents(h.bundle / fileName(installed))) << name;
             struct stat status {};
             ASSERT_EQ(::lstat(target.c_str(), &status), 0) << name;
             EXPECT_EQ(status.st_uid, 0u) << name;
@@ -118,6 +122,8 @@ TEST(AudioDriverInstallerTest, AnIncompleteBundleIsMissingAndRunsNothing) {
         {"no folder", [](Harness& h) { fs::remove_all(h.bundle); }},
         {"no module", [](Harness& h) { fs::remove(h.bundle / moduleName); }},
         {"no definition", [](Harness& h) { fs::remove(h.bundle / definitionName); }},
+        {"no PulseAudio drop-in", [](Harness& h) { fs::remove(h.bundle / fileName(MireluneAudioIdentity::pulseAudioDropInPath)); }},
+        {"no PipeWire drop-in", [](Harness& h) { fs::remove(h.bundle / fileName(MireluneAudioIdentity::pipeWireDropInPath)); }},
         {"a folder in the module's place", [](Harness& h) { fs::remove(h.bundle / moduleName); fs::create_directory(h.bundle / moduleName); }},
     };
     for (const auto& c : cases) {
@@ -160,32 +166,35 @@ TEST(AudioDriverInstallerTest, ARunnerThatCannotLaunchPassesItsErrorOn) {
 
 TEST(AudioDriverInstallerTest, OnlyAProtectedCompleteInstallCounts) {
     struct Case {
-        const char* name;
-        bool module, definition;
+        std::string name;
+        std::string_view missing;  // none when empty
         fs::perms mode;
         uid_t owner;
         bool installed;
     };
-    const Case cases[] = {
-        {"both files of root, 0644", true, true, fs::perms(0644), 0, true},
-        {"owned by a user", true, true, fs::perms(0644), 65534, false},
-        {"group-writable", true, true, fs::perms(0664), 0, false},
-        {"writable by others", true, true, fs::perms(0646), 0, false},
-        {"only the module", true, false, fs::perms(0644), 0, false},
-        {"only the definition", false, true, fs::perms(0644), 0, false},
+    std::vector<Case> cases = {
+        {"every file of root, 0644", {}, fs::perms(0644), 0, true},
+        {"owned by a user", {}, fs::perms(0644), 65534, false},
+        {"group-writable", {}, fs::perms(0664), 0, false},
+        {"writable by others", {}, fs::perms(0646), 0, false},
     };
+    for (const std::string_view installed : installedPaths) cases.push_back({"without " + fileName(installed), installed, fs::perms(0644), 0, false});
     ASSERT_EQ(::geteuid(), 0u) << "files of root and of others are made by chown, so this runs as root (as CI does)";
     for (const auto& c : cases) {
         Harness h;
-        for (const auto& [present, installed] : {std::pair{c.module, MireluneAudioIdentity::modulePath},
-                                                 std::pair{c.definition, MireluneAudioIdentity::installPath}}) {
-            if (!present) continue;
+        for (const std::string_view installed : installedPaths) {
+            if (installed == c.missing) continue;
             const fs::path path = under(h.root, installed);
             writeFile(path, "x", c.mode);
             ASSERT_EQ(::chown(path.c_str(), c.owner, 0), 0);
         }
         EXPECT_EQ(h.installer.isInstalled(), c.installed) << c.name;
     }
+}
+
+TEST(AudioDriverInstallerTest, WithoutASoundServerTheSessionIsLeftAlone) {
+    Harness h;
+    EXPECT_EQ(h.install(), AudioDriverInstaller::SessionSource::noSoundServer);
 }
 
 TEST(AudioDriverInstallerTest, TheBuiltPlugInIsAResourceOfTheLibrary) {

@@ -11,12 +11,22 @@
 
 namespace sondrift {
 
-// Installs the virtual microphone: the ALSA plug-in module and its `pcm.mirelune` definition,
-// which the application carries as its resource "MireluneAudio", copied owned by root with mode
-// 0644 in one run with administrator rights (platform::PrivilegedRunner). ALSA loads the
-// module when a program opens the PCM, so nothing needs restarting.
+// Installs the virtual microphone: the ALSA plug-in module, its `pcm.mirelune` definition and
+// the PulseAudio and PipeWire drop-ins that make the PCM a source of the sound server, which the
+// application carries as its resource "MireluneAudio", copied owned by root with mode 0644 in
+// one run with administrator rights (platform::PrivilegedRunner). ALSA loads the module when a
+// program opens the PCM; the running sound server is asked to add the source at once.
 class AudioDriverInstaller {
 public:
+    // Whether the running session's sound server shows the source after the install.
+    enum class SessionSource {
+        shown,
+        // The server would not add it now; it reads the drop-in when the user logs in again.
+        afterLogIn,
+        // No PulseAudio or PipeWire answers; programs that open ALSA devices still see the PCM.
+        noSoundServer,
+    };
+
     static constexpr std::string_view installPath = MireluneAudioIdentity::installPath;
 
     // Installs under the file-system root, from the application's resources.
@@ -28,14 +38,14 @@ public:
                                   std::optional<std::filesystem::path> bundleFolder = std::nullopt);
 
     bool isInstalled() const;
-    // Runs the privileged copy off the calling thread. Throws base::Error of domain "Mirelune":
+    // Runs the privileged copy, then the session step, off the calling thread. Throws base::Error of domain "Mirelune":
     // code 404 when the bundle is incomplete, else the command's exit status; a runner that
     // cannot be launched throws its own error.
-    QCoro::Task<void> install() const;
+    QCoro::Task<SessionSource> install() const;
 
-    // The command that installs the two source files; each step runs only after the one before
+    // The command that installs the bundle's files; each step runs only after the one before
     // succeeded, so its exit status is the installation's.
-    std::string installCommand(const std::filesystem::path& moduleSource, const std::filesystem::path& definitionSource) const;
+    std::string installCommand(const std::filesystem::path& bundleFolder) const;
 
 private:
     std::filesystem::path destination(std::string_view installedPath) const;

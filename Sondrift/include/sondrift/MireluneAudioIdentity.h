@@ -17,6 +17,10 @@ struct MireluneAudioIdentity {
 
     static constexpr std::string_view installPath = "/etc/alsa/conf.d/60-mirelune.conf";
     static constexpr std::string_view modulePath = MIRELUNE_ALSA_PLUGIN_DIR "/libasound_module_pcm_mirelune.so";
+    // The sound servers' drop-ins that make the PCM one of their sources, named `sourceName`.
+    static constexpr std::string_view pulseAudioDropInPath = "/etc/pulse/default.pa.d/mirelune-microphone.pa";
+    static constexpr std::string_view pipeWireDropInPath = "/etc/pipewire/pipewire.conf.d/mirelune-microphone.conf";
+    static constexpr std::string_view sourceName = "mirelune-microphone";
     static constexpr std::string_view bundledDriverResourceName = "MireluneAudio";
     static constexpr std::string_view driverProductName = "MireluneAudio";
     static constexpr std::string_view driverBundleID = "com.mirelune.AudioDriver";
@@ -26,10 +30,15 @@ struct MireluneAudioIdentity {
     static constexpr std::string_view sharedMemoryName = "/com.mirelune.Audio";
     static constexpr std::string_view sharedMemoryFilePath = "/tmp/MireluneAudio.shared";
 
+    static constexpr std::string_view driverPaths[] = {modulePath, installPath};
+    static constexpr std::string_view dropInPaths[] = {pulseAudioDropInPath, pipeWireDropInPath};
+
     // True when the definition and the module, under `root`, are both regular files owned by
     // root that neither group nor others may write. A copy the user left behind does not
     // count: ALSA would load code that any process of the user could have replaced.
     static bool isDriverInstalled(const std::filesystem::path& root = "/");
+    // The same for both drop-ins: a server loads them with its own rights.
+    static bool areDropInsInstalled(const std::filesystem::path& root = "/");
 };
 
 }  // namespace sondrift

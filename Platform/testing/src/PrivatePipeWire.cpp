@@ -1,0 +1,75 @@
+#include <platform/testing/PrivatePipeWire.h>
+
+#include <QProcess>
+#include <QThread>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+
+namespace platform::testing {
+namespace {
+
+void waitUntil(const std::function<bool()>& ready, const QProcess& daemon, const std::string& what) {
+    for (int attempt = 0; !ready(); ++attempt) {
+        if (attempt == 100 || daemon.state() == QProcess::NotRunning) throw std::runtime_error(what + " did not come up");
+        QThread::msleep(50);
+    }
+}
+
+// The session manager's Bluetooth monitor asks logind on the system bus, which a test machine
+// may lack; without it the manager quits, and no test here needs Bluetooth.
+void disableBluetoothMonitor() {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (!configHome) throw std::runtime_error("PrivatePipeWire needs a ScopedHome");
+    const auto folder = std::filesystem::path(configHome) / "wireplumber" / "bluetooth.lua.d";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "90-no-bluetooth.lua") << "bluez_monitor.enabled = false\n";
+}
+
+}  // namespace
+
+PrivatePipeWire::PrivatePipeWire()
+    : bus_(std::make_unique<QProcess>()),
+      pipeWire_(std::make_unique<QProcess>()),
+      sessionManager_(std::make_unique<QProcess>()),
+      pulseService_(std::make_unique<QProcess>()) {
+    ensureApplication();
+    disableBluetoothMonitor();
+    bus_->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    if (!bus_->waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + bus_->errorString().toStdString());
+    while (!bus_->canReadLine())
+        if (!bus_->waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address");
+    busVariable_.emplace("DBUS_SESSION_BUS_ADDRESS", bus_->readLine().trimmed().toStdString());
+
+    start(*pipeWire_, "pipewire");
+    waitUntil([] { return runCommand("pw-cli info 0").exitStatus == 0; }, *pipeWire_, "pipewire");
+    start(*sessionManager_, "wireplumber");
+    waitUntil([] { return runCommand("pw-cli ls Client").output.find("\"WirePlumber\"") != std::string::npos; }, *sessionManager_,
+              "wireplumber");
+    start(*pulseService_, "pipewire-pulse");
+    pulseServer_.emplace("PULSE_SERVER", "unix:" + std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse/native");
+    waitUntil([] { return runCommand("pactl info").exitStatus == 0; }, *pulseService_, "pipewire-pulse");
+}
+
+PrivatePipeWire::~PrivatePipeWire() {
+    for (QProcess* daemon : {pulseService_.get(), sessionManager_.get(), pipeWire_.get(), bus_.get()}) stopProcess(*daemon);
+}
+
+bool PrivatePipeWire::isRunning() const {
+    for (const QProcess* daemon : {pipeWire_.get(), sessionManager_.get(), pulseService_.get()})
+        if (daemon->state() != QProcess::Running) return false;
+    return true;
+}
+
+void PrivatePipeWire::start(QProcess& daemon, const char* program) {
+    daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.setStandardOutputFile(QProcess::nullDevice());
+    daemon.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    daemon.start(program, {});
+    if (!daemon.waitForStarted(5000)) throw std::runtime_error(std::string(program) + " cannot start: " + daemon.errorString().toStdString());
+}
+
+}  // namespace platform::testing

@@ -46,6 +46,20 @@ bool somethingAt(const fs::path& path) {
     return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
 }
 
+// A model folder is read by engines that follow links, so a link out of it would hand them any
+// file of the user's (and deleting the model would not remove what it points at).
+void refuseLinksLeaving(const fs::path& folder) {
+    const fs::path inside = fs::canonical(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_symlink()) continue;
+        const fs::path target = fs::weakly_canonical(entry.path().parent_path() / fs::read_symlink(entry.path()));
+        const auto [end, unused] = std::mismatch(inside.begin(), inside.end(), target.begin(), target.end());
+        if (end != inside.end())
+            throw SonatraModelDownloadError::archiveExtractionFailed("The archive holds a link that points outside it: " +
+                                                                     entry.path().lexically_relative(folder).string());
+    }
+}
+
 void appendToFile(const fs::path& path, const base::Bytes& body) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
@@ -149,7 +163,9 @@ QCoro::Task<std::int64_t> TranscriptionModelManager::Impl::transfer(const Descri
     if (status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
     const std::int64_t length = result.response.expectedContentLength.value_or(0);
     std::int64_t expected = length >= 1 ? length : estimate;
-    const bool resumed = status == 206 && offset > 0;
+    const auto resumesHere = resumesAt(result.response, offset);
+    if (!resumesHere) throw SonatraModelDownloadError::httpStatus(416);
+    const bool resumed = *resumesHere;
     if (resumed) expected += offset;
     else if (somethingAt(partialPath(d))) fs::remove(partialPath(d));
     if (somethingAt(partialPath(d))) appendToFile(partialPath(d), result.body);
@@ -222,6 +238,7 @@ QCoro::Task<void> TranscriptionModelManager::Impl::installDirectoryArchive(fs::p
         const bool tarGZ = namesTarGZ(d.filename) || (d.downloadURL && namesTarGZ(d.downloadURL->path()));
         co_await extract(tarGZ ? tools.tar : tools.bsdtar, unpackArguments(tarGZ, archive, scratch));
         token.checkCancellation();
+        refuseLinksLeaving(scratch);
         if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
         fs::rename(scratch, finalPath(d));
         fs::remove(archive);

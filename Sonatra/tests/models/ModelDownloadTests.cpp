@@ -248,12 +248,14 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         std::size_t body;
         std::int64_t reportedBytes;
         std::optional<double> progress;
+        std::optional<std::string> contentRange = std::nullopt;
     };
     const Row rows[] = {
         {"whole body with length", 0, 200, 4000, 4000, 4000, 1.0},
         {"whole body without length", 0, 200, std::nullopt, 250'000, 250'000, 0.25},
-        {"resumed", 1000, 206, 3000, 3000, 4000, 1.0},
+        {"resumed", 1000, 206, 3000, 3000, 4000, 1.0, "bytes 1000-3999/4000"},
         {"range ignored", 1000, 200, 2000, 2000, 2000, 1.0},
+        {"resumed from 0", 1000, 206, 2000, 2000, 2000, 1.0, "bytes 0-1999/2000"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -264,6 +266,7 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         client->result.body = testing::patternedBytes(row.body, 4);
         client->result.response.statusCode = row.status;
         client->result.response.expectedContentLength = row.length;
+        if (row.contentRange) client->result.response.headers.push_back({"Content-Range", *row.contentRange});
         auto store = manager(direct(*base::URL::parse("https://models.example/model.bin")), client);
         platform::testing::run(store->downloadModel("direct", recording()));
         ASSERT_EQ(reports.size(), 2u);

@@ -1,6 +1,9 @@
 #include <sondrift/MireluneAudioIdentity.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sondrift {
 namespace {
@@ -11,7 +14,19 @@ bool isProtectedFileOfRoot(const std::filesystem::path& path) {
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool isPrivateFolderOfTheUser(const char* path) {
+    struct stat status {};
+    return path && path[0] == '/' && ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 }  // namespace
+
+std::filesystem::path MireluneAudioIdentity::sharedMemoryFile() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!isPrivateFolderOfTheUser(runtime)) return sharedMemoryFilePath;
+    return std::filesystem::path(runtime) / sharedMemoryFileName;
+}
 
 bool MireluneAudioIdentity::isDriverInstalled(const std::filesystem::path& root) {
     const auto under = [&root](std::string_view path) { return root / std::filesystem::path(path).relative_path(); };

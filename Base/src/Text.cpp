@@ -196,4 +196,13 @@ void setCollationLocale(const std::string& localeName) {
     state.collator.reset();
 }
 
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
+    for (const auto part : parts) {
+        if (contains(text, part)) return true;
+    }
+    return false;
+}
+
 }  // namespace base

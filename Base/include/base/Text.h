@@ -2,6 +2,7 @@
 
 // Text rules shared by the whole system, over ICU. Texts are UTF-8 std::strings.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +39,9 @@ std::string nfcNormalized(std::string_view text);
 // negative, zero or positive. Tests pin the locale with setCollationLocale.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 void setCollationLocale(const std::string& localeName);  // "" returns to the process default
+
+// Whether `part` occurs in `text`, byte for byte; containsAny: whether one of `parts` does.
+bool contains(std::string_view text, std::string_view part);
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> parts);
 
 }  // namespace base

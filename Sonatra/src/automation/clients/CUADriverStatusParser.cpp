@@ -13,17 +13,11 @@ namespace sonatra::CUADriverStatusParser {
 
 namespace {
 
+using base::contains;
+using base::containsAny;
+
 using keelbase::CUADriverReadiness;
 using keelbase::CUAPermissionState;
-
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    for (auto word : words) {
-        if (contains(text, word)) return true;
-    }
-    return false;
-}
 
 // "ready" and "running" count only where they are not negated; "not running" means stopped.
 // `lower` is lower-cased.

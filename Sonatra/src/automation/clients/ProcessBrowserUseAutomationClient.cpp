@@ -29,6 +29,9 @@ using keelbase::AutomationDependencyStatus;
 
 namespace {
 
+using base::contains;
+using base::containsAny;
+
 constexpr const char* shortCommandName = "obu";
 constexpr int probeTimeoutSeconds = 8;
 constexpr int furtherProbesWhileDisconnected = 10;
@@ -37,15 +40,6 @@ constexpr auto disconnectedProbeInterval = 750ms;
 
 // The command names of Google Chrome and of the Chromium it is built from, as Debian installs them.
 constexpr const char* browserCommands[] = {"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"};
-
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    for (const auto word : words) {
-        if (contains(text, word)) return true;
-    }
-    return false;
-}
 
 std::optional<std::string> firstBrowserOnPath() {
     const char* path = std::getenv("PATH");

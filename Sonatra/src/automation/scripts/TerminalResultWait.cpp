@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr platform::Duration pollInterval = 250ms;
+constexpr platform::Duration resultPollInterval = 250ms;
 constexpr platform::Duration shellStartBound = 10s;
 
 AutomationProcessOutput finished(const TerminalLaunchContext& context, const base::UUID& executionID, AutomationProcessOutput output) {
@@ -82,7 +82,7 @@ QCoro::Task<AutomationProcessOutput> waitForTerminalResult(TerminalLaunchContext
 
         // Made apart from the co_await: GCC 12 may destroy a temporary of a co_await expression twice.
         try {
-            auto pause = scheduler.sleep(pollInterval, token);
+            auto pause = scheduler.sleep(resultPollInterval, token);
             co_await std::move(pause);
         } catch (const base::CancellationError&) {
         }

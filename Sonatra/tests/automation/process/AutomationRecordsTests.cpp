@@ -13,7 +13,7 @@ namespace {
 
 using keelbase::AIAutomationMethod;
 
-const base::UUID requestID = *base::UUID::fromString("6F1C2E9A-3B4D-4E5F-8A7B-1C2D3E4F5A6B");
+const base::UUID recordRequestID = *base::UUID::fromString("6F1C2E9A-3B4D-4E5F-8A7B-1C2D3E4F5A6B");
 const keelbase::AIModelReference model{"gpt-x", "GPT X", "provider-1", true, 128000};
 
 TEST(AutomationClientErrorTest, DescriptionsAreThePayloadsInTheirSentences) {
@@ -37,17 +37,17 @@ TEST(AutomationClientErrorTest, EqualByCaseAndPayload) {
 }
 
 TEST(AutomationRequestsTest, RoundTripWithAndWithoutModel) {
-    const BrowserUseAutomationRequest browser{requestID, "open the news", "Be brief.", std::nullopt, false};
+    const BrowserUseAutomationRequest browser{recordRequestID, "open the news", "Be brief.", std::nullopt, false};
     const base::Json written = base::encode(browser);
     EXPECT_FALSE(written.contains("model"));
     EXPECT_EQ(base::writeJson(written),
               R"({"requestID":"6F1C2E9A-3B4D-4E5F-8A7B-1C2D3E4F5A6B","userRequest":"open the news","systemPrompt":"Be brief.","requiresConfirmation":false})");
     EXPECT_EQ(base::decode<BrowserUseAutomationRequest>(written), browser);
 
-    const ComputerUseAutomationRequest computer{requestID, "click OK", "", model, true};
+    const ComputerUseAutomationRequest computer{recordRequestID, "click OK", "", model, true};
     EXPECT_EQ(base::decode<ComputerUseAutomationRequest>(base::encode(computer)), computer);
 
-    ScriptAutomationRequest script{requestID, "ls -la", "Scripts.", model, {}, true};
+    ScriptAutomationRequest script{recordRequestID, "ls -la", "Scripts.", model, {}, true};
     script.options.defaultTimeoutSeconds = 30;
     const base::Json scriptJson = base::encode(script);
     std::vector<std::string> keys;
@@ -57,7 +57,7 @@ TEST(AutomationRequestsTest, RoundTripWithAndWithoutModel) {
 }
 
 TEST(AutomationRequestsTest, EqualityAndHashCoverEveryField) {
-    const ComputerUseAutomationRequest base{requestID, "click OK", "prompt", model, true};
+    const ComputerUseAutomationRequest base{recordRequestID, "click OK", "prompt", model, true};
     auto otherModel = base;
     otherModel.model->id = "other";
     auto noModel = base;
@@ -73,7 +73,7 @@ TEST(AutomationRequestsTest, EqualityAndHashCoverEveryField) {
 }
 
 TEST(AutomationRequestsTest, RequiredKeysAndTypesAreEnforced) {
-    ScriptAutomationRequest script{requestID, "ls", "", std::nullopt, {}, true};
+    ScriptAutomationRequest script{recordRequestID, "ls", "", std::nullopt, {}, true};
     const base::Json complete = base::encode(script);
     struct Case {
         std::string name;
@@ -103,11 +103,11 @@ TEST(AutomationRequestsTest, RequiredKeysAndTypesAreEnforced) {
 
 TEST(ProcessProgressHandlerTest, ReportsBothTextsMaskedWithTheExecutionAndMethod) {
     std::vector<AutomationExecutionProgress> reports;
-    const auto handler = processProgressHandler(requestID, AIAutomationMethod::browserUse,
+    const auto handler = processProgressHandler(recordRequestID, AIAutomationMethod::browserUse,
                                                 [&](const AutomationExecutionProgress& progress) { reports.push_back(progress); });
     handler("Authorization: Bearer sk-secret-value", "plain");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], (AutomationExecutionProgress{requestID, AIAutomationMethod::browserUse,
+    EXPECT_EQ(reports[0], (AutomationExecutionProgress{recordRequestID, AIAutomationMethod::browserUse,
                                                        SecretRedactor::redact("Authorization: Bearer sk-secret-value"), "plain"}));
     EXPECT_EQ(reports[0].stdout.find("sk-secret-value"), std::string::npos);
 }

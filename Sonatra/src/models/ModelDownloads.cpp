@@ -10,6 +10,7 @@
 #include "FileErrors.h"
 #include "TranscriptionModelManagerImpl.h"
 
+#include <base/ByteCountFormatter.h>
 #include <base/Text.h>
 #include <base/Utf8.h>
 
@@ -17,8 +18,11 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
+
+#include <sys/statvfs.h>
 
 namespace sonatra {
 namespace {
@@ -58,6 +62,18 @@ void refuseLinksLeaving(const fs::path& folder) {
             throw SonatraModelDownloadError::archiveExtractionFailed("The archive holds a link that points outside it: " +
                                                                      entry.path().lexically_relative(folder).string());
     }
+}
+
+// A download that cannot fit fails before it starts, saying what it needs and what is free,
+// rather than filling the disk and failing halfway.
+void requireFreeSpace(const fs::path& folder, std::int64_t needed) {
+    struct statvfs status {};
+    if (needed <= 0 || ::statvfs(folder.c_str(), &status) != 0) return;
+    const auto available = static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
+    if (available >= needed) return;
+    throw base::Error("POSIX", ENOSPC,
+                      "There is not enough free space for the model: " + base::formatByteCount(needed) + " needed, " +
+                          base::formatByteCount(available) + " free.");
 }
 
 void appendToFile(const fs::path& path, const base::Bytes& body) {
@@ -102,6 +118,7 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
         if (url && std::find(candidates.begin(), candidates.end(), *url) == candidates.end()) candidates.push_back(*url);
     }
     if (candidates.empty()) throw SonatraModelDownloadError::missingDownloadURL(d.id);
+    requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
 
     for (std::size_t index = 0; index < candidates.size(); ++index) {
         bool rangeRetryAllowed = true;

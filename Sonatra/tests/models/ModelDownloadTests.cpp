@@ -15,7 +15,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <base/ByteCountFormatter.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>
@@ -278,6 +282,25 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         EXPECT_EQ(client->requests.at(0).value("Range"),
                   row.partial ? std::optional("bytes=" + std::to_string(row.partial) + "-") : std::nullopt);
     }
+}
+
+TEST_F(ModelDownloadIntegrationTest, ADownloadLargerThanTheFreeSpaceFailsBeforeItStarts) {
+    auto d = direct(*base::URL::parse("https://models.example/model.bin"));
+    d.downloadSizeBytes = std::int64_t{1} << 60;  // an exbibyte: no disk here holds it
+    auto client = std::make_shared<RecordingHTTPClient>();
+    auto store = manager(d, client);
+    try {
+        platform::testing::run(store->downloadModel("direct", recording()));
+        ADD_FAILURE() << "no error";
+    } catch (const base::Error& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+        EXPECT_TRUE(error.message().starts_with("There is not enough free space for the model: " +
+                                                base::formatByteCount(std::int64_t{1} << 60) + " needed, "))
+            << error.message();
+        EXPECT_TRUE(error.message().ends_with(" free.")) << error.message();
+    }
+    EXPECT_TRUE(client->requests.empty());
+    EXPECT_FALSE(fs::exists(root / "model.bin.partial"));
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST(AutomationProcessRunnerConcurrencyTest, ACancelEndsWhatTheChildStartedToo) 
     };
     const auto id = base::UUID::random();
     std::thread canceller([&] {
-        ASSERT_TRUE(testing::eventually([&] { return pids().size() == 3; }));
+        // Once the run holds the child in the registry (a cancel before that finds nothing to end).
+        ASSERT_TRUE(testing::eventually([&] { return pids().size() == 3 && isRegistered(id); }));
         AutomationProcessRunner::cancel(id);
     });
     const auto output = runShell(script, std::nullopt, {}, id);

@@ -230,8 +230,10 @@ std::uint32_t nextClientID() {
 }
 
 int openCapture(snd_pcm_t** pcmp, const char* name, snd_config_t* conf, snd_pcm_stream_t stream, int mode) {
-    const char* ring = identity::sharedMemoryFilePath;
-    const char* log = identity::logFilePath;
+    const std::string defaultRing = runtimeFolderPath(identity::sharedMemoryFileName, identity::sharedMemoryFilePath);
+    const std::string defaultLog = runtimeFolderPath(identity::logFileName, identity::logFilePath);
+    const char* ring = defaultRing.c_str();
+    const char* log = defaultLog.c_str();
     snd_config_iterator_t i, next;
     snd_config_for_each(i, next, conf) {
         snd_config_t* entry = snd_config_iterator_entry(i);

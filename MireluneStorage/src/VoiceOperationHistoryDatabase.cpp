@@ -150,7 +150,10 @@ HistoryDatabase::Transaction::~Transaction() {
 bool HistoryDatabase::Transaction::commit() {
     if (!open_) return false;
     bool committed = sqlite3_exec(database_.handle_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!committed) sqlite3_exec(database_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!committed) {
+        failure_ = sqlite3_errmsg(database_.handle_);
+        sqlite3_exec(database_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     open_ = false;
     return committed;
 }

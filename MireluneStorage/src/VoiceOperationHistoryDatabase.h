@@ -67,8 +67,9 @@ public:
     void execute(std::string_view sql);
     HistoryStatement prepare(std::string_view sql) { return HistoryStatement(handle_, sql); }
 
-    // One write transaction. commit() reports whether the changes reached the file; a failed
-    // commit, or a transaction never committed, is rolled back.
+    // One write transaction. commit() reports whether the changes reached the file, and
+    // failure() then says why, in SQLite's words; a failed commit, or a transaction never
+    // committed, is rolled back.
     class Transaction {
     public:
         explicit Transaction(HistoryDatabase& database);
@@ -76,10 +77,12 @@ public:
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
         bool commit();
+        const std::string& failure() const { return failure_; }
 
     private:
         HistoryDatabase& database_;
         bool open_ = false;
+        std::string failure_;
     };
 
 private:

@@ -207,11 +207,20 @@ void VoiceOperationHistoryStore::append(const VoiceOperationHistoryEntry& entry)
         obsoleteRecordings.insert(obsoleteRecordings.end(), expired.begin(), expired.end());
         // A recording goes only with its row: were it removed before a failed commit, the row
         // would stay and name a file that is gone.
-        if (!transaction.commit()) return;
-    } catch (const base::Error&) {
-        return;
+        if (!transaction.commit()) return saveFailed(transaction.failure());
+    } catch (const base::Error& error) {
+        return saveFailed(error.message());
     }
+    saveSucceeded();
     removeRecordings(obsoleteRecordings);
+}
+
+void VoiceOperationHistoryStore::saveSucceeded() { saveFailingSince_.reset(); }
+
+void VoiceOperationHistoryStore::saveFailed(const std::string& reason) {
+    if (saveFailingSince_) return;
+    saveFailingSince_ = platform::Clock::shared().now();
+    base::log("The history could not be saved (" + reason + "); later failures are not logged until a save succeeds.");
 }
 
 void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
@@ -223,10 +232,11 @@ void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
         if (!existing) return;
         recording = existing->audioRecordingFilename;
         deleteRecord(id);
-        if (!transaction.commit()) return;
-    } catch (const base::Error&) {
-        return;
+        if (!transaction.commit()) return saveFailed(transaction.failure());
+    } catch (const base::Error& error) {
+        return saveFailed(error.message());
     }
+    saveSucceeded();
     deleteAudioRecording(recording);
 }
 
@@ -239,10 +249,11 @@ void VoiceOperationHistoryStore::deleteAll() {
         recordings = recordingNames();
         if (!recordings) return;
         database_->execute("DELETE FROM voice_operation_history_record");
-        if (!transaction.commit()) return;
-    } catch (const base::Error&) {
-        return;
+        if (!transaction.commit()) return saveFailed(transaction.failure());
+    } catch (const base::Error& error) {
+        return saveFailed(error.message());
     }
+    saveSucceeded();
     removeRecordings(*recordings);
     removeUnnamedRecordings();
 }
@@ -283,10 +294,11 @@ void VoiceOperationHistoryStore::setRetentionPolicy(VoiceOperationHistoryRetenti
     try {
         HistoryDatabase::Transaction transaction(*database_);
         expired = applyRetentionPruning(platform::Clock::shared().now());
-        if (!transaction.commit()) return;
-    } catch (const base::Error&) {
-        return;
+        if (!transaction.commit()) return saveFailed(transaction.failure());
+    } catch (const base::Error& error) {
+        return saveFailed(error.message());
     }
+    saveSucceeded();
     removeRecordings(expired);
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -517,6 +518,48 @@ TEST_F(HistoryStoreIntegrationTest, AProcessKilledDuringAppendsLeavesASoundStore
     for (const auto& id : returned) EXPECT_TRUE(stored.contains(id)) << id.uuidString();
     for (const auto& item : fs::directory_iterator(StoragePaths::voiceOperationHistoryAudioDirectory()))
         EXPECT_TRUE(named.contains(item.path().filename().string())) << item.path();
+}
+
+TEST_F(HistoryStoreIntegrationTest, AFullDiskIsLoggedOnceAndExposedUntilASaveSucceeds) {
+    auto store = open();
+    store->append(makeEntry(makeID(1), now));
+    EXPECT_EQ(store->saveFailingSince(), std::nullopt);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto limitFileSizes = [&](bool limited) {
+        rlimit limit = unlimited;
+        if (limited) limit.rlim_cur = 1 << 20;  // the database's files stop growing; the captured log does not reach it
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    };
+    const auto appendLarge = [&](std::uint32_t first, std::uint32_t count) {
+        for (std::uint32_t serial = first; serial < first + count; ++serial) {
+            auto entry = makeEntry(makeID(2, serial), now);
+            entry.originalTranscript = std::string(256 * 1024, 't');
+            store->append(entry);
+        }
+    };
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto countBefore = store->totalCount();
+        ::testing::internal::CaptureStdout();
+        limitFileSizes(true);
+        appendLarge(static_cast<std::uint32_t>(run) * 100, 12);
+        limitFileSizes(false);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(store->saveFailingSince(), scheduler_.now());
+        EXPECT_LT(store->totalCount(), countBefore + 12);
+        const std::string line = "Mirelune: The history could not be saved (";
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged more than once:\n" << log;
+        EXPECT_NE(log.find("later failures are not logged until a save succeeds."), std::string::npos) << log;
+
+        scheduler_.advance(platform::Duration(60));
+        store->append(makeEntry(makeID(3, static_cast<std::uint32_t>(run)), scheduler_.now()));
+        EXPECT_EQ(store->saveFailingSince(), std::nullopt);
+        EXPECT_EQ(store->loadEntries(1, 0).at(0).id, makeID(3, static_cast<std::uint32_t>(run)));
+    }
 }
 
 TEST_F(HistoryStoreIntegrationTest, EnsuringTheAudioFolderReportsAFileInTheWay) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -58,6 +59,21 @@ TEST(ProcessTableIntegrationTest, AZombieHasNoArgumentsAndKeepsItsParent) {
 
 TEST(ProcessTableTest, NoEntryForPidsThatCannotBeOurs) {
     for (const std::int32_t pid : {0, -1, 2147483647}) EXPECT_EQ(ProcessTable::process(pid), std::nullopt) << pid;
+}
+
+// Processes end while the table reads their files; those are left out, nothing is thrown.
+TEST(ProcessTableConcurrencyTest, ProcessesEndingWhileTheTableIsReadAreLeftOut) {
+    std::vector<std::shared_ptr<ChildProcess>> churners;
+    for (int i = 0; i < 3; ++i) churners.push_back(startShell("while :; do /bin/true; done"));
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    int reads = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        EXPECT_NO_THROW(ProcessTable::processes());
+        for (const auto& churner : churners) EXPECT_NO_THROW(ProcessTable::children(churner->pid()));
+        ++reads;
+    }
+    EXPECT_GT(reads, 0);
+    for (const auto& churner : churners) churner->signal(SIGKILL);
 }
 
 }  // namespace

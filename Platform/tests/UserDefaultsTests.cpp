@@ -431,6 +431,36 @@ TEST(UserDefaultsIntegrationTest, AFileThatCannotBeReadIsKeptAsideAndNothingIsLo
     EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 2);
 }
 
+TEST(UserDefaultsIntegrationTest, OnlyARegularFileOfASaneSizeIsRead) {
+    platform::testing::ensureApplication();
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"a link to an endless device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a file larger than 64 MiB", [](const fs::path& file) {
+             std::ofstream(file) << "{";
+             fs::resize_file(file, 65 * 1024 * 1024);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory folder;
+        const fs::path file = folder / "defaults.json";
+        c.plant(file);
+        {
+            auto store = UserDefaults::atFile(file);
+            EXPECT_TRUE(store->storedNames().empty());
+            store->setInteger("fresh", 1);
+            EXPECT_TRUE(store->flush());
+        }
+        EXPECT_EQ(keptFiles(folder.path()).size(), 1u);
+        EXPECT_EQ(UserDefaults::atFile(file)->integer("fresh"), 1);
+    }
+}
+
 TEST(UserDefaultsIntegrationTest, TwoBrokenFilesInARowAreBothKept) {
     platform::testing::ensureApplication();
     // Both are kept in the same second, so the time stamp alone would not tell them apart.

@@ -8,6 +8,7 @@
 #include <platform/SequenceChecker.h>
 
 #include <base/Calendar.h>
+#include <base/Date.h>
 #include <base/UUID.h>
 
 #include <cstdint>
@@ -35,7 +36,9 @@ class HistoryDatabase;
 //
 // Bound to the thread that opened it (the main thread); using it from another thread is a
 // programming error, asserted in debug builds. Only opening and ensureAudioDirectoryExists()
-// throw; every other failure gives the documented fallback and is never reported.
+// throw; every other failure gives the documented fallback. A save that fails (a full disk) is
+// not thrown either: the first failure of a run of them is logged once, with its reason, and
+// saveFailingSince() tells the history page until a save succeeds again.
 class VoiceOperationHistoryStore {
 public:
     // The database at the default location below the application data root.
@@ -77,6 +80,9 @@ public:
     static void ensureAudioDirectoryExists();
     // The sizes of the recordings that stored entries name, a file named twice counted twice.
     std::int64_t audioRecordingTotalBytes();
+    // The time of the first failed save (append, deletion, retention change) since the last one
+    // that succeeded; none while saves succeed.
+    std::optional<base::Date> saveFailingSince() const { return saveFailingSince_; }
 
 private:
     void assertOwningThread() const;
@@ -93,11 +99,14 @@ private:
     static void archiveLegacyJSON(const std::filesystem::path& legacyFile);
     void insertRecord(const VoiceOperationHistoryRecord& record);
     void deleteRecord(const base::UUID& id);
+    void saveSucceeded();
+    void saveFailed(const std::string& reason);
 
     std::unique_ptr<detail::HistoryDatabase> database_;
     platform::UserDefaults& defaults_;
     std::optional<base::Calendar> calendar_;
     platform::SequenceChecker owningThread_;
+    std::optional<base::Date> saveFailingSince_;
 };
 
 }  // namespace mirelunestorage

@@ -34,6 +34,9 @@ public:
         bool captureStandardOutput = true;
         // Reported once through Handlers::timeout while the child still runs.
         std::optional<std::chrono::milliseconds> timeout;
+        // A process group of its own, led by the child, which what it starts joins, so that
+        // signalGroup() reaches them too.
+        bool ownProcessGroup = false;
     };
 
     struct Handlers {
@@ -59,6 +62,9 @@ public:
     bool isRunning() const { return running_.load(); }
     // Sends `signalNumber` through the pidfd; false when the child is gone.
     bool signal(int signalNumber) const;
+    // Sends `signalNumber` to the child's process group, which outlives the child while anything
+    // it started runs; false when none of the group is left. Without a group of its own, signal().
+    bool signalGroup(int signalNumber) const;
 
     // Standard input (Input::pipe): writes all of `bytes`; false on an error such as EPIPE.
     bool write(std::string_view bytes);
@@ -77,6 +83,7 @@ private:
     int input_ = -1;
     int output_ = -1;
     bool captureStandardOutput_ = true;
+    bool ownProcessGroup_ = false;
     std::atomic<bool> running_{true};
 };
 

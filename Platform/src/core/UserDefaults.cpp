@@ -157,6 +157,10 @@ bool keepAside(const std::filesystem::path& file, const std::string& reason) {
     return false;
 }
 
+// Only a regular file of a sane size is read: a link to a device that never ends (or a FIFO)
+// would otherwise take all memory at start-up.
+constexpr std::size_t largestFile = 64 * 1024 * 1024;
+
 // The file's bytes; none with `missing` set when there is no file, none with a reason when
 // there is one that cannot be read.
 std::optional<std::string> readContents(const std::filesystem::path& file, bool& missing, std::string& reason) {
@@ -166,12 +170,23 @@ std::optional<std::string> readContents(const std::filesystem::path& file, bool&
         reason = errorText();
         return std::nullopt;
     }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        reason = "not a regular file";
+        ::close(descriptor);
+        return std::nullopt;
+    }
     std::string contents;
     char buffer[65536];
     ssize_t count;
     while ((count = ::read(descriptor, buffer, sizeof buffer)) != 0) {
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) break;
+        if (contents.size() + static_cast<std::size_t>(count) > largestFile) {
+            reason = "larger than 64 MiB";
+            ::close(descriptor);
+            return std::nullopt;
+        }
         contents.append(buffer, static_cast<std::size_t>(count));
     }
     if (count < 0) reason = errorText();

@@ -180,7 +180,7 @@ std::shared_ptr<ChildProcess> ChildProcess::start(const Options& options, Handle
     SpawnArguments arguments(options.path, options.arguments, options.environment);
     pid_t pid = -1;
     try {
-        pid = spawn(options.path, arguments, &actions, 0);
+        pid = spawn(options.path, arguments, &actions, options.ownProcessGroup ? POSIX_SPAWN_SETPGROUP : 0);
     } catch (...) {
         posix_spawn_file_actions_destroy(&actions);
         for (int descriptor : {output.read, output.write, error.read, error.write}) ::close(descriptor);
@@ -197,6 +197,7 @@ std::shared_ptr<ChildProcess> ChildProcess::start(const Options& options, Handle
     child->pidfd_ = openPidfd(pid);  // the child is not reaped yet, so this names it
     child->input_ = input ? input->write : -1;
     child->captureStandardOutput_ = options.captureStandardOutput;
+    child->ownProcessGroup_ = options.ownProcessGroup;
     child->output_ = output.read;
 
     auto waiter = std::make_shared<Waiter>();
@@ -236,6 +237,12 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::signal(int signalNumber) const {
     return running_ && sendThroughPidfd(pidfd_, signalNumber) == 0;
+}
+
+// The group's id stays taken while any member lives, so it names no stranger's group then.
+bool ChildProcess::signalGroup(int signalNumber) const {
+    if (!ownProcessGroup_) return signal(signalNumber);
+    return ::kill(-pid_, signalNumber) == 0;
 }
 
 bool ChildProcess::write(std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "CloudRequestSupport.h"
 
+#include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 
 #include <base/Text.h>
@@ -12,7 +13,10 @@ namespace sonatra::detail {
 
 std::optional<std::string> nonEmptyCredential(const SonatraCredentialStore& store, const std::string& reference) {
     auto value = store.readCredential(reference);
-    if (value && !value->empty()) return value;
+    if (value && !value->empty()) {
+        SecretRedactor::rememberSecret(*value);
+        return value;
+    }
     return std::nullopt;
 }
 

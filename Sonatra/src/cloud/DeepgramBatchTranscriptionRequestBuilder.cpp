@@ -6,7 +6,19 @@
 #include <sonatra/audio/AudioWAVEncoder.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 
+#include <base/Text.h>
+
 namespace sonatra {
+namespace {
+
+// Nova-3 and Flux take vocabulary as "keyterm" and refuse "keywords", which the older families
+// (Nova-2, Nova, Enhanced, Base) take.
+std::string vocabularyParameter(const std::string& modelID) {
+    const std::string model = base::lowercased(modelID);
+    return model.starts_with("nova-3") || model.starts_with("flux") ? "keyterm" : "keywords";
+}
+
+}  // namespace
 
 URLRequest DeepgramBatchTranscriptionRequestBuilder::make(const base::URL& baseURL, const std::string& configurationID, base::Bytes wav,
                                                           const std::vector<std::pair<std::string, std::string>>& query) const {
@@ -23,7 +35,7 @@ URLRequest DeepgramBatchTranscriptionRequestBuilder::request(const base::URL& ba
     auto wav = AudioWAVEncoder::encodePCM16(audioFrames);
     std::vector<std::pair<std::string, std::string>> query{{"model", modelID}, {"smart_format", "true"}};
     if (language && !language->empty() && *language != "auto") query.emplace_back("language", *language);
-    if (prompt && !prompt->empty()) query.emplace_back("keywords", *prompt);
+    if (prompt && !prompt->empty()) query.emplace_back(vocabularyParameter(modelID), *prompt);
     return make(baseURL, configurationID, std::move(wav), query);
 }
 

@@ -1,6 +1,7 @@
 #include <sonatra/llm/AIProviderRequestBuilder.h>
 
 #include <sonatra/llm/AIProviderURLBuilder.h>
+#include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 
 #include <base/JsonCoding.h>
@@ -65,6 +66,7 @@ URLRequest AIProviderRequestBuilder::chatCompletionRequest(const ChatCompletionR
 std::string AIProviderRequestBuilder::apiKey(const keelbase::AIProviderConfiguration& configuration) const {
     auto key = credentialStore_->readCredential(credentialReference(configuration.id, "api-key"));
     if (!key || key->empty()) throw SonatraProviderError::missingCredential();
+    SecretRedactor::rememberSecret(*key);
     return *key;
 }
 
@@ -88,6 +90,7 @@ void AIProviderRequestBuilder::applyHeaders(URLRequest& request, const keelbase:
         std::optional<std::string> value = header.nonSecretValue;
         if (header.isSecret && header.valueKeychainReference) value = credentialStore_->readCredential(*header.valueKeychainReference);
         if (!value || value->empty()) continue;
+        if (header.isSecret) SecretRedactor::rememberSecret(*value);
         request.setValue(*value, name);
     }
 }

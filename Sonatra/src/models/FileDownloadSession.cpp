@@ -33,6 +33,14 @@ bool isRedirect(int status) { return status >= 300 && status <= 399; }
 
 }  // namespace
 
+std::optional<bool> resumesAt(const URLResponse& response, std::int64_t offset) {
+    if (response.statusCode.value_or(200) != 206 || offset == 0) return false;
+    const auto start = response.contentRangeStart();
+    if (start == offset) return true;
+    if (start == 0) return false;
+    return std::nullopt;
+}
+
 QNetworkRequest fileRequest(const URLRequest& request) {
     QNetworkRequest result = networkRequest(request);
     if (!request.value("Accept-Encoding")) result.setRawHeader("Accept-Encoding", "identity");
@@ -86,7 +94,9 @@ struct FileDownloadSession::Impl {
         }
         if (status != 200 && status != 206) return fail(reply, std::make_exception_ptr(SonatraModelDownloadError::httpStatus(status)));
         const std::int64_t length = std::max<std::int64_t>(0, received.expectedContentLength.value_or(0));
-        if (status == 206 && startOffset > 0) {
+        const auto resumed = resumesAt(received, startOffset);
+        if (!resumed) return fail(reply, std::make_exception_ptr(SonatraModelDownloadError::httpStatus(416)));
+        if (*resumed) {
             expectedContentLength = startOffset + length;
         } else {
             expectedContentLength = length;

@@ -10,6 +10,7 @@
 #include "FileErrors.h"
 #include "TranscriptionModelManagerImpl.h"
 
+#include <base/ByteCountFormatter.h>
 #include <base/Text.h>
 #include <base/Utf8.h>
 
@@ -17,8 +18,11 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
+
+#include <sys/statvfs.h>
 
 namespace sonatra {
 namespace {
@@ -44,6 +48,32 @@ QStringList unpackArguments(bool tarGZ, const fs::path& archive, const fs::path&
 bool somethingAt(const fs::path& path) {
     std::error_code ignored;
     return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
+}
+
+// A model folder is read by engines that follow links, so a link out of it would hand them any
+// file of the user's (and deleting the model would not remove what it points at).
+void refuseLinksLeaving(const fs::path& folder) {
+    const fs::path inside = fs::canonical(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_symlink()) continue;
+        const fs::path target = fs::weakly_canonical(entry.path().parent_path() / fs::read_symlink(entry.path()));
+        const auto [end, unused] = std::mismatch(inside.begin(), inside.end(), target.begin(), target.end());
+        if (end != inside.end())
+            throw SonatraModelDownloadError::archiveExtractionFailed("The archive holds a link that points outside it: " +
+                                                                     entry.path().lexically_relative(folder).string());
+    }
+}
+
+// A download that cannot fit fails before it starts, saying what it needs and what is free,
+// rather than filling the disk and failing halfway.
+void requireFreeSpace(const fs::path& folder, std::int64_t needed) {
+    struct statvfs status {};
+    if (needed <= 0 || ::statvfs(folder.c_str(), &status) != 0) return;
+    const auto available = static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
+    if (available >= needed) return;
+    throw base::Error("POSIX", ENOSPC,
+                      "There is not enough free space for the model: " + base::formatByteCount(needed) + " needed, " +
+                          base::formatByteCount(available) + " free.");
 }
 
 void appendToFile(const fs::path& path, const base::Bytes& body) {
@@ -88,6 +118,7 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
         if (url && std::find(candidates.begin(), candidates.end(), *url) == candidates.end()) candidates.push_back(*url);
     }
     if (candidates.empty()) throw SonatraModelDownloadError::missingDownloadURL(d.id);
+    requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
 
     for (std::size_t index = 0; index < candidates.size(); ++index) {
         bool rangeRetryAllowed = true;
@@ -149,7 +180,9 @@ QCoro::Task<std::int64_t> TranscriptionModelManager::Impl::transfer(const Descri
     if (status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
     const std::int64_t length = result.response.expectedContentLength.value_or(0);
     std::int64_t expected = length >= 1 ? length : estimate;
-    const bool resumed = status == 206 && offset > 0;
+    const auto resumesHere = resumesAt(result.response, offset);
+    if (!resumesHere) throw SonatraModelDownloadError::httpStatus(416);
+    const bool resumed = *resumesHere;
     if (resumed) expected += offset;
     else if (somethingAt(partialPath(d))) fs::remove(partialPath(d));
     if (somethingAt(partialPath(d))) appendToFile(partialPath(d), result.body);
@@ -222,6 +255,7 @@ QCoro::Task<void> TranscriptionModelManager::Impl::installDirectoryArchive(fs::p
         const bool tarGZ = namesTarGZ(d.filename) || (d.downloadURL && namesTarGZ(d.downloadURL->path()));
         co_await extract(tarGZ ? tools.tar : tools.bsdtar, unpackArguments(tarGZ, archive, scratch));
         token.checkCancellation();
+        refuseLinksLeaving(scratch);
         if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
         fs::rename(scratch, finalPath(d));
         fs::remove(archive);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace sonatra {
 namespace {
@@ -32,6 +33,17 @@ bool endsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Every path of a model is the root joined with its file name, so a name that is not one plain
+// component ("/", ".", "..") would reach outside the root or take the root itself.
+void requirePlainFileNames(const std::vector<keelbase::LocalTranscriptionModelDescriptor>& descriptors) {
+    for (const auto& d : descriptors) {
+        const fs::path name(d.filename);
+        if (d.filename.empty() || d.filename.find('/') != std::string::npos || d.filename.find('\0') != std::string::npos ||
+            name == "." || name == "..")
+            throw std::invalid_argument("The model " + d.id + " names its file \"" + d.filename + "\", which is not a plain file name.");
+    }
+}
+
 }  // namespace
 
 TranscriptionModelManager::TranscriptionModelManager(fs::path rootDirectory, std::vector<keelbase::LocalTranscriptionModelDescriptor> descriptors,
@@ -40,6 +52,7 @@ TranscriptionModelManager::TranscriptionModelManager(fs::path rootDirectory, std
                                                      std::shared_ptr<CoreWhisperPackage> coreWhisperPackage, platform::UserDefaults& defaults,
                                                      ArchiveTools tools)
     : impl_(std::make_shared<Impl>()) {
+    requirePlainFileNames(descriptors);
     impl_->root = std::move(rootDirectory);
     impl_->descriptors = std::move(descriptors);
     impl_->httpClient = std::move(httpClient);

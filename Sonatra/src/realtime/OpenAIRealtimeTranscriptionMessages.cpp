@@ -14,11 +14,14 @@ std::string OpenAIRealtimeTranscriptionMessageBuilder::sessionUpdate(const std::
     base::Json transcription = {{"model", modelID}};
     if (language && !language->empty() && *language != "auto") transcription["language"] = *language;
     if (prompt && !prompt->empty()) transcription["prompt"] = *prompt;
-    return detail::sortedJson({{"type", "transcription_session.update"},
+    return detail::sortedJson({{"type", "session.update"},
                                {"session",
-                                {{"input_audio_format", "pcm16"},
-                                 {"input_audio_transcription", std::move(transcription)},
-                                 {"turn_detection", {{"type", "server_vad"}}}}}});
+                                {{"type", "transcription"},
+                                 {"audio",
+                                  {{"input",
+                                    {{"format", {{"type", "audio/pcm"}, {"rate", 24000}}},
+                                     {"transcription", std::move(transcription)},
+                                     {"turn_detection", {{"type", "server_vad"}}}}}}}}}});
 }
 
 std::string OpenAIRealtimeTranscriptionMessageBuilder::appendAudio(const base::Bytes& audio) {

@@ -39,7 +39,7 @@ QCoro::Task<void> waitForInitialSessionEvent(std::shared_ptr<SonatraWebSocketCon
     timer.cancel();
     const base::Json event = base::parseJson(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()));
     const base::Json* type = event.is_object() ? RealtimeJSON::member(event, {"type"}) : nullptr;
-    if (!type || !type->is_string() || (*type != "session.created" && *type != "transcription_session.created"))
+    if (!type || !type->is_string() || *type != "session.created")
         throw SonatraProviderError::invalidResponse();
 }
 
@@ -55,9 +55,7 @@ URLRequest OpenAIRealtimeTranscriptionProvider::websocketRequest() const {
     const std::string key = detail::requiredAPIKey(*credentialStore_, configurationID_);
     const auto url = detail::websocketURL(baseURL_, detail::pathEndingIn(baseURL_.path(), "realtime"), detail::QueryItems{{"intent", "transcription"}});
     if (!url) throw SonatraProviderError::missingBaseURL();
-    URLRequest request = detail::realtimeRequest(*url, "Bearer " + key);
-    request.setValue("realtime=v1", "OpenAI-Beta");
-    return request;
+    return detail::realtimeRequest(*url, "Bearer " + key);
 }
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> OpenAIRealtimeTranscriptionProvider::startSession(

@@ -1,8 +1,12 @@
 #include <sonatra/runtime/SecretRedactor.h>
 
 #include <base/Regex.h>
+#include <base/Text.h>
 
+#include <algorithm>
 #include <array>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace sonatra::SecretRedactor {
@@ -29,12 +33,43 @@ const std::vector<base::Regex>& patterns() {
     return compiled;
 }
 
+constexpr std::size_t shortestRememberedSecret = 6;
+
+struct RememberedSecrets {
+    std::mutex lock;
+    std::set<std::string, std::greater<>> values;  // longest-first among shared prefixes, so a trimmed form never masks half
+};
+
+// Never destroyed: redaction may run on any thread until the process ends.
+RememberedSecrets& rememberedSecrets() {
+    static auto* secrets = new RememberedSecrets;
+    return *secrets;
+}
+
+void maskLiterally(std::string& text, const std::string& secret) {
+    static constexpr std::string_view mask = "[REDACTED]";
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + mask.size())) text.replace(at, secret.size(), mask);
+}
+
 }  // namespace
+
+void rememberSecret(std::string_view secret) {
+    auto& secrets = rememberedSecrets();
+    std::scoped_lock guard(secrets.lock);
+    for (std::string form : {std::string(secret), base::trimmed(secret)}) {
+        if (form.size() >= shortestRememberedSecret) secrets.values.insert(std::move(form));
+    }
+}
 
 std::span<const std::string_view> patternTexts() { return patternTextList; }
 
 std::string redact(std::string_view text) {
     std::string result(text);
+    {
+        auto& secrets = rememberedSecrets();
+        std::scoped_lock guard(secrets.lock);
+        for (const auto& secret : secrets.values) maskLiterally(result, secret);
+    }
     for (const auto& pattern : patterns()) result = pattern.replacingAll(result, "$1[REDACTED]");
     return result;
 }

@@ -6,6 +6,8 @@
 #include <sonatra/transport/TransportError.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -26,8 +28,12 @@ QNetworkRequest fileRequest(const URLRequest& request);
 // The failure of a reply that got no answer; an abort is taken as the expired time-out, since
 // callers that abort for cancellation report that themselves.
 TransportError transportFailure(const QNetworkReply& reply);
+// A redirect to `target` (host and port) that a request with credentials does not follow.
+TransportError crossOriginRedirect(const std::string& target);
 // A body that ended before its announced length.
 TransportError incompleteTransfer(std::int64_t bytes, std::int64_t expected);
+// The failure of a reply whose transfer broke after its status line: none when the body is whole.
+std::optional<TransportError> brokenTransfer(const QNetworkReply& reply, std::int64_t bodyBytes);
 
 // The reply's status (HTTP exchanges only), headers and announced length.
 URLResponse urlResponse(QNetworkReply& reply, const URLRequest& request);

@@ -11,12 +11,21 @@ bool sameHeaderName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+constexpr std::string_view credentialHeaders[] = {"Authorization", "Proxy-Authorization", "x-api-key", "xi-api-key",
+                                                  "api-key", "x-goog-api-key", "Cookie"};
+
 }  // namespace
 
 std::optional<std::string> headerValue(const std::vector<HTTPHeader>& headers, std::string_view name) {
     auto found = std::ranges::find_if(headers, [&](const HTTPHeader& header) { return sameHeaderName(header.name, name); });
     if (found == headers.end()) return std::nullopt;
     return found->value;
+}
+
+bool URLRequest::carriesCredentials() const {
+    return std::ranges::any_of(headers, [](const HTTPHeader& header) {
+        return std::ranges::any_of(credentialHeaders, [&](std::string_view name) { return sameHeaderName(header.name, name); });
+    });
 }
 
 void URLRequest::setValue(std::string value, std::string_view name) {

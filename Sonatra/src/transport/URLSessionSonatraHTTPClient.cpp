@@ -42,7 +42,10 @@ QNetworkRequest networkRequest(const URLRequest& request) {
         result.setRawHeader(QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.value));
     result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (!request.followsRedirects) result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (!request.followsRedirects)
+        result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    else if (request.carriesCredentials())
+        result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeoutInterval);
     result.setTransferTimeout(std::max<int>(1, static_cast<int>(timeout.count())));
     return result;
@@ -52,12 +55,38 @@ TransportError transportFailure(const QNetworkReply& reply) {
     // Qt reports an expired transfer time-out as an abort.
     if (reply.error() == QNetworkReply::OperationCanceledError)
         return TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
+    // A request with credentials follows only redirects to its own origin.
+    if (reply.error() == QNetworkReply::InsecureRedirectError)
+        return crossOriginRedirect(reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location"))).authority().toStdString());
     return TransportError(TransportError::Kind::failed, reply.error(), reply.errorString().toStdString());
+}
+
+TransportError crossOriginRedirect(const std::string& target) {
+    return TransportError(TransportError::Kind::failed, QNetworkReply::InsecureRedirectError,
+                          "The server redirected the request to another host (" + target + "); a request with credentials is not sent there.");
 }
 
 TransportError incompleteTransfer(std::int64_t bytes, std::int64_t expected) {
     return TransportError(TransportError::Kind::failed, QNetworkReply::RemoteHostClosedError,
                           "The transfer ended after " + std::to_string(bytes) + " of " + std::to_string(expected) + " bytes.");
+}
+
+std::optional<TransportError> brokenTransfer(const QNetworkReply& reply, std::int64_t bodyBytes) {
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const std::int64_t expected = length.isValid() ? length.toLongLong() : -1;
+    // Errors below 100 are the network layer's (a closed connection, a reset, a time-out); the
+    // others are HTTP statuses, which come with a whole body.
+    const auto error = reply.error();
+    const bool networkFailure = error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+    const bool decoded = reply.hasRawHeader("Content-Encoding") &&
+                         reply.rawHeader("Content-Encoding").compare("identity", Qt::CaseInsensitive) != 0;
+    const bool head = reply.operation() == QNetworkAccessManager::HeadOperation ||
+                      reply.request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() == "HEAD";
+    const bool cutShort = expected >= 0 && bodyBytes < expected && !decoded && !head;
+    if (!networkFailure && !cutShort) return std::nullopt;
+    if (expected >= 0) return incompleteTransfer(bodyBytes, expected);
+    return TransportError(TransportError::Kind::failed, error,
+                          "The transfer ended after " + std::to_string(bodyBytes) + " bytes: " + reply.errorString().toStdString());
 }
 
 namespace {
@@ -82,18 +111,28 @@ struct Transfer {
     }
 };
 
-QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) {
+constexpr int maximumCredentialedRedirects = 20;
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == "https" ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// One exchange. `manualRedirects`: a 3xx answer comes back as it is.
+QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, bool manualRedirects, base::CancellationToken token) {
     token.checkCancellation();
     const QByteArray method = QByteArray::fromStdString(request.httpMethod.empty() ? "GET" : request.httpMethod);
+    QNetworkRequest outgoing = networkRequest(request);
+    if (manualRedirects) outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = nullptr;
     if (request.body)
         reply = threadNetworkAccessManager().sendCustomRequest(
-            networkRequest(request), method,
+            outgoing, method,
             QByteArray(reinterpret_cast<const char*>(request.body->data()), static_cast<qsizetype>(request.body->size())));
     else if (method == "GET")
-        reply = threadNetworkAccessManager().get(networkRequest(request));  // the only verb file: URLs take
+        reply = threadNetworkAccessManager().get(outgoing);  // the only verb file: URLs take
     else
-        reply = threadNetworkAccessManager().sendCustomRequest(networkRequest(request), method);
+        reply = threadNetworkAccessManager().sendCustomRequest(outgoing, method);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     auto transfer = std::make_shared<Transfer>();
     transfer->reply = reply;
@@ -110,7 +149,32 @@ QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) 
     if (error == QNetworkReply::OperationCanceledError || (error != QNetworkReply::NoError && !answered)) throw transportFailure(*reply);
 
     const QByteArray body = reply->readAll();
+    if (auto broken = brokenTransfer(*reply, body.size())) throw *broken;
     co_return HTTPResult{base::Bytes(body.begin(), body.end()), urlResponse(*reply, request)};
+}
+
+// A request with credentials follows its redirects here, hop by hop, and only within its own
+// origin: the key must never reach another host.
+QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) {
+    const bool followsHere = request.followsRedirects && request.carriesCredentials();
+    for (int hop = 0;; ++hop) {
+        HTTPResult result = co_await sendOnce(request, followsHere, token);
+        const int status = result.response.statusCode.value_or(0);
+        const auto location = result.response.value("Location");
+        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (!followsHere || !redirect || !location) co_return result;
+        const QUrl from(QString::fromStdString(request.url.absoluteString()));
+        const QUrl target = from.resolved(QUrl::fromEncoded(QByteArray::fromStdString(*location)));
+        if (!sameOrigin(from, target)) throw crossOriginRedirect(target.authority().toStdString());
+        if (hop == maximumCredentialedRedirects)
+            throw TransportError(TransportError::Kind::failed, QNetworkReply::TooManyRedirectsError, "The request was redirected too many times.");
+        request.url = base::URL::parse(target.toString(QUrl::FullyEncoded).toStdString()).value_or(request.url);
+        // As browsers do: 303 always, and 301 and 302 after a POST, continue as a GET without the body.
+        if (status == 303 || ((status == 301 || status == 302) && request.httpMethod == "POST")) {
+            request.httpMethod = "GET";
+            request.body.reset();
+        }
+    }
 }
 
 }  // namespace

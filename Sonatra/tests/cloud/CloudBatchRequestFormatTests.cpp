@@ -2,6 +2,7 @@
 
 #include <sonatra/audio/AudioWAVEncoder.h>
 #include <sonatra/cloud/CloudBatchTranscriptionProvider.h>
+#include <sonatra/cloud/DeepgramBatchTranscriptionRequestBuilder.h>
 #include <sonatra/cloud/ElevenLabsLanguageSupport.h>
 #include <sonatra/runtime/InMemorySonatraCredentialStore.h>
 #include <sonatra/transport/MultipartUpload.h>
@@ -184,6 +185,20 @@ TEST_F(SingleCallRequestTest, QueryItemsAndFields) {
             EXPECT_EQ(fields(built), c.expected) << base::rawValue(c.api);
     }
     EXPECT_EQ(request(CloudTranscriptionProviderAPI::cartesiaInk, std::nullopt, {}).value("Cartesia-Version"), "2026-03-01");
+}
+
+TEST(DeepgramBatchTranscriptionRequestBuilderTest, TheVocabularyGoesAsTheModelFamilyTakesIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"nova-3", "keyterm"}, {"nova-3-medical", "keyterm"}, {"Nova-3-General", "keyterm"}, {"flux-general-en", "keyterm"},
+        {"nova-2", "keywords"}, {"nova", "keywords"},          {"enhanced", "keywords"},       {"base", "keywords"},
+    };
+    const DeepgramBatchTranscriptionRequestBuilder builder(
+        std::make_shared<InMemorySonatraCredentialStore>(std::map<std::string, std::string>{{"provider.c.api-key", "k"}}));
+    for (const auto& [model, parameter] : cases) {
+        const auto built = builder.request(*base::URL::parse("https://api.example.com/v1"), "c", model, {frameOf({1, 2})}, "en", "Mirelune");
+        EXPECT_EQ(built.url.absoluteString(),
+                  "https://api.example.com/v1/listen?model=" + model + "&smart_format=true&language=en&" + parameter + "=Mirelune");
+    }
 }
 
 }  // namespace

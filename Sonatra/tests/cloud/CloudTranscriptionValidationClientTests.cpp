@@ -80,5 +80,13 @@ TEST_F(CloudTranscriptionValidationClientIntegrationTest, AnErrorTextHoldingAKey
     EXPECT_EQ(std::get<AIProviderValidationState::Failed>(state.value).lastCheckedAt, now);
 }
 
+TEST_F(CloudTranscriptionValidationClientIntegrationTest, AKeyTheProviderEchoesInProseIsStoredMasked) {
+    store->writeCredential(" sk-test-SECRET123 ", "provider.openai.api-key");
+    server.enqueue(FakeHttpReply::json(401, R"({"error":{"message":"Incorrect API key provided: sk-test-SECRET123."}})"));
+    EXPECT_EQ(validate(cloudRow(), std::nullopt, std::nullopt),
+              AIProviderValidationState::failed(
+                  R"(ASR request failed with HTTP 401: {"error":{"message":"Incorrect API key provided: [REDACTED]."}})", now));
+}
+
 }  // namespace
 }  // namespace sonatra

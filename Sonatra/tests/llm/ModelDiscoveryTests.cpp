@@ -122,6 +122,25 @@ TEST_F(ModelDiscoveryIntegrationTest, TheTraceMasksTheMessagesAPIKey) {
     EXPECT_EQ(trace.errorMessage, std::nullopt);
 }
 
+TEST_F(ModelDiscoveryIntegrationTest, AKeyTheProviderEchoesInProseIsMasked) {
+    const std::string echo = R"({"error":{"message":"Incorrect API key provided: sk-fake-key-0123456789."}})";
+    fake.server().enqueue(testing::FakeHttpReply::json(401, echo));
+    fake.server().enqueue(testing::FakeHttpReply::json(401, echo));
+    const auto provider = testing::builtInProvider("openai");
+    const auto configuration = testing::configurationAt(fake);
+    std::string failure;
+    try {
+        platform::testing::run(client.discoverModels(provider, configuration));
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    const auto trace = platform::testing::run(client.discoverModelsWithDebugTrace(provider, configuration));
+    for (const std::string& text : {failure, trace.errorMessage.value_or(""), trace.exchange.responseBody.value_or("")}) {
+        EXPECT_NE(text.find("Incorrect API key provided: [REDACTED]."), std::string::npos) << text;
+        EXPECT_EQ(text.find("0123456789"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ModelDiscoveryIntegrationTest, AnUnreadableListIsTheTracesErrorMessage) {
     fake.server().enqueue(testing::FakeHttpReply::json(200, R"({"object":"list"})"));
     const auto trace =

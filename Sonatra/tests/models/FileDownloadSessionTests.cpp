@@ -68,6 +68,11 @@ TEST_F(FileDownloadSessionIntegrationTest, AppendsOrRestartsByTheAnswer) {
         {"resume accepted", 1000, FakeHttpReply::ranged, {1000, 3000, 0}, original},
         {"range ignored", 1000, [](auto&, const base::Bytes& r) { return FakeHttpReply::bytes(200, r); }, {0, 3000, 0}, original},
         {"offset 0 with 206", 0, [](auto&, const base::Bytes& r) { return FakeHttpReply::bytes(206, r); }, {0, 3000, 0}, original},
+        {"resumed, range from 0", 1000, [](auto&, const base::Bytes& r) {
+             auto reply = FakeHttpReply::bytes(206, r);
+             reply.headers.push_back({"Content-Range", "bytes 0-2999/3000"});
+             return reply;
+         }, {0, 3000, 0}, original},
         {"unknown length, whole", 0, [&](auto&, const base::Bytes& r) { return withoutLength(FakeHttpReply::bytes(200, r)); }, {0, 0, 0}, original},
         {"unknown length, resumed", 1000, [&](auto& q, const base::Bytes& r) { return withoutLength(FakeHttpReply::ranged(q, r)); }, {1000, 1000, 0}, original},
     };
@@ -168,6 +173,28 @@ TEST_F(FileDownloadSessionIntegrationTest, FullDiskEndsTheTransfer) {
         EXPECT_STREQ(error.what(), "No space left on device");
     }
     testing::spinUntil([&] { return server.closedConnectionCount() >= 1; });
+}
+
+TEST_F(FileDownloadSessionIntegrationTest, APartialAnswerFromAnotherOffsetIsNeverAppended) {
+    const std::optional<std::string> ranges[] = {"bytes 500-2999/3000", "bytes 1500-2999/3000", std::nullopt, "bytes */3000"};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range.value_or("no Content-Range"));
+        const auto kept = base::Bytes(original.begin(), original.begin() + 1000);
+        testing::writeFile(partial, kept);
+        server.setHandler([&](const testing::RecordedRequest&) {
+            auto reply = FakeHttpReply::bytes(206, base::Bytes(original.begin() + 500, original.end()));
+            if (range) reply.headers.push_back({"Content-Range", *range});
+            return reply;
+        });
+        auto download = session(1000);
+        try {
+            platform::testing::run(download->start(request(1000)));
+            ADD_FAILURE() << "no error";
+        } catch (const SonatraModelDownloadError& error) {
+            EXPECT_EQ(error, SonatraModelDownloadError::httpStatus(416));
+        }
+        EXPECT_EQ(testing::fileBytes(partial), kept);
+    }
 }
 
 }  // namespace

@@ -136,5 +136,46 @@ TEST_F(ModelArchiveIntegrationTest, MembersThatClimbOutStayInside) {
     EXPECT_FALSE(fs::exists(root / "escape-target"));
 }
 
+TEST_F(ModelArchiveIntegrationTest, ALinkPointingOutOfTheFolderIsRefused) {
+    struct Row {
+        const char* name;
+        std::string target;  // of the link top/link, relative to it
+        bool refused;
+    };
+    const Row rows[] = {
+        {"to a file of the user", "../../../../secret.txt", true},
+        {"absolute", "/etc/passwd", true},
+        {"to a sibling", "weights.bin", false},
+        {"up and back in", "../top/config.json", false},
+    };
+    writeText(folder / "secret.txt", "secret");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::remove(source / "top/link");
+        fs::create_symlink(row.target, source / "top/link");
+        shell("cd '" + source.string() + "' && tar -czf '" + (folder / "linked.tgz").string() + "' top");
+        const auto d = model("m", "https://hub.example/linked.tgz");
+        if (row.refused) {
+            const auto error = installFailure(d, folder / "linked.tgz");
+            EXPECT_EQ(error, SonatraModelDownloadError::archiveExtractionFailed("The archive holds a link that points outside it: top/link"));
+            EXPECT_FALSE(fs::exists(root / "m"));
+            EXPECT_FALSE(fs::exists(root / "m.extracting"));
+        } else {
+            install(d, folder / "linked.tgz");
+            EXPECT_TRUE(fs::is_symlink(root / "m/top/link"));
+        }
+    }
+}
+
+TEST_F(ModelArchiveIntegrationTest, AFileNameThatIsNotOnePlainComponentIsRefusedAtOnce) {
+    for (const std::string name : {"", ".", "..", "../elsewhere", "sub/model", "/abs"}) {
+        EXPECT_THROW(TranscriptionModelManager(root, {model(name, std::nullopt)}, nullptr, nullptr, nullptr, *defaults), std::invalid_argument)
+            << name;
+    }
+    EXPECT_NO_THROW(TranscriptionModelManager(root, {model("ggml-base.bin", std::nullopt)}, nullptr, nullptr, nullptr, *defaults));
+    EXPECT_FALSE(fs::exists(root));
+}
+
 }  // namespace
 }  // namespace sonatra

@@ -15,7 +15,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <base/ByteCountFormatter.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>
@@ -248,12 +252,14 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         std::size_t body;
         std::int64_t reportedBytes;
         std::optional<double> progress;
+        std::optional<std::string> contentRange = std::nullopt;
     };
     const Row rows[] = {
         {"whole body with length", 0, 200, 4000, 4000, 4000, 1.0},
         {"whole body without length", 0, 200, std::nullopt, 250'000, 250'000, 0.25},
-        {"resumed", 1000, 206, 3000, 3000, 4000, 1.0},
+        {"resumed", 1000, 206, 3000, 3000, 4000, 1.0, "bytes 1000-3999/4000"},
         {"range ignored", 1000, 200, 2000, 2000, 2000, 1.0},
+        {"resumed from 0", 1000, 206, 2000, 2000, 2000, 1.0, "bytes 0-1999/2000"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -264,6 +270,7 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         client->result.body = testing::patternedBytes(row.body, 4);
         client->result.response.statusCode = row.status;
         client->result.response.expectedContentLength = row.length;
+        if (row.contentRange) client->result.response.headers.push_back({"Content-Range", *row.contentRange});
         auto store = manager(direct(*base::URL::parse("https://models.example/model.bin")), client);
         platform::testing::run(store->downloadModel("direct", recording()));
         ASSERT_EQ(reports.size(), 2u);
@@ -275,6 +282,25 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         EXPECT_EQ(client->requests.at(0).value("Range"),
                   row.partial ? std::optional("bytes=" + std::to_string(row.partial) + "-") : std::nullopt);
     }
+}
+
+TEST_F(ModelDownloadIntegrationTest, ADownloadLargerThanTheFreeSpaceFailsBeforeItStarts) {
+    auto d = direct(*base::URL::parse("https://models.example/model.bin"));
+    d.downloadSizeBytes = std::int64_t{1} << 60;  // an exbibyte: no disk here holds it
+    auto client = std::make_shared<RecordingHTTPClient>();
+    auto store = manager(d, client);
+    try {
+        platform::testing::run(store->downloadModel("direct", recording()));
+        ADD_FAILURE() << "no error";
+    } catch (const base::Error& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+        EXPECT_TRUE(error.message().starts_with("There is not enough free space for the model: " +
+                                                base::formatByteCount(std::int64_t{1} << 60) + " needed, "))
+            << error.message();
+        EXPECT_TRUE(error.message().ends_with(" free.")) << error.message();
+    }
+    EXPECT_TRUE(client->requests.empty());
+    EXPECT_FALSE(fs::exists(root / "model.bin.partial"));
 }
 
 }  // namespace

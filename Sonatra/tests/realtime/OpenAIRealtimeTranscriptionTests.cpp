@@ -39,7 +39,7 @@ TEST(OpenAIRealtimeTranscriptionTest, BuildsTheRealtimeURL) {
         const auto request = provider.websocketRequest();
         EXPECT_EQ(request.url.absoluteString(), expected);
         EXPECT_EQ(request.value("Authorization"), "Bearer sk-live-123");
-        EXPECT_EQ(request.value("OpenAI-Beta"), "realtime=v1");
+        EXPECT_EQ(request.value("OpenAI-Beta"), std::nullopt);
         EXPECT_EQ(request.timeoutInterval, platform::Duration(60));
     }
     OpenAIRealtimeTranscriptionProvider keyless(*base::URL::parse("https://x"), "conf", "m", testing::realtimeKeyStore(""), testing::testConnector());
@@ -52,9 +52,9 @@ TEST(OpenAIRealtimeTranscriptionTest, WritesTheSessionUpdate) {
         const char* expected;
     };
     const Case cases[] = {
-        {"en", "names", R"({"session":{"input_audio_format":"pcm16","input_audio_transcription":{"language":"en","model":"m","prompt":"names"},"turn_detection":{"type":"server_vad"}},"type":"transcription_session.update"})"},
-        {"auto", "", R"({"session":{"input_audio_format":"pcm16","input_audio_transcription":{"model":"m"},"turn_detection":{"type":"server_vad"}},"type":"transcription_session.update"})"},
-        {"", std::nullopt, R"({"session":{"input_audio_format":"pcm16","input_audio_transcription":{"model":"m"},"turn_detection":{"type":"server_vad"}},"type":"transcription_session.update"})"},
+        {"en", "names", R"({"session":{"audio":{"input":{"format":{"rate":24000,"type":"audio/pcm"},"transcription":{"language":"en","model":"m","prompt":"names"},"turn_detection":{"type":"server_vad"}}},"type":"transcription"},"type":"session.update"})"},
+        {"auto", "", R"({"session":{"audio":{"input":{"format":{"rate":24000,"type":"audio/pcm"},"transcription":{"model":"m"},"turn_detection":{"type":"server_vad"}}},"type":"transcription"},"type":"session.update"})"},
+        {"", std::nullopt, R"({"session":{"audio":{"input":{"format":{"rate":24000,"type":"audio/pcm"},"transcription":{"model":"m"},"turn_detection":{"type":"server_vad"}}},"type":"transcription"},"type":"session.update"})"},
     };
     for (const auto& c : cases) EXPECT_EQ(OpenAIRealtimeTranscriptionMessageBuilder::sessionUpdate("m", c.language, c.prompt), c.expected);
 }
@@ -118,7 +118,7 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, EveryPauseAddsAnUtterance) {
     EXPECT_EQ(fake.problems(), std::vector<std::string>{});
     const auto& events = fake.events();
     ASSERT_EQ(events.size(), 1u + 5u + 1u);
-    EXPECT_EQ(events.front()["session"]["input_audio_transcription"],
+    EXPECT_EQ(events.front()["session"]["audio"]["input"]["transcription"],
               base::parseJson(R"({"language":"en","model":"gpt-4o-transcribe","prompt":"Mirelune"})"));
     EXPECT_EQ(events.back()["type"], "input_audio_buffer.commit");
 
@@ -172,7 +172,8 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, FinishGivesUpThirtySecondsAft
 
 TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, OpensOnlyOnASessionAnnouncement) {
     const std::pair<const char*, std::string> cases[] = {
-        {"transcription_session.created", ""},
+        {"session.created", ""},
+        {"transcription_session.created", "Invalid provider response."},  // the retired beta form
         {"error", "Invalid provider response."},
     };
     for (const auto& [first, error] : cases) {

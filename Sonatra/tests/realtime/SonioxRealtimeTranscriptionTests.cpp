@@ -141,7 +141,8 @@ TEST_F(SonioxRealtimeTranscriptionIntegrationTest, StreamsTokensUntilFinished) {
 TEST_F(SonioxRealtimeTranscriptionIntegrationTest, AServiceErrorOrANonJSONMessageFailsTheSession) {
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[&] { fake.sendError("unauthenticated", "key sk-live-123 Bearer sk-live-123"); },
-         "Soniox realtime error [unauthenticated] (request req-7): key sk-live-123 Bearer [REDACTED]"},
+         // The key the session sent is masked wherever the service echoes it.
+         "Soniox realtime error [unauthenticated] (request req-7): key [REDACTED] Bearer [REDACTED]"},
         {[&] { fake.sendText("not json"); }, ""},
     };
     for (const auto& [fail, expected] : cases) {

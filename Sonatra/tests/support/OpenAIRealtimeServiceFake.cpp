@@ -10,8 +10,10 @@ OpenAIRealtimeServiceFake::OpenAIRealtimeServiceFake(FakeWebSocketServer& server
         const auto& upgrade = peer.upgrade();
         expect(upgrade.path.ends_with("/realtime"), "path " + upgrade.path);
         expect(upgrade.queryItems == std::vector<std::pair<std::string, std::string>>{{"intent", "transcription"}}, "query items");
-        expect(upgrade.header("OpenAI-Beta") == "realtime=v1", "no OpenAI-Beta header");
-        peer.sendText(base::writeJson({{"type", firstEvent}, {"event_id", "event_1"}, {"session", {{"id", "sess_1"}}}}));
+        expect(!upgrade.header("OpenAI-Beta"), "an OpenAI-Beta header, which the published interface does not take");
+        peer.sendText(base::writeJson({{"type", firstEvent},
+                                       {"event_id", "event_1"},
+                                       {"session", {{"id", "sess_1"}, {"object", "realtime.session"}, {"type", "transcription"}}}}));
     });
 }
 
@@ -40,7 +42,8 @@ void OpenAIRealtimeServiceFake::received(FakeWebSocketPeer& peer, const WebSocke
     if (!event) return;
     events_.push_back(*event);
     const std::string type = event->value("type", "");
-    expect(events_.size() > 1 || type == "transcription_session.update", "the first event is " + type);
+    expect(events_.size() > 1 || type == "session.update", "the first event is " + type);
+    if (type == "session.update") expectTranscriptionSession(*event);
     if (type == "input_audio_buffer.append") {
         const auto samples = base::base64Decode(event->value("audio", ""));
         expect(samples.has_value(), "audio that is not base64");
@@ -59,8 +62,19 @@ void OpenAIRealtimeServiceFake::received(FakeWebSocketPeer& peer, const WebSocke
         else
             commitBuffer(peer);
     } else {
-        expect(type == "transcription_session.update", "unknown event " + type);
+        expect(type == "session.update", "unknown event " + type);
     }
+}
+
+// As the service checks it: a transcription session, 24 kHz PCM in, a transcription model.
+void OpenAIRealtimeServiceFake::expectTranscriptionSession(const base::Json& update) {
+    const auto session = update.value("session", base::Json::object());
+    expect(session.value("type", "") == "transcription", "a session that is not a transcription session");
+    const auto input = session.value("audio", base::Json::object()).value("input", base::Json::object());
+    expect(input.value("format", base::Json::object()) == base::Json{{"rate", 24000}, {"type", "audio/pcm"}}, "an input format other than 24 kHz PCM");
+    expect(input.value("transcription", base::Json::object()).value("model", "") != "", "no transcription model");
+    for (const char* beta : {"input_audio_format", "input_audio_transcription", "turn_detection"})
+        expect(!session.contains(beta), std::string("the retired member session.") + beta);
 }
 
 }  // namespace sonatra::testing

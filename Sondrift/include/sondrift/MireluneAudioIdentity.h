@@ -28,7 +28,14 @@ struct MireluneAudioIdentity {
     static constexpr std::string_view deviceUID = "com.mirelune.AudioDevice";
     // A shared-memory name that nothing opens; both sides use the file below.
     static constexpr std::string_view sharedMemoryName = "/com.mirelune.Audio";
+    // The ring file's place where the user has no private runtime folder.
     static constexpr std::string_view sharedMemoryFilePath = "/tmp/MireluneAudio.shared";
+    static constexpr std::string_view sharedMemoryFileName = "MireluneAudio.shared";
+
+    // The ring file both sides use: "MireluneAudio.shared" in $XDG_RUNTIME_DIR when that is an
+    // absolute folder of this user that no one else may enter (0700), else sharedMemoryFilePath.
+    // In the shared temporary folder any user could take the name first and deny the microphone.
+    static std::filesystem::path sharedMemoryFile();
 
     static constexpr std::string_view driverPaths[] = {modulePath, installPath};
     static constexpr std::string_view dropInPaths[] = {pulseAudioDropInPath, pipeWireDropInPath};

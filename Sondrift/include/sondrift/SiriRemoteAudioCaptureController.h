@@ -30,7 +30,7 @@ public:
     // `ringPath` is the shared audio ring file; `installRoot` where the plug-in's installed files
     // are looked for.
     explicit SiriRemoteAudioCaptureController(
-        std::filesystem::path ringPath = MireluneAudioIdentity::sharedMemoryFilePath, std::filesystem::path installRoot = "/",
+        std::filesystem::path ringPath = MireluneAudioIdentity::sharedMemoryFile(), std::filesystem::path installRoot = "/",
         std::shared_ptr<platform::MicrophoneSource> microphoneSource = platform::MicrophoneSource::makeDefault(),
         std::shared_ptr<platform::AudioHardware> audioHardware = platform::AudioHardware::makeDefault());
     // Stops listening and recording and lowers the ring file's `capturing` flag.

@@ -26,7 +26,7 @@ public:
     static constexpr std::uint32_t outputSampleRate = 16000;
 
     // The file is not touched here.
-    explicit SiriRemoteVirtualMicrophoneWriter(std::filesystem::path filePath = sharedMemoryFilePath);
+    explicit SiriRemoteVirtualMicrophoneWriter(std::filesystem::path filePath = MireluneAudioIdentity::sharedMemoryFile());
     // Unmaps and closes; the `capturing` flag stays as it is (end the capture first).
     ~SiriRemoteVirtualMicrophoneWriter();
     SiriRemoteVirtualMicrophoneWriter(const SiriRemoteVirtualMicrophoneWriter&) = delete;

@@ -19,7 +19,8 @@ public:
     explicit DeepgramBatchTranscriptionRequestBuilder(std::shared_ptr<const SonatraCredentialStore> credentialStore)
         : credentialStore_(std::move(credentialStore)) {}
 
-    // "language" only when it is neither empty nor "auto"; the prompt as "keywords".
+    // "language" only when it is neither empty nor "auto"; the prompt as "keyterm" for the Nova-3
+    // and Flux models, as "keywords" for the older ones.
     URLRequest request(const base::URL& baseURL, const std::string& configurationID, const std::string& modelID,
                        const std::vector<PCMFrame>& audioFrames, const std::optional<std::string>& language,
                        const std::optional<std::string>& prompt) const;

@@ -11,8 +11,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sonatra {
+
+// Whether a 200 or 206 answer to a request resumed at `offset` continues the file (true) or
+// starts it again from byte 0 (false); none for a 206 whose Content-Range starts elsewhere, whose
+// bytes belong nowhere in the file.
+std::optional<bool> resumesAt(const URLResponse& response, std::int64_t offset);
 
 // Streams one HTTP resource into a local file through the calling thread's network access
 // manager, appending when the server honours the request's byte range, and reports progress.
@@ -33,7 +39,9 @@ public:
     // Returns the response once the body is in the file. Throws SonatraModelDownloadError
     // httpStatus for any status but 200 and 206 (before a byte is written), the write error,
     // TransportError for network failures and for a body shorter than its announced length, and
-    // base::CancellationError when `token` is cancelled. A 200 answer restarts the file at 0.
+    // base::CancellationError when `token` is cancelled. A 200 answer restarts the file at 0, and
+    // so does a 206 whose range starts at 0; one whose range starts elsewhere than the resume
+    // offset is refused as httpStatus 416.
     // A request that follows no redirects gets a 3xx answer back as it is, with nothing written.
     QCoro::Task<URLResponse> start(URLRequest request, base::CancellationToken token = {});
 

@@ -40,7 +40,8 @@ public:
     using ProgressHandler = std::function<void(const keelbase::LocalTranscriptionModelState&)>;  // from any thread
     using ArchiveTools = ModelArchiveTools;
 
-    // Touches no file. `coreWhisperPackage` is null where no such package exists.
+    // Touches no file. `coreWhisperPackage` is null where no such package exists. Throws
+    // std::invalid_argument for a descriptor whose file name is not one plain component.
     TranscriptionModelManager(std::filesystem::path rootDirectory, std::vector<keelbase::LocalTranscriptionModelDescriptor> descriptors,
                               std::shared_ptr<SonatraHTTPClient> httpClient, std::shared_ptr<MLXModelDownloading> mlxDownloader,
                               std::shared_ptr<CoreWhisperPackage> coreWhisperPackage, platform::UserDefaults& defaults,

@@ -35,6 +35,9 @@ struct URLRequest {
     // appends a new header otherwise.
     void setValue(std::string value, std::string_view name);
     std::optional<std::string> value(std::string_view name) const { return headerValue(headers, name); }
+    // Whether a header holds a credential (an authorisation or an API key), which a redirect to
+    // another origin must not carry.
+    bool carriesCredentials() const;
 
     friend bool operator==(const URLRequest&, const URLRequest&) = default;
 };

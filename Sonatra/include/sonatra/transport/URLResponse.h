@@ -22,6 +22,8 @@ struct URLResponse {
     bool isHTTP() const { return statusCode.has_value(); }
     bool isSuccess() const { return statusCode && *statusCode >= 200 && *statusCode <= 299; }
     std::optional<std::string> value(std::string_view name) const { return headerValue(headers, name); }
+    // The first byte of a "Content-Range: bytes N-M/T" header; none without one that reads so.
+    std::optional<std::int64_t> contentRangeStart() const;
     // A one-line description for traces of responses that carry no status.
     std::string description() const;
 

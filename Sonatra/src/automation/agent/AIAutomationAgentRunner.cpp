@@ -128,7 +128,9 @@ QCoro::Task<AutomationExecutionResult> AIAutomationAgentRunner::run(AIAgentAutom
         failure = std::current_exception();
     }
     co_await mcp.notifyTurnEnded();
-    mcp.close();
+    // Waited for, so that a cancelled run leaves no server behind and a failed one reports all
+    // that the server wrote.
+    co_await mcp.closeAndWaitForExit();
     if (isCancellation(failure, token)) throw base::CancellationError();
     const std::string serverErrors = SecretRedactor::redact(mcp.stderrText());
     if (!base::isBlank(serverErrors)) transcript.append("MCP stderr", serverErrors);
@@ -158,7 +160,7 @@ QCoro::Task<AutomationExecutionResult> AIAutomationAgentRunner::runSession(const
     }
     co_await finalizeIfNeeded(request, session);
     co_await session.mcp.notifyTurnEnded();
-    session.mcp.close();
+    co_await session.mcp.closeAndWaitForExit();
     co_return AutomationExecutionResult{.executionID = request.executionID,
                                         .method = request.method,
                                         .exitCode = 0,

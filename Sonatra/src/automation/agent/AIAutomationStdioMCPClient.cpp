@@ -17,18 +17,26 @@
 #include <unistd.h>
 
 namespace sonatra {
+namespace {
+
+// Screenshots come base64-encoded in one line; nothing a tool sends comes near this.
+constexpr std::size_t largestLine = 64 * 1024 * 1024;
+
+}  // namespace
 
 AIAutomationStdioMCPClient::AIAutomationStdioMCPClient(base::UUID executionID, const std::string& executablePath,
                                                        const std::vector<std::string>& arguments,
                                                        std::optional<std::map<std::string, std::string>> environment)
     : executionID_(executionID) {
     platform::ChildProcess::Handlers handlers{
-        .output = [buffer = stderrBuffer_](platform::ChildProcess::Stream, std::string_view bytes) { buffer->append(bytes); }};
+        .output = [buffer = stderrBuffer_](platform::ChildProcess::Stream, std::string_view bytes) { buffer->append(bytes); },
+        .exit = [buffer = stderrBuffer_](int) { buffer->finish(); }};
     process_ = platform::ChildProcess::start({.path = executablePath,
                                               .arguments = arguments,
                                               .environment = std::move(environment),
                                               .input = platform::ChildProcess::Input::pipe,
-                                              .captureStandardOutput = false},
+                                              .captureStandardOutput = false,
+                                              .ownProcessGroup = true},
                                              std::move(handlers));
     AIAutomationMCPProcessRegistry::store(executionID_, process_);
 }
@@ -78,6 +86,14 @@ void AIAutomationStdioMCPClient::close() {
     queue_.drain();
 }
 
+QCoro::Task<void> AIAutomationStdioMCPClient::closeAndWaitForExit() {
+    close();
+    // The waiter reports the exit only once standard error has closed, or 1 s after the exit. A
+    // named work item: GCC 12 destroys a temporary with init-captures in a co_await twice.
+    auto wait = [buffer = stderrBuffer_] { buffer->waitUntilFinished(); };
+    co_await onQueue(queue_, std::move(wait));
+}
+
 std::string AIAutomationStdioMCPClient::stderrText() const {
     std::string bytes = stderrBuffer_->bytes();
     return base::isValidUtf8(bytes) ? bytes : std::string();
@@ -121,15 +137,24 @@ base::Json AIAutomationStdioMCPClient::readResponseLine() {
 }
 
 // Only this client reads the pipe, so keeping what follows a line feed for the next call takes
-// nothing from anyone.
+// nothing from anyone. Each byte is searched for the line feed once, however long the line.
 std::string AIAutomationStdioMCPClient::nextLine() {
     for (;;) {
-        if (const auto end = pendingOutput_.find('\n'); end != std::string::npos) {
+        const auto end = pendingOutput_.find('\n', scannedOutput_);
+        // A server that never ends its line would otherwise take all memory.
+        if (std::min(end, pendingOutput_.size()) > largestLine) {
+            pendingOutput_.clear();
+            scannedOutput_ = 0;
+            throw MCPClientError::invalidResponse("MCP response line is longer than 64 MiB.");
+        }
+        if (end != std::string::npos) {
             std::string line = pendingOutput_.substr(0, end);
             pendingOutput_.erase(0, end + 1);
+            scannedOutput_ = 0;
             return line;
         }
-        char buffer[4096];
+        scannedOutput_ = pendingOutput_.size();
+        char buffer[65536];
         const ssize_t count = ::read(process_->standardOutputDescriptor(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {

@@ -21,7 +21,9 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <cstring>
 #include <variant>
@@ -31,6 +33,8 @@ namespace sonatra {
 namespace {
 
 constexpr const char* whichPath = "/usr/bin/which";
+// Cancels of runs that never came are not kept for ever.
+constexpr std::size_t keptCancels = 64;
 
 std::string text(const base::Bytes& bytes) { return base::utf8Text(bytes).value_or(""); }
 
@@ -91,7 +95,7 @@ QCoro::Task<keelbase::CUADriverStatus> ProcessCUADriverClient::status() {
 }
 
 QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::run(CUAExecutionRequest request) {
-    const auto path = co_await onQueue(processQueue_, [this] { return resolveExecutable(); });
+    const auto path = co_await onQueue(launchQueue_, [this] { return resolveExecutable(); });
     if (!path) throw base::Error("NSCocoaErrorDomain", 4, "cua-driver: " + std::string(std::strerror(ENOENT)));
     co_return co_await runProcess(*path, std::move(request));
 }
@@ -151,14 +155,14 @@ QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::runProcess(std::string p
     const auto timeout = std::chrono::seconds(std::max<std::int64_t>(request.timeoutSeconds, 1));
     std::shared_ptr<platform::ChildProcess> process;
     {
+        // Launched and registered in one step, so a cancel finds either the process or the remembered id.
+        std::scoped_lock running(runningLock_);
+        if (takeCancel(request.executionID)) co_return CUAExecutionResult{request.executionID, SIGTERM, "", ""};
         std::scoped_lock guard(*slotLock);
         process = platform::ChildProcess::start(
-            {.path = path, .arguments = {"run", "--json"}, .input = platform::ChildProcess::Input::pipe, .timeout = timeout},
+            {.path = path, .arguments = {"run", "--json"}, .input = platform::ChildProcess::Input::pipe, .timeout = timeout, .ownProcessGroup = true},
             std::move(handlers));
         *slot = process;
-    }
-    {
-        std::scoped_lock guard(runningLock_);
         running_[request.executionID] = process;
     }
     process->write(base::writeJson(base::encode(request)));  // a driver that closed its input: EPIPE, ignored
@@ -174,10 +178,22 @@ void ProcessCUADriverClient::cancel(const base::UUID& executionID) {
     std::shared_ptr<platform::ChildProcess> process;
     {
         std::scoped_lock guard(runningLock_);
-        if (const auto found = running_.find(executionID); found != running_.end()) process = found->second;
+        if (const auto found = running_.find(executionID); found != running_.end()) {
+            process = found->second;
+            running_.erase(found);
+        } else {
+            if (cancelledBeforeLaunch_.size() == keptCancels) cancelledBeforeLaunch_.pop_front();
+            cancelledBeforeLaunch_.push_back(executionID);
+        }
     }
     AutomationProcessRunner::terminate(process);
-    forget(executionID);
+}
+
+bool ProcessCUADriverClient::takeCancel(const base::UUID& executionID) {
+    const auto found = std::find(cancelledBeforeLaunch_.begin(), cancelledBeforeLaunch_.end(), executionID);
+    if (found == cancelledBeforeLaunch_.end()) return false;
+    cancelledBeforeLaunch_.erase(found);
+    return true;
 }
 
 void ProcessCUADriverClient::forget(const base::UUID& executionID) {

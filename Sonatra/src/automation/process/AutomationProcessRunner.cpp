@@ -59,14 +59,9 @@ void AutomationProcessRunner::unregister(const std::optional<base::UUID>& execut
 }
 
 void AutomationProcessRunner::terminate(const std::shared_ptr<platform::ChildProcess>& process) {
-    if (!process || !process->isRunning()) return;
-    process->signal(SIGTERM);
-    platform::Scheduler::shared().after(
-        killDelay,
-        [process] {
-            if (process->isRunning()) process->signal(SIGKILL);
-        },
-        utilityQueue());
+    // What the child started goes too (a copy, an upload, a delete), even once the child has ended.
+    if (!process || !process->signalGroup(SIGTERM)) return;
+    platform::Scheduler::shared().after(killDelay, [process] { process->signalGroup(SIGKILL); }, utilityQueue());
 }
 
 void AutomationProcessRunner::cancel(const base::UUID& executionID) {
@@ -87,7 +82,7 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
                                                                   AutomationProgress progress,
                                                                   std::optional<base::UUID> executionID,
                                                                   std::optional<std::string> workingDirectory) {
-    auto buffer = std::make_shared<AutomationProcessOutputBuffer>(std::move(progress));
+    auto buffer = std::make_shared<AutomationProcessOutputBuffer>(std::move(progress), utilityQueue());
     auto box = std::make_shared<AutomationContinuationBox>();
     // The time-out handler may run before start() has returned the process.
     struct ProcessSlot {
@@ -99,7 +94,8 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
     platform::ChildProcess::Options options{.path = std::move(path),
                                             .arguments = std::move(arguments),
                                             .environment = std::move(environment),
-                                            .workingDirectory = std::move(workingDirectory)};
+                                            .workingDirectory = std::move(workingDirectory),
+                                            .ownProcessGroup = true};
     if (timeoutSeconds) options.timeout = std::chrono::seconds(std::max(*timeoutSeconds, 1));
     platform::ChildProcess::Handlers handlers{
         .output = [buffer](platform::ChildProcess::Stream stream, std::string_view bytes) {

@@ -13,4 +13,17 @@ std::string ThreadSafeTextBuffer::bytes() const {
     return storage_;
 }
 
+void ThreadSafeTextBuffer::finish() {
+    {
+        std::scoped_lock guard(lock_);
+        isFinished_ = true;
+    }
+    finished_.notify_all();
+}
+
+void ThreadSafeTextBuffer::waitUntilFinished() const {
+    std::unique_lock guard(lock_);
+    finished_.wait(guard, [this] { return isFinished_; });
+}
+
 }  // namespace sonatra

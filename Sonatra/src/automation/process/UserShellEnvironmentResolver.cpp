@@ -35,29 +35,12 @@ std::string shellPath() {
     return shell.empty() ? userDatabaseShell() : shell;
 }
 
-// NUL-separated NAME=VALUE pieces; only the first "=" splits, a later name replaces an earlier.
-UserShellEnvironmentResolver::Environment parseEnvironment(const base::Bytes& bytes) {
-    UserShellEnvironmentResolver::Environment environment;
-    const auto text = base::utf8Text(bytes);
-    if (!text) return environment;
-    std::size_t start = 0;
-    while (start <= text->size()) {
-        const std::size_t end = std::min(text->find('\0', start), text->size());
-        const std::string_view piece(text->data() + start, end - start);
-        if (const auto equals = piece.find('='); equals != std::string_view::npos) {
-            environment[std::string(piece.substr(0, equals))] = std::string(piece.substr(equals + 1));
-        }
-        start = end + 1;
-    }
-    return environment;
-}
-
 UserShellEnvironmentResolver::Environment resolve() {
     const std::string shell = shellPath();
     if (shell.empty() || !platform::isExecutableFile(shell)) return {};
     for (const char* mode : {"-lc", "-c"}) {
         const auto output = runSynchronousProcess(shell, {mode, "/usr/bin/env -0"}, applicationEnvironment(), shellTimeoutSeconds);
-        if (output.exitCode == 0) return parseEnvironment(output.stdout);
+        if (output.exitCode == 0) return UserShellEnvironmentResolver::parseEnvironment(output.stdout);
     }
     return {};
 }
@@ -73,6 +56,27 @@ UserShellEnvironmentResolver::Environment UserShellEnvironmentResolver::environm
     std::scoped_lock guard(lock_);
     cachedEnvironment_ = resolved;
     return resolved;
+}
+
+UserShellEnvironmentResolver::Environment UserShellEnvironmentResolver::parseEnvironment(const base::Bytes& bytes) {
+    UserShellEnvironmentResolver::Environment environment;
+    const auto text = base::utf8Text(bytes);
+    if (!text) return environment;
+    std::size_t start = 0;
+    while (start <= text->size()) {
+        const std::size_t end = std::min(text->find('\0', start), text->size());
+        const std::string_view piece(text->data() + start, end - start);
+        if (const auto equals = piece.find('='); equals != std::string_view::npos) {
+            environment[std::string(piece.substr(0, equals))] = std::string(piece.substr(equals + 1));
+        }
+        start = end + 1;
+    }
+    return environment;
+}
+
+void UserShellEnvironmentResolver::reset() {
+    std::scoped_lock guard(lock_);
+    cachedEnvironment_.reset();
 }
 
 UserShellEnvironmentResolver& shellEnvironmentResolver() {

@@ -125,7 +125,8 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessScriptAutomationExecutor
         output = co_await std::move(launch);
     } else {
         auto reports = progress ? processProgressHandler(proposal.id, AIAutomationMethod::scriptAutomation, progress) : AutomationProgress{};
-        std::vector<std::string> arguments{"--login", "-c", runnable->command};
+        // "-l", since dash, the shell Debian gives new accounts, refuses "--login".
+        std::vector<std::string> arguments{"-l", "-c", runnable->command};
         std::optional<std::string> folder;
         if (settings.workingDirectory) folder = settings.workingDirectory->string();
         auto hiddenRun = runner.run(loginShell(), std::move(arguments), settings.timeoutSeconds, hiddenRunEnvironment(settings),

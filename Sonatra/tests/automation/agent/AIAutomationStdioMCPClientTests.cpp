@@ -1,3 +1,5 @@
+#include "automation/process/AutomationTestSupport.h"
+
 #include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
 #include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
 #include <sonatra/automation/agent/MCPClientError.h>
@@ -133,17 +135,41 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, CloseIsIdempotentAndEndsAServerT
     StubMCPServer server({{"ignoreTerm", true}, {"startup", Json::array({Json{{"stderr", "server ready"}}})}});
     const auto id = base::UUID::random();
     auto client = start(server, id);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(testing::eventually([&] { return client->stderrText() == "server ready\n"; }));
     const auto process = registeredServer(id);
     ASSERT_TRUE(process);
+    const auto closed = std::chrono::steady_clock::now();
     client->close();
     client->close();
     EXPECT_FALSE(registeredServer(id));
     EXPECT_EQ(callFailure(*client), "MCP process exited: server ready\n");
-    std::this_thread::sleep_for(400ms);
-    EXPECT_TRUE(process->isRunning()) << "killed before the grace ended";
-    std::this_thread::sleep_for(800ms);
+    platform::testing::run(client->closeAndWaitForExit());
+    EXPECT_GE(std::chrono::steady_clock::now() - closed, 800ms) << "killed before the grace ended";
     EXPECT_FALSE(process->isRunning());
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, WaitingForTheExitGivesAllOfTheServersStandardError) {
+    // The server writes after its last answer and goes on until it is killed.
+    StubMCPServer server({{"ignoreTerm", true},
+                          {"initialize", {initializeAnswer}},
+                          {"tools/list", {toolsAnswer, Json{{"sleep", 0.3}}, Json{{"stderr", "last words"}}}}});
+    auto client = start(server);
+    platform::testing::run(client->initialize());
+    platform::testing::run(client->closeAndWaitForExit());
+    EXPECT_EQ(client->stderrText(), "last words\n");
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, ALineLongerThan64MiBIsRefused) {
+    StubMCPServer server(Json{{"initialize", {Json{{"longLine", 64 * 1024 * 1024 + 1}}}}});
+    auto client = start(server);
+    try {
+        platform::testing::run(client->initialize());
+        ADD_FAILURE() << "no failure";
+    } catch (const MCPClientError& error) {
+        EXPECT_EQ(error.kind(), MCPClientError::Kind::invalidResponse);
+        EXPECT_EQ(error.text(), "MCP response line is longer than 64 MiB.");
+    }
+    client->close();
 }
 
 TEST(AIAutomationStdioMCPClientIntegrationTest, DestroyingAnOpenClientEndsItsServer) {

@@ -2,6 +2,8 @@
 
 #include "automation/process/AutomationTestSupport.h"
 
+#include <sonatra/automation/process/UserShellEnvironmentResolver.h>
+
 #include <base/Error.h>
 
 #include <cerrno>
@@ -58,9 +60,12 @@ AutomationToolHome::AutomationToolHome(const std::string& shellPathFolder)
       path_("PATH", (home_.path() / "browser-bin").string() + ":" + processPath()) {
     const std::string shellPath = shellPathFolder.empty() ? "/usr/bin:/bin" : shellPathFolder + ":/usr/bin:/bin";
     writeScript(home_.path() / "fake-shell", "PATH='" + shellPath + "' exec /usr/bin/env -0");
+    shellEnvironmentResolver().reset();  // an earlier test's login shell no longer answers
     writeTool("google-chrome", "if [ \"$1\" = --stay ]; then sleep 30; fi", home_.path() / "browser-bin");
     std::filesystem::create_directories(localBin());
 }
+
+AutomationToolHome::~AutomationToolHome() { shellEnvironmentResolver().reset(); }
 
 std::filesystem::path AutomationToolHome::writeTool(const std::string& name, const std::string& body,
                                                     const std::filesystem::path& folder) const {

@@ -11,14 +11,15 @@ namespace sonatra::testing {
 
 // A temporary HOME whose login shell (SHELL) is a fake that reports PATH=/usr/bin:/bin plus
 // `shellPathFolder` when given, with fake tools in its ~/.local/bin that log their arguments,
-// and a fake browser on this process's PATH that logs each start. The login shell's
-// environment is resolved once per process, so a test that relies on its PATH runs alone.
+// and a fake browser on this process's PATH that logs each start. The process's cached
+// login-shell environment is forgotten, so each home's shell is asked afresh.
 // The browser is started only while no process of this user runs a program of its name, so
 // while a home lives it holds a lock that test processes share: no other test's fake browser
 // runs meanwhile.
 class AutomationToolHome {
 public:
     explicit AutomationToolHome(const std::string& shellPathFolder = "");
+    ~AutomationToolHome();
 
     const std::filesystem::path& path() const { return home_.path(); }
     std::filesystem::path localBin() const { return home_.path() / ".local/bin"; }

@@ -164,5 +164,34 @@ TEST(ProcessCUADriverClientConcurrencyTest, CancelEndsTheRunWithTheSignalAsExitC
     client.cancel(base::UUID::random());  // unknown: nothing happens
 }
 
+TEST(ProcessCUADriverClientConcurrencyTest, ARunDoesNotWaitBehindAStatusCheck) {
+    TemporaryDirectory marks;
+    const std::string launched = (marks / "launched").string();
+    // The doctor answers "ready" only once it has seen the run start, for at most 10 s.
+    FakeDriver driver({.doctor = "for i in $(seq 200); do [ -e '" + launched + "' ] && break; sleep 0.05; done; [ -e '" + launched +
+                                 "' ] && printf '{\"ready\": true}' || printf 'no json'",
+                       .run = "touch '" + launched + "'; printf done"});
+    auto client = clientFor(driver);
+    auto checking = client.status();
+    const auto result = platform::testing::run(client.run({base::UUID::random(), "open the mail", 30}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(platform::testing::run(std::move(checking)).readiness, CUADriverReadiness::ready);
+}
+
+TEST(ProcessCUADriverClientConcurrencyTest, ACancelBeforeTheLaunchKeepsTheRunFromLaunching) {
+    FakeDriver driver({.doctor = "sleep 1; printf 'no json'", .run = "printf done"});
+    auto client = clientFor(driver);
+    const auto id = base::UUID::random();
+    auto checking = client.status();
+    client.cancel(id);
+    const auto result = platform::testing::run(client.run({id, "delete the old files", 5}));
+    EXPECT_EQ(result.exitCode, SIGTERM);
+    platform::testing::run(std::move(checking));
+    EXPECT_EQ(driver.arguments().find("run"), std::string::npos) << driver.arguments();
+    EXPECT_EQ(driver.input(), "");
+    // The cancel is spent: the next run under the id goes ahead.
+    EXPECT_EQ(platform::testing::run(client.run({id, "delete the old files", 5})).exitCode, 0);
+}
+
 }  // namespace
 }  // namespace sonatra

@@ -1,3 +1,5 @@
+#include "automation/process/AutomationTestSupport.h"
+
 #include <sonatra/automation/process/AutomationProcessRunner.h>
 
 #include <platform/testing/Testing.h>
@@ -32,7 +34,14 @@ bool isRegistered(const base::UUID& id) {
     return AutomationProcessRunner::registry().contains(id);
 }
 
-bool isAlive(int pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+// A zombie counts as ended: it runs no more, whoever reaps it.
+bool isAlive(int pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto state = text.rfind(") ");
+    return state == std::string::npos || text.compare(state + 2, 1, "Z") != 0;
+}
 
 TEST(AutomationProcessRunnerIntegrationTest, CollectsTheTextOfEveryRun) {
     struct Case {
@@ -153,6 +162,68 @@ TEST(AutomationProcessRunnerConcurrencyTest, CancelByIdFromAnotherThread) {
             << c.script << " gave " << output.exitCode;
         EXPECT_FALSE(isRegistered(id));
     }
+}
+
+TEST(AutomationProcessRunnerConcurrencyTest, ACancelEndsWhatTheChildStartedToo) {
+    platform::testing::TemporaryDirectory folder;
+    const auto pidFile = folder / "pids";
+    // A program the script started, one that ignores SIGTERM, and one in a subshell.
+    const std::string script = "sleep 30 & echo $! >> '" + pidFile.string() + "'; (trap '' TERM; exec sleep 30) & echo $! >> '" +
+                               pidFile.string() + "'; sh -c 'echo $$ >> \"" + pidFile.string() + "\"; exec sleep 30' & wait";
+    const auto pids = [&] {
+        std::vector<int> found;
+        std::ifstream file(pidFile);
+        for (int pid = 0; file >> pid;) found.push_back(pid);
+        return found;
+    };
+    const auto id = base::UUID::random();
+    std::thread canceller([&] {
+        // Once the run holds the child in the registry (a cancel before that finds nothing to end).
+        ASSERT_TRUE(testing::eventually([&] { return pids().size() == 3 && isRegistered(id); }));
+        AutomationProcessRunner::cancel(id);
+    });
+    const auto output = runShell(script, std::nullopt, {}, id);
+    canceller.join();
+    EXPECT_EQ(output.exitCode, SIGTERM);
+    for (const int pid : pids()) EXPECT_TRUE(testing::eventually([pid] { return !isAlive(pid); })) << pid;
+}
+
+TEST(BoundedOutputTextTest, KeepsTheHeadAndTheTailWithTheCountLeftOut) {
+    constexpr std::size_t kept = BoundedOutputText::keptBytes;
+    const auto collected = [](std::initializer_list<std::string> chunks) {
+        BoundedOutputText text;
+        for (const auto& chunk : chunks) text.append(chunk);
+        return text.text();
+    };
+    EXPECT_EQ(collected({"small ", "text"}), "small text");
+    EXPECT_EQ(collected({std::string(2 * kept, 'a')}), std::string(2 * kept, 'a'));
+    EXPECT_EQ(collected({std::string(kept, 'h'), std::string(5, 'x'), std::string(kept, 't')}),
+              std::string(kept, 'h') + "\n[... 5 bytes left out ...]\n" + std::string(kept, 't'));
+    // Many small chunks, trimmed as they come: the same text as one large one.
+    BoundedOutputText many;
+    for (int i = 0; i < 3 * 1024; ++i) many.append(std::string(1024, static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(many.text().size(), 2 * kept + std::string("\n[... 1048576 bytes left out ...]\n").size());
+    EXPECT_NE(many.text().find("\n[... 1048576 bytes left out ...]\n"), std::string::npos);
+    // A cut never splits a character: "é" is two bytes, the head ends before the one that does not fit.
+    const std::string accents = std::string(kept - 1, 'h') + "\xC3\xA9";
+    const std::string both = collected({accents, std::string(kept, 'm'), std::string(kept, 't')});
+    EXPECT_TRUE(both.starts_with(std::string(kept - 1, 'h') + "\n[... "));
+    EXPECT_TRUE(both.ends_with(std::string(kept, 't')));
+}
+
+TEST(AutomationProcessRunnerIntegrationTest, MuchOutputIsReportedAtMostFiveTimesASecondAndKeptBounded) {
+    std::vector<std::string> reported;
+    const auto started = Clock::now();
+    // 8 MiB in pipe-sized chunks, then a last line after a pause.
+    const auto output = runShell("head -c 8388608 /dev/zero | tr '\\0' o; sleep 0.3; echo; echo done", std::nullopt,
+                                 [&](const std::string& out, const std::string&) { reported.push_back(out); });
+    const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    EXPECT_LE(static_cast<double>(reported.size()), seconds / 0.2 + 2) << reported.size() << " reports in " << seconds << " s";
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), output.stdout);
+    EXPECT_TRUE(output.stdout.ends_with("o\ndone\n"));
+    EXPECT_NE(output.stdout.find(" bytes left out ...]\n"), std::string::npos);
+    EXPECT_LE(output.stdout.size(), 2 * BoundedOutputText::keptBytes + 64);
 }
 
 QCoro::Task<std::pair<AutomationProcessOutput, AutomationProcessOutput>> runTwo(const base::UUID& id) {

@@ -113,6 +113,21 @@ TEST_F(ProcessScriptAutomationExecutorIntegrationTest, HiddenRunIsTheLoginZshWit
     EXPECT_EQ(raw.stdout, "raw\n");
 }
 
+TEST_F(ProcessScriptAutomationExecutorIntegrationTest, EachCommonLoginShellRunsTheCommandAsALoginShell) {
+    // A login shell reads the profile: bash and dash ~/.profile, zsh ~/.zprofile.
+    for (const char* profile : {".profile", ".zprofile"}) std::ofstream(home.path() / profile) << "export PROFILE_READ=yes\n";
+    // Debian gives new accounts /bin/sh, which is dash.
+    for (const std::string shell : {"/bin/bash", "/bin/zsh", "/bin/sh"}) {
+        ScopedEnvironment loginShell{"SHELL", shell};
+        AutomationProposal command;
+        command.id = base::UUID::random();
+        command.proposedInstruction = "echo \"$PROFILE_READ\"";
+        const auto result = run(command);
+        EXPECT_EQ(result.exitCode, 0) << shell << ": " << result.stderr;
+        EXPECT_EQ(result.stdout, "yes\n") << shell;
+    }
+}
+
 TEST_F(ProcessScriptAutomationExecutorIntegrationTest, SecretsAreMaskedInProgressAndResult) {
     const auto result = run(scriptProposal("echo 'Authorization: Bearer sk-live-123456'; echo 'api_key=abcdef' >&2"));
     EXPECT_EQ(result.stdout.find("sk-live-123456"), std::string::npos);

@@ -112,8 +112,9 @@ TEST_F(TerminalLaunchIntegrationTest, EachCaseOpensTheWrapperInItsTerminal) {
         std::filesystem::remove(log);
         reports.clear();
         for (const auto& name : c.installed) install(name);
-        // Longer than the pause before the terminal's process is looked for.
-        const auto value = proposal("sleep 0.6; echo hello");
+        // Well past the pause before the terminal's process is looked for, even when a loaded
+        // machine starts the terminal slowly.
+        const auto value = proposal("sleep 2; echo hello");
         const auto wrapper = automationDirectory() / (value.id.uuidString() + "-launch.command");
         const auto result = run(value, inTerminal(c.application));
         EXPECT_EQ(read(log), c.opened + " -e /bin/zsh -f " + wrapper.string() + "\n") << c.name;

@@ -47,6 +47,9 @@ public:
     QCoro::Task<void> notifyTurnEnded();
     // Closes the pipes, forgets and terminates the server; waits for an exchange in progress.
     void close();
+    // close(), then resumes once the server has exited (SIGKILL ends one that ignores SIGTERM)
+    // and its standard error is read to the end, so stderrText() then holds all of it.
+    QCoro::Task<void> closeAndWaitForExit();
     std::string stderrText() const;
 
 private:
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<platform::ChildProcess> process_;
     std::shared_ptr<ThreadSafeTextBuffer> stderrBuffer_ = std::make_shared<ThreadSafeTextBuffer>();
     std::string pendingOutput_;  // bytes read after the last line feed
+    std::size_t scannedOutput_ = 0;  // of pendingOutput_, the bytes known to hold no line feed
     std::int64_t nextID_ = 1;
     bool didClose_ = false;
     std::atomic<bool> closeRequested_{false};

@@ -4,6 +4,7 @@
 
 #include <platform/SerialQueue.h>
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,10 +18,13 @@ class ChildProcess;
 
 namespace sonatra {
 
-// Runs the "cua-driver" program. Its status commands and the PATH search run on a queue of the
-// client's own, "com.mirelune.Sonatra.CUA", each bounded (10 s unless told), so no caller's thread blocks
-// and a driver that never answers cannot hold status(). The executable is found afresh on
-// every call. Needs the application object (the queue).
+// Runs the "cua-driver" program. Its status commands run on a queue of the client's own,
+// "com.mirelune.Sonatra.CUA", and a run's PATH search on another, "com.mirelune.Sonatra.CUA.launch",
+// so that a run never waits behind status checks; each command is bounded (10 s unless told), so
+// no caller's thread blocks and a driver that never answers cannot hold status(). The executable
+// is found afresh on every call. A cancel that comes before its run has launched is remembered:
+// that run does not launch and ends as a cancelled one does, with SIGTERM as its exit code.
+// Needs the application object (the queues).
 class ProcessCUADriverClient final : public CUADriverClient {
 public:
     // ~/.local/bin/cua-driver, the application bundle's path and "/usr/bin/which".
@@ -39,12 +43,15 @@ private:
     std::optional<std::string> resolveExecutable() const;  // on the queue
     QCoro::Task<CUAExecutionResult> runProcess(std::string path, CUAExecutionRequest request);
     void forget(const base::UUID& executionID);
+    bool takeCancel(const base::UUID& executionID);  // under runningLock_
 
     std::vector<std::string> executableCandidates_;
     int statusCommandBound_;
     platform::SerialQueue processQueue_{"com.mirelune.Sonatra.CUA"};
+    platform::SerialQueue launchQueue_{"com.mirelune.Sonatra.CUA.launch"};
     std::mutex runningLock_;
     std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>> running_;
+    std::deque<base::UUID> cancelledBeforeLaunch_;  // the latest few
 };
 
 }  // namespace sonatra

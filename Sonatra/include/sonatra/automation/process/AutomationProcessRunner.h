@@ -30,7 +30,7 @@ public:
     using Environment = std::map<std::string, std::string>;
     using Registry = std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>>;
 
-    // Never throws: a program that cannot start gives 127 and the launch error, a time-out 124
+    // The child leads a process group of its own. Never throws: a program that cannot start gives 127 and the launch error, a time-out 124
     // and a note on standard error (the child is then terminated), anything else the child's
     // own exit code (for a child ended by a signal, the signal's number). Standard input is
     // inherited; environment and working folder too when absent. The caller resumes on its own
@@ -46,7 +46,8 @@ public:
     // Stores the process under the id, replacing an earlier one; nothing without an id.
     static void registerProcess(std::shared_ptr<platform::ChildProcess> process, const std::optional<base::UUID>& executionID);
     static void unregister(const std::optional<base::UUID>& executionID);
-    // SIGTERM now and SIGKILL 0.8 s later if it still runs; the caller does not wait.
+    // SIGTERM now and SIGKILL 0.8 s later, to the child's process group when it has one of its
+    // own (every automation child does); the caller does not wait.
     static void terminate(const std::shared_ptr<platform::ChildProcess>& process);
     // Removes the child registered under the id and terminates it; an unknown id does nothing.
     static void cancel(const base::UUID& executionID);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <base/Base64.h>
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,6 +17,13 @@ public:
     // Blocks on the first call while the shell runs (two attempts of at most 5 s plus 1 s of
     // grace each), so callers run it off the main thread. Empty when no shell gave one.
     Environment environment();
+    // Forgets the cached environment, so the next call asks the shell again: for tests, which
+    // give each case a login shell of its own.
+    void reset();
+
+    // What `env -0` printed: NUL-separated NAME=VALUE pieces; only the first "=" splits, a later
+    // name replaces an earlier; empty when the bytes are not UTF-8.
+    static Environment parseEnvironment(const base::Bytes& bytes);
 
 private:
     std::mutex lock_;

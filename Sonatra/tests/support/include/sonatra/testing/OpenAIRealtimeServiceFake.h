@@ -11,8 +11,9 @@
 
 namespace sonatra::testing {
 
-// The OpenAI realtime transcription API as its published protocol has it: "session.created"
-// first; server-side voice detection commits the audio at each pause() (committed, a delta and
+// The OpenAI realtime transcription API as its published (GA) protocol has it: a connection with
+// the key only, "session.created" first, a "session.update" of type "transcription" with its
+// audio input settings; server-side voice detection commits the audio at each pause() (committed, a delta and
 // the completed transcription of the item, with the next scripted utterance, "" once they run
 // out); a commit of an empty buffer is answered by an "error" event.
 class OpenAIRealtimeServiceFake final : public RealtimeServiceFake {
@@ -33,6 +34,7 @@ public:
 private:
     void received(FakeWebSocketPeer& peer, const WebSocketMessage& message) override;
     void commitBuffer(FakeWebSocketPeer& peer);
+    void expectTranscriptionSession(const base::Json& update);
 
     std::deque<std::string> utterances_;
     base::Bytes audio_;

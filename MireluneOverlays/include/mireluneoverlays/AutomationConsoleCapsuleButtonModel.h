@@ -33,6 +33,8 @@ struct AutomationConsoleCapsuleButtonModel {
     AutomationConsoleTone iconTone() const;
     AutomationConsoleTone fillTone(bool isHovered) const;
     AutomationConsoleTone strokeTone() const;
+
+    friend bool operator==(const AutomationConsoleCapsuleButtonModel&, const AutomationConsoleCapsuleButtonModel&) = default;
 };
 
 }  // namespace mireluneoverlays

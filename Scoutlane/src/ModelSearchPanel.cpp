@@ -26,7 +26,11 @@ const AIModelReference* firstModel(const std::vector<AIModelReference>& models, 
 
 ModelSearchPanel::ModelSearchPanel(ModelSearchPanelInputs inputs, platform::UserDefaults& defaults)
     : inputs_(std::move(inputs)), defaults_(defaults) {
-    if (inputs_.selectedModelID.get) seenSelectedModelID_ = inputs_.selectedModelID.get();
+    seenSelectedModelID_ = selectedModelID();
+}
+
+std::optional<std::string> ModelSearchPanel::selectedModelID() const {
+    return inputs_.selectedModelID.get ? inputs_.selectedModelID.get() : std::nullopt;
 }
 
 std::optional<ModelSearchPanelScroll> ModelSearchPanel::update(ModelSearchPanelInputs inputs) {
@@ -34,7 +38,7 @@ std::optional<ModelSearchPanelScroll> ModelSearchPanel::update(ModelSearchPanelI
     const bool modelsChanged = inputs.models != inputs_.models;
     const bool providerChanged = inputs.selectedProviderID != inputs_.selectedProviderID;
     inputs_ = std::move(inputs);
-    const auto selected = inputs_.selectedModelID.get ? inputs_.selectedModelID.get() : std::nullopt;
+    const auto selected = selectedModelID();
     const bool selectionChanged = selected != seenSelectedModelID_;
     seenSelectedModelID_ = selected;
 
@@ -93,7 +97,7 @@ void ModelSearchPanel::syncSelectedProvider() {
         state_.activeProviderID.reset();
         return;
     }
-    const auto selected = seenSelectedModelID_;
+    const auto selected = selectedModelID();
     const auto& selectedProvider = inputs_.selectedProviderID;
     if (selected && selectedProvider && firstModel(inputs_.models, *selected, selectedProvider) &&
         hasScope(visible, *selectedProvider)) {
@@ -115,7 +119,7 @@ void ModelSearchPanel::syncSelectedProvider() {
 }
 
 std::optional<std::string> ModelSearchPanel::selectedModelKey() const {
-    const auto selected = seenSelectedModelID_;
+    const auto selected = selectedModelID();
     if (!selected) return std::nullopt;
     const auto& provider = inputs_.selectedProviderID;
     if (provider && firstModel(inputs_.models, *selected, provider)) return *provider + "::" + *selected;
@@ -126,7 +130,7 @@ std::optional<std::string> ModelSearchPanel::selectedModelKey() const {
 bool ModelSearchPanel::isSelected(const AIModelReference& model) const { return isSelected(model, selectedModelKey()); }
 
 bool ModelSearchPanel::isSelected(const AIModelReference& model, const std::optional<std::string>& selectedKey) const {
-    if (seenSelectedModelID_ != model.id) return false;
+    if (selectedModelID() != model.id) return false;
     if (inputs_.selectedProviderID) return model.providerID == *inputs_.selectedProviderID;
     return selectedKey == modelSearchPanelKey(model);
 }
@@ -162,7 +166,7 @@ void ModelSearchPanel::setSearchQuery(std::string query) { state_.modelSearchQue
 
 void ModelSearchPanel::choose(const AIModelReference& model) {
     state_.activeProviderID = model.providerID;
-    if (!inputs_.selectedProviderID && seenSelectedModelID_ != model.id && inputs_.selectedModelID.set) {
+    if (!inputs_.selectedProviderID && selectedModelID() != model.id && inputs_.selectedModelID.set) {
         inputs_.selectedModelID.set(model.id);
     }
     if (inputs_.onSelect) inputs_.onSelect(model);

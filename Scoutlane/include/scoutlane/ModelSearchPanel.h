@@ -89,6 +89,7 @@ public:
 
 private:
     void pruneFilters();
+    std::optional<std::string> selectedModelID() const;
     bool isSelected(const keelbase::AIModelReference& model, const std::optional<std::string>& selectedKey) const;
     std::vector<ModelListItem> listItems(const ModelSearchPanelRendering& rendering) const;
 

@@ -3,7 +3,6 @@
 #include "Clusters.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace scoutlane {
 
@@ -15,11 +14,15 @@ bool isPrintableAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool asciiSubsequence(std::string_view text, std::string_view query) {
     std::size_t cursor = 0;
+    char wanted = asciiLower(query[0]);
     for (const char c : text) {
-        const auto lower = [](char x) { return static_cast<char>(std::tolower(static_cast<unsigned char>(x))); };
-        if (lower(c) == lower(query[cursor]) && ++cursor == query.size()) return true;
+        if (asciiLower(c) != wanted) continue;
+        if (++cursor == query.size()) return true;
+        wanted = asciiLower(query[cursor]);
     }
     return false;
 }

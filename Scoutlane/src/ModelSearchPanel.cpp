@@ -193,6 +193,11 @@ void ModelSearchPanel::resetFilters() { state_.selectedFilters.clear(); }
 
 void ModelSearchPanel::setShowingMoreFilters(bool showing) { state_.isShowingMoreFiltersPopover = showing; }
 
+MoreFiltersPopoverView ModelSearchPanel::moreFiltersPopover(const ModelSearchPanelRendering& rendering) {
+    return {rendering.filterTags, rendering.providerModels,
+            platform::ui::Binding<std::set<std::string>>::over(state_.selectedFilters)};
+}
+
 void ModelSearchPanel::scrollOffsetChanged(double offset) { state_.showScrollToTop = offset < -40; }
 
 void ModelSearchPanel::pruneFilters() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <scoutlane/ModelSearchPanelRendering.h>
+#include <scoutlane/MoreFiltersPopoverView.h>
 #include <scoutlane/ModelSearchProviderScope.h>
 
 #include <keelbase/providers/AIModelReference.h>
@@ -79,6 +80,9 @@ public:
     void toggleFilter(const std::string& tag);
     void resetFilters();
     void setShowingMoreFilters(bool showing);
+    // The popover's content over this drawing's tags (in tag order) and provider models, editing
+    // this panel's filters; it must not outlive the panel.
+    MoreFiltersPopoverView moreFiltersPopover(const ModelSearchPanelRendering& rendering);
     // The top anchor's offset in the scroll view (10 at rest, smaller as the list scrolls).
     void scrollOffsetChanged(double offset);
 

@@ -79,7 +79,7 @@ std::vector<ModelListItem> ModelSearchPanel::listItems(const ModelSearchPanelRen
     };
     for (const auto& model : rendering.favoriteGroup) addRow(model);
     const auto& others = rendering.otherGroup;
-    if (!rendering.favoriteGroup.empty() && !others.empty()) items.emplace_back(std::in_place_type<ModelDividerItem>, 4.0, 4.0);
+    if (!rendering.favoriteGroup.empty() && !others.empty()) items.emplace_back(std::in_place_type<ModelDividerItem>, ModelDividerItem{4, 4});
     if (others.size() <= kFlatListMaximum) {
         for (const auto& model : others) addRow(model);
         return items;
@@ -99,7 +99,7 @@ std::vector<ModelListItem> ModelSearchPanel::listItems(const ModelSearchPanelRen
             items.push_back(ModelGroupHeaderItem{keys[i], static_cast<long long>(gathering.size())});
         }
         for (const auto* model : gathering) addRow(*model);
-        if (i + 1 < keys.size()) items.emplace_back(std::in_place_type<ModelDividerItem>, 6.0, 4.0);
+        if (i + 1 < keys.size()) items.emplace_back(std::in_place_type<ModelDividerItem>, ModelDividerItem{6, 4});
     }
     return items;
 }

@@ -1,6 +1,7 @@
 #include <scoutlane/ModelSearchPanelWidget.h>
 
 #include <scoutlane/FlowItemLayout.h>
+#include <scoutlane/MoreFiltersPopoverWidget.h>
 
 #include "LocalizedFormat.h"
 
@@ -282,8 +283,23 @@ void ModelSearchPanelWidget::rebuildChips(const ModelSearchPanelRendering& rende
     more->setIcon("ellipsis", 11);
     more->setLook(withAlpha(primaryOf(*this), 0.08), secondaryOf(*this));
     more->setToolTip(QString::fromStdString(platform::ui::localized("More Filters")));
-    connect(more, &QToolButton::clicked, this, [this] { panel_.setShowingMoreFilters(true); });
+    connect(more, &QToolButton::clicked, this, [this, more] { showMoreFilters(*more); });
     row->addWidget(more);
+}
+
+void ModelSearchPanelWidget::showMoreFilters(QWidget& anchor) {
+    panel_.setShowingMoreFilters(true);
+    auto* popup = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    moreFilters_ = new MoreFiltersPopoverWidget(panel_.moreFiltersPopover(panel_.render()), [this] { refresh(); }, popup);
+    layout->addWidget(moreFilters_);
+    connect(popup, &QObject::destroyed, this, [this] { panel_.setShowingMoreFilters(false); });
+    popup->adjustSize();
+    const QPoint below = anchor.mapToGlobal(QPoint(anchor.width() / 2, anchor.height()));
+    popup->move(below.x() - popup->width() / 2, below.y());
+    popup->show();
 }
 
 void ModelSearchPanelWidget::resizeEvent(QResizeEvent* event) {

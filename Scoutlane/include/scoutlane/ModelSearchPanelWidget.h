@@ -43,6 +43,8 @@ public:
     QLineEdit& searchField() { return *search_; }
     // Present while the model says the scroll-to-top button shows.
     QToolButton* scrollToTopButton() const;
+    // The open More-filters popover's content, if any.
+    QWidget* moreFilters() const { return moreFilters_; }
     // Tells the panel its inputs may have changed.
     void update(ModelSearchPanelInputs inputs);
     // Redraws every part from the model.
@@ -57,6 +59,7 @@ private:
     void rebuildHeader(const ModelSearchPanelRendering& rendering);
     void rebuildChips(const ModelSearchPanelRendering& rendering);
     void placeScrollToTop();
+    void showMoreFilters(QWidget& anchor);
 
     ModelSearchPanel panel_;
     ProviderIconFunction providerIcon_;
@@ -68,6 +71,7 @@ private:
     QToolButton* clear_ = nullptr;
     ModelListWidget* list_ = nullptr;
     QToolButton* scrollToTop_ = nullptr;
+    QPointer<QWidget> moreFilters_;
     bool shown_ = false;
     platform::ui::AnimatedValue<double> scrollValue_;
 };

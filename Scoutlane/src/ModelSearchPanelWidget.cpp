@@ -39,10 +39,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAutoRaise(true);
     }
-    void setLook(QColor fill, QColor textColor, std::optional<QColor> border = std::nullopt) {
+    void setLook(QColor fill, QColor textColor, std::optional<QColor> border = std::nullopt, double borderWidth = 1.8) {
         fill_ = fill;
         textColor_ = textColor;
         border_ = border;
+        borderWidth_ = borderWidth;
         update();
     }
     void setIcon(std::string name, double size) {
@@ -76,7 +77,7 @@ protected:
         const QRectF bounds = rect();
         const auto shape = radius_ < 0 ? platform::ui::Paint::capsule(bounds) : platform::ui::Paint::roundedRect(bounds, radius_);
         painter.fillPath(shape, fill_);
-        if (border_) platform::ui::Paint::strokeInside(painter, shape, *border_, 1.8);
+        if (border_) platform::ui::Paint::strokeInside(painter, shape, *border_, borderWidth_);
         const double x = padLeading_ + leading_ + (leading_ > 0 ? 6 : 0);
         if (!icon_.empty()) {
             platform::ui::Icons::draw(painter, icon_, QRectF(x, (height() - iconSize_) / 2, iconSize_, iconSize_), textColor_,
@@ -97,6 +98,7 @@ private:
     QColor fill_ = Qt::transparent;
     QColor textColor_ = Qt::black;
     std::optional<QColor> border_;
+    double borderWidth_ = 1.8;
     std::string icon_;
     double iconSize_ = 0;
     double leading_ = 0;
@@ -111,6 +113,24 @@ void retire(QWidget* widget) {
     widget->setParent(nullptr);
     widget->deleteLater();
 }
+
+// A kit icon in the secondary colour, letting clicks through.
+class IconView final : public QWidget {
+public:
+    IconView(std::string name, QWidget* parent) : QWidget(parent), name_(std::move(name)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        platform::ui::Icons::draw(painter, name_, rect(), palette().color(QPalette::PlaceholderText));
+    }
+
+private:
+    std::string name_;
+};
 
 QColor primaryOf(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
 QColor secondaryOf(const QWidget& widget) { return widget.palette().color(QPalette::PlaceholderText); }
@@ -141,12 +161,16 @@ ModelSearchPanelWidget::ModelSearchPanelWidget(ModelSearchPanelInputs inputs, Pr
     search_ = new QLineEdit(searchRow);
     search_->setFrame(false);
     search_->setPlaceholderText(QString::fromStdString(platform::ui::localized("Search models...")));
-    search_->setStyleSheet("QLineEdit { background: transparent; padding: 6px 6px 6px 26px; }");
+    search_->setStyleSheet("QLineEdit { background: transparent; padding: 6px 6px 6px 30px; }");
     searchLayout->addWidget(search_, 1);
-    clear_ = new QToolButton(searchRow);
-    clear_->setAutoRaise(true);
-    clear_->setFixedSize(24, 24);
-    clear_->setText(QStringLiteral("×"));
+    auto* magnifier = new IconView("magnifyingglass", search_);
+    magnifier->setGeometry(8, 7, 14, 14);
+    auto* clear = new PillButton("", FontSpec::system(10, platform::ui::boldWeight), -1, searchRow);
+    clear->setIcon("xmark", 10);
+    clear->setPadding(7, 7, 24);
+    clear->setLook(withAlpha(primaryOf(*this), 0.08), secondaryOf(*this));
+    clear->setFixedSize(24, 24);
+    clear_ = clear;
     searchLayout->addWidget(clear_);
     layout_->addWidget(searchRow);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -161,10 +185,14 @@ ModelSearchPanelWidget::ModelSearchPanelWidget(ModelSearchPanelInputs inputs, Pr
     list_ = new ModelListWidget(panel_, [this] { refresh(); }, this);
     layout_->addWidget(list_, 1);
 
-    scrollToTop_ = new QToolButton(this);
-    scrollToTop_->setAutoRaise(true);
-    scrollToTop_->setFixedSize(28, 28);
-    scrollToTop_->setText(QStringLiteral("↑"));
+    auto* scrollToTop = new PillButton("", FontSpec::system(11, platform::ui::boldWeight), -1, this);
+    scrollToTop->setIcon("arrow.up.to.line", 11);
+    scrollToTop->setPadding(8.5, 8.5, 28);
+    // The kit's translucent fill with a hairline stands for the glass button.
+    scrollToTop->setLook(withAlpha(palette().color(QPalette::Window), 0.85), primaryOf(*this),
+                         withAlpha(primaryOf(*this), 0.15), 0.5);
+    scrollToTop->setFixedSize(28, 28);
+    scrollToTop_ = scrollToTop;
     connect(scrollToTop_, &QToolButton::clicked, this, [this] {
         scrollValue_.set(list_->verticalScrollBar()->value());
         scrollValue_.animate(0, platform::ui::Animation::easeInOut(0.25));

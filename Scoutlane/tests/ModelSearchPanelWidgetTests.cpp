@@ -88,6 +88,22 @@ TEST_F(ModelSearchPanelWidgetUiTest, CentresTheSelectedRowOnceShown) {
     scheduler.advance(std::chrono::milliseconds(150));
 }
 
+TEST_F(ModelSearchPanelWidgetUiTest, TabsForScopesWithModels) {
+    auto models = manyModels(12, "P");
+    auto widget = panel(inputs(models, {{"P", "P", 12}, {"Q", "Q", 0}}));
+    const auto tabs = widget->findChildren<QToolButton*>("P");
+    ASSERT_EQ(tabs.size(), 1);
+    EXPECT_TRUE(widget->findChildren<QToolButton*>("Q").empty());
+    EXPECT_EQ(tabs[0]->toolTip(), "P (12 models)");
+    EXPECT_GE(tabs[0]->sizeHint().width(), 5 + 24 + 6 + 8);  // the empty icon space stays
+    widget->model().toggleFilter("orca");
+    widget->model().hoverEnter("P::acme/orca-0");
+    tabs[0]->click();  // the active tab again
+    EXPECT_TRUE(widget->model().state().selectedFilters.empty());
+    EXPECT_EQ(widget->model().state().hoveredModelKey, std::nullopt);
+    EXPECT_EQ(widget->model().state().activeProviderID, "P");
+}
+
 TEST_F(ModelSearchPanelWidgetUiTest, Screenshots) {
     for (const bool dark : {false, true}) {
         auto models = manyModels(30, "P");

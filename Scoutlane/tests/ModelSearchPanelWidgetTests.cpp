@@ -112,7 +112,7 @@ TEST_F(ModelSearchPanelWidgetUiTest, Screenshots) {
         std::vector<ModelSearchProviderScope> scopes;
         for (int i = 0; i < 9; ++i) scopes.push_back({i == 0 ? "P" : "R" + std::to_string(i), "Provider", i == 0 ? 30 : 5});
         selection = "borealis/orca-4";
-        mirelunestorage::ModelFavoritesStorage::defaultsKey("P").write({"acme/orca-3"}, *defaults);
+        mirelunestorage::ModelFavoritesStorage::defaultsKey("P").write({"acme/orca-3-mini"}, *defaults);
         auto widget = panel(inputs(models, scopes));
         QPalette palette;
         palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : Qt::white);
@@ -122,6 +122,11 @@ TEST_F(ModelSearchPanelWidgetUiTest, Screenshots) {
         palette.setColor(QPalette::Highlight, QColor(10, 100, 220));
         widget->setPalette(palette);
         widget->setAutoFillBackground(true);
+        widget->model().toggleFilter("acme");
+        widget->refresh();
+        QApplication::processEvents();
+        platform::ui::testing::saveScreenshot(*widget, dark ? "panel-top-dark" : "panel-top-light");
+        widget->model().resetFilters();
         widget->searchField().setText("orc");
         widget->list().verticalScrollBar()->setValue(120);
         QApplication::processEvents();

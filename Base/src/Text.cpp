@@ -68,7 +68,8 @@ void walkGraphemeBoundaries(std::string_view text, Visit visit) {
 struct CollationState {
     std::mutex mutex;
     std::string localeName;  // "" = the process default locale
-    std::shared_ptr<const icu::Collator> collator;
+    std::shared_ptr<const icu::Collator> collator;                  // secondary strength
+    std::shared_ptr<const icu::Collator> defaultStrengthCollator;  // tertiary, letter case counts
 };
 
 CollationState& collationState() {
@@ -76,7 +77,7 @@ CollationState& collationState() {
     return state;
 }
 
-std::shared_ptr<const icu::Collator> currentCollator() {
+std::shared_ptr<const icu::Collator> currentCollator(bool atDefaultStrength = false) {
     auto& state = collationState();
     std::lock_guard lock(state.mutex);
     if (!state.collator) {
@@ -90,10 +91,13 @@ std::shared_ptr<const icu::Collator> currentCollator() {
             status = U_ZERO_ERROR;
             collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
         }
-        if (collator) collator->setStrength(icu::Collator::SECONDARY);
+        if (collator) {
+            state.defaultStrengthCollator.reset(collator->clone());
+            collator->setStrength(icu::Collator::SECONDARY);
+        }
         state.collator = std::move(collator);
     }
-    return state.collator;
+    return atDefaultStrength ? state.defaultStrengthCollator : state.collator;
 }
 
 }  // namespace
@@ -179,8 +183,9 @@ std::string nfcNormalized(std::string_view text) {
     return U_SUCCESS(status) ? toUTF8(normalized) : toUTF8(toUnicode(text));
 }
 
-int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
-    auto collator = currentCollator();
+namespace {
+
+int compareWithCollator(const icu::Collator* collator, std::string_view a, std::string_view b) {
     if (!collator) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
@@ -189,11 +194,24 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
     return result == UCOL_LESS ? -1 : (result == UCOL_EQUAL ? 0 : 1);
 }
 
+}  // namespace
+
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
+    auto collator = currentCollator();
+    return compareWithCollator(collator.get(), a, b);
+}
+
+int localizedCompare(std::string_view a, std::string_view b) {
+    auto collator = currentCollator(true);
+    return compareWithCollator(collator.get(), a, b);
+}
+
 void setCollationLocale(const std::string& localeName) {
     auto& state = collationState();
     std::lock_guard lock(state.mutex);
     state.localeName = localeName;
     state.collator.reset();
+    state.defaultStrengthCollator.reset();
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

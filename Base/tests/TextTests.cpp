@@ -182,6 +182,30 @@ TEST(TextTest, LocalizedCaseInsensitiveCompare) {
     base::setCollationLocale("");
 }
 
+TEST(TextTest, LocalizedCompareKeepsLetterCase) {
+    base::setCollationLocale("en_US");
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"acme", "Acme", -1},  // small letters first at the default strength
+        {"Acme", "acme", 1},
+        {"acme", "acme", 0},
+        {"apple", "Banana", -1},
+        {"resume", "r\u00e9sum\u00e9", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int result = base::localizedCompare(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+    }
+    base::setCollationLocale("sv");
+    EXPECT_GT(base::localizedCompare("\u00e4pple", "zebra"), 0);
+    base::setCollationLocale("");
+}
+
 TEST(TextConcurrencyTest, ComparingWhileTheLocaleChanges) {
     std::atomic_bool stop = false;
     std::atomic_int wrong = 0;

@@ -38,6 +38,8 @@ std::string nfcNormalized(std::string_view text);
 // Compares case-insensitively in the current locale (an ICU collator at secondary strength):
 // negative, zero or positive. Tests pin the locale with setCollationLocale.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+// The same locale's comparison at the collator's default strength, so letter case counts.
+int localizedCompare(std::string_view a, std::string_view b);
 void setCollationLocale(const std::string& localeName);  // "" returns to the process default
 
 // Whether `part` occurs in `text`, byte for byte; containsAny: whether one of `parts` does.

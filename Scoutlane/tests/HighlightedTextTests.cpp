@@ -1,0 +1,50 @@
+#include <scoutlane/HighlightedText.h>
+
+#include <platform/ui/testing/FakeTextMeasurer.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace scoutlane {
+namespace {
+
+TEST(HighlightedTextUiTest, MatchedRunsCarryTheirHighlightPadding) {
+    platform::ui::testing::ensureWidgetApplication();
+    platform::ui::testing::FakeTextMeasurer measurer(7, 1.25);
+    HighlightedText label("zeta-2b-mini", {"2B"}, platform::ui::FontSpec::system(12), Qt::gray);
+    label.resize(label.sizeHint());
+    const auto boxes = label.segmentBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], QRectF(0, 0, 35, 15));       // "zeta-"
+    EXPECT_EQ(boxes[1], QRectF(35, 0, 14 + 6, 15));  // "2b" with 2 + 1 on each side
+    EXPECT_EQ(boxes[2], QRectF(55, 0, 35, 15));      // "-mini"
+    EXPECT_EQ(label.sizeHint(), QSize(90, 15));
+}
+
+// Light and dark, for people to look at: the matched runs stay readable on their highlight.
+TEST(HighlightedTextUiTest, Screenshots) {
+    platform::ui::testing::ensureWidgetApplication();
+    for (const bool dark : {false, true}) {
+        QWidget window;
+        QPalette palette;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : Qt::white);
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&window);
+        const QColor secondary = dark ? QColor(170, 170, 170) : QColor(95, 95, 95);
+        layout->addWidget(new HighlightedText("Orca Seven Mini", {"os"}, platform::ui::FontSpec::system(12, 500),
+                                              palette.color(QPalette::WindowText)));
+        layout->addWidget(new HighlightedText("borealis/orca-7-mini", {"orca", "mini"},
+                                              platform::ui::FontSpec::system(10), secondary));
+        window.resize(240, 70);
+        EXPECT_TRUE(std::filesystem::exists(
+            platform::ui::testing::saveScreenshot(window, dark ? "highlighted-text-dark" : "highlighted-text-light")));
+    }
+}
+
+}  // namespace
+}  // namespace scoutlane

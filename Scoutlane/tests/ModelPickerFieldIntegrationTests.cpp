@@ -1,0 +1,82 @@
+#include <scoutlane/ModelPickerFieldWidget.h>
+
+#include <platform/Scheduler.h>
+#include <platform/testing/InMemoryDefaults.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace scoutlane {
+namespace {
+
+using keelbase::AIModelReference;
+using platform::testing::runCommand;
+
+// A real window on a private X server with openbox, driven with xdotool.
+class ModelPickerFieldIntegrationTest : public ::testing::Test {
+protected:
+    ModelPickerFieldIntegrationTest() { platform::ui::testing::ensureWidgetApplication(); }
+
+    static bool settles(const std::function<bool()>& condition) {
+        return platform::testing::eventually([&] {
+            QApplication::processEvents();
+            return condition();
+        });
+    }
+    static void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments); }
+    static void clickAt(QPoint global) {
+        xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
+        xdotool("click 1");
+    }
+
+    platform::testing::PrivateXServer server{"1280x800x24", true};
+    platform::testing::ScopedEnvironment platform_{"QT_QPA_PLATFORM", "xcb"};
+};
+
+TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
+    auto defaults = platform::testing::inMemoryDefaults();
+    std::optional<std::string> selection;
+    std::vector<AIModelReference> picked;
+    const std::vector<AIModelReference> models{
+        {"orca-7", "Orca 7", "P"}, {"gpt-4o", "GPT 4o", "P"}, {"gpt-mini", "GPT mini", "P"}};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new ModelPickerFieldWidget(
+        ModelPickerField("", "Choose a model", 150, 340, std::nullopt, models, {},
+                         platform::ui::Binding<std::optional<std::string>>::over(selection),
+                         [&](const AIModelReference& model) { picked.push_back(model); }),
+        nullptr, *defaults, platform::Scheduler::shared());
+    layout->addWidget(field);
+    window.setGeometry(200, 150, 400, 120);
+    window.show();
+    ASSERT_TRUE(settles([&] { return field->isVisible() && window.isActiveWindow(); }));
+
+    clickAt(field->mapToGlobal(field->rect().center()));
+    ASSERT_TRUE(settles([&] { return field->popup() && field->popup()->isVisible(); }));
+    // The panel moves no focus of its own: the user clicks into the search row first.
+    auto& search = field->panel()->searchField();
+    clickAt(search.mapToGlobal(search.rect().center()));
+    ASSERT_TRUE(settles([&] { return search.hasFocus(); }));
+    xdotool("type --delay 30 gpt");
+    ASSERT_TRUE(settles([&] { return field->panel()->searchField().text() == "gpt"; }));
+
+    auto& list = field->panel()->list();
+    ASSERT_TRUE(std::holds_alternative<ModelRowItem>(list.items().front()));
+    const auto first = std::get<ModelRowItem>(list.items().front()).model;
+    EXPECT_EQ(first.id, "gpt-4o");
+    const QRectF row = list.itemRect(0);
+    clickAt(list.viewport()->mapToGlobal(QPoint(static_cast<int>(row.center().x()), static_cast<int>(row.center().y()))));
+    ASSERT_TRUE(settles([&] { return !picked.empty(); }));
+    EXPECT_EQ(picked, std::vector<AIModelReference>{first});
+    EXPECT_TRUE(settles([&] { return field->popup() == nullptr; }));
+    EXPECT_FALSE(field->field().isSearchPresented());
+}
+
+}  // namespace
+}  // namespace scoutlane

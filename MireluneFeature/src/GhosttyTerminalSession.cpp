@@ -2,7 +2,7 @@
 
 #include "CPty/CPty.h"
 #include "ChildReaper.h"
-#include "TerminalKeyTable.h"
+#include "TerminalKeyEncoding.h"
 #include "TerminalTranscript.h"
 
 #include <mirelunefeature/TerminalScreenRenderer.h>
@@ -258,13 +258,7 @@ void GhosttyTerminalSession::sendKeyEvent(std::uint16_t keyCode, const std::opti
                                           std::uint64_t modifierFlags, bool isARepeat) {
     std::lock_guard lock(mutex_);
     if (!terminal_) return;
-    const std::uint8_t mods = terminalModsForFlags(modifierFlags);
-    const char32_t unshifted = unshiftedCodePointForKeyCode(keyCode);
-    const std::string text = characters.value_or("");
-    const std::uint8_t consumed = (!text.empty() && (mods & TerminalMods::shift) && unshifted != 0) ? TerminalMods::shift : 0;
-    const std::string bytes =
-        terminal_->encodeKey(isARepeat ? TerminalKeyAction::repeat : TerminalKeyAction::press,
-                             terminalKeyForKeyCode(keyCode), mods, unshifted, text, consumed);
+    const std::string bytes = encodeKeyEvent(*terminal_, keyCode, characters, modifierFlags, isARepeat);
     if (!bytes.empty() && ptyFD_ >= 0) cpty_write(ptyFD_, bytes.data(), bytes.size());
 }
 

@@ -1,4 +1,4 @@
-#include "TerminalKeyTable.h"
+#include "TerminalKeyEncoding.h"
 
 #include <keyvarn/ModifierFlags.h>
 
@@ -43,6 +43,17 @@ std::uint8_t terminalModsForFlags(std::uint64_t modifierFlags) {
     if (modifierFlags & keyvarn::ModifierFlags::option) mods |= TerminalMods::option;
     if (modifierFlags & keyvarn::ModifierFlags::command) mods |= TerminalMods::command;
     return mods;
+}
+
+std::string encodeKeyEvent(TerminalEmulator& terminal, std::uint16_t keyCode, const std::optional<std::string>& characters,
+                           std::uint64_t modifierFlags, bool isARepeat) {
+    const std::uint8_t mods = terminalModsForFlags(modifierFlags);
+    const char32_t unshifted = unshiftedCodePointForKeyCode(keyCode);
+    const std::string text = characters.value_or("");
+    const std::uint8_t consumed =
+        (!text.empty() && (mods & TerminalMods::shift) && unshifted != 0) ? TerminalMods::shift : 0;
+    return terminal.encodeKey(isARepeat ? TerminalKeyAction::repeat : TerminalKeyAction::press,
+                              terminalKeyForKeyCode(keyCode), mods, unshifted, text, consumed);
 }
 
 }  // namespace mirelunefeature

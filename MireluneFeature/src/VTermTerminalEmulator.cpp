@@ -22,6 +22,16 @@ constexpr VTermColor vtermInitialBackground() {
     return color;
 }
 
+// The library's red, blue and magenta are too dark to read on the dark background (below 4.5:1),
+// and `ls` colours directories blue; these keep their hue and pass.
+struct VTermPaletteEntry {
+    int index;
+    std::uint8_t red, green, blue;
+};
+constexpr VTermPaletteEntry vtermReadablePalette[] = {
+    {1, 240, 82, 82}, {4, 90, 140, 255}, {5, 230, 110, 230}, {12, 130, 170, 255},
+};
+
 VTermModifier vtermModifiers(std::uint8_t mods) {
     int result = VTERM_MOD_NONE;
     if (mods & TerminalMods::shift) result |= VTERM_MOD_SHIFT;
@@ -200,11 +210,18 @@ std::unique_ptr<TerminalEmulator> VTermTerminalEmulator::create(std::uint16_t co
     }();
     vterm_screen_set_callbacks(impl->screen, &callbacks, impl.get());
     vterm_screen_enable_altscreen(impl->screen, 1);
+    // Nothing listens for damage: the whole screen is rendered after each chunk.
+    vterm_screen_set_damage_merge(impl->screen, VTERM_DAMAGE_SCROLL);
     VTermState* state = vterm_obtain_state(impl->vt);
     VTermColor foreground{}, background{};
     vterm_state_get_default_colors(state, &foreground, &background);
     background = vtermInitialBackground();
     vterm_state_set_default_colors(state, &foreground, &background);
+    for (const VTermPaletteEntry& entry : vtermReadablePalette) {
+        VTermColor color{};
+        vterm_color_rgb(&color, entry.red, entry.green, entry.blue);
+        vterm_state_set_palette_color(state, entry.index, &color);
+    }
     vterm_screen_reset(impl->screen, 1);
     return std::unique_ptr<TerminalEmulator>(new VTermTerminalEmulator(std::move(impl)));
 }

@@ -28,7 +28,7 @@ namespace {
 QColor containerColor(TerminalColor color) { return QColor(color.red, color.green, color.blue); }
 
 QFont terminalQFont(double size) {
-    return platform::ui::qFont({"System", size, platform::ui::mediumWeight, true});
+    return platform::ui::qFont({"System", size, TerminalFont::weight, true});
 }
 
 void setBackground(QTextEdit& view, TerminalColor color) {
@@ -40,9 +40,8 @@ void setBackground(QTextEdit& view, TerminalColor color) {
 
 QFont cellFont(bool bold, bool italic) {
     QFont font = terminalQFont(TerminalFont::pointSize);
-    font.setBold(bold);
+    if (bold) font.setBold(true);
     font.setItalic(italic);
-    if (!bold) font.setWeight(QFont::Medium);
     return font;
 }
 

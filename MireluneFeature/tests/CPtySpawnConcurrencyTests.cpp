@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace mirelunefeature::testing;
@@ -17,14 +18,20 @@ namespace {
 // took either after the fork would never start.
 TEST(CPtySpawnConcurrencyTest, SpawnsStartWhileOtherThreadsAllocateAndChangeTheEnvironment) {
     std::atomic<bool> stop = false;
+    // qputenv's own lock is invisible to ThreadSanitizer, so the writers also take one it sees;
+    // the spawns still meet them under Qt's.
+    std::mutex writers;
     std::vector<std::thread> busy;
     for (int index = 0; index < 4; ++index) {
-        busy.emplace_back([&stop, index] {
+        busy.emplace_back([&stop, &writers, index] {
             const QByteArray name = "MIRELUNE_SPAWN_TEST_" + QByteArray::number(index);
             int round = 0;
             while (!stop) {
                 auto block = std::make_unique<std::vector<char>>(static_cast<size_t>(64 + round % 4096));
-                qputenv(name.constData(), QByteArray::number(round++));
+                {
+                    std::lock_guard lock(writers);
+                    qputenv(name.constData(), QByteArray::number(round++));
+                }
                 block->back() = 1;
             }
         });

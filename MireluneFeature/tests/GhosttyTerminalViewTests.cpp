@@ -12,11 +12,23 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRELUNE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRELUNE_LEAK_CHECKED 1
+#endif
+#endif
+#if MIRELUNE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace mirelunefeature;
 using namespace mirelunefeature::testing;
@@ -27,7 +39,12 @@ class GhosttyTerminalViewUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::testing::ensureWidgetApplication();
-        ASSERT_GE(QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"), 0)
+        // Fontconfig keeps what it allocates for its first lookup of a family until the process
+        // ends; the leak checker would count it against the first test that shows text.
+#if MIRELUNE_LEAK_CHECKED
+        __lsan::ScopedDisabler fontconfigCache;
+#endif
+        ASSERT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), "DejaVu Sans Mono")
             << "fonts-dejavu-core";
     }
 

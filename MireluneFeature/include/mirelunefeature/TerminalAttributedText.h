@@ -27,11 +27,10 @@ struct TerminalAttributedText {
     bool operator==(const TerminalAttributedText&) const = default;
 };
 
-// The font every cell is drawn in; bold and italic come from the cell.
+// The font every cell is drawn in: the system's fixed font, medium; bold and italic come from the cell.
 struct TerminalFont {
-    static constexpr const char* family = "monospace";
     static constexpr double pointSize = 11;
-    static constexpr bool medium = true;
+    static constexpr int weight = 500;
 };
 
 }  // namespace mirelunefeature

@@ -159,7 +159,11 @@ TEST_F(GhosttyTerminalViewUiTest, DemonstrationRun) {
                                 "cd /usr/share && printf '\\033[1;31mred\\033[0m\\n'; ls --color=always; exit 2"});
     ASSERT_TRUE(waitUntil([&] { return !session.isChildRunning(); }));
     EXPECT_EQ(session.exitCode(), 2);
-    ASSERT_TRUE(waitUntil([&] { return viewText(view).find("red") != std::string::npos; }));
+    // The view refreshes on a later pass of the event loop than the session's last publication.
+    ASSERT_TRUE(waitUntil([&] {
+        return viewText(view) == QString::fromStdU16String(session.attributedString().plainText()).toStdString();
+    }));
+    EXPECT_EQ(viewText(view).rfind("red\n", 0), 0u);
     platform::ui::testing::saveScreenshot(view, "demonstration");
 }
 

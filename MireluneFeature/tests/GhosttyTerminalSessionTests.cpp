@@ -1,0 +1,198 @@
+#include "TerminalTestSupport.h"
+
+#include <mirelunefeature/GhosttyTerminalSession.h>
+
+#include <base/Text.h>
+#include <keyvarn/ModifierFlags.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <regex>
+
+using namespace mirelunefeature;
+using namespace mirelunefeature::testing;
+
+namespace {
+
+class GhosttyTerminalSessionIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ui::testing::ensureWidgetApplication(); }
+
+    static void runShell(GhosttyTerminalSession& session, const std::string& command) {
+        session.start("/bin/sh", {"/bin/sh", "-c", command});
+    }
+    static bool waitForEnd(GhosttyTerminalSession& session) {
+        return waitUntil([&] { return !session.isChildRunning(); });
+    }
+    static int childPidFromTranscript(const GhosttyTerminalSession& session) {
+        std::smatch match;
+        const std::string& text = session.plainTextTranscript();
+        if (!std::regex_search(text, match, std::regex("PID=([0-9]+)"))) return -1;
+        return std::stoi(match[1]);
+    }
+    static std::string screenText(const GhosttyTerminalSession& session) {
+        return QString::fromStdU16String(session.attributedString().plainText()).toStdString();
+    }
+};
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, ExitCodes) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<std::string> arguments;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"exit 2", "/bin/sh", {"/bin/sh", "-c", "exit 2"}, 2},
+        {"signal 15", "/bin/bash", {"/bin/bash", "-c", "kill -TERM $$"}, 143},
+        {"missing program", "/nonexistent/program", {"/nonexistent/program"}, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GhosttyTerminalSession session;
+        session.start(c.path, c.arguments);
+        EXPECT_TRUE(session.isChildRunning());
+        ASSERT_TRUE(waitForEnd(session));
+        EXPECT_EQ(session.exitCode(), c.expected);
+        session.close();
+        EXPECT_EQ(session.exitCode(), c.expected) << "close() keeps the exit code";
+        EXPECT_FALSE(session.isChildRunning());
+    }
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, FailedAndRepeatedStarts) {
+    GhosttyTerminalSession session;
+    session.start("/bin/sh", {});
+    EXPECT_FALSE(session.isChildRunning());
+    EXPECT_EQ(session.exitCode(), -1);
+
+    runShell(session, "echo first; sleep 0.3");
+    ASSERT_TRUE(session.isChildRunning());
+    runShell(session, "echo second");
+    ASSERT_TRUE(waitForEnd(session));
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_NE(session.plainTextTranscript().find("first"), std::string::npos);
+    EXPECT_EQ(session.plainTextTranscript().find("second"), std::string::npos);
+    session.close();
+
+    GhosttyTerminalSession withoutEmulator([](std::uint16_t, std::uint16_t, std::size_t) { return nullptr; });
+    runShell(withoutEmulator, "exit 0");
+    EXPECT_FALSE(withoutEmulator.isChildRunning());
+    EXPECT_FALSE(withoutEmulator.exitCode().has_value());
+    withoutEmulator.sendKeyEvent(8, "c", keyvarn::ModifierFlags::control, false);
+    EXPECT_FALSE(withoutEmulator.scrollViewport(-1));
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, ColouredWordOnScreenAndPlainInTranscript) {
+    GhosttyTerminalSession session;
+    runShell(session, "printf '\\033[31mword\\033[0m\\n'");
+    ASSERT_TRUE(waitForEnd(session));
+    EXPECT_EQ(session.plainTextTranscript(), "word\n");
+    const TerminalAttributedText& screen = session.attributedString();
+    ASSERT_FALSE(screen.runs.empty());
+    const TerminalAttributedText::Run& run = screen.runs.front();
+    EXPECT_EQ(screen.text.substr(run.start, run.length), u"word");
+    EXPECT_GT(run.foreground.red, 150);
+    EXPECT_LT(run.foreground.green, 100);
+    EXPECT_EQ(session.backgroundColor(), GhosttyTerminalSession::initialBackground);
+    session.close();
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, CopyableTextFallsBackToTheScreen) {
+    GhosttyTerminalSession session;
+    session.feedTerminal("\x1b[31m   \x1b[0m\r\n\x1b[3;1H    \x1b[41m  \x1b[0m");
+    ASSERT_TRUE(base::isBlank(session.plainTextTranscript()));
+    EXPECT_NE(session.copyableText(), session.plainTextTranscript());
+    EXPECT_EQ(session.copyableText(), screenText(session));
+    session.feedTerminal("shown\r\n");
+    EXPECT_EQ(session.copyableText(), session.plainTextTranscript());
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, ResizeSignalsOnlyARealChange) {
+    GhosttyTerminalSession session;
+    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c",
+                                "trap 'echo WINCH $(stty size)' WINCH; echo ready; while :; do sleep 0.05; done"});
+    ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("ready") != std::string::npos; }));
+    session.resize(120, 30, 8, 16);
+    session.resize(0, 40, 8, 16);
+    session.resize(100, 0, 8, 16);
+    QTest::qWait(400);
+    EXPECT_EQ(session.plainTextTranscript().find("WINCH"), std::string::npos);
+    EXPECT_EQ(session.cols(), 120);
+    session.resize(100, 40, 8, 16);
+    EXPECT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("WINCH 40 100") != std::string::npos; }));
+    EXPECT_EQ(session.cols(), 100);
+    EXPECT_EQ(session.rows(), 40);
+    session.close();
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, ScrollingThroughHistory) {
+    GhosttyTerminalSession session;
+    std::string lines;
+    for (int index = 0; index < 100; ++index) lines += "line " + std::to_string(index) + "\r\n";
+    session.feedTerminal(lines);
+    EXPECT_FALSE(session.scrollViewport(0));
+    EXPECT_FALSE(session.scrollViewport(5)) << "already at the bottom";
+    EXPECT_TRUE(session.scrollViewport(-10));
+    EXPECT_NE(screenText(session).find("line 61"), std::string::npos);
+    EXPECT_TRUE(session.scrollViewport(-1000));
+    EXPECT_EQ(screenText(session).rfind("line 0\n", 0), 0u);
+    EXPECT_FALSE(session.scrollViewport(-1)) << "the top is reached";
+    EXPECT_TRUE(session.scrollViewport(1000));
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, KeysReachTheChild) {
+    GhosttyTerminalSession session;
+    runShell(session, "stty -icanon -isig -echo; echo ready; exec cat -v");
+    ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("ready") != std::string::npos; }));
+    session.sendKeyEvent(126, std::nullopt, 0, false);
+    session.sendKeyEvent(8, "c", keyvarn::ModifierFlags::control, false);
+    session.sendKeyEvent(11, "b", keyvarn::ModifierFlags::option, true);
+    session.sendText("x\n");
+    EXPECT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("^[[A^C^[bx") != std::string::npos; }))
+        << session.plainTextTranscript();
+    session.close();
+}
+
+// The child usually closes the terminal a moment before it ends; its code must not be lost.
+TEST_F(GhosttyTerminalSessionIntegrationTest, ExitCodeOfAChildThatJustClosedItsTerminal) {
+    GhosttyTerminalSession session;
+    for (int run = 0; run < 50; ++run) {
+        runShell(session, "printf done; exit 0");
+        ASSERT_TRUE(waitForEnd(session));
+        ASSERT_EQ(session.exitCode(), 0) << "run " << run;
+    }
+    runShell(session, "exec >/dev/null 2>&1 </dev/null; sleep 1; exit 4");
+    QTest::qWait(400);
+    EXPECT_TRUE(session.isChildRunning()) << "the child runs on without its terminal";
+    ASSERT_TRUE(waitForEnd(session));
+    EXPECT_EQ(session.exitCode(), 4);
+}
+
+TEST_F(GhosttyTerminalSessionIntegrationTest, ClosedChildrenLeaveNoZombie) {
+    struct Case {
+        const char* name;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"hung up", "echo PID=$$; exec sleep 30"},
+        {"ignores the hang-up and ends later", "trap '' HUP; echo PID=$$; sleep 1; exit 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GhosttyTerminalSession session;
+        session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", c.command});
+        ASSERT_TRUE(waitUntil([&] { return childPidFromTranscript(session) > 0; }));
+        const int pid = childPidFromTranscript(session);
+        session.close();
+        EXPECT_FALSE(session.isChildRunning());
+        EXPECT_TRUE(waitUntil([&] { return !processExists(pid); })) << "collected";
+        QTest::qWait(100);
+        EXPECT_FALSE(session.exitCode().has_value()) << "an end after close() changes nothing";
+    }
+}
+
+}  // namespace

@@ -69,21 +69,26 @@ int openKeyboard(const std::string& node) {
 
 class EvdevNode {
 public:
-    EvdevNode(int fd, const HardwareKeyMonitor::ValueHandler& onValue) : fd_(fd), notifier_(fd, QSocketNotifier::Read) {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this, &onValue] { drain(onValue); });
+    EvdevNode(int fd, HardwareKeyMonitor::ValueHandler onValue) : fd_(fd), notifier_(fd, QSocketNotifier::Read) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this, onValue = std::move(onValue)] { drain(onValue); });
     }
     ~EvdevNode() { ::close(fd_); }
     EvdevNode(const EvdevNode&) = delete;
     EvdevNode& operator=(const EvdevNode&) = delete;
 
 private:
-    void drain(const HardwareKeyMonitor::ValueHandler& onValue) {
+    // The handler may close the monitor, and with it this node; nothing of it is touched after that.
+    void drain(HardwareKeyMonitor::ValueHandler onValue) {
+        std::weak_ptr<bool> alive = alive_;
         input_event events[64];
         ssize_t count;
         while ((count = ::read(fd_, events, sizeof events)) > 0) {
             for (ssize_t i = 0; i < count / static_cast<ssize_t>(sizeof(input_event)); ++i) {
                 if (events[i].type != EV_KEY) continue;
-                if (auto value = valueOfEvdevKey(events[i].code, events[i].value)) onValue(*value);
+                auto value = valueOfEvdevKey(events[i].code, events[i].value);
+                if (!value) continue;
+                onValue(*value);
+                if (alive.expired()) return;
             }
         }
         // An unplugged keyboard reads as an error; it is simply no longer watched.
@@ -92,6 +97,7 @@ private:
 
     int fd_;
     QSocketNotifier notifier_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The X key codes whose first keysym is XF86Fn or space.
@@ -154,8 +160,11 @@ private:
         x11_ = linux_backend::X11RawEvents::open(false, [this](const auto& event) {
             if (!event.isKey || event.isAutoRepeat) return;
             const std::int64_t value = event.pressed ? 1 : 0;
-            if (listsKey(keys_.function, event.detail)) onValue_({functionKey, value});
-            if (listsKey(keys_.space, event.detail)) onValue_({spaceBar, value});
+            auto onValue = onValue_;
+            if (listsKey(keys_.function, event.detail))
+                onValue({functionKey, value});
+            else if (listsKey(keys_.space, event.detail))
+                onValue({spaceBar, value});
         });
         if (x11_) keys_ = x11Keys(x11_->session());
         if (keys_.function.empty()) x11_.reset();

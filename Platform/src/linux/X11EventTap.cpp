@@ -36,7 +36,10 @@ private:
     void handle(const linux_backend::X11RawEvents::Event& raw) {
         // The translator follows the modifiers even while disabled, so enabling later starts right.
         auto event = raw.isKey ? translator_.key(raw.detail, raw.pressed, raw.isAutoRepeat) : translator_.buttonPress(raw.detail);
-        if (event && enabled_ && (eventMask_ & maskBit(event->type)) != 0) callback_(*event);
+        if (!event || !enabled_ || (eventMask_ & maskBit(event->type)) == 0) return;
+        // The callback may destroy this tap, and with it the callback itself.
+        auto callback = callback_;
+        callback(*event);
     }
 
     std::uint64_t eventMask_;

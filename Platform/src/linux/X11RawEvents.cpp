@@ -39,6 +39,8 @@ X11RawEvents::X11RawEvents(std::shared_ptr<X11Session> session, Handler handler)
 
 void X11RawEvents::drain() {
     auto* connection = session_->connection();
+    // A handler may close what owns this reader; nothing of it is touched after that.
+    std::weak_ptr<bool> alive = alive_;
     while (auto* event = xcb_poll_for_event(connection)) {
         const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
         if ((event->response_type & 0x7F) == XCB_GE_GENERIC && raw->extension == extension_) {
@@ -48,6 +50,7 @@ void X11RawEvents::drain() {
                           (raw->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0});
         }
         std::free(event);
+        if (alive.expired()) return;
     }
     // A server that went away leaves the socket readable for ever; nothing more will come.
     if (xcb_connection_has_error(connection)) notifier_.setEnabled(false);

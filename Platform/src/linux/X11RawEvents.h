@@ -36,6 +36,7 @@ private:
     Handler handler_;
     QSocketNotifier notifier_;
     std::uint8_t extension_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform::linux_backend

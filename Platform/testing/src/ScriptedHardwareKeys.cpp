@@ -34,7 +34,8 @@ public:
         handler_ = nullptr;
     }
     void deliver(const HardwareKeyValue& value) {
-        if (handler_) handler_(value);
+        // The handler may close this monitor, and with it the handler itself.
+        if (auto handler = handler_) handler(value);
     }
 
 private:

@@ -35,10 +35,15 @@ public:
     bool accepts(std::uint32_t type) const {
         return enabled_ && type < 64 && (request_.eventMask & maskBit(type)) != 0;
     }
-    Verdict deliver(const TapEvent& event) { return callback_(event); }
+    // The callback may destroy the tap, and with it the callback itself.
+    Verdict deliver(const TapEvent& event) {
+        auto callback = callback_;
+        return callback(event);
+    }
     void disable(std::uint32_t notice) {
         enabled_ = false;
-        callback_(TapEvent{.type = notice});
+        auto callback = callback_;
+        callback(TapEvent{.type = notice});
     }
 
 private:
@@ -70,7 +75,9 @@ std::vector<EventTap::Verdict> SimulatedEventTaps::post(const TapEvent& event) {
 }
 
 void SimulatedEventTaps::disableAll(std::uint32_t notice) {
-    for (auto* tap : std::vector<SimulatedTap*>(state_->taps)) tap->disable(notice);
+    for (auto* tap : std::vector<SimulatedTap*>(state_->taps)) {
+        if (std::find(state_->taps.begin(), state_->taps.end(), tap) != state_->taps.end()) tap->disable(notice);
+    }
 }
 
 const std::vector<EventTap::Request>& SimulatedEventTaps::requests() const { return state_->requests; }

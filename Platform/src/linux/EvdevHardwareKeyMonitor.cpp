@@ -69,10 +69,17 @@ int openKeyboard(const std::string& node) {
 
 class EvdevNode {
 public:
-    EvdevNode(int fd, HardwareKeyMonitor::ValueHandler onValue) : fd_(fd), notifier_(fd, QSocketNotifier::Read) {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this, onValue = std::move(onValue)] { drain(onValue); });
+    EvdevNode(int fd, HardwareKeyMonitor::ValueHandler onValue) : fd_(fd), notifier_(new QSocketNotifier(fd, QSocketNotifier::Read)) {
+        QObject::connect(notifier_, &QSocketNotifier::activated, [this, onValue = std::move(onValue)] { drain(onValue); });
     }
-    ~EvdevNode() { ::close(fd_); }
+    // A handler may close the monitor from inside the notifier's signal, so the notifier goes
+    // later, and the node with it.
+    ~EvdevNode() {
+        notifier_->setEnabled(false);
+        QObject::disconnect(notifier_, nullptr, nullptr, nullptr);
+        QObject::connect(notifier_, &QObject::destroyed, [fd = fd_] { ::close(fd); });
+        notifier_->deleteLater();
+    }
     EvdevNode(const EvdevNode&) = delete;
     EvdevNode& operator=(const EvdevNode&) = delete;
 
@@ -92,11 +99,11 @@ private:
             }
         }
         // An unplugged keyboard reads as an error; it is simply no longer watched.
-        if (count < 0 && errno != EAGAIN && errno != EINTR) notifier_.setEnabled(false);
+        if (count < 0 && errno != EAGAIN && errno != EINTR) notifier_->setEnabled(false);
     }
 
     int fd_;
-    QSocketNotifier notifier_;
+    QSocketNotifier* notifier_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

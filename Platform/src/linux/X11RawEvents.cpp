@@ -32,9 +32,17 @@ std::unique_ptr<X11RawEvents> X11RawEvents::open(bool buttons, Handler handler) 
 
 X11RawEvents::X11RawEvents(std::shared_ptr<X11Session> session, Handler handler)
     : session_(std::move(session)), handler_(std::move(handler)),
-      notifier_(xcb_get_file_descriptor(session_->connection()), QSocketNotifier::Read) {
+      notifier_(new QSocketNotifier(xcb_get_file_descriptor(session_->connection()), QSocketNotifier::Read)) {
     extension_ = xcb_get_extension_data(session_->connection(), &xcb_input_id)->major_opcode;
-    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { drain(); });
+    QObject::connect(notifier_, &QSocketNotifier::activated, [this] { drain(); });
+}
+
+X11RawEvents::~X11RawEvents() {
+    notifier_->setEnabled(false);
+    QObject::disconnect(notifier_, nullptr, nullptr, nullptr);
+    // It keeps the session, so the socket stays open until the notifier has gone.
+    QObject::connect(notifier_, &QObject::destroyed, [session = session_] {});
+    notifier_->deleteLater();
 }
 
 void X11RawEvents::drain() {
@@ -53,7 +61,7 @@ void X11RawEvents::drain() {
         if (alive.expired()) return;
     }
     // A server that went away leaves the socket readable for ever; nothing more will come.
-    if (xcb_connection_has_error(connection)) notifier_.setEnabled(false);
+    if (xcb_connection_has_error(connection)) notifier_->setEnabled(false);
 }
 
 }  // namespace platform::linux_backend

@@ -26,6 +26,10 @@ public:
     // Null without a display or without XInput 2.1; `buttons` also selects button presses.
     static std::unique_ptr<X11RawEvents> open(bool buttons, Handler handler);
     X11RawEvents(std::shared_ptr<X11Session> session, Handler handler);
+    // A handler may end the reader from inside the notifier's signal, so the notifier goes later.
+    ~X11RawEvents();
+    X11RawEvents(const X11RawEvents&) = delete;
+    X11RawEvents& operator=(const X11RawEvents&) = delete;
 
     const X11Session& session() const { return *session_; }
 
@@ -34,7 +38,7 @@ private:
 
     std::shared_ptr<X11Session> session_;
     Handler handler_;
-    QSocketNotifier notifier_;
+    QSocketNotifier* notifier_;
     std::uint8_t extension_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -15,7 +15,9 @@ public:
 };
 
 KeyvarnStyleHolder* holderOf(const QWidget& widget) {
-    return widget.findChild<KeyvarnStyleHolder*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto* child : widget.children())
+        if (auto* holder = dynamic_cast<KeyvarnStyleHolder*>(child)) return holder;
+    return nullptr;
 }
 
 }  // namespace

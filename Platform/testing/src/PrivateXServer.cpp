@@ -55,11 +55,13 @@ struct PrivateXServer::Windows {
     }
 };
 
-PrivateXServer::PrivateXServer(const std::string& screen, bool withWindowManager) {
+PrivateXServer::PrivateXServer(const std::string& screen, bool withWindowManager, const std::vector<std::string>& serverArguments) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for Xvfb");
     try {
-        server_ = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-nolisten", "tcp", "-screen", "0", screen});
+        std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-nolisten", "tcp", "-screen", "0", screen};
+        command.insert(command.end(), serverArguments.begin(), serverArguments.end());
+        server_ = spawn(command);
     } catch (...) {
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);

@@ -9,14 +9,17 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform::testing {
 
 // A private X server (Xvfb) for a test, optionally with openbox managing its windows; DISPLAY
-// points at it for the scope. Throws when a peer cannot be started.
+// points at it for the scope; `serverArguments` go to Xvfb as they are ("-extension", "XTEST").
+// Throws when a peer cannot be started.
 class PrivateXServer {
 public:
-    explicit PrivateXServer(const std::string& screen = "640x480x24", bool withWindowManager = false);
+    explicit PrivateXServer(const std::string& screen = "640x480x24", bool withWindowManager = false,
+                            const std::vector<std::string>& serverArguments = {});
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -272,10 +273,10 @@ void ShortcutCaptureFieldWidget::watchWindow() {
 }
 
 bool ShortcutCaptureFieldWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::WindowDeactivate) {
-        auto monitor = focusLossMonitor_;
-        monitor.windowResignedKey();
-    }
+    // The window also loses activation while it is being closed or destroyed, so the cancel comes
+    // on the next turn, when only a row that still exists receives it.
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowDeactivate)
+        QTimer::singleShot(0, this, [monitor = focusLossMonitor_] { monitor.windowResignedKey(); });
     return false;
 }
 

@@ -173,10 +173,12 @@ TEST_F(ShortcutControlsUiTest, DeactivatingTheWindowCancelsOnlyAnActiveControl) 
     page.show();
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&page, &deactivate);
+    QApplication::processEvents();
     EXPECT_TRUE(calls.empty());
     field.isRecording = true;
     row->setField(field);
     QApplication::sendEvent(&page, &deactivate);
+    QApplication::processEvents();
     EXPECT_EQ(calls, std::vector<std::string>{"cancel"});
 }
 

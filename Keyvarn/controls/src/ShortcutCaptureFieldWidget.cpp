@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -142,7 +143,22 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        platform::ui::Icons::draw(painter, "xmark.circle.fill", QRectF(2, 2, 14, 14), secondaryInk(colorScheme(*this)));
+        // A filled circle with the cross cut out of it, painted here: the symbol's drawing cuts with
+        // an SVG mask, which the SVG renderer does not apply.
+        const qreal ratio = devicePixelRatioF();
+        QImage symbol(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        symbol.setDevicePixelRatio(ratio);
+        symbol.fill(Qt::transparent);
+        {
+            QPainter layer(&symbol);
+            layer.setRenderHint(QPainter::Antialiasing);
+            QPainterPath circle;
+            circle.addEllipse(QRectF(2.5, 2.5, 13, 13));
+            layer.fillPath(circle, secondaryInk(colorScheme(*this)));
+            layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            platform::ui::Icons::draw(layer, "xmark", QRectF(5.5, 5.5, 7, 7), Paint::black(), platform::ui::boldWeight);
+        }
+        painter.drawImage(QPointF(0, 0), symbol);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && action_) {

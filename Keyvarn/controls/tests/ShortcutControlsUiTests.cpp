@@ -3,15 +3,18 @@
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/controls/CircularIconButtonWidget.h>
 #include <keyvarn/controls/GlassButton.h>
+#include <keyvarn/controls/KeyCaptureView.h>
 #include <keyvarn/controls/KeycapViewWidget.h>
 #include <keyvarn/controls/KeyvarnEnvironment.h>
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 #include <keyvarn/controls/ShortcutFieldWidget.h>
 
+#include <platform/ui/LocalEventMonitor.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -250,4 +253,28 @@ TEST_F(ShortcutControlsUiTest, TheFieldStoresAConfirmedChordOnceAndFollowsTheSty
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(widget->captureView(), nullptr);
     EXPECT_EQ(fixture.defaults->boolValue("Page.Capture"), false);
+}
+
+TEST_F(ShortcutControlsUiTest, TheRecordersWidgetClaimsShortcutsOnlyWhileRecording) {
+    keyvarn::KeyCaptureEngine engine(fixture.sources());
+    std::vector<ShortcutKey> captured;
+    engine.onHotkeyCaptured = [&](const ShortcutKey& shortcut) { captured.push_back(shortcut); };
+    keyvarn::KeyCaptureView view(engine);
+    EXPECT_EQ(view.size(), QSize(0, 0));
+    EXPECT_EQ(view.focusPolicy(), Qt::StrongFocus);
+    QKeyEvent idleOverride(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier);
+    idleOverride.ignore();
+    QApplication::sendEvent(&view, &idleOverride);
+    EXPECT_FALSE(idleOverride.isAccepted()) << "menu shortcuts work while not recording";
+    engine.setRecording(true);
+    QKeyEvent recordingOverride(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier);
+    recordingOverride.ignore();
+    QApplication::sendEvent(&view, &recordingOverride);
+    EXPECT_TRUE(recordingOverride.isAccepted());
+    // The key press that follows is recorded once, though both the local monitor and the widget
+    // are in its way.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+    QApplication::sendEvent(&view, &press);
+    fixture.wait(1);
+    EXPECT_EQ(captured, std::vector<ShortcutKey>{ShortcutKey(40, keyvarn::ModifierFlags::control, {})});
 }

@@ -43,6 +43,7 @@ void pumpUntil(const std::function<bool()>& done) {
     }
 }
 
+#ifndef MIRELUNE_UNDER_SANITIZER
 // Runs `filter` of this executable inside umockdev with the keyboard fixture, or with no device.
 void runUnderUmockdev(const std::string& filter, bool withKeyboard) {
     platform::testing::TemporaryDirectory folder;
@@ -59,6 +60,7 @@ void runUnderUmockdev(const std::string& filter, bool withKeyboard) {
     EXPECT_EQ(result.exitStatus, 0) << result.output;
     EXPECT_NE(result.output.find("[  PASSED  ] 1 test"), std::string::npos) << result.output;
 }
+#endif
 
 }  // namespace
 

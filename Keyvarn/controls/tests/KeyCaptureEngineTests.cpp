@@ -30,7 +30,7 @@ Step tapKey(std::uint16_t key) { return [=](RecorderFixture& f, KeyCaptureEngine
 Step tapButton(std::int64_t button) { return [=](RecorderFixture& f, KeyCaptureEngine&) { f.tapButton(button); }; }
 Step fnKey(bool pressed) { return [=](RecorderFixture& f, KeyCaptureEngine&) { f.hardwareFunction(pressed); }; }
 Step spaceBar(bool pressed) { return [=](RecorderFixture& f, KeyCaptureEngine&) { f.hardwareSpace(pressed); }; }
-Step wait(double ms) { return [=](RecorderFixture& f, KeyCaptureEngine&) { f.wait(ms); }; }
+Step waitFor(double ms) { return [=](RecorderFixture& f, KeyCaptureEngine&) { f.wait(ms); }; }
 Step record(bool on) { return [=](RecorderFixture&, KeyCaptureEngine& e) { e.setRecording(on); }; }
 
 struct Sequence {
@@ -51,45 +51,45 @@ protected:
 TEST_F(KeyCaptureEngineTest, SequencesGiveTheirReports) {
     const Sequence sequences[] = {
         {"Escape cancels, with or without modifiers, and a waiting chord is dropped", false,
-         {key(escape), press(cmd), key(escape), wait(300)}, {"0 cancel", "0 cancel"}},
-        {"Escape through the tap cancels too", true, {tapKey(escape), wait(300)}, {"0 cancel"}},
-        {"a plain letter is a shortcut without modifiers", false, {key(letterK), wait(10)}, {"0 capture key 40 none sides 0"}},
+         {key(escape), press(cmd), key(escape), waitFor(300)}, {"0 cancel", "0 cancel"}},
+        {"Escape through the tap cancels too", true, {tapKey(escape), waitFor(300)}, {"0 cancel"}},
+        {"a plain letter is a shortcut without modifiers", false, {key(letterK), waitFor(10)}, {"0 capture key 40 none sides 0"}},
         {"left and right clicks never count; the middle button with Option does, through the tap", true,
-         {tapPress(opt), tapButton(0), tapButton(1), tapButton(2), wait(300)}, {"0 capture button 2 option sides 16"}},
-        {"a third button anywhere on screen", true, {tapButton(3), wait(10)}, {"0 capture button 3 none sides 0"}},
+         {tapPress(opt), tapButton(0), tapButton(1), tapButton(2), waitFor(300)}, {"0 capture button 2 option sides 16"}},
+        {"a third button anywhere on screen", true, {tapButton(3), waitFor(10)}, {"0 capture button 3 none sides 0"}},
         {"Command-Shift held reports the chord, K then Command-Shift-K, releasing nothing more", false,
-         {press(cmd), press(shiftKey), wait(200), key(letterK), release(shiftKey), release(cmd), wait(300)},
+         {press(cmd), press(shiftKey), waitFor(200), key(letterK), release(shiftKey), release(cmd), waitFor(300)},
          {"160 capture key 65535 command+shift sides 65", "200 capture key 40 command+shift sides 65"}},
         {"the same through the tap, sides from the events' device bits", true,
-         {tapPress(cmd), tapPress(shiftKey), wait(200), tapKey(letterK), tapRelease(shiftKey), tapRelease(cmd), wait(300)},
+         {tapPress(cmd), tapPress(shiftKey), waitFor(200), tapKey(letterK), tapRelease(shiftKey), tapRelease(cmd), waitFor(300)},
          {"160 capture key 65535 command+shift sides 65", "200 capture key 40 command+shift sides 65"}},
         {"Command, then Option 100 ms later: only Command-Option, 160 ms after Option", false,
-         {press(cmd), wait(100), press(opt), wait(300)}, {"260 capture key 65535 command+option sides 80"}},
+         {press(cmd), waitFor(100), press(opt), waitFor(300)}, {"260 capture key 65535 command+option sides 80"}},
         {"after Command-Shift, releasing Shift with Command down reports nothing", false,
-         {press(cmd), press(shiftKey), wait(200), release(shiftKey), wait(300)}, {"160 capture key 65535 command+shift sides 65"}},
+         {press(cmd), press(shiftKey), waitFor(200), release(shiftKey), waitFor(300)}, {"160 capture key 65535 command+shift sides 65"}},
         {"Shift released 50 ms into the wait: Command-Shift still reported at 160 ms", false,
-         {press(cmd), press(shiftKey), wait(50), release(shiftKey), wait(300)}, {"160 capture key 65535 command+shift sides 65"}},
+         {press(cmd), press(shiftKey), waitFor(50), release(shiftKey), waitFor(300)}, {"160 capture key 65535 command+shift sides 65"}},
         {"after Command-Shift and a full release, Command alone waits for a new recording", false,
-         {press(cmd), press(shiftKey), wait(200), release(shiftKey), release(cmd), press(cmd), wait(200), release(cmd), record(false),
-          record(true), press(cmd), wait(200)},
+         {press(cmd), press(shiftKey), waitFor(200), release(shiftKey), release(cmd), press(cmd), waitFor(200), release(cmd), record(false),
+          record(true), press(cmd), waitFor(200)},
          {"160 capture key 65535 command+shift sides 65", "560 capture key 65535 command sides 64"}},
         {"Command tapped for less than 160 ms is reported at its release", false,
-         {press(cmd), wait(100), release(cmd), wait(300)}, {"100 capture key 65535 command sides 64"}},
-        {"switching recording off while a chord waits drops it", false, {press(cmd), wait(100), record(false), wait(300)}, {}},
+         {press(cmd), waitFor(100), release(cmd), waitFor(300)}, {"100 capture key 65535 command sides 64"}},
+        {"switching recording off while a chord waits drops it", false, {press(cmd), waitFor(100), record(false), waitFor(300)}, {}},
         {"Caps Lock is a modifier key: it restarts the wait", false,
-         {press(cmd), wait(100), press(capsLock), wait(300)}, {"260 capture key 65535 command sides 64"}},
+         {press(cmd), waitFor(100), press(capsLock), waitFor(300)}, {"260 capture key 65535 command sides 64"}},
         {"a key chord before any modifier-only one stops them for the recording", false,
-         {key(letterK), press(cmd), wait(300), release(cmd), wait(10)}, {"0 capture key 40 none sides 0"}},
+         {key(letterK), press(cmd), waitFor(300), release(cmd), waitFor(10)}, {"0 capture key 40 none sides 0"}},
         {"while the tap runs the application's own keys are swallowed, not recorded twice", true,
-         {key(letterK), tapKey(letterJ), wait(10)}, {"0 capture key 38 none sides 0"}},
-        {"Fn held alone through the keyboards", false, {fnKey(true), wait(300)}, {"160 capture key 65535 function sides 0"}},
+         {key(letterK), tapKey(letterJ), waitFor(10)}, {"0 capture key 38 none sides 0"}},
+        {"Fn held alone through the keyboards", false, {fnKey(true), waitFor(300)}, {"160 capture key 65535 function sides 0"}},
         {"Fn with the space bar through the keyboards is Space with the function flag", false,
-         {fnKey(true), spaceBar(true), spaceBar(false), fnKey(false), wait(300)}, {"0 capture key 49 function sides 0"}},
-        {"the space bar without Fn is not reported by the keyboards", false, {spaceBar(true), spaceBar(false), wait(300)}, {}},
+         {fnKey(true), spaceBar(true), spaceBar(false), fnKey(false), waitFor(300)}, {"0 capture key 49 function sides 0"}},
+        {"the space bar without Fn is not reported by the keyboards", false, {spaceBar(true), spaceBar(false), waitFor(300)}, {}},
         {"the function flag stays through other modifier changes until Fn reports its release", false,
-         {fnKey(true), press(shiftKey), release(shiftKey), key(letterK), wait(10)}, {"0 capture key 40 function sides 0"}},
+         {fnKey(true), press(shiftKey), release(shiftKey), key(letterK), waitFor(10)}, {"0 capture key 40 function sides 0"}},
         {"Fn tapped is reported at its release; a key chord after it carries no function flag", true,
-         {fnKey(true), fnKey(false), tapKey(letterK), wait(10)}, {"0 capture key 65535 function sides 0", "0 capture key 40 none sides 0"}},
+         {fnKey(true), fnKey(false), tapKey(letterK), waitFor(10)}, {"0 capture key 65535 function sides 0", "0 capture key 40 none sides 0"}},
     };
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.name);

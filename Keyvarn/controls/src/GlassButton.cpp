@@ -52,7 +52,7 @@ void GlassButton::paintEvent(QPaintEvent*) {
     const auto shape = platform::ui::Paint::roundedRect(local, GlassButtonStyle::cornerRadius);
     for (const auto& shadow : style_.shadows())
         if (shadow.color.alpha() > 0) platform::ui::Paint::drawShadow(painter, shape, shadow);
-    painter.fillPath(shape, style_.backgroundFill(isPressed_));
+    painter.fillPath(shape, isPressed_ ? style_.backgroundFill(true) : style_.hoverFill());
     if (const auto border = style_.borderOverlay()) {
         QLinearGradient gradient(local.topLeft(), local.bottomRight());
         gradient.setColorAt(0, border->start);

@@ -19,9 +19,21 @@ void GlassButtonStyle::setHovered(bool hovered) {
     hover_.animate(hovered ? 1 : 0, platform::ui::Animation::easeOut(0.15));
 }
 
-QColor GlassButtonStyle::backgroundFill(bool isPressed) const {
-    if (scheme_ == platform::ui::ColorScheme::dark) return Paint::white(isPressed ? 0.12 : isHovered_ ? 0.09 : 0.05);
-    return Paint::black(isPressed ? 0.08 : isHovered_ ? 0.06 : 0.04);
+QColor GlassButtonStyle::fill(platform::ui::ColorScheme scheme, bool isHovered, bool isPressed) {
+    if (scheme == platform::ui::ColorScheme::dark) return Paint::white(isPressed ? 0.12 : isHovered ? 0.09 : 0.05);
+    return Paint::black(isPressed ? 0.08 : isHovered ? 0.06 : 0.04);
+}
+
+QColor GlassButtonStyle::backgroundFill(bool isPressed) const { return fill(scheme_, isHovered_, isPressed); }
+
+QColor GlassButtonStyle::hoverFill() const {
+    const QColor from = fill(scheme_, false, false);
+    const QColor to = fill(scheme_, true, false);
+    const double t = hover_.value();
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
+                            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t),
+                            static_cast<float>(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
 std::optional<GlassButtonStyle::BorderOverlay> GlassButtonStyle::borderOverlay() const {

@@ -146,6 +146,11 @@ TEST(GlassButtonStyleTest, FillsBordersAndShadowsOverSchemeHoverAndPress) {
         EXPECT_EQ(style.shadows().size(), 2u);
     }
     keyvarn::GlassButtonStyle dark(ColorScheme::dark);
+    dark.setHovered(true);
+    EXPECT_EQ(dark.hoverFill(), Paint::white(0.05)) << "the hover eases in";
+    scheduler.advance(platform::Duration{0.2});
+    EXPECT_EQ(dark.hoverFill(), Paint::white(0.09));
+    dark.setHovered(false);
     EXPECT_EQ(dark.borderOverlay(), (keyvarn::GlassButtonStyle::BorderOverlay{Paint::white(0.18), Paint::white(0.06)}));
     EXPECT_EQ(keyvarn::GlassButtonStyle::scale(true), 0.97);
 }

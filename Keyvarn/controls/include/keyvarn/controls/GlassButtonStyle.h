@@ -33,15 +33,17 @@ public:
     void setColorScheme(platform::ui::ColorScheme scheme) { scheme_ = scheme; }
     bool isHovered() const { return isHovered_; }
     void setHovered(bool hovered);
-    // How far the hover has gone, 0 … 1, eased out over 0.15 s.
-    double hoverProgress() const { return hover_.value(); }
 
     QColor backgroundFill(bool isPressed) const;
+    // The fill while not pressed, part way through a change of hover.
+    QColor hoverFill() const;
     std::optional<BorderOverlay> borderOverlay() const;
     std::vector<platform::ui::Shadow> shadows() const;
     static double scale(bool isPressed) { return isPressed ? pressedScale : 1; }
 
 private:
+    static QColor fill(platform::ui::ColorScheme scheme, bool isHovered, bool isPressed);
+
     platform::ui::ColorScheme scheme_;
     bool isHovered_ = false;
     platform::ui::AnimatedValue<double> hover_;

@@ -1,0 +1,184 @@
+#include <platform/EventTap.h>
+#include <platform/HardwareKeyMonitor.h>
+#include <platform/KeyCodes.h>
+#include <platform/ModifierKeyState.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/ScriptedModifierKeyState.h>
+#include <platform/testing/SimulatedEventTaps.h>
+#include <platform/testing/Testing.h>
+
+#include "linux/RawInputTranslator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using platform::TapEvent;
+using Flags = platform::KeyCodes::Flags;
+
+constexpr std::uint64_t keyMask = platform::EventTap::maskBit(TapEvent::keyDown) | platform::EventTap::maskBit(TapEvent::flagsChanged) |
+                                  platform::EventTap::maskBit(TapEvent::otherMouseDown);
+
+TapEvent keyDown(std::uint16_t keyCode, std::uint64_t flags) { return {.type = TapEvent::keyDown, .keyCode = keyCode, .flags = flags}; }
+TapEvent flagsChanged(std::uint16_t keyCode, std::uint64_t flags) {
+    return {.type = TapEvent::flagsChanged, .keyCode = keyCode, .flags = flags};
+}
+
+// X key codes of the evdev keys + 8.
+constexpr std::uint32_t xLeftCtrl = 37, xLeftShift = 50, xRightShift = 62, xLeftAlt = 64, xRightAlt = 108, xLeftSuper = 133,
+                        xRightSuper = 134, xRightCtrl = 105, xCapsLock = 66, xK = 45, xEscape = 9, xF1 = 67;
+
+}  // namespace
+
+TEST(RawInputTranslatorTest, KeysBecomeKeyDownsAndFlagChangesWithSides) {
+    struct Step {
+        std::uint32_t xKeycode;
+        bool pressed;
+        std::optional<TapEvent> event;
+    };
+    const Step steps[] = {
+        {xLeftCtrl, true, flagsChanged(59, Flags::control | Flags::deviceLeftControl)},
+        {xLeftShift, true, flagsChanged(56, Flags::control | Flags::shift | Flags::deviceLeftControl | Flags::deviceLeftShift)},
+        {xK, true, keyDown(40, Flags::control | Flags::shift | Flags::deviceLeftControl | Flags::deviceLeftShift)},
+        {xK, false, std::nullopt},
+        {xLeftShift, false, flagsChanged(56, Flags::control | Flags::deviceLeftControl)},
+        {xLeftCtrl, false, flagsChanged(59, 0)},
+        {xRightShift, true, flagsChanged(60, Flags::shift | Flags::deviceRightShift)},
+        {xRightShift, false, flagsChanged(60, 0)},
+        {xRightCtrl, true, flagsChanged(62, Flags::control | Flags::deviceRightControl)},
+        {xRightCtrl, false, flagsChanged(62, 0)},
+        {xLeftAlt, true, flagsChanged(58, Flags::option | Flags::deviceLeftOption)},
+        {xLeftAlt, false, flagsChanged(58, 0)},
+        // AltGr is the right option key.
+        {xRightAlt, true, flagsChanged(61, Flags::option | Flags::deviceRightOption)},
+        {xRightAlt, false, flagsChanged(61, 0)},
+        {xLeftSuper, true, flagsChanged(55, Flags::command | Flags::deviceLeftCommand)},
+        {xLeftSuper, false, flagsChanged(55, 0)},
+        {xRightSuper, true, flagsChanged(54, Flags::command | Flags::deviceRightCommand)},
+        {xRightSuper, false, flagsChanged(54, 0)},
+        {xCapsLock, true, flagsChanged(57, Flags::capsLock)},
+        {xCapsLock, false, flagsChanged(57, 0)},
+        {xEscape, true, keyDown(53, 0)},
+        {xF1, true, keyDown(122, 0)},
+        // Below the X key code range and keys without a macOS code give nothing.
+        {3, true, std::nullopt},
+        {8 + 148, true, std::nullopt},
+    };
+    platform::linux_backend::RawInputTranslator translator;
+    for (const Step& step : steps)
+        EXPECT_EQ(translator.key(step.xKeycode, step.pressed, false), step.event) << step.xKeycode << (step.pressed ? " down" : " up");
+}
+
+TEST(RawInputTranslatorTest, SeededModifiersAndRepeats) {
+    platform::linux_backend::RawInputTranslator translator({55});
+    EXPECT_EQ(translator.key(xK, true, false), keyDown(40, Flags::command | Flags::deviceLeftCommand));
+    auto repeat = keyDown(40, Flags::command | Flags::deviceLeftCommand);
+    repeat.isAutoRepeat = true;
+    EXPECT_EQ(translator.key(xK, true, true), repeat);
+    // A held modifier's repeats are no changes.
+    EXPECT_EQ(translator.key(xLeftSuper, true, true), std::nullopt);
+}
+
+TEST(RawInputTranslatorTest, ButtonsTakeTheMacNumbers) {
+    struct Case {
+        std::uint32_t xButton;
+        std::optional<std::int64_t> macButton;
+    };
+    const Case cases[] = {{1, std::nullopt}, {2, 2},  {3, std::nullopt}, {4, std::nullopt}, {5, std::nullopt}, {6, std::nullopt},
+                          {7, std::nullopt}, {8, 3},  {9, 4},            {10, 5},           {12, 7}};
+    platform::linux_backend::RawInputTranslator translator({58});
+    for (const Case& c : cases) {
+        std::optional<TapEvent> expected;
+        if (c.macButton)
+            expected = TapEvent{.type = TapEvent::otherMouseDown, .buttonNumber = *c.macButton, .flags = Flags::option | Flags::deviceLeftOption};
+        EXPECT_EQ(translator.buttonPress(c.xButton), expected) << c.xButton;
+    }
+}
+
+TEST(SimulatedEventTapsTest, RefusesByLocationDeliversByMaskAndRecordsEnables) {
+    platform::testing::SimulatedEventTaps taps;
+    taps.refusedLocations = {platform::EventTap::Location::hid};
+    auto factory = taps.factory();
+    std::vector<TapEvent> seen;
+    auto callback = [&](const TapEvent& event) {
+        seen.push_back(event);
+        return platform::EventTap::Verdict::pass;
+    };
+    EXPECT_EQ(factory({platform::EventTap::Location::hid, {}, {}, keyMask}, callback), nullptr);
+    auto tap = factory({platform::EventTap::Location::session, {}, {}, platform::EventTap::maskBit(TapEvent::keyDown)}, callback);
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(taps.post(keyDown(40, 0)).empty()) << "a tap starts disabled";
+    tap->enable(true);
+    EXPECT_EQ(taps.post(flagsChanged(56, Flags::shift)).size(), 0u);
+    EXPECT_EQ(taps.post(keyDown(40, 0)).size(), 1u);
+    taps.disableAll(TapEvent::tapDisabledByTimeout);
+    EXPECT_FALSE(tap->isEnabled());
+    EXPECT_EQ(seen, (std::vector<TapEvent>{keyDown(40, 0), TapEvent{.type = TapEvent::tapDisabledByTimeout}}));
+    EXPECT_EQ(taps.enables(), std::vector<bool>{true});
+    EXPECT_EQ(taps.requests().size(), 2u);
+    tap.reset();
+    EXPECT_EQ(taps.liveTapCount(), 0u);
+}
+
+namespace {
+
+class X11EventTapIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::ensureApplication();
+        platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{}));
+    }
+    void TearDown() override { platform::ModifierKeyState::setCurrent(nullptr); }
+
+    std::unique_ptr<platform::EventTap> makeTap() {
+        return platform::systemEventTapFactory()({platform::EventTap::Location::hid, platform::EventTap::Placement::tailAppend,
+                                                  platform::EventTap::Mode::listenOnly, keyMask},
+                                                 [this](const TapEvent& event) {
+                                                     events.push_back(event);
+                                                     return platform::EventTap::Verdict::pass;
+                                                 });
+    }
+    // Runs the command, then pumps the event loop until `count` events came or a second passed.
+    void drive(const std::string& command, std::size_t count) {
+        ASSERT_EQ(platform::testing::runCommand(command).exitStatus, 0) << command;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (events.size() < count && std::chrono::steady_clock::now() < deadline) {
+            platform::testing::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    platform::testing::PrivateXServer server;
+    std::vector<TapEvent> events;
+};
+
+}  // namespace
+
+TEST_F(X11EventTapIntegrationTest, RawKeysAndButtonsArriveAsTapEvents) {
+    auto tap = makeTap();
+    ASSERT_NE(tap, nullptr);
+    tap->enable(true);
+    drive("xdotool key ctrl+shift+k", 5);
+    const std::uint64_t chord = Flags::control | Flags::shift | Flags::deviceLeftControl | Flags::deviceLeftShift;
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[2], keyDown(40, chord));
+    events.clear();
+    drive("xdotool keydown alt click 2 click 8 click 1 click 3 keyup alt", 4);
+    const std::uint64_t option = Flags::option | Flags::deviceLeftOption;
+    std::vector<TapEvent> buttons;
+    for (const auto& event : events)
+        if (event.type == TapEvent::otherMouseDown) buttons.push_back(event);
+    EXPECT_EQ(buttons, (std::vector<TapEvent>{{.type = TapEvent::otherMouseDown, .buttonNumber = 2, .flags = option},
+                                               {.type = TapEvent::otherMouseDown, .buttonNumber = 3, .flags = option}}));
+}
+
+TEST_F(X11EventTapIntegrationTest, ActiveTapsAndMissingDisplaysAreRefused) {
+    EXPECT_EQ(platform::systemEventTapFactory()({platform::EventTap::Location::hid, {}, platform::EventTap::Mode::active, keyMask},
+                                                [](const TapEvent&) { return platform::EventTap::Verdict::pass; }),
+              nullptr);
+    platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    EXPECT_EQ(makeTap(), nullptr);
+}

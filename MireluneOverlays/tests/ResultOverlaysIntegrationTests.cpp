@@ -130,7 +130,10 @@ TEST_F(ResultOverlaysIntegrationTest, TheBadgeDocksOnARealTerminalAndFollowsItOn
     pump(300);
     platform::ui::testing::saveScreenshot(*badge.hostingView(), "badge-docked-on-xterm");
 
+    const Point dockBeforeTheMove = expectedDock();
     xdotool("windowmove --sync " + std::to_string(terminal->id) + " 700 500");
+    // The retry reads the terminal's frame once, so it starts only when the window manager has moved it.
+    ASSERT_TRUE(settles([&] { return expectedDock() != dockBeforeTheMove; }));
     badge.retryPositioning(platform::Duration(0.4));
     EXPECT_TRUE(settles([&] { return absoluteOrigin(window->winId()) == expectedDock(); })) << info(window->winId());
 

@@ -99,7 +99,8 @@ std::optional<std::pair<std::string, std::string>> AutomationProcessOutputBuffer
                     std::scoped_lock guard(buffer->lock_);
                     buffer->reportScheduled_ = false;
                 }
-                buffer->reportIfDue(true);
+                // Not forced: a chunk that came in just before may have reported already.
+                buffer->reportIfDue(false);
             }, queue_);
         }
         return std::nullopt;

@@ -378,10 +378,12 @@ void OverlayWindow::closeEvent(QCloseEvent* event) {
 
 void OverlayWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // Another client or the window manager may have moved the window: the frame follows it.
+    // Another client or the window manager may have moved the window: the frame follows it. Only a
+    // move the server already shows counts: our own move of a managed window reaches the server
+    // only once the window manager grants it, and following the old place would undo it.
     if (!animatedFrame_.isAnimating()) {
         const auto server = serverGeometry(*this);
-        if (server && *server != toGlobal(frame()).toAlignedRect()) {
+        if (server && server->topLeft() == event->pos() && *server != toGlobal(frame()).toAlignedRect()) {
             const Point origin = toOverlay(QPointF(server->bottomLeft()) + QPointF(0, 1));
             animatedFrame_.set(QRectF(origin.x, origin.y, server->width(), server->height()));
         }

@@ -58,7 +58,7 @@ TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
     ASSERT_TRUE(settles([&] { return field->isVisible() && window.isActiveWindow(); }));
 
     clickAt(field->mapToGlobal(field->rect().center()));
-    ASSERT_TRUE(settles([&] { return field->popup() && field->popup()->isVisible(); }));
+    ASSERT_TRUE(settles([&] { return field->popover() && field->popover()->isVisible(); }));
     // The panel moves no focus of its own: the user clicks into the search row first.
     auto& search = field->panel()->searchField();
     clickAt(search.mapToGlobal(search.rect().center()));
@@ -74,7 +74,7 @@ TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
     clickAt(list.viewport()->mapToGlobal(QPoint(static_cast<int>(row.center().x()), static_cast<int>(row.center().y()))));
     ASSERT_TRUE(settles([&] { return !picked.empty(); }));
     EXPECT_EQ(picked, std::vector<AIModelReference>{first});
-    EXPECT_TRUE(settles([&] { return field->popup() == nullptr; }));
+    EXPECT_TRUE(settles([&] { return field->popover() == nullptr; }));
     EXPECT_FALSE(field->field().isSearchPresented());
 }
 

@@ -96,7 +96,6 @@ void ModelSearchPanelWidget::buildSearchRow() {
     search_ = new QLineEdit(searchRow);
     search_->setFrame(false);
     search_->setPlaceholderText(panelText("Search models..."));
-    search_->setStyleSheet("QLineEdit { background: transparent; padding: 6px 6px 6px 30px; }");
     searchLayout_->addWidget(search_, 1);
     auto* magnifier = new IconView("magnifyingglass", search_);
     magnifier->setGeometry(8, 7, 14, 14);
@@ -105,10 +104,6 @@ void ModelSearchPanelWidget::buildSearchRow() {
     clear_->setPadding(7, 7, 24);
     clear_->setFixedSize(24, 24);
     clear_->setAbsent();
-    // The row keeps the button's room while it comes and goes.
-    auto policy = clear_->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    clear_->setSizePolicy(policy);
     searchLayout_->addWidget(clear_);
     layout_->addWidget(searchRow);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& query) {
@@ -162,6 +157,13 @@ void ModelSearchPanelWidget::buildScrollToTop() {
 
 // The looks of the buttons that stay, from the palette in effect.
 void ModelSearchPanelWidget::restyle() {
+    const QColor field = primary(*this, 0.04);
+    search_->setStyleSheet(QString("QLineEdit { background: rgba(%1, %2, %3, %4); border-radius: 6px; "
+                                   "padding: 6px 6px 6px 30px; }")
+                               .arg(field.red())
+                               .arg(field.green())
+                               .arg(field.blue())
+                               .arg(field.alphaF()));
     clear_->setLook(primary(*this, 0.08), secondary(*this));
     reset_->setLook(primary(*this, 0.08), secondary(*this));
     more_->setLook(primary(*this, 0.08), secondary(*this));

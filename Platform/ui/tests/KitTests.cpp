@@ -77,7 +77,8 @@ TEST(IconsUiTest, EverySymbolOfTheOverlaysDrawsAndAnUnknownOneDrawsNothing) {
     platform::ui::testing::ensureWidgetApplication();
     for (const char* name : {"mic.fill", "checkmark.circle.fill", "xmark.circle.fill", "xmark.circle", "xmark", "checkmark",
                              "checkmark.shield.fill", "exclamationmark.triangle.fill", "hand.tap.fill", "arrow.backward.circle.fill",
-                             "ellipsis.bubbles", "doc.on.doc"}) {
+                             "ellipsis.bubbles", "doc.on.doc", "magnifyingglass", "ellipsis", "arrow.up.to.line", "star",
+                             "star.fill"}) {
         EXPECT_TRUE(platform::ui::Icons::has(name)) << name;
         EXPECT_GT(paintedPixels(name), 20) << name;
     }

@@ -103,10 +103,10 @@ TEST_F(PopoverUiTest, EscapeAndClosingWriteFalseOnceAndDeleteIt) {
                                                            presented = value;
                                                            ++writes;
                                                        }});
-    counted->setContent(new QLabel("Content"));
+    counted->setContent(new QLineEdit("Content"));
     counted->present();
     QPointer<Popover> watched(counted);
-    // Escape in the content goes up to the popover, as a field's unused keys do.
+    // Escape in a text field goes up to the popover: the field has no use for it.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(counted->content(), &escape);
     QApplication::processEvents();

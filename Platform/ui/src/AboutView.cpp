@@ -3,6 +3,7 @@
 #include <platform/ui/Appearance.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -15,13 +16,34 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* link(const std::string& title, const QString& url) {
-    auto* label = new QLabel(QString("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), qText(title).toHtmlEscaped()));
-    label->setOpenExternalLinks(true);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    label->setAlignment(Qt::AlignHCenter);
-    return label;
-}
+// Rich text gives a link the application's link colour when it is parsed, whatever the page's
+// appearance, so the link names its colour from the label's own palette, again at each change.
+class AboutLink final : public QLabel {
+public:
+    AboutLink(const std::string& title, const QString& url) : title_(qText(title)), url_(url) {
+        setOpenExternalLinks(true);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        setAlignment(Qt::AlignHCenter);
+        showLink();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) showLink();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void showLink() {
+        setText(QString("<a href=\"%1\" style=\"color: %3\">%2</a>")
+                    .arg(url_.toHtmlEscaped(), title_.toHtmlEscaped(), palette().color(QPalette::Link).name()));
+    }
+
+    QString title_;
+    QString url_;
+};
+
+QLabel* link(const std::string& title, const QString& url) { return new AboutLink(title, url); }
 
 QString mailto(const std::string& address, const std::optional<std::string>& subject, const std::optional<std::string>& body) {
     QUrl url("mailto:" + qText(address));

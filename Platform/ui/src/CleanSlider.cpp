@@ -62,7 +62,7 @@ void CleanSlider::paintEvent(QPaintEvent*) {
     const double span = maximum_ - minimum_;
     const double fraction = span > 0 ? std::clamp((value() - minimum_) / span, 0.0, 1.0) : 0;
     const QRectF track(trackLeft(), centreY - trackHeight / 2, trackWidth(), trackHeight);
-    painter.fillPath(Paint::capsule(track), Paint::white(0.15));
+    painter.fillPath(Paint::capsule(track), Paint::ink(palette(), 0.15));
     painter.fillPath(Paint::capsule(QRectF(track.left(), track.top(), track.width() * fraction, trackHeight)), Paint::blue());
     const QPointF knob(track.left() + track.width() * fraction, centreY);
     painter.setPen(Qt::NoPen);

@@ -19,6 +19,12 @@ QPalette FormwellStyle::palette(ColorScheme scheme) {
         palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
         palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
         palette.setColor(QPalette::Link, QColor(64, 156, 255));
+        // The shades styles draw frames and bevels with, so that no control keeps a light edge.
+        palette.setColor(QPalette::Light, QColor(84, 84, 90));
+        palette.setColor(QPalette::Midlight, QColor(68, 68, 73));
+        palette.setColor(QPalette::Mid, QColor(44, 44, 47));
+        palette.setColor(QPalette::Dark, QColor(24, 24, 26));
+        palette.setColor(QPalette::Shadow, QColor(0, 0, 0));
     } else {
         palette.setColor(QPalette::Window, QColor(240, 240, 242));
         palette.setColor(QPalette::Base, QColor(255, 255, 255));

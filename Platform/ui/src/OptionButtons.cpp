@@ -19,11 +19,12 @@ void paintTile(QWidget& widget, const std::string& symbol, bool selected, bool p
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(widget.rect()).adjusted(1, 1, -1, -1);
     const QPainterPath tile = Paint::roundedRect(bounds, 10);
-    painter.fillPath(tile, selected ? Paint::blue(0.22) : Paint::white(pressed ? 0.12 : 0.06));
-    Paint::strokeInside(painter, tile, selected ? Paint::blue() : Paint::white(0.12), selected ? 2 : 1);
+    const QPalette& colors = widget.palette();
+    painter.fillPath(tile, selected ? Paint::blue(0.22) : Paint::ink(colors, pressed ? 0.12 : 0.06));
+    Paint::strokeInside(painter, tile, selected ? Paint::blue() : Paint::ink(colors, 0.12), selected ? 2 : 1);
     Icons::draw(painter, symbol, QRectF(bounds.center().x() - symbolSize / 2, bounds.top() + 10, symbolSize, symbolSize),
-                selected ? Paint::blue() : Paint::white(0.85), mediumWeight);
-    painter.setPen(Paint::white(selected ? 1 : 0.8));
+                selected ? Paint::blue() : Paint::ink(colors, 0.85), mediumWeight);
+    painter.setPen(Paint::ink(colors, selected ? 1 : 0.8));
     painter.drawText(QRectF(bounds.left() + 4, bounds.top() + 14 + symbolSize, bounds.width() - 8, bounds.height() - symbolSize - 18),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, widget.property("tileTitle").toString());
 }
@@ -109,7 +110,8 @@ void Chip::paintEvent(QPaintEvent*) {
     QFont font = this->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     painter.setFont(font);
-    painter.setPen(Paint::green());
+    // The system green is too light for text on a light page.
+    painter.setPen(Paint::isLight(palette()) ? QColor(16, 100, 40) : Paint::green());
     painter.drawText(rect(), Qt::AlignCenter, qText(text_));
 }
 

@@ -1,5 +1,7 @@
 #include <platform/ui/Paint.h>
 
+#include <QPalette>
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -171,6 +173,10 @@ void Paint::drawShadow(QPainter& painter, const QPainterPath& path, const Shadow
 }
 
 QColor Paint::white(double opacity) { return withOpacity(QColor(255, 255, 255), opacity); }
+QColor Paint::ink(const QPalette& palette, double opacity) { return withOpacity(palette.color(QPalette::WindowText), opacity); }
+bool Paint::isLight(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() > palette.color(QPalette::WindowText).lightness();
+}
 QColor Paint::black(double opacity) { return withOpacity(QColor(0, 0, 0), opacity); }
 QColor Paint::clear() { return QColor(0, 0, 0, 0); }
 QColor Paint::green(double opacity) { return withOpacity(QColor(48, 209, 88), opacity); }

@@ -54,8 +54,8 @@ void SettingsSectionGroup::paintEvent(QPaintEvent*) {
     const QWidget* body = findChild<QWidget*>("SettingsSectionGroupBody");
     if (!body) return;
     const QPainterPath shape = Paint::roundedRect(QRectF(body->geometry()), groupCornerRadius);
-    painter.fillPath(shape, Paint::white(0.05));
-    Paint::strokeInside(painter, shape, Paint::white(0.08), 1);
+    painter.fillPath(shape, Paint::ink(palette(), 0.05));
+    Paint::strokeInside(painter, shape, Paint::ink(palette(), 0.08), 1);
 }
 
 }  // namespace platform::ui

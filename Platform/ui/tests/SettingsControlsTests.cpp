@@ -3,6 +3,7 @@
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QHBoxLayout>
@@ -65,41 +66,49 @@ TEST_F(SettingsControlsUiTest, TheSliderStaysWithinItsRange) {
     EXPECT_EQ(slider.sizeHint().width(), 200);
 }
 
-TEST_F(SettingsControlsUiTest, ASmallPageWithTheAboutView) {
-    QWidget window;
-    FormwellStyle::configureMainWindow(window);
-    window.resize(560, 640);
-    auto* layout = new QVBoxLayout(&window);
-    auto* page = new SettingsScrollContent;
-    layout->addWidget(page);
+TEST_F(SettingsControlsUiTest, ASmallPageWithTheAboutViewIsReadableInBothAppearances) {
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        FormwellStyle::configureMainWindow(window);
+        FormwellStyle::applyColorScheme(window, scheme);
+        window.resize(560, 640);
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new SettingsScrollContent;
+        layout->addWidget(page);
 
-    std::string style = "siri";
-    auto* looks = new SettingsSectionGroup("Overlay Style");
-    auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
-    for (const auto& [raw, symbol, title] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"siri", "mic.fill", "Siri"}, {"dynamicIsland", "ellipsis.bubbles", "Island"}, {"top", "doc.on.doc", "Top"}})
-        buttons->addWidget(new SettingsOptionButton(raw, symbol, title, Binding<std::string>::over(style)));
-    looks->addRow(row);
-    looks->addRow(new Chip("Configured"));
-    page->addGroup(looks);
+        std::string style = "siri";
+        auto* looks = new SettingsSectionGroup("Overlay Style");
+        auto* row = new QWidget;
+        auto* buttons = new QHBoxLayout(row);
+        for (const auto& [raw, symbol, title] : std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"siri", "mic.fill", "Siri"}, {"dynamicIsland", "ellipsis.bubbles", "Island"}, {"top", "doc.on.doc", "Top"}})
+            buttons->addWidget(new SettingsOptionButton(raw, symbol, title, Binding<std::string>::over(style)));
+        looks->addRow(row);
+        looks->addRow(new Chip("Configured"));
+        page->addGroup(looks);
 
-    double speed = 1.4;
-    auto* pointer = new SettingsSectionGroup("Pointer Speed");
-    pointer->addRow(new CleanSlider(Binding<double>::over(speed), 0.5, 3.0, 240));
-    page->addGroup(pointer);
+        double speed = 1.4;
+        auto* pointer = new SettingsSectionGroup("Pointer Speed");
+        pointer->addRow(new CleanSlider(Binding<double>::over(speed), 0.5, 3.0, 240));
+        page->addGroup(pointer);
 
-    int acknowledged = 0;
-    QWidget* about = AboutView::fromMainBundle(std::string("Mirelune"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
-                                               "https://mirelune.app/privacy", "\u00A9 2026 mirelune.app", [&] { ++acknowledged; }, {},
-                                               "https://mirelune.app/apps.json", std::nullopt, false);
-    page->addGroup(about);
-    window.show();
-    const auto acknowledgements = about->findChildren<QPushButton*>();
-    ASSERT_EQ(acknowledgements.size(), 1);
-    acknowledgements.front()->click();
-    EXPECT_EQ(acknowledged, 1);
-    platform::ui::testing::saveScreenshot(window, "settings-page-with-about");
+        int acknowledged = 0;
+        QWidget* about = AboutView::fromMainBundle(std::string("Mirelune"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
+                                                   "https://mirelune.app/privacy", "\u00A9 2026 mirelune.app", [&] { ++acknowledged; }, {},
+                                                   "https://mirelune.app/apps.json", std::nullopt, false);
+        page->addGroup(about);
+        window.show();
+        const auto acknowledgements = about->findChildren<QPushButton*>();
+        ASSERT_EQ(acknowledgements.size(), 1);
+        acknowledgements.front()->click();
+        EXPECT_EQ(acknowledged, 1);
+        platform::ui::testing::saveScreenshot(window, std::string("settings-page-with-about-") + name);
+
+        const auto texts = platform::ui::testing::measureTexts(window);
+        EXPECT_GE(texts.size(), 10u);
+        for (const auto& text : texts) EXPECT_GE(text.contrast, 4.5) << text.text;
+    }
 }
 
 }  // namespace

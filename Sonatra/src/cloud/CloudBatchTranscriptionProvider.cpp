@@ -1,5 +1,7 @@
 #include <sonatra/cloud/CloudBatchTranscriptionProvider.h>
 
+#include <sonatra/cloud/BatchTranscriptionPollReply.h>
+
 #include "CloudRequestSupport.h"
 
 #include <sonatra/llm/AIProviderURLBuilder.h>
@@ -67,13 +69,6 @@ std::string requiredText(const base::Bytes& body, const char* key) {
     throw SonatraProviderError::invalidResponse();
 }
 
-std::optional<std::string> statusOf(const base::Json& reply) {
-    if (!reply.is_object()) return std::nullopt;
-    auto found = reply.find("status");
-    if (found == reply.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-}
-
 base::Bytes bytesOf(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
 
 }  // namespace
@@ -111,14 +106,11 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAsse
         co_await platform::Scheduler::shared().sleep(pollInterval, token);
         const auto polled = co_await httpClient_->data(poll, token);
         assertSuccess(polled.response, polled.body, "AssemblyAI transcript poll");
-        const auto reply = base::parseJsonDocument(base::utf8Text(polled.body).value_or(""));
-        const auto status = statusOf(reply);
-        if (status == "completed") co_return responseParser_.parse(polled.body);
-        if (status == "error") {
-            const auto error = reply.find("error");
-            const auto text = error != reply.end() && error->is_string() ? error->get<std::string>() : std::string("unknown");
-            throw SonatraProviderError::unsupportedProvider(SecretRedactor::redact("AssemblyAI transcription failed: " + text));
-        }
+        const auto reply = BatchTranscriptionPollReply::parse(polled.body);
+        if (reply.status == BatchTranscriptionPollReply::Status::completed) co_return responseParser_.parse(polled.body);
+        if (reply.status == BatchTranscriptionPollReply::Status::failed)
+            throw SonatraProviderError::unsupportedProvider(
+                SecretRedactor::redact("AssemblyAI transcription failed: " + reply.error.value_or("unknown")));
         if (attempt == maximumPolls - 1) throw SonatraProviderError::unsupportedProvider("AssemblyAI transcription timed out.");
     }
 }
@@ -154,9 +146,9 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoni
         co_await platform::Scheduler::shared().sleep(pollInterval, token);
         const auto polled = co_await httpClient_->data(poll, token);
         assertSuccess(polled.response, polled.body, "Soniox transcription poll");
-        const auto status = statusOf(base::parseJsonDocument(base::utf8Text(polled.body).value_or("")));
-        if (status == "completed") break;
-        if (status == "error")
+        const auto status = BatchTranscriptionPollReply::parse(polled.body).status;
+        if (status == BatchTranscriptionPollReply::Status::completed) break;
+        if (status == BatchTranscriptionPollReply::Status::failed)
             throw SonatraProviderError::unsupportedProvider("Soniox transcription poll failed: " +
                                                             SecretRedactor::redact(base::utf8Text(polled.body).value_or("")));
         if (attempt == maximumPolls - 1) throw SonatraProviderError::unsupportedProvider("Soniox transcription timed out.");

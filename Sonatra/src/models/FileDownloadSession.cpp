@@ -51,6 +51,7 @@ struct FileDownloadSession::Impl {
     std::filesystem::path file;
     int fd = -1;
     ProgressHandler progressHandler;
+    HeadHandler headHandler;
     std::int64_t totalBytesDownloaded = 0;
     std::int64_t startOffset = 0;
     std::int64_t expectedContentLength = 0;
@@ -85,7 +86,10 @@ struct FileDownloadSession::Impl {
         if (response || failure) return;
         URLResponse received = urlResponse(reply, request);
         const int status = received.statusCode.value_or(200);
-        if (isRedirect(status) && request.followsRedirects) return;  // Qt follows it; the final answer comes later
+        if (isRedirect(status) && request.followsRedirects) {  // Qt follows it; the final answer comes later
+            if (headHandler) headHandler(received);
+            return;
+        }
         response = received;
         if (isRedirect(status)) {
             passedRedirect = true;
@@ -104,6 +108,7 @@ struct FileDownloadSession::Impl {
             totalBytesDownloaded = 0;
             startOffset = 0;
         }
+        if (headHandler) headHandler(received);
         lastProgressReportTime = uptime();
         if (progressHandler) progressHandler(totalBytesDownloaded, expectedContentLength, currentSpeed);
     }
@@ -143,11 +148,13 @@ struct FileDownloadSession::Impl {
     }
 };
 
-FileDownloadSession::FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler)
+FileDownloadSession::FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler,
+                                         HeadHandler headHandler)
     : impl_(std::make_unique<Impl>()) {
     impl_->file = std::move(file);
     impl_->startOffset = impl_->totalBytesDownloaded = startOffset;
     impl_->progressHandler = std::move(progressHandler);
+    impl_->headHandler = std::move(headHandler);
     impl_->lastSampleTime = uptime();
     std::error_code ignored;
     if (!std::filesystem::exists(impl_->file, ignored)) writeFileAtomically(impl_->file, {});

@@ -8,6 +8,7 @@
 #include <sonatra/models/SonatraModelDownloadError.h>
 
 #include "FileErrors.h"
+#include "RepositoryFiles.h"
 #include "TranscriptionModelManagerImpl.h"
 
 #include <base/ByteCountFormatter.h>
@@ -43,11 +44,6 @@ QStringList unpackArguments(bool tarGZ, const fs::path& archive, const fs::path&
     const QString scratchPath = QString::fromStdString(scratch.string());
     if (tarGZ) return {QStringLiteral("-xzf"), archivePath, QStringLiteral("-C"), scratchPath};
     return {QStringLiteral("-x"), QStringLiteral("-f"), archivePath, QStringLiteral("-C"), scratchPath};
-}
-
-bool somethingAt(const fs::path& path) {
-    std::error_code ignored;
-    return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
 }
 
 // A model folder is read by engines that follow links, so a link out of it would hand them any
@@ -121,26 +117,41 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
     requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
 
     for (std::size_t index = 0; index < candidates.size(); ++index) {
-        bool rangeRetryAllowed = true;
+        bool restartAllowed = true;
         while (true) {
-            const std::int64_t offset = partialSize(d);
+            std::int64_t offset = partialSize(d);
+            DirectDownloadResume kept = DirectDownloadResume::read(resumePath(d));
+            if (offset >= 1 && !kept.validator) {
+                // Nothing shows these bytes are still the beginning of the file the server has.
+                discardPartial(d);
+                offset = 0;
+                kept = {};
+            }
             URLRequest request{.url = candidates[index]};
-            if (offset >= 1) request.setValue("bytes=" + std::to_string(offset) + "-", "Range");
+            if (offset >= 1) {
+                request.setValue("bytes=" + std::to_string(offset) + "-", "Range");
+                request.setValue(*kept.validator, "If-Range");
+            }
             if (progress) progress(report(d, offset, fraction(offset, d.estimatedDownloadBytes()), std::nullopt));
             std::exception_ptr failure;
-            bool rangeFailed = false;
+            bool restart = false;
             try {
-                co_await transfer(d, request, offset, progress, token);
+                const auto expectedSize = co_await transfer(d, request, offset, kept, progress, token);
                 token.checkCancellation();
+                co_await requireWholeFile(d, expectedSize);
             } catch (const base::CancellationError&) {
                 throw base::CancellationError();
             } catch (const SonatraModelDownloadError& error) {
-                rangeFailed = error == SonatraModelDownloadError::httpStatus(416);
+                // A refused range, or resumed bytes that do not make the whole file: once more from byte 0.
+                restart = error == SonatraModelDownloadError::httpStatus(416) ||
+                          (offset >= 1 && error.kind() == SonatraModelDownloadError::Case::archiveExtractionFailed);
                 failure = std::current_exception();
             } catch (...) {
                 failure = std::current_exception();
             }
             if (!failure) {
+                std::error_code ignored;
+                fs::remove(resumePath(d), ignored);
                 if (d.isDirectory) {
                     co_await installDirectoryArchive(partialPath(d), d, token);
                 } else {
@@ -148,10 +159,9 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
                 }
                 co_return state(d);
             }
-            if (rangeFailed && rangeRetryAllowed) {
-                std::error_code ignored;
-                fs::remove(partialPath(d), ignored);
-                rangeRetryAllowed = false;
+            if (restart && restartAllowed) {
+                discardPartial(d);
+                restartAllowed = false;
                 continue;
             }
             if (index + 1 == candidates.size()) std::rethrow_exception(failure);
@@ -161,18 +171,38 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
     throw SonatraModelDownloadError::missingDownloadURL(d.id);
 }
 
-QCoro::Task<std::int64_t> TranscriptionModelManager::Impl::transfer(const Descriptor& d, URLRequest request, std::int64_t offset,
-                                                                    const ProgressHandler& progress, base::CancellationToken token) {
+QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transfer(const Descriptor& d, URLRequest request,
+                                                                                   std::int64_t offset, DirectDownloadResume kept,
+                                                                                   const ProgressHandler& progress,
+                                                                                   base::CancellationToken token) {
     const std::int64_t estimate = d.estimatedDownloadBytes();
+    // The digest may come on a hop (the hub's answer that sends the client on to its file store),
+    // the validator only from the answer whose body is written.
+    std::optional<std::string> hopDigest;
+    std::optional<std::int64_t> expectedSize;
+    const auto recordHead = [&](const URLResponse& head) {
+        const int status = head.statusCode.value_or(200);
+        if (!hopDigest) hopDigest = DirectDownloadResume::sha256Of(head);
+        if (status != 200 && status != 206) return;
+        const auto resumed = resumesAt(head, offset);
+        if (!resumed) return;
+        expectedSize = DirectDownloadResume::completeSize(head, *resumed ? offset : 0);
+        DirectDownloadResume record = *resumed ? kept : DirectDownloadResume{DirectDownloadResume::validatorOf(head), std::nullopt};
+        if (!record.sha256) record.sha256 = hopDigest;
+        record.write(resumePath(d));
+    };
     if (dynamic_cast<URLSessionSonatraHTTPClient*>(httpClient.get())) {
         std::weak_ptr<const Impl> weak = weak_from_this();
-        FileDownloadSession session(partialPath(d), offset, [weak, d, progress, estimate](std::int64_t bytes, std::int64_t total, double speed) {
-            const auto impl = weak.lock();
-            if (!impl || !progress) return;
-            progress(impl->report(d, bytes, fraction(bytes, total >= 1 ? total : estimate), speed));
-        });
+        FileDownloadSession session(
+            partialPath(d), offset,
+            [weak, d, progress, estimate](std::int64_t bytes, std::int64_t total, double speed) {
+                const auto impl = weak.lock();
+                if (!impl || !progress) return;
+                progress(impl->report(d, bytes, fraction(bytes, total >= 1 ? total : estimate), speed));
+            },
+            recordHead);
         co_await session.start(std::move(request), token);
-        co_return partialSize(d);
+        co_return expectedSize;
     }
     const HTTPResult result = co_await httpClient->data(request, token);
     token.checkCancellation();
@@ -185,11 +215,24 @@ QCoro::Task<std::int64_t> TranscriptionModelManager::Impl::transfer(const Descri
     const bool resumed = *resumesHere;
     if (resumed) expected += offset;
     else if (somethingAt(partialPath(d))) fs::remove(partialPath(d));
+    recordHead(result.response);
     if (somethingAt(partialPath(d))) appendToFile(partialPath(d), result.body);
     else writeFileAtomically(partialPath(d), result.body);
     const std::int64_t bytes = (resumed ? offset : 0) + static_cast<std::int64_t>(result.body.size());
     if (progress) progress(report(d, bytes, fraction(bytes, expected > 0 ? expected : estimate), std::nullopt));
-    co_return bytes;
+    co_return expectedSize;
+}
+
+QCoro::Task<void> TranscriptionModelManager::Impl::requireWholeFile(const Descriptor& d, std::optional<std::int64_t> expectedSize) {
+    const auto self = shared_from_this();
+    const DirectDownloadResume kept = DirectDownloadResume::read(resumePath(d));
+    try {
+        if (expectedSize && partialSize(d) != *expectedSize) throw SonatraModelDownloadError::archiveExtractionFailed(d.id);
+        if (kept.sha256) co_await RepositoryFiles::verifySHA256(partialPath(d), *kept.sha256, d.id);
+    } catch (...) {
+        discardPartial(d);
+        throw;
+    }
 }
 
 void TranscriptionModelManager::Impl::publishCoreWhisperDownloadProgress(const Descriptor& d, double value, const ProgressHandler& progress) const {

@@ -20,15 +20,6 @@ using keelbase::LocalTranscriptionEngineType;
 constexpr std::array<const char*, 4> obsoleteModelNames{"sense-voice-int8", "parakeet-tdt-0.6b-v2-int8", "parakeet-tdt-0.6b-v3-int8",
                                                         "cohere-int8"};
 
-bool somethingAt(const fs::path& path) {
-    std::error_code ignored;
-    return fs::symlink_status(path, ignored).type() != fs::file_type::not_found && !ignored;
-}
-
-void removeIfPresent(const fs::path& path) {
-    if (somethingAt(path)) fs::remove_all(path);
-}
-
 bool endsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -86,7 +77,7 @@ void TranscriptionModelManager::Impl::prepareStorageNow() {
 
 void TranscriptionModelManager::Impl::cleanupObsoleteModels() {
     for (const char* name : obsoleteModelNames)
-        for (const std::string suffix : {"", ".partial", ".extracting"}) removeIfPresent(root / (name + suffix));
+        for (const std::string suffix : {"", ".partial", ".partial.resume", ".extracting"}) removeIfPresent(root / (name + suffix));
 }
 
 void TranscriptionModelManager::Impl::cleanupInterruptedExtractionsNow() {
@@ -96,6 +87,21 @@ void TranscriptionModelManager::Impl::cleanupInterruptedExtractionsNow() {
         if (endsWith(it->path().filename().string(), ".extracting")) leftovers.push_back(it->path());
     if (error) return;
     for (const fs::path& leftover : leftovers) fs::remove_all(leftover);
+}
+
+bool TranscriptionModelManager::Impl::somethingAt(const fs::path& path) {
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored).type() != fs::file_type::not_found && !ignored;
+}
+
+void TranscriptionModelManager::Impl::removeIfPresent(const fs::path& path) {
+    if (somethingAt(path)) fs::remove_all(path);
+}
+
+void TranscriptionModelManager::Impl::discardPartial(const Descriptor& d) const {
+    std::error_code ignored;
+    fs::remove(partialPath(d), ignored);
+    fs::remove(resumePath(d), ignored);
 }
 
 std::int64_t TranscriptionModelManager::Impl::partialSize(const Descriptor& d) const {
@@ -155,7 +161,8 @@ QCoro::Task<void> TranscriptionModelManager::deleteModel(std::string modelID) {
     co_await impl->untilNoInstallation();
     const auto* d = impl->descriptor(modelID);
     if (!d) co_return;
-    for (const fs::path& path : {impl->finalPath(*d), impl->partialPath(*d), impl->extractingPath(*d)}) removeIfPresent(path);
+    for (const fs::path& path : {impl->finalPath(*d), impl->partialPath(*d), impl->resumePath(*d), impl->extractingPath(*d)})
+        Impl::removeIfPresent(path);
 }
 
 QCoro::Task<void> TranscriptionModelManager::cleanupInterruptedExtractions() {

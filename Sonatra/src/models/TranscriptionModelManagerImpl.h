@@ -2,6 +2,7 @@
 
 #include <sonatra/models/TranscriptionModelManager.h>
 
+#include "DirectDownloadResume.h"
 #include "Gate.h"
 
 #include <exception>
@@ -35,6 +36,11 @@ struct TranscriptionModelManager::Impl : std::enable_shared_from_this<Impl> {
     std::filesystem::path finalPath(const Descriptor& d) const { return root / d.filename; }
     std::filesystem::path partialPath(const Descriptor& d) const { return root / (d.filename + ".partial"); }
     std::filesystem::path extractingPath(const Descriptor& d) const { return root / (d.filename + ".extracting"); }
+    std::filesystem::path resumePath(const Descriptor& d) const { return root / (d.filename + ".partial.resume"); }
+    void discardPartial(const Descriptor& d) const;
+    // Anything at the path, a dangling link included.
+    static bool somethingAt(const std::filesystem::path& path);
+    static void removeIfPresent(const std::filesystem::path& path);
 
     // Returns once no installation runs; a disk operation then has the folder to itself.
     QCoro::Task<void> untilNoInstallation();
@@ -51,8 +57,14 @@ struct TranscriptionModelManager::Impl : std::enable_shared_from_this<Impl> {
 
     QCoro::Task<State> performDownload(std::string modelID, ProgressHandler progress, base::CancellationToken token);
     QCoro::Task<State> downloadDirect(Descriptor d, ProgressHandler progress, base::CancellationToken token);
-    QCoro::Task<std::int64_t> transfer(const Descriptor& d, URLRequest request, std::int64_t offset, const ProgressHandler& progress,
-                                       base::CancellationToken token);
+    // Writes the answer's body into the partial file and what resuming it needs beside it;
+    // returns the size of the whole file the answer promised, none when it gave none.
+    QCoro::Task<std::optional<std::int64_t>> transfer(const Descriptor& d, URLRequest request, std::int64_t offset,
+                                                      DirectDownloadResume kept, const ProgressHandler& progress,
+                                                      base::CancellationToken token);
+    // Throws archiveExtractionFailed with the model's id, the partial file discarded, when it is
+    // not the size the answer promised or not the file the hub's digest names.
+    QCoro::Task<void> requireWholeFile(const Descriptor& d, std::optional<std::int64_t> expectedSize);
     QCoro::Task<State> downloadCoreWhisperModel(Descriptor d, ProgressHandler progress, base::CancellationToken token);
     QCoro::Task<State> downloadMLXModel(Descriptor d, ProgressHandler progress, base::CancellationToken token);
     void publishCoreWhisperDownloadProgress(const Descriptor& d, double fraction, const ProgressHandler& progress) const;

@@ -51,9 +51,13 @@ QCoro::Task<bool> OpenAIRealtimeTranscriptionSession::handleMessage(base::Bytes 
     if (!event) co_return true;
     const std::string type = stringMember(*event, "type");
     const std::string itemID = stringMember(*event, "item_id");
-    if (type == "input_audio_buffer.committed") {
+    if (type == "input_audio_buffer.speech_stopped") {
+        if (!itemID.empty()) detectedItems_.insert(itemID);
+    } else if (type == "input_audio_buffer.committed") {
         if (!itemID.empty()) awaitedItems_.insert(itemID);
-        if (commitSent_) commitAnswered_ = true;
+        // A commit of the service's voice detection may reach us after our own commit was sent; only
+        // a commit it did not announce answers ours, else the session would end on the earlier item.
+        if (commitSent_ && !detectedItems_.contains(itemID)) commitAnswered_ = true;
     } else if (type == "error") {
         // Voice detection may have committed all the audio already: the commit is refused.
         if (commitSent_) commitAnswered_ = true;

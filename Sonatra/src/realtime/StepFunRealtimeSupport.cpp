@@ -1,10 +1,12 @@
 #include <sonatra/realtime/StepFunRealtimeSupport.h>
 
+#include <sonatra/realtime/RealtimeJSON.h>
 #include <sonatra/realtime/RealtimeLanguageSupport.h>
 
 #include "RealtimeProviderSupport.h"
 
 #include <base/JsonCoding.h>
+#include <base/Text.h>
 
 namespace sonatra {
 
@@ -27,6 +29,23 @@ std::string StepFunRealtimeSupport::appendAudio(const base::Bytes& audio) {
 
 std::string StepFunRealtimeSupport::commit() {
     return detail::sortedJson({{"event_id", detail::eventID()}, {"type", "input_audio_buffer.commit"}});
+}
+
+StepFunRealtimeSupport::ServerEvent StepFunRealtimeSupport::parseServerEvent(std::string_view message) {
+    const auto event = RealtimeJSON::object(message);
+    if (!event) return {};
+    const auto text = [&](std::string_view first, std::string_view second) {
+        auto found = RealtimeJSON::string(RealtimeJSON::member(*event, {first}));
+        return found ? found : RealtimeJSON::string(RealtimeJSON::member(*event, {second}));
+    };
+    const base::Json* typeValue = RealtimeJSON::member(*event, {"type"});
+    const std::string type = typeValue && typeValue->is_string() ? base::trimmed(typeValue->get<std::string>()) : "";
+    using Kind = ServerEvent::Kind;
+    if (type == "session.updated") return {Kind::sessionUpdated, std::nullopt};
+    if (type == "conversation.item.input_audio_transcription.delta") return {Kind::delta, text("text", "delta")};
+    if (type == "conversation.item.input_audio_transcription.completed") return {Kind::completed, text("transcript", "text")};
+    if (type == "error") return {Kind::error, RealtimeJSON::string(RealtimeJSON::member(*event, {"message"}))};
+    return {};
 }
 
 }  // namespace sonatra

@@ -1,7 +1,6 @@
 #include <sonatra/realtime/StepFunRealtimeTranscriptionSession.h>
 
 #include <sonatra/audio/PCM16Resampler.h>
-#include <sonatra/realtime/RealtimeJSON.h>
 #include <sonatra/realtime/RealtimeTranscriptAccumulator.h>
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/runtime/SonatraProviderError.h>
@@ -9,8 +8,6 @@
 
 #include "audio/HeldAudio.h"
 
-#include <base/JsonCoding.h>
-#include <base/Text.h>
 
 namespace sonatra {
 
@@ -47,31 +44,31 @@ QCoro::Task<TranscriptionResult> StepFunRealtimeTranscriptionSession::finish(bas
 }
 
 QCoro::Task<bool> StepFunRealtimeTranscriptionSession::handleMessage(base::Bytes message) {
-    const auto event = RealtimeJSON::object(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()));
-    if (!event) co_return true;
-    const base::Json* typeValue = RealtimeJSON::member(*event, {"type"});
-    const std::string type = typeValue && typeValue->is_string() ? base::trimmed(typeValue->get<std::string>()) : "";
-    if (type == "session.updated") {
+    using Kind = StepFunRealtimeSupport::ServerEvent::Kind;
+    const auto event =
+        StepFunRealtimeSupport::parseServerEvent(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()));
+    switch (event.kind) {
+    case Kind::ignored:
+        break;
+    case Kind::sessionUpdated:
         co_await pendingAudio_->start();
-    } else if (type == "conversation.item.input_audio_transcription.delta") {
-        auto text = RealtimeJSON::string(RealtimeJSON::member(*event, {"text"}));
-        if (!text) text = RealtimeJSON::string(RealtimeJSON::member(*event, {"delta"}));
-        if (text) yield({*text, false, std::nullopt});
-    } else if (type == "conversation.item.input_audio_transcription.completed") {
-        auto text = RealtimeJSON::string(RealtimeJSON::member(*event, {"transcript"}));
-        if (!text) text = RealtimeJSON::string(RealtimeJSON::member(*event, {"text"}));
+        break;
+    case Kind::delta:
+        if (event.text) yield({*event.text, false, std::nullopt});
+        break;
+    case Kind::completed:
         // A silent segment has no text and still counts as completed.
-        if (text) {
-            finalTranscript_ = RealtimeTranscriptAccumulator::merge(finalTranscript_, *text);
+        if (event.text) {
+            finalTranscript_ = RealtimeTranscriptAccumulator::merge(finalTranscript_, *event.text);
             yield({finalTranscript_, true, std::nullopt});
         }
         if (commitSent_) {
             complete({finalTranscript_});
             co_return false;
         }
-    } else if (type == "error") {
-        const auto text = RealtimeJSON::string(RealtimeJSON::member(*event, {"message"}));
-        throw SonatraProviderError::unsupportedProvider(SecretRedactor::redact(text.value_or("StepFun realtime stream error.")));
+        break;
+    case Kind::error:
+        throw SonatraProviderError::unsupportedProvider(SecretRedactor::redact(event.text.value_or("StepFun realtime stream error.")));
     }
     co_return true;
 }

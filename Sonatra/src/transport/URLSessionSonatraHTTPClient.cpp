@@ -131,6 +131,8 @@ QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, bool manualRedirects
             QByteArray(reinterpret_cast<const char*>(request.body->data()), static_cast<qsizetype>(request.body->size())));
     else if (method == "GET")
         reply = threadNetworkAccessManager().get(outgoing);  // the only verb file: URLs take
+    else if (method == "HEAD")
+        reply = threadNetworkAccessManager().head(outgoing);  // as a custom verb, Qt would wait for the body Content-Length names
     else
         reply = threadNetworkAccessManager().sendCustomRequest(outgoing, method);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });

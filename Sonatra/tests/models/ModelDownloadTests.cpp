@@ -1,3 +1,5 @@
+#include "models/DirectDownloadResume.h"
+
 #include <sonatra/transport/URLSessionSonatraHTTPClient.h>
 #include <sonatra/transport/TransportError.h>
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
@@ -73,20 +75,34 @@ protected:
         return [this](const LocalTranscriptionModelState& state) { reports.push_back(state); };
     }
     void serve(const std::string& name, const base::Bytes& bytes) { testing::writeFile(lighttpd->documentRoot() / name, bytes); }
+    // The server's validator of a served file, as its answers give it.
+    std::string etagOf(const base::URL& url) {
+        URLSessionSonatraHTTPClient client;
+        const auto head = platform::testing::run(client.data(URLRequest{url, "HEAD"}));
+        return head.response.value("ETag").value_or("");
+    }
+    // What an earlier download kept beside its partial file.
+    void keepResumeRecord(const std::string& validator, std::optional<std::string> digest = std::nullopt) {
+        fs::create_directories(root);
+        DirectDownloadResume{validator, std::move(digest)}.write(root / "model.bin.partial.resume");
+    }
 };
 
 TEST_F(ModelDownloadIntegrationTest, ResumesFromThePartialFileWithARange) {
     serve("model.bin", original);
     testing::writeFile(root / "model.bin.partial", base::Bytes(original.begin(), original.begin() + 1000));
+    keepResumeRecord(etagOf(lighttpd->url("/model.bin")));
     auto store = manager(direct(lighttpd->url("/model.bin")));
     const auto state = platform::testing::run(store->downloadModel("direct", recording()));
     EXPECT_TRUE(state.isDownloaded);
     EXPECT_EQ(sha256(root / "model.bin"), sha256(lighttpd->documentRoot() / "model.bin"));
     EXPECT_FALSE(fs::exists(root / "model.bin.partial"));
+    EXPECT_FALSE(fs::exists(root / "model.bin.partial.resume"));
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().partialSize, 1000);
-    const auto log = lighttpd->accessLog(1);
-    ASSERT_EQ(log.size(), 1u);
+    auto log = lighttpd->accessLog(2);
+    ASSERT_EQ(log.size(), 2u);  // the HEAD that read the validator, then the download
+    log.erase(log.begin());
     EXPECT_EQ(log[0].status, 206);
     EXPECT_EQ(log[0].range, "bytes=1000-");
 }
@@ -94,18 +110,20 @@ TEST_F(ModelDownloadIntegrationTest, ResumesFromThePartialFileWithARange) {
 TEST_F(ModelDownloadIntegrationTest, RestartsOnceWithoutARangeAfter416) {
     serve("model.bin", original);
     testing::writeFile(root / "model.bin.partial", testing::patternedBytes(300'000, 9));
+    keepResumeRecord(etagOf(lighttpd->url("/model.bin")));
     auto store = manager(direct(lighttpd->url("/model.bin")));
     platform::testing::run(store->downloadModel("direct"));
     EXPECT_EQ(testing::fileBytes(root / "model.bin"), original);
-    const auto log = lighttpd->accessLog(2);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].status, 416);
-    EXPECT_EQ(log[1].status, 200);
-    EXPECT_EQ(log[1].range, "-");
+    const auto log = lighttpd->accessLog(3);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].status, 416);
+    EXPECT_EQ(log[2].status, 200);
+    EXPECT_EQ(log[2].range, "-");
 }
 
 TEST_F(ModelDownloadIntegrationTest, RefusedAddressFailsAndLeavesThePartialAlone) {
     testing::writeFile(root / "model.bin.partial", testing::patternedBytes(500));
+    keepResumeRecord("\"7\"");
     auto store = manager(direct(lighttpd->url("/missing.bin")));
     try {
         std::rethrow_exception(failureOf(store->downloadModel("direct")));
@@ -132,11 +150,13 @@ TEST_F(ModelDownloadIntegrationTest, SecondCallJoinsTheRunningDownload) {
     EXPECT_EQ(lighttpd->accessLog(1).size(), 1u);
 }
 
-TEST_F(ModelDownloadIntegrationTest, ModelScopeChoiceTriesTheMirrorThenResumesFromTheHub) {
+// The mirror's validator means nothing to the hub, which sends the file whole.
+TEST_F(ModelDownloadIntegrationTest, ModelScopeChoiceTriesTheMirrorThenTheHub) {
     serve("model.bin", original);
     defaults->setString(std::string(Key::modelDownloadSource), "modelScope");
     testing::FakeHttpServer mirror("127.0.0.2", lighttpd->port());
     FakeHttpReply partialReply = FakeHttpReply::bytes(200, original);
+    partialReply.headers.push_back({"ETag", "\"mirror-1\""});
     partialReply.heldAfter = 0;
     mirror.enqueue(partialReply);
     auto store = manager(direct(lighttpd->url("/model.bin")));
@@ -150,6 +170,7 @@ TEST_F(ModelDownloadIntegrationTest, ModelScopeChoiceTriesTheMirrorThenResumesFr
     const auto log = lighttpd->accessLog(1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].range, "bytes=4000-");
+    EXPECT_EQ(log[0].status, 200);
 }
 
 TEST_F(ModelDownloadIntegrationTest, AnotherHostWithTheDefaultHubIsOneCandidate) {
@@ -265,7 +286,10 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
         reports.clear();
-        if (row.partial) testing::writeFile(root / "model.bin.partial", testing::patternedBytes(row.partial));
+        if (row.partial) {
+            testing::writeFile(root / "model.bin.partial", testing::patternedBytes(row.partial));
+            keepResumeRecord("\"v1\"");
+        }
         auto client = std::make_shared<RecordingHTTPClient>();
         client->result.body = testing::patternedBytes(row.body, 4);
         client->result.response.statusCode = row.status;
@@ -281,6 +305,7 @@ TEST_F(ModelDownloadIntegrationTest, WholeBodyClientReportsByTheProgressTable) {
         EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(root / "model.bin")), row.reportedBytes);
         EXPECT_EQ(client->requests.at(0).value("Range"),
                   row.partial ? std::optional("bytes=" + std::to_string(row.partial) + "-") : std::nullopt);
+        EXPECT_EQ(client->requests.at(0).value("If-Range"), row.partial ? std::optional<std::string>("\"v1\"") : std::nullopt);
     }
 }
 
@@ -301,6 +326,98 @@ TEST_F(ModelDownloadIntegrationTest, ADownloadLargerThanTheFreeSpaceFailsBeforeI
     }
     EXPECT_TRUE(client->requests.empty());
     EXPECT_FALSE(fs::exists(root / "model.bin.partial"));
+}
+
+// Bytes of an earlier version of the file, or bytes nothing vouches for, are never taken as the
+// start of the file the server has now.
+TEST_F(ModelDownloadIntegrationTest, OnlyBytesTheServerStillVouchesForAreResumed) {
+    const base::Bytes earlier = testing::patternedBytes(180'000, 5);  // another size: the server's validator shows it
+    struct Row {
+        const char* name;
+        bool keepsRecord;
+        bool changesOnTheServer;
+        int status;
+        const char* range;
+    } rows[] = {
+        {"same file, its validator kept", true, false, 206, "bytes=60000-"},
+        {"the file changed on the server since", true, true, 200, "bytes=60000-"},
+        {"no validator kept", false, false, 200, "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        lighttpd = std::make_unique<testing::LighttpdServer>();
+        testing::ScopedHubBaseURLs onlyThisServer{{lighttpd->url("/"), lighttpd->url("/"), lighttpd->url("/")}};
+        serve("model.bin", row.changesOnTheServer ? earlier : original);
+        const std::string validator = etagOf(lighttpd->url("/model.bin"));
+        const base::Bytes& partial = row.changesOnTheServer || !row.keepsRecord ? earlier : original;
+        testing::writeFile(root / "model.bin.partial", base::Bytes(partial.begin(), partial.begin() + 60'000));
+        if (row.keepsRecord) keepResumeRecord(validator);
+        if (row.changesOnTheServer) {
+            fs::remove(lighttpd->documentRoot() / "model.bin");
+            serve("model.bin", original);  // another file, so another validator
+        }
+        auto store = manager(direct(lighttpd->url("/model.bin")));
+        platform::testing::run(store->downloadModel("direct"));
+        EXPECT_EQ(testing::fileBytes(root / "model.bin"), original);
+        const auto log = lighttpd->accessLog(2);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[1].status, row.status);
+        EXPECT_EQ(log[1].range, row.range);
+    }
+}
+
+// The hub names the file's SHA-256 on its hop to the file store; a file that is not it is never
+// installed, and resumed bytes that spoil it are fetched once more from the start.
+TEST_F(ModelDownloadIntegrationTest, TheHubsDigestIsCheckedBeforeTheFileIsInstalled) {
+    serve("model.bin", original);
+    const std::string digest = sha256(lighttpd->documentRoot() / "model.bin");
+    const std::string otherDigest(64, 'a');
+    struct Row {
+        const char* name;
+        std::string hopDigest;
+        std::size_t damagedPartial;  // bytes of a partial file whose record holds the right digest
+        bool installed;
+        std::size_t downloads;
+    } rows[] = {
+        {"the digest matches", digest, 0, true, 1},
+        {"the digest names another file", otherDigest, 0, false, 1},
+        {"damaged resumed bytes", digest, 50'000, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        testing::FakeHttpServer hub("127.0.0.4");
+        hub.setHandler([&](const testing::RecordedRequest&) {
+            FakeHttpReply hop = FakeHttpReply::redirect(302, lighttpd->url("/model.bin").absoluteString());
+            hop.headers.push_back({"X-Linked-Etag", "\"" + row.hopDigest + "\""});
+            return hop;
+        });
+        testing::ScopedHubBaseURLs onlyThisHub{{hub.url("/"), hub.url("/"), hub.url("/")}};
+        const std::size_t before = lighttpd->accessLog(0).size();
+        if (row.damagedPartial) {
+            testing::writeFile(root / "model.bin.partial", testing::patternedBytes(row.damagedPartial, 9));
+            keepResumeRecord(etagOf(lighttpd->url("/model.bin")), digest);
+        }
+        auto store = manager(direct(hub.url("/model.bin")));
+        const auto failure = failureOf(store->downloadModel("direct"));
+        EXPECT_EQ(fs::exists(root / "model.bin"), row.installed);
+        if (row.installed) {
+            EXPECT_EQ(failure, nullptr);
+            EXPECT_EQ(testing::fileBytes(root / "model.bin"), original);
+        } else {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const SonatraModelDownloadError& error) {
+                EXPECT_EQ(error, SonatraModelDownloadError::archiveExtractionFailed("direct"));
+            }
+        }
+        EXPECT_FALSE(fs::exists(root / "model.bin.partial"));
+        EXPECT_FALSE(fs::exists(root / "model.bin.partial.resume"));
+        const std::size_t heads = row.damagedPartial ? 1 : 0;
+        const auto log = lighttpd->accessLog(before + heads + row.downloads);
+        EXPECT_EQ(log.size() - before - heads, row.downloads);
+    }
 }
 
 }  // namespace

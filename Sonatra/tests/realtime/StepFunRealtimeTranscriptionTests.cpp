@@ -21,6 +21,27 @@ base::Bytes joined(const std::vector<PCMFrame>& frames) {
     return all;
 }
 
+TEST(StepFunRealtimeTranscriptionTest, ServerEventsAreReadByTypeWithTheirText) {
+    using Kind = StepFunRealtimeSupport::ServerEvent::Kind;
+    const std::pair<std::string, StepFunRealtimeSupport::ServerEvent> cases[] = {
+        {R"({"type":"session.updated","session":{}})", {Kind::sessionUpdated, std::nullopt}},
+        {R"({"type":" session.updated "})", {Kind::sessionUpdated, std::nullopt}},
+        {R"({"type":"conversation.item.input_audio_transcription.delta","text":" 你好 ","delta":"x"})", {Kind::delta, "你好"}},
+        {R"({"type":"conversation.item.input_audio_transcription.delta","text":"  ","delta":"x"})", {Kind::delta, "x"}},
+        {R"({"type":"conversation.item.input_audio_transcription.delta"})", {Kind::delta, std::nullopt}},
+        {R"({"type":"conversation.item.input_audio_transcription.completed","transcript":"好的","text":"x"})", {Kind::completed, "好的"}},
+        {R"({"type":"conversation.item.input_audio_transcription.completed","text":"t"})", {Kind::completed, "t"}},
+        {R"({"type":"conversation.item.input_audio_transcription.completed","transcript":""})", {Kind::completed, std::nullopt}},
+        {R"({"type":"error","message":"bad audio"})", {Kind::error, "bad audio"}},
+        {R"({"type":"error"})", {Kind::error, std::nullopt}},
+        {R"({"type":"input_audio_buffer.committed"})", {Kind::ignored, std::nullopt}},
+        {R"({"type":7,"text":"x"})", {Kind::ignored, std::nullopt}},
+        {R"(["session.updated"])", {Kind::ignored, std::nullopt}},
+        {"not json", {Kind::ignored, std::nullopt}},
+    };
+    for (const auto& [message, expected] : cases) EXPECT_EQ(StepFunRealtimeSupport::parseServerEvent(message), expected) << message;
+}
+
 TEST(StepFunRealtimeTranscriptionTest, WritesTheSessionUpdate) {
     struct Case {
         std::optional<std::string> language, prompt;

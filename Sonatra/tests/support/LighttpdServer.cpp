@@ -46,7 +46,9 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
            << "server.bind = \"127.0.0.1\"\nserver.port = " << port_ << "\n"
            << "server.errorlog = \"" << errorLog_.string() << "\"\n"
            << "debug.log-request-header = \"enable\"\ndebug.log-response-header = \"enable\"\n"
-           << "mimetype.assign = (\"\" => \"application/octet-stream\")\n";
+           << "mimetype.assign = (\"\" => \"application/octet-stream\")\n"
+           // Tests replace files between requests; a cached stat would give the old file's validator.
+           << "server.stat-cache-engine = \"disable\"\n";
     if (kilobytesPerSecond) config << "connection.kbytes-per-second = " << *kilobytesPerSecond << "\n";
     config.close();
     process_.start("/usr/sbin/lighttpd", {"-D", "-f", QString::fromStdString((folder_ / "lighttpd.conf").string())});

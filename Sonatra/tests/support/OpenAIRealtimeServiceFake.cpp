@@ -17,7 +17,13 @@ OpenAIRealtimeServiceFake::OpenAIRealtimeServiceFake(FakeWebSocketServer& server
     });
 }
 
-void OpenAIRealtimeServiceFake::pause() { commitBuffer(peer()); }
+// The service's voice detection names the item it is about to commit when the speech stops.
+void OpenAIRealtimeServiceFake::pause() {
+    const std::string item = "item_" + std::to_string(items_ + 1);
+    const auto milliseconds = static_cast<std::int64_t>(audio_.size() / 48);  // 24 kHz, two bytes a sample
+    peer().sendText(base::writeJson({{"type", "input_audio_buffer.speech_stopped"}, {"audio_end_ms", milliseconds}, {"item_id", item}}));
+    commitBuffer(peer());
+}
 
 void OpenAIRealtimeServiceFake::commitBuffer(FakeWebSocketPeer& peer) {
     const std::string item = "item_" + std::to_string(++items_);

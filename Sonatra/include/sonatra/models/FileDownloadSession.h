@@ -30,8 +30,13 @@ public:
     // second of the last half-second sample (0 before the first).
     using ProgressHandler = std::function<void(std::int64_t bytes, std::int64_t expectedTotal, double speed)>;
 
+    // The head of each answer as it arrives: the redirect hops followed on the way, then the
+    // answer whose body is written, before its first byte.
+    using HeadHandler = std::function<void(const URLResponse& head)>;
+
     // Creates the file when missing and opens it at its end; file errors are thrown.
-    FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler);
+    FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler,
+                        HeadHandler headHandler = {});
     ~FileDownloadSession();
     FileDownloadSession(const FileDownloadSession&) = delete;
     FileDownloadSession& operator=(const FileDownloadSession&) = delete;

@@ -34,7 +34,8 @@ struct ModelArchiveTools {
 // archive is being unpacked, the other disk operations wait for it to end.
 //
 // Layout, F being a descriptor's file name: root/F the installed model, root/F.partial the
-// bytes of a direct download, root/F.extracting an archive being unpacked.
+// bytes of a direct download, root/F.partial.resume what resuming them needs (the server's
+// validator, the hub's digest), root/F.extracting an archive being unpacked.
 class TranscriptionModelManager {
 public:
     using ProgressHandler = std::function<void(const keelbase::LocalTranscriptionModelState&)>;  // from any thread

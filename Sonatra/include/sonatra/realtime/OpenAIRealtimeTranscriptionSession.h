@@ -36,6 +36,7 @@ private:
     bool commitSent_ = false;
     bool commitAnswered_ = false;
     std::set<std::string> awaitedItems_;  // committed, not yet transcribed
+    std::set<std::string> detectedItems_;  // announced by the service's voice detection when the speech stopped
 };
 
 }  // namespace sonatra

@@ -1,18 +1,18 @@
 #include "TerminalAutomationRegistry.h"
 
+#include "TerminalProcesses.h"
 #include "models/FileErrors.h"
 
 #include <sonatra/automation/process/AutomationProcessRunner.h>
 #include <sonatra/automation/process/SynchronousProcess.h>
+#include <sonatra/automation/scripts/TerminalRunFiles.h>
 
 #include <platform/ProcessTable.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
 #include <base/Error.h>
-#include <base/Text.h>
 
-#include <charconv>
 #include <chrono>
 #include <csignal>
 
@@ -73,11 +73,7 @@ void cancel(const base::UUID& executionID) {
 }
 
 std::optional<std::int32_t> terminalChildPID(const std::filesystem::path& pidFile) {
-    const std::string text = base::trimmed(readTerminalFile(pidFile));
-    std::int32_t pid = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || pid <= 0) return std::nullopt;
-    return pid;
+    return terminalProcessID(readTerminalFile(pidFile));
 }
 
 void terminateChild(std::int32_t pid) {
@@ -85,13 +81,16 @@ void terminateChild(std::int32_t pid) {
     const auto queue = AutomationProcessRunner::utilityQueue();
     queue.post([pid, queue] {
         // Taken before the terminate signal, which may end the process and leave its children
-        // to init, where "pkill -P" no longer finds them.
+        // to init, where "pkill -P" no longer finds them; the group still holds them.
         auto children = platform::ProcessTable::children(pid);
+        const auto group = TerminalRunGroup::of(pid);
         signalTree(pid, SIGTERM);
+        auto members = group ? group->signalMembers(SIGTERM) : std::vector<platform::ProcessTableEntry>{};
         platform::Scheduler::shared().after(
             killDelay,
-            [pid, children = std::move(children)] {
+            [pid, children = std::move(children), group, members = std::move(members)] {
                 signalTree(pid, SIGKILL);
+                if (group) group->signalMembers(SIGKILL, members);
                 for (const auto& child : children)
                     if (const auto now = platform::ProcessTable::process(child.pid); now && !now->arguments.empty() && now->arguments == child.arguments)
                         ::kill(child.pid, SIGKILL);

@@ -26,8 +26,9 @@ void cancel(const base::UUID& executionID);
 // The pid the file names, when it is a number greater than 0.
 std::optional<std::int32_t> terminalChildPID(const std::filesystem::path& pidFile);
 // SIGTERM to the process's children and to it, SIGKILL to both 0.8 s later, on the automation
-// utility queue; the caller does not wait. A pid that is not a process of this user is never
-// signalled: the pid file is only a file.
+// utility queue; the caller does not wait. Each signal also reaches the rest of the run's
+// process group (TerminalRunGroup), so what the command started further down ends too. A pid
+// that is not a process of this user is never signalled: the pid file is only a file.
 void terminateChild(std::int32_t pid);
 // pkill with the signal for every process whose parent is `pid`, waited for.
 void terminateChildren(std::int32_t pid, int signal);

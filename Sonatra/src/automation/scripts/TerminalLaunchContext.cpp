@@ -3,11 +3,10 @@
 #include "models/FileErrors.h"
 
 #include <sonatra/automation/process/AutomationDirectory.h>
+#include <sonatra/automation/scripts/TerminalRunFiles.h>
 
-#include <base/Text.h>
 #include <base/Utf8.h>
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -27,16 +26,6 @@ std::string runSettingLines(const ScriptRunSettings& settings) {
     for (const auto& [name, value] : settings.variables()) lines += "export " + name + "=" + shellQuoted(value) + "\n";
     if (settings.workingDirectory) lines += "cd -- " + shellQuoted(settings.workingDirectory->string()) + " || exit 127\n";
     return lines;
-}
-
-std::optional<std::int32_t> exitStatus(std::string_view text) {
-    const bool plus = !text.empty() && text.front() == '+';
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -121,8 +110,7 @@ std::string readTerminalFile(const std::filesystem::path& path) {
 }
 
 AutomationProcessOutput terminalResult(const TerminalLaunchContext& context) {
-    const auto status = exitStatus(base::trimmed(readTerminalFile(context.statusURL)));
-    return {status.value_or(1), readTerminalFile(context.stdoutURL), readTerminalFile(context.stderrURL), std::nullopt};
+    return {terminalExitStatus(readTerminalFile(context.statusURL)), readTerminalFile(context.stdoutURL), readTerminalFile(context.stderrURL), std::nullopt};
 }
 
 void removeTerminalFiles(const TerminalLaunchContext& context) {

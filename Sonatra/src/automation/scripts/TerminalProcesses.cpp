@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace sonatra {
 
 namespace {
@@ -27,6 +30,30 @@ std::optional<std::int32_t> resolveTerminalPID(const std::filesystem::path& wrap
     const auto shell = wrapperShell(wrapper);
     if (!shell || shell->parentPID <= 1) return std::nullopt;
     return shell->parentPID;
+}
+
+std::optional<TerminalRunGroup> TerminalRunGroup::of(std::int32_t subshell) {
+    const auto entry = platform::ProcessTable::process(subshell);
+    if (!entry) return std::nullopt;
+    const pid_t group = ::getpgid(subshell);
+    if (group <= 1 || group != entry->parentPID || group == ::getpgrp()) return std::nullopt;
+    const auto leader = platform::ProcessTable::process(group);
+    if (!leader || leader->arguments.empty()) return std::nullopt;
+    return TerminalRunGroup{group, leader->arguments};
+}
+
+std::vector<platform::ProcessTableEntry> TerminalRunGroup::signalMembers(int signal,
+                                                                          const std::vector<platform::ProcessTableEntry>& earlier) const {
+    const auto now = platform::ProcessTable::process(leader);
+    const bool leaderRuns = now && now->arguments == leaderArguments;
+    std::vector<platform::ProcessTableEntry> signalled;
+    for (auto& process : platform::ProcessTable::processes()) {
+        if (process.pid == leader || ::getpgid(process.pid) != leader) continue;
+        if (!leaderRuns && std::find(earlier.begin(), earlier.end(), process) == earlier.end()) continue;
+        ::kill(process.pid, signal);
+        signalled.push_back(std::move(process));
+    }
+    return signalled;
 }
 
 }  // namespace sonatra

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <csignal>
 #include <fstream>
 #include <future>
@@ -151,8 +153,9 @@ TEST(TerminalWrapperTest, StatusFileAndPidFileAreReadStrictly) {
     EXPECT_EQ(readTerminalFile(context.stdoutURL), "");
 }
 
-// The wrapper run as a terminal would run it, headless: "/bin/zsh -f WRAPPER < /dev/null". What
-// the window would show is collected.
+// The wrapper run as a terminal would run it, headless: "/bin/zsh -f WRAPPER < /dev/null", the
+// shell leading a process group of its own as a terminal's shell does. What the window would
+// show is collected.
 class HeadlessRun {
 public:
     HeadlessRun(const std::string& command, const std::string& title, base::UUID id = base::UUID::random(),
@@ -163,7 +166,8 @@ public:
             TerminalAutomationRegistry::contexts().insert_or_assign(id, context);
         }
         shell = platform::ChildProcess::start(
-            {.path = "/bin/zsh", .arguments = {"-f", context.wrapperURL.string()}, .input = platform::ChildProcess::Input::null},
+            {.path = "/bin/zsh", .arguments = {"-f", context.wrapperURL.string()}, .input = platform::ChildProcess::Input::null,
+             .ownProcessGroup = true},
             {.output = [window = window](platform::ChildProcess::Stream, std::string_view bytes) {
                  std::scoped_lock guard(window->lock);
                  window->text += bytes;
@@ -307,6 +311,28 @@ TEST_F(TerminalWrapperIntegrationTest, CancellingTheWaitingTaskEndsTheSubshellAn
     // The wrapper outlives its command and may write a status again, which nobody reads.
     EXPECT_FALSE(std::filesystem::exists(run.context.stdoutURL));
     EXPECT_FALSE(std::filesystem::exists(run.context.stderrURL));
+}
+
+TEST_F(TerminalWrapperIntegrationTest, ACancelEndsWhatTheCommandStartedFurtherDownAndKeepsTheWindow) {
+    // Two grandchildren, one of them deaf to the terminate signal: when the nested shell that
+    // started them ends, they are left to init, out of reach of the subshell's tree.
+    const auto pids = home.path() / "grandchildren";
+    HeadlessRun run("sh -c 'sleep 300 & echo $! > " + pids.string() + "; (trap \"\" TERM; exec sleep 301) & echo $! >> " + pids.string() +
+                        "; wait'\necho after",
+                    "Grandchildren");
+    std::vector<std::int32_t> grandchildren;
+    ASSERT_TRUE(eventually([&] {
+        grandchildren.clear();
+        std::istringstream lines(readTerminalFile(pids));
+        for (std::int32_t pid = 0; lines >> pid;) grandchildren.push_back(pid);
+        return grandchildren.size() == 2 && !isGone(grandchildren[0]) && !isGone(grandchildren[1]) &&
+               platform::ProcessTable::process(grandchildren[1])->arguments.front() == "sleep";
+    }));
+    QTimer::singleShot(0, [&] { TerminalAutomationRegistry::cancel(run.id); });
+    EXPECT_EQ(run.result().exitCode, 130);
+    for (const auto pid : grandchildren) EXPECT_TRUE(eventually([&] { return isGone(pid); }, 3s)) << pid;
+    EXPECT_TRUE(eventually([&] { return run.shown().find("Press Return to close this window.") != std::string::npos; }))
+        << "the window's shell is left to finish";
 }
 
 TEST_F(TerminalWrapperIntegrationTest, APidFileNamingAnotherUsersProcessSignalsNothing) {

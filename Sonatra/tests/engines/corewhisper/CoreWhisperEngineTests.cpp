@@ -19,7 +19,6 @@ using keelbase::TranscriptionProviderOptionValue;
 using platform::testing::run;
 using testing::failureText;
 using testing::packageRequest;
-using Package = CoreWhisperPackage;
 
 class CoreWhisperEngineIntegrationTest : public ::testing::Test {
 protected:
@@ -78,15 +77,15 @@ TEST_F(CoreWhisperEngineIntegrationTest, LoadsOnlyCompleteFoldersOfItsEngineType
     auto made = package->calls->named("makePipeline");
     ASSERT_EQ(made.size(), 2u) << "only complete folders reach the package";
     EXPECT_EQ(package->state->configurations.back(),
-              (Package::PipelineConfiguration{folders / "complete", true, true, false, false, false, Package::LogLevel::none}));
+              (CoreWhisperPackage::PipelineConfiguration{folders / "complete", true, true, false, false, false, CoreWhisperPackage::LogLevel::none}));
 }
 
 TEST_F(CoreWhisperEngineIntegrationTest, DecodingOptionsFollowTheRequestsOptions) {
     auto loaded = engine();
-    const Package::DecodingOptions usual{false, Package::DecodingTask::transcribe, std::nullopt, 0.0f, 0.2f, 2, 224, 5, true, false, false, false,
+    const CoreWhisperPackage::DecodingOptions usual{false, CoreWhisperPackage::DecodingTask::transcribe, std::nullopt, 0.0f, 0.2f, 2, 224, 5, true, false, false, false,
                                          {},    false,                            2.4f,          -1.0f, -1.5f, 0.4f, 1.0f};
     auto accurate = usual;
-    accurate.task = Package::DecodingTask::translate;
+    accurate.task = CoreWhisperPackage::DecodingTask::translate;
     accurate.language = "zh";
     accurate.temperatureFallbackCount = 4;
     accurate.compressionRatioThreshold = 2.2f;
@@ -98,7 +97,7 @@ TEST_F(CoreWhisperEngineIntegrationTest, DecodingOptionsFollowTheRequestsOptions
         const char* name;
         std::optional<std::string> language;
         TranscriptionProviderOptions options;
-        Package::DecodingOptions expected;
+        CoreWhisperPackage::DecodingOptions expected;
     } cases[] = {
         {"usual, automatic", "auto", {}, usual},
         {"no language", std::nullopt, {}, usual},

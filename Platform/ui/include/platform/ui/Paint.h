@@ -10,6 +10,8 @@
 class QImage;
 class QPainter;
 
+class QPalette;
+
 namespace platform::ui {
 
 // A colour stop of a gradient or an alpha mask: the fraction along it and the colour there.
@@ -54,6 +56,11 @@ void drawShadow(QPainter& painter, const QPainterPath& path, const Shadow& shado
 
 QColor white(double opacity = 1);
 QColor black(double opacity = 1);
+// The palette's text colour at that opacity: what white at that opacity is on a dark page, on a
+// light page too.
+QColor ink(const QPalette& palette, double opacity = 1);
+// Whether the palette's page is light (its window colour lighter than its text).
+bool isLight(const QPalette& palette);
 QColor clear();
 // The system's named colours in the dark appearance.
 QColor green(double opacity = 1);

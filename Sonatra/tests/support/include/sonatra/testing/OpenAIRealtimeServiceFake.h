@@ -13,7 +13,8 @@ namespace sonatra::testing {
 
 // The OpenAI realtime transcription API as its published (GA) protocol has it: a connection with
 // the key only, "session.created" first, a "session.update" of type "transcription" with its
-// audio input settings; server-side voice detection commits the audio at each pause() (committed, a delta and
+// audio input settings; server-side voice detection commits the audio at each pause() (speech_stopped
+// naming the item, committed, a delta and
 // the completed transcription of the item, with the next scripted utterance, "" once they run
 // out); a commit of an empty buffer is answered by an "error" event.
 class OpenAIRealtimeServiceFake final : public RealtimeServiceFake {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QColor;
+class QImage;
+class QRect;
+class QWidget;
+
+namespace platform::ui::testing {
+
+// The contrast of two colours as the accessibility guidelines define it: (L1 + 0.05) / (L2 + 0.05)
+// of their relative luminances, the lighter first; from 1 to 21. Readable text needs 4.5.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The contrast of what is drawn in `area` of `image` against the background behind it: the
+// area's most common colour is the background, the pixel that stands out most from it the
+// drawing's colour. For text, whose glyph stems cover whole pixels, that is the text's colour.
+double drawnContrast(const QImage& image, const QRect& area);
+
+struct MeasuredText {
+    std::string text;
+    double contrast = 0;
+};
+
+// Every visible label and button of `window` that shows text, each measured on one grab of the
+// window (as its screenshot shows it): a label over its contents, a button inside its frame.
+std::vector<MeasuredText> measureTexts(QWidget& window);
+
+}  // namespace platform::ui::testing

@@ -60,9 +60,9 @@ protected:
 TEST_F(SiriRemoteKeyBindingManagerTest, LookupsFallBackToGlobal) {
     store(storedBindings, storedFlags);
     defaults->setDoubleMap(std::string(keys.profileCursorSpeeds.name()), {{"global", 1.5}, {"org.gnome.TextEditor", 0}, {"com.example.Mail", -1}});
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     auto& bindings = make();
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     const std::string editor = "org.gnome.TextEditor";
     const std::string mail = "com.example.Mail";
     struct Case {
@@ -118,9 +118,9 @@ TEST_F(SiriRemoteKeyBindingManagerTest, LookupsFallBackToGlobal) {
 
 TEST_F(SiriRemoteKeyBindingManagerTest, StoredActionIsTheProfilesOwnEntry) {
     store(storedBindings);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     auto& bindings = make();
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(bindings.storedAction(RemoteCommand::select, "org.gnome.TextEditor"), RemoteAction::inherited());
     EXPECT_EQ(bindings.storedAction(RemoteCommand::up, "org.gnome.TextEditor"), RemoteAction::none());
     EXPECT_EQ(bindings.storedAction(RemoteCommand::mute, "org.gnome.TextEditor"), RemoteAction::inherited());
@@ -133,9 +133,9 @@ TEST_F(SiriRemoteKeyBindingManagerTest, StoredActionIsTheProfilesOwnEntry) {
 TEST_F(SiriRemoteKeyBindingManagerTest, UnreadableEntriesAreKeptAndWrittenBack) {
     store(storedBindings, storedFlags);
     defaults->setData(std::string(keys.legacyKeyBindings.name()), bytes(R"({"power": {"keyCode": 12, "modifierFlags": 0}})"));
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     auto& bindings = make();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("Failed to decode profile bindings: com.example.Mail select: "), std::string::npos) << printed;
     EXPECT_NE(printed.find("Failed to decode profile original actions: org.gnome.TextEditor back: "), std::string::npos) << printed;
 
@@ -170,9 +170,9 @@ TEST_F(SiriRemoteKeyBindingManagerTest, BrokenGlobalProfileKeepsLegacyBindingsUn
         store(c.bindings);
         defaults->setData(std::string(keys.legacyKeyBindings.name()),
                           bytes(R"({"up": {"input": {"type": "keyboard", "value": 12}, "modifierFlags": 0, "sidedModifiers": 0}})"));
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStdout();
         auto& bindings = make();
-        testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(bindings.action(RemoteCommand::up, std::nullopt), RemoteAction::none());
         bindings.setCursorSpeed(2, "global");
         EXPECT_EQ(platform::testing::withSortedKeys(storedJson(*defaults, std::string(keys.profileBindings.name()))),
@@ -224,9 +224,9 @@ TEST_F(SiriRemoteKeyBindingManagerTest, StoredDataThatIsNoJSONObjectIsReplaced) 
         defaults = platform::testing::inMemoryDefaults();
         store(c.bindings);
         if (c.legacy) defaults->setData(std::string(keys.legacyKeyBindings.name()), bytes(c.legacy));
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStdout();
         auto& bindings = make();
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
         if (c.printed.empty()) {
             EXPECT_EQ(printed, "");
         } else {

@@ -175,8 +175,12 @@ struct FreedesktopWorkspace::Impl {
         if (window == lastActiveWindow) return;
         lastActiveWindow = window;
         Workspace::postDidActivate(center, window ? application(*window) : std::nullopt);
-        // Replies read meanwhile may have queued events that the socket no longer announces.
-        QTimer::singleShot(0, notifier.get(), [this] { drainEvents(); });
+        afterRoundTrips();
+    }
+
+    // Replies read on the connection may have queued events that the socket no longer announces.
+    void afterRoundTrips() {
+        if (notifier) QTimer::singleShot(0, notifier.get(), [this] { drainEvents(); });
     }
 
     void sendToLogind(const char* path, const char* interface, const char* method, const QVariantList& arguments) const {
@@ -196,6 +200,7 @@ FreedesktopWorkspace::~FreedesktopWorkspace() = default;
 std::optional<RunningApplication> FreedesktopWorkspace::frontmostApplication() const {
     if (!impl_->connection) return std::nullopt;
     const auto window = impl_->activeWindow();
+    impl_->afterRoundTrips();
     return window ? impl_->application(*window) : std::nullopt;
 }
 
@@ -212,6 +217,7 @@ std::vector<RunningApplication> FreedesktopWorkspace::runningApplications() cons
         });
         if (!listed) applications.push_back(std::move(application));
     }
+    impl_->afterRoundTrips();
     return applications;
 }
 
@@ -243,6 +249,7 @@ void FreedesktopWorkspace::toggleShowingDesktop() {
     xcb_send_event(impl_->connection, 0, impl_->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(impl_->connection);
+    impl_->afterRoundTrips();
 }
 
 }  // namespace platform

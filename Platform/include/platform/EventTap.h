@@ -55,13 +55,22 @@ public:
     // A tap starts disabled; events reach the callback only while it is enabled.
     virtual void enable(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
+    // A tap that can see its events only by taking them from every other client (the key grabs
+    // of an active system-defined tap under X11) takes them only while this is true; it starts
+    // false. Other taps see their events either way and ignore it.
+    virtual void setIntercepting(bool intercepting) { (void)intercepting; }
 };
 
 // Makes a tap, or null when none can be made.
 using EventTapFactory = std::function<std::unique_ptr<EventTap>(const EventTap::Request& request, EventTap::Callback callback)>;
 
 // XInput 2 raw events of the display of $DISPLAY, on a connection of the tap's own. Listen-only:
-// X has no way to hold an event back, so an active request is refused. Needs XInput 2.1.
+// X has no way to hold such an event back, so other active requests are refused. Needs XInput
+// 2.1. An active request at the HID location for system-defined events only is served by
+// passive grabs on the root of the keys that carry the volume and mute keysyms, under every
+// combination of the lock modifiers, held while the tap intercepts; a grabbed press or release
+// reaches the callback as a media key (subtype 8), and the verdict replays it to the focused
+// client or consumes it. A key another client holds stays with that client.
 EventTapFactory systemEventTapFactory();
 
 }  // namespace platform

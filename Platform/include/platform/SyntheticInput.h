@@ -27,9 +27,14 @@ public:
     virtual bool postScroll(std::int32_t wheel1, std::int32_t wheel2) = 0;
     // Absent when it cannot be read.
     virtual std::optional<Point> pointerLocation() = 0;
+    // A system-defined event (type 14) at the HID location. Subtype 8 is a media key: data1
+    // holds the key type in bits 31-16 and the state in bits 15-8 (0x0A down, 0x0B up). False
+    // when the event cannot be made, as for a key that no key of the keymap carries.
+    virtual bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) = 0;
 };
 
-// XTest over XCB on the display of $DISPLAY.
+// XTest over XCB on the display of $DISPLAY. Media keys press the key that the keymap gives the
+// key type's XF86 keysym.
 std::shared_ptr<SyntheticInput> makeX11SyntheticInput();
 
 }  // namespace platform

@@ -1,6 +1,16 @@
 #pragma once
 
+#include <base/Fields.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace base {
+class NotificationCenter;
+struct Notification;
+}  // namespace base
 
 namespace platform {
 
@@ -8,10 +18,25 @@ namespace platform {
 // has a taskbar entry, accessory lives in the status area only.
 enum class ActivationPolicy : int { regular = 0, accessory = 1, prohibited = 2 };
 
-// The desktop as this program deals with it: opening addresses, coming to the front, and how
-// it shows among applications. Main thread.
+// An application with a window on the desktop. Its bundle identifier is the id of the desktop
+// entry that describes it (or, without one, its window class).
+struct RunningApplication {
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> localizedName;
+    std::int64_t processIdentifier = 0;  // 0 when the window does not say
+    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
+
+// The desktop as this program deals with it: opening addresses, coming to the front, how it
+// shows among applications, the applications in front and running, and the session's own
+// requests (lock, suspend, show the desktop). Main thread.
 class Workspace {
 public:
+    // Posted on notificationCenter() when another application comes to the front; its user info
+    // holds the application under applicationKey, or nothing when none is known.
+    static constexpr const char* didActivateApplicationNotification = "WorkspaceDidActivateApplication";
+    static constexpr const char* applicationKey = "application";
+
     virtual ~Workspace() = default;
 
     // Hands the address to the desktop's handler; false when none took it.
@@ -20,6 +45,30 @@ public:
     virtual void activateIgnoringOtherApps() = 0;
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+
+    virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+    virtual std::vector<RunningApplication> runningApplications() const = 0;
+    virtual base::NotificationCenter& notificationCenter() = 0;
+    // Starts the first installed application of that name; false when none has it or it could
+    // not be started.
+    virtual bool launchApplication(const std::string& name) = 0;
+    // Requests of the session whose answers nobody waits for.
+    virtual void lockSession() = 0;
+    virtual void suspend() = 0;
+    virtual void toggleShowingDesktop() = 0;
+
+    // The application a did-activate notification carries.
+    static std::optional<RunningApplication> application(const base::Notification& notification);
+    // Posts the did-activate notification for `application`.
+    static void postDidActivate(base::NotificationCenter& center, const std::optional<RunningApplication>& application);
 };
 
 }  // namespace platform
+
+template <>
+struct base::Fields<platform::RunningApplication> {
+    using R = platform::RunningApplication;
+    static constexpr std::tuple list{Field{"bundleIdentifier", &R::bundleIdentifier},
+                                     Field{"localizedName", &R::localizedName},
+                                     Field{"processIdentifier", &R::processIdentifier}};
+};

@@ -51,6 +51,31 @@ void Connection::wait(pa_operation* operation) {
     pa_operation_unref(operation);
 }
 
+bool Connection::waitFor(pa_operation* operation, std::chrono::milliseconds limit) {
+    if (!operation) return false;
+    struct Deadline {
+        Connection* connection;
+        bool passed = false;
+    } deadline{this};
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(std::chrono::microseconds(limit).count()));
+    pa_time_event* timer = api->time_new(
+        api, &when,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+            auto* reached = static_cast<Deadline*>(data);
+            reached->passed = true;
+            reached->connection->signal();
+        },
+        &deadline);
+    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && !deadline.passed) waitForSignal();
+    api->time_free(timer);
+    const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
+    if (!done) pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return done;
+}
+
 void Connection::disconnect() {
     if (!context_) return;
     pa_context_set_state_callback(context_, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <string>
 
 namespace platform::pulse {
@@ -35,6 +36,9 @@ public:
     pa_context* context();
     // Waits for an operation to finish and releases it. Under the lock.
     void wait(pa_operation* operation);
+    // The same for at most `limit`; an operation not done by then is cancelled, so its callback
+    // never runs, and false comes back.
+    bool waitFor(pa_operation* operation, std::chrono::milliseconds limit);
     // Wakes the waits; for callbacks.
     void signal() { pa_threaded_mainloop_signal(loop_, 0); }
     void waitForSignal() { pa_threaded_mainloop_wait(loop_); }

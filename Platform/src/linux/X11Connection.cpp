@@ -59,4 +59,22 @@ std::shared_ptr<X11Session> X11Connection::session() {
     return session_;
 }
 
+std::vector<xcb_keycode_t> X11Session::keycodes(std::uint32_t keysym) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const std::uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+    auto mapping = reply(xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr));
+    std::vector<xcb_keycode_t> found;
+    if (!mapping) return found;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    for (int key = 0; key < count; ++key)
+        for (int column = 0; column < perKey; ++column)
+            if (keysyms[key * perKey + column] == keysym) {
+                found.push_back(xcb_keycode_t(setup->min_keycode + key));
+                break;
+            }
+    return found;
+}
+
 }  // namespace platform::linux_backend

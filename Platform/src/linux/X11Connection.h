@@ -29,6 +29,8 @@ public:
     // The RandR monitors' frames in root coordinates, the primary first; the whole screen
     // when RandR lists none.
     std::optional<std::vector<Rect>> monitors() const;
+    // The keys whose current mapping carries the keysym, in any column.
+    std::vector<xcb_keycode_t> keycodes(std::uint32_t keysym) const;
 
 private:
     xcb_connection_t* connection_;

@@ -2,6 +2,7 @@
 #include <platform/ModifierKeyState.h>
 
 #include "linux/RawInputTranslator.h"
+#include "linux/X11MediaKeyGrabTap.h"
 #include "linux/X11RawEvents.h"
 
 #include <set>
@@ -53,7 +54,11 @@ private:
 
 EventTapFactory systemEventTapFactory() {
     return [](const EventTap::Request& request, EventTap::Callback callback) -> std::unique_ptr<EventTap> {
-        if (request.mode != EventTap::Mode::listenOnly) return nullptr;
+        if (request.mode != EventTap::Mode::listenOnly) {
+            const bool mediaKeys = request.location == EventTap::Location::hid &&
+                                   request.eventMask == EventTap::maskBit(TapEvent::systemDefined);
+            return mediaKeys ? linux_backend::makeX11MediaKeyGrabTap(std::move(callback)) : nullptr;
+        }
         auto tap = std::make_unique<X11RawEventTap>(request.eventMask, std::move(callback));
         if (!tap->start()) return nullptr;
         return tap;

@@ -1,5 +1,6 @@
 #include <platform/SyntheticInput.h>
 
+#include "linux/MediaKeys.h"
 #include "linux/X11Connection.h"
 
 #include <xcb/xtest.h>
@@ -45,6 +46,19 @@ public:
         if (!pointer) return std::nullopt;
         const Point origin = session->primaryOrigin();
         return Point{pointer->root_x - origin.x, pointer->root_y - origin.y};
+    }
+
+    bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t) override {
+        using namespace linux_backend;
+        if (subtype != auxiliaryControlButtons) return false;
+        const auto keysym = mediaKeysym(std::int32_t((std::uint32_t(data1) >> 16) & 0xFFFF));
+        const std::uint8_t state = (std::uint32_t(data1) >> 8) & 0xFF;
+        if (!keysym || (state != keyDownState && state != keyUpState)) return false;
+        auto session = connection_.session();
+        if (!session) return false;
+        const auto keys = session->keycodes(*keysym);
+        if (keys.empty()) return false;
+        return fake(*session, state == keyDownState ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keys.front());
     }
 
 private:

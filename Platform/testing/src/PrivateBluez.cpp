@@ -1,163 +1,50 @@
 #include <platform/testing/PrivateBluez.h>
 #include <platform/testing/Testing.h>
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusReply>
+#include "PrivateSystemBus.h"
+
 #include <QDBusVariant>
 #include <QProcess>
-#include <QThread>
 
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
-#include <sys/prctl.h>
 
 namespace platform::testing {
 namespace {
 
-// A system bus that lets everyone do everything, on a socket of its own.
-std::string busConfiguration(const std::filesystem::path& socket) {
-    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig><type>system</type><listen>unix:path=" + socket.string() + "</listen>"
-           "<auth>EXTERNAL</auth>"
-           "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_type=\"method_call\"/><allow send_type=\"signal\"/>"
-           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/></policy>"
-           "</busconfig>\n";
-}
-
-// The peers end with the test process even when it dies without unwinding (a sanitizer report).
-void endsWithThisProcess(QProcess& process) {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-bool bluezIsOnTheBus() {
-    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
-    return bus && bus->isServiceRegistered("org.bluez");
-}
-
-// Polls for up to 10 s.
-template <class Condition>
-bool eventually(Condition condition) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (condition()) return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
-// The private system bus of the whole test process (see the header for why there is one).
-class SystemBus {
-public:
-    SystemBus() {
-        ensureApplication();
-        const auto configuration = directory_ / "bus.conf";
-        std::ofstream(configuration) << busConfiguration(directory_ / "system_bus_socket");
-        endsWithThisProcess(daemon_);
-        daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
-        if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
-        while (!daemon_.canReadLine())
-            if (!daemon_.waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString());
-        const QString address = QString::fromUtf8(daemon_.readLine().trimmed());
-        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8().constData(), 1);
-        ::setenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.66", 1);
-        if (!isQtsSystemBus())
-            throw std::runtime_error("this process reached a system bus before the first PrivateBluez, and Qt keeps that one");
-        // Qt holds back incoming signals on a bus first reached from the main thread until that
-        // thread's event loop has run once; tests wait without one, so it runs here.
-        processEvents();
-    }
-    ~SystemBus() { stopProcess(daemon_); }
-
-private:
-    // The bus Qt talks to is this one when the bus itself has this daemon's process id.
-    bool isQtsSystemBus() const {
-        QDBusConnection bus = QDBusConnection::systemBus();
-        if (!bus.isConnected()) return false;
-        const QDBusReply<uint> daemon = bus.interface()->servicePid("org.freedesktop.DBus");
-        return daemon.isValid() && daemon.value() == static_cast<uint>(daemon_.processId());
-    }
-
-    TemporaryDirectory directory_;
-    QProcess daemon_;
-};
-
-void ensureSystemBus() {
-    static SystemBus bus;
-}
-
-// Byte arrays in hexadecimal, option maps as {key=value,...}, the rest as Qt prints it.
-std::string describe(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<QByteArray>()) return value.toByteArray().toHex().toStdString();
-    if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
-        const QVariantMap options = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-        std::string text = "{";
-        for (auto option = options.begin(); option != options.end(); ++option)
-            text += (text.size() > 1 ? "," : "") + option.key().toStdString() + "=" + describe(option.value());
-        return text + "}";
-    }
-    return value.toString().toStdString();
-}
+bool bluezIsOnTheBus() { return isOnTheSystemBus("org.bluez"); }
 
 }  // namespace
 
 PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>()) {
-    ensureSystemBus();
+    ensurePrivateSystemBus();
     if (bluezIsOnTheBus()) throw std::runtime_error("another mock still holds org.bluez");
     if (!startBluez) return;
 
     // Debian's interpreter by path: a python3 found first on PATH may lack the module.
-    endsWithThisProcess(*bluez_);
+    endsWithTestProcess(*bluez_);
     bluez_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto mockTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "bluez_gatt.py";
     bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", QString::fromStdString(mockTemplate.string())});
     if (!bluez_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + bluez_->errorString().toStdString());
-    if (!eventually([&] { return bluezIsOnTheBus() || bluez_->state() == QProcess::NotRunning; }) || !bluezIsOnTheBus())
+    if (!eventuallyOnTheBus([&] { return bluezIsOnTheBus() || bluez_->state() == QProcess::NotRunning; }) || !bluezIsOnTheBus())
         throw std::runtime_error("dbusmock did not take org.bluez");
 }
 
 PrivateBluez::~PrivateBluez() {
     if (bluez_->state() == QProcess::NotRunning) return;
     stopProcess(*bluez_);
-    eventually([] { return !bluezIsOnTheBus(); });  // the bus lets the name go once it sees the peer leave
+    eventuallyOnTheBus([] { return !bluezIsOnTheBus(); });  // the bus lets the name go once it sees the peer leave
 }
 
 QVariantList PrivateBluez::call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments) {
-    QDBusMessage message = QDBusMessage::createMethodCall("org.bluez", path, interface, method);
-    message.setArguments(arguments);
-    QDBusMessage reply = QDBusConnection::systemBus().call(message);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        throw std::runtime_error((method + ": " + reply.errorName() + " " + reply.errorMessage()).toStdString());
-    return reply.arguments();
+    return callOnSystemBus("org.bluez", path, interface, method, arguments);
 }
 
 void PrivateBluez::setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value) {
     call(path, "org.freedesktop.DBus.Properties", "Set", {interface, name, QVariant::fromValue(QDBusVariant(value))});
 }
 
-std::vector<std::string> PrivateBluez::calls(const QString& path) {
-    // GetCalls answers a(tsav): time, method name, arguments.
-    const QDBusArgument log = call(path, "org.freedesktop.DBus.Mock", "GetCalls").value(0).value<QDBusArgument>();
-    std::vector<std::string> calls;
-    log.beginArray();
-    while (!log.atEnd()) {
-        qulonglong time = 0;
-        QString name;
-        QVariantList arguments;
-        log.beginStructure();
-        log >> time >> name >> arguments;
-        log.endStructure();
-        std::string text = name.toStdString();
-        for (const QVariant& argument : arguments) text += " " + describe(argument);
-        calls.push_back(std::move(text));
-    }
-    log.endArray();
-    return calls;
-}
+std::vector<std::string> PrivateBluez::calls(const QString& path) { return mockCalls("org.bluez", path); }
 
 }  // namespace platform::testing

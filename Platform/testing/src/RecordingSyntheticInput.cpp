@@ -15,6 +15,12 @@ bool RecordingSyntheticInput::postScroll(std::int32_t wheel1, std::int32_t wheel
     return true;
 }
 
+bool RecordingSyntheticInput::postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(SystemDefined{subtype, data1, data2});
+    return true;
+}
+
 std::optional<Point> RecordingSyntheticInput::pointerLocation() {
     std::lock_guard lock(mutex_);
     return pointer_;

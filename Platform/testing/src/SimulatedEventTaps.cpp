@@ -13,6 +13,7 @@ class SimulatedTap;
 struct SimulatedEventTaps::State {
     std::vector<EventTap::Request> requests;
     std::vector<bool> enables;
+    std::vector<bool> interceptions;
     std::vector<SimulatedTap*> taps;
 };
 
@@ -31,6 +32,7 @@ public:
         enabled_ = enabled;
     }
     bool isEnabled() const override { return enabled_; }
+    void setIntercepting(bool intercepting) override { state_->interceptions.push_back(intercepting); }
 
     bool accepts(std::uint32_t type) const {
         return enabled_ && type < 64 && (request_.eventMask & maskBit(type)) != 0;
@@ -82,6 +84,7 @@ void SimulatedEventTaps::disableAll(std::uint32_t notice) {
 
 const std::vector<EventTap::Request>& SimulatedEventTaps::requests() const { return state_->requests; }
 const std::vector<bool>& SimulatedEventTaps::enables() const { return state_->enables; }
+const std::vector<bool>& SimulatedEventTaps::interceptions() const { return state_->interceptions; }
 std::size_t SimulatedEventTaps::liveTapCount() const { return state_->taps.size(); }
 std::size_t SimulatedEventTaps::enabledTapCount() const {
     return static_cast<std::size_t>(std::count_if(state_->taps.begin(), state_->taps.end(), [](auto* tap) { return tap->isEnabled(); }));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -50,7 +51,10 @@ QWidget* frontWindow() {
 }  // namespace
 
 bool QtWorkspace::open(const std::string& url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    const QUrl address(QString::fromStdString(url));
+    // A missing file has no handler to start.
+    if (address.isLocalFile() && !QFileInfo::exists(address.toLocalFile())) return false;
+    return QDesktopServices::openUrl(address);
 }
 
 void QtWorkspace::activateIgnoringOtherApps() {

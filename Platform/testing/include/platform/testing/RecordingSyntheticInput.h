@@ -21,13 +21,20 @@ public:
         std::int32_t wheel2;
         friend bool operator==(const Scroll&, const Scroll&) = default;
     };
-    using Event = std::variant<MouseEvent, Scroll>;
+    struct SystemDefined {
+        std::int16_t subtype;
+        std::int64_t data1;
+        std::int64_t data2;
+        friend bool operator==(const SystemDefined&, const SystemDefined&) = default;
+    };
+    using Event = std::variant<MouseEvent, Scroll, SystemDefined>;
 
     explicit RecordingSyntheticInput(Point pointer = {}) : pointer_(pointer) {}
 
     bool postMouseEvent(MouseEventType type, Point location) override;
     bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override;
     std::optional<Point> pointerLocation() override;
+    bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) override;
 
     std::vector<Event> events() const;
     void clear();

@@ -24,6 +24,8 @@ public:
     const std::vector<EventTap::Request>& requests() const;
     // Each enable(…) of any tap, in order.
     const std::vector<bool>& enables() const;
+    // Each setIntercepting(…) of any tap, in order.
+    const std::vector<bool>& interceptions() const;
     std::size_t liveTapCount() const;
     std::size_t enabledTapCount() const;
 

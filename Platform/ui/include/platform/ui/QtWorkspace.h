@@ -1,13 +1,15 @@
 #pragma once
 
-#include <platform/Workspace.h>
+#include <platform/FreedesktopWorkspace.h>
 
 namespace platform::ui {
 
-// The desktop through Qt: addresses open with the desktop's handlers; activation raises and
-// activates the program's active window, else its first shown window; the accessory policy puts
-// _NET_WM_STATE_SKIP_TASKBAR on the program's shown top-level windows (under X11). Main thread.
-class QtWorkspace final : public Workspace {
+// The desktop through Qt: addresses open with the desktop's handlers (a missing file opens
+// nothing); activation raises and activates the program's active window, else its first shown
+// window; the accessory policy puts _NET_WM_STATE_SKIP_TASKBAR on the program's shown top-level
+// windows (under X11). The other applications and the session's requests are the Linux
+// desktop's. Main thread.
+class QtWorkspace final : public FreedesktopWorkspace {
 public:
     bool open(const std::string& url) override;
     void activateIgnoringOtherApps() override;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <platform/FreedesktopWorkspace.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// The Linux desktop's workspace without the UI kit: the other applications and the session's
+// requests are the real backend's; what the program would open or bring to the front itself is
+// only recorded.
+class DesktopWorkspace final : public FreedesktopWorkspace {
+public:
+    using FreedesktopWorkspace::FreedesktopWorkspace;
+
+    bool open(const std::string& url) override {
+        openedURLs.push_back(url);
+        return false;
+    }
+    void activateIgnoringOtherApps() override {}
+    ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
+    void setActivationPolicy(ActivationPolicy) override {}
+
+    std::vector<std::string> openedURLs;
+};
+
+}  // namespace platform::testing

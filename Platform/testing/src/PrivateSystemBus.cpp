@@ -1,0 +1,134 @@
+#include "PrivateSystemBus.h"
+
+#include <platform/testing/Testing.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include <sys/prctl.h>
+
+namespace platform::testing {
+namespace {
+
+// A system bus that lets everyone do everything, on a socket of its own.
+std::string busConfiguration(const std::filesystem::path& socket) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>system</type><listen>unix:path=" + socket.string() + "</listen>"
+           "<auth>EXTERNAL</auth>"
+           "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_type=\"method_call\"/><allow send_type=\"signal\"/>"
+           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/></policy>"
+           "</busconfig>\n";
+}
+
+class SystemBus {
+public:
+    SystemBus() {
+        ensureApplication();
+        const auto configuration = directory_ / "bus.conf";
+        std::ofstream(configuration) << busConfiguration(directory_ / "system_bus_socket");
+        endsWithTestProcess(daemon_);
+        daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
+        if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
+        while (!daemon_.canReadLine())
+            if (!daemon_.waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString());
+        const QString address = QString::fromUtf8(daemon_.readLine().trimmed());
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8().constData(), 1);
+        ::setenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.66", 1);
+        if (!isQtsSystemBus())
+            throw std::runtime_error("this process reached a system bus before the first D-Bus mock, and Qt keeps that one");
+        // Qt holds back incoming signals on a bus first reached from the main thread until that
+        // thread's event loop has run once; tests wait without one, so it runs here.
+        processEvents();
+    }
+    ~SystemBus() { stopProcess(daemon_); }
+
+private:
+    // The bus Qt talks to is this one when the bus itself has this daemon's process id.
+    bool isQtsSystemBus() const {
+        QDBusConnection bus = QDBusConnection::systemBus();
+        if (!bus.isConnected()) return false;
+        const QDBusReply<uint> daemon = bus.interface()->servicePid("org.freedesktop.DBus");
+        return daemon.isValid() && daemon.value() == static_cast<uint>(daemon_.processId());
+    }
+
+    TemporaryDirectory directory_;
+    QProcess daemon_;
+};
+
+
+// Byte arrays in hexadecimal, option maps as {key=value,...}, the rest as Qt prints it.
+std::string describeArgument(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QByteArray>()) return value.toByteArray().toHex().toStdString();
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const QVariantMap options = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+        std::string text = "{";
+        for (auto option = options.begin(); option != options.end(); ++option)
+            text += (text.size() > 1 ? "," : "") + option.key().toStdString() + "=" + describeArgument(option.value());
+        return text + "}";
+    }
+    return value.toString().toStdString();
+}
+
+}  // namespace
+
+void ensurePrivateSystemBus() { static SystemBus bus; }
+
+void endsWithTestProcess(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+bool isOnTheSystemBus(const QString& service) {
+    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
+    return bus && bus->isServiceRegistered(service);
+}
+
+bool eventuallyOnTheBus(const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QVariantList callOnSystemBus(const QString& service, const QString& path, const QString& interface, const QString& method,
+                             const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    QDBusMessage reply = QDBusConnection::systemBus().call(message);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        throw std::runtime_error((method + ": " + reply.errorName() + " " + reply.errorMessage()).toStdString());
+    return reply.arguments();
+}
+
+std::vector<std::string> mockCalls(const QString& service, const QString& path) {
+    // GetCalls answers a(tsav): time, method name, arguments.
+    const QDBusArgument log = callOnSystemBus(service, path, "org.freedesktop.DBus.Mock", "GetCalls").value(0).value<QDBusArgument>();
+    std::vector<std::string> calls;
+    log.beginArray();
+    while (!log.atEnd()) {
+        qulonglong time = 0;
+        QString name;
+        QVariantList arguments;
+        log.beginStructure();
+        log >> time >> name >> arguments;
+        log.endStructure();
+        std::string text = name.toStdString();
+        for (const QVariant& argument : arguments) text += " " + describeArgument(argument);
+        calls.push_back(std::move(text));
+    }
+    log.endArray();
+    return calls;
+}
+
+}  // namespace platform::testing

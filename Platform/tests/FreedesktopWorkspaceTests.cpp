@@ -1,0 +1,198 @@
+#include <platform/EventTap.h>
+#include <platform/testing/DesktopWorkspace.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/KeyRecordingWindow.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+
+#include <base/NotificationCenter.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+
+#include <QThread>
+
+namespace {
+
+using platform::RunningApplication;
+using platform::testing::eventually;
+using platform::testing::runCommand;
+
+std::string windowID(std::uint32_t window) { return std::to_string(window); }
+
+void writeEntry(const std::filesystem::path& folder, const std::string& id, const std::string& body) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (id + ".desktop")) << "[Desktop Entry]\nType=Application\n" << body;
+}
+
+class FreedesktopWorkspaceIntegrationTest : public ::testing::Test {
+protected:
+    FreedesktopWorkspaceIntegrationTest() {
+        writeEntry(applications, "org.example.Editor", "Name=Fixture Editor\nName[de]=Bearbeiter\nExec=true\nStartupWMClass=FixtureEditor\n");
+        writeEntry(applications, "fixtureviewer", "Name=Fixture Viewer\nExec=true\n");
+    }
+
+    platform::testing::TemporaryDirectory folder;
+    std::filesystem::path applications = folder / "applications";
+    platform::testing::ScopedEnvironment locale{"LC_ALL", "C.UTF-8"};
+    platform::testing::PrivateXServer server{"800x600x24", true};
+};
+
+TEST_F(FreedesktopWorkspaceIntegrationTest, NamesTheActiveWindowsApplication) {
+    platform::testing::ensureApplication();
+    platform::testing::DesktopWorkspace workspace({applications});
+    std::vector<std::optional<RunningApplication>> activations;
+    workspace.notificationCenter().addObserver(platform::Workspace::didActivateApplicationNotification,
+                                               [&](const base::Notification& n) { activations.push_back(platform::Workspace::application(n)); });
+
+    const auto editor = server.openWindow(10, 10, 200, 100);
+    runCommand("xdotool set_window --classname fixture --class FixtureEditor " + windowID(editor));
+    runCommand("xprop -id " + windowID(editor) + " -f _NET_WM_PID 32c -set _NET_WM_PID 4242");
+    const auto gtk = server.openWindow(300, 10, 200, 100);
+    runCommand("xdotool set_window --classname gtkapp --class GtkApp " + windowID(gtk));
+    runCommand("xprop -id " + windowID(gtk) + " -f _GTK_APPLICATION_ID 8u -set _GTK_APPLICATION_ID org.example.Gtk");
+    const auto viewer = server.openWindow(10, 300, 200, 100);
+    runCommand("xdotool set_window --classname FixtureViewer --class Viewer " + windowID(viewer));
+
+    const RunningApplication editorApp{"org.example.Editor", "Fixture Editor", 4242};
+    const RunningApplication gtkApp{"org.example.Gtk", "GtkApp", 0};
+    const RunningApplication viewerApp{"fixtureviewer", "Fixture Viewer", 0};
+    struct Case {
+        std::uint32_t window;
+        RunningApplication expected;
+    };
+    for (const Case& c : {Case{editor, editorApp}, Case{gtk, gtkApp}, Case{viewer, viewerApp}}) {
+        SCOPED_TRACE(*c.expected.bundleIdentifier);
+        activations.clear();
+        runCommand("xdotool windowactivate --sync " + windowID(c.window));
+        EXPECT_TRUE(eventually([&] {
+            platform::testing::processEvents();
+            return !activations.empty() && activations.back() == c.expected;
+        }));
+        EXPECT_EQ(workspace.frontmostApplication(), c.expected);
+        std::cout << "frontmost: " << *c.expected.bundleIdentifier << " \"" << *c.expected.localizedName << "\"\n";
+    }
+    const std::vector<RunningApplication> running = {editorApp, gtkApp, viewerApp};
+    EXPECT_EQ(workspace.runningApplications(), running);
+}
+
+TEST_F(FreedesktopWorkspaceIntegrationTest, TogglesShowingTheDesktop) {
+    platform::testing::DesktopWorkspace workspace({applications});
+    server.openWindow(10, 10, 200, 100);
+    auto showing = [] { return runCommand("xprop -root _NET_SHOWING_DESKTOP").output; };
+    EXPECT_NE(showing().find("= 0"), std::string::npos) << showing();
+    workspace.toggleShowingDesktop();
+    EXPECT_TRUE(eventually([&] { return showing().find("= 1") != std::string::npos; })) << showing();
+    workspace.toggleShowingDesktop();
+    EXPECT_TRUE(eventually([&] { return showing().find("= 0") != std::string::npos; })) << showing();
+}
+
+TEST_F(FreedesktopWorkspaceIntegrationTest, LaunchesTheFirstEntryOfAName) {
+    const auto marker = folder / "launched";
+    writeEntry(folder / "first", "org.example.Marker", "Name=Marker\nExec=touch " + marker.string() + "\n");
+    writeEntry(folder / "second", "org.example.Other", "Name=Marker\nExec=touch " + marker.string() + ".second\n");
+    platform::testing::DesktopWorkspace workspace({folder / "first", folder / "second"});
+    EXPECT_FALSE(workspace.launchApplication("Nothing Of That Name"));
+    ASSERT_TRUE(workspace.launchApplication("Marker"));
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(marker); }));
+    EXPECT_FALSE(std::filesystem::exists(marker.string() + ".second"));
+}
+
+TEST(MediaKeyIntegrationTest, PostsTheKeyOfTheKeysymDownThenUp) {
+    platform::testing::PrivateXServer server;
+    platform::testing::KeyRecordingWindow window;
+    unsigned play = window.keycode(0x1008FF14);
+    if (play == 0) {
+        runCommand("xmodmap -e 'keycode 172 = XF86AudioPlay'");
+        play = 172;
+    }
+    auto input = platform::makeX11SyntheticInput();
+    EXPECT_TRUE(input->postSystemDefined(8, 16 << 16 | 0xA00, -1));
+    EXPECT_TRUE(input->postSystemDefined(8, 16 << 16 | 0xB00, -1));
+    const std::vector<std::string> expected = {"+" + std::to_string(play), "-" + std::to_string(play)};
+    EXPECT_TRUE(eventually([&] { return window.keys() == expected; })) << testing::PrintToString(window.keys());
+    EXPECT_FALSE(input->postSystemDefined(8, 99 << 16 | 0xA00, -1)) << "no keysym for the key type";
+    EXPECT_FALSE(input->postSystemDefined(7, 16 << 16 | 0xA00, -1)) << "not a media key";
+}
+
+TEST(MediaKeyIntegrationTest, TapTakesTheVolumeKeysOnlyWhileIntercepting) {
+    platform::testing::ensureApplication();
+    platform::testing::PrivateXServer server;
+    platform::testing::KeyRecordingWindow window;
+    const unsigned raise = window.keycode(0x1008FF13);
+    const unsigned mute = window.keycode(0x1008FF12);
+    ASSERT_NE(raise, 0u);
+    ASSERT_NE(mute, 0u);
+    std::vector<platform::TapEvent> seen;
+    const platform::EventTap::Request request{platform::EventTap::Location::hid, platform::EventTap::Placement::headInsert,
+                                              platform::EventTap::Mode::active, 1u << 14};
+    auto tap = platform::systemEventTapFactory()(request, [&](const platform::TapEvent& event) {
+        seen.push_back(event);
+        // The volume keys are held back; mute goes on.
+        return ((event.data1 >> 16) & 0xFFFF) == 7 ? platform::EventTap::Verdict::pass : platform::EventTap::Verdict::drop;
+    });
+    ASSERT_NE(tap, nullptr);
+    tap->enable(true);
+    auto press = [&](const char* key) {
+        runCommand(std::string("xdotool key ") + key);
+        for (int turn = 0; turn < 20; ++turn) {
+            platform::testing::processEvents();
+            QThread::msleep(10);
+        }
+    };
+
+    tap->setIntercepting(true);
+    press("XF86AudioRaiseVolume");
+    press("XF86AudioMute");
+    EXPECT_EQ(window.keys(), (std::vector<std::string>{"+" + std::to_string(mute), "-" + std::to_string(mute)}));
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (platform::TapEvent{.type = 14, .subtype = 8, .data1 = 0 << 16 | 0xA00, .data2 = -1}));
+    EXPECT_EQ(seen[1], (platform::TapEvent{.type = 14, .subtype = 8, .data1 = 0 << 16 | 0xB00, .data2 = -1}));
+    EXPECT_EQ(seen[2], (platform::TapEvent{.type = 14, .subtype = 8, .data1 = 7 << 16 | 0xA00, .data2 = -1}));
+
+    tap->setIntercepting(false);
+    seen.clear();
+    press("XF86AudioRaiseVolume");
+    EXPECT_TRUE(eventually([&] { return window.keys().size() == 4; })) << testing::PrintToString(window.keys());
+    EXPECT_EQ(window.keys().back(), "-" + std::to_string(raise));
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(MediaKeyIntegrationTest, KeysAnotherClientHoldsStayWithIt) {
+    platform::testing::ensureApplication();
+    platform::testing::PrivateXServer server;
+    platform::testing::KeyRecordingWindow desktop;
+    ASSERT_TRUE(desktop.grabOnRoot(0x1008FF13));
+    const auto raise = std::to_string(desktop.keycode(0x1008FF13));
+    int calls = 0;
+    auto tap = platform::systemEventTapFactory()({platform::EventTap::Location::hid, platform::EventTap::Placement::headInsert,
+                                                  platform::EventTap::Mode::active, 1u << 14},
+                                                 [&](const platform::TapEvent&) {
+                                                     ++calls;
+                                                     return platform::EventTap::Verdict::drop;
+                                                 });
+    ASSERT_NE(tap, nullptr);
+    tap->enable(true);
+    tap->setIntercepting(true);
+    runCommand("xdotool key XF86AudioRaiseVolume");
+    EXPECT_TRUE(eventually([&] {
+        platform::testing::processEvents();
+        return desktop.keys() == std::vector<std::string>{"+" + raise, "-" + raise};
+    })) << ::testing::PrintToString(desktop.keys());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(MediaKeyIntegrationTest, NoDisplayRefusesTheTap) {
+    platform::testing::ensureApplication();
+    platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    auto tap = platform::systemEventTapFactory()({platform::EventTap::Location::hid, platform::EventTap::Placement::headInsert,
+                                                  platform::EventTap::Mode::active, 1u << 14},
+                                                 [](const platform::TapEvent&) { return platform::EventTap::Verdict::pass; });
+    EXPECT_EQ(tap, nullptr);
+    EXPECT_FALSE(platform::makeX11SyntheticInput()->postSystemDefined(8, 0xA00, -1));
+    EXPECT_EQ(platform::testing::DesktopWorkspace(std::vector<std::filesystem::path>{}).frontmostApplication(), std::nullopt);
+}
+
+}  // namespace

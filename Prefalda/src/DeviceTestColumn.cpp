@@ -30,6 +30,10 @@ using platform::ui::FontSpec;
 class Mark final : public QWidget {
 public:
     Mark(const char* symbol, int side, QColor color) : symbol_(symbol), color_(color) { setFixedSize(side, side); }
+    void setColor(QColor color) {
+        color_ = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -84,8 +88,8 @@ DeviceDebugPopover::DeviceDebugPopover(bool isAudioCapturing, PrefaldaModelProto
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    const auto scheme = permissioncolors::schemeOf(palette());
-    header->addWidget(new Mark("mic.fill", 11, isAudioCapturing ? permissioncolors::green(scheme) : palette().color(QPalette::PlaceholderText)));
+    microphone_ = new Mark("mic.fill", 11, QColor());
+    header->addWidget(microphone_);
     auto* title = new QLabel(QString::fromStdString(localized("Onboarding.MicrophoneInputStatusTitle")));
     title->setFont(platform::ui::qFont(FontSpec::system(11, platform::ui::boldWeight)));
     title->setForegroundRole(QPalette::PlaceholderText);
@@ -94,6 +98,13 @@ DeviceDebugPopover::DeviceDebugPopover(bool isAudioCapturing, PrefaldaModelProto
     column->addLayout(header);
     levels_ = new MicrophoneWaveformView(model);
     column->addWidget(levels_);
+    setAudioCapturing(isAudioCapturing);
+}
+
+void DeviceDebugPopover::setAudioCapturing(bool isAudioCapturing) {
+    isAudioCapturing_ = isAudioCapturing;
+    static_cast<Mark*>(microphone_)->setColor(isAudioCapturing ? permissioncolors::green(permissioncolors::schemeOf(palette()))
+                                                               : palette().color(QPalette::PlaceholderText));
 }
 
 void DeviceDebugPopover::paintEvent(QPaintEvent*) {
@@ -154,6 +165,7 @@ void DeviceTestColumn::setValues(Values values) {
     address_->setText(QString::fromStdString(values_.addressText));
     status_->setText(QString::fromStdString(values_.statusText));
     if (auto* scaled = remote_->parentWidget()) scaled->update();
+    if (popover_) static_cast<DeviceDebugPopover*>(popover_)->setAudioCapturing(values_.isAudioCapturing);
 }
 
 void DeviceTestColumn::toggleDebugPopover() {

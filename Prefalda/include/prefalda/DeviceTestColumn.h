@@ -31,6 +31,7 @@ public:
 
     DeviceDebugPopover(bool isAudioCapturing, PrefaldaModelProtocol& model, QWidget* parent = nullptr);
     bool showsCapturing() const { return isAudioCapturing_; }
+    void setAudioCapturing(bool isAudioCapturing);
     MicrophoneWaveformView* levels() const { return levels_; }
 
 protected:
@@ -38,6 +39,7 @@ protected:
 
 private:
     bool isAudioCapturing_;
+    QWidget* microphone_ = nullptr;
     MicrophoneWaveformView* levels_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include <prefalda/EnhanceYourSetupSectionWidget.h>
 
 #include "PermissionColors.h"
+#include "PageControls.h"
 #include "PrefaldaStrings.h"
 #include "Spinner.h"
 
@@ -73,14 +74,7 @@ private:
     QString text_;
 };
 
-QPushButton* linkButton(const std::string& title) {
-    auto* link = new QPushButton(QString::fromStdString(title));
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setFont(platform::ui::qFont(FontSpec::system(10)));
-    link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); text-decoration: underline; }"));
-    return link;
-}
+QAbstractButton* linkButton(const std::string& title) { return new LinkButton(QString::fromStdString(title), 10); }
 
 }  // namespace
 
@@ -120,6 +114,9 @@ InstallationRowWidget::InstallationRowWidget(InstallationRow row, QWidget* paren
         title->setObjectName("title");
         label->addWidget(title);
         install_->setMinimumSize(label->sizeHint().width() + 8, 28);
+        install_->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 6px; } QPushButton:disabled { background: %2; }")
+                                    .arg(permissioncolors::accent().name(), QColor(108, 108, 112).name()));
+        title->setStyleSheet(QStringLiteral("color: white;"));
         install_->setEnabled(row_.isInstallButtonEnabled());
         actions->addWidget(install_);
         connect(install_, &QPushButton::clicked, this, [this] {
@@ -137,7 +134,7 @@ InstallationRowWidget::InstallationRowWidget(InstallationRow row, QWidget* paren
         actions->setSpacing(12);
         reinstall_ = linkButton(row_.reinstallButtonTitle);
         actions->addWidget(reinstall_);
-        connect(reinstall_, &QPushButton::clicked, this, [this] {
+        connect(reinstall_, &QAbstractButton::clicked, this, [this] {
             if (row_.onInstall) row_.onInstall();
         });
         if (settings) {
@@ -145,7 +142,7 @@ InstallationRowWidget::InstallationRowWidget(InstallationRow row, QWidget* paren
             actions->addWidget(settings_);
         }
     }
-    if (settings_) connect(settings_, &QPushButton::clicked, this, [this] { platform::ui::workspace().open(*row_.openSettingsURL); });
+    if (settings_) connect(settings_, &QAbstractButton::clicked, this, [this] { platform::ui::workspace().open(*row_.openSettingsURL); });
     actions->addStretch();
     column->addLayout(actions);
 }

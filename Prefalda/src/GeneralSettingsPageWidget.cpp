@@ -1,13 +1,12 @@
 #include <prefalda/GeneralSettingsPageWidget.h>
 
+#include "PageControls.h"
 #include "PrefaldaStrings.h"
 
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/SettingsLayout.h>
 #include <platform/ui/TextMeasurer.h>
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -28,16 +27,7 @@ QLabel* pageText(const std::string& text, int size, bool secondary) {
     return label;
 }
 
-QWidget* rowDivider() {
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(16, 0, 0, 0);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setForegroundRole(QPalette::Mid);
-    layout->addWidget(line);
-    return holder;
-}
+QWidget* rowDivider() { return new RowDivider(16); }
 
 QPushButton* prominentButton(const char* key) {
     auto* button = new QPushButton(QString::fromStdString(localized(key)));
@@ -137,12 +127,8 @@ QWidget* GeneralSettingsPageWidget::privacyRow(const char* titleKey, const char*
     texts->addWidget(pageText(localized(titleKey), 13, false));
     texts->addWidget(pageText(localized(descriptionKey), 11, true));
     if (linkKey) {
-        auto* button = new QPushButton(QString::fromStdString(localized(linkKey)));
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(platform::ui::qFont(FontSpec::system(11)));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); text-align: left; }"));
-        connect(button, &QPushButton::clicked, this, [link] { link(); });
+        auto* button = new LinkButton(QString::fromStdString(localized(linkKey)), 11);
+        connect(button, &QAbstractButton::clicked, this, [link] { link(); });
         texts->addWidget(button, 0, Qt::AlignLeft);
     }
     layout->addLayout(texts, 1);
@@ -150,11 +136,11 @@ QWidget* GeneralSettingsPageWidget::privacyRow(const char* titleKey, const char*
     return row;
 }
 
-QCheckBox* GeneralSettingsPageWidget::makeToggle(const std::string& row, std::function<void(bool)> changed) {
-    auto* toggle = new QCheckBox;
+QAbstractButton* GeneralSettingsPageWidget::makeToggle(const std::string& row, std::function<void(bool)> changed) {
+    auto* toggle = new SwitchToggle;
     toggle->setObjectName(QString::fromStdString(row));
     toggle->setAccessibleName(QString::fromStdString(row));
-    connect(toggle, &QCheckBox::clicked, this, [changed](bool on) { changed(on); });
+    connect(toggle, &QAbstractButton::clicked, this, [changed](bool on) { changed(on); });
     toggles_[row] = toggle;
     return toggle;
 }

@@ -37,31 +37,43 @@ std::string formatted(const char* key, std::initializer_list<int> numbers) {
     return base::formatLocalized(localized(key), arguments);
 }
 
-// The 25 bars and the indicator beside them.
+// The recording or standby dot.
+class CaptureDot final : public QWidget {
+public:
+    explicit CaptureDot(const bool& isCapturing) : isCapturing_(isCapturing) { setFixedSize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor green = permissioncolors::green(permissioncolors::schemeOf(palette()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isCapturing_ ? permissioncolors::withOpacity(green, 0.15)
+                                      : permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.05));
+        painter.drawEllipse(rect());
+        painter.setBrush(isCapturing_ ? green : palette().color(QPalette::PlaceholderText));
+        painter.drawEllipse(QRectF(rect()).center(), 4, 4);
+    }
+
+private:
+    const bool& isCapturing_;
+};
+
+// The 25 bars, centred on the strip's middle line.
 class LevelMeter final : public QWidget {
 public:
     LevelMeter(const MicrophoneLevelHistory& history, const bool& isCapturing) : history_(history), isCapturing_(isCapturing) {
-        setFixedHeight(40);
-        setMinimumWidth(2 + 24 + 10 + 147);
+        setFixedSize(147, 40);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const auto scheme = permissioncolors::schemeOf(palette());
-        const QColor green = permissioncolors::green(scheme);
-        const QPointF dot(2 + 12, 12);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isCapturing_ ? permissioncolors::withOpacity(green, 0.15)
-                                      : permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.05));
-        painter.drawEllipse(dot, 12, 12);
-        painter.setBrush(isCapturing_ ? green : palette().color(QPalette::PlaceholderText));
-        painter.drawEllipse(dot, 4, 4);
-        const double left = 2 + 24 + 10;
         for (std::size_t i = 0; i < history_.levels().size(); ++i) {
             const double h = MicrophoneLevelHistory::barHeight(history_.levels()[i]);
-            const QRectF bar(left + double(i) * 6, 20 - h / 2, 3, h);
+            const QRectF bar(double(i) * 6, 20 - h / 2, 3, h);
             if (isCapturing_) {
                 QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
                 gradient.setColorAt(0, QColor(0, 122, 255));
@@ -115,13 +127,19 @@ MicrophoneWaveformView::MicrophoneWaveformView(PrefaldaModelProtocol& model, QWi
     column->setSpacing(8);
     auto* meterRow = new QHBoxLayout;
     meterRow->setSpacing(10);
+    auto* indicator = new QVBoxLayout;
+    indicator->setContentsMargins(2, 0, 0, 0);
+    indicator->setSpacing(2);
+    dot_ = new CaptureDot(isCapturing_);
+    indicator->addWidget(dot_, 0, Qt::AlignHCenter);
+    status_ = new QLabel;
+    status_->setFont(platform::ui::qFont(FontSpec::system(8, platform::ui::boldWeight)));
+    indicator->addWidget(status_, 0, Qt::AlignHCenter);
+    meterRow->addLayout(indicator);
     meter_ = new LevelMeter(history_, isCapturing_);
     meterRow->addWidget(meter_);
     meterRow->addStretch();
     column->addLayout(meterRow);
-    status_ = new QLabel;
-    status_->setFont(platform::ui::qFont(FontSpec::system(8, platform::ui::boldWeight)));
-    column->addWidget(status_);
     rows_ = new QVBoxLayout;
     rows_->setSpacing(4);
     column->addLayout(rows_);
@@ -139,6 +157,7 @@ void MicrophoneWaveformView::modelChanged() {
     status_->setPalette(statusPalette);
     showDiagnostics();
     meter_->update();
+    dot_->update();
 }
 
 void MicrophoneWaveformView::showDiagnostics() {

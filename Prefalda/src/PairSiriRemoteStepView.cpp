@@ -195,7 +195,7 @@ FinishedStepView::FinishedStepView(OnboardingView& view, QWidget* parent) : QWid
     for (const char* key : {"Onboarding.FinishedTestingBody", "Onboarding.FinishedTestingHint"}) {
         auto* text = stepText(localized(key), FontSpec::system(key[20] == 'B' ? 13 : 12), true);
         text->setAlignment(Qt::AlignHCenter);
-        text->setMaximumWidth(420);
+        text->setFixedWidth(420);
         texts->addWidget(text, 0, Qt::AlignHCenter);
     }
     column->addLayout(texts);

@@ -54,8 +54,8 @@ void PairingModeButtonAnimation::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double spacing = 28, face = 44;
     const double left = (width() - 2 * face - spacing) / 2 + face / 2;
-    paintButton(painter, {left, 26}, "plus", false, localized("Onboarding.PairingGuideButtonVolumeUp"));
-    paintButton(painter, {left + face + spacing, 26}, "play.fill", true, localized("Onboarding.PairingGuideButtonBack"));
+    paintButton(painter, {left, 34}, "plus", false, localized("Onboarding.PairingGuideButtonVolumeUp"));
+    paintButton(painter, {left + face + spacing, 34}, "play.fill", true, localized("Onboarding.PairingGuideButtonBack"));
 }
 
 void PairingModeButtonAnimation::paintButton(QPainter& painter, QPointF centre, const char* glyph, bool mirrored, const std::string& caption) {
@@ -82,7 +82,7 @@ void PairingModeButtonAnimation::paintButton(QPainter& painter, QPointF centre, 
     painter.restore();
     painter.setFont(platform::ui::qFont(platform::ui::FontSpec::system(11, platform::ui::mediumWeight)));
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(QRectF(centre.x() - 40, centre.y() + 22 + 8, 80, 16), Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(caption));
+    painter.drawText(QRectF(centre.x() - 40, centre.y() + 24 + 8, 80, 16), Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(caption));
 }
 
 }  // namespace prefalda

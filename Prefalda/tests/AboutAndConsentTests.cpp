@@ -1,5 +1,7 @@
 #include "NotificationSpy.h"
 
+#include "Screenshot.h"
+
 #include <prefalda/AboutSettingsPage.h>
 #include <prefalda/Acknowledgement.h>
 #include <prefalda/AcknowledgmentsView.h>
@@ -58,7 +60,7 @@ TEST_F(AboutAndConsentUiTest, TheFirstEntryIsSelectedAndTheDetailFollowsTheSelec
     ASSERT_NE(view.detail(), nullptr);
     EXPECT_EQ(view.detail()->findChild<QLabel*>("title")->text(), "Qt");
     EXPECT_EQ(view.sidebar()->currentRow(), 0);
-    platform::ui::testing::saveScreenshot(view, "acknowledgements");
+    prefalda::testing::settledScreenshot(view, "acknowledgements");
 
     view.sidebar()->setCurrentRow(3);
     EXPECT_EQ(view.selectedAcknowID(), "nlohmann-json");
@@ -101,7 +103,7 @@ TEST_F(AboutAndConsentUiTest, TheAboutPagePostsOneAcknowledgementsRequestPerPres
     EXPECT_EQ(spy.posts, (Strings{"Mirelune.ShowAcknowledgements"}));
     const std::string host = mirelunestorage::AppPrivacySettings::privacyPolicyURL().host();
     EXPECT_EQ(AboutSettingsPage::copyrightText(), "© 2026 " + host);
-    platform::ui::testing::saveScreenshot(page, "about-page");
+    prefalda::testing::settledScreenshot(page, "about-page");
 }
 
 TEST_F(AboutAndConsentUiTest, EscapeAndReturnAnswerTheConsentQuestion) {
@@ -125,7 +127,7 @@ TEST_F(AboutAndConsentUiTest, EscapeAndReturnAnswerTheConsentQuestion) {
         platform::ui::FormwellStyle::applyColorScheme(card, c.allowed ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light);
         card.adjustSize();
         EXPECT_EQ(card.width(), AnalyticsConsentView::cardWidth + 2 * AnalyticsConsentView::padding);
-        platform::ui::testing::saveScreenshot(card, c.screenshot);
+        prefalda::testing::settledScreenshot(card, c.screenshot);
         QTest::keyClick(&card, c.key);
         EXPECT_EQ(spy.posts, (Strings{std::string("Mirelune.PrivacySettingsChanged answered ") + (c.allowed ? "allowed" : "refused")}));
         EXPECT_EQ(order, (Strings{"posted", "completed"}));

@@ -1,3 +1,5 @@
+#include "Screenshot.h"
+
 #include <prefalda/DeviceTestColumn.h>
 #include <prefalda/MicrophoneLevelHistory.h>
 #include <prefalda/MicrophoneWaveformView.h>
@@ -132,7 +134,7 @@ TEST_F(MicrophoneLevelUiTest, TheLiveColumnTogglesItsPopover) {
     auto* popover = static_cast<DeviceDebugPopover*>(column.popover());
     EXPECT_TRUE(popover->showsCapturing()) << "the microphone symbol is green while capturing";
     EXPECT_EQ(popover->width(), DeviceDebugPopover::contentWidth + 2 * DeviceDebugPopover::inset);
-    platform::ui::testing::saveScreenshot(*popover, "live-test-popover");
+    prefalda::testing::settledScreenshot(*popover, "live-test-popover");
     column.debugButton()->click();
     EXPECT_FALSE(column.isShowingDebugPopover());
 

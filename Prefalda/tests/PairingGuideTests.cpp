@@ -1,3 +1,5 @@
+#include "Screenshot.h"
+
 #include <prefalda/PairingGuideView.h>
 #include <prefalda/PairingModeButtonAnimation.h>
 
@@ -77,7 +79,7 @@ TEST_F(PairingGuideUiTest, TheGuideShowsThreeStepsAndOnlyTheSecondAnimates) {
     const QWidget* first = guide.findChild<QWidget*>("step1");
     const QWidget* third = guide.findChild<QWidget*>("step3");
     EXPECT_LT(first->geometry().bottom(), third->geometry().top());
-    platform::ui::testing::saveScreenshot(guide, "pairing-guide");
+    prefalda::testing::settledScreenshot(guide, "pairing-guide");
 }
 
 }  // namespace

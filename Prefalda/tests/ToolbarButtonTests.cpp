@@ -1,6 +1,8 @@
 #include "NotificationSpy.h"
 #include "OnboardingFixture.h"
 
+#include "Screenshot.h"
+
 #include <prefalda/MirelunePermissionGuidance.h>
 #include <prefalda/PermissionRowWidget.h>
 #include <prefalda/PermissionsOverviewWidget.h>
@@ -134,7 +136,7 @@ TEST_F(ToolbarButtonTest, TheReviewButtonOpensAFreshSheetEachTime) {
     EXPECT_EQ(button.sheetWindow()->windowModality(), Qt::WindowModal);
     EXPECT_EQ(button.sheetWindow()->parentWidget(), &window);
     ASSERT_EQ(button.sheetCards()->rows().size(), 2u);
-    platform::ui::testing::saveScreenshot(*button.sheetWindow(), "review-sheet");
+    prefalda::testing::settledScreenshot(*button.sheetWindow(), "review-sheet");
 
     button.sheet()->handleAction(PermissionKind::microphone, false);
     EXPECT_TRUE(button.sheet()->isRequestingMicrophone());
@@ -199,10 +201,10 @@ TEST_F(ToolbarButtonTest, TheSetupButtonReReadsTrustOnlyOnActivationAndPostsOnce
     button.click();
     EXPECT_EQ(spy.posts, (Strings{"Mirelune.ShowOnboarding", "Mirelune.ShowOnboarding"}));
     button.resize(button.sizeHint());
-    platform::ui::testing::saveScreenshot(button, "setup-assistant-button-incomplete");
+    prefalda::testing::settledScreenshot(button, "setup-assistant-button-incomplete");
     ReviewPermissionsToolbarButton review;
     review.resize(review.sizeHint());
-    platform::ui::testing::saveScreenshot(review, "review-permissions-button");
+    prefalda::testing::settledScreenshot(review, "review-permissions-button");
 }
 
 }  // namespace

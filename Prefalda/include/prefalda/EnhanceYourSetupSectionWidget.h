@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -23,8 +24,8 @@ public:
     const InstallationRow& row() const { return row_; }
     QLabel* titleLabel() const { return title_; }
     QPushButton* installButton() const { return install_; }
-    QPushButton* reinstallLink() const { return reinstall_; }
-    QPushButton* settingsButton() const { return settings_; }
+    QAbstractButton* reinstallLink() const { return reinstall_; }
+    QAbstractButton* settingsButton() const { return settings_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,8 +35,8 @@ private:
     QWidget* card_ = nullptr;
     QLabel* title_ = nullptr;
     QPushButton* install_ = nullptr;
-    QPushButton* reinstall_ = nullptr;
-    QPushButton* settings_ = nullptr;
+    QAbstractButton* reinstall_ = nullptr;
+    QAbstractButton* settings_ = nullptr;
 };
 
 // The three optional components under their heading. Main thread.

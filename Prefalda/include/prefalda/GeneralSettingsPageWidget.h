@@ -8,7 +8,6 @@
 #include <string>
 
 class QAbstractButton;
-class QCheckBox;
 class QMessageBox;
 
 namespace prefalda {
@@ -23,7 +22,7 @@ public:
 
     // The switches by row: "launchAtLogin", "hideDockIcon", "pushToTalk", "fullPrivacyMode",
     // "analyticsEvents", "history".
-    QCheckBox* toggle(const std::string& row) const { return toggles_.at(row); }
+    QAbstractButton* toggle(const std::string& row) const { return toggles_.at(row); }
     QWidget* analyticsRow() const { return analyticsRow_; }
     QMessageBox* openQuestion() const { return question_; }
 
@@ -34,13 +33,13 @@ protected:
 private:
     QWidget* plainRow(const char* titleKey, const char* descriptionKey, QWidget* control);
     QWidget* privacyRow(const char* titleKey, const char* descriptionKey, const char* linkKey, std::function<void()> link, QWidget* control);
-    QCheckBox* makeToggle(const std::string& row, std::function<void(bool)> changed);
+    QAbstractButton* makeToggle(const std::string& row, std::function<void(bool)> changed);
     void refresh();
     void ask(const char* title, const char* message, const char* destructive, const char* cancel, std::function<void()> onDestructive,
              std::function<void()> onCancel);
 
     GeneralSettingsPage& page_;
-    std::map<std::string, QCheckBox*> toggles_;
+    std::map<std::string, QAbstractButton*> toggles_;
     std::vector<QAbstractButton*> themeButtons_;
     QWidget* analyticsRow_ = nullptr;
     QWidget* analyticsDivider_ = nullptr;

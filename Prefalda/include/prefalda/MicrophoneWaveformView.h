@@ -46,6 +46,7 @@ private:
     PrefaldaModelProtocol& model_;
     MicrophoneLevelHistory history_;
     bool isCapturing_ = false;
+    QWidget* dot_ = nullptr;
     QWidget* meter_ = nullptr;
     QLabel* status_ = nullptr;
     QVBoxLayout* rows_ = nullptr;

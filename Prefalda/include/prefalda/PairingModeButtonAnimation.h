@@ -32,7 +32,7 @@ public:
     bool isHeld() const { return isHeld_; }
     // 1 while fully held, 0 while fully released, between during a transition.
     double heldPresence() const { return presence_.value(); }
-    QSize sizeHint() const override { return {120, 70}; }
+    QSize sizeHint() const override { return {160, 90}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

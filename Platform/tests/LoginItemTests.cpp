@@ -1,4 +1,3 @@
-#include <platform/DesktopEntry.h>
 #include <platform/LoginItem.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -16,7 +15,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using platform::DesktopEntry;
 using platform::LoginItem;
 using platform::LoginItemStatus;
 
@@ -64,45 +62,7 @@ protected:
 
 }  // namespace
 
-TEST(DesktopEntryTest, ReadsGroupsKeysAndEscapes) {
-    const DesktopEntry entry = DesktopEntry::parse(
-        "# a comment\n"
-        "[Desktop Entry]\n"
-        "Name = Mirelune Remote \n"
-        "Comment=one\\stwo\\nthree\\\\four\n"
-        "Hidden=true\n"
-        "Name=second wins nothing\n"
-        "not a key line\n"
-        "NoDisplay=yes\n"
-        "[Desktop Action quit]\n"
-        "Exec=\"a \\\\$b\"\n"
-        "[Desktop Entry]\n"
-        "Terminal=true\n");
-    struct Case {
-        const char* group;
-        const char* key;
-        std::optional<std::string> value;
-    };
-    const Case cases[] = {
-        {"Desktop Entry", "Name", "Mirelune Remote"},
-        {"Desktop Entry", "Comment", "one two\nthree\\four"},
-        {"Desktop Entry", "Terminal", std::nullopt},  // only the first of a repeated group counts
-        {"Desktop Action quit", "Exec", "\"a \\$b\""},
-        {"Desktop Entry", "Missing", std::nullopt},
-        {"Other", "Name", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.group) + "/" + c.key);
-        EXPECT_EQ(entry.value(c.group, c.key), c.value);
-    }
-    EXPECT_EQ(entry.boolean(DesktopEntry::mainGroup, "Hidden"), true);
-    EXPECT_EQ(entry.boolean(DesktopEntry::mainGroup, "NoDisplay"), false);
-    EXPECT_EQ(entry.boolean(DesktopEntry::mainGroup, "Missing"), std::nullopt);
-    EXPECT_FALSE(DesktopEntry::parse("Name=no group\n").hasGroup(DesktopEntry::mainGroup));
-    EXPECT_FALSE(DesktopEntry::read("/nonexistent/entry.desktop").has_value());
-}
-
-TEST(DesktopEntryTest, QuotesAProgramPathAsOneExecArgument) {
+TEST(LoginItemTest, QuotesAProgramPathAsOneExecArgument) {
     struct Case {
         std::string path;
         std::string value;

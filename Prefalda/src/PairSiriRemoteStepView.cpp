@@ -163,7 +163,8 @@ SiriRemoteWelcomeSection::SiriRemoteWelcomeSection(OnboardingView& view, QWidget
     row->addSpacing(8);
     badge_ = new QLabel;
     badge_->setFont(platform::ui::qFont(FontSpec::system(9, platform::ui::semiboldWeight)));
-    row->addWidget(badge_);
+    badge_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(badge_, 0, Qt::AlignVCenter);
     connect(&view_.model().changes(), &platform::ui::Notifier::changed, this, &SiriRemoteWelcomeSection::refresh);
     refresh();
 }

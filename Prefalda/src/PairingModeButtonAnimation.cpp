@@ -33,11 +33,23 @@ PairingModeButtonAnimation::PairingModeButtonAnimation(base::Date startDate, dou
       isHeld_(isHeld(platform::Scheduler::shared().now().secondsSince(startDate), cycleSeconds, highlightSeconds)),
       presence_(isHeld_ ? 1.0 : 0.0, [this](const double&) { update(); }) {
     setFixedSize(sizeHint());
-    tick();
 }
 
-PairingModeButtonAnimation::~PairingModeButtonAnimation() {
+PairingModeButtonAnimation::~PairingModeButtonAnimation() { stopTicking(); }
+
+void PairingModeButtonAnimation::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!timer_) tick();
+}
+
+void PairingModeButtonAnimation::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    stopTicking();
+}
+
+void PairingModeButtonAnimation::stopTicking() {
     if (timer_) timer_->cancel();
+    timer_.reset();
 }
 
 void PairingModeButtonAnimation::tick() {

@@ -40,6 +40,7 @@ void ReviewPermissionsToolbarButton::changeEvent(QEvent* event) {
 
 void ReviewPermissionsToolbarButton::present() {
     if (sheet_) return;
+    dismiss();
     state_ = std::make_unique<PermissionsSheet>();
     sheet_ = new QDialog(window());
     sheet_->setWindowModality(Qt::WindowModal);
@@ -95,12 +96,12 @@ void ReviewPermissionsToolbarButton::showRows() {
 }
 
 void ReviewPermissionsToolbarButton::dismiss() {
+    if (state_) state_->disappear();
+    state_.reset();
+    cards_ = nullptr;
     if (!sheet_) return;
     QDialog* closing = sheet_;
     sheet_ = nullptr;
-    cards_ = nullptr;
-    state_->disappear();
-    state_.reset();
     closing->disconnect(this);
     closing->hide();
     closing->deleteLater();

@@ -46,6 +46,7 @@ protected:
 
 TEST_F(PairingGuideUiTest, TheLookFollowsTheClockAndEasesBetweenStates) {
     PairingModeButtonAnimation animation(scheduler.now(), 7, 5);
+    animation.show();
     EXPECT_TRUE(animation.isHeld());
     EXPECT_EQ(animation.heldPresence(), 1.0);
     scheduler.advance(Duration(4.9));
@@ -56,6 +57,12 @@ TEST_F(PairingGuideUiTest, TheLookFollowsTheClockAndEasesBetweenStates) {
     EXPECT_TRUE(animation.isHeld());
     scheduler.advance(Duration(5.0 - 0.1 + 1.0 / 30));
     EXPECT_FALSE(animation.isHeld());
+
+    animation.hide();
+    scheduler.advance(Duration(2.0));
+    EXPECT_FALSE(animation.isHeld()) << "off screen it is not re-evaluated";
+    animation.show();
+    EXPECT_TRUE(animation.isHeld()) << "shown again, it picks up the cycle where the clock is";
 }
 
 TEST_F(PairingGuideUiTest, TheGuideShowsThreeStepsAndOnlyTheSecondAnimates) {

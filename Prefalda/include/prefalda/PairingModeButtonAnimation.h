@@ -12,9 +12,9 @@
 namespace prefalda {
 
 // The two remote buttons to hold for pairing, Volume Up and Back, shown held for the first
-// `highlightSeconds` of every `cycleSeconds` from `startDate` and released for the rest. The
-// look is re-evaluated 30 times a second on platform::Scheduler::shared(); each change between
-// held and released eases in and out over 0.35 s. Main thread.
+// `highlightSeconds` of every `cycleSeconds` from `startDate` and released for the rest. While
+// it is on screen the look is re-evaluated 30 times a second on platform::Scheduler::shared();
+// each change between held and released eases in and out over 0.35 s. Main thread.
 class PairingModeButtonAnimation final : public QWidget {
     Q_OBJECT
 
@@ -36,9 +36,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void tick();
+    void stopTicking();
     void paintButton(QPainter& painter, QPointF centre, const char* glyph, bool mirrored, const std::string& caption);
 
     base::Date startDate_;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QDialog>
+#include <QPointer>
 #include <QToolButton>
 
 #include <memory>
-
-class QDialog;
 
 namespace prefalda {
 
@@ -24,7 +24,7 @@ public:
     ~ReviewPermissionsToolbarButton() override;
 
     bool isPresented() const { return sheet_ != nullptr; }
-    QDialog* sheetWindow() const { return sheet_; }
+    QDialog* sheetWindow() const { return sheet_.data(); }
     PermissionsSheet* sheet() const { return state_.get(); }
     PermissionsOverviewWidget* sheetCards() const { return cards_; }
 
@@ -38,7 +38,8 @@ private:
     void updateIcon();
     void showRows();
 
-    QDialog* sheet_ = nullptr;
+    // The window deletes its children in any order, so the sheet may go first.
+    QPointer<QDialog> sheet_;
     std::unique_ptr<PermissionsSheet> state_;
     PermissionsOverviewWidget* cards_ = nullptr;
 };

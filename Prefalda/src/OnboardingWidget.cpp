@@ -1,6 +1,7 @@
 #include <prefalda/OnboardingWidget.h>
 
 #include <prefalda/OnboardingProgressBar.h>
+#include <prefalda/PairSiriRemoteStepView.h>
 #include <prefalda/PermissionsOverviewWidget.h>
 
 #include "PermissionColors.h"
@@ -129,6 +130,10 @@ OnboardingWidget::OnboardingWidget(OnboardingView& view, QWidget* parent) : QWid
     layout->addWidget(scroll, 1);
     layout->addWidget(divider);
     layout->addWidget(makeFooter());
+
+    setWelcomeRemoteSection(new SiriRemoteWelcomeSection(view_));
+    setPairingContent(new PairSiriRemoteStepView(view_));
+    setFinishedContent(new FinishedStepView(view_));
 
     connect(&view_.changes(), &platform::ui::Notifier::changed, this, &OnboardingWidget::refresh);
     refresh();

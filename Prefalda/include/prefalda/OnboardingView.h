@@ -13,6 +13,7 @@
 
 #include <base/NotificationCenter.h>
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <functional>
@@ -59,6 +60,23 @@ public:
     bool isRequestingMicrophone() const { return isRequestingMicrophone_; }
     bool isRequestingSpeech() const { return isRequestingSpeech_; }
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    bool isInstallingProfile() const { return isInstallingProfile_; }
+    bool isInstallingHelper() const { return isInstallingHelper_; }
+    bool isInstallingDriver() const { return isInstallingDriver_; }
+
+    // The connected remote, worked out from the model at every call.
+    bool isSiriRemotePaired() const;
+    std::string connectedSiriRemoteName() const;
+    std::string connectedSiriRemoteAddressText() const;
+    std::string connectedSiriRemoteStatusText() const;
+
+    // The finished step's four lines: the three permissions, then the remote.
+    struct SummaryLine {
+        std::string label;
+        bool isOK = false;
+        friend bool operator==(const SummaryLine&, const SummaryLine&) = default;
+    };
+    std::vector<SummaryLine> finishedSummary() const;
 
     bool isContinueDisabled() const;
     bool showsBackButton() const { return currentStep_ != OnboardingStep::welcome; }
@@ -83,6 +101,12 @@ public:
     void requestMicrophoneAction();
     void requestSpeechRecognitionAction();
 
+    // Each starts its component's install unless one is running; a success of the helper or the
+    // audio plug-in marks it installed at once, a failure's text goes to errorMessage.
+    void installBluetoothProfileAction();
+    void installHelperAction();
+    void installDriverAction();
+
 private:
     template <class T>
     bool assign(T& field, const T& value);
@@ -93,6 +117,8 @@ private:
     void readTheme();
     void microphoneAnswered(PermissionStatus status);
     void speechAnswered(platform::SpeechRecognizerAuthorizationStatus status);
+    using Install = QCoro::Task<void> (PrefaldaModelProtocol::*)();
+    void runInstall(bool OnboardingView::*isInstalling, Install install, bool OnboardingView::*installedOnSuccess);
 
     PrefaldaModelProtocol& model_;
     platform::ui::Binding<bool> isPresented_;
@@ -111,6 +137,9 @@ private:
     bool isRequestingMicrophone_ = false;
     bool isRequestingSpeech_ = false;
     std::optional<std::string> errorMessage_;
+    bool isInstallingProfile_ = false;
+    bool isInstallingHelper_ = false;
+    bool isInstallingDriver_ = false;
 
     std::optional<platform::TimerHandle> checkTimer_;
     base::ObserverRegistration themeObserver_;

@@ -17,8 +17,8 @@ class OnboardingProgressBar;
 // The setup assistant's window content: header, the step's content, the error banner, the
 // three-segment progress bar and the footer with Back, Continue and Finish, all redrawn from its
 // OnboardingView. Showing and hiding it are the assistant's appearance and disappearance. The
-// welcome step's remote section, the pairing step and the finished step are places the hosts
-// fill. Main thread.
+// welcome step's remote card, the pairing step and the finished step fill their places; a host
+// may put other content there. Main thread.
 class OnboardingWidget final : public QWidget {
     Q_OBJECT
 

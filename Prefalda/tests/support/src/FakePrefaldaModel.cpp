@@ -4,6 +4,8 @@
 
 #include <base/NotificationCenter.h>
 
+#include <QCoroSignal>
+
 namespace prefalda::testing {
 
 std::vector<std::string> FakePrefaldaModel::calls(bool writesOnly) const {
@@ -51,18 +53,18 @@ bool FakePrefaldaModel::isPacketLoggerHelperInstalled() const {
     return read("isPacketLoggerHelperInstalled", values_.isPacketLoggerHelperInstalled);
 }
 
-QCoro::Task<void> FakePrefaldaModel::install(const char* member, std::optional<std::string> failure) {
+QCoro::Task<void> FakePrefaldaModel::install(const char* member, std::optional<std::string> Values::*failure) {
     called(member);
-    if (failure) throw base::Error(*failure);
-    co_return;
+    if (values_.installsWait) co_await qCoro(&installGate_, &platform::ui::Notifier::changed);
+    if (values_.*failure) throw base::Error(*(values_.*failure));
 }
 
 QCoro::Task<void> FakePrefaldaModel::installBluetoothProfile() {
-    return install("installBluetoothProfile", values_.installBluetoothProfileFailure);
+    return install("installBluetoothProfile", &Values::installBluetoothProfileFailure);
 }
-QCoro::Task<void> FakePrefaldaModel::installAudioDriver() { return install("installAudioDriver", values_.installAudioDriverFailure); }
+QCoro::Task<void> FakePrefaldaModel::installAudioDriver() { return install("installAudioDriver", &Values::installAudioDriverFailure); }
 QCoro::Task<void> FakePrefaldaModel::installPacketLoggerHelper() {
-    return install("installPacketLoggerHelper", values_.installPacketLoggerHelperFailure);
+    return install("installPacketLoggerHelper", &Values::installPacketLoggerHelperFailure);
 }
 void FakePrefaldaModel::startPacketLoggerCapture() { called("startPacketLoggerCapture"); }
 PermissionStatus FakePrefaldaModel::microphonePermissionStatus() const {

@@ -28,6 +28,8 @@ public:
         std::optional<std::string> installBluetoothProfileFailure;
         std::optional<std::string> installAudioDriverFailure;
         std::optional<std::string> installPacketLoggerHelperFailure;
+        // The installers wait for releaseInstalls(), then fail as scripted at that moment.
+        bool installsWait = false;
         PermissionStatus microphonePermissionStatus = PermissionStatus::granted;
         std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices;
         std::optional<base::UUID> connectedBluetoothDeviceID;
@@ -63,6 +65,8 @@ public:
     // The members called, in order; the calls other than reads with `writesOnly`.
     std::vector<std::string> calls(bool writesOnly = false) const;
     void clearCalls() { calls_.clear(); }
+    // Lets every waiting installer finish.
+    void releaseInstalls() { installGate_.notify(); }
 
     std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const override;
     bool isBluetoothProfileInstalled() const override;
@@ -121,11 +125,12 @@ private:
         return value;
     }
     void called(const char* member) { calls_.push_back({member, false}); }
-    QCoro::Task<void> install(const char* member, std::optional<std::string> failure);
+    QCoro::Task<void> install(const char* member, std::optional<std::string> Values::*failure);
 
     Values values_;
     mutable std::vector<Call> calls_;
     platform::ui::Notifier changes_;
+    platform::ui::Notifier installGate_;
 };
 
 }  // namespace prefalda::testing

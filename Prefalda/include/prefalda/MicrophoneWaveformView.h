@@ -1,0 +1,55 @@
+#pragma once
+
+#include <prefalda/MicrophoneLevelHistory.h>
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace prefalda {
+
+class PrefaldaModelProtocol;
+
+// The remote microphone's level meter over the capture diagnostics, both read from the model
+// at each of its changes. Main thread.
+class MicrophoneWaveformView final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct DiagnosticRow {
+        std::string label;  // with its colon
+        std::string value;
+        bool secondary = true;
+        friend bool operator==(const DiagnosticRow&, const DiagnosticRow&) = default;
+    };
+    // The six counter rows, then the last error and the last payload while they are not empty.
+    static std::vector<DiagnosticRow> diagnosticRows(const PrefaldaModelProtocol& model);
+
+    explicit MicrophoneWaveformView(PrefaldaModelProtocol& model, QWidget* parent = nullptr);
+
+    const MicrophoneLevelHistory& history() const { return history_; }
+    bool showsCapturing() const { return isCapturing_; }
+    QLabel* statusLabel() const { return status_; }
+    int shownDiagnosticRows() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void modelChanged();
+    void showDiagnostics();
+
+    PrefaldaModelProtocol& model_;
+    MicrophoneLevelHistory history_;
+    bool isCapturing_ = false;
+    QWidget* dot_ = nullptr;
+    QWidget* meter_ = nullptr;
+    QLabel* status_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+};
+
+}  // namespace prefalda

@@ -1,0 +1,57 @@
+#include <prefalda/SetupAssistantToolbarButton.h>
+
+#include <prefalda/PermissionServices.h>
+#include <prefalda/SetupAssistantBadgeModel.h>
+
+#include "ApplicationActivation.h"
+#include "PermissionColors.h"
+#include "PrefaldaStrings.h"
+#include "ToolbarSymbol.h"
+
+#include <platform/Accessibility.h>
+#include <platform/ui/Notifier.h>
+
+#include <base/NotificationCenter.h>
+
+#include <QEvent>
+
+namespace prefalda {
+
+namespace {
+
+bool isProcessTrusted() { return PermissionServices::current().accessibility->isProcessTrusted(); }
+
+}  // namespace
+
+bool SetupAssistantToolbarButton::isSetupComplete(const SetupAssistantBadgeModel& model, bool isAccessibilityAllowed) {
+    return model.connectedDevice().has_value() && isAccessibilityAllowed && model.isBluetoothProfileInstalled() &&
+           model.isAudioDriverInstalled();
+}
+
+SetupAssistantToolbarButton::SetupAssistantToolbarButton(SetupAssistantBadgeModel& model, QWidget* parent)
+    : QToolButton(parent), model_(model), isAccessibilityAllowed_(isProcessTrusted()) {
+    setText(QString::fromStdString(localized("Onboarding.SetupAssistantTitle")));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [] { base::NotificationCenter::defaultCenter().post(showOnboardingNotification); });
+    connect(&model_.changes(), &platform::ui::Notifier::changed, this, &SetupAssistantToolbarButton::updateBadge);
+    onApplicationActivation(this, [this] {
+        isAccessibilityAllowed_ = isProcessTrusted();
+        updateBadge();
+    });
+    updateBadge();
+}
+
+void SetupAssistantToolbarButton::updateBadge() {
+    showsComplete_ = isSetupComplete(model_, isAccessibilityAllowed_);
+    const auto scheme = permissioncolors::schemeOf(palette());
+    setIcon(showsComplete_ ? toolbarSymbol("checkmark.circle", permissioncolors::green(scheme), devicePixelRatioF())
+                           : toolbarSymbol("exclamationmark.triangle", permissioncolors::orangeText(scheme), devicePixelRatioF()));
+}
+
+void SetupAssistantToolbarButton::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) updateBadge();
+}
+
+}  // namespace prefalda

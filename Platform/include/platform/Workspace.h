@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +18,9 @@ public:
 
     // Hands the address to the desktop's handler; false when none took it.
     virtual bool open(const std::string& url) = 0;
+    // Shows the files selected in the desktop's file manager. Without one that answers, the
+    // folder of the first file opens instead. Nothing is reported back.
+    virtual void reveal(const std::vector<std::filesystem::path>& paths) = 0;
     // Brings the program to the front, taking the focus from other applications.
     virtual void activateIgnoringOtherApps() = 0;
     virtual ActivationPolicy activationPolicy() const = 0;

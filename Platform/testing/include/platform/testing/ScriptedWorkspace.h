@@ -2,6 +2,7 @@
 
 #include <platform/Workspace.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@ public:
         openedURLs.push_back(url);
         return opens;
     }
+    void reveal(const std::vector<std::filesystem::path>& paths) override { revealedPaths.push_back(paths); }
     void activateIgnoringOtherApps() override { ++activationCount; }
     ActivationPolicy activationPolicy() const override { return policy; }
     void setActivationPolicy(ActivationPolicy newPolicy) override { policy = newPolicy; }
 
     std::vector<std::string> openedURLs;
+    std::vector<std::vector<std::filesystem::path>> revealedPaths;
     int activationCount = 0;
 };
 

@@ -47,7 +47,7 @@ TranscriptionProviderDescriptor ProviderCatalogueFixture::whisperCppModel() {
     model.downloadURL = url("https://models.example.com/ggml-small.bin");
     model.referenceURL = url("https://models.example.com/small");
     model.sizeMB = 466;
-    auto row = localRow("whisper-small", "Whisper Small", std::move(model));
+    auto row = localRow("openai-whisper-small", "Whisper Small", std::move(model));
     row.supportsTranslation = true;
     return row;
 }
@@ -75,14 +75,14 @@ TranscriptionProviderDescriptor ProviderCatalogueFixture::systemRecognizer() {
     return row;
 }
 
-TranscriptionProviderDescriptor ProviderCatalogueFixture::apiKeyCloudProvider() { return cloudRow("keyed", "Keyed Speech", {}); }
+TranscriptionProviderDescriptor ProviderCatalogueFixture::apiKeyCloudProvider() { return cloudRow("openai-transcription", "Keyed Speech", {}); }
 
 TranscriptionProviderDescriptor ProviderCatalogueFixture::twoFieldCloudProvider() {
-    return cloudRow("paired", "Paired Speech", {{"app_key", "App key", "Your app key", false}, {"access_token", "Access token", "Your token", true}});
+    return cloudRow("stepfun-asr", "Paired Speech", {{"app_key", "App key", "Your app key", false}, {"access_token", "Access token", "Your token", true}});
 }
 
 TranscriptionProviderDescriptor ProviderCatalogueFixture::threeFieldCloudProvider() {
-    return cloudRow("tripled", "Tripled Speech",
+    return cloudRow("aliyun-bailian-asr", "Tripled Speech",
                     {{"app_id", "App ID", "Application", false}, {"token", "Token", "Token", true}, {"cluster", "Cluster", "Cluster", false}});
 }
 

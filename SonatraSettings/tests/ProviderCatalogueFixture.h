@@ -4,7 +4,8 @@
 
 namespace sonatrasettings::testing {
 
-// A small catalogue covering every kind of row the provider views draw.
+// A small catalogue covering every kind of row the provider views draw. The rows that settings
+// are written for carry ids of the built-in catalogue, which the settings keep configurations of.
 namespace ProviderCatalogueFixture {
 
 keelbase::TranscriptionProviderDescriptor whisperCppModel();      // ggml file with a download URL and a reference page

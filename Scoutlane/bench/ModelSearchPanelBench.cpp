@@ -25,10 +25,9 @@ std::vector<AIModelReference> providerModels(int count) {
 // well inside a 60 Hz frame (below 4 ms).
 void BM_RenderTwoThousandModels(benchmark::State& state) {
     auto defaults = platform::testing::inMemoryDefaults();
-    std::optional<std::string> selection = "borealis/orca-1-large-1";
-    scoutlane::ModelSearchPanelInputs inputs{providerModels(2000), {{"P", "Provider", 2000}},
-                                             platform::ui::Binding<std::optional<std::string>>::over(selection), "P",
-                                             nullptr};
+    scoutlane::ModelSearchPanelInputs inputs{
+        providerModels(2000), {{"P", "Provider", 2000}},
+        platform::ui::Binding<std::optional<std::string>>::constant("borealis/orca-1-large-1"), "P", nullptr};
     scoutlane::ModelSearchPanel panel(inputs, *defaults);
     panel.update(inputs);
     panel.setSearchQuery("zm1i");

@@ -1,6 +1,7 @@
 #include <scoutlane/HighlightedText.h>
 
 #include <platform/ui/Paint.h>
+#include <platform/ui/SemanticColors.h>
 
 #include <QPainter>
 
@@ -9,37 +10,70 @@
 
 namespace scoutlane {
 
-HighlightedText::HighlightedText(std::string text, std::vector<std::string> terms, platform::ui::FontSpec font,
-                                 QColor baseColor, QWidget* parent)
-    : QWidget(parent), segments_(splitText(text, terms)), font_(std::move(font)), baseColor_(baseColor) {}
+namespace {
 
-platform::ui::FontSpec HighlightedText::fontOf(const TextSegment& segment) const {
-    auto font = font_;
+platform::ui::FontSpec segmentFont(const TextSegment& segment, platform::ui::FontSpec font) {
     if (segment.isMatch) font.weight = platform::ui::boldWeight;
     return font;
 }
 
-double HighlightedText::boxWidth(const TextSegment& segment) const {
-    const double textWidth = platform::ui::TextMeasurer::shared().width(segment.text, fontOf(segment));
-    return segment.isMatch ? textWidth + 2 * (innerPadding + outerPadding) : textWidth;
+}  // namespace
+
+std::vector<HighlightedText::SegmentBox> HighlightedText::layout(const std::vector<TextSegment>& segments,
+                                                                 const platform::ui::FontSpec& font) {
+    const auto& measurer = platform::ui::TextMeasurer::shared();
+    const double lineHeight = measurer.lineHeight(font);
+    std::vector<SegmentBox> boxes;
+    double x = 0;
+    for (const auto& segment : segments) {
+        const QRectF text(x, 0, measurer.width(segment.text, segmentFont(segment, font)), lineHeight);
+        boxes.push_back({text, segment.isMatch ? text.adjusted(-highlightPadding, 0, highlightPadding, 0) : QRectF()});
+        x = text.right();
+    }
+    return boxes;
 }
 
-std::vector<QRectF> HighlightedText::segmentBoxes() const {
-    std::vector<QRectF> boxes;
+double HighlightedText::draw(QPainter& painter, const std::vector<TextSegment>& segments,
+                             const platform::ui::FontSpec& font, QPointF origin, const QColor& baseColor,
+                             const QColor& matchColor) {
+    const auto boxes = layout(segments, font);
+    // Every highlight first, so none covers a neighbour's letters.
+    for (const auto& box : boxes) {
+        if (box.highlight.isEmpty()) continue;
+        painter.fillPath(platform::ui::Paint::roundedRect(box.highlight.translated(origin), highlightRadius),
+                         platform::ui::Paint::yellow(highlightOpacity));
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        painter.setFont(platform::ui::qFont(segmentFont(segments[i], font)));
+        painter.setPen(segments[i].isMatch ? matchColor : baseColor);
+        painter.drawText(boxes[i].text.translated(origin), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         QString::fromStdString(segments[i].text));
+    }
+    return origin.x() + (boxes.empty() ? 0 : boxes.back().text.right());
+}
+
+HighlightedText::HighlightedText(std::string text, std::vector<std::string> terms, platform::ui::FontSpec font,
+                                 QColor baseColor, QWidget* parent)
+    : QWidget(parent), segments_(splitText(text, terms)), font_(std::move(font)), baseColor_(baseColor) {}
+
+QPointF HighlightedText::textOrigin() const {
     const double lineHeight = platform::ui::TextMeasurer::shared().lineHeight(font_);
-    const double top = std::max(0.0, (height() - lineHeight) / 2);
-    double x = 0;
-    for (const auto& segment : segments_) {
-        const double width = boxWidth(segment);
-        boxes.emplace_back(x, top, width, lineHeight);
-        x += width;
+    return {highlightPadding, std::max(0.0, (height() - lineHeight) / 2)};
+}
+
+std::vector<HighlightedText::SegmentBox> HighlightedText::segmentBoxes() const {
+    auto boxes = layout(segments_, font_);
+    const QPointF origin = textOrigin();
+    for (auto& box : boxes) {
+        box.text.translate(origin);
+        if (!box.highlight.isEmpty()) box.highlight.translate(origin);
     }
     return boxes;
 }
 
 QSize HighlightedText::sizeHint() const {
-    double width = 0;
-    for (const auto& segment : segments_) width += boxWidth(segment);
+    const auto boxes = layout(segments_, font_);
+    const double width = (boxes.empty() ? 0 : boxes.back().text.right()) + 2 * highlightPadding;
     const double lineHeight = platform::ui::TextMeasurer::shared().lineHeight(font_);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(lineHeight))};
 }
@@ -47,21 +81,7 @@ QSize HighlightedText::sizeHint() const {
 void HighlightedText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto boxes = segmentBoxes();
-    const QColor primary = palette().color(QPalette::WindowText);
-    for (std::size_t i = 0; i < segments_.size(); ++i) {
-        const auto& segment = segments_[i];
-        QRectF textBox = boxes[i];
-        if (segment.isMatch) {
-            const QRectF highlight = boxes[i].adjusted(outerPadding, 0, -outerPadding, 0);
-            painter.fillPath(platform::ui::Paint::roundedRect(highlight, highlightRadius),
-                             platform::ui::Paint::yellow(highlightOpacity));
-            textBox = highlight.adjusted(innerPadding, 0, -innerPadding, 0);
-        }
-        painter.setFont(platform::ui::qFont(fontOf(segment)));
-        painter.setPen(segment.isMatch ? primary : baseColor_);
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(segment.text));
-    }
+    draw(painter, segments_, font_, textOrigin(), baseColor_, platform::ui::SemanticColors::primary(*this));
 }
 
 }  // namespace scoutlane

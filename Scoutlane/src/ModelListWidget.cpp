@@ -1,12 +1,11 @@
 #include <scoutlane/ModelListWidget.h>
 
-#include <scoutlane/TextSegment.h>
-
-#include "LocalizedFormat.h"
+#include <scoutlane/HighlightedText.h>
 
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
+#include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QMouseEvent>
@@ -28,29 +27,6 @@ const FontSpec headerFont() { return FontSpec::system(10, platform::ui::boldWeig
 const FontSpec emptyFont() { return FontSpec::system(11); }
 
 double lineHeight(const FontSpec& font) { return platform::ui::TextMeasurer::shared().lineHeight(font); }
-
-// One label as its segments, matched runs bold on the highlight, from `x`; gives the end x.
-double drawSegments(QPainter& painter, const std::string& text, const std::vector<std::string>& terms, FontSpec font,
-                    QPointF origin, double height, const QColor& base, const QColor& primary) {
-    double x = origin.x();
-    for (const auto& segment : splitText(text, terms)) {
-        auto segmentFont = font;
-        if (segment.isMatch) segmentFont.weight = platform::ui::boldWeight;
-        const double width = platform::ui::TextMeasurer::shared().width(segment.text, segmentFont);
-        QRectF box(x, origin.y(), width, height);
-        if (segment.isMatch) {
-            painter.fillPath(platform::ui::Paint::roundedRect(QRectF(x + 1, origin.y(), width + 4, height), 3),
-                             platform::ui::Paint::yellow(0.35));
-            box.moveLeft(x + 3);
-            x += 6;
-        }
-        painter.setFont(platform::ui::qFont(segmentFont));
-        painter.setPen(segment.isMatch ? primary : base);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(segment.text));
-        x += width;
-    }
-    return x;
-}
 
 }  // namespace
 
@@ -111,15 +87,19 @@ void ModelListWidget::resizeEvent(QResizeEvent* event) {
     updateScrollRange();
 }
 
-void ModelListWidget::scrollToKey(const std::string& key) {
+std::optional<int> ModelListWidget::scrollValueCentring(const std::string& key) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const auto* row = std::get_if<ModelRowItem>(&items_[i]);
         if (!row || row->key != key) continue;
         // The row's key element is its 1 × 1 top-leading corner.
         const double target = tops_[i] + 0.5 - viewport()->height() / 2.0;
-        verticalScrollBar()->setValue(std::clamp(static_cast<int>(std::lround(target)), 0, verticalScrollBar()->maximum()));
-        return;
+        return std::clamp(static_cast<int>(std::lround(target)), 0, verticalScrollBar()->maximum());
     }
+    return std::nullopt;
+}
+
+void ModelListWidget::scrollToKey(const std::string& key) {
+    if (const auto value = scrollValueCentring(key)) verticalScrollBar()->setValue(*value);
 }
 
 std::optional<std::size_t> ModelListWidget::itemAt(QPointF point) const {
@@ -131,36 +111,32 @@ std::optional<std::size_t> ModelListWidget::itemAt(QPointF point) const {
 }
 
 void ModelListWidget::paintRow(QPainter& painter, const ModelRowItem& row, const QRectF& rect) const {
-    const QColor primary = palette().color(QPalette::WindowText);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
-    const QColor accent = palette().color(QPalette::Highlight);
+    using platform::ui::SemanticColors::accent;
+    using platform::ui::SemanticColors::primary;
+    using platform::ui::SemanticColors::secondary;
     const auto shape = platform::ui::Paint::roundedRect(rect, 4);
     if (row.isSelected) {
-        QColor fill = accent;
-        fill.setAlphaF(0.12f);
-        painter.fillPath(shape, fill);
+        painter.fillPath(shape, accent(*this, 0.12));
     } else if (row.isHovered) {
-        QColor fill = primary;
-        fill.setAlphaF(0.06f);
-        painter.fillPath(shape, fill);
+        painter.fillPath(shape, primary(*this, 0.06));
     }
     const QRectF content = rect.adjusted(8, 6, -8, -6);
     const QRectF star(content.left(), content.center().y() - starSize / 2, starSize, starSize);
-    QColor starColor = row.isFavorite ? platform::ui::Paint::orange() : secondary;
-    if (!row.isFavorite) starColor.setAlphaF(0.35f);
-    platform::ui::Icons::draw(painter, row.isFavorite ? "star.fill" : "star", star.adjusted(3, 3, -3, -3), starColor);
+    platform::ui::Icons::draw(painter, row.isFavorite ? "star.fill" : "star", star.adjusted(3, 3, -3, -3),
+                              row.isFavorite ? platform::ui::Paint::orange() : secondary(*this, 0.35));
     const double textX = star.right() + 8;
     const auto name = nameFont(row.isSelected);
     const double nameHeight = lineHeight(name);
     const double nameTop = row.showsSecondLine ? content.top() : content.center().y() - nameHeight / 2;
-    drawSegments(painter, row.model.displayName, highlightTerms_, name, {textX, nameTop}, nameHeight, primary, primary);
+    HighlightedText::draw(painter, splitText(row.model.displayName, highlightTerms_), name, {textX, nameTop},
+                          primary(*this), primary(*this));
     if (row.showsSecondLine) {
-        drawSegments(painter, row.model.id, highlightTerms_, idFont(), {textX, nameTop + nameHeight + 2},
-                     lineHeight(idFont()), secondary, primary);
+        HighlightedText::draw(painter, splitText(row.model.id, highlightTerms_), idFont(),
+                              {textX, nameTop + nameHeight + 2}, secondary(*this), primary(*this));
     }
     if (row.isSelected) {
         platform::ui::Icons::draw(painter, "checkmark", QRectF(content.right() - 12, content.center().y() - 6, 12, 12),
-                                  accent, platform::ui::boldWeight);
+                                  accent(*this), platform::ui::boldWeight);
     }
 }
 
@@ -169,7 +145,6 @@ void ModelListWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double offset = verticalScrollBar()->value();
     painter.translate(0, -offset);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
     lastPaintedRowCount_ = 0;
     const auto first = std::upper_bound(tops_.begin(), tops_.end(), offset);
     std::size_t index = first == tops_.begin() ? 0 : static_cast<std::size_t>(first - tops_.begin() - 1);
@@ -180,21 +155,17 @@ void ModelListWidget::paintEvent(QPaintEvent*) {
             paintRow(painter, *row, rect);
             ++lastPaintedRowCount_;
         } else if (const auto* divider = std::get_if<ModelDividerItem>(&item)) {
-            QColor line = palette().color(QPalette::WindowText);
-            line.setAlphaF(0.12f);
             painter.fillRect(rect.adjusted(divider->horizontalPadding, divider->verticalPadding, -divider->horizontalPadding,
                                            -divider->verticalPadding),
-                             line);
+                             platform::ui::SemanticColors::primary(*this, 0.12));
         } else if (const auto* header = std::get_if<ModelGroupHeaderItem>(&item)) {
-            QColor color = secondary;
-            color.setAlphaF(0.8f);
-            painter.setPen(color);
+            painter.setPen(platform::ui::SemanticColors::secondary(*this, 0.8));
             painter.setFont(platform::ui::qFont(headerFont()));
             painter.drawText(rect.adjusted(8, 6, -8, -2), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromStdString(detail::localizedFormat(
-                                 "%@ (%lld)", {header->prefix, std::to_string(header->count)})));
+                             QString::fromStdString(
+                                 platform::ui::localized("%@ (%lld)", {header->prefix, std::to_string(header->count)})));
         } else {
-            painter.setPen(secondary);
+            painter.setPen(platform::ui::SemanticColors::secondary(*this));
             painter.setFont(platform::ui::qFont(emptyFont()));
             painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(platform::ui::localized("No models found")));
         }

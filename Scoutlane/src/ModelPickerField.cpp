@@ -34,8 +34,8 @@ double ModelPickerField::width(const platform::ui::TextMeasurer& measurer) const
     return textFieldWidth(measurer) + logoWidth + dividerWidth + magnifyWidth;
 }
 
-unsigned ModelPickerField::backgroundColor(ColorScheme scheme) {
-    return scheme == ColorScheme::dark ? 0x000000u : 0xffffffu;
+unsigned ModelPickerField::backgroundColor(platform::ui::ColorScheme scheme) {
+    return scheme == platform::ui::ColorScheme::dark ? 0x000000u : 0xffffffu;
 }
 
 double ModelPickerField::borderOpacity(double hover) { return 0.08 + (0.18 - 0.08) * hover; }

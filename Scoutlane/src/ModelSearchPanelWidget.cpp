@@ -3,109 +3,29 @@
 #include <scoutlane/FlowItemLayout.h>
 #include <scoutlane/MoreFiltersPopoverWidget.h>
 
-#include "LocalizedFormat.h"
+#include "PillButton.h"
 
 #include <platform/Scheduler.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
-#include <platform/ui/Paint.h>
-#include <platform/ui/TextMeasurer.h>
+#include <platform/ui/Popover.h>
+#include <platform/ui/SemanticColors.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace scoutlane {
 
 namespace {
 
 using platform::ui::FontSpec;
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
-// A flat button that paints a filled shape, an optional icon and a text.
-class PillButton final : public QToolButton {
-public:
-    PillButton(std::string text, FontSpec font, double radius, QWidget* parent)
-        : QToolButton(parent), text_(std::move(text)), font_(std::move(font)), radius_(radius) {
-        setCursor(Qt::PointingHandCursor);
-        setAutoRaise(true);
-    }
-    void setLook(QColor fill, QColor textColor, std::optional<QColor> border = std::nullopt, double borderWidth = 1.8) {
-        fill_ = fill;
-        textColor_ = textColor;
-        border_ = border;
-        borderWidth_ = borderWidth;
-        update();
-    }
-    void setIcon(std::string name, double size) {
-        icon_ = std::move(name);
-        iconSize_ = size;
-    }
-    void setLeadingSpace(QWidget* icon, double size) {
-        leading_ = size;
-        if (icon) {
-            icon->setParent(this);
-            icon->setGeometry(5, (sizeHint().height() - static_cast<int>(size)) / 2, static_cast<int>(size),
-                              static_cast<int>(size));
-            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-    }
-    void setPadding(double leading, double trailing, double height) {
-        padLeading_ = leading;
-        padTrailing_ = trailing;
-        height_ = height;
-    }
-    QSize sizeHint() const override {
-        const double textWidth = text_.empty() ? 0 : platform::ui::TextMeasurer::shared().width(text_, font_);
-        const double content = leading_ + (leading_ > 0 && !text_.empty() ? 6 : 0) + textWidth + (icon_.empty() ? 0 : iconSize_);
-        return {static_cast<int>(std::ceil(padLeading_ + content + padTrailing_)), static_cast<int>(height_)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds = rect();
-        const auto shape = radius_ < 0 ? platform::ui::Paint::capsule(bounds) : platform::ui::Paint::roundedRect(bounds, radius_);
-        painter.fillPath(shape, fill_);
-        if (border_) platform::ui::Paint::strokeInside(painter, shape, *border_, borderWidth_);
-        const double x = padLeading_ + leading_ + (leading_ > 0 ? 6 : 0);
-        if (!icon_.empty()) {
-            platform::ui::Icons::draw(painter, icon_, QRectF(x, (height() - iconSize_) / 2, iconSize_, iconSize_), textColor_,
-                                      font_.weight);
-        }
-        if (!text_.empty()) {
-            painter.setFont(platform::ui::qFont(font_));
-            painter.setPen(textColor_);
-            painter.drawText(QRectF(x, 0, width() - x - padTrailing_, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromStdString(text_));
-        }
-    }
-
-private:
-    std::string text_;
-    FontSpec font_;
-    double radius_;
-    QColor fill_ = Qt::transparent;
-    QColor textColor_ = Qt::black;
-    std::optional<QColor> border_;
-    double borderWidth_ = 1.8;
-    std::string icon_;
-    double iconSize_ = 0;
-    double leading_ = 0;
-    double padLeading_ = 8;
-    double padTrailing_ = 8;
-    double height_ = 20;
-};
+using platform::ui::SemanticColors::accent;
+using platform::ui::SemanticColors::primary;
+using platform::ui::SemanticColors::secondary;
 
 void retire(QWidget* widget) {
     if (!widget) return;
@@ -125,16 +45,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        platform::ui::Icons::draw(painter, name_, rect(), palette().color(QPalette::PlaceholderText));
+        platform::ui::Icons::draw(painter, name_, rect(), secondary(*this));
     }
 
 private:
     std::string name_;
 };
 
-QColor primaryOf(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
-QColor secondaryOf(const QWidget& widget) { return widget.palette().color(QPalette::PlaceholderText); }
-QColor accentOf(const QWidget& widget) { return widget.palette().color(QPalette::Highlight); }
+QString panelText(std::string_view key, const std::vector<std::string>& arguments = {}) {
+    return QString::fromStdString(platform::ui::localized(key, arguments));
+}
 
 }  // namespace
 
@@ -154,49 +74,12 @@ ModelSearchPanelWidget::ModelSearchPanelWidget(ModelSearchPanelInputs inputs, Pr
     header_->setLayout(new FlowItemLayout(6));
     header_->setContentsMargins(16, 12, 16, 8);
     layout_->addWidget(header_);
-
-    auto* searchRow = new QWidget(this);
-    auto* searchLayout = new QHBoxLayout(searchRow);
-    searchLayout->setSpacing(8);
-    search_ = new QLineEdit(searchRow);
-    search_->setFrame(false);
-    search_->setPlaceholderText(QString::fromStdString(platform::ui::localized("Search models...")));
-    search_->setStyleSheet("QLineEdit { background: transparent; padding: 6px 6px 6px 30px; }");
-    searchLayout->addWidget(search_, 1);
-    auto* magnifier = new IconView("magnifyingglass", search_);
-    magnifier->setGeometry(8, 7, 14, 14);
-    auto* clear = new PillButton("", FontSpec::system(10, platform::ui::boldWeight), -1, searchRow);
-    clear->setIcon("xmark", 10);
-    clear->setPadding(7, 7, 24);
-    clear->setLook(withAlpha(primaryOf(*this), 0.08), secondaryOf(*this));
-    clear->setFixedSize(24, 24);
-    clear_ = clear;
-    searchLayout->addWidget(clear_);
-    layout_->addWidget(searchRow);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        panel_.setSearchQuery(text.toStdString());
-        refresh();
-    });
-    connect(clear_, &QToolButton::clicked, this, [this] { search_->clear(); });
-
-    chips_ = new QWidget(this);
-    layout_->addWidget(chips_);
-
+    buildSearchRow();
+    buildChipRow();
     list_ = new ModelListWidget(panel_, [this] { refresh(); }, this);
     layout_->addWidget(list_, 1);
-
-    auto* scrollToTop = new PillButton("", FontSpec::system(11, platform::ui::boldWeight), -1, this);
-    scrollToTop->setIcon("arrow.up.to.line", 11);
-    scrollToTop->setPadding(8.5, 8.5, 28);
-    // The kit's translucent fill with a hairline stands for the glass button.
-    scrollToTop->setLook(withAlpha(palette().color(QPalette::Window), 0.85), primaryOf(*this),
-                         withAlpha(primaryOf(*this), 0.15), 0.5);
-    scrollToTop->setFixedSize(28, 28);
-    scrollToTop_ = scrollToTop;
-    connect(scrollToTop_, &QToolButton::clicked, this, [this] {
-        scrollValue_.set(list_->verticalScrollBar()->value());
-        scrollValue_.animate(0, platform::ui::Animation::easeInOut(0.25));
-    });
+    buildScrollToTop();
+    restyle();
     refresh();
 }
 
@@ -206,13 +89,104 @@ ModelSearchPanelWidget::ModelSearchPanelWidget(ModelSearchPanelInputs inputs, pl
 
 ModelSearchPanelWidget::~ModelSearchPanelWidget() = default;
 
+void ModelSearchPanelWidget::buildSearchRow() {
+    auto* searchRow = new QWidget(this);
+    searchLayout_ = new QHBoxLayout(searchRow);
+    searchLayout_->setSpacing(8);
+    search_ = new QLineEdit(searchRow);
+    search_->setFrame(false);
+    search_->setPlaceholderText(panelText("Search models..."));
+    searchLayout_->addWidget(search_, 1);
+    auto* magnifier = new IconView("magnifyingglass", search_);
+    magnifier->setGeometry(8, 7, 14, 14);
+    clear_ = new PillButton("", FontSpec::system(10, platform::ui::boldWeight), -1, searchRow);
+    clear_->setIcon("xmark", 10);
+    clear_->setPadding(7, 7, 24);
+    clear_->setFixedSize(24, 24);
+    clear_->setAbsent();
+    searchLayout_->addWidget(clear_);
+    layout_->addWidget(searchRow);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& query) {
+        panel_.setSearchQuery(query.toStdString());
+        refresh();
+    });
+    connect(clear_, &QToolButton::clicked, this, [this] { search_->clear(); });
+}
+
+void ModelSearchPanelWidget::buildChipRow() {
+    chips_ = new QWidget(this);
+    auto* row = new QHBoxLayout(chips_);
+    row->setContentsMargins(16, 0, 16, 10);
+    row->setSpacing(8);
+    chipArea_ = new QWidget(chips_);
+    new FittingRowItemLayout(6, chipArea_);
+    row->addWidget(chipArea_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    reset_ = new PillButton("", FontSpec::system(8, platform::ui::boldWeight), -1, chips_);
+    reset_->setIcon("xmark", 8);
+    reset_->setPadding(6, 6, 20);
+    reset_->setToolTip(panelText("Reset Filters"));
+    connect(reset_, &QToolButton::clicked, this, [this] {
+        panel_.resetFilters();
+        refresh();
+    });
+    buttons->addWidget(reset_);
+    more_ = new PillButton("", FontSpec::system(11, platform::ui::mediumWeight), -1, chips_);
+    more_->setIcon("ellipsis", 11);
+    more_->setToolTip(panelText("More Filters"));
+    connect(more_, &QToolButton::clicked, this, [this] { showMoreFilters(); });
+    buttons->addSpacing(3);
+    buttons->addWidget(more_);
+    buttons->addSpacing(3);
+    row->addLayout(buttons);
+    layout_->addWidget(chips_);
+}
+
+void ModelSearchPanelWidget::buildScrollToTop() {
+    scrollToTop_ = new PillButton("", FontSpec::system(11, platform::ui::boldWeight), -1, this);
+    scrollToTop_->setIcon("arrow.up.to.line", 11);
+    scrollToTop_->setPadding(8.5, 8.5, 28);
+    scrollToTop_->setFixedSize(28, 28);
+    scrollToTop_->setAbsent();
+    connect(scrollToTop_, &QToolButton::clicked, this, [this] {
+        scrollValue_.set(list_->verticalScrollBar()->value());
+        scrollValue_.animate(0, platform::ui::Animation::easeInOut(scrollToTopSeconds));
+    });
+}
+
+// The looks of the buttons that stay, from the palette in effect.
+void ModelSearchPanelWidget::restyle() {
+    const QColor field = primary(*this, 0.04);
+    search_->setStyleSheet(QString("QLineEdit { background: rgba(%1, %2, %3, %4); border-radius: 6px; "
+                                   "padding: 6px 6px 6px 30px; }")
+                               .arg(field.red())
+                               .arg(field.green())
+                               .arg(field.blue())
+                               .arg(field.alphaF()));
+    clear_->setLook(primary(*this, 0.08), secondary(*this));
+    reset_->setLook(primary(*this, 0.08), secondary(*this));
+    more_->setLook(primary(*this, 0.08), secondary(*this));
+    // The kit's translucent fill with a hairline stands for the glass button.
+    QColor glass = palette().color(QPalette::Window);
+    glass.setAlphaF(0.85f);
+    scrollToTop_->setLook(glass, primary(*this), primary(*this, 0.15), 0.5);
+}
+
 QToolButton* ModelSearchPanelWidget::scrollToTopButton() const {
     return panel_.state().showScrollToTop ? scrollToTop_ : nullptr;
 }
 
+double ModelSearchPanelWidget::clearButtonPresence() const { return clear_->presence(); }
+
+double ModelSearchPanelWidget::scrollToTopPresence() const { return scrollToTop_->presence(); }
+
+QToolButton& ModelSearchPanelWidget::moreFiltersButton() const { return *more_; }
+
 void ModelSearchPanelWidget::update(ModelSearchPanelInputs inputs) {
-    applyScroll(panel_.update(std::move(inputs)));
+    const auto scroll = panel_.update(std::move(inputs));
     refresh();
+    applyScroll(scroll);
 }
 
 void ModelSearchPanelWidget::showEvent(QShowEvent* event) {
@@ -222,14 +196,26 @@ void ModelSearchPanelWidget::showEvent(QShowEvent* event) {
     update(panel_.inputs());
 }
 
+void ModelSearchPanelWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    restyle();
+    builtHeader_.reset();
+    builtChips_.reset();
+    refresh();
+}
+
 void ModelSearchPanelWidget::applyScroll(const std::optional<ModelSearchPanelScroll>& scroll) {
     if (!scroll) return;
     if (!scroll->isFirstShown) {
-        list_->scrollToKey(scroll->key);
+        if (const auto target = list_->scrollValueCentring(scroll->key)) {
+            scrollValue_.set(list_->verticalScrollBar()->value());
+            scrollValue_.animate(*target, platform::ui::Animation::spring());
+        }
         return;
     }
     QPointer<ModelSearchPanelWidget> self(this);
-    scheduler_.after(std::chrono::milliseconds(scrollToTopDelayMs), [self, key = scroll->key] {
+    scheduler_.after(std::chrono::milliseconds(scrollToSelectionDelayMs), [self, key = scroll->key] {
         if (self) self->list_->scrollToKey(key);
     });
 }
@@ -237,16 +223,19 @@ void ModelSearchPanelWidget::applyScroll(const std::optional<ModelSearchPanelScr
 void ModelSearchPanelWidget::refresh() {
     const auto rendering = panel_.render();
     header_->setVisible(rendering.showsHeader);
-    layout_->itemAt(1)->widget()->layout()->setContentsMargins(16, static_cast<int>(rendering.searchRowTopPadding), 16, 10);
-    clear_->setVisible(rendering.showsClearButton);
+    searchLayout_->setContentsMargins(16, static_cast<int>(rendering.searchRowTopPadding), 16, 10);
+    clear_->setPresent(rendering.showsClearButton);
     rebuildHeader(rendering);
     rebuildChips(rendering);
     list_->setItems(rendering.listItems, rendering.highlightTerms);
-    scrollToTop_->setVisible(panel_.state().showScrollToTop);
+    scrollToTop_->setPresent(panel_.state().showScrollToTop);
     placeScrollToTop();
 }
 
 void ModelSearchPanelWidget::rebuildHeader(const ModelSearchPanelRendering& rendering) {
+    BuiltHeader wanted{rendering.visibleScopes, rendering.activeProviderID};
+    if (builtHeader_ == wanted) return;
+    builtHeader_ = std::move(wanted);
     auto* layout = header_->layout();
     // A tab may be the sender of the click that brought us here: old ones go once it returns.
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -255,15 +244,13 @@ void ModelSearchPanelWidget::rebuildHeader(const ModelSearchPanelRendering& rend
     }
     for (const auto& scope : rendering.visibleScopes) {
         const bool active = rendering.activeProviderID == scope.providerID;
-        auto* tab = new PillButton(std::to_string(scope.modelCount), FontSpec::system(11, platform::ui::semiboldWeight), 8,
-                                   header_);
+        auto* tab = new PillButton(platform::ui::localized("%lld", {std::to_string(scope.modelCount)}),
+                                   FontSpec::system(11, platform::ui::semiboldWeight), 8, header_);
         tab->setPadding(5, 8, 34);
         tab->setLeadingSpace(providerIcon_ ? providerIcon_(scope.providerID) : nullptr, 24);
-        tab->setLook(active ? withAlpha(accentOf(*this), 0.14) : withAlpha(primaryOf(*this), 0.05),
-                     active ? primaryOf(*this) : secondaryOf(*this),
-                     active ? std::optional(withAlpha(accentOf(*this), 0.6)) : std::nullopt);
-        tab->setToolTip(QString::fromStdString(
-            detail::localizedFormat("%@ (%lld models)", {scope.displayName, std::to_string(scope.modelCount)})));
+        tab->setLook(active ? accent(*this, 0.14) : primary(*this, 0.05), active ? primary(*this) : secondary(*this),
+                     active ? std::optional(accent(*this, 0.6)) : std::nullopt);
+        tab->setToolTip(panelText("%@ (%lld models)", {scope.displayName, std::to_string(scope.modelCount)}));
         tab->setObjectName(QString::fromStdString(scope.providerID));
         connect(tab, &QToolButton::clicked, this, [this, id = scope.providerID] {
             panel_.chooseProvider(id);
@@ -274,60 +261,38 @@ void ModelSearchPanelWidget::rebuildHeader(const ModelSearchPanelRendering& rend
 }
 
 void ModelSearchPanelWidget::rebuildChips(const ModelSearchPanelRendering& rendering) {
-    delete chips_->layout();
-    for (auto* child : chips_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) retire(child);
     chips_->setVisible(rendering.showsChipRow);
-    if (!rendering.showsChipRow) return;
-    auto* row = new QHBoxLayout(chips_);
-    row->setContentsMargins(16, 0, 16, 10);
-    row->setSpacing(8);
-    auto* chipArea = new QWidget(chips_);
-    auto* fitting = new FittingRowItemLayout(6, chipArea);
+    reset_->setVisible(rendering.showsResetFilters);
+    if (builtChips_ == rendering.chipOrder) return;
+    builtChips_ = rendering.chipOrder;
+    auto* fitting = chipArea_->layout();
+    while (QLayoutItem* item = fitting->takeAt(0)) {
+        retire(item->widget());
+        delete item;
+    }
     for (const auto& chip : rendering.chipOrder) {
-        auto* button = new PillButton(detail::localizedFormat("%@ (%lld)", {chip.tag, std::to_string(chip.count)}),
-                                      FontSpec::system(11, platform::ui::mediumWeight), -1, chipArea);
-        button->setLook(chip.isSelected ? accentOf(*this) : withAlpha(primaryOf(*this), 0.08),
-                        chip.isSelected ? QColor(Qt::white) : secondaryOf(*this));
+        auto* button = new PillButton(platform::ui::localized("%@ (%lld)", {chip.tag, std::to_string(chip.count)}),
+                                      FontSpec::system(11, platform::ui::mediumWeight), -1, chipArea_);
+        button->setLook(chip.isSelected ? accent(*this) : primary(*this, 0.08),
+                        chip.isSelected ? QColor(Qt::white) : secondary(*this));
         connect(button, &QToolButton::clicked, this, [this, tag = chip.tag] {
             panel_.toggleFilter(tag);
             refresh();
         });
         fitting->addWidget(button);
     }
-    row->addWidget(chipArea, 1);
-    if (rendering.showsResetFilters) {
-        auto* reset = new PillButton("", FontSpec::system(8, platform::ui::boldWeight), -1, chips_);
-        reset->setIcon("xmark", 8);
-        reset->setPadding(6, 6, 20);
-        reset->setLook(withAlpha(primaryOf(*this), 0.08), secondaryOf(*this));
-        reset->setToolTip(QString::fromStdString(platform::ui::localized("Reset Filters")));
-        connect(reset, &QToolButton::clicked, this, [this] {
-            panel_.resetFilters();
-            refresh();
-        });
-        row->addWidget(reset);
-    }
-    auto* more = new PillButton("", FontSpec::system(11, platform::ui::mediumWeight), -1, chips_);
-    more->setIcon("ellipsis", 11);
-    more->setLook(withAlpha(primaryOf(*this), 0.08), secondaryOf(*this));
-    more->setToolTip(QString::fromStdString(platform::ui::localized("More Filters")));
-    connect(more, &QToolButton::clicked, this, [this, more] { showMoreFilters(*more); });
-    row->addWidget(more);
 }
 
-void ModelSearchPanelWidget::showMoreFilters(QWidget& anchor) {
+void ModelSearchPanelWidget::showMoreFilters() {
+    if (moreFiltersPopover_) moreFiltersPopover_->close();
     panel_.setShowingMoreFilters(true);
-    auto* popup = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    moreFilters_ = new MoreFiltersPopoverWidget(panel_.moreFiltersPopover(panel_.render()), [this] { refresh(); }, popup);
-    layout->addWidget(moreFilters_);
-    connect(popup, &QObject::destroyed, this, [this] { panel_.setShowingMoreFilters(false); });
-    popup->adjustSize();
-    const QPoint below = anchor.mapToGlobal(QPoint(anchor.width() / 2, anchor.height()));
-    popup->move(below.x() - popup->width() / 2, below.y());
-    popup->show();
+    moreFiltersPopover_ = new platform::ui::Popover(
+        *more_, platform::ui::Popover::Edge::bottom,
+        {[this] { return panel_.state().isShowingMoreFiltersPopover; },
+         [this](const bool& showing) { panel_.setShowingMoreFilters(showing); }});
+    moreFilters_ = new MoreFiltersPopoverWidget(panel_.moreFiltersPopover(panel_.render()), [this] { refresh(); });
+    moreFiltersPopover_->setContent(moreFilters_);
+    moreFiltersPopover_->present();
 }
 
 void ModelSearchPanelWidget::resizeEvent(QResizeEvent* event) {

@@ -3,10 +3,9 @@
 #include <scoutlane/FlowItemLayout.h>
 #include <scoutlane/ReadSize.h>
 
-#include "LocalizedFormat.h"
-
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Paint.h>
+#include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QLabel>
@@ -29,7 +28,7 @@ public:
     TagChip(ModelFilterChip chip, QWidget* parent)
         : QToolButton(parent),
           chip_(std::move(chip)),
-          text_(detail::localizedFormat("%@ (%lld)", {chip_.tag, std::to_string(chip_.count)})) {
+          text_(platform::ui::localized("%@ (%lld)", {chip_.tag, std::to_string(chip_.count)})) {
         setAutoRaise(true);
         setCursor(Qt::PointingHandCursor);
     }
@@ -43,10 +42,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = chip_.isSelected ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
-        if (!chip_.isSelected) fill.setAlphaF(0.08f);
-        painter.fillPath(platform::ui::Paint::capsule(rect()), fill);
-        painter.setPen(chip_.isSelected ? QColor(Qt::white) : palette().color(QPalette::PlaceholderText));
+        using platform::ui::SemanticColors::accent;
+        using platform::ui::SemanticColors::primary;
+        using platform::ui::SemanticColors::secondary;
+        painter.fillPath(platform::ui::Paint::capsule(rect()), chip_.isSelected ? accent(*this) : primary(*this, 0.08));
+        painter.setPen(chip_.isSelected ? QColor(Qt::white) : secondary(*this));
         painter.setFont(platform::ui::qFont(font()));
         painter.drawText(rect(), Qt::AlignCenter, QString::fromStdString(text_));
     }
@@ -76,12 +76,20 @@ MoreFiltersPopoverWidget::MoreFiltersPopoverWidget(MoreFiltersPopoverView view, 
     layout->addWidget(scroll_);
     setMinimumWidth(320);
     setMaximumWidth(600);
-    resize(450, sizeHint().height());
     rebuild();
+    resize(sizeHint());
 }
 
+QSize MoreFiltersPopoverWidget::sizeHint() const { return {idealWidth, QWidget::sizeHint().height()}; }
+
 void MoreFiltersPopoverWidget::rebuild() {
-    chips_ = new QWidget;
+    // The scroll area stretches its widget to the viewport, so the chips sit above a stretch in
+    // it and are measured at their own height.
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    chips_ = new QWidget(area);
     auto* flow = new FlowItemLayout(6, chips_);
     flow->setContentsMargins(0, 2, 0, 2);
     for (const auto& chip : view_.chips()) {
@@ -93,13 +101,15 @@ void MoreFiltersPopoverWidget::rebuild() {
         });
         flow->addWidget(button);
     }
+    column->addWidget(chips_);
+    column->addStretch(1);
     readSize(*chips_, [this](QSizeF size) {
         view_.setContentHeight(size.height());
         if (const auto height = view_.scrollHeight()) scroll_->setFixedHeight(static_cast<int>(std::ceil(*height)));
     });
     // The old chips may hold the click that brought us here; the scroll area drops them later.
     if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-    scroll_->setWidget(chips_);
+    scroll_->setWidget(area);
 }
 
 }  // namespace scoutlane

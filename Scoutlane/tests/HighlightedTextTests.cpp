@@ -11,17 +11,25 @@
 namespace scoutlane {
 namespace {
 
-TEST(HighlightedTextUiTest, MatchedRunsCarryTheirHighlightPadding) {
+// A highlighted name reads as one word: its runs abut, and only the highlight reaches beyond.
+TEST(HighlightedTextUiTest, MatchedRunsFollowTheirNeighboursWithoutAGap) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::testing::FakeTextMeasurer measurer(7, 1.25);
     HighlightedText label("zeta-2b-mini", {"2B"}, platform::ui::FontSpec::system(12), Qt::gray);
     label.resize(label.sizeHint());
-    const auto boxes = label.segmentBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0], QRectF(0, 0, 35, 15));       // "zeta-"
-    EXPECT_EQ(boxes[1], QRectF(35, 0, 14 + 6, 15));  // "2b" with 2 + 1 on each side
-    EXPECT_EQ(boxes[2], QRectF(55, 0, 35, 15));      // "-mini"
-    EXPECT_EQ(label.sizeHint(), QSize(90, 15));
+    using Box = HighlightedText::SegmentBox;
+    // The text starts 2 in, so a highlight at either end stays inside the label.
+    EXPECT_EQ(label.segmentBoxes(), (std::vector<Box>{
+                                        {{2, 0, 35, 15}, {}},                // "zeta-"
+                                        {{37, 0, 14, 15}, {35, 0, 18, 15}},  // "2b", highlighted 2 beyond each side
+                                        {{51, 0, 35, 15}, {}},               // "-mini"
+                                    }));
+    EXPECT_EQ(label.sizeHint(), QSize(2 + 84 + 2, 15));
+
+    HighlightedText orca("Orca 6", {"orc"}, platform::ui::FontSpec::system(12), Qt::gray);
+    const auto boxes = orca.segmentBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.right(), boxes[1].text.left());
 }
 
 // Light and dark, for people to look at: the matched runs stay readable on their highlight.

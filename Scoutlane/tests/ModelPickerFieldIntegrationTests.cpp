@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
     ASSERT_TRUE(settles([&] { return field->isVisible() && window.isActiveWindow(); }));
 
     clickAt(field->mapToGlobal(field->rect().center()));
-    ASSERT_TRUE(settles([&] { return field->popup() && field->popup()->isVisible(); }));
+    ASSERT_TRUE(settles([&] { return field->popover() && field->popover()->isVisible(); }));
     // The panel moves no focus of its own: the user clicks into the search row first.
     auto& search = field->panel()->searchField();
     clickAt(search.mapToGlobal(search.rect().center()));
@@ -74,8 +75,49 @@ TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
     clickAt(list.viewport()->mapToGlobal(QPoint(static_cast<int>(row.center().x()), static_cast<int>(row.center().y()))));
     ASSERT_TRUE(settles([&] { return !picked.empty(); }));
     EXPECT_EQ(picked, std::vector<AIModelReference>{first});
-    EXPECT_TRUE(settles([&] { return field->popup() == nullptr; }));
+    EXPECT_TRUE(settles([&] { return field->popover() == nullptr; }));
     EXPECT_FALSE(field->field().isSearchPresented());
+}
+
+// Outside clicks close the innermost popover first: More Filters, then the panel, never picking.
+TEST_F(ModelPickerFieldIntegrationTest, OutsideClicksCloseMoreFiltersAndThenThePanelWithoutAPick) {
+    auto defaults = platform::testing::inMemoryDefaults();
+    std::optional<std::string> selection;
+    std::vector<AIModelReference> picked;
+    std::vector<AIModelReference> models;
+    for (int i = 0; i < 12; ++i) models.push_back({"acme/orca-" + std::to_string(i), "Orca " + std::to_string(i), "P"});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new ModelPickerFieldWidget(
+        ModelPickerField("", "Choose a model", 150, 340, "P", models, {{"P", "P", 12}},
+                         platform::ui::Binding<std::optional<std::string>>::over(selection),
+                         [&](const AIModelReference& model) { picked.push_back(model); }),
+        nullptr, *defaults, platform::Scheduler::shared());
+    layout->addWidget(field, 0, Qt::AlignLeft | Qt::AlignTop);
+    window.setGeometry(100, 100, 900, 600);
+    window.show();
+    ASSERT_TRUE(settles([&] { return field->isVisible() && window.isActiveWindow(); }));
+
+    clickAt(field->mapToGlobal(field->rect().center()));
+    ASSERT_TRUE(settles([&] { return field->popover() && field->popover()->isVisible(); }));
+    auto* panel = field->panel();
+    auto& more = panel->moreFiltersButton();
+    ASSERT_TRUE(settles([&] { return more.isVisible(); }));
+    clickAt(more.mapToGlobal(more.rect().center()));
+    ASSERT_TRUE(settles([&] { return panel->moreFiltersPopover() && panel->moreFiltersPopover()->isVisible(); }));
+    EXPECT_TRUE(panel->model().state().isShowingMoreFiltersPopover);
+
+    // Far right of the window: outside both popovers.
+    const QPoint outside = window.mapToGlobal(QPoint(window.width() - 20, window.height() - 20));
+    clickAt(outside);
+    ASSERT_TRUE(settles([&] { return !panel->moreFiltersPopover(); }));
+    EXPECT_FALSE(panel->model().state().isShowingMoreFiltersPopover);
+    EXPECT_TRUE(field->field().isSearchPresented());
+    clickAt(outside);
+    ASSERT_TRUE(settles([&] { return field->popover() == nullptr; }));
+    EXPECT_FALSE(field->field().isSearchPresented());
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(selection, std::nullopt);
 }
 
 }  // namespace

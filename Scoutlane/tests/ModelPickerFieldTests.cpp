@@ -54,8 +54,8 @@ TEST(ModelPickerFieldTest, TextFieldWidth) {
 }
 
 TEST(ModelPickerFieldTest, LooksAndPanelInputs) {
-    EXPECT_EQ(ModelPickerField::backgroundColor(ColorScheme::dark), 0x000000u);
-    EXPECT_EQ(ModelPickerField::backgroundColor(ColorScheme::light), 0xffffffu);
+    EXPECT_EQ(ModelPickerField::backgroundColor(platform::ui::ColorScheme::dark), 0x000000u);
+    EXPECT_EQ(ModelPickerField::backgroundColor(platform::ui::ColorScheme::light), 0xffffffu);
     EXPECT_DOUBLE_EQ(ModelPickerField::borderOpacity(0), 0.08);
     EXPECT_DOUBLE_EQ(ModelPickerField::borderOpacity(1), 0.18);
 

@@ -34,5 +34,18 @@ TEST(MoreFiltersPopoverWidgetUiTest, ChipsScrollBeyondFourHundredPoints) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST(MoreFiltersPopoverWidgetUiTest, AFewChipsTakeTheirOwnHeight) {
+    platform::ui::testing::ensureWidgetApplication();
+    std::set<std::string> selected;
+    MoreFiltersPopoverWidget popover(MoreFiltersPopoverView({"acme", "borealis", "orca"}, {{"acme/orca-1", "O", "P"}},
+                                                            platform::ui::Binding<std::set<std::string>>::over(selected)),
+                                     [] {});
+    popover.show();
+    QApplication::processEvents();
+    EXPECT_GT(popover.view().contentHeight(), 0);
+    EXPECT_LT(popover.view().contentHeight(), 40);  // one line of chips and its padding
+    EXPECT_EQ(popover.scrollArea().height(), static_cast<int>(std::ceil(popover.view().contentHeight())));
+}
+
 }  // namespace
 }  // namespace scoutlane

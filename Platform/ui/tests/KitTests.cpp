@@ -116,15 +116,19 @@ TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {
         EXPECT_EQ(platform::ui::localized("Cancel"), "Cancel");
         EXPECT_EQ(platform::ui::localized("Press Back on %@ to close this pop-up.", {"Remote"}),
                   "Press Back on Remote to close this pop-up.");
+        EXPECT_EQ(platform::ui::localized("%@ (%lld)", {"gpt", "12"}), "gpt (12)");
+        EXPECT_EQ(platform::ui::localized("%lld", {"7"}), "7");
     }
     std::filesystem::create_directories(resources / "Mirelune");
     std::ofstream(resources / "Mirelune" / "Localizable.json")
-        << R"({"Cancel": "Abbrechen", "Press Back on %@ to close this pop-up.": "Zurück auf %@ schließt dies."})";
+        << R"({"Cancel": "Abbrechen", "Press Back on %@ to close this pop-up.": "Zurück auf %@ schließt dies.",)"
+        << R"x( "%@ (%lld models)": "%2$lld Modelle von %1$@"})x";
     platform::testing::ScopedEnvironment pointed("MIRELUNE_RESOURCES_DIR", resources.path().string());
     base::Localizer::resetForTesting();
     EXPECT_EQ(platform::ui::localized("Cancel"), "Abbrechen");
     EXPECT_EQ(platform::ui::localized("Press Back on %@ to close this pop-up.", {"Remote"}), "Zurück auf Remote schließt dies.");
     EXPECT_EQ(platform::ui::localized("Show Details"), "Show Details");
+    EXPECT_EQ(platform::ui::localized("%@ (%lld models)", {"Acme", "3"}), "3 Modelle von Acme");
     base::Localizer::resetForTesting();
 }
 

@@ -25,7 +25,9 @@ public:
     QRectF itemRect(std::size_t index) const;
     // Rows drawn by the last paint.
     std::size_t lastPaintedRowCount() const { return lastPaintedRowCount_; }
-    // Centres the row element of `key` in the viewport (clamped); nothing when no row has it.
+    // The scroll value that centres the row element of `key` in the viewport (clamped); none when
+    // no row has it.
+    std::optional<int> scrollValueCentring(const std::string& key) const;
     void scrollToKey(const std::string& key);
     double contentHeight() const;
 

@@ -4,6 +4,8 @@
 #include <scoutlane/ModelSearchProviderScope.h>
 
 #include <keelbase/providers/AIModelReference.h>
+#include <platform/ui/Animation.h>
+#include <platform/ui/Appearance.h>
 #include <platform/ui/Binding.h>
 #include <platform/ui/TextMeasurer.h>
 
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace scoutlane {
-
-enum class ColorScheme { light, dark };
 
 // The compact field that shows the chosen model and opens the search panel below itself.
 class ModelPickerField {
@@ -42,9 +42,11 @@ public:
     const std::optional<std::string>& providerID() const { return providerID_; }
 
     // Black in the dark scheme, white otherwise, as 0xRRGGBB.
-    static unsigned backgroundColor(ColorScheme scheme);
-    // The border's opacity for a hover amount of 0 (outside) to 1 (inside).
+    static unsigned backgroundColor(platform::ui::ColorScheme scheme);
+    // The border's opacity for a hover amount of 0 (outside) to 1 (inside), which follows the
+    // pointer on `hoverAnimation`.
     static double borderOpacity(double hover);
+    static platform::ui::Animation hoverAnimation() { return platform::ui::Animation::spring(0.15, 0.85); }
 
     bool isSearchPresented() const { return isSearchPresented_; }
     void click() { isSearchPresented_ = true; }

@@ -3,23 +3,30 @@
 #include <scoutlane/ModelPickerField.h>
 #include <scoutlane/ModelSearchPanelWidget.h>
 
+#include <platform/ui/AnimatedValue.h>
+#include <platform/ui/Popover.h>
+
 #include <QPointer>
 #include <QWidget>
 
 namespace scoutlane {
 
-// Paints the picker field and, on a click, opens a new search panel in a 340 × 420 popup below
-// itself; a pick reaches the owner once and closes it, Escape or an outside click just closes it.
+// Paints the picker field and, on a click, opens a new search panel of 340 × 420 in a popover
+// below itself; a pick reaches the owner once and closes it, Escape or an outside click just
+// closes it. The border follows the pointer on the field's hover spring.
 class ModelPickerFieldWidget final : public QWidget {
 public:
     ModelPickerFieldWidget(ModelPickerField field, ProviderIconFunction providerIcon, platform::UserDefaults& defaults,
                            platform::Scheduler& scheduler, QWidget* parent = nullptr);
 
     ModelPickerField& field() { return field_; }
-    // The open popup, if any.
-    QWidget* popup() const { return popup_; }
+    // The open popover, if any.
+    platform::ui::Popover* popover() const { return popover_; }
     ModelSearchPanelWidget* panel() const { return panel_; }
+    // The provider's icon in the logo column, if the field has one.
+    QWidget* icon() const { return icon_; }
     bool isHovered() const { return hovered_; }
+    double borderOpacity() const { return ModelPickerField::borderOpacity(hover_.value()); }
     QSize sizeHint() const override;
 
 protected:
@@ -30,15 +37,17 @@ protected:
 
 private:
     void present();
-    void closePopup();
+    void setHovered(bool hovered);
 
     ModelPickerField field_;
     ProviderIconFunction providerIcon_;
     platform::UserDefaults& defaults_;
     platform::Scheduler& scheduler_;
-    QPointer<QWidget> popup_;
+    QPointer<platform::ui::Popover> popover_;
     QPointer<ModelSearchPanelWidget> panel_;
+    QWidget* icon_ = nullptr;
     bool hovered_ = false;
+    platform::ui::AnimatedValue<double> hover_;
 };
 
 }  // namespace scoutlane

@@ -14,10 +14,13 @@ namespace scoutlane {
 // scrolling beyond 400 points. `changed` runs after a chip changed the selection.
 class MoreFiltersPopoverWidget final : public QWidget {
 public:
+    static constexpr int idealWidth = 450;
+
     MoreFiltersPopoverWidget(MoreFiltersPopoverView view, std::function<void()> changed, QWidget* parent = nullptr);
 
     MoreFiltersPopoverView& view() { return view_; }
     QScrollArea& scrollArea() { return *scroll_; }
+    QSize sizeHint() const override;
 
 private:
     void rebuild();

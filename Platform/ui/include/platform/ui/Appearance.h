@@ -15,8 +15,9 @@ bool reduceMotion();
 // Replaces what reduceMotion() answers (none: the desktop's answer again); tests use it.
 void setReduceMotionOverride(std::optional<bool> reduce);
 
-// A text of the program's main string table ("Mirelune"), with each %@ filled in order. Without
-// an entry the key itself is the format.
+// A text of the program's main string table ("Mirelune"), with each %@ and %lld filled in
+// argument order (a count given as its decimal text). Without an entry the key itself is the
+// format.
 std::string localized(std::string_view key, const std::vector<std::string>& arguments = {});
 
 }  // namespace platform::ui

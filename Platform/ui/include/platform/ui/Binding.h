@@ -15,6 +15,10 @@ struct Binding {
     static Binding over(T& variable) {
         return {[&variable] { return variable; }, [&variable](const T& value) { variable = value; }};
     }
+    // A binding that always reads `value` and ignores what is written.
+    static Binding constant(T value) {
+        return {[value = std::move(value)] { return value; }, [](const T&) {}};
+    }
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,119 @@
+#include "ProviderViewKit.h"
+
+#include <platform/ui/Icons.h>
+#include <platform/ui/Paint.h>
+
+#include <base/Localizer.h>
+
+#include <QLayout>
+#include <QPainter>
+#include <QProgressBar>
+
+#include <cmath>
+
+namespace sonatrasettings::providerviews {
+
+bool isDark(const QWidget& widget) { return widget.palette().color(QPalette::Window).lightnessF() < 0.5; }
+
+QColor styleColor(const QWidget& widget, TextStyle style) {
+    switch (style) {
+    case TextStyle::primary: return widget.palette().color(QPalette::WindowText);
+    case TextStyle::secondary: return widget.palette().color(QPalette::PlaceholderText);
+    case TextStyle::tertiary: {
+        QColor color = widget.palette().color(QPalette::PlaceholderText);
+        color.setAlphaF(0.75f);
+        return color;
+    }
+    }
+    return widget.palette().color(QPalette::WindowText);
+}
+
+QColor systemRed(const QWidget& widget) { return isDark(widget) ? QColor(255, 105, 97) : QColor(200, 20, 30); }
+QColor systemGreen(const QWidget& widget) { return isDark(widget) ? QColor(48, 209, 88) : QColor(20, 125, 50); }
+QColor accent(const QWidget& widget) { return widget.palette().color(QPalette::Highlight); }
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+std::string localizedText(std::string_view key) { return base::Localizer::string("SonatraSettings", key); }
+
+QLabel* textLabel(const std::string& text, platform::ui::FontSpec font, TextStyle style, bool wraps, QWidget* parent) {
+    auto* label = new QLabel(qText(text), parent);
+    label->setFont(platform::ui::qFont(font));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wraps);
+    if (style != TextStyle::primary) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style == TextStyle::secondary ? palette.color(QPalette::PlaceholderText)
+                                                                             : styleColor(*label, TextStyle::tertiary));
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+void setTextColor(QLabel& label, const QColor& color) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+void clearLayout(QLayout& layout) {
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QLayout* child = item->layout()) clearLayout(*child);
+        delete item;
+    }
+}
+
+SymbolButton::SymbolButton(std::string symbol, double symbolSize, int weight, TextStyle style, const std::string& help, double edge,
+                           QWidget* parent)
+    : QAbstractButton(parent), symbol_(std::move(symbol)), symbolSize_(symbolSize), edge_(edge), weight_(weight) {
+    color_ = [style](const QWidget& widget) { return styleColor(widget, style); };
+    setToolTip(qText(help));
+    setAccessibleName(qText(help));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(sizeHint());
+}
+
+QSize SymbolButton::sizeHint() const {
+    const int side = int(std::ceil(edge_));
+    return {side, side};
+}
+
+void SymbolButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor color = color_(*this);
+    if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.35f);
+    if (isDown()) color = color.darker(130);
+    const double side = symbolSize_ * 1.15;
+    platform::ui::Icons::draw(painter, symbol_, QRectF((width() - side) / 2, (height() - side) / 2, side, side), color, weight_);
+}
+
+SymbolView::SymbolView(std::string symbol, double size, TextStyle style, int weight, QWidget* parent)
+    : QWidget(parent), symbol_(std::move(symbol)), size_(size), weight_(weight) {
+    color_ = [style](const QWidget& widget) { return styleColor(widget, style); };
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+QSize SymbolView::sizeHint() const {
+    const int side = int(std::ceil(size_ * 1.2));
+    return {side, side};
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    platform::ui::Icons::draw(painter, symbol_, QRectF(rect()), color_(*this), weight_);
+}
+
+QWidget* spinner(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(28, 8);
+    bar->setAccessibleName(QString::fromStdString(localizedText("Checking...")));
+    return bar;
+}
+
+}  // namespace sonatrasettings::providerviews

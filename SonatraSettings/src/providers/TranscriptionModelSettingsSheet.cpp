@@ -142,19 +142,23 @@ void TranscriptionModelSettingsSheet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TranscriptionModelSettingsSheet::askToDelete() {
+    if (confirmation_) return;
     model_.requestDelete();
-    QMessageBox box(QMessageBox::Warning, qText(localizedText("Transcription.DeleteDownloadedModelTitle")),
-                    qText(localizedText("Transcription.DeleteDownloadedModelTitle")), QMessageBox::NoButton, this);
-    box.setInformativeText(qText(model_.deleteMessage()));
-    QPushButton* remove = box.addButton(qText(localizedText("Shared.DeleteButton")), QMessageBox::DestructiveRole);
-    box.addButton(qText(localizedText("Shared.CancelButton")), QMessageBox::RejectRole);
-    confirmation_ = &box;
-    box.exec();
-    confirmation_ = nullptr;
-    if (box.clickedButton() == remove)
-        model_.confirmDelete();
-    else
-        model_.cancelDelete();
+    auto* box = new QMessageBox(QMessageBox::Warning, qText(localizedText("Transcription.DeleteDownloadedModelTitle")),
+                                qText(localizedText("Transcription.DeleteDownloadedModelTitle")), QMessageBox::NoButton, this);
+    box->setInformativeText(qText(model_.deleteMessage()));
+    QPushButton* remove = box->addButton(qText(localizedText("Shared.DeleteButton")), QMessageBox::DestructiveRole);
+    box->addButton(qText(localizedText("Shared.CancelButton")), QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    confirmation_ = box;
+    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+        confirmation_ = nullptr;
+        if (box->clickedButton() == remove)
+            model_.confirmDelete();
+        else
+            model_.cancelDelete();
+    });
+    box->open();
 }
 
 }  // namespace sonatrasettings

@@ -61,14 +61,14 @@ void QtWorkspace::reveal(const std::vector<std::filesystem::path>& paths) {
     if (paths.empty()) return;
     const QString folder = QString::fromStdString(paths.front().parent_path().string());
     // The folder is opened through workspace(), so a test's workspace sees the fallback too.
-    const auto openFolder = [folder] { workspace().open(QUrl::fromLocalFile(folder).toString().toStdString()); };
+    const auto openFolder = [folder] { workspace().open(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toStdString()); };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         openFolder();
         return;
     }
     QStringList uris;
-    for (const auto& path : paths) uris << QUrl::fromLocalFile(QString::fromStdString(path.string())).toString();
+    for (const auto& path : paths) uris << QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
     call << uris << QString();

@@ -30,7 +30,7 @@ CloudAdvancedSettingsPopover::CloudAdvancedSettingsPopover(CloudAdvancedSettings
         block->addWidget(entry_);
         refusal_ = textLabel("", FontSpec::system(10), TextStyle::primary, true);
         refusal_->setObjectName("refusal");
-        setTextColor(*refusal_, systemRed(*this));
+        setTextColor(*refusal_, systemRed);
         block->addWidget(refusal_);
         auto* hint = textLabel(model_.hint(), FontSpec::system(10), TextStyle::secondary, true);
         hint->setObjectName("hint");

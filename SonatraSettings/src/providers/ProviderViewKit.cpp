@@ -5,6 +5,7 @@
 
 #include <base/Localizer.h>
 
+#include <QEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QProgressBar>
@@ -40,20 +41,43 @@ QLabel* textLabel(const std::string& text, platform::ui::FontSpec font, TextStyl
     label->setFont(platform::ui::qFont(font));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wraps);
-    if (style != TextStyle::primary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, style == TextStyle::secondary ? palette.color(QPalette::PlaceholderText)
-                                                                             : styleColor(*label, TextStyle::tertiary));
-        label->setPalette(palette);
-    }
+    // A role rather than a colour, so the label follows the palette of the window it lands in.
+    if (style != TextStyle::primary) label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 
-void setTextColor(QLabel& label, const QColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
+namespace {
+
+// Gives a label its colour again whenever the palette it inherits changes.
+class LabelColorKeeper final : public QObject {
+public:
+    LabelColorKeeper(QLabel& label, std::function<QColor(const QWidget&)> color) : QObject(&label), label_(label), color_(std::move(color)) {
+        label.installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!applying_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)) apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        applying_ = true;
+        QPalette palette = label_.parentWidget() ? label_.parentWidget()->palette() : label_.palette();
+        palette.setColor(QPalette::WindowText, color_(label_.parentWidget() ? *label_.parentWidget() : label_));
+        label_.setPalette(palette);
+        applying_ = false;
+    }
+    QLabel& label_;
+    std::function<QColor(const QWidget&)> color_;
+    bool applying_ = false;
+};
+
+}  // namespace
+
+void setTextColor(QLabel& label, std::function<QColor(const QWidget&)> color) { new LabelColorKeeper(label, std::move(color)); }
 
 void clearLayout(QLayout& layout) {
     while (QLayoutItem* item = layout.takeAt(0)) {

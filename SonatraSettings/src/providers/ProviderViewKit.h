@@ -30,8 +30,8 @@ std::string localizedText(std::string_view key);
 // A label in a system font; `wraps` lets it take as many lines as it needs.
 QLabel* textLabel(const std::string& text, platform::ui::FontSpec font, TextStyle style = TextStyle::primary, bool wraps = false,
                   QWidget* parent = nullptr);
-// A label whose colour is given, kept when the palette changes.
-void setTextColor(QLabel& label, const QColor& color);
+// Colours the label by the window it is in, again whenever that window's palette changes.
+void setTextColor(QLabel& label, std::function<QColor(const QWidget&)> color);
 
 // Removes and deletes every item of the layout, nested layouts included.
 void clearLayout(QLayout& layout);

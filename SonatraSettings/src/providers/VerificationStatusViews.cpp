@@ -63,7 +63,7 @@ VerificationErrorDetailsPopover::VerificationErrorDetailsPopover(keelbase::Struc
         json->setFixedSize(360, 160);
         column->addWidget(json);
     }
-    setFixedWidth(width);
+    setFixedWidth(fixedWidth);
 }
 
 VerificationErrorBanner::VerificationErrorBanner(keelbase::StructuredErrorPresentation presentation,
@@ -74,7 +74,7 @@ VerificationErrorBanner::VerificationErrorBanner(keelbase::StructuredErrorPresen
     row->setSpacing(12);
     auto* summary = textLabel(presentation_.summary, FontSpec::system(12), TextStyle::primary, true);
     summary->setObjectName("summary");
-    setTextColor(*summary, systemRed(*this));
+    setTextColor(*summary, systemRed);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(summary, 1, Qt::AlignTop);
     auto* details = new SymbolButton("info.circle", 13, platform::ui::mediumWeight, TextStyle::primary, "Details");

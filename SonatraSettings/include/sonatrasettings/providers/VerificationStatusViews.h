@@ -37,7 +37,7 @@ class VerificationErrorDetailsPopover final : public QWidget {
 
 public:
     explicit VerificationErrorDetailsPopover(keelbase::StructuredErrorPresentation presentation, QWidget* parent = nullptr);
-    static constexpr int width = 388;
+    static constexpr int fixedWidth = 388;
 };
 
 // The failure line above a cloud provider's credentials, with a details button that only opens

@@ -34,7 +34,7 @@ void dim(QWidget& widget, double opacity) {
     widget.setGraphicsEffect(effect);
 }
 
-QWidget* rowOf(std::initializer_list<QWidget*> items, int spacing) {
+QWidget* buttonRowOf(std::initializer_list<QWidget*> items, int spacing) {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -219,7 +219,7 @@ QWidget* TranscriptionProviderRow::loadToMemoryButton() {
 }
 
 QWidget* TranscriptionProviderRow::inlineActionButtons() {
-    auto* strip = rowOf({model_.showsInlineSetupButton() ? setupButton() : nullptr,
+    auto* strip = buttonRowOf({model_.showsInlineSetupButton() ? setupButton() : nullptr,
                          model_.showsLoadToMemoryButton() ? loadToMemoryButton() : nullptr},
                         8);
     strip->setObjectName("inlineActionButtons");
@@ -230,7 +230,7 @@ QWidget* TranscriptionProviderRow::actionView() {
     QWidget* chevron = model_.showsNavigationChevron ? new SymbolView("chevron.right", 11, TextStyle::tertiary) : nullptr;
     QWidget* area = nullptr;
     switch (model_.actionArea()) {
-    case Area::settings: area = rowOf({settingsGear(), chevron}, 8); break;
+    case Area::settings: area = buttonRowOf({settingsGear(), chevron}, 8); break;
     case Area::progress: {
         auto* cancel = new QPushButton(qText(localizedText("Shared.CancelButton")));
         cancel->setObjectName("cancelButton");
@@ -239,7 +239,7 @@ QWidget* TranscriptionProviderRow::actionView() {
         connect(cancel, &QPushButton::clicked, this, [this] {
             if (model_.cancel) model_.cancel();
         });
-        area = rowOf({spinner(), cancel}, 8);
+        area = buttonRowOf({spinner(), cancel}, 8);
         break;
     }
     case Area::installed: {
@@ -252,19 +252,19 @@ QWidget* TranscriptionProviderRow::actionView() {
             });
             select = button;
         }
-        area = rowOf({select, settingsGear(), chevron}, 8);
+        area = buttonRowOf({select, settingsGear(), chevron}, 8);
         break;
     }
-    case Area::unsupportedInstalled: area = rowOf({statusText("Shared.UnsupportedStatus"), settingsGear()}, 8); break;
-    case Area::unavailable: area = rowOf({statusText("Shared.UnavailableStatus")}, 8); break;
-    case Area::unsupported: area = rowOf({statusText("Shared.UnsupportedStatus")}, 8); break;
+    case Area::unsupportedInstalled: area = buttonRowOf({statusText("Shared.UnsupportedStatus"), settingsGear()}, 8); break;
+    case Area::unavailable: area = buttonRowOf({statusText("Shared.UnavailableStatus")}, 8); break;
+    case Area::unsupported: area = buttonRowOf({statusText("Shared.UnsupportedStatus")}, 8); break;
     case Area::download: {
         auto* download = new GlassButton(GlassButton::Look::prominentGlass, localizedText("Shared.DownloadButton"), "arrow.down.circle");
         download->setObjectName("downloadButton");
         connect(download, &QAbstractButton::clicked, this, [this] {
             if (model_.install) model_.install();
         });
-        area = rowOf({download}, 8);
+        area = buttonRowOf({download}, 8);
         break;
     }
     }

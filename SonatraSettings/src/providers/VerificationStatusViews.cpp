@@ -5,6 +5,7 @@
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -36,13 +37,22 @@ void VerificationErrorTextView::apply(const std::string& message, const QFont& f
     }
 }
 
+void VerificationErrorTextView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (!applyingBackground_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)) applyBackground();
+}
+
+// The translucent fill is made from the surrounding window's text background, taken again
+// whenever the box moves into another window or that window's palette changes.
 void VerificationErrorTextView::applyBackground() {
-    QPalette palette = this->palette();
+    applyingBackground_ = true;
+    QPalette palette = parentWidget() ? parentWidget()->palette() : this->palette();
     QColor background = palette.color(QPalette::Base);
     background.setAlphaF(drawsBackground_ ? 0.55f : 0.0f);
     palette.setColor(QPalette::Base, background);
     setPalette(palette);
     viewport()->setAutoFillBackground(drawsBackground_);
+    applyingBackground_ = false;
 }
 
 VerificationErrorDetailsPopover::VerificationErrorDetailsPopover(keelbase::StructuredErrorPresentation presentation, QWidget* parent)

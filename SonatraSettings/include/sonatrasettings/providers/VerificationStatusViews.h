@@ -26,9 +26,13 @@ public:
     void apply(const std::string& message, const QFont& font, bool drawsBackground);
     bool drawsBackground() const { return drawsBackground_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void applyBackground();
     bool drawsBackground_ = false;
+    bool applyingBackground_ = false;
 };
 
 // The popover of a failed check: the whole message and, when the answer carried it, its JSON.

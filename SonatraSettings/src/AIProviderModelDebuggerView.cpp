@@ -6,6 +6,7 @@
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
+#include "ToneLabel.h"
 #include "SonatraSettingsStrings.h"
 #include "SymbolIcon.h"
 
@@ -48,8 +49,8 @@ private:
 };
 
 AIProviderModelDebuggerView::AIProviderModelDebuggerView(SonatraSettingsModelProtocol& model, QWidget* parent)
-    : QWidget(parent), viewModel_(model), providerName_(new QLabel), button_(new QPushButton), spinner_(new Spinner(button_)),
-      error_(new QLabel), message_(new QLabel), blocks_(new QWidget),
+    : QWidget(parent), viewModel_(model), providerName_(new ToneLabel), button_(new QPushButton), spinner_(new Spinner(button_)),
+      error_(new ToneLabel), message_(new ToneLabel), blocks_(new QWidget),
       requestHeaders_(new DebugPayloadBlock("Request Header", std::nullopt, localized("VoiceDebugger.NoPayloadPlaceholder"), 64, 84, std::nullopt)),
       responseHeaders_(new DebugPayloadBlock("Response Header", std::nullopt, "No response header", 64, 84, std::nullopt)),
       responseBody_(new DebugPayloadBlock("Response Body", std::nullopt, "No response body", 64, std::numeric_limits<double>::infinity(),
@@ -67,12 +68,12 @@ AIProviderModelDebuggerView::AIProviderModelDebuggerView(SonatraSettingsModelPro
     headerRow->setSpacing(12);
     auto* leading = new QVBoxLayout;
     leading->setSpacing(3);
-    auto* title = new QLabel("AI Provider Model Debugger");
+    QLabel* title = new ToneLabel(ToneLabel::Tone::primary, "AI Provider Model Debugger");
     QFont titleFont;
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     leading->addWidget(title);
-    setTextColor(*providerName_, DebuggerColors::secondary(palette()));
+    setTone(providerName_, ToneLabel::Tone::secondary);
     leading->addWidget(providerName_);
     headerRow->addLayout(leading);
     headerRow->addStretch(1);
@@ -91,9 +92,9 @@ AIProviderModelDebuggerView::AIProviderModelDebuggerView(SonatraSettingsModelPro
     error_->setFont(monospacedFont());
     error_->setWordWrap(true);
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextColor(*error_, DebuggerColors::red(palette()));
+    setTone(error_, ToneLabel::Tone::red);
     content->addWidget(error_);
-    setTextColor(*message_, DebuggerColors::secondary(palette()));
+    setTone(message_, ToneLabel::Tone::secondary);
     message_->setAlignment(Qt::AlignCenter);
     content->addWidget(message_, 1);
     auto* blocksColumn = new QVBoxLayout(blocks_);
@@ -150,6 +151,11 @@ std::optional<QString> AIProviderModelDebuggerView::shownMessage() const {
 std::vector<DebugPayloadBlock*> AIProviderModelDebuggerView::blocks() const {
     if (blocks_->isHidden()) return {};
     return {requestHeaders_, responseHeaders_, responseBody_};
+}
+
+void AIProviderModelDebuggerView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void AIProviderModelDebuggerView::hideEvent(QHideEvent* event) {

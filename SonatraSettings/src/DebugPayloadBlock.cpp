@@ -3,6 +3,7 @@
 #include "DebuggerColors.h"
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
+#include "ToneLabel.h"
 
 #include <platform/ui/Paint.h>
 
@@ -18,16 +19,14 @@ namespace sonatrasettings {
 
 DebugPayloadBlock::DebugPayloadBlock(std::string title, std::optional<std::string> payload, std::string placeholder, double minHeight,
                                      double maxHeight, std::optional<std::string> footer, QWidget* parent)
-    : QWidget(parent), placeholder_(std::move(placeholder)), text_(new QLabel), scroll_(new PayloadFrame), footer_(new QLabel) {
+    : QWidget(parent), placeholder_(std::move(placeholder)), text_(new ToneLabel), scroll_(new PayloadFrame), footer_(new ToneLabel) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
 
-    auto* titleLabel = new QLabel(QString::fromStdString(title));
+    QLabel* titleLabel = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(title));
     titleLabel->setFont(smallSemiboldFont());
-    QPalette titlePalette = titleLabel->palette();
-    titlePalette.setColor(QPalette::WindowText, DebuggerColors::secondary(palette()));
-    titleLabel->setPalette(titlePalette);
+    setTone(titleLabel, ToneLabel::Tone::secondary);
     layout->addWidget(titleLabel);
 
     text_->setFont(monospacedFont());
@@ -49,9 +48,7 @@ DebugPayloadBlock::DebugPayloadBlock(std::string title, std::optional<std::strin
     QFont footerFont;
     footerFont.setPointSize(10);
     footer_->setFont(footerFont);
-    QPalette footerPalette = footer_->palette();
-    footerPalette.setColor(QPalette::WindowText, DebuggerColors::secondary(palette()));
-    footer_->setPalette(footerPalette);
+    setTone(footer_, ToneLabel::Tone::secondary);
     layout->addWidget(footer_);
 
     setSizePolicy(QSizePolicy::Expanding, grows ? QSizePolicy::Expanding : QSizePolicy::Fixed);
@@ -60,9 +57,7 @@ DebugPayloadBlock::DebugPayloadBlock(std::string title, std::optional<std::strin
 
 void DebugPayloadBlock::setContent(const std::optional<std::string>& payload, const std::optional<std::string>& footer) {
     text_->setText(QString::fromStdString(payload.value_or(placeholder_)));
-    QPalette textPalette = text_->palette();
-    textPalette.setColor(QPalette::WindowText, payload ? DebuggerColors::primary(palette()) : DebuggerColors::secondary(palette()));
-    text_->setPalette(textPalette);
+    setTone(text_, payload ? ToneLabel::Tone::primary : ToneLabel::Tone::secondary);
     footer_->setVisible(footer.has_value());
     footer_->setText(QString::fromStdString(footer.value_or("")));
 }

@@ -2,6 +2,7 @@
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
+#include "ToneLabel.h"
 #include "SymbolIcon.h"
 
 #include <platform/ui/Paint.h>
@@ -54,7 +55,7 @@ private:
 };
 
 DebuggerToolbar::DebuggerToolbar(DebuggerToolbarModel toolbar, std::function<void()> onPrimaryAction, QWidget* parent)
-    : QWidget(parent), title_(new QLabel), status_(new QLabel), dot_(new StatusDot), button_(new QPushButton),
+    : QWidget(parent), title_(new ToneLabel), status_(new ToneLabel), dot_(new StatusDot), button_(new QPushButton),
       pulse_(1.0, [this](const double& opacity) { dot_->setLook(toolbar_.isCapturing, opacity); }) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 9, 12, 9);
@@ -90,7 +91,7 @@ void DebuggerToolbar::setToolbar(const DebuggerToolbarModel& toolbar) {
     toolbar_ = toolbar;
     title_->setText(QString::fromStdString(toolbar.title));
     status_->setText(QString::fromStdString(toolbar.statusText));
-    setTextColor(*status_, toolbar.isActive ? DebuggerColors::accent(palette()) : DebuggerColors::secondary(palette()));
+    setTone(status_, toolbar.isActive ? ToneLabel::Tone::accent : ToneLabel::Tone::secondary);
     button_->setText(QString::fromStdString(toolbar.buttonTitle()));
     button_->setIcon(symbolIcon(toolbar.buttonSymbol(), Qt::white, 12));
     QPalette buttonPalette = button_->palette();

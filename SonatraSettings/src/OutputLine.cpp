@@ -4,6 +4,7 @@
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
+#include "ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,23 +13,23 @@
 
 namespace sonatrasettings {
 
-OutputLine::OutputLine(OutputLineModel line, QWidget* parent) : QWidget(parent), line_(std::move(line)), value_(new QLabel) {
+OutputLine::OutputLine(OutputLineModel line, QWidget* parent) : QWidget(parent), line_(std::move(line)), value_(new ToneLabel) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 7, 0, 7);
     layout->setSpacing(5);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    auto* label = new QLabel(QString::fromStdString(line_.label));
+    QLabel* label = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(line_.label));
     label->setFont(smallSemiboldFont());
-    setTextColor(*label, line_.isError ? DebuggerColors::red(palette()) : DebuggerColors::secondary(palette()));
+    setTone(label, line_.isError ? ToneLabel::Tone::red : ToneLabel::Tone::secondary);
     header->addWidget(label, 0, Qt::AlignBaseline);
     if (line_.timing) {
-        timing_ = new QLabel(QString::number(*line_.timing) + " ms");
+        timing_ = new ToneLabel(ToneLabel::Tone::primary, QString::number(*line_.timing) + " ms");
         QFont font = monospacedFont(10);
         font.setWeight(QFont::DemiBold);
         timing_->setFont(font);
-        setTextColor(*timing_, DebuggerColors::accent(palette()));
+        setTone(timing_, ToneLabel::Tone::accent);
         header->addWidget(timing_, 0, Qt::AlignBaseline);
     }
     header->addSpacing(8);
@@ -46,10 +47,7 @@ OutputLine::OutputLine(OutputLineModel line, QWidget* parent) : QWidget(parent),
     value_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     value_->setContentsMargins(8, 5, 8, 5);
     value_->setMaximumHeight(value_->fontMetrics().lineSpacing() * 2 + 10);
-    const QColor color = !line_.value ? DebuggerColors::secondary(palette())
-                         : line_.isError ? DebuggerColors::red(palette())
-                                         : DebuggerColors::primary(palette());
-    setTextColor(*value_, color);
+    setTone(value_, !line_.value ? ToneLabel::Tone::secondary : line_.isError ? ToneLabel::Tone::red : ToneLabel::Tone::primary);
     layout->addWidget(value_);
     setAccessibleName(QString::fromStdString(line_.label + ": " + line_.value.value_or(line_.placeholder)));
 }

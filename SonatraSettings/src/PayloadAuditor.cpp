@@ -4,6 +4,7 @@
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
+#include "ToneLabel.h"
 #include "SonatraSettingsStrings.h"
 
 #include <platform/Pasteboard.h>
@@ -37,9 +38,9 @@ PayloadAuditor::PayloadAuditor(platform::ui::Binding<int> activeTab, platform::u
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* title = new QLabel(QString::fromStdString(localized("VoiceDebugger.PayloadAuditorTitle")));
+    QLabel* title = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(localized("VoiceDebugger.PayloadAuditorTitle")));
     title->setFont(smallSemiboldFont());
-    setTextColor(*title, DebuggerColors::secondary(palette()));
+    setTone(title, ToneLabel::Tone::secondary);
     header->addWidget(title);
     header->addStretch(1);
     auto* group = new QButtonGroup(this);

@@ -2,6 +2,7 @@
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
+#include "ToneLabel.h"
 #include "SonatraSettingsStrings.h"
 #include "SymbolIcon.h"
 
@@ -13,7 +14,7 @@ namespace sonatrasettings {
 
 PayloadInspector::PayloadInspector(std::optional<std::string> payload, std::optional<std::string> error, platform::ui::Binding<bool> copied,
                                    std::function<void()> onCopy, QWidget* parent)
-    : QWidget(parent), copied_(std::move(copied)), error_(new QLabel), text_(new QLabel), copyButton_(new QPushButton(this)) {
+    : QWidget(parent), copied_(std::move(copied)), error_(new ToneLabel), text_(new ToneLabel), copyButton_(new QPushButton(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* frame = new PayloadFrame;
@@ -30,7 +31,7 @@ PayloadInspector::PayloadInspector(std::optional<std::string> payload, std::opti
     }
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     error_->setContentsMargins(0, 0, 0, 4);
-    setTextColor(*error_, DebuggerColors::red(palette()));
+    setTone(error_, ToneLabel::Tone::red);
     column->addStretch(1);
     frame->setWidget(content);
     layout->addWidget(frame);
@@ -49,7 +50,7 @@ void PayloadInspector::setContent(const std::optional<std::string>& payload, con
     error_->setVisible(showsError);
     error_->setText(QString::fromStdString(showsError ? *error : ""));
     text_->setText(QString::fromStdString(payload.value_or(localized("VoiceDebugger.NoPayloadPlaceholder"))));
-    setTextColor(*text_, payload ? DebuggerColors::primary(palette()) : DebuggerColors::secondary(palette()));
+    setTone(text_, payload ? ToneLabel::Tone::primary : ToneLabel::Tone::secondary);
     refresh();
 }
 
@@ -69,6 +70,11 @@ QString PayloadInspector::shownText() const { return text_->text(); }
 std::optional<QString> PayloadInspector::shownError() const {
     if (error_->isHidden()) return std::nullopt;
     return error_->text();
+}
+
+void PayloadInspector::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void PayloadInspector::resizeEvent(QResizeEvent* event) {

@@ -31,6 +31,7 @@ public:
     std::vector<DebugPayloadBlock*> blocks() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

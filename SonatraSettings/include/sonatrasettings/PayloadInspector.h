@@ -31,6 +31,7 @@ public:
     std::optional<QString> shownError() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -16,7 +16,7 @@ using keelbase::AIProviderConfiguration;
 using keelbase::AIProviderModelDiscoveryDebugResult;
 using Script = testing::AsyncScript<AIProviderModelDiscoveryDebugResult>;
 
-AIProviderConfiguration configurationOf(std::string id, std::string providerID, std::optional<std::string> nameOverride = std::nullopt) {
+AIProviderConfiguration namedConfiguration(std::string id, std::string providerID, std::optional<std::string> nameOverride = std::nullopt) {
     AIProviderConfiguration configuration;
     configuration.id = std::move(id);
     configuration.providerID = std::move(providerID);
@@ -51,7 +51,7 @@ std::string bodyOfBytes(std::size_t bytes) {
 class AIProviderModelDebuggerUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        configure({configurationOf("openai-work", "openai"), configurationOf("ollama-home", "ollama")}, "openai-work");
+        configure({namedConfiguration("openai-work", "openai"), namedConfiguration("ollama-home", "ollama")}, "openai-work");
     }
     void configure(std::vector<AIProviderConfiguration> configurations, std::string selected) {
         auto settings = harness.model().sonatraSettings();
@@ -85,12 +85,12 @@ TEST_F(AIProviderModelDebuggerUiTest, TheSelectedConfigurationAndItsName) {
     };
     const Case cases[] = {
         {"none", {}, "", std::nullopt, "No provider selected"},
-        {"an unknown selected id takes the first", {configurationOf("a", "ollama"), configurationOf("b", "openai")}, "gone", "a",
+        {"an unknown selected id takes the first", {namedConfiguration("a", "ollama"), namedConfiguration("b", "openai")}, "gone", "a",
          templateName("ollama")},
-        {"the selected one", {configurationOf("a", "ollama"), configurationOf("b", "openai")}, "b", "b", templateName("openai")},
-        {"an empty override", {configurationOf("a", "openai", "")}, "a", "a", ""},
-        {"an override", {configurationOf("a", "openai", "Work")}, "a", "a", "Work"},
-        {"an unknown kind", {configurationOf("a", "acme-llm")}, "a", "a", "acme-llm"},
+        {"the selected one", {namedConfiguration("a", "ollama"), namedConfiguration("b", "openai")}, "b", "b", templateName("openai")},
+        {"an empty override", {namedConfiguration("a", "openai", "")}, "a", "a", ""},
+        {"an override", {namedConfiguration("a", "openai", "Work")}, "a", "a", "Work"},
+        {"an unknown kind", {namedConfiguration("a", "acme-llm")}, "a", "a", "acme-llm"},
     };
     for (const Case& c : cases) {
         configure(c.configurations, c.selected);

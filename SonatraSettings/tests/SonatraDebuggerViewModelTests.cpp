@@ -22,7 +22,7 @@ const keelbase::TranscriptionProviderDescriptor& catalogueRow(bool cloud) {
     throw std::logic_error("the catalogue lacks a row");
 }
 
-AIProviderConfiguration configurationOf(std::string id, std::string providerID, std::optional<std::string> baseURL = std::nullopt,
+AIProviderConfiguration addressedConfiguration(std::string id, std::string providerID, std::optional<std::string> baseURL = std::nullopt,
                                         std::vector<AIModelReference> discovered = {}) {
     AIProviderConfiguration configuration;
     configuration.id = std::move(id);
@@ -96,8 +96,8 @@ TEST_F(SonatraDebuggerViewModelTest, ThePromptModelIsFoundThroughProviderNameAnd
         std::optional<DebugModelMetadata> expected;
     };
     const std::vector<AIProviderConfiguration> two = {
-        configurationOf("ollama-home", "ollama", std::nullopt, {{"llama3", "Llama 3 (home)", "ollama-home"}}),
-        configurationOf("openai-work", "openai", std::nullopt, {{"llama3", "Llama 3 (work)", "openai-work"}, {"gpt-4o", "GPT-4o", "openai-work"}}),
+        addressedConfiguration("ollama-home", "ollama", std::nullopt, {{"llama3", "Llama 3 (home)", "ollama-home"}}),
+        addressedConfiguration("openai-work", "openai", std::nullopt, {{"llama3", "Llama 3 (work)", "openai-work"}, {"gpt-4o", "GPT-4o", "openai-work"}}),
     };
     const Case cases[] = {
         {"nothing named", std::nullopt, std::nullopt, std::nullopt, two, std::nullopt, std::nullopt},
@@ -113,19 +113,19 @@ TEST_F(SonatraDebuggerViewModelTest, ThePromptModelIsFoundThroughProviderNameAnd
         {"an unknown selected provider falls to the default model", std::string("claude"), std::nullopt, std::string("nobody"), {}, fallback,
          DebugModelMetadata{"Claude (default)", std::nullopt}},
         {"the default model's provider whatever its id", std::string("mystery"), std::nullopt, std::nullopt,
-         {configurationOf("anthropic-config", "anthropic")}, fallback, DebugModelMetadata{"mystery", DebugModelSource::cloud}},
+         {addressedConfiguration("anthropic-config", "anthropic")}, fallback, DebugModelMetadata{"mystery", DebugModelSource::cloud}},
         {"no provider: no source", std::string("mystery"), std::nullopt, std::nullopt, two, std::nullopt, DebugModelMetadata{"mystery", std::nullopt}},
         {"an OpenAI-compatible local host in capitals", std::string("qwen"), std::nullopt, std::string("compat"),
-         {configurationOf("compat", "openai-compatible", std::string("HTTP://LOCALHOST:11434/v1"))}, std::nullopt,
+         {addressedConfiguration("compat", "openai-compatible", std::string("HTTP://LOCALHOST:11434/v1"))}, std::nullopt,
          DebugModelMetadata{"qwen", DebugModelSource::local}},
         {"an OpenAI-compatible remote host", std::string("qwen"), std::nullopt, std::string("compat"),
-         {configurationOf("compat", "openai-compatible", std::string("https://llm.example.com/v1"))}, std::nullopt,
+         {addressedConfiguration("compat", "openai-compatible", std::string("https://llm.example.com/v1"))}, std::nullopt,
          DebugModelMetadata{"qwen", DebugModelSource::cloud}},
         {"an OpenAI-compatible address without a host", std::string("qwen"), std::nullopt, std::string("compat"),
-         {configurationOf("compat", "openai-compatible", std::string("unix:/run/llm.sock"))}, std::nullopt,
+         {addressedConfiguration("compat", "openai-compatible", std::string("unix:/run/llm.sock"))}, std::nullopt,
          DebugModelMetadata{"qwen", DebugModelSource::cloud}},
         {"an OpenAI-compatible template's default address", std::string("qwen"), std::nullopt, std::string("compat"),
-         {configurationOf("compat", "openai-compatible")}, std::nullopt, DebugModelMetadata{"qwen", DebugModelSource::local}},
+         {addressedConfiguration("compat", "openai-compatible")}, std::nullopt, DebugModelMetadata{"qwen", DebugModelSource::local}},
     };
     for (const Case& c : cases) {
         setConfigurations(c.configurations, c.defaultModel);
@@ -144,7 +144,7 @@ TEST_F(SonatraDebuggerViewModelTest, AnOpenAICompatibleProviderWithoutAnyAddress
     bare.displayName = "Bare";
     bare.category = keelbase::AIProviderCategory::openAICompatible;
     SonatraDebuggerViewModel withBare(harness.model(), keelbase::SonatraDefaults::transcriptionProviders(), {bare});
-    setConfigurations({configurationOf("mine", "bare-compatible")});
+    setConfigurations({addressedConfiguration("mine", "bare-compatible")});
     EXPECT_EQ(withBare.promptModelSource("mine"), DebugModelSource::cloud);
     EXPECT_EQ(withBare.promptModelSource("bare-compatible"), DebugModelSource::cloud);
     EXPECT_EQ(withBare.promptModelSource("openai"), std::nullopt) << "not in this table";

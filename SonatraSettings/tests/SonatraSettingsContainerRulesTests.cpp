@@ -14,7 +14,7 @@ using keelbase::AIModelReference;
 using keelbase::AIProviderConfiguration;
 using StringMap = SonatraSettingsContainerState::StringMap;
 
-AIProviderConfiguration configurationOf(const std::string& id, std::vector<AIModelReference> discovered,
+AIProviderConfiguration discoveringConfiguration(const std::string& id, std::vector<AIModelReference> discovered,
                                         std::optional<std::string> selected = std::nullopt) {
     AIProviderConfiguration configuration;
     configuration.id = id;
@@ -36,15 +36,15 @@ TEST(AllAvailableAIModels, ListsEachModelOfEachConfigurationOnceInStoredOrder) {
     const Case cases[] = {
         {"no configurations", {}, {}},
         {"the same id from two configurations twice",
-         {configurationOf("a", {modelOf("gpt", "a")}), configurationOf("b", {modelOf("gpt", "b")})},
+         {discoveringConfiguration("a", {modelOf("gpt", "a")}), discoveringConfiguration("b", {modelOf("gpt", "b")})},
          {modelOf("gpt", "a"), modelOf("gpt", "b")}},
-        {"one configuration discovering it twice once", {configurationOf("a", {modelOf("gpt", "a"), modelOf("gpt", "a"), modelOf("o1", "a")})},
+        {"one configuration discovering it twice once", {discoveringConfiguration("a", {modelOf("gpt", "a"), modelOf("gpt", "a"), modelOf("o1", "a")})},
          {modelOf("gpt", "a"), modelOf("o1", "a")}},
         {"a selected model not discovered after the others",
-         {configurationOf("b", {modelOf("gpt", "b"), modelOf("o1", "b")}, "gpt-x"), configurationOf("c", {modelOf("m", "c")})},
+         {discoveringConfiguration("b", {modelOf("gpt", "b"), modelOf("o1", "b")}, "gpt-x"), discoveringConfiguration("c", {modelOf("m", "c")})},
          {modelOf("gpt", "b"), modelOf("o1", "b"), selectedOnly, modelOf("m", "c")}},
-        {"a selected model that was discovered adds nothing", {configurationOf("a", {modelOf("gpt", "a")}, "gpt")}, {modelOf("gpt", "a")}},
-        {"an empty selected id adds nothing", {configurationOf("a", {modelOf("gpt", "a")}, "")}, {modelOf("gpt", "a")}},
+        {"a selected model that was discovered adds nothing", {discoveringConfiguration("a", {modelOf("gpt", "a")}, "gpt")}, {modelOf("gpt", "a")}},
+        {"an empty selected id adds nothing", {discoveringConfiguration("a", {modelOf("gpt", "a")}, "")}, {modelOf("gpt", "a")}},
     };
     for (const Case& c : cases) {
         keelbase::SonatraSettings settings;

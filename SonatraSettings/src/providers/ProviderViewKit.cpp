@@ -1,4 +1,5 @@
 #include "ProviderViewKit.h"
+#include "../DebuggerColors.h"
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
@@ -14,7 +15,7 @@
 
 namespace sonatrasettings::providerviews {
 
-bool isDark(const QWidget& widget) { return widget.palette().color(QPalette::Window).lightnessF() < 0.5; }
+bool isDark(const QWidget& widget) { return DebuggerColors::isDark(widget.palette()); }
 
 QColor styleColor(const QWidget& widget, TextStyle style) {
     switch (style) {
@@ -29,8 +30,8 @@ QColor styleColor(const QWidget& widget, TextStyle style) {
     return widget.palette().color(QPalette::WindowText);
 }
 
-QColor systemRed(const QWidget& widget) { return isDark(widget) ? QColor(255, 105, 97) : QColor(200, 20, 30); }
-QColor systemGreen(const QWidget& widget) { return isDark(widget) ? QColor(48, 209, 88) : QColor(20, 125, 50); }
+QColor systemRed(const QWidget& widget) { return DebuggerColors::red(widget.palette()); }
+QColor systemGreen(const QWidget& widget) { return DebuggerColors::green(widget.palette()); }
 QColor accent(const QWidget& widget) { return widget.palette().color(QPalette::Highlight); }
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }

@@ -19,7 +19,7 @@ enum class TextStyle { primary, secondary, tertiary };
 
 bool isDark(const QWidget& widget);
 QColor styleColor(const QWidget& widget, TextStyle style);
-// Red and green that keep 4.5:1 against the window in either appearance.
+// Red and green that keep 4.5:1 against the window in either appearance, the same as the debuggers'.
 QColor systemRed(const QWidget& widget);
 QColor systemGreen(const QWidget& widget);
 QColor accent(const QWidget& widget);

@@ -4,6 +4,8 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/stsearch.h>
+#include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
@@ -212,6 +214,35 @@ void setCollationLocale(const std::string& localeName) {
     state.localeName = localeName;
     state.collator.reset();
     state.defaultStrengthCollator.reset();
+}
+
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part) {
+    if (part.empty() || text.empty()) return false;
+    auto shared = currentCollator();
+    const auto* rules = dynamic_cast<const icu::RuleBasedCollator*>(shared.get());
+    if (!rules) return lowercased(text).find(lowercased(part)) != std::string::npos;
+    // The search changes its collator's attributes, so it works on a copy of the shared one.
+    std::unique_ptr<icu::RuleBasedCollator> collator(rules->clone());
+    const icu::UnicodeString pattern = toUnicode(part), target = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringSearch search(pattern, target, collator.get(), nullptr, status);
+    if (U_FAILURE(status)) return false;
+    return search.first(status) != USEARCH_DONE && U_SUCCESS(status);
+}
+
+std::string caseAndDiacriticFolded(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) return lowercased(text);
+    icu::UnicodeString decomposed = nfd->normalize(toUnicode(text), status);
+    if (U_FAILURE(status)) return lowercased(text);
+    icu::UnicodeString stripped;
+    for (int32_t i = 0; i < decomposed.length();) {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) stripped.append(c);
+        i += U16_LENGTH(c);
+    }
+    return lowercased(toUTF8(stripped.foldCase()));
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

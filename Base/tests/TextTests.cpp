@@ -182,6 +182,53 @@ TEST(TextTest, LocalizedCaseInsensitiveCompare) {
     base::setCollationLocale("");
 }
 
+TEST(TextTest, LocalizedContainsIgnoresCaseButNotDiacritics) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        const char* part;
+        bool found;
+    };
+    const Case cases[] = {
+        {"de", "Französisch", "franz", true},
+        {"de", "Französisch", "FRANZÖ", true},
+        {"de", "Französisch", "Franzosisch", false},
+        {"de", "Französisch", "sisch", true},
+        {"en", "English", "", false},
+        {"en", "", "e", false},
+        {"en", "zh-Hans", "HANS", true},
+        {"en", "Portuguese (Brazil)", "brazil)", true},
+        {"en", "German", "germany", false},
+        {"en_US_POSIX", "English", "LISH", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + ": " + c.text + " / " + c.part);
+        base::setCollationLocale(c.locale);
+        EXPECT_EQ(base::localizedCaseInsensitiveContains(c.text, c.part), c.found);
+    }
+    base::setCollationLocale("");
+}
+
+TEST(TextTest, FoldingRemovesCaseAndDiacritics) {
+    struct Case {
+        const char* text;
+        const char* folded;
+    };
+    const Case cases[] = {
+        {"Fíre Réd", "fire red"},
+        {"FIRERED", "firered"},
+        {"Straße", "strasse"},
+        {"ÅNGSTRÖM", "angstrom"},
+        {"e\u0301", "e"},  // a decomposed accent
+        {"z.ai", "z.ai"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(base::caseAndDiacriticFolded(c.text), c.folded);
+    }
+}
+
 TEST(TextTest, LocalizedCompareKeepsLetterCase) {
     base::setCollationLocale("en_US");
     struct Case {

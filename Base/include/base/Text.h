@@ -41,6 +41,14 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 // The same locale's comparison at the collator's default strength, so letter case counts.
 int localizedCompare(std::string_view a, std::string_view b);
 void setCollationLocale(const std::string& localeName);  // "" returns to the process default
+// Whether `part` occurs in `text` under the same locale's collator at secondary strength: letter
+// case is ignored, diacritics are not ("franzosisch" does not find "Französisch"). An empty part
+// is found nowhere.
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part);
+
+// The text with case and diacritics folded away, for matching words against it: canonical
+// decomposition, combining marks removed, full case folding, then lower case.
+std::string caseAndDiacriticFolded(std::string_view text);
 
 // Whether `part` occurs in `text`, byte for byte; containsAny: whether one of `parts` does.
 bool contains(std::string_view text, std::string_view part);

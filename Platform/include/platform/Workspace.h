@@ -3,6 +3,7 @@
 #include <base/Fields.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
 
     // Hands the address to the desktop's handler; false when none took it.
     virtual bool open(const std::string& url) = 0;
+    // Shows the files selected in the desktop's file manager. Without one that answers, the
+    // folder of the first file opens instead. Nothing is reported back.
+    virtual void reveal(const std::vector<std::filesystem::path>& paths) = 0;
     // Brings the program to the front, taking the focus from other applications.
     virtual void activateIgnoringOtherApps() = 0;
     virtual ActivationPolicy activationPolicy() const = 0;

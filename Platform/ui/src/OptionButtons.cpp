@@ -105,13 +105,18 @@ void Chip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath capsule = Paint::capsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.fillPath(capsule, Paint::green(0.18));
-    Paint::strokeCentred(painter, capsule, Paint::green(0.5), 1);
+    // The system green is too light for text on a light page; there a deeper green keeps 4.5:1.
+    const bool darkWindow = !Paint::isLight(palette());
+    QColor green = darkWindow ? Paint::green() : QColor(16, 100, 40);
+    QColor fill = green, edge = green;
+    fill.setAlphaF(darkWindow ? 0.18f : 0.10f);
+    edge.setAlphaF(0.5f);
+    painter.fillPath(capsule, fill);
+    Paint::strokeCentred(painter, capsule, edge, 1);
     QFont font = this->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     painter.setFont(font);
-    // The system green is too light for text on a light page.
-    painter.setPen(Paint::isLight(palette()) ? QColor(16, 100, 40) : Paint::green());
+    painter.setPen(green);
     painter.drawText(rect(), Qt::AlignCenter, qText(text_));
 }
 

@@ -1,6 +1,10 @@
 #include <platform/ui/QtWorkspace.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -55,6 +59,28 @@ bool QtWorkspace::open(const std::string& url) {
     // A missing file has no handler to start.
     if (address.isLocalFile() && !QFileInfo::exists(address.toLocalFile())) return false;
     return QDesktopServices::openUrl(address);
+}
+
+void QtWorkspace::reveal(const std::vector<std::filesystem::path>& paths) {
+    if (paths.empty()) return;
+    const QString folder = QString::fromStdString(paths.front().parent_path().string());
+    // The folder is opened through workspace(), so a test's workspace sees the fallback too.
+    const auto openFolder = [folder] { workspace().open(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toStdString()); };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder();
+        return;
+    }
+    QStringList uris;
+    for (const auto& path : paths) uris << QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << uris << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [openFolder](QDBusPendingCallWatcher* finished) {
+        if (finished->isError()) openFolder();
+        finished->deleteLater();
+    });
 }
 
 void QtWorkspace::activateIgnoringOtherApps() {

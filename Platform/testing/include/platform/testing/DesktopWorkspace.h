@@ -2,6 +2,7 @@
 
 #include <platform/FreedesktopWorkspace.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@ public:
         openedURLs.push_back(url);
         return false;
     }
+    void reveal(const std::vector<std::filesystem::path>& paths) override { revealedPaths.push_back(paths); }
     void activateIgnoringOtherApps() override {}
     ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
     void setActivationPolicy(ActivationPolicy) override {}
 
     std::vector<std::string> openedURLs;
+    std::vector<std::vector<std::filesystem::path>> revealedPaths;
 };
 
 }  // namespace platform::testing

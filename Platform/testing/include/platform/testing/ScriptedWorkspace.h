@@ -4,6 +4,7 @@
 
 #include <base/NotificationCenter.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ public:
         openedURLs.push_back(url);
         return opens;
     }
+    void reveal(const std::vector<std::filesystem::path>& paths) override { revealedPaths.push_back(paths); }
     void activateIgnoringOtherApps() override { ++activationCount; }
     ActivationPolicy activationPolicy() const override { return policy; }
     void setActivationPolicy(ActivationPolicy newPolicy) override { policy = newPolicy; }
@@ -48,6 +50,7 @@ public:
 
     std::vector<std::string> openedURLs;
     std::vector<std::string> launchedNames;
+    std::vector<std::vector<std::filesystem::path>> revealedPaths;
     int activationCount = 0;
     int lockCount = 0;
     int suspendCount = 0;

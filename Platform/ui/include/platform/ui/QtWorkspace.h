@@ -5,13 +5,15 @@
 namespace platform::ui {
 
 // The desktop through Qt: addresses open with the desktop's handlers (a missing file opens
-// nothing); activation raises and activates the program's active window, else its first shown
-// window; the accessory policy puts _NET_WM_STATE_SKIP_TASKBAR on the program's shown top-level
-// windows (under X11). The other applications and the session's requests are the Linux
+// nothing); files are revealed by the session bus's org.freedesktop.FileManager1 (ShowItems), else
+// their folder opens; activation raises and activates the program's active window, else its first
+// shown window; the accessory policy puts _NET_WM_STATE_SKIP_TASKBAR on the program's shown
+// top-level windows (under X11). The other applications and the session's requests are the Linux
 // desktop's. Main thread.
 class QtWorkspace final : public FreedesktopWorkspace {
 public:
     bool open(const std::string& url) override;
+    void reveal(const std::vector<std::filesystem::path>& paths) override;
     void activateIgnoringOtherApps() override;
     ActivationPolicy activationPolicy() const override { return policy_; }
     void setActivationPolicy(ActivationPolicy policy) override;

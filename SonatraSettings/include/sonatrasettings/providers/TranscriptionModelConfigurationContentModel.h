@@ -1,0 +1,105 @@
+#pragma once
+
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
+#include <keelbase/languages/ASRLanguageInputCapability.h>
+#include <keelbase/providers/AIProviderValidationState.h>
+
+#include <platform/ui/Binding.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonatrasettings {
+
+class SonatraSettingsModelProtocol;
+
+// The body of one provider's settings. A local model gets its language picker, its other
+// options and the live-streaming switch; a cloud service gets the failure banner, a credentials
+// card (status line, credential fields with the verify button, model choice, live streaming)
+// and a recognition card (language and the provider's main options). Credentials are only
+// drafts in the owner's maps; storing and checking them is the owner's work.
+class TranscriptionModelConfigurationContentModel {
+public:
+    using StringMap = std::map<std::string, std::string>;
+
+    // One credential entry and the draft it edits.
+    struct CredentialField {
+        std::string id;
+        std::string title;
+        std::string prompt;
+        bool isSecure = false;
+        bool showsVerifyButton = false;
+        platform::ui::Binding<std::string> text;
+    };
+
+    // The verify button's look for the current state.
+    struct VerifyButton {
+        bool showsSpinner = false;
+        bool showsCheckmark = false;
+        std::optional<std::string> title;
+        bool isEnabled = true;
+        std::string help;
+        friend bool operator==(const VerifyButton&, const VerifyButton&) = default;
+    };
+
+    TranscriptionModelConfigurationContentModel(keelbase::TranscriptionProviderDescriptor provider, SonatraSettingsModelProtocol& model,
+                                                platform::ui::Binding<StringMap> transcriptionProviderAPIKeys,
+                                                platform::ui::Binding<StringMap> transcriptionProviderStatusMessages,
+                                                platform::ui::Binding<StringMap> transcriptionProviderAppIDs,
+                                                platform::ui::Binding<StringMap> transcriptionProviderAccessTokens,
+                                                std::function<void()> onPersistCredentials, std::function<void()> onValidateKey,
+                                                std::function<void()> onConfigurationChanged, keelbase::AIProviderValidationState validationState,
+                                                bool showsTransientVerifiedState, bool suppressInlineStatusMessage);
+
+    // The draft bindings it hands out refer to it.
+    TranscriptionModelConfigurationContentModel(const TranscriptionModelConfigurationContentModel&) = delete;
+    TranscriptionModelConfigurationContentModel& operator=(const TranscriptionModelConfigurationContentModel&) = delete;
+
+    static constexpr double configurationSectionSpacing = 14;
+
+    const keelbase::TranscriptionProviderDescriptor& provider() const { return provider_; }
+    SonatraSettingsModelProtocol& model() const { return model_; }
+    bool isCloud() const { return provider_.backend.cloudProvider() != nullptr; }
+
+    bool hasAdditionalControls() const;
+    bool showsTranslateToggle() const;
+    std::vector<std::string> primaryCloudOptionIDs() const;
+    keelbase::ASRLanguageInputCapability languageCapability() const;
+    bool showsLanguagePicker() const;
+    bool showsRecognitionSection() const;
+    bool showsRecognitionOptionControls() const;
+
+    bool isRealtimeEnabled() const;
+    void setRealtimeEnabled(bool enabled);
+    void handleConfigurationChanged();
+
+    std::vector<CredentialField> credentialsFields();
+    void clear(const CredentialField& field);
+    void handleVerifyButtonPressed();
+    VerifyButton verifyButton() const;
+
+    std::string statusMessage() const;
+    std::optional<std::string> inlineStatusMessage() const;
+    std::optional<std::string> verificationErrorMessage() const;
+
+    bool isVerificationErrorPopoverPresented = false;
+    platform::ui::Binding<bool> verificationErrorPopoverBinding();
+
+    void persistCredentials() const;
+
+private:
+    platform::ui::Binding<std::string> draftBinding(platform::ui::Binding<StringMap> drafts);
+
+    keelbase::TranscriptionProviderDescriptor provider_;
+    SonatraSettingsModelProtocol& model_;
+    platform::ui::Binding<StringMap> apiKeys_, statusMessages_, appIDs_, accessTokens_;
+    std::function<void()> onPersistCredentials_, onValidateKey_, onConfigurationChanged_;
+    keelbase::AIProviderValidationState validationState_;
+    bool showsTransientVerifiedState_;
+    bool suppressInlineStatusMessage_;
+};
+
+}  // namespace sonatrasettings

@@ -3,6 +3,8 @@
 #include <platform/SyntheticInput.h>
 
 #include <mutex>
+#include <set>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -21,15 +23,40 @@ public:
         std::int32_t wheel2;
         friend bool operator==(const Scroll&, const Scroll&) = default;
     };
-    using Event = std::variant<MouseEvent, Scroll>;
+    struct KeyEvent {
+        std::uint16_t macKeyCode;
+        bool isDown;
+        std::uint64_t flags;
+        friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+    };
+    struct OtherMouseEvent {
+        MouseEventType type;
+        Point location;
+        std::int32_t buttonNumber;
+        std::uint64_t flags;
+        friend bool operator==(const OtherMouseEvent&, const OtherMouseEvent&) = default;
+    };
+    struct ModifierKeys {
+        std::uint64_t flags;
+        bool isDown;
+        friend bool operator==(const ModifierKeys&, const ModifierKeys&) = default;
+    };
+    using Event = std::variant<MouseEvent, Scroll, KeyEvent, OtherMouseEvent, ModifierKeys>;
 
     explicit RecordingSyntheticInput(Point pointer = {}) : pointer_(pointer) {}
 
     bool postMouseEvent(MouseEventType type, Point location) override;
     bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override;
     std::optional<Point> pointerLocation() override;
+    // Key codes in `unpostableKeyCodes` are refused, as codes without a key here are.
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) override;
+    bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override;
+    bool postModifierKeys(std::uint64_t flags, bool isDown) override;
 
     std::vector<Event> events() const;
+    // The thread that posted each event, in the order of events().
+    std::vector<std::thread::id> postingThreads() const;
+    void refuseKeyCode(std::uint16_t macKeyCode);
     void clear();
     void setPointer(Point pointer);
 
@@ -37,6 +64,10 @@ private:
     mutable std::mutex mutex_;
     Point pointer_;
     std::vector<Event> events_;
+    std::vector<std::thread::id> threads_;
+    std::set<std::uint16_t> unpostableKeyCodes_;
+
+    void record(Event event);
 };
 
 }  // namespace platform::testing

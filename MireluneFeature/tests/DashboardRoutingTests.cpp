@@ -19,6 +19,9 @@ using pellucor::PellucorEvent;
 using pellucor::RemoteButtonPhase;
 using platform::testing::RecordingSyntheticInput;
 using testing::DashboardHarness;
+using testing::commandShift4;
+using testing::hex;
+using testing::posted;
 
 constexpr auto pressed = RemoteButtonPhase::pressed;
 constexpr auto released = RemoteButtonPhase::released;
@@ -29,33 +32,6 @@ PellucorEvent release(RemoteCommand command) { return PellucorEvent::button(comm
 PellucorEvent voiceFrame() {
     const std::uint8_t raw[] = {3, 0xFF, 0xFE, 0xFD};
     return PellucorEvent::voiceFrame(*pellucor::RemoteVoiceFrame::fromRawBytes(raw));
-}
-
-keyvarn::ShortcutKey commandShift4() { return keyvarn::ShortcutKey(21, 0x120000, keyvarn::SidedModifierFlags{}); }
-
-std::string hex(std::uint64_t flags) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(flags));
-    return text;
-}
-
-// The recorder's events as short texts.
-std::vector<std::string> posted(const RecordingSyntheticInput& input) {
-    std::vector<std::string> texts;
-    for (const auto& event : input.events()) {
-        if (const auto* mouse = std::get_if<RecordingSyntheticInput::MouseEvent>(&event)) {
-            if (mouse->type == platform::MouseEventType::leftMouseDown) texts.push_back("left down");
-            if (mouse->type == platform::MouseEventType::leftMouseUp) texts.push_back("left up");
-        } else if (const auto* key = std::get_if<RecordingSyntheticInput::KeyEvent>(&event)) {
-            texts.push_back("key " + std::to_string(key->macKeyCode) + (key->isDown ? " down " : " up ") + hex(key->flags));
-        } else if (const auto* button = std::get_if<RecordingSyntheticInput::OtherMouseEvent>(&event)) {
-            texts.push_back("button " + std::to_string(button->buttonNumber) +
-                            (button->type == platform::MouseEventType::otherMouseDown ? " down " : " up ") + hex(button->flags));
-        } else if (const auto* modifiers = std::get_if<RecordingSyntheticInput::ModifierKeys>(&event)) {
-            texts.push_back("modifiers " + hex(modifiers->flags) + (modifiers->isDown ? " down" : " up"));
-        }
-    }
-    return texts;
 }
 
 // The port calls a routing row is about: the remote-bound requests and the remote microphone.

@@ -4,11 +4,15 @@
 #include <mirelunefeature/testing/DashboardHarness.h>
 
 #include <platform/UserDefaults.h>
+#include <platform/testing/RecordingSyntheticInput.h>
+
+#include <keyvarn/ShortcutKey.h>
 
 #include <gtest/gtest.h>
 
 #include <QObject>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,5 +43,33 @@ private:
     QMetaObject::Connection connection_;
     platform::UserDefaults::ObserverToken token_ = 0;
 };
+
+inline keyvarn::ShortcutKey commandShift4() { return keyvarn::ShortcutKey(21, 0x120000, keyvarn::SidedModifierFlags{}); }
+
+inline std::string hex(std::uint64_t flags) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(flags));
+    return text;
+}
+
+// The recorder's events as short texts.
+inline std::vector<std::string> posted(const platform::testing::RecordingSyntheticInput& input) {
+    using Recorded = platform::testing::RecordingSyntheticInput;
+    std::vector<std::string> texts;
+    for (const auto& event : input.events()) {
+        if (const auto* mouse = std::get_if<Recorded::MouseEvent>(&event)) {
+            if (mouse->type == platform::MouseEventType::leftMouseDown) texts.push_back("left down");
+            if (mouse->type == platform::MouseEventType::leftMouseUp) texts.push_back("left up");
+        } else if (const auto* key = std::get_if<Recorded::KeyEvent>(&event)) {
+            texts.push_back("key " + std::to_string(key->macKeyCode) + (key->isDown ? " down " : " up ") + hex(key->flags));
+        } else if (const auto* button = std::get_if<Recorded::OtherMouseEvent>(&event)) {
+            texts.push_back("button " + std::to_string(button->buttonNumber) +
+                            (button->type == platform::MouseEventType::otherMouseDown ? " down " : " up ") + hex(button->flags));
+        } else if (const auto* modifiers = std::get_if<Recorded::ModifierKeys>(&event)) {
+            texts.push_back("modifiers " + hex(modifiers->flags) + (modifiers->isDown ? " down" : " up"));
+        }
+    }
+    return texts;
+}
 
 }  // namespace mirelunefeature::testing

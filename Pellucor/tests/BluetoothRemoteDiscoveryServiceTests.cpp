@@ -2,6 +2,7 @@
 #include <pellucor/SiriRemoteBluetoothUUIDs.h>
 
 #include "PellucorTestSupport.h"
+#include <pellucor/testing/ScriptedRemotePeripheral.h>
 
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/SimulatedBluetooth.h>
@@ -20,24 +21,6 @@ namespace UUIDs = SiriRemoteBluetoothUUIDs;
 
 const base::UUID remoteID = *base::UUID::fromString("00000000-0000-0000-0000-AABBCCDDEEFF");
 const base::UUID otherID = *base::UUID::fromString("00000000-0000-0000-0000-112233445566");
-
-constexpr std::uint64_t batteryHandle = 11, powerHandle = 12, reportHandle = 21, voiceHandle = 31;
-
-// A remote with the three services; the HID report's write bits are the test's to choose.
-SimulatedBluetooth::Peripheral remotePeripheral(base::UUID id, std::string name, std::uint8_t reportWriteBits = Property::write) {
-    SimulatedBluetooth::Peripheral peripheral{id, std::move(name)};
-    peripheral.services = {
-        {1, std::string(UUIDs::batteryService),
-         {{batteryHandle, std::string(UUIDs::batteryLevel), Property::read | Property::notify},
-          {powerHandle, std::string(UUIDs::powerState), Property::indicate}}},
-        {2, std::string(UUIDs::hidService),
-         {{reportHandle, std::string(UUIDs::hidReport), static_cast<std::uint8_t>(Property::read | Property::notify | reportWriteBits)}}},
-        {3, std::string(UUIDs::customVoiceService), {{voiceHandle, std::string(UUIDs::customVoiceNotify), Property::notify}}},
-        {4, "180A", {{41, "2A29", Property::read}}},
-    };
-    peripheral.values = {{batteryHandle, {0x64}}, {reportHandle, {}}};
-    return peripheral;
-}
 
 // Starts a service of a test's own with the radio on and `peripheral` advertising, which connects it.
 void connectInOwnWorld(BluetoothRemoteDiscoveryService& service, SimulatedBluetooth& world, SimulatedBluetooth::Peripheral peripheral) {

@@ -1,8 +1,8 @@
 #include <sondrift/OpusVoiceFrameDecoder.h>
 #include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
-#include "../tests/OpusTestSupport.h"
-#include "../tests/RingFileTestSupport.h"
+#include <sondrift/testing/OpusTestSupport.h>
+#include <sondrift/testing/RingFileTestSupport.h>
 
 #include <platform/testing/Testing.h>
 

@@ -2,7 +2,7 @@
 // ThreadSanitizer tree, whose runtime owns operator new, builds only the concurrency suites.)
 #include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
-#include "RingFileTestSupport.h"
+#include <sondrift/testing/RingFileTestSupport.h>
 
 #include <platform/testing/Testing.h>
 

@@ -7,7 +7,7 @@
 #include <platform/testing/SimulatedMicrophoneSource.h>
 #include <platform/testing/Testing.h>
 
-#include "OpusTestSupport.h"
+#include <sondrift/testing/OpusTestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <base/Error.h>
 
-#include "OpusTestSupport.h"
+#include <sondrift/testing/OpusTestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include <pellucor/PellucorService.h>
 
-#include "OpusTestSupport.h"
-#include "RingFileTestSupport.h"
+#include <sondrift/testing/PacketLogCaptureWriter.h>
+#include <sondrift/testing/RingFileTestSupport.h>
 
 #include <platform/testing/Testing.h>
 
@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <regex>
-#include <sstream>
 #include <string>
 
 namespace sondrift {
@@ -26,60 +25,6 @@ using pellucor::RemoteButtonEvent;
 using pellucor::RemoteButtonPhase;
 
 const std::string remote = "AA:BB:CC:DD:EE:FF";
-
-std::string hexText(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    char digits[4];
-    for (std::uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02X ", byte);
-        text += digits;
-    }
-    if (!text.empty()) text.pop_back();
-    return text;
-}
-
-// A synthetic packet-logger capture: 54-character heads, then the packet's bytes.
-class CaptureWriter {
-public:
-    void packet(const std::vector<std::uint8_t>& bytes) {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "Dec 17 03:%02d:%02d.%03d", milliseconds_ / 60000 % 60, milliseconds_ / 1000 % 60, milliseconds_ % 1000);
-        milliseconds_ += 20;
-        std::string head = std::string(stamp) + "  RECV  " + remote;
-        head.resize(54, ' ');
-        text_ += head + " " + hexText(bytes) + "\n";
-    }
-    void packet(const std::string& hex) {
-        std::vector<std::uint8_t> bytes;
-        std::istringstream in(hex);
-        std::string pair;
-        while (in >> pair) bytes.push_back(static_cast<std::uint8_t>(std::stoul(pair, nullptr, 16)));
-        packet(bytes);
-    }
-    // One Opus packet behind its length byte, in a 0x0036 notification's first ACL fragment and
-    // as many continuing fragments as it needs.
-    void voiceFrame(const opus_test::Packet& opus) {
-        std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(opus.size())};
-        frame.insert(frame.end(), opus.begin(), opus.end());
-        constexpr std::size_t firstPart = 20;
-        constexpr std::size_t continuationPart = 27;
-        std::vector<std::uint8_t> start = {0x40, 0x20, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x1B, 0x36, 0x00, 0x00, 0x00, 0x00, 0x00};
-        start.insert(start.end(), frame.begin(), frame.begin() + firstPart);
-        packet(start);
-        for (std::size_t at = firstPart; at < frame.size(); at += continuationPart) {
-            const std::size_t length = std::min(continuationPart, frame.size() - at);
-            std::vector<std::uint8_t> continuation = {0x40, 0x10, static_cast<std::uint8_t>(length), 0x00};
-            continuation.insert(continuation.end(), frame.begin() + static_cast<std::ptrdiff_t>(at),
-                                frame.begin() + static_cast<std::ptrdiff_t>(at + length));
-            packet(continuation);
-        }
-    }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-    int milliseconds_ = 0;
-};
 
 std::string run(const std::string& command) {
     std::string output;
@@ -93,7 +38,7 @@ std::string run(const std::string& command) {
 
 TEST(RemoteVoiceIntegrationTest, RecordedCaptureReachesTheRingFileAsA440HzTone) {
     const std::vector<opus_test::Packet> opus = opus_test::encodeTone(440, 50);
-    CaptureWriter capture;
+    opus_test::CaptureWriter capture(remote);
     capture.packet("40 20 0A 00 06 00 04 00 1B 15 00 FB 08 00");  // select down
     capture.packet("40 20 0A 00 06 00 04 00 1B 15 00 FB 00 00");  // and up
     capture.packet("40 20 09 00 05 00 04 00 1B 23 00 00 02");      // volume up down

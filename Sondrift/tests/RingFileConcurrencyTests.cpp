@@ -1,7 +1,7 @@
 #include <sondrift/SharedAudioRingLayout.h>
 #include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 
-#include "RingFileTestSupport.h"
+#include <sondrift/testing/RingFileTestSupport.h>
 
 #include <platform/testing/Testing.h>
 

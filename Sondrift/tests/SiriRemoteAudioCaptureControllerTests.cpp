@@ -10,9 +10,9 @@
 
 #include <base/Localizer.h>
 
-#include "OpusTestSupport.h"
+#include <sondrift/testing/OpusTestSupport.h>
 #include "RemoteAudioChunks.h"
-#include "RingFileTestSupport.h"
+#include <sondrift/testing/RingFileTestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <sondrift/SiriRemoteVirtualMicrophoneWriter.h>
 #include <sondrift/SiriRemoteVirtualMicrophoneWriterError.h>
 
-#include "RingFileTestSupport.h"
+#include <sondrift/testing/RingFileTestSupport.h>
 
 #include <platform/testing/Testing.h>
 

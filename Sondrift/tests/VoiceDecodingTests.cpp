@@ -2,7 +2,7 @@
 #include <sondrift/OpusVoiceFrameDecoder.h>
 #include <sondrift/OpusVoiceFrameDecoderError.h>
 
-#include "OpusTestSupport.h"
+#include <sondrift/testing/OpusTestSupport.h>
 #include "RemoteAudioChunks.h"
 
 #include <gtest/gtest.h>

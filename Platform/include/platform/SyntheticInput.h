@@ -14,6 +14,8 @@ enum class MouseEventType : std::int32_t {
     leftMouseUp = 2,
     mouseMoved = 5,
     leftMouseDragged = 6,
+    otherMouseDown = 25,
+    otherMouseUp = 26,
 };
 
 // Synthetic pointer input and the pointer's location, in global coordinates.
@@ -31,6 +33,19 @@ public:
     // holds the key type in bits 31-16 and the state in bits 15-8 (0x0A down, 0x0B up). False
     // when the event cannot be made, as for a key that no key of the keymap carries.
     virtual bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) = 0;
+
+    // Key and other-button events carry the modifier flags of the system's numbering: shift
+    // 0x20000, control 0x40000, option 0x80000, command 0x100000; other bits are ignored. The
+    // flags' keys are held from before a down until after its up, except those the user already
+    // holds.
+    //
+    // A macOS key code going down or up. False, and nothing posted, for a code without a key here.
+    virtual bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) = 0;
+    // Mouse button `buttonNumber` (2 the middle one, 3 and 4 back and forward, and so on) going down
+    // (otherMouseDown) or up (otherMouseUp) at `location`.
+    virtual bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) = 0;
+    // The flags' modifier keys alone going down or up.
+    virtual bool postModifierKeys(std::uint64_t flags, bool isDown) = 0;
 };
 
 // XTest over XCB on the display of $DISPLAY. Media keys press the key that the keymap gives the

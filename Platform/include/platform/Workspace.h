@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,11 @@ public:
     static std::optional<RunningApplication> application(const base::Notification& notification);
     // Posts the did-activate notification for `application`.
     static void postDidActivate(base::NotificationCenter& center, const std::optional<RunningApplication>& application);
+
+    // Each observer runs on the main thread for every such event until the process ends: when
+    // this program becomes the active application, and when the computer wakes from sleep.
+    virtual void addApplicationDidBecomeActiveObserver(std::function<void()> observer) = 0;
+    virtual void addDidWakeObserver(std::function<void()> observer) = 0;
 };
 
 }  // namespace platform

@@ -1,11 +1,16 @@
 #include <platform/SyntheticInput.h>
 
 #include "linux/MediaKeys.h"
+#include <platform/ModifierKeyState.h>
+
+#include "linux/MacKeyCodes.h"
 #include "linux/X11Connection.h"
 
 #include <xcb/xtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace platform {
 
@@ -14,6 +19,28 @@ namespace {
 using linux_backend::reply;
 
 constexpr int pixelsPerWheelClick = 40;
+
+// The modifier flags as the left-hand keys that carry them: control Control_L, option Alt_L,
+// shift Shift_L, command Super_L, by macOS key code.
+struct ModifierKey {
+    std::uint64_t flag;
+    std::uint16_t macKeyCode;
+};
+constexpr ModifierKey modifierKeys[] = {{0x40000, 59}, {0x80000, 58}, {0x20000, 56}, {0x100000, 55}};
+
+std::optional<std::uint8_t> xKeyCode(std::uint16_t macKeyCode) {
+    const auto evdev = linux_backend::evdevKeyCode(macKeyCode);
+    if (!evdev) return std::nullopt;
+    return static_cast<std::uint8_t>(*evdev + linux_backend::xkbKeyCodeOffset);
+}
+
+// X numbers the buttons past the wheel's four from 8: macOS button 2 is X's middle button 2,
+// and button n from 3 on is X button n + 5 (8 and 9 are back and forward).
+std::optional<std::uint8_t> xButton(std::int32_t buttonNumber) {
+    if (buttonNumber == 2) return 2;
+    if (buttonNumber >= 3 && buttonNumber <= 250) return static_cast<std::uint8_t>(buttonNumber + 5);
+    return std::nullopt;
+}
 
 // Moves are fake motion events (the held button makes a drag), the left button is button 1,
 // and scrolls become wheel clicks of 40 pixels each, the remainder kept per axis.
@@ -59,6 +86,39 @@ public:
         const auto keys = session->keycodes(*keysym);
         if (keys.empty()) return false;
         return fake(*session, state == keyDownState ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keys.front());
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) override {
+        const auto key = xKeyCode(macKeyCode);
+        if (!key) return false;
+        auto session = connection_.session();
+        if (!session) return false;
+        std::lock_guard lock(mutex_);
+        if (isDown) return holdModifiers(*session, flags) && fake(*session, XCB_KEY_PRESS, *key);
+        const bool released = fake(*session, XCB_KEY_RELEASE, *key);
+        return releaseModifiers(*session, flags) && released;
+    }
+
+    bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override {
+        const auto button = xButton(buttonNumber);
+        if (!button || (type != MouseEventType::otherMouseDown && type != MouseEventType::otherMouseUp)) return false;
+        auto session = connection_.session();
+        if (!session) return false;
+        const Point origin = session->primaryOrigin();
+        const auto x = static_cast<std::int16_t>(std::lround(location.x + origin.x));
+        const auto y = static_cast<std::int16_t>(std::lround(location.y + origin.y));
+        std::lock_guard lock(mutex_);
+        if (type == MouseEventType::otherMouseDown) {
+            return holdModifiers(*session, flags) && fake(*session, XCB_MOTION_NOTIFY, 0, x, y) &&
+                   fake(*session, XCB_BUTTON_PRESS, *button);
+        }
+        const bool released = fake(*session, XCB_MOTION_NOTIFY, 0, x, y) && fake(*session, XCB_BUTTON_RELEASE, *button);
+        return releaseModifiers(*session, flags) && released;
+    }
+
+    bool postModifierKeys(std::uint64_t flags, bool isDown) override {
+        auto session = connection_.session();
+        if (!session) return false;
+        std::lock_guard lock(mutex_);
+        return isDown ? holdModifiers(*session, flags) : releaseModifiers(*session, flags);
     }
 
 private:
@@ -84,8 +144,35 @@ private:
         return true;
     }
 
+    // X events carry no modifier state of their own, so a flag is its key held down. Each key counts
+    // the events that hold it, so two shortcuts held together do not release each other's keys;
+    // a key the user already holds is left alone.
+    bool holdModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+        bool posted = true;
+        for (std::size_t index = 0; index < std::size(modifierKeys); ++index) {
+            const ModifierKey& modifier = modifierKeys[index];
+            if (!(flags & modifier.flag) || holds_[index]++ > 0) continue;
+            pressedHere_[index] = !ModifierKeyState::current().isKeyDown(modifier.macKeyCode);
+            if (pressedHere_[index]) posted = fake(session, XCB_KEY_PRESS, *xKeyCode(modifier.macKeyCode)) && posted;
+        }
+        return posted;
+    }
+
+    bool releaseModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+        bool posted = true;
+        for (std::size_t index = std::size(modifierKeys); index-- > 0;) {
+            const ModifierKey& modifier = modifierKeys[index];
+            if (!(flags & modifier.flag) || holds_[index] == 0 || --holds_[index] > 0) continue;
+            if (pressedHere_[index]) posted = fake(session, XCB_KEY_RELEASE, *xKeyCode(modifier.macKeyCode)) && posted;
+            pressedHere_[index] = false;
+        }
+        return posted;
+    }
+
     linux_backend::X11Connection connection_;
     std::mutex mutex_;
+    int holds_[std::size(modifierKeys)] = {};
+    bool pressedHere_[std::size(modifierKeys)] = {};
     int vertical_ = 0;
     int horizontal_ = 0;
 };

@@ -2,23 +2,57 @@
 
 namespace platform::testing {
 
+void RecordingSyntheticInput::record(Event event) {
+    events_.push_back(std::move(event));
+    threads_.push_back(std::this_thread::get_id());
+}
+
 bool RecordingSyntheticInput::postMouseEvent(MouseEventType type, Point location) {
     std::lock_guard lock(mutex_);
-    events_.push_back(MouseEvent{type, location});
+    record(MouseEvent{type, location});
     pointer_ = location;
     return true;
 }
 
 bool RecordingSyntheticInput::postScroll(std::int32_t wheel1, std::int32_t wheel2) {
     std::lock_guard lock(mutex_);
-    events_.push_back(Scroll{wheel1, wheel2});
+    record(Scroll{wheel1, wheel2});
     return true;
 }
 
 bool RecordingSyntheticInput::postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) {
     std::lock_guard lock(mutex_);
-    events_.push_back(SystemDefined{subtype, data1, data2});
+    record(SystemDefined{subtype, data1, data2});
     return true;
+}
+
+bool RecordingSyntheticInput::postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) {
+    std::lock_guard lock(mutex_);
+    if (unpostableKeyCodes_.contains(macKeyCode)) return false;
+    record(KeyEvent{macKeyCode, isDown, flags});
+    return true;
+}
+
+bool RecordingSyntheticInput::postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) {
+    std::lock_guard lock(mutex_);
+    record(OtherMouseEvent{type, location, buttonNumber, flags});
+    return true;
+}
+
+bool RecordingSyntheticInput::postModifierKeys(std::uint64_t flags, bool isDown) {
+    std::lock_guard lock(mutex_);
+    record(ModifierKeys{flags, isDown});
+    return true;
+}
+
+std::vector<std::thread::id> RecordingSyntheticInput::postingThreads() const {
+    std::lock_guard lock(mutex_);
+    return threads_;
+}
+
+void RecordingSyntheticInput::refuseKeyCode(std::uint16_t macKeyCode) {
+    std::lock_guard lock(mutex_);
+    unpostableKeyCodes_.insert(macKeyCode);
 }
 
 std::optional<Point> RecordingSyntheticInput::pointerLocation() {
@@ -34,6 +68,7 @@ std::vector<RecordingSyntheticInput::Event> RecordingSyntheticInput::events() co
 void RecordingSyntheticInput::clear() {
     std::lock_guard lock(mutex_);
     events_.clear();
+    threads_.clear();
 }
 
 void RecordingSyntheticInput::setPointer(Point pointer) {

@@ -1,5 +1,7 @@
 #include <platform/ui/QtWorkspace.h>
 
+#include "LogindSleepWatcher.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,6 +55,30 @@ QWidget* frontWindow() {
 }
 
 }  // namespace
+
+LogindSleepWatcher::LogindSleepWatcher() {
+    QDBusConnection::systemBus().connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                         "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
+}
+
+void LogindSleepWatcher::prepareForSleep(bool start) {
+    if (start) return;
+    for (const auto& observer : observers_) observer();
+}
+
+QtWorkspace::QtWorkspace() = default;
+QtWorkspace::~QtWorkspace() = default;
+
+void QtWorkspace::addApplicationDidBecomeActiveObserver(std::function<void()> observer) {
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [observer = std::move(observer)](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) observer();
+    });
+}
+
+void QtWorkspace::addDidWakeObserver(std::function<void()> observer) {
+    if (!sleepWatcher_) sleepWatcher_ = std::make_unique<LogindSleepWatcher>();
+    sleepWatcher_->addObserver(std::move(observer));
+}
 
 bool QtWorkspace::open(const std::string& url) {
     const QUrl address(QString::fromStdString(url));

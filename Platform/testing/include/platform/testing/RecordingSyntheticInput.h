@@ -3,6 +3,8 @@
 #include <platform/SyntheticInput.h>
 
 #include <mutex>
+#include <set>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -27,7 +29,25 @@ public:
         std::int64_t data2;
         friend bool operator==(const SystemDefined&, const SystemDefined&) = default;
     };
-    using Event = std::variant<MouseEvent, Scroll, SystemDefined>;
+    struct KeyEvent {
+        std::uint16_t macKeyCode;
+        bool isDown;
+        std::uint64_t flags;
+        friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+    };
+    struct OtherMouseEvent {
+        MouseEventType type;
+        Point location;
+        std::int32_t buttonNumber;
+        std::uint64_t flags;
+        friend bool operator==(const OtherMouseEvent&, const OtherMouseEvent&) = default;
+    };
+    struct ModifierKeys {
+        std::uint64_t flags;
+        bool isDown;
+        friend bool operator==(const ModifierKeys&, const ModifierKeys&) = default;
+    };
+    using Event = std::variant<MouseEvent, Scroll, SystemDefined, KeyEvent, OtherMouseEvent, ModifierKeys>;
 
     explicit RecordingSyntheticInput(Point pointer = {}) : pointer_(pointer) {}
 
@@ -35,8 +55,15 @@ public:
     bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override;
     std::optional<Point> pointerLocation() override;
     bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) override;
+    // Key codes in `unpostableKeyCodes` are refused, as codes without a key here are.
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) override;
+    bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override;
+    bool postModifierKeys(std::uint64_t flags, bool isDown) override;
 
     std::vector<Event> events() const;
+    // The thread that posted each event, in the order of events().
+    std::vector<std::thread::id> postingThreads() const;
+    void refuseKeyCode(std::uint16_t macKeyCode);
     void clear();
     void setPointer(Point pointer);
 
@@ -44,6 +71,10 @@ private:
     mutable std::mutex mutex_;
     Point pointer_;
     std::vector<Event> events_;
+    std::vector<std::thread::id> threads_;
+    std::set<std::uint16_t> unpostableKeyCodes_;
+
+    void record(Event event);
 };
 
 }  // namespace platform::testing

@@ -2,7 +2,11 @@
 
 #include <platform/FreedesktopWorkspace.h>
 
+#include <memory>
+
 namespace platform::ui {
+
+class LogindSleepWatcher;
 
 // The desktop through Qt: addresses open with the desktop's handlers (a missing file opens
 // nothing); files are revealed by the session bus's org.freedesktop.FileManager1 (ShowItems), else
@@ -12,14 +16,20 @@ namespace platform::ui {
 // desktop's. Main thread.
 class QtWorkspace final : public FreedesktopWorkspace {
 public:
+    QtWorkspace();
+    ~QtWorkspace() override;
     bool open(const std::string& url) override;
     void reveal(const std::vector<std::filesystem::path>& paths) override;
     void activateIgnoringOtherApps() override;
     ActivationPolicy activationPolicy() const override { return policy_; }
     void setActivationPolicy(ActivationPolicy policy) override;
+    // Becoming active is Qt's application state; waking is logind's PrepareForSleep(false).
+    void addApplicationDidBecomeActiveObserver(std::function<void()> observer) override;
+    void addDidWakeObserver(std::function<void()> observer) override;
 
 private:
     ActivationPolicy policy_ = ActivationPolicy::regular;
+    std::unique_ptr<LogindSleepWatcher> sleepWatcher_;
 };
 
 // The program's workspace: a QtWorkspace unless a test installed another.

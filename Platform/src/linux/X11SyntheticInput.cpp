@@ -1,9 +1,9 @@
 #include <platform/SyntheticInput.h>
 
-#include "linux/MediaKeys.h"
 #include <platform/ModifierKeyState.h>
 
 #include "linux/MacKeyCodes.h"
+#include "linux/MediaKeys.h"
 #include "linux/X11Connection.h"
 
 #include <xcb/xtest.h>
@@ -86,6 +86,8 @@ public:
         const auto keys = session->keycodes(*keysym);
         if (keys.empty()) return false;
         return fake(*session, state == keyDownState ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keys.front());
+    }
+
     bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) override {
         const auto key = xKeyCode(macKeyCode);
         if (!key) return false;

@@ -49,6 +49,7 @@ DebugPayloadBlock::DebugPayloadBlock(std::string title, std::optional<std::strin
     footerFont.setPointSize(10);
     footer_->setFont(footerFont);
     setTone(footer_, ToneLabel::Tone::secondary);
+    footer_->setMaximumHeight(QFontMetrics(footerFont).lineSpacing() * 2);
     layout->addWidget(footer_);
 
     setSizePolicy(QSizePolicy::Expanding, grows ? QSizePolicy::Expanding : QSizePolicy::Fixed);

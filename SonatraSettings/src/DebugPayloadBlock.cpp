@@ -65,6 +65,8 @@ void DebugPayloadBlock::setContent(const std::optional<std::string>& payload, co
 
 QString DebugPayloadBlock::shownText() const { return text_->text(); }
 
+QColor DebugPayloadBlock::shownTextColor() const { return text_->palette().color(QPalette::WindowText); }
+
 std::optional<QString> DebugPayloadBlock::shownFooter() const {
     if (footer_->isHidden()) return std::nullopt;
     return footer_->text();

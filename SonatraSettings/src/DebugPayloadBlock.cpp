@@ -49,6 +49,7 @@ DebugPayloadBlock::DebugPayloadBlock(std::string title, std::optional<std::strin
     footerFont.setPointSize(10);
     footer_->setFont(footerFont);
     setTone(footer_, ToneLabel::Tone::secondary);
+    footer_->setMaximumHeight(QFontMetrics(footerFont).lineSpacing() * 2);
     layout->addWidget(footer_);
 
     setSizePolicy(QSizePolicy::Expanding, grows ? QSizePolicy::Expanding : QSizePolicy::Fixed);
@@ -63,6 +64,8 @@ void DebugPayloadBlock::setContent(const std::optional<std::string>& payload, co
 }
 
 QString DebugPayloadBlock::shownText() const { return text_->text(); }
+
+QColor DebugPayloadBlock::shownTextColor() const { return text_->palette().color(QPalette::WindowText); }
 
 std::optional<QString> DebugPayloadBlock::shownFooter() const {
     if (footer_->isHidden()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "DebuggerColors.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 
@@ -26,7 +27,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override {
         QLabel::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) apply();
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) apply();
     }
 
 private:
@@ -42,8 +43,10 @@ private:
     }
 
     void apply() {
-        // Only the text role is the label's own; the window colour still comes from the parent.
-        const QColor color = colorOf(tone_, palette());
+        // Only the text role is the label's own; the colours come from the palette it inherits, since
+        // its own text colour is the previous tone's.
+        const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        const QColor color = colorOf(tone_, inherited);
         if (palette().color(QPalette::WindowText) == color) return;
         QPalette own = palette();
         own.setColor(QPalette::WindowText, color);

@@ -4,6 +4,8 @@
 #include <sonatrasettings/DebugPayloadBlock.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
+#include <platform/ui/FormwellStyle.h>
+
 #include <QPushButton>
 #include <QTest>
 
@@ -224,6 +226,29 @@ TEST_F(AIProviderModelDebuggerUiTest, AViewGoneDuringARequestIsNeverWrittenTo) {
     view.reset();
     ASSERT_TRUE(harness.model().held().release("debugAIProviderModelDiscovery"));
     QTest::qWait(50);
+}
+
+// A block's text takes the window's text colour once a payload replaces the placeholder, and
+// follows the appearance after that.
+TEST(DebugPayloadBlockColours, APayloadAfterThePlaceholderShowsInTheWindowsTextColour) {
+    using platform::ui::ColorScheme;
+    namespace FormwellStyle = platform::ui::FormwellStyle;
+    testing::WidgetApplicationFirst application;
+    for (const ColorScheme first : {ColorScheme::dark, ColorScheme::light}) {
+        const ColorScheme other = first == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
+        QWidget window;
+        FormwellStyle::applyColorScheme(window, first);
+        auto* block = new DebugPayloadBlock("Response Body", std::nullopt, "No response body.", 60, 200, std::nullopt, &window);
+        window.show();
+        const QColor placeholderColor = block->shownTextColor();
+
+        block->setContent(std::string("{}"), std::nullopt);
+        EXPECT_EQ(block->shownTextColor(), FormwellStyle::palette(first).color(QPalette::WindowText));
+        EXPECT_NE(block->shownTextColor(), placeholderColor);
+
+        FormwellStyle::applyColorScheme(window, other);
+        EXPECT_EQ(block->shownTextColor(), FormwellStyle::palette(other).color(QPalette::WindowText));
+    }
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST(DebugPayloadPresentation, TheCutKeepsWholeCharacters) {
         const char* name;
         std::string unit;  // one user-perceived character
     };
-    const Case cases[] = {{"emoji with a skin tone", "👋🏽"}, {"a family", "👨‍👩‍👧"}, {"e and a combining acute", "e\xCC\x81"}, {"han", "字"}};
+    const Case cases[] = {{"emoji with a skin tone", "👋🏽"}, {"a family", "👨‍👩‍👧"}, {"e and a combining acute", "e\xCC\x81"}, {"han", "字"},
+                          {"carriage return and line feed", "\r\n"}};
     for (const Case& c : cases) {
         std::string payload = std::string(119999, 'a');
         payload += c.unit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <optional>
@@ -25,6 +26,7 @@ public:
     // What the block shows, for tests.
     QString shownText() const;
     std::optional<QString> shownFooter() const;
+    QColor shownTextColor() const;
 
 private:
     std::string placeholder_;

@@ -3,6 +3,7 @@
 #include <platform/FreedesktopWorkspace.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     void activateIgnoringOtherApps() override {}
     ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
     void setActivationPolicy(ActivationPolicy) override {}
+    // The program's own activation and the machine's wake are not this workspace's to see.
+    void addApplicationDidBecomeActiveObserver(std::function<void()>) override {}
+    void addDidWakeObserver(std::function<void()>) override {}
 
     std::vector<std::string> openedURLs;
     std::vector<std::vector<std::filesystem::path>> revealedPaths;

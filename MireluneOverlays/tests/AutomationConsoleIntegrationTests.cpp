@@ -14,7 +14,7 @@
 #include "AutomationTextButton.h"
 
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/OverlayWindow.h>
 #include <platform/ui/Paint.h>
@@ -151,12 +151,12 @@ std::string turnsTranscript(int turns) {
     return text;
 }
 
-class AutomationConsoleIntegrationTest : public ::testing::Test {
+class AutomationConsoleOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x800x24", true};
+
 protected:
-    AutomationConsoleIntegrationTest()
-        : server_("1280x800x24", true), platform_("QT_QPA_PLATFORM", "xcb") {
-        platform::ui::testing::ensureWidgetApplication();
-    }
+    AutomationConsoleOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
     static bool settles(const std::function<bool()>& condition) {
         return platform::testing::eventually([&] {
@@ -182,12 +182,9 @@ protected:
         const QPoint global = widget.mapToGlobal(at);
         runCommand("xdotool mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " click 1");
     }
-
-    platform::testing::PrivateXServer server_;
-    platform::testing::ScopedEnvironment platform_;
 };
 
-TEST_F(AutomationConsoleIntegrationTest, WheelClicksLeaveFollowingAndTheButtonBringsTheEndBack) {
+MIRELUNE_X_SERVER_TEST_F(AutomationConsoleIntegrationTest, AutomationConsoleOnXServer, WheelClicksLeaveFollowingAndTheButtonBringsTheEndBack) {
     auto* card = new ConsoleCard(ConsoleLook::panelDark, turnsTranscript(6), false);
     const auto window = host(card, 100, 100, {460, 420});
     QScrollBar* bar = card->transcript->scrollArea().verticalScrollBar();
@@ -214,7 +211,7 @@ TEST_F(AutomationConsoleIntegrationTest, WheelClicksLeaveFollowingAndTheButtonBr
     EXPECT_TRUE(card->transcript->model().isPinnedToBottom());
 }
 
-TEST_F(AutomationConsoleIntegrationTest, TheCodeButtonOpensItsPopoverAndAClickOutsideClosesIt) {
+MIRELUNE_X_SERVER_TEST_F(AutomationConsoleIntegrationTest, AutomationConsoleOnXServer, TheCodeButtonOpensItsPopoverAndAClickOutsideClosesIt) {
     auto* card = new ConsoleCard(ConsoleLook::panelLight, turnsTranscript(2), false);
     const auto window = host(card, 100, 100, {460, 420});
     click(*card->code, card->code->rect().center());
@@ -228,7 +225,7 @@ TEST_F(AutomationConsoleIntegrationTest, TheCodeButtonOpensItsPopoverAndAClickOu
     EXPECT_TRUE(settles([&] { return !card->code->isShowingScript() && !card->code->popover(); }));
 }
 
-TEST_F(AutomationConsoleIntegrationTest, AClickOnTheCountdownPausesIt) {
+MIRELUNE_X_SERVER_TEST_F(AutomationConsoleIntegrationTest, AutomationConsoleOnXServer, AClickOnTheCountdownPausesIt) {
     platform::testing::ManualScheduler scheduler;
     platform::testing::ScopedSharedScheduler shared(scheduler);
     auto* card = new ConsoleCard(ConsoleLook::panelDark, turnsTranscript(2) + "## Final answer\nRenamed both notes.", true);
@@ -243,7 +240,7 @@ TEST_F(AutomationConsoleIntegrationTest, AClickOnTheCountdownPausesIt) {
     EXPECT_EQ(card->countdown->size(), QSize(66, 34));
 }
 
-TEST_F(AutomationConsoleIntegrationTest, ScreenshotsOfTheConsoleInEveryLook) {
+MIRELUNE_X_SERVER_TEST_F(AutomationConsoleIntegrationTest, AutomationConsoleOnXServer, ScreenshotsOfTheConsoleInEveryLook) {
     for (const ConsoleLook look : {ConsoleLook::island, ConsoleLook::panelLight, ConsoleLook::panelDark}) {
         SCOPED_TRACE(lookName(look));
         const std::string name = lookName(look);

@@ -5,7 +5,7 @@
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
 
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/OverlayWindow.h>
@@ -43,9 +43,12 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
-class CaptureOverlayIntegrationTest : public ::testing::Test {
+class CaptureOverlayOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1920x1080x24", true};
+
 protected:
-    CaptureOverlayIntegrationTest() {
+    CaptureOverlayOnXServer() {
         screen = platform::ui::Screen::current().front();
         model->set_cancelAutomation([this] { ++cancels; });
         model->set_saveSiriOverlayOrigin([this](const platform::Point&) { ++saves; });
@@ -115,8 +118,6 @@ protected:
         return xclip.readAllStandardOutput().toStdString();
     }
 
-    platform::testing::PrivateXServer server{"1920x1080x24", true};
-    platform::testing::ScopedEnvironment xcb{"QT_QPA_PLATFORM", "xcb"};
     // The application, on the private server, before any widget below.
     bool application = (platform::ui::testing::ensureWidgetApplication(), true);
     platform::ui::Screen screen;
@@ -128,7 +129,7 @@ protected:
     int saves = 0;
 };
 
-TEST_F(CaptureOverlayIntegrationTest, EveryStyleStandsWhereItsPlacementPutsItInEachCapturePhase) {
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, EveryStyleStandsWhereItsPlacementPutsItInEachCapturePhase) {
     ASSERT_EQ(screen.frame, (Rect{{0, 0}, {1920, 1080}}));
     for (const std::string style : {"siri", "dynamicIsland", "top", "bottom"}) {
         setStyle(style);
@@ -153,7 +154,7 @@ TEST_F(CaptureOverlayIntegrationTest, EveryStyleStandsWhereItsPlacementPutsItInE
     }
 }
 
-TEST_F(CaptureOverlayIntegrationTest, ClicksPassThroughACapturingCapsuleAndTheIslandsTransparentArea) {
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, ClicksPassThroughACapturingCapsuleAndTheIslandsTransparentArea) {
     PressTarget below;
     pause(300);
     setStyle("top");
@@ -177,7 +178,7 @@ TEST_F(CaptureOverlayIntegrationTest, ClicksPassThroughACapturingCapsuleAndTheIs
     platform::ui::testing::saveScreenshot(window, "island-result");
 }
 
-TEST_F(CaptureOverlayIntegrationTest, DraggingTheOrbMovesThePanelAndSavesItsOriginOnce) {
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, DraggingTheOrbMovesThePanelAndSavesItsOriginOnce) {
     setStyle("siri");
     capture(Phase::listening);
     show();
@@ -211,7 +212,7 @@ TEST_F(CaptureOverlayIntegrationTest, DraggingTheOrbMovesThePanelAndSavesItsOrig
     EXPECT_EQ(saves, 1);
 }
 
-TEST_F(CaptureOverlayIntegrationTest, TheConsoleIsAManagedWindowThatACloseRequestCancels) {
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, TheConsoleIsAManagedWindowThatACloseRequestCancels) {
     model->set_automationTaskTitle(std::string("Tidy the desktop"));
     model->set_stage(VoiceCaptureStage::automationRunning(liveRequest));
     model->set_progressDetail(std::string("Looking at the desktop"));
@@ -234,7 +235,7 @@ TEST_F(CaptureOverlayIntegrationTest, TheConsoleIsAManagedWindowThatACloseReques
     EXPECT_EQ(cancels, 1);
 }
 
-TEST_F(CaptureOverlayIntegrationTest, CopyResultPutsTheTextOnTheClipboard) {
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, CopyResultPutsTheTextOnTheClipboard) {
     model->set_stage(VoiceCaptureStage::automationCompleted(liveRequest));
     model->set_terminalContent(VoiceCaptureOverlayTerminalContent{"  total 0\n"});
     model->set_progressDetail(std::string("Listed the folder"));
@@ -256,7 +257,7 @@ TEST_F(CaptureOverlayIntegrationTest, CopyResultPutsTheTextOnTheClipboard) {
     platform::ui::testing::saveScreenshot(window, "console-copied");
 }
 
-TEST_F(CaptureOverlayIntegrationTest, TheConfirmationAndResultCards) {
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, TheConfirmationAndResultCards) {
     setStyle("top");
     VoiceCaptureOverlayStrings strings = VoiceCaptureOverlayStrings::empty();
     model->set_strings(strings);

@@ -4,7 +4,7 @@
 #include <mireluneoverlays/Lumaglaze/ThinkingGlowShaderSource.h>
 
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/testing/WidgetApplication.h>
@@ -228,9 +228,11 @@ TEST_F(LumaglazeUiTest, AShaderWithoutItsFragmentFunctionIsRefused) {
     }
 }
 
-TEST(LumaglazeIntegrationTest, TheBundledShaderDrawsAGlowUnderLlvmpipe) {
-    platform::testing::PrivateXServer server("1280x800x24");
-    platform::testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
+struct LumaglazeOnXServer : ::testing::Test {
+    static constexpr platform::testing::XServerSetup xServer{"1280x800x24", false};
+};
+
+MIRELUNE_X_SERVER_TEST_F(LumaglazeIntegrationTest, LumaglazeOnXServer, TheBundledShaderDrawsAGlowUnderLlvmpipe) {
     platform::testing::ScopedEnvironment software("LIBGL_ALWAYS_SOFTWARE", "1");
     platform::ui::testing::ensureWidgetApplication();
     ThinkingGlowRenderer renderer(ThinkingGlowShaderSource::bundledPath());

@@ -10,7 +10,7 @@
 
 #include <platform/Accessibility.h>
 #include <platform/SyntheticInput.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/OverlayWindow.h>
 #include <platform/ui/Screen.h>
@@ -38,9 +38,12 @@ using platform::ui::OverlayWindow;
 
 // Real windows on a private 1920 × 1080 X server managed by openbox, driven with xdotool, on the
 // program's own clock.
-class ResultOverlaysIntegrationTest : public ::testing::Test {
+class ResultOverlaysOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1920x1080x24", true};
+
 protected:
-    ResultOverlaysIntegrationTest() { platform::ui::testing::ensureWidgetApplication(); }
+    ResultOverlaysOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
     static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         return eventually(
@@ -70,12 +73,9 @@ protected:
     // The overlay frame's top-left in the root's coordinates.
     static Point topLeft(const Rect& frame) { return {frame.origin.x, 1080 - frame.maxY()}; }
     static Point shifted(Point point, double dx, double dy) { return {point.x + dx, point.y + dy}; }
-
-    platform::testing::PrivateXServer server{"1920x1080x24", true};
-    platform::testing::ScopedEnvironment platform_{"QT_QPA_PLATFORM", "xcb"};
 };
 
-TEST_F(ResultOverlaysIntegrationTest, TheRingSitsOnThePointerAndLetsClicksThrough) {
+MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer, TheRingSitsOnThePointerAndLetsClicksThrough) {
     platform::ui::testing::WindowBelow below(0, 0, 1920, 1080);
     OverlayWindow* ringWindow = nullptr;
     DragLockChargeRingView* ring = nullptr;
@@ -105,7 +105,7 @@ TEST_F(ResultOverlaysIntegrationTest, TheRingSitsOnThePointerAndLetsClicksThroug
     EXPECT_TRUE(settles([&] { return !ringWindow->QWidget::isVisible(); }, std::chrono::seconds(2)));
 }
 
-TEST_F(ResultOverlaysIntegrationTest, TheBadgeDocksOnARealTerminalAndFollowsItOnTheRetry) {
+MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer, TheBadgeDocksOnARealTerminalAndFollowsItOnTheRetry) {
     QProcess xterm;
     xterm.start("xterm", {"-geometry", "80x24+200+150"});
     ASSERT_TRUE(xterm.waitForStarted());
@@ -147,7 +147,7 @@ TEST_F(ResultOverlaysIntegrationTest, TheBadgeDocksOnARealTerminalAndFollowsItOn
     xterm.waitForFinished();
 }
 
-TEST_F(ResultOverlaysIntegrationTest, ADraggedResultPanelStaysWhereItWasDropped) {
+MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer, ADraggedResultPanelStaysWhereItWasDropped) {
     VoiceCaptureOverlayModel model;
     model.set_transcriptionResultPresentation(
         TranscriptionResultPresentation{"Meet at the station at nine.", std::nullopt, std::nullopt, std::nullopt,
@@ -178,7 +178,7 @@ TEST_F(ResultOverlaysIntegrationTest, ADraggedResultPanelStaysWhereItWasDropped)
     EXPECT_EQ(absoluteOrigin(window->winId()), shifted(topLeft(placed), 200, -300));
 }
 
-TEST_F(ResultOverlaysIntegrationTest, TheErrorPanelTakesTheKeyboardOnlyWhenClicked) {
+MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer, TheErrorPanelTakesTheKeyboardOnlyWhenClicked) {
     QLineEdit editor;
     editor.setGeometry(100, 100, 400, 40);
     editor.show();

@@ -275,6 +275,7 @@ void ModelSearchPanelWidget::rebuildChips(const ModelSearchPanelRendering& rende
                                       FontSpec::system(11, platform::ui::mediumWeight), -1, chipArea_);
         button->setLook(chip.isSelected ? accent(*this) : primary(*this, 0.08),
                         chip.isSelected ? QColor(Qt::white) : secondary(*this));
+        button->setObjectName(QString::fromStdString(chip.tag));
         connect(button, &QToolButton::clicked, this, [this, tag = chip.tag] {
             panel_.toggleFilter(tag);
             refresh();

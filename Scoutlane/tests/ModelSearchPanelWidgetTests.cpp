@@ -4,9 +4,11 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -277,6 +279,14 @@ TEST_F(ModelSearchPanelWidgetUiTest, Screenshots) {
         widget->refresh();
         QApplication::processEvents();
         platform::ui::testing::saveScreenshot(*widget, "panel-top" + scheme);
+        {
+            SCOPED_TRACE("the selected chip" + scheme);
+            const auto chips = widget->findChildren<QToolButton*>("acme");
+            ASSERT_EQ(chips.size(), 1);
+            const QImage shot = widget->grab().toImage();
+            const QRect chip(chips.front()->mapTo(widget.get(), QPoint(0, 0)), chips.front()->size());
+            EXPECT_GE(platform::ui::testing::drawnContrast(shot, chip.adjusted(6, 2, -6, -2)), 4.5);
+        }
         widget->model().resetFilters();
         widget->searchField().setText("orc");
         widget->list().verticalScrollBar()->setValue(120);

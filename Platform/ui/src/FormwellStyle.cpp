@@ -16,7 +16,8 @@ QPalette FormwellStyle::palette(ColorScheme scheme) {
         palette.setColor(QPalette::ButtonText, QColor(236, 236, 238));
         palette.setColor(QPalette::Button, QColor(52, 52, 56));
         palette.setColor(QPalette::PlaceholderText, QColor(152, 152, 158));
-        palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
+        // Darker than the system blue, so that white text on a selection or a selected chip reads.
+        palette.setColor(QPalette::Highlight, QColor(8, 111, 214));
         palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
         palette.setColor(QPalette::Link, QColor(64, 156, 255));
         // The shades styles draw frames and bevels with, so that no control keeps a light edge.

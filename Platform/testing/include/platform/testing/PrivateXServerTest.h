@@ -1,0 +1,32 @@
+#pragma once
+
+#include <platform/testing/PrivateXServer.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform::testing {
+
+// The private X server a test needs: its screen ("1920x1080x24") and whether openbox manages it.
+struct XServerSetup {
+    const char* screen;
+    bool withWindowManager;
+};
+
+// Runs `test` of this executable ("Suite.Name", usually a disabled one) in a child process on a
+// private X server of its own, Qt on xcb, and expects it to pass. A process keeps one Qt
+// application, which dies when its X server goes; so each test that needs a server runs in a
+// process that ends before its server does, and the test process itself stays off X.
+void runTestOnPrivateXServer(const std::string& test, const XServerSetup& setup);
+
+}  // namespace platform::testing
+
+// Declares Suite.Name, which runs the body that follows as Fixture.DISABLED_Name in a child
+// process on a private X server made as the public `static constexpr XServerSetup xServer` of
+// Fixture says. The fixture makes its application and windows on the DISPLAY it is given.
+#define MIRELUNE_X_SERVER_TEST_F(Suite, Fixture, Name)                                                    \
+    TEST(Suite, Name) {                                                                                \
+        ::platform::testing::runTestOnPrivateXServer(#Fixture ".DISABLED_" #Name, Fixture::xServer); \
+    }                                                                                                  \
+    TEST_F(Fixture, DISABLED_##Name)

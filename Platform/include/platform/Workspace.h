@@ -1,8 +1,24 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// An application of the desktop as a process with windows, at the moment it was asked for.
+struct RunningApplication {
+    std::int32_t pid = 0;
+    // The desktop-file id of its windows; none when nothing names it.
+    std::optional<std::string> applicationID;
+    std::string localizedName;
+    // The process has ended (a zombie counts as ended).
+    bool isTerminated = false;
+    // A terminal emulator, which pastes with Control-Shift-V.
+    bool isTerminalEmulator = false;
+    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
 
 // How the program shows among the desktop's applications, by the system's raw values: regular
 // has a taskbar entry, accessory lives in the status area only.
@@ -20,6 +36,18 @@ public:
     virtual void activateIgnoringOtherApps() = 0;
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+
+    // The application whose window is active; none when no window is.
+    virtual std::optional<RunningApplication> frontmostApplication() { return std::nullopt; }
+    // The applications with windows, in the window manager's order, each once.
+    virtual std::vector<RunningApplication> runningApplications() { return {}; }
+    // The application of process `pid`; none when no such process of this user exists.
+    virtual std::optional<RunningApplication> runningApplication(std::int32_t pid);
+    // Asks the desktop to bring the main window of `pid` to the front; whether it took the request.
+    virtual bool activate(std::int32_t pid);
+    virtual std::int32_t ownProcessIdentifier() const;
+    // The id the desktop gives this program's own windows.
+    virtual std::optional<std::string> ownApplicationID() const { return std::nullopt; }
 };
 
 }  // namespace platform

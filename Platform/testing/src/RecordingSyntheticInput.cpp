@@ -20,6 +20,23 @@ std::optional<Point> RecordingSyntheticInput::pointerLocation() {
     return pointer_;
 }
 
+bool RecordingSyntheticInput::canMakeKeyEvent(const KeyEvent& event) {
+    std::lock_guard lock(mutex_);
+    return !refusesKeyEvent || !refusesKeyEvent(event);
+}
+
+bool RecordingSyntheticInput::postKeyEvent(const KeyEvent& event) {
+    std::lock_guard lock(mutex_);
+    if (refusesKeyEvent && refusesKeyEvent(event)) return false;
+    keyEvents_.push_back(event);
+    return true;
+}
+
+std::vector<KeyEvent> RecordingSyntheticInput::keyEvents() const {
+    std::lock_guard lock(mutex_);
+    return keyEvents_;
+}
+
 std::vector<RecordingSyntheticInput::Event> RecordingSyntheticInput::events() const {
     std::lock_guard lock(mutex_);
     return events_;
@@ -28,6 +45,7 @@ std::vector<RecordingSyntheticInput::Event> RecordingSyntheticInput::events() co
 void RecordingSyntheticInput::clear() {
     std::lock_guard lock(mutex_);
     events_.clear();
+    keyEvents_.clear();
 }
 
 void RecordingSyntheticInput::setPointer(Point pointer) {

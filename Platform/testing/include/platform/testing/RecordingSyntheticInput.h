@@ -2,6 +2,7 @@
 
 #include <platform/SyntheticInput.h>
 
+#include <functional>
 #include <mutex>
 #include <variant>
 #include <vector>
@@ -23,11 +24,18 @@ public:
     };
     using Event = std::variant<MouseEvent, Scroll>;
 
+    // A key event for which this holds cannot be made.
+    std::function<bool(const KeyEvent&)> refusesKeyEvent;
+
     explicit RecordingSyntheticInput(Point pointer = {}) : pointer_(pointer) {}
 
     bool postMouseEvent(MouseEventType type, Point location) override;
     bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override;
     std::optional<Point> pointerLocation() override;
+    bool canMakeKeyEvent(const KeyEvent& event) override;
+    bool postKeyEvent(const KeyEvent& event) override;
+    // Every key event posted, with every field.
+    std::vector<KeyEvent> keyEvents() const;
 
     std::vector<Event> events() const;
     void clear();
@@ -37,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     Point pointer_;
     std::vector<Event> events_;
+    std::vector<KeyEvent> keyEvents_;
 };
 
 }  // namespace platform::testing

@@ -39,10 +39,11 @@ protected:
 
     void SetUp() override {
         display = std::make_unique<X11TestDisplay>();
+        workspace = std::make_unique<platform::ui::QtWorkspace>();
         accessibility = platform::makeDesktopAccessibility();
         input = platform::makeX11SyntheticInput();
         pasteboard = std::make_unique<platform::ui::ClipboardPasteboard>();
-        desktop = std::make_unique<Desktop>(*accessibility, *pasteboard, workspace, *input, platform::Scheduler::shared());
+        desktop = std::make_unique<Desktop>(*accessibility, *pasteboard, *workspace, *input, platform::Scheduler::shared());
     }
 
     // Starts a peer and waits until its window is in front.
@@ -55,11 +56,11 @@ protected:
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
-        const auto pid = static_cast<std::int32_t>(process->processId());
+        const auto pid = static_cast<std::int64_t>(process->processId());
         EXPECT_TRUE(X11TestDisplay::settles(
             [&] {
-                const auto frontmost = workspace.frontmostApplication();
-                return frontmost && frontmost->pid == pid;
+                const auto frontmost = workspace->frontmostApplication();
+                return frontmost && frontmost->processIdentifier == pid;
             },
             std::chrono::seconds(10)))
             << program.toStdString() << " never came to the front";
@@ -93,7 +94,7 @@ protected:
 
     platform::testing::TemporaryDirectory folder;
     std::unique_ptr<X11TestDisplay> display;
-    platform::ui::QtWorkspace workspace;
+    std::unique_ptr<platform::ui::QtWorkspace> workspace;
     std::shared_ptr<platform::Accessibility> accessibility;
     std::shared_ptr<platform::SyntheticInput> input;
     std::unique_ptr<platform::ui::ClipboardPasteboard> pasteboard;

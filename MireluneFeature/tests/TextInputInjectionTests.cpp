@@ -23,9 +23,9 @@ namespace {
 constexpr std::int32_t ownPID = 1000;
 constexpr std::int32_t editorPID = 2000;
 constexpr std::int32_t terminalPID = 3000;
-const RunningApplication ownApplication{ownPID, "mirelune", "Mirelune"};
-const RunningApplication editor{editorPID, "org.gnome.TextEditor", "Text Editor"};
-const RunningApplication terminal{terminalPID, "XTerm", "XTerm", false, true};
+const RunningApplication ownApplication{"mirelune", "Mirelune", ownPID};
+const RunningApplication editor{"org.gnome.TextEditor", "Text Editor", editorPID};
+const RunningApplication terminal{"XTerm", "XTerm", terminalPID};
 const std::vector<PasteboardItem> userContents = {{{"text/plain", "original"}}};
 constexpr std::uint64_t control = KeyEvent::controlFlag;
 constexpr std::uint64_t controlShift = KeyEvent::controlFlag | KeyEvent::shiftFlag;
@@ -43,13 +43,17 @@ struct DesktopFixture {
         platform::testing::ensureApplication();
         workspace.ownPID = ownPID;
         workspace.ownID = "mirelune";
-        workspace.applications = {ownApplication, editor, terminal};
-        workspace.frontmostPID = editorPID;
+        workspace.running = {ownApplication, editor, terminal};
+        workspace.terminalIDs = {"XTerm"};
+        front(editorPID);
         pasteboard.copyAsOtherProgram(userContents);
     }
     // A pending restore ends, so its coroutine is not left suspended.
     ~DesktopFixture() { advance(6); }
 
+    void front(std::optional<std::int64_t> pid) {
+        workspace.frontmost = pid ? workspace.runningApplication(*pid) : std::nullopt;
+    }
     // The flags of each key-down posted, with the key code.
     std::vector<std::pair<std::uint16_t, std::uint64_t>> presses() const {
         std::vector<std::pair<std::uint16_t, std::uint64_t>> keys;
@@ -79,7 +83,7 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
         bool pasted;
         std::optional<std::string> clipboard;  // right after the call
         std::vector<std::pair<std::uint16_t, std::uint64_t>> presses;
-        std::vector<std::int32_t> activated;
+        std::vector<std::int64_t> activated;
     };
     const TargetApplication editorTarget{editorPID, "org.gnome.TextEditor"};
     const Case cases[] = {
@@ -87,22 +91,22 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
         {"untrusted copies the trimmed text", "  hello \n", editorTarget, [](auto& f) { f.accessibility.trusted = false; }, false,
          "hello", {}, {}},
         {"target in front: no activation", "hello", editorTarget, {}, true, "hello", {{9, control}}, {}},
-        {"this program in front: the target is activated", "hello", editorTarget, [](auto& f) { f.workspace.frontmostPID = ownPID; },
+        {"this program in front: the target is activated", "hello", editorTarget, [](auto& f) { f.front(ownPID); },
          true, "hello", {{9, control}}, {editorPID}},
         {"still in front after activation: copied", "hello", editorTarget,
          [](auto& f) {
-             f.workspace.frontmostPID = ownPID;
+             f.front(ownPID);
              f.workspace.activationsTakeEffect = false;
          },
          false, "hello", {}, {editorPID}},
-        {"nothing in front: pasted anyway", "hello", std::nullopt, [](auto& f) { f.workspace.frontmostPID.reset(); }, true, "hello",
+        {"nothing in front: pasted anyway", "hello", std::nullopt, [](auto& f) { f.front(std::nullopt); }, true, "hello",
          {{9, control}}, {}},
         {"refused string: contents back, nothing copied", "hello", editorTarget, [](auto& f) { f.pasteboard.setRefusesText(true); },
          false, "original", {}, {}},
         {"failing key event: contents back, nothing copied", "hello", editorTarget,
          [](auto& f) { f.input.refusesKeyEvent = [](const KeyEvent& event) { return !event.isDown; }; }, false, "original", {}, {}},
         {"a terminal gets Control-Shift-V", "hello", TargetApplication{terminalPID, "XTerm"},
-         [](auto& f) { f.workspace.frontmostPID = terminalPID; }, true, "hello", {{9, controlShift}}, {}},
+         [](auto& f) { f.front(terminalPID); }, true, "hello", {{9, controlShift}}, {}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -135,26 +139,27 @@ TEST(TextDeliveryTest, BringsTheTargetBackOnlyWhenThisProgramIsInFront) {
         std::optional<TargetApplication> target;
         std::function<void(DesktopFixture&)> arrange;
         bool activated;
-        std::vector<std::int32_t> activatedPIDs;
+        std::vector<std::int64_t> activatedPIDs;
     };
-    const RunningApplication endedEditor{4000, "org.gnome.TextEditor", "Text Editor", true};
-    const RunningApplication restartedEditor{5000, "org.gnome.TextEditor", "Text Editor"};
+    const RunningApplication endedEditor{"org.gnome.TextEditor", "Text Editor", 4000};
+    const RunningApplication restartedEditor{"org.gnome.TextEditor", "Text Editor", 5000};
     const Case cases[] = {
         {"no target", std::nullopt, {}, false, {}},
         {"another application in front", TargetApplication{editorPID, "org.gnome.TextEditor"}, {}, false, {}},
-        {"the pid still runs", TargetApplication{editorPID, "org.gnome.TextEditor"}, [](auto& f) { f.workspace.frontmostPID = ownPID; },
+        {"the pid still runs", TargetApplication{editorPID, "org.gnome.TextEditor"}, [](auto& f) { f.front(ownPID); },
          true, {editorPID}},
         {"the pid is gone: the restarted instance by id, ended ones skipped", TargetApplication{1234, "org.gnome.TextEditor"},
          [&](auto& f) {
-             f.workspace.frontmostPID = ownPID;
-             f.workspace.applications = {ownApplication, endedEditor, restartedEditor};
+             f.front(ownPID);
+             f.workspace.running = {ownApplication, endedEditor, restartedEditor};
+             f.workspace.terminatedPIDs = {4000};
          },
          true, {5000}},
-        {"the pid is gone and there is no id", TargetApplication{1234, std::nullopt}, [](auto& f) { f.workspace.frontmostPID = ownPID; },
+        {"the pid is gone and there is no id", TargetApplication{1234, std::nullopt}, [](auto& f) { f.front(ownPID); },
          false, {}},
         {"the activation is refused", TargetApplication{editorPID, std::nullopt},
          [](auto& f) {
-             f.workspace.frontmostPID = ownPID;
+             f.front(ownPID);
              f.workspace.acceptsActivation = false;
          },
          false, {editorPID}},
@@ -176,10 +181,10 @@ TEST(TextDeliveryTest, TellsThisProgramByPidOrId) {
         bool own;
     };
     const Case cases[] = {
-        {"our own pid", {ownPID, "something.else"}, "mirelune", true},
-        {"our own id in another process", {4321, "mirelune"}, "mirelune", true},
+        {"our own pid", {"something.else", std::nullopt, ownPID}, "mirelune", true},
+        {"our own id in another process", {"mirelune", std::nullopt, 4321}, "mirelune", true},
         {"another application", editor, "mirelune", false},
-        {"no id of our own", {4321, std::nullopt}, std::nullopt, false},
+        {"no id of our own", {std::nullopt, std::nullopt, 4321}, std::nullopt, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -188,11 +193,13 @@ TEST(TextDeliveryTest, TellsThisProgramByPidOrId) {
         EXPECT_EQ(isOwnApplication(fixture.desktop, row.application), row.own);
     }
     DesktopFixture fixture;
-    fixture.workspace.frontmostPID = ownPID;
+    fixture.front(ownPID);
     EXPECT_EQ(frontmostTargetApplication(fixture.desktop), std::nullopt);
-    fixture.workspace.frontmostPID = editorPID;
+    fixture.front(editorPID);
     EXPECT_EQ(frontmostTargetApplication(fixture.desktop), (TargetApplication{editorPID, "org.gnome.TextEditor"}));
-    fixture.workspace.applications[1].isTerminated = true;
+    EXPECT_EQ(targetApplication(fixture.desktop, editor), (TargetApplication{editorPID, "org.gnome.TextEditor"}));
+    fixture.workspace.terminatedPIDs = {editorPID};
+    EXPECT_EQ(targetApplication(fixture.desktop, editor), std::nullopt);
     EXPECT_EQ(frontmostTargetApplication(fixture.desktop), std::nullopt);
 }
 
@@ -399,7 +406,7 @@ TEST(FocusedFieldTest, CapturesTheSelection) {
          std::nullopt, false},
         {"a terminal in front: nothing is captured",
          [&](auto& f) {
-             f.workspace.frontmostPID = terminalPID;
+             f.front(terminalPID);
              copied(f);
          },
          std::nullopt, false},

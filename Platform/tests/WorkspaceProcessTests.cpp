@@ -2,6 +2,8 @@
 #include <platform/ProcessTable.h>
 #include <platform/Workspace.h>
 
+#include <base/NotificationCenter.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,15 @@ public:
     void activateIgnoringOtherApps() override {}
     ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
     void setActivationPolicy(ActivationPolicy) override {}
+    std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
+    std::vector<RunningApplication> runningApplications() const override { return {}; }
+    base::NotificationCenter& notificationCenter() override { return center; }
+    bool launchApplication(const std::string&) override { return false; }
+    void lockSession() override {}
+    void suspend() override {}
+    void toggleShowingDesktop() override {}
+
+    base::NotificationCenter center;
 };
 
 TEST(WorkspaceProcessTest, ReadsTheStateLetterOfAStatLine) {
@@ -54,10 +65,11 @@ TEST(WorkspaceProcessIntegrationTest, AZombieIsATerminatedApplicationAndAGonePro
     ASSERT_TRUE(zombie);
     const auto ended = workspace.runningApplication(*zombie);
     ASSERT_TRUE(ended);
-    EXPECT_TRUE(ended->isTerminated);
+    EXPECT_TRUE(workspace.isTerminated(*ended));
     const auto running = workspace.runningApplication(parent->pid());
     ASSERT_TRUE(running);
-    EXPECT_FALSE(running->isTerminated);
+    EXPECT_EQ(running->processIdentifier, parent->pid());
+    EXPECT_FALSE(workspace.isTerminated(*running));
     parent->signal(SIGKILL);
     for (int attempt = 0; attempt < 500 && workspace.runningApplication(parent->pid()); ++attempt) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(workspace.runningApplication(parent->pid()), std::nullopt);

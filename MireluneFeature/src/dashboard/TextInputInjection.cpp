@@ -34,7 +34,7 @@ std::optional<platform::RunningApplication> frontmostApplication(Desktop& deskto
 
 bool frontmostIsTerminal(Desktop& desktop) {
     const auto frontmost = frontmostApplication(desktop);
-    return frontmost && frontmost->isTerminalEmulator;
+    return frontmost && desktop.workspace.isTerminalEmulator(*frontmost);
 }
 
 }  // namespace
@@ -141,22 +141,22 @@ void PasteboardSnapshot::restore(platform::Pasteboard& to) const {
     to.writeItems(items);
 }
 
-std::optional<TargetApplication> targetApplication(const platform::RunningApplication& application) {
-    if (application.isTerminated) return std::nullopt;
-    return TargetApplication{application.pid, application.applicationID};
+std::optional<TargetApplication> targetApplication(Desktop& desktop, const platform::RunningApplication& application) {
+    if (desktop.workspace.isTerminated(application)) return std::nullopt;
+    return TargetApplication{static_cast<std::int32_t>(application.processIdentifier), application.bundleIdentifier};
 }
 
 bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application) {
-    if (application.pid == desktop.workspace.ownProcessIdentifier()) return true;
-    const auto ownID = desktop.workspace.ownApplicationID();
+    if (application.processIdentifier == desktop.workspace.ownProcessIdentifier()) return true;
+    const auto ownID = desktop.workspace.ownBundleIdentifier();
     if (!ownID) return false;
-    return application.applicationID == ownID;
+    return application.bundleIdentifier == ownID;
 }
 
 std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop) {
     const auto frontmost = frontmostApplication(desktop);
     if (!frontmost || isOwnApplication(desktop, *frontmost)) return std::nullopt;
-    return targetApplication(*frontmost);
+    return targetApplication(desktop, *frontmost);
 }
 
 bool pasteText(Desktop& desktop, const std::string& text, const std::optional<TargetApplication>& target) {
@@ -208,12 +208,13 @@ bool restoreTargetApplicationIfNeeded(Desktop& desktop, const std::optional<Targ
     if (!target) return false;
     const auto frontmost = frontmostApplication(desktop);
     if (!frontmost || !isOwnApplication(desktop, *frontmost)) return false;
-    if (const auto running = desktop.workspace.runningApplication(target->pid); running && !running->isTerminated)
-        return desktop.workspace.activate(running->pid);
+    platform::Workspace& workspace = desktop.workspace;
+    if (const auto running = workspace.runningApplication(target->pid); running && !workspace.isTerminated(*running))
+        return workspace.activateApplication(running->processIdentifier);
     if (!target->applicationID) return false;
-    for (const auto& application : desktop.workspace.runningApplications())
-        if (application.applicationID == target->applicationID && !application.isTerminated)
-            return desktop.workspace.activate(application.pid);
+    for (const auto& application : workspace.runningApplications())
+        if (application.bundleIdentifier == target->applicationID && !workspace.isTerminated(application))
+            return workspace.activateApplication(application.processIdentifier);
     return false;
 }
 
@@ -267,7 +268,7 @@ namespace {
 // The focused element of the application in front, else the system-wide one.
 std::optional<AccessibilityElement> frontmostFocusedElement(Desktop& desktop) {
     if (const auto frontmost = frontmostApplication(desktop))
-        if (auto element = focusedUIElement(desktop, frontmost->pid)) return element;
+        if (auto element = focusedUIElement(desktop, static_cast<std::int32_t>(frontmost->processIdentifier))) return element;
     return systemWideFocusedUIElement(desktop);
 }
 

@@ -1,33 +1,42 @@
 #pragma once
 
+#include <base/Fields.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace base {
+class NotificationCenter;
+struct Notification;
+}  // namespace base
 
-// An application of the desktop as a process with windows, at the moment it was asked for.
-struct RunningApplication {
-    std::int32_t pid = 0;
-    // The desktop-file id of its windows; none when nothing names it.
-    std::optional<std::string> applicationID;
-    std::string localizedName;
-    // The process has ended (a zombie counts as ended).
-    bool isTerminated = false;
-    // A terminal emulator, which pastes with Control-Shift-V.
-    bool isTerminalEmulator = false;
-    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
-};
+namespace platform {
 
 // How the program shows among the desktop's applications, by the system's raw values: regular
 // has a taskbar entry, accessory lives in the status area only.
 enum class ActivationPolicy : int { regular = 0, accessory = 1, prohibited = 2 };
 
-// The desktop as this program deals with it: opening addresses, coming to the front, and how
-// it shows among applications. Main thread.
+// An application with a window on the desktop. Its bundle identifier is the id of the desktop
+// entry that describes it (or, without one, its window class).
+struct RunningApplication {
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> localizedName;
+    std::int64_t processIdentifier = 0;  // 0 when the window does not say
+    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
+
+// The desktop as this program deals with it: opening addresses, coming to the front, how it
+// shows among applications, the applications in front and running, and the session's own
+// requests (lock, suspend, show the desktop). Main thread.
 class Workspace {
 public:
+    // Posted on notificationCenter() when another application comes to the front; its user info
+    // holds the application under applicationKey, or nothing when none is known.
+    static constexpr const char* didActivateApplicationNotification = "WorkspaceDidActivateApplication";
+    static constexpr const char* applicationKey = "application";
+
     virtual ~Workspace() = default;
 
     // Hands the address to the desktop's handler; false when none took it.
@@ -37,17 +46,43 @@ public:
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;
 
-    // The application whose window is active; none when no window is.
-    virtual std::optional<RunningApplication> frontmostApplication() { return std::nullopt; }
-    // The applications with windows, in the window manager's order, each once.
-    virtual std::vector<RunningApplication> runningApplications() { return {}; }
-    // The application of process `pid`; none when no such process of this user exists.
-    virtual std::optional<RunningApplication> runningApplication(std::int32_t pid);
-    // Asks the desktop to bring the main window of `pid` to the front; whether it took the request.
-    virtual bool activate(std::int32_t pid);
-    virtual std::int32_t ownProcessIdentifier() const;
-    // The id the desktop gives this program's own windows.
-    virtual std::optional<std::string> ownApplicationID() const { return std::nullopt; }
+    virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+    virtual std::vector<RunningApplication> runningApplications() const = 0;
+    virtual base::NotificationCenter& notificationCenter() = 0;
+    // Starts the first installed application of that name; false when none has it or it could
+    // not be started.
+    virtual bool launchApplication(const std::string& name) = 0;
+    // Requests of the session whose answers nobody waits for.
+    virtual void lockSession() = 0;
+    virtual void suspend() = 0;
+    virtual void toggleShowingDesktop() = 0;
+
+    // The application a did-activate notification carries.
+    static std::optional<RunningApplication> application(const base::Notification& notification);
+    // Posts the did-activate notification for `application`.
+    static void postDidActivate(base::NotificationCenter& center, const std::optional<RunningApplication>& application);
+
+    // The application of process `pid`, named as among the running applications; none when no
+    // process of this user has that pid.
+    virtual std::optional<RunningApplication> runningApplication(std::int64_t pid) const;
+    // Whether the process has ended; a zombie has.
+    virtual bool isTerminated(const RunningApplication& application) const;
+    // A terminal emulator, which pastes with Control-Shift-V and must never get Control-C.
+    virtual bool isTerminalEmulator(const RunningApplication&) const { return false; }
+    // Asks the desktop to bring the main window of the process to the front; whether a window
+    // was found and the request went out.
+    virtual bool activateApplication(std::int64_t) { return false; }
+    virtual std::int64_t ownProcessIdentifier() const;
+    // The id the desktop gives this program's own windows; none while nothing names them.
+    virtual std::optional<std::string> ownBundleIdentifier() const { return std::nullopt; }
 };
 
 }  // namespace platform
+
+template <>
+struct base::Fields<platform::RunningApplication> {
+    using R = platform::RunningApplication;
+    static constexpr std::tuple list{Field{"bundleIdentifier", &R::bundleIdentifier},
+                                     Field{"localizedName", &R::localizedName},
+                                     Field{"processIdentifier", &R::processIdentifier}};
+};

@@ -15,32 +15,23 @@ std::optional<char> processStateFromStat(std::string_view stat) {
     return stat[close + 2];
 }
 
-namespace {
+std::optional<RunningApplication> Workspace::runningApplication(std::int64_t pid) const {
+    if (pid <= 0 || !ProcessTable::process(static_cast<std::int32_t>(pid))) return std::nullopt;
+    for (const auto& running : runningApplications())
+        if (running.processIdentifier == pid) return running;
+    RunningApplication application;
+    application.processIdentifier = pid;
+    return application;
+}
 
-bool isZombie(std::int32_t pid) {
+bool Workspace::isTerminated(const RunningApplication& application) const {
+    const auto pid = application.processIdentifier;
+    if (pid <= 0 || !ProcessTable::process(static_cast<std::int32_t>(pid))) return true;
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     return processStateFromStat(stat) == 'Z';
 }
 
-}  // namespace
-
-std::optional<RunningApplication> Workspace::runningApplication(std::int32_t pid) {
-    if (!ProcessTable::process(pid)) return std::nullopt;
-    RunningApplication application;
-    application.pid = pid;
-    application.isTerminated = isZombie(pid);
-    for (const auto& running : runningApplications())
-        if (running.pid == pid) {
-            application.applicationID = running.applicationID;
-            application.localizedName = running.localizedName;
-            application.isTerminalEmulator = running.isTerminalEmulator;
-        }
-    return application;
-}
-
-bool Workspace::activate(std::int32_t) { return false; }
-
-std::int32_t Workspace::ownProcessIdentifier() const { return static_cast<std::int32_t>(::getpid()); }
+std::int64_t Workspace::ownProcessIdentifier() const { return ::getpid(); }
 
 }  // namespace platform

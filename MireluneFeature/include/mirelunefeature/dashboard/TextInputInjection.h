@@ -67,7 +67,7 @@ public:
 };
 
 // The identity of a running application; none for one that has terminated.
-std::optional<TargetApplication> targetApplication(const platform::RunningApplication& application);
+std::optional<TargetApplication> targetApplication(Desktop& desktop, const platform::RunningApplication& application);
 // The application in front, unless it is this program.
 std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop);
 // Pastes `text` into the target, brought back to the front when this program took it; copies

@@ -2,18 +2,27 @@
 
 #include <platform/Workspace.h>
 
+#include <base/NotificationCenter.h>
+
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace platform::testing {
 
-// Records what the program asks of the desktop; addresses open as `opens` says. Applications
-// come from a scripted table: `applications` in the desktop's order, the frontmost one by pid,
-// and activations that bring an application to the front when `activationsTakeEffect` holds.
+// Records what the program asks of the desktop; addresses open as `opens` says. The frontmost
+// and running applications are what the test sets; activate() posts the did-activate
+// notification as the desktop would. An application by pid is looked up among the running ones;
+// the test says which have terminated, which are terminals, and whether activations are
+// accepted and bring the application to the front.
 class ScriptedWorkspace final : public Workspace {
 public:
     bool opens = true;
+    bool launches = true;
     ActivationPolicy policy = ActivationPolicy::regular;
+    std::optional<RunningApplication> frontmost;
+    std::vector<RunningApplication> running;
 
     bool open(const std::string& url) override {
         openedURLs.push_back(url);
@@ -23,35 +32,62 @@ public:
     ActivationPolicy activationPolicy() const override { return policy; }
     void setActivationPolicy(ActivationPolicy newPolicy) override { policy = newPolicy; }
 
-    std::optional<RunningApplication> frontmostApplication() override {
-        if (!frontmostPID) return std::nullopt;
-        return runningApplication(*frontmostPID);
+    std::optional<RunningApplication> frontmostApplication() const override { return frontmost; }
+    std::vector<RunningApplication> runningApplications() const override { return running; }
+    base::NotificationCenter& notificationCenter() override { return center_; }
+    bool launchApplication(const std::string& name) override {
+        launchedNames.push_back(name);
+        return launches;
     }
-    std::vector<RunningApplication> runningApplications() override { return applications; }
-    std::optional<RunningApplication> runningApplication(std::int32_t pid) override {
-        for (const auto& application : applications)
-            if (application.pid == pid) return application;
+    void lockSession() override { ++lockCount; }
+    void suspend() override { ++suspendCount; }
+    void toggleShowingDesktop() override { ++showDesktopCount; }
+
+    std::optional<RunningApplication> runningApplication(std::int64_t pid) const override {
+        for (const auto& application : running)
+            if (application.processIdentifier == pid) return application;
+        if (frontmost && frontmost->processIdentifier == pid) return frontmost;
         return std::nullopt;
     }
-    bool activate(std::int32_t pid) override {
+    bool isTerminated(const RunningApplication& application) const override {
+        return terminatedPIDs.contains(application.processIdentifier);
+    }
+    bool isTerminalEmulator(const RunningApplication& application) const override {
+        return application.bundleIdentifier && terminalIDs.contains(*application.bundleIdentifier);
+    }
+    bool activateApplication(std::int64_t pid) override {
         activatedPIDs.push_back(pid);
         if (!acceptsActivation) return false;
-        if (activationsTakeEffect) frontmostPID = pid;
+        if (activationsTakeEffect)
+            if (auto application = runningApplication(pid)) frontmost = application;
         return true;
     }
-    std::int32_t ownProcessIdentifier() const override { return ownPID; }
-    std::optional<std::string> ownApplicationID() const override { return ownID; }
+    std::int64_t ownProcessIdentifier() const override { return ownPID; }
+    std::optional<std::string> ownBundleIdentifier() const override { return ownID; }
+
+    // Makes `application` frontmost and posts the notification; none posts one without it.
+    void activate(const std::optional<RunningApplication>& application) {
+        if (application) frontmost = application;
+        postDidActivate(center_, application);
+    }
 
     std::vector<std::string> openedURLs;
+    std::vector<std::string> launchedNames;
     int activationCount = 0;
+    int lockCount = 0;
+    int suspendCount = 0;
+    int showDesktopCount = 0;
 
-    std::vector<RunningApplication> applications;
-    std::optional<std::int32_t> frontmostPID;
-    std::int32_t ownPID = 1000;
-    std::optional<std::string> ownID = "mirelune";
+    std::set<std::int64_t> terminatedPIDs;
+    std::set<std::string> terminalIDs;
     bool acceptsActivation = true;
     bool activationsTakeEffect = true;
-    std::vector<std::int32_t> activatedPIDs;
+    std::vector<std::int64_t> activatedPIDs;
+    std::int64_t ownPID = 1000;
+    std::optional<std::string> ownID = "mirelune";
+
+private:
+    base::NotificationCenter center_;
 };
 
 }  // namespace platform::testing

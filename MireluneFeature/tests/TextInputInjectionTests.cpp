@@ -14,7 +14,7 @@
 using namespace mirelunefeature;
 using namespace mirelunefeature::TextInputInjection;
 using platform::AccessibilityElement;
-using platform::KeyEvent;
+using KeyEvent = platform::testing::RecordingSyntheticInput::KeyEvent;
 using platform::PasteboardItem;
 using platform::RunningApplication;
 
@@ -27,8 +27,8 @@ const RunningApplication ownApplication{"mirelune", "Mirelune", ownPID};
 const RunningApplication editor{"org.gnome.TextEditor", "Text Editor", editorPID};
 const RunningApplication terminal{"XTerm", "XTerm", terminalPID};
 const std::vector<PasteboardItem> userContents = {{{"text/plain", "original"}}};
-constexpr std::uint64_t control = KeyEvent::controlFlag;
-constexpr std::uint64_t controlShift = KeyEvent::controlFlag | KeyEvent::shiftFlag;
+constexpr std::uint64_t control = 0x40000;
+constexpr std::uint64_t controlShift = 0x40000 | 0x20000;
 
 // The simulated desktop: this program, an editor and a terminal, the user's text on the clipboard.
 struct DesktopFixture {
@@ -54,11 +54,17 @@ struct DesktopFixture {
     void front(std::optional<std::int64_t> pid) {
         workspace.frontmost = pid ? workspace.runningApplication(*pid) : std::nullopt;
     }
+    std::vector<KeyEvent> keyEvents() const {
+        std::vector<KeyEvent> keys;
+        for (const auto& event : input.events())
+            if (const auto* key = std::get_if<KeyEvent>(&event)) keys.push_back(*key);
+        return keys;
+    }
     // The flags of each key-down posted, with the key code.
     std::vector<std::pair<std::uint16_t, std::uint64_t>> presses() const {
         std::vector<std::pair<std::uint16_t, std::uint64_t>> keys;
-        for (const auto& event : input.keyEvents())
-            if (event.isDown) keys.emplace_back(event.keyCode, event.flags);
+        for (const auto& event : keyEvents())
+            if (event.isDown) keys.emplace_back(event.macKeyCode, event.flags);
         return keys;
     }
     void advance(double seconds) {
@@ -122,15 +128,8 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
 TEST(TextDeliveryTest, PasteKeysTypeVFromTheSystemStateAtTheAnnotatedSession) {
     DesktopFixture fixture;
     ASSERT_TRUE(pasteText(fixture.desktop, "hello", std::nullopt));
-    const auto keys = fixture.input.keyEvents();
-    ASSERT_EQ(keys.size(), 2u);
-    EXPECT_TRUE(keys[0].isDown);
-    EXPECT_FALSE(keys[1].isDown);
-    for (const auto& key : keys) {
-        EXPECT_EQ(key.text, "v");
-        EXPECT_EQ(key.sourceState, platform::EventSourceState::hidSystem);
-        EXPECT_EQ(key.location, platform::EventTapLocation::annotatedSession);
-    }
+    const platform::KeyEventDetails details{"v", platform::EventSourceState::hidSystem, platform::EventTapLocation::annotatedSession};
+    EXPECT_EQ(fixture.keyEvents(), (std::vector<KeyEvent>{{9, true, control, details}, {9, false, control, details}}));
 }
 
 TEST(TextDeliveryTest, BringsTheTargetBackOnlyWhenThisProgramIsInFront) {
@@ -370,7 +369,7 @@ TEST(FocusedFieldTest, CapturesTheSelection) {
     const auto copied = [](TreeFixture& f) {
         // The application copies its selection when the shortcut comes.
         f.input.refusesKeyEvent = [&f, first = std::make_shared<bool>(true)](const KeyEvent& event) {
-            if (event.isDown && event.keyCode == 8 && *first) {
+            if (event.isDown && event.macKeyCode == 8 && *first) {
                 *first = false;
                 f.pasteboard.copyAsOtherProgram({{{"text/plain", "by copy"}}});
             }

@@ -14,12 +14,13 @@
 namespace mirelunefeature::TextInputInjection {
 
 using platform::AccessibilityElement;
-using platform::KeyEvent;
 
 namespace {
 
 constexpr std::uint16_t pasteKeyCode = 9;  // V
 constexpr std::uint16_t copyKeyCode = 8;   // C
+constexpr std::uint64_t shiftFlag = 0x20000;
+constexpr std::uint64_t controlFlag = 0x40000;
 constexpr platform::Duration restoreDelay{0.8};
 // A paste whose text nobody has read by then is given up on: the user's contents come back.
 constexpr platform::Duration latestRestore{5.0};
@@ -113,17 +114,6 @@ void startRestore(Desktop& desktop, PasteboardSnapshot snapshot, std::int64_t co
     restoreAfterPaste(desktop, std::move(pending));
 }
 
-KeyEvent shortcutEvent(std::uint16_t keyCode, std::uint64_t flags, const std::optional<std::string>& text, bool isDown) {
-    KeyEvent event;
-    event.keyCode = keyCode;
-    event.isDown = isDown;
-    event.flags = flags;
-    event.text = text;
-    event.sourceState = platform::EventSourceState::hidSystem;
-    event.location = platform::EventTapLocation::annotatedSession;
-    return event;
-}
-
 }  // namespace
 
 PasteboardSnapshot PasteboardSnapshot::capture(platform::Pasteboard& pasteboard) {
@@ -187,7 +177,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     pasteboard.clearContents();
     const bool written = pasteboard.setString(text);
     const std::int64_t countAfterWrite = pasteboard.changeCount();
-    const std::uint64_t flags = KeyEvent::controlFlag | (frontmostIsTerminal(desktop) ? KeyEvent::shiftFlag : 0);
+    const std::uint64_t flags = controlFlag | (frontmostIsTerminal(desktop) ? shiftFlag : 0);
     if (!written || !postKeyboardShortcut(desktop, pasteKeyCode, flags, "v")) {
         snapshot.restore(pasteboard);
         return false;
@@ -229,11 +219,12 @@ void waitBriefly(double seconds) {
 }
 
 bool postKeyboardShortcut(Desktop& desktop, std::uint16_t keyCode, std::uint64_t flags, std::optional<std::string> text) {
-    const KeyEvent down = shortcutEvent(keyCode, flags, text, true);
-    const KeyEvent up = shortcutEvent(keyCode, flags, text, false);
-    if (!desktop.input.canMakeKeyEvent(down) || !desktop.input.canMakeKeyEvent(up)) return false;
-    const bool postedDown = desktop.input.postKeyEvent(down);
-    const bool postedUp = desktop.input.postKeyEvent(up);
+    const platform::KeyEventDetails details{std::move(text), platform::EventSourceState::hidSystem,
+                                            platform::EventTapLocation::annotatedSession};
+    platform::SyntheticInput& input = desktop.input;
+    if (!input.canMakeKeyEvent(keyCode, true, flags, details) || !input.canMakeKeyEvent(keyCode, false, flags, details)) return false;
+    const bool postedDown = input.postKeyEvent(keyCode, true, flags, details);
+    const bool postedUp = input.postKeyEvent(keyCode, false, flags, details);
     return postedDown && postedUp;
 }
 
@@ -329,7 +320,7 @@ QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desk
     const std::int64_t countBefore = pasteboard.changeCount();
     const std::optional<std::string> textBefore = pasteboard.string();
 
-    postKeyboardShortcut(desktop, copyKeyCode, KeyEvent::controlFlag, "c");
+    postKeyboardShortcut(desktop, copyKeyCode, controlFlag, "c");
     for (int waits = 0;; ++waits) {
         try {
             co_await desktop.scheduler.sleep(copyWait);

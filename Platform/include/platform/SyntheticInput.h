@@ -15,40 +15,29 @@ enum class MouseEventType : std::int32_t {
     leftMouseUp = 2,
     mouseMoved = 5,
     leftMouseDragged = 6,
+    otherMouseDown = 25,
+    otherMouseUp = 26,
 };
 
-// Where a synthetic event's modifier state comes from and where it is posted. X has neither,
-// so only a recorder tells them apart.
+// Where a synthetic event's modifier state comes from and where it is posted. X has neither, so
+// only a recorder tells them apart.
 enum class EventSourceState { combinedSession, hidSystem };
 enum class EventTapLocation { hid, session, annotatedSession };
 
-// One key press or release in the numbers stored shortcuts use: a macOS key code and macOS flags.
-struct KeyEvent {
-    static constexpr std::uint64_t shiftFlag = 0x20000;
-    static constexpr std::uint64_t controlFlag = 0x40000;
-    static constexpr std::uint64_t optionFlag = 0x80000;
-    static constexpr std::uint64_t commandFlag = 0x100000;
-
-    std::uint16_t keyCode = 0;
-    bool isDown = true;
-    std::uint64_t flags = 0;
-    // The text the key types: the key that gives it in the current layout is the one posted.
+// What a key event carries beyond its code, its direction and its flags.
+struct KeyEventDetails {
+    // The text the key types: the key that gives it in the current layout is posted instead of
+    // the code's, with Shift held when its level needs it.
     std::optional<std::string> text;
-    EventSourceState sourceState = EventSourceState::hidSystem;
+    EventSourceState sourceState = EventSourceState::combinedSession;
     EventTapLocation location = EventTapLocation::hid;
-    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+    friend bool operator==(const KeyEventDetails&, const KeyEventDetails&) = default;
 };
 
-// Synthetic pointer and key input and the pointer's location, in global coordinates.
+// Synthetic pointer input and the pointer's location, in global coordinates.
 class SyntheticInput {
 public:
     virtual ~SyntheticInput() = default;
-
-    // Whether `event` can be made: a display that takes synthetic input and a key for it.
-    virtual bool canMakeKeyEvent(const KeyEvent& event);
-    // Posts `event`, its flags' modifier keys held around it; false when it could not be made
-    // or posted.
-    virtual bool postKeyEvent(const KeyEvent& event);
 
     // False when the event could not be made or posted.
     virtual bool postMouseEvent(MouseEventType type, Point location) = 0;
@@ -56,6 +45,22 @@ public:
     virtual bool postScroll(std::int32_t wheel1, std::int32_t wheel2) = 0;
     // Absent when it cannot be read.
     virtual std::optional<Point> pointerLocation() = 0;
+
+    // Key and other-button events carry the modifier flags of the system's numbering: shift
+    // 0x20000, control 0x40000, option 0x80000, command 0x100000; other bits are ignored. The
+    // flags' keys are held from before a down until after its up, except those the user already
+    // holds.
+    //
+    // A macOS key code going down or up. False, and nothing posted, for a code (or a text)
+    // without a key here, or without a display that takes synthetic input.
+    virtual bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) = 0;
+    // Whether that event can be made, without posting it.
+    virtual bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) = 0;
+    // Mouse button `buttonNumber` (2 the middle one, 3 and 4 back and forward, and so on) going down
+    // (otherMouseDown) or up (otherMouseUp) at `location`.
+    virtual bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) = 0;
+    // The flags' modifier keys alone going down or up.
+    virtual bool postModifierKeys(std::uint64_t flags, bool isDown) = 0;
 };
 
 // XTest over XCB on the display of $DISPLAY.

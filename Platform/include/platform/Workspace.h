@@ -3,6 +3,7 @@
 #include <base/Fields.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     // Posts the did-activate notification for `application`.
     static void postDidActivate(base::NotificationCenter& center, const std::optional<RunningApplication>& application);
 
+    // Each observer runs on the main thread for every such event until the process ends: when
+    // this program becomes the active application, and when the computer wakes from sleep.
+    virtual void addApplicationDidBecomeActiveObserver(std::function<void()> observer) = 0;
+    virtual void addDidWakeObserver(std::function<void()> observer) = 0;
     // The application of process `pid`, named as among the running applications; none when no
     // process of this user has that pid.
     virtual std::optional<RunningApplication> runningApplication(std::int64_t pid) const;

@@ -1,5 +1,7 @@
 #include <platform/SyntheticInput.h>
 
+#include <platform/ModifierKeyState.h>
+
 #include "linux/MacKeyCodes.h"
 #include "linux/X11Connection.h"
 
@@ -7,8 +9,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -17,6 +20,28 @@ namespace {
 using linux_backend::reply;
 
 constexpr int pixelsPerWheelClick = 40;
+
+// The modifier flags as the left-hand keys that carry them: control Control_L, option Alt_L,
+// shift Shift_L, command Super_L, by macOS key code.
+struct ModifierKey {
+    std::uint64_t flag;
+    std::uint16_t macKeyCode;
+};
+constexpr ModifierKey modifierKeys[] = {{0x40000, 59}, {0x80000, 58}, {0x20000, 56}, {0x100000, 55}};
+
+std::optional<std::uint8_t> xKeyCode(std::uint16_t macKeyCode) {
+    const auto evdev = linux_backend::evdevKeyCode(macKeyCode);
+    if (!evdev) return std::nullopt;
+    return static_cast<std::uint8_t>(*evdev + linux_backend::xkbKeyCodeOffset);
+}
+
+// X numbers the buttons past the wheel's four from 8: macOS button 2 is X's middle button 2,
+// and button n from 3 on is X button n + 5 (8 and 9 are back and forward).
+std::optional<std::uint8_t> xButton(std::int32_t buttonNumber) {
+    if (buttonNumber == 2) return 2;
+    if (buttonNumber >= 3 && buttonNumber <= 250) return static_cast<std::uint8_t>(buttonNumber + 5);
+    return std::nullopt;
+}
 
 // Moves are fake motion events (the held button makes a drag), the left button is button 1,
 // and scrolls become wheel clicks of 40 pixels each, the remainder kept per axis.
@@ -41,35 +66,6 @@ public:
         return clicks(*session, vertical_, wheel1, 4, 5) && clicks(*session, horizontal_, wheel2, 6, 7);
     }
 
-    bool canMakeKeyEvent(const KeyEvent& event) override {
-        auto session = connection_.session();
-        return session && hasXTest(*session) && keyFor(*session, event);
-    }
-
-    // The flags' modifier keys go down before the key and up after it, and so does Shift when
-    // the text needs it.
-    bool postKeyEvent(const KeyEvent& event) override {
-        auto session = connection_.session();
-        if (!session || !hasXTest(*session)) return false;
-        const auto key = keyFor(*session, event);
-        if (!key) return false;
-        std::vector<xcb_keycode_t> modifiers;
-        for (const auto& [flag, keysym] : modifierKeys) {
-            const bool wanted = (event.flags & flag) != 0 || (flag == KeyEvent::shiftFlag && key->shifted);
-            if (!wanted) continue;
-            if (auto code = keycodeOf(*session, keysym)) modifiers.push_back(code->keycode);
-        }
-        bool posted = true;
-        if (event.isDown) {
-            for (xcb_keycode_t modifier : modifiers) posted = posted && fake(*session, XCB_KEY_PRESS, modifier);
-            return posted && fake(*session, XCB_KEY_PRESS, key->keycode);
-        }
-        posted = fake(*session, XCB_KEY_RELEASE, key->keycode);
-        for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
-            posted = fake(*session, XCB_KEY_RELEASE, *modifier) && posted;
-        return posted;
-    }
-
     std::optional<Point> pointerLocation() override {
         auto session = connection_.session();
         if (!session) return std::nullopt;
@@ -80,17 +76,53 @@ public:
         return Point{pointer->root_x - origin.x, pointer->root_y - origin.y};
     }
 
-private:
-    struct Key {
-        xcb_keycode_t keycode = 0;
-        bool shifted = false;
-    };
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {
+        auto session = connection_.session();
+        if (!session || !hasXTest(*session)) return false;
+        const auto key = keyFor(*session, macKeyCode, details);
+        if (!key) return false;
+        if (key->shifted) flags |= shiftFlag;
+        std::lock_guard lock(mutex_);
+        if (isDown) return holdModifiers(*session, flags) && fake(*session, XCB_KEY_PRESS, key->keycode);
+        const bool released = fake(*session, XCB_KEY_RELEASE, key->keycode);
+        return releaseModifiers(*session, flags) && released;
+    }
 
-    static constexpr std::pair<std::uint64_t, xcb_keysym_t> modifierKeys[] = {
-        {KeyEvent::controlFlag, 0xffe3},  // Control_L
-        {KeyEvent::optionFlag, 0xffe9},   // Alt_L
-        {KeyEvent::shiftFlag, 0xffe1},    // Shift_L
-        {KeyEvent::commandFlag, 0xffeb},  // Super_L
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool, std::uint64_t, const KeyEventDetails& details) override {
+        auto session = connection_.session();
+        return session && hasXTest(*session) && keyFor(*session, macKeyCode, details);
+    }
+
+    bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override {
+        const auto button = xButton(buttonNumber);
+        if (!button || (type != MouseEventType::otherMouseDown && type != MouseEventType::otherMouseUp)) return false;
+        auto session = connection_.session();
+        if (!session) return false;
+        const Point origin = session->primaryOrigin();
+        const auto x = static_cast<std::int16_t>(std::lround(location.x + origin.x));
+        const auto y = static_cast<std::int16_t>(std::lround(location.y + origin.y));
+        std::lock_guard lock(mutex_);
+        if (type == MouseEventType::otherMouseDown) {
+            return holdModifiers(*session, flags) && fake(*session, XCB_MOTION_NOTIFY, 0, x, y) &&
+                   fake(*session, XCB_BUTTON_PRESS, *button);
+        }
+        const bool released = fake(*session, XCB_MOTION_NOTIFY, 0, x, y) && fake(*session, XCB_BUTTON_RELEASE, *button);
+        return releaseModifiers(*session, flags) && released;
+    }
+
+    bool postModifierKeys(std::uint64_t flags, bool isDown) override {
+        auto session = connection_.session();
+        if (!session) return false;
+        std::lock_guard lock(mutex_);
+        return isDown ? holdModifiers(*session, flags) : releaseModifiers(*session, flags);
+    }
+
+private:
+    static constexpr std::uint64_t shiftFlag = 0x20000;
+
+    struct Key {
+        std::uint8_t keycode = 0;
+        bool shifted = false;
     };
 
     static bool hasXTest(const linux_backend::X11Session& session) {
@@ -101,28 +133,32 @@ private:
         return xtest && xtest->present;
     }
 
-    // The key of the text's first character in the server's current mapping, on its first or
-    // shifted level; without a text, the key of the macOS code.
-    static std::optional<Key> keyFor(const linux_backend::X11Session& session, const KeyEvent& event) {
-        if (event.text) {
-            const std::string& text = *event.text;
-            if (text.empty()) return std::nullopt;
-            char32_t character = 0;
-            const auto lead = static_cast<unsigned char>(text[0]);
-            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (static_cast<int>(text.size()) < length) return std::nullopt;
-            character = length == 1 ? lead : lead & (0x3F >> (length - 1));
-            for (int index = 1; index < length; ++index) character = (character << 6) | (static_cast<unsigned char>(text[index]) & 0x3F);
-            const xkb_keysym_t keysym = xkb_utf32_to_keysym(character);
-            if (keysym == XKB_KEY_NoSymbol) return std::nullopt;
-            return keycodeOf(session, keysym);
+    // With a text, the key of its first character in the server's current mapping, on its first
+    // or shifted level, so the paste's "v" is Control-V on any layout; else the code's key.
+    static std::optional<Key> keyFor(const linux_backend::X11Session& session, std::uint16_t macKeyCode, const KeyEventDetails& details) {
+        if (!details.text) {
+            const auto code = xKeyCode(macKeyCode);
+            if (!code) return std::nullopt;
+            return Key{*code, false};
         }
-        const auto evdev = linux_backend::evdevKeyCode(event.keyCode);
-        if (!evdev) return std::nullopt;
-        return Key{static_cast<xcb_keycode_t>(*evdev + linux_backend::xkbKeyCodeOffset), false};
+        const auto character = firstCharacter(*details.text);
+        if (!character) return std::nullopt;
+        const xkb_keysym_t keysym = xkb_utf32_to_keysym(*character);
+        if (keysym == XKB_KEY_NoSymbol) return std::nullopt;
+        return keyOfKeysym(session, keysym);
     }
 
-    static std::optional<Key> keycodeOf(const linux_backend::X11Session& session, xcb_keysym_t keysym) {
+    static std::optional<char32_t> firstCharacter(std::string_view text) {
+        if (text.empty()) return std::nullopt;
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (text.size() < length) return std::nullopt;
+        char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t index = 1; index < length; ++index) character = (character << 6) | (static_cast<unsigned char>(text[index]) & 0x3F);
+        return character;
+    }
+
+    static std::optional<Key> keyOfKeysym(const linux_backend::X11Session& session, xcb_keysym_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(session.connection());
         const int count = setup->max_keycode - setup->min_keycode + 1;
         auto mapping = reply(xcb_get_keyboard_mapping_reply(
@@ -133,8 +169,7 @@ private:
         const int perKey = mapping->keysyms_per_keycode;
         for (int level = 0; level < std::min(perKey, 2); ++level)
             for (int index = 0; index < count; ++index)
-                if (symbols[index * perKey + level] == keysym)
-                    return Key{static_cast<xcb_keycode_t>(setup->min_keycode + index), level == 1};
+                if (symbols[index * perKey + level] == keysym) return Key{static_cast<std::uint8_t>(setup->min_keycode + index), level == 1};
         return std::nullopt;
     }
 
@@ -160,8 +195,35 @@ private:
         return true;
     }
 
+    // X events carry no modifier state of their own, so a flag is its key held down. Each key counts
+    // the events that hold it, so two shortcuts held together do not release each other's keys;
+    // a key the user already holds is left alone.
+    bool holdModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+        bool posted = true;
+        for (std::size_t index = 0; index < std::size(modifierKeys); ++index) {
+            const ModifierKey& modifier = modifierKeys[index];
+            if (!(flags & modifier.flag) || holds_[index]++ > 0) continue;
+            pressedHere_[index] = !ModifierKeyState::current().isKeyDown(modifier.macKeyCode);
+            if (pressedHere_[index]) posted = fake(session, XCB_KEY_PRESS, *xKeyCode(modifier.macKeyCode)) && posted;
+        }
+        return posted;
+    }
+
+    bool releaseModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+        bool posted = true;
+        for (std::size_t index = std::size(modifierKeys); index-- > 0;) {
+            const ModifierKey& modifier = modifierKeys[index];
+            if (!(flags & modifier.flag) || holds_[index] == 0 || --holds_[index] > 0) continue;
+            if (pressedHere_[index]) posted = fake(session, XCB_KEY_RELEASE, *xKeyCode(modifier.macKeyCode)) && posted;
+            pressedHere_[index] = false;
+        }
+        return posted;
+    }
+
     linux_backend::X11Connection connection_;
     std::mutex mutex_;
+    int holds_[std::size(modifierKeys)] = {};
+    bool pressedHere_[std::size(modifierKeys)] = {};
     int vertical_ = 0;
     int horizontal_ = 0;
 };

@@ -2,39 +2,66 @@
 
 namespace platform::testing {
 
+void RecordingSyntheticInput::record(Event event) {
+    events_.push_back(std::move(event));
+    threads_.push_back(std::this_thread::get_id());
+}
+
 bool RecordingSyntheticInput::postMouseEvent(MouseEventType type, Point location) {
     std::lock_guard lock(mutex_);
-    events_.push_back(MouseEvent{type, location});
+    record(MouseEvent{type, location});
     pointer_ = location;
     return true;
 }
 
 bool RecordingSyntheticInput::postScroll(std::int32_t wheel1, std::int32_t wheel2) {
     std::lock_guard lock(mutex_);
-    events_.push_back(Scroll{wheel1, wheel2});
+    record(Scroll{wheel1, wheel2});
     return true;
+}
+
+bool RecordingSyntheticInput::refuses(const KeyEvent& event) const {
+    return unpostableKeyCodes_.contains(event.macKeyCode) || (refusesKeyEvent && refusesKeyEvent(event));
+}
+
+bool RecordingSyntheticInput::postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) {
+    std::lock_guard lock(mutex_);
+    KeyEvent event{macKeyCode, isDown, flags, details};
+    if (refuses(event)) return false;
+    record(std::move(event));
+    return true;
+}
+
+bool RecordingSyntheticInput::canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) {
+    std::lock_guard lock(mutex_);
+    return !refuses(KeyEvent{macKeyCode, isDown, flags, details});
+}
+
+bool RecordingSyntheticInput::postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) {
+    std::lock_guard lock(mutex_);
+    record(OtherMouseEvent{type, location, buttonNumber, flags});
+    return true;
+}
+
+bool RecordingSyntheticInput::postModifierKeys(std::uint64_t flags, bool isDown) {
+    std::lock_guard lock(mutex_);
+    record(ModifierKeys{flags, isDown});
+    return true;
+}
+
+std::vector<std::thread::id> RecordingSyntheticInput::postingThreads() const {
+    std::lock_guard lock(mutex_);
+    return threads_;
+}
+
+void RecordingSyntheticInput::refuseKeyCode(std::uint16_t macKeyCode) {
+    std::lock_guard lock(mutex_);
+    unpostableKeyCodes_.insert(macKeyCode);
 }
 
 std::optional<Point> RecordingSyntheticInput::pointerLocation() {
     std::lock_guard lock(mutex_);
     return pointer_;
-}
-
-bool RecordingSyntheticInput::canMakeKeyEvent(const KeyEvent& event) {
-    std::lock_guard lock(mutex_);
-    return !refusesKeyEvent || !refusesKeyEvent(event);
-}
-
-bool RecordingSyntheticInput::postKeyEvent(const KeyEvent& event) {
-    std::lock_guard lock(mutex_);
-    if (refusesKeyEvent && refusesKeyEvent(event)) return false;
-    keyEvents_.push_back(event);
-    return true;
-}
-
-std::vector<KeyEvent> RecordingSyntheticInput::keyEvents() const {
-    std::lock_guard lock(mutex_);
-    return keyEvents_;
 }
 
 std::vector<RecordingSyntheticInput::Event> RecordingSyntheticInput::events() const {
@@ -45,7 +72,7 @@ std::vector<RecordingSyntheticInput::Event> RecordingSyntheticInput::events() co
 void RecordingSyntheticInput::clear() {
     std::lock_guard lock(mutex_);
     events_.clear();
-    keyEvents_.clear();
+    threads_.clear();
 }
 
 void RecordingSyntheticInput::setPointer(Point pointer) {

@@ -1,6 +1,9 @@
 #include <platform/ui/QtWorkspace.h>
 
+#include "LogindSleepWatcher.h"
+
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
@@ -48,6 +51,30 @@ QWidget* frontWindow() {
 }
 
 }  // namespace
+
+LogindSleepWatcher::LogindSleepWatcher() {
+    QDBusConnection::systemBus().connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                         "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
+}
+
+void LogindSleepWatcher::prepareForSleep(bool start) {
+    if (start) return;
+    for (const auto& observer : observers_) observer();
+}
+
+QtWorkspace::QtWorkspace() = default;
+QtWorkspace::~QtWorkspace() = default;
+
+void QtWorkspace::addApplicationDidBecomeActiveObserver(std::function<void()> observer) {
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [observer = std::move(observer)](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) observer();
+    });
+}
+
+void QtWorkspace::addDidWakeObserver(std::function<void()> observer) {
+    if (!sleepWatcher_) sleepWatcher_ = std::make_unique<LogindSleepWatcher>();
+    sleepWatcher_->addObserver(std::move(observer));
+}
 
 bool QtWorkspace::open(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));

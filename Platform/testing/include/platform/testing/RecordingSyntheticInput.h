@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -22,22 +24,44 @@ public:
         std::int32_t wheel2;
         friend bool operator==(const Scroll&, const Scroll&) = default;
     };
-    using Event = std::variant<MouseEvent, Scroll>;
-
-    // A key event for which this holds cannot be made.
-    std::function<bool(const KeyEvent&)> refusesKeyEvent;
+    struct KeyEvent {
+        std::uint16_t macKeyCode;
+        bool isDown;
+        std::uint64_t flags;
+        KeyEventDetails details = {};
+        friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+    };
+    struct OtherMouseEvent {
+        MouseEventType type;
+        Point location;
+        std::int32_t buttonNumber;
+        std::uint64_t flags;
+        friend bool operator==(const OtherMouseEvent&, const OtherMouseEvent&) = default;
+    };
+    struct ModifierKeys {
+        std::uint64_t flags;
+        bool isDown;
+        friend bool operator==(const ModifierKeys&, const ModifierKeys&) = default;
+    };
+    using Event = std::variant<MouseEvent, Scroll, KeyEvent, OtherMouseEvent, ModifierKeys>;
 
     explicit RecordingSyntheticInput(Point pointer = {}) : pointer_(pointer) {}
 
     bool postMouseEvent(MouseEventType type, Point location) override;
     bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override;
     std::optional<Point> pointerLocation() override;
-    bool canMakeKeyEvent(const KeyEvent& event) override;
-    bool postKeyEvent(const KeyEvent& event) override;
-    // Every key event posted, with every field.
-    std::vector<KeyEvent> keyEvents() const;
+    // Key codes in `unpostableKeyCodes` are refused, as codes without a key here are, and so are
+    // the events for which `refusesKeyEvent` holds.
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) override;
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) override;
+    std::function<bool(const KeyEvent&)> refusesKeyEvent;
+    bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override;
+    bool postModifierKeys(std::uint64_t flags, bool isDown) override;
 
     std::vector<Event> events() const;
+    // The thread that posted each event, in the order of events().
+    std::vector<std::thread::id> postingThreads() const;
+    void refuseKeyCode(std::uint16_t macKeyCode);
     void clear();
     void setPointer(Point pointer);
 
@@ -45,7 +69,11 @@ private:
     mutable std::mutex mutex_;
     Point pointer_;
     std::vector<Event> events_;
-    std::vector<KeyEvent> keyEvents_;
+    std::vector<std::thread::id> threads_;
+    std::set<std::uint16_t> unpostableKeyCodes_;
+
+    void record(Event event);
+    bool refuses(const KeyEvent& event) const;
 };
 
 }  // namespace platform::testing

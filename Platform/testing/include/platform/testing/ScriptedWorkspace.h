@@ -4,6 +4,7 @@
 
 #include <base/NotificationCenter.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +32,18 @@ public:
     void activateIgnoringOtherApps() override { ++activationCount; }
     ActivationPolicy activationPolicy() const override { return policy; }
     void setActivationPolicy(ActivationPolicy newPolicy) override { policy = newPolicy; }
+    void addApplicationDidBecomeActiveObserver(std::function<void()> observer) override {
+        activeObservers.push_back(std::move(observer));
+    }
+    void addDidWakeObserver(std::function<void()> observer) override { wakeObservers.push_back(std::move(observer)); }
+
+    // The program becomes active; the computer wakes.
+    void becomeActive() {
+        for (const auto& observer : activeObservers) observer();
+    }
+    void wake() {
+        for (const auto& observer : wakeObservers) observer();
+    }
 
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost; }
     std::vector<RunningApplication> runningApplications() const override { return running; }
@@ -74,6 +87,8 @@ public:
     std::vector<std::string> openedURLs;
     std::vector<std::string> launchedNames;
     int activationCount = 0;
+    std::vector<std::function<void()>> activeObservers;
+    std::vector<std::function<void()>> wakeObservers;
     int lockCount = 0;
     int suspendCount = 0;
     int showDesktopCount = 0;

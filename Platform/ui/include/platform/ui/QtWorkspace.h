@@ -2,7 +2,11 @@
 
 #include <platform/FreedesktopWorkspace.h>
 
+#include <memory>
+
 namespace platform::ui {
+
+class LogindSleepWatcher;
 
 // The desktop through Qt: addresses open with the desktop's handlers; activation raises and
 // activates the program's active window, else its first shown window; the accessory policy puts
@@ -11,14 +15,20 @@ namespace platform::ui {
 // the desktop's rule gives its first shown window. Main thread.
 class QtWorkspace final : public FreedesktopWorkspace {
 public:
+    QtWorkspace();
+    ~QtWorkspace() override;
     bool open(const std::string& url) override;
     void activateIgnoringOtherApps() override;
     ActivationPolicy activationPolicy() const override { return policy_; }
     void setActivationPolicy(ActivationPolicy policy) override;
+    // Becoming active is Qt's application state; waking is logind's PrepareForSleep(false).
+    void addApplicationDidBecomeActiveObserver(std::function<void()> observer) override;
+    void addDidWakeObserver(std::function<void()> observer) override;
     std::optional<std::string> ownBundleIdentifier() const override;
 
 private:
     ActivationPolicy policy_ = ActivationPolicy::regular;
+    std::unique_ptr<LogindSleepWatcher> sleepWatcher_;
 };
 
 // The program's workspace: a QtWorkspace unless a test installed another.

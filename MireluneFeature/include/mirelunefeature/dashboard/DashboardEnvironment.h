@@ -1,0 +1,68 @@
+#pragma once
+
+#include <pellucor/PacketLoggerSystem.h>
+#include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
+
+#include <platform/BluetoothCentral.h>
+#include <platform/HidManager.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Accessibility;
+class AudioHardware;
+class Displays;
+class MicrophoneSource;
+class MultitouchSource;
+class Scheduler;
+class SyntheticInput;
+class UserDefaults;
+class Workspace;
+}  // namespace platform
+
+namespace padquillsettings {
+class SiriRemoteKeyBindingManager;
+}
+
+namespace mirelunefeature {
+
+class DashboardSettingsBridge;
+class DashboardSystemInput;
+class DashboardVoicePipeline;
+class MireluneDashboardModel;
+
+// Everything the dashboard is built over: the operating system's seams, the folders and tools the
+// services find, and the makers of the neighbour ports. live() is the running desktop; tests
+// build one of simulations. The keychain and the modifier-key state are process-wide
+// (platform::Keychain::current(), platform::ModifierKeyState::current()), and the data folders
+// follow the XDG variables; none of them is carried here.
+struct DashboardEnvironment {
+    platform::UserDefaults* defaults = nullptr;
+    platform::Scheduler* scheduler = nullptr;
+    platform::Workspace* workspace = nullptr;
+    // The button bindings; read off the main thread too, under the store's own lock.
+    padquillsettings::SiriRemoteKeyBindingManager* bindings = nullptr;
+    platform::BluetoothCentralFactory makeBluetoothCentral;
+    platform::HidManagerFactory makeHidManager;
+    std::shared_ptr<platform::MultitouchSource> multitouchSource;
+    std::shared_ptr<platform::MicrophoneSource> microphoneSource;
+    std::shared_ptr<platform::AudioHardware> audioHardware;
+    std::shared_ptr<platform::SyntheticInput> syntheticInput;
+    std::shared_ptr<platform::Accessibility> accessibility;
+    std::shared_ptr<platform::Displays> displays;
+
+    std::filesystem::path audioRingFile;           // shared with the virtual microphone
+    std::filesystem::path audioPluginInstallRoot;  // where the microphone plug-in's files are looked for
+    pellucor::PacketLoggerSystem packetLoggerSystem;
+    sonatra::WhisperCPPExecutableLocator whisperLocator;  // the process variables and search folders
+
+    std::function<std::unique_ptr<DashboardVoicePipeline>(MireluneDashboardModel&)> makeVoicePipeline;
+    std::function<std::unique_ptr<DashboardSystemInput>(MireluneDashboardModel&)> makeSystemInput;
+    std::function<std::unique_ptr<DashboardSettingsBridge>(MireluneDashboardModel&)> makeSettingsBridge;
+
+    static DashboardEnvironment live();
+};
+
+}  // namespace mirelunefeature

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <mirelunefeature/dashboard/DashboardTask.h>
+#include <mirelunefeature/dashboard/TextInputInjection.h>
+#include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
+
+#include <keelbase/automation/AIAutomationMethod.h>
+#include <keelbase/automation/AutomationDependencyStatus.h>
+#include <keelbase/automation/CUADriverStatus.h>
+#include <keelbase/history/VoiceOperationHistoryEntry.h>
+#include <keelbase/history/VoiceOperationHistoryRetention.h>
+#include <keelbase/models/LocalTranscriptionModelState.h>
+#include <keelbase/remote/BluetoothRemoteDevice.h>
+#include <keelbase/remote/RemoteCommand.h>
+#include <keelbase/remote/SiriRemoteTouchPoint.h>
+#include <keelbase/settings/SonatraDebugInfo.h>
+#include <keelbase/settings/SonatraExecutionState.h>
+#include <keelbase/settings/SonatraSettings.h>
+#include <pellucor/ConnectedRemoteHIDDevice.h>
+#include <sonatra/audio/PCMFrame.h>
+#include <sonatra/automation/scripts/SonatraAutomationProposal.h>
+#include <sondrift/AudioCaptureDebugSnapshot.h>
+#include <tappelin/ActiveKeyBurst.h>
+#include <tappelin/BatterySequenceState.h>
+#include <tappelin/KeyItem.h>
+
+#include <base/UUID.h>
+#include <platform/Clock.h>
+#include <platform/Geometry.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sonatra {
+class CantorelSpeakerIsolator;
+class RealtimeTranscriptionCapture;
+}  // namespace sonatra
+namespace tappelin {
+class SiriRemoteTappelinPanel;
+class TappelinScrollHandling;
+}  // namespace tappelin
+
+namespace mirelunefeature {
+
+class GhosttyTerminalSession;
+
+namespace dashboard {
+using Text = std::string;
+using OptionalText = std::optional<std::string>;
+using OptionalUUID = std::optional<base::UUID>;
+using OptionalTask = std::optional<DashboardTask>;
+using OptionalSource = std::optional<VoiceCaptureInputSource>;
+using OptionalPoint = std::optional<platform::Point>;
+using OptionalTime = std::optional<platform::Duration>;  // a point of the scheduler's uptime
+using Frames = std::vector<sonatra::PCMFrame>;
+using Commands = std::set<keelbase::RemoteCommand>;
+using KeyCodes = std::set<std::uint16_t>;
+using TaskMap = std::map<std::uint16_t, DashboardTask>;
+using BurstTasks = std::map<base::UUID, DashboardTask>;
+using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState>;
+using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
+using HaloIntensities = std::map<std::uint16_t, double>;
+using ScrollHandlerReference = tappelin::TappelinScrollHandling*;  // not owned
+// The earliest time the scheduler's clock can tell: every elapsed-time test passes against it.
+inline constexpr platform::Duration distantPast{std::numeric_limits<double>::lowest()};
+}  // namespace dashboard
+
+// The observable state of the dashboard, in declaration order: (kind, type, name, initial value).
+// Kinds: `stored` compares and has no change observer, `watched` compares and runs the
+// dashboard's didSet_<name>(previous) after every assignment, `unchecked` never compares (every
+// assignment signals). Initial values read from the settings replace these at creation without
+// running any observer.
+#define MIRELUNE_DASHBOARD_PROPERTIES(X)                                                                              \
+    X(stored, dashboard::Text, bluetoothStatus, {})                                                                  \
+    X(stored, std::vector<keelbase::BluetoothRemoteDevice>, bluetoothDevices, {})                                    \
+    X(stored, dashboard::OptionalUUID, connectedBluetoothDeviceID, std::nullopt)                                    \
+    X(stored, bool, isBluetoothScanning, false)                                                                      \
+    X(stored, dashboard::Text, hidStatus, {})                                                                        \
+    X(stored, std::vector<pellucor::ConnectedRemoteHIDDevice>, hidDevices, {})                                       \
+    X(stored, bool, isHIDListening, false)                                                                           \
+    X(stored, dashboard::Text, packetLoggerStatus, {})                                                               \
+    X(stored, bool, isPacketLoggerCapturing, false)                                                                  \
+    X(stored, dashboard::OptionalText, packetLoggerRemoteAddress, std::nullopt)                                     \
+    X(stored, std::int64_t, packetLoggerParsedPacketCount, 0)                                                        \
+    X(stored, std::int64_t, packetLoggerAcceptedPacketCount, 0)                                                      \
+    X(stored, std::int64_t, packetLoggerAcceptedVoiceLikePacketCount, 0)                                             \
+    X(stored, std::int64_t, packetLoggerEmittedEventCount, 0)                                                        \
+    X(stored, dashboard::OptionalText, packetLoggerLastAcceptedPayloadPreview, std::nullopt)                        \
+    X(stored, std::vector<std::string>, liveEventLog, {})                                                            \
+    X(stored, dashboard::Commands, activePressedButtons, {})                                                         \
+    X(stored, sondrift::AudioCaptureDebugSnapshot, audioCaptureDebug, sondrift::AudioCaptureDebugSnapshot::idle({})) \
+    X(stored, std::vector<keelbase::SiriRemoteTouchPoint>, activeTouches, {})                                        \
+    X(stored, std::optional<int>, siriRemoteBatteryLevel, std::nullopt)                                              \
+    X(stored, keelbase::AutomationDependencyStatus, computerUseAutomationStatus, {})                                 \
+    X(stored, keelbase::AutomationDependencyStatus, browserUseAutomationStatus, {})                                  \
+    X(stored, keelbase::CUADriverStatus, cuaDriverStatus, {})                                                        \
+    X(watched, keelbase::SonatraExecutionState, sonatraExecutionState, keelbase::SonatraExecutionState::idle())      \
+    X(stored, keelbase::SonatraDebugInfo, latestDebugInfo, {})                                                       \
+    X(stored, std::optional<dashboard::Frames>, latestCapturedAudioFrames, std::nullopt)                             \
+    X(stored, double, testRecordingPlaybackProgress, 0)                                                              \
+    X(stored, dashboard::OptionalTask, playbackTimerTask, std::nullopt)                                              \
+    X(stored, bool, isTestRecording, false)                                                                          \
+    X(stored, std::vector<float>, testRecordingAmplitudes, {})                                                       \
+    X(stored, dashboard::Frames, testRecordingFrames, {})                                                            \
+    X(stored, std::optional<sonatra::SonatraAutomationProposal>, pendingAIAutomationProposal, std::nullopt)          \
+    X(watched, dashboard::OptionalText, sonatraAutomationResultSummary, std::nullopt)                               \
+    X(stored, dashboard::OptionalText, sonatraAutomationResultDetail, std::nullopt)                                 \
+    X(stored, dashboard::OptionalText, sonatraAutomationProgressDetail, std::nullopt)                               \
+    X(stored, dashboard::OptionalText, sonatraAutomationTaskTitle, std::nullopt)                                    \
+    X(stored, dashboard::OptionalText, sonatraAutomationCommandText, std::nullopt)                                  \
+    X(stored, dashboard::OptionalText, sonatraAutomationScriptText, std::nullopt)                                   \
+    X(stored, dashboard::OptionalText, sonatraAutomationModelSummary, std::nullopt)                                 \
+    X(stored, dashboard::OptionalText, sonatraAutomationSuccessMessage, std::nullopt)                               \
+    X(watched, bool, voiceOperationHistoryEnabled, true)                                                             \
+    X(stored, std::vector<keelbase::VoiceOperationHistoryEntry>, voiceOperationHistoryEntries, {})                   \
+    X(stored, std::int64_t, voiceOperationHistoryEntriesTotalCount, 0)                                               \
+    X(stored, std::int64_t, voiceOperationHistoryAudioSizeBytes, 0)                                                  \
+    X(stored, std::int64_t, voiceOperationHistoryPageOffset, 0)                                                      \
+    X(watched, keelbase::VoiceOperationHistoryRetention, voiceOperationHistoryRetention,                             \
+      keelbase::VoiceOperationHistoryRetention::never)                                                               \
+    X(stored, dashboard::OptionalUUID, playingVoiceOperationHistoryEntryID, std::nullopt)                           \
+    X(stored, std::set<base::UUID>, retryingVoiceOperationHistoryEntryIDs, {})                                       \
+    X(stored, dashboard::OptionalTask, voiceOperationHistoryPlaybackTask, std::nullopt)                              \
+    X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \
+    X(stored, dashboard::ModelStates, localTranscriptionModelStates, {})    \
+    X(stored, std::vector<std::string>, loadedLocalModelIDs, {})                                                     \
+    X(stored, bool, isLocalModelInitializing, false)                                                                 \
+    X(stored, dashboard::OptionalText, selectedTextBeforeRewrite, std::nullopt)                                     \
+    X(stored, dashboard::OptionalText, focusedFieldTextBeforeRewrite, std::nullopt)                                 \
+    X(stored, bool, isSelectionBasedRewrite, false)                                                                  \
+    X(stored, dashboard::OptionalText, rewriteSourceText, std::nullopt)                                             \
+    X(stored, dashboard::OptionalText, activeSelectedTextPromptProcessingID, std::nullopt)                          \
+    X(stored, bool, rawOutputCaptureArmed, false)                                                                    \
+    X(watched, keelbase::SonatraSettings, sonatraSettings, {})                                                       \
+    X(stored, bool, isTappelinActive, false)                                                                         \
+    X(stored, bool, isKeyboardContentVisible, false)                                                                 \
+    X(watched, bool, isKeyboardAnimationsEnabled, true)                                                              \
+    X(watched, bool, isSimulateTypingEnabled, false)                                                                 \
+    X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
+    X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \
+    X(stored, dashboard::OptionalSource, activeVoiceCaptureInputSource, std::nullopt)                                \
+    X(stored, dashboard::OptionalSource, voiceCaptureOverlayInputSource, std::nullopt)                               \
+    X(stored, keelbase::AIAutomationMethod, activeAIAutomationMethod, keelbase::AIAutomationMethod::auto_)           \
+    X(stored, bool, isSiriRemoteMicrophoneCaptureActive, false)                                                      \
+    X(stored, dashboard::OptionalTask, pendingSiriRemoteMicrophoneFinishTask, std::nullopt)                          \
+    X(stored, std::optional<keelbase::RemoteCommand>, activeRemoteTranscriptionCommand, std::nullopt)                \
+    X(stored, dashboard::PressTimes, remoteTranscriptionPressStartedAt, {})        \
+    X(stored, dashboard::Commands, consumedRemoteTranscriptionReleaseCommands, {})                                   \
+    X(watched, std::string, overlayStyle, "siri")                                                                    \
+    X(watched, bool, overlayOnAllScreens, false)                                                                     \
+    X(watched, bool, overlaySoundEffectsEnabled, true)                                                               \
+    X(watched, std::string, overlayGlassMode, "ambient")                                                             \
+    X(watched, bool, overlayLiquidGradientEnabled, true)                                                             \
+    X(watched, bool, showOverlayPromptName, true)                                                                    \
+    X(watched, bool, showOverlayMicrophoneName, false)                                                               \
+    X(watched, double, transcriptionFontSize, 10)                                                                    \
+    X(watched, double, panelFontSize, 13)                                                                            \
+    X(watched, std::string, overlayFontName, "System")                                                               \
+    X(watched, double, keyboardTrackpadSpeed, 1.5)                                                                   \
+    X(stored, bool, isKeyboardTransitioning, false)                                                                  \
+    X(stored, std::optional<tappelin::KeyItem>, highlightedKey, std::nullopt)                                        \
+    X(stored, dashboard::KeyCodes, physicallyPressedKeyCodes, {})                                                    \
+    X(stored, dashboard::KeyCodes, keyBackgroundLitKeyCodes, {})                                                     \
+    X(stored, dashboard::KeyCodes, keyBackgroundFadingKeyCodes, {})                                                  \
+    X(stored, dashboard::HaloIntensities, keyHaloIntensity, {})                                               \
+    X(stored, std::vector<tappelin::ActiveKeyBurst>, activeKeyBursts, {})                                            \
+    X(stored, dashboard::TaskMap, backgroundFadeTasks, {})                                                           \
+    X(stored, dashboard::TaskMap, haloDecayTasks, {})                                                                \
+    X(stored, dashboard::BurstTasks, burstRemovalTasks, {})                                          \
+    X(stored, std::optional<std::uint16_t>, longPressKeyCode, std::nullopt)                                          \
+    X(stored, std::vector<std::string>, longPressAlternates, {})                                                     \
+    X(stored, bool, isShiftActive, false)                                                                            \
+    X(stored, bool, isCommandActive, false)                                                                          \
+    X(stored, bool, isOptionActive, false)                                                                           \
+    X(stored, bool, isControlActive, false)                                                                          \
+    X(stored, std::shared_ptr<tappelin::SiriRemoteTappelinPanel>, keyboardPanel, nullptr)                            \
+    X(unchecked, dashboard::ScrollHandlerReference, keyboardScrollHandler, nullptr)                               \
+    X(stored, dashboard::OptionalTask, backspaceRepeatTask, std::nullopt)                                            \
+    X(stored, dashboard::OptionalTask, directionRepeatTask, std::nullopt)                                            \
+    X(stored, dashboard::OptionalTask, resizeRepeatTask, std::nullopt)                                               \
+    X(stored, dashboard::OptionalTime, resizeStartTime, std::nullopt)                                                \
+    X(stored, dashboard::OptionalTime, directionStartTime, std::nullopt)                                             \
+    X(stored, dashboard::OptionalPoint, touchStartPos, std::nullopt)                                                 \
+    X(stored, dashboard::OptionalTime, touchStartTime, std::nullopt)                                                 \
+    X(stored, bool, hasMovedSignificantly, false)                                                                    \
+    X(stored, double, keyboardFocusX, 0.5)                                                                           \
+    X(stored, double, keyboardFocusY, 0.5)                                                                           \
+    X(stored, bool, isTouchGlowVisible, false)                                                                       \
+    X(stored, dashboard::OptionalTask, glowFadeTask, std::nullopt)                                                   \
+    X(stored, tappelin::BatterySequenceState, batterySequenceState, tappelin::BatterySequenceState::idle)            \
+    X(stored, dashboard::OptionalTask, batterySequenceTask, std::nullopt)                                            \
+    X(stored, std::int64_t, batteryShakeTrigger, 0)                                                                  \
+    X(stored, dashboard::OptionalPoint, lastTouchPos, std::nullopt)                                                  \
+    X(stored, double, keyboardWidth, 715)                                                                            \
+    X(stored, platform::Duration, lastWindowMoveTime, dashboard::distantPast)                                        \
+    X(stored, bool, hasLoaded, false)                                                                                \
+    X(stored, dashboard::Frames, sonatraCaptureFrames, {})                                                           \
+    X(stored, dashboard::Frames, voiceFocusAcceptedFrames, {})                                                       \
+    X(stored, std::shared_ptr<sonatra::CantorelSpeakerIsolator>, voiceFocusIsolator, nullptr)                        \
+    X(stored, std::int64_t, voiceFocusCumulativeMs, 0)                                                               \
+    X(stored, std::int64_t, vadGatingCumulativeMs, 0)                                                                \
+    X(stored, std::shared_ptr<sonatra::RealtimeTranscriptionCapture>, activeRealtimeCapture, nullptr)                \
+    X(stored, dashboard::OptionalTask, activeRealtimePartialTask, std::nullopt)                                      \
+    X(stored, dashboard::OptionalUUID, activeSonatraRequestID, std::nullopt)                                        \
+    X(stored, bool, isSonatraCapturing, false)                                                                       \
+    X(stored, bool, isSonatraAudioCollectionFinishing, false)                                                        \
+    X(stored, bool, isSystemMicrophoneVoiceCaptureActive, false)                                                     \
+    X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)                                          \
+    X(stored, bool, wasShowingSonatraOverlay, false)                                                                 \
+    X(stored, float, voiceCaptureLivePeakLevel, 0)
+
+// One name per observable property, in declaration order; the dashboard's changed() signal
+// carries it.
+enum class DashboardProperty {
+#define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
+    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+#undef MIRELUNE_DASHBOARD_PROPERTY_CASE
+};
+
+}  // namespace mirelunefeature

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <mirelunefeature/dashboard/TextInputInjection.h>
+
+#include <base/CancellationToken.h>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <string>
+
+namespace mirelunefeature {
+
+class MireluneDashboardModel;
+
+// The desktop's text and keyboard as the dashboard reaches them: the mirror of the physical
+// keyboard while the on-screen keyboard shows, the application in front and its focused field,
+// pasting, and typing text key by key. Main thread.
+class DashboardSystemInput {
+public:
+    virtual ~DashboardSystemInput() = default;
+
+    // The physical keyboard's mirror, made without a model; start() attaches it.
+    virtual void startPhysicalKeyboardSync(MireluneDashboardModel& model) = 0;
+    virtual void stopPhysicalKeyboardSync() = 0;
+
+    virtual std::optional<TextInputInjection::TargetApplication> frontmostTarget() = 0;
+    virtual bool isOwnApplication(const TextInputInjection::TargetApplication& target) = 0;
+    virtual std::optional<TextInputInjection::TextTarget> focusedTextTarget() = 0;
+    virtual std::optional<std::string> selectedText(const TextInputInjection::TextTarget& target) = 0;
+    virtual std::optional<std::string> focusedFieldText(const TextInputInjection::TextTarget& target) = 0;
+    virtual bool setFocusedFieldText(const TextInputInjection::TextTarget& target, const std::string& text) = 0;
+    // The element's "AXSelectedText" write; false when it failed.
+    virtual bool setSelectedText(const TextInputInjection::TextTarget& target, const std::string& text) = 0;
+    virtual void pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) = 0;
+    virtual QCoro::Task<void> waitBriefly() = 0;
+    // Types `text` key by key, the delays between keys divided by `speedMultiplier` (at least
+    // 0.1); stops between keys once `token` is cancelled.
+    virtual QCoro::Task<void> simulateKeyboardTyping(std::string text, double speedMultiplier, base::CancellationToken token) = 0;
+};
+
+}  // namespace mirelunefeature

@@ -1,0 +1,42 @@
+#include <mirelunefeature/dashboard/DashboardEnvironment.h>
+
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+#include <pellucor/ConnectedRemoteHIDDevice.h>
+#include <sondrift/MireluneAudioIdentity.h>
+
+#include <platform/Accessibility.h>
+#include <platform/AudioHardware.h>
+#include <platform/Displays.h>
+#include <platform/MicrophoneSource.h>
+#include <platform/MultitouchSource.h>
+#include <platform/Scheduler.h>
+#include <platform/SyntheticInput.h>
+#include <platform/UserDefaults.h>
+#include <platform/ui/QtWorkspace.h>
+
+namespace mirelunefeature {
+
+DashboardEnvironment DashboardEnvironment::live() {
+    const auto& products = pellucor::ConnectedRemoteHIDDevice::knownSiriRemoteProductIDs;
+    DashboardEnvironment environment;
+    environment.defaults = &platform::UserDefaults::standard();
+    environment.scheduler = &platform::Scheduler::shared();
+    environment.workspace = &platform::ui::workspace();
+    environment.bindings = &padquillsettings::SiriRemoteKeyBindingManager::shared();
+    environment.makeBluetoothCentral = platform::systemBluetoothCentralFactory();
+    environment.makeHidManager = platform::systemHidManagerFactory();
+    environment.multitouchSource = platform::makeEvdevMultitouchSource(pellucor::ConnectedRemoteHIDDevice::appleVendorID,
+                                                                       std::vector<std::int64_t>(products.begin(), products.end()));
+    environment.microphoneSource = platform::MicrophoneSource::makeDefault();
+    environment.audioHardware = platform::AudioHardware::makeDefault();
+    environment.syntheticInput = platform::makeX11SyntheticInput();
+    environment.accessibility = platform::makeX11Accessibility();
+    environment.displays = platform::makeX11Displays();
+    environment.audioRingFile = sondrift::MireluneAudioIdentity::sharedMemoryFile();
+    environment.audioPluginInstallRoot = "/";
+    environment.packetLoggerSystem = pellucor::PacketLoggerSystem::current();
+    environment.whisperLocator = sonatra::WhisperCPPExecutableLocator::standard();
+    return environment;
+}
+
+}  // namespace mirelunefeature

@@ -1,0 +1,223 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
+#include <mirelunefeature/dashboard/DashboardSystemInput.h>
+
+#include <keelbase/automation/AutomationScriptDecoder.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/VoiceOverlayVisualStyle.h>
+#include <mirelunestorage/SonatraSettingsPersistence.h>
+#include <mirelunestorage/StorageKeys.h>
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
+#include <sonatra/runtime/TranscriptionProviderRegistry.h>
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+
+#include <base/ByteCountFormatter.h>
+#include <base/Localizer.h>
+#include <base/Text.h>
+#include <platform/Accessibility.h>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace mirelunefeature {
+
+namespace {
+
+using mirelunestorage::StorageKeys;
+
+std::string stateText(std::string_view key) { return base::Localizer::string("MireluneFeature", key); }
+
+bool holdsVisibleCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
+}
+
+}  // namespace
+
+#define MIRELUNE_DASHBOARD_COMPARES_stored true
+#define MIRELUNE_DASHBOARD_COMPARES_watched true
+#define MIRELUNE_DASHBOARD_COMPARES_unchecked false
+#define MIRELUNE_DASHBOARD_SETTER(kind, type, name, initial)                                             \
+    void MireluneDashboardModel::set_##name(type value) {                                                 \
+        MIRELUNE_DASHBOARD_KEEP_##kind(type, name)                                                        \
+        const bool isChange = name##_.assign(std::move(value), MIRELUNE_DASHBOARD_COMPARES_##kind);      \
+        MIRELUNE_DASHBOARD_OBSERVE_##kind(name)                                                           \
+        if (isChange) Q_EMIT changed(DashboardProperty::name);                                            \
+    }
+MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_SETTER)
+#undef MIRELUNE_DASHBOARD_SETTER
+
+void MireluneDashboardModel::didSet_sonatraExecutionState(const keelbase::SonatraExecutionState&) {
+    syncSelectMouseRoutingSuppression();
+}
+
+void MireluneDashboardModel::didSet_sonatraAutomationResultSummary(const std::optional<std::string>&) {
+    if (sonatraAutomationResultSummary()) return;
+    set_sonatraAutomationResultDetail(std::nullopt);
+    set_sonatraAutomationProgressDetail(std::nullopt);
+}
+
+void MireluneDashboardModel::didSet_voiceOperationHistoryEnabled(bool) {
+    StorageKeys.voiceOperationHistoryEnabled.write(voiceOperationHistoryEnabled(), defaults_);
+    if (!voiceOperationHistoryEnabled() && settingsBridge_) settingsBridge_->stopVoiceOperationHistoryAudio();
+}
+
+void MireluneDashboardModel::didSet_voiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention previous) {
+    if (voiceOperationHistoryRetention() == previous) return;
+    if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->setRetentionPolicy(voiceOperationHistoryRetention());
+    if (settingsBridge_) settingsBridge_->refreshVoiceOperationHistoryEntries();
+}
+
+void MireluneDashboardModel::didSet_sonatraSettings(const keelbase::SonatraSettings& previous) {
+    mirelunestorage::SonatraSettingsPersistence::save(sonatraSettings(), defaults_);
+    updateEngineStoreUnloadPolicy();
+    if (const auto device = selectedTranscriptionInputDevice()) audioCaptureController_->selectRoute(device->uid);
+    scheduleSelectedLocalModelStartupPreloadIfNeeded(previous);
+}
+
+void MireluneDashboardModel::didSet_isKeyboardAnimationsEnabled(bool) {
+    StorageKeys.enableKeyboardAnimations.write(isKeyboardAnimationsEnabled(), defaults_);
+}
+
+void MireluneDashboardModel::didSet_isSimulateTypingEnabled(bool) { StorageKeys.simulateTyping.write(isSimulateTypingEnabled(), defaults_); }
+
+void MireluneDashboardModel::didSet_simulateTypingSpeed(double) { StorageKeys.simulateTypingSpeed.write(simulateTypingSpeed(), defaults_); }
+
+void MireluneDashboardModel::didSet_overlayStyle(const std::string&) {
+    StorageKeys.overlayStyle.write(overlayStyle(), defaults_);
+    // Only the siri look is placed by the user; any other style forgets where it was put.
+    if (base::fromRawValue<mireluneoverlays::VoiceOverlayVisualStyle>(overlayStyle()) != mireluneoverlays::VoiceOverlayVisualStyle::siri) {
+        StorageKeys.siriOverlayOriginX.write(std::nullopt, defaults_);
+        StorageKeys.siriOverlayOriginY.write(std::nullopt, defaults_);
+    }
+}
+
+void MireluneDashboardModel::didSet_overlayOnAllScreens(bool) { StorageKeys.overlayOnAllScreens.write(overlayOnAllScreens(), defaults_); }
+
+void MireluneDashboardModel::didSet_overlaySoundEffectsEnabled(bool) {
+    StorageKeys.overlaySoundEffectsEnabled.write(overlaySoundEffectsEnabled(), defaults_);
+}
+
+void MireluneDashboardModel::didSet_overlayGlassMode(const std::string&) { StorageKeys.overlayGlassMode.write(overlayGlassMode(), defaults_); }
+
+void MireluneDashboardModel::didSet_overlayLiquidGradientEnabled(bool) {
+    StorageKeys.overlayLiquidGradientEnabled.write(overlayLiquidGradientEnabled(), defaults_);
+}
+
+void MireluneDashboardModel::didSet_showOverlayPromptName(bool) { StorageKeys.showOverlayPromptName.write(showOverlayPromptName(), defaults_); }
+
+void MireluneDashboardModel::didSet_showOverlayMicrophoneName(bool) {
+    StorageKeys.showOverlayMicrophoneName.write(showOverlayMicrophoneName(), defaults_);
+}
+
+void MireluneDashboardModel::didSet_transcriptionFontSize(double) {
+    StorageKeys.transcriptionFontSize.write(transcriptionFontSize(), defaults_);
+}
+
+void MireluneDashboardModel::didSet_panelFontSize(double) { StorageKeys.panelFontSize.write(panelFontSize(), defaults_); }
+
+void MireluneDashboardModel::didSet_overlayFontName(const std::string&) { StorageKeys.overlayFontName.write(overlayFontName(), defaults_); }
+
+void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
+    const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);
+    if (keyboardTrackpadSpeed_.assign(clamped)) Q_EMIT changed(DashboardProperty::keyboardTrackpadSpeed);
+    StorageKeys.keyboardTrackpadSpeed.write(keyboardTrackpadSpeed(), defaults_);
+}
+
+void MireluneDashboardModel::setTappelinActive(bool active) {
+    set_isTappelinActive(active);
+    mirrors_->setTappelinActive(active);
+}
+
+std::int64_t MireluneDashboardModel::loadedLocalModelsMemoryMB() const {
+    const auto descriptors = sonatra::TranscriptionProviderRegistry::localModelDescriptors();
+    std::int64_t total = 0;
+    for (const auto& id : loadedLocalModelIDs()) {
+        const auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const auto& d) { return d.id == id; });
+        if (descriptor != descriptors.end()) total += descriptor->sizeMB;
+    }
+    return total;
+}
+
+std::string MireluneDashboardModel::loadedLocalModelsMemoryFormatted() const {
+    const std::int64_t megabytes = loadedLocalModelsMemoryMB();
+    if (megabytes == 0) return stateText("Dashboard.ZeroMegabytes");
+    if (megabytes < 1000) return base::formatLocalized(stateText("Dashboard.MegabytesFormat"), {std::to_string(megabytes)});
+    char gigabytes[32];
+    std::snprintf(gigabytes, sizeof gigabytes, "%.1f", static_cast<float>(megabytes) / 1000.0f);
+    return base::formatLocalized(stateText("Dashboard.GigabytesFormat"), {gigabytes});
+}
+
+std::string MireluneDashboardModel::voiceOperationHistoryAudioSizeFormatted() const {
+    return base::formatByteCount(voiceOperationHistoryAudioSizeBytes(), base::ByteCountStyle::file);
+}
+
+std::int64_t MireluneDashboardModel::selectedOptionIndex() const { return overlayModel_->selectedOptionIndex(); }
+
+void MireluneDashboardModel::setSelectedOptionIndex(std::int64_t index) { overlayModel_->set_selectedOptionIndex(index); }
+
+const std::optional<mireluneoverlays::TranscriptionResultPresentation>& MireluneDashboardModel::transcriptionResultPresentation() const {
+    return overlayModel_->transcriptionResultPresentation();
+}
+
+void MireluneDashboardModel::setTranscriptionResultPresentation(std::optional<mireluneoverlays::TranscriptionResultPresentation> presentation) {
+    overlayModel_->set_transcriptionResultPresentation(std::move(presentation));
+    syncSelectMouseRoutingSuppression();
+}
+
+const std::optional<mireluneoverlays::SonatraErrorPresentation>& MireluneDashboardModel::sonatraErrorPresentation() const {
+    return overlayModel_->sonatraErrorPresentation();
+}
+
+void MireluneDashboardModel::setSonatraErrorPresentation(std::optional<mireluneoverlays::SonatraErrorPresentation> presentation) {
+    overlayModel_->set_sonatraErrorPresentation(std::move(presentation));
+    syncSelectMouseRoutingSuppression();
+}
+
+void MireluneDashboardModel::startSimulatedTyping(const std::string& text, bool isSelection) {
+    if (activeTypingTask_) activeTypingTask_->cancel();
+    const DashboardTask task;
+    activeTypingTask_ = task;
+    [](QPointer<MireluneDashboardModel> self, DashboardTask task, std::string text, bool isSelection) -> QCoro::Task<void> {
+        if (!self || !self->systemInput_) co_return;
+        const double speed = self->simulateTypingSpeed();
+        DashboardSystemInput& input = *self->systemInput_;
+        platform::Accessibility* const accessibility = self->environment_.accessibility.get();
+        if (isSelection && accessibility && accessibility->isProcessTrusted()) {
+            const auto target = input.focusedTextTarget();
+            if (!target) {
+                input.pasteTextReplacingSelection("", false);
+            } else if (accessibility->isProcessTrusted()) {
+                if (!target->element || !input.setSelectedText(*target, "")) input.pasteTextReplacingSelection("", false);
+            }
+        }
+        co_await input.simulateKeyboardTyping(std::move(text), speed, task.token());
+    }(QPointer<MireluneDashboardModel>(this), task, text, isSelection);
+}
+
+std::vector<std::string> MireluneDashboardModel::computerUseExecutableCandidates(const std::string& home) {
+    return {home + "/.npm-global/bin/open-computer-use", home + "/.local/bin/open-computer-use", "/opt/homebrew/bin/open-computer-use",
+            "/usr/local/bin/open-computer-use"};
+}
+
+std::vector<std::string> MireluneDashboardModel::browserUseExecutableCandidates(const std::string& home) {
+    return {home + "/.npm-global/bin/open-browser-use", home + "/.npm-global/bin/obu", home + "/.local/bin/open-browser-use",
+            home + "/.local/bin/obu", "/opt/homebrew/bin/open-browser-use", "/opt/homebrew/bin/obu",
+            "/usr/local/bin/open-browser-use", "/usr/local/bin/obu"};
+}
+
+MireluneDashboardModel::AutomationDisplayMetadata MireluneDashboardModel::automationDisplayMetadata(
+    const sonatra::SonatraAutomationProposal& proposal) {
+    if (proposal.method == keelbase::AIAutomationMethod::scriptAutomation) {
+        if (const auto decoded = keelbase::AutomationScriptDecoder::structuredProposal(proposal.proposedInstruction)) {
+            std::optional<std::string> script;
+            if (decoded->script && holdsVisibleCharacter(*decoded->script)) script = decoded->script;
+            return {decoded->command, script, proposal.selectedModelProviderSummary()};
+        }
+    }
+    return {proposal.confirmationDisplayText(), std::nullopt, proposal.selectedModelProviderSummary()};
+}
+
+}  // namespace mirelunefeature

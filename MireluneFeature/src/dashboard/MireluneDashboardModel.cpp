@@ -1,0 +1,362 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
+#include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
+
+#include <keelbase/settings/SonatraDefaults.h>
+#include <mireluneoverlays/DragLockChargeController.h>
+#include <mireluneoverlays/OverlayStyleMigration.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mirelunestorage/SonatraSettingsPersistence.h>
+#include <mirelunestorage/StorageKeys.h>
+#include <mirelunestorage/StoragePaths.h>
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+#include <pellucor/BluetoothRemoteDiscoveryService.h>
+#include <pellucor/ConnectedRemoteHIDService.h>
+#include <pellucor/PacketLoggerCaptureService.h>
+#include <pellucor/SiriRemoteGestureController.h>
+#include <pellucor/SiriRemoteMultitouchService.h>
+#include <sonatra/engines/local/BundledLocalTranscriptionEngineFactory.h>
+#include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
+#include <sonatra/engines/whisper/FoundationSonatraProcessRunner.h>
+#include <sonatra/models/HuggingFaceDownloadEndpoints.h>
+#include <sonatra/models/HuggingFaceMLXModelDownloader.h>
+#include <sonatra/models/TranscriptionModelManager.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
+#include <sonatra/runtime/TranscriptCleanupEngine.h>
+#include <sonatra/runtime/TranscriptionProviderRegistry.h>
+#include <sonatra/transport/URLSessionSonatraHTTPClient.h>
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+#include <tappelin/TappelinNotifications.h>
+
+#include <base/Localizer.h>
+#include <base/NotificationCenter.h>
+#include <platform/Scheduler.h>
+#include <platform/StandardPaths.h>
+#include <platform/UserDefaults.h>
+#include <platform/Workspace.h>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <iostream>
+
+namespace mirelunefeature {
+
+namespace {
+
+using mirelunestorage::StorageKeys;
+
+std::string dashboardText(std::string_view key) { return base::Localizer::string("MireluneFeature", key); }
+
+// The first catalogue row of `providerID` when it runs on this computer.
+bool isOnDeviceProvider(const std::string& providerID) {
+    const auto& providers = keelbase::SonatraDefaults::transcriptionProviders();
+    const auto row = std::find_if(providers.begin(), providers.end(), [&](const auto& provider) { return provider.id == providerID; });
+    return row != providers.end() && row->backend.localModel() != nullptr;
+}
+
+void printLine(const std::string& line) { std::cout << line << std::endl; }
+
+}  // namespace
+
+MireluneDashboardModel& MireluneDashboardModel::shared() {
+    // Never destroyed: services and hooks live until the process ends.
+    static MireluneDashboardModel* const instance = new MireluneDashboardModel(DashboardEnvironment::live());
+    return *instance;
+}
+
+MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
+    : environment_(std::move(environment)), defaults_(*environment_.defaults), scheduler_(*environment_.scheduler) {
+    // Phase A: every stored value gets its initial value; nothing observes yet.
+    try {
+        voiceOperationHistoryStore_ = std::make_unique<mirelunestorage::VoiceOperationHistoryStore>(
+            mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL(), defaults_);
+    } catch (const std::exception&) {
+        // The history stays off for this run; its page shows an empty list.
+    }
+    readStoredSettings();
+    createServices();
+
+    voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
+    systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
+    settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
+
+    // Phase B: wiring.
+    if (voicePipeline_) voicePipeline_->configureOverlayModelHandlers();
+    if (sonatraSettings().selectedTranscriptionProviderID == "breeze-asr" && !environment_.whisperLocator.executableURL()) {
+        keelbase::SonatraSettings settings = sonatraSettings();
+        settings.selectedTranscriptionProviderID = "openai-whisper-base";
+        set_sonatraSettings(std::move(settings));
+    }
+    if (settingsBridge_) settingsBridge_->refreshLocalTranscriptionModelStates();
+    installServiceHooks();
+    installObservers();
+    updateEngineStoreUnloadPolicy();
+}
+
+MireluneDashboardModel::~MireluneDashboardModel() {
+    // The sources go first, so nothing delivers into what follows; each one's end drains its queue.
+    bluetoothDiscoveryService_.reset();
+    packetLoggerCaptureService_.reset();
+    connectedHIDService_.reset();
+    multitouchService_.reset();
+    audioCaptureController_.reset();
+    gestureController_.reset();
+    for (const auto token : notificationTokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+    if (activeTypingTask_) activeTypingTask_->cancel();
+}
+
+void MireluneDashboardModel::readStoredSettings() {
+    voiceOperationHistoryEnabled_ = Observed<bool>(StorageKeys.voiceOperationHistoryEnabled.read(defaults_));
+    voiceOperationHistoryRetention_ = Observed<keelbase::VoiceOperationHistoryRetention>(
+        base::fromRawValue<keelbase::VoiceOperationHistoryRetention>(StorageKeys.voiceOperationHistoryRetention.read(defaults_))
+            .value_or(keelbase::VoiceOperationHistoryRetention::never));
+    sonatraSettings_ = Observed<keelbase::SonatraSettings>(mirelunestorage::SonatraSettingsPersistence::load(defaults_));
+
+    isKeyboardAnimationsEnabled_ = Observed<bool>(StorageKeys.enableKeyboardAnimations.read(defaults_));
+    isSimulateTypingEnabled_ = Observed<bool>(StorageKeys.simulateTyping.read(defaults_));
+    const double typingSpeed = StorageKeys.simulateTypingSpeed.read(defaults_);
+    simulateTypingSpeed_ = Observed<double>(typingSpeed > 0 ? typingSpeed : 1.0);
+
+    // The old appearance settings become this version's style before the style is read, so the
+    // launch that migrates already shows the migrated style.
+    mireluneoverlays::OverlayStyleMigration::runIfNeeded(defaults_);
+    overlayStyle_ = Observed<std::string>(StorageKeys.overlayStyle.read(defaults_));
+    overlayOnAllScreens_ = Observed<bool>(StorageKeys.overlayOnAllScreens.read(defaults_));
+    overlaySoundEffectsEnabled_ = Observed<bool>(StorageKeys.overlaySoundEffectsEnabled.read(defaults_));
+    overlayGlassMode_ = Observed<std::string>(StorageKeys.overlayGlassMode.read(defaults_));
+    overlayLiquidGradientEnabled_ = Observed<bool>(StorageKeys.overlayLiquidGradientEnabled.read(defaults_));
+    showOverlayPromptName_ = Observed<bool>(StorageKeys.showOverlayPromptName.read(defaults_));
+    showOverlayMicrophoneName_ = Observed<bool>(StorageKeys.showOverlayMicrophoneName.read(defaults_));
+    const double transcriptionSize = StorageKeys.transcriptionFontSize.read(defaults_);
+    const double legacySize = StorageKeys.legacyOverlayFontSize.read(defaults_);
+    transcriptionFontSize_ = Observed<double>(transcriptionSize > 0 ? transcriptionSize : legacySize > 0 ? legacySize : 10);
+    const double panelSize = StorageKeys.panelFontSize.read(defaults_);
+    panelFontSize_ = Observed<double>(panelSize > 0 ? panelSize : 13);
+    overlayFontName_ = Observed<std::string>(StorageKeys.overlayFontName.read(defaults_));
+    keyboardTrackpadSpeed_ = Observed<double>(std::clamp(StorageKeys.keyboardTrackpadSpeed.read(defaults_), 0.1, 2.0));
+
+    bluetoothStatus_ = Observed<std::string>(dashboardText("Dashboard.IdleStatus"));
+    hidStatus_ = Observed<std::string>(dashboardText("Dashboard.IdleStatus"));
+    packetLoggerStatus_ = Observed<std::string>(dashboardText("Dashboard.PacketLoggerIdleStatus"));
+}
+
+void MireluneDashboardModel::createServices() {
+    bluetoothDiscoveryService_ = std::make_unique<pellucor::BluetoothRemoteDiscoveryService>(environment_.makeBluetoothCentral);
+    connectedHIDService_ = std::make_unique<pellucor::ConnectedRemoteHIDService>(std::nullopt, environment_.makeHidManager);
+    multitouchService_ = std::make_unique<pellucor::SiriRemoteMultitouchService>(
+        environment_.multitouchSource, environment_.accessibility, [](std::string_view line) { printLine(std::string(line)); });
+    packetLoggerCaptureService_ = std::make_unique<pellucor::PacketLoggerCaptureService>(environment_.packetLoggerSystem);
+    audioCaptureController_ = std::make_unique<sondrift::SiriRemoteAudioCaptureController>(
+        environment_.audioRingFile, environment_.audioPluginInstallRoot, environment_.microphoneSource, environment_.audioHardware);
+    gestureController_ = std::make_unique<pellucor::SiriRemoteGestureController>(pellucor::SiriRemoteGestureController::Seams{
+        environment_.syntheticInput, environment_.accessibility, environment_.displays});
+    voiceCoordinator_ = std::make_unique<sonatra::SonatraTranscriptionCoordinator>();
+    transcriptCleanupEngine_ = std::make_unique<sonatra::TranscriptCleanupEngine>(defaults_);
+    sonatraCredentialStore_ = std::make_unique<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
+    transcriptionModelManager_ = std::make_shared<sonatra::TranscriptionModelManager>(
+        sonatraModelsDirectory(), sonatra::TranscriptionProviderRegistry::localModelDescriptors(),
+        std::make_shared<sonatra::URLSessionSonatraHTTPClient>(), std::make_shared<sonatra::HuggingFaceMLXModelDownloader>(defaults_),
+        sonatra::EnginePackages::process().coreWhisper, defaults_);
+    overlayModel_ = std::make_unique<mireluneoverlays::VoiceCaptureOverlayModel>();
+}
+
+void MireluneDashboardModel::installServiceHooks() {
+    const QPointer<MireluneDashboardModel> self(this);
+    padquillsettings::SiriRemoteKeyBindingManager* const bindings = environment_.bindings;
+    gestureController_->setCursorSpeedProvider([bindings] {
+        return bindings->cursorSpeed(bindings->activeAppBundleID().value_or(padquillsettings::SiriRemoteKeyBindingManager::globalProfileID));
+    });
+    gestureController_->setOnDragLockChargePhase([](keelbase::DragLockChargePhase phase) {
+        platform::postToMainThread([phase] { mireluneoverlays::DragLockChargeController::shared().handle(phase); });
+    });
+
+    const std::shared_ptr<DashboardMirrors> mirrors = mirrors_;
+    pellucor::SiriRemoteGestureController* const gestures = gestureController_.get();
+    multitouchService_->onTouchesChanged = [self, mirrors, gestures](const std::vector<keelbase::SiriRemoteTouchPoint>& touches) {
+        if (!mirrors->isTappelinActive()) gestures->handleTouches(touches);
+        platform::postToMainThread([self, touches] {
+            if (!self) return;
+            if (self->settingsBridge_) self->settingsBridge_->recordTrackpadTouches(!touches.empty());
+            self->set_activeTouches(touches);
+        });
+    };
+
+    audioCaptureController_->setOnSnapshotChanged([self](const sondrift::AudioCaptureDebugSnapshot& snapshot) {
+        platform::postToMainThread([self, snapshot] {
+            if (self) self->handleAudioCaptureSnapshot(snapshot);
+        });
+    });
+    audioCaptureController_->setOnDecodedAudioFrame([self](const sondrift::DecodedVoiceAudio& audio) {
+        platform::postToMainThread([self, audio] {
+            if (self) self->handleDecodedVoiceAudio(audio);
+        });
+    });
+    audioCaptureController_->refreshRoutes();
+
+    // The select button is routed on the delivering thread, so a click never waits for the main
+    // thread; everything else of the batch follows there, in post order.
+    MireluneDashboardModel* const model = this;
+    const auto transportEvents = [self, model](const std::vector<pellucor::PellucorEvent>& events) {
+        model->routeSelectGestureEvents(events);
+        platform::postToMainThread([self, events] {
+            if (!self) return;
+            self->handleTransportEvents(events);
+            self->append(events);
+        });
+    };
+    const auto rawPayload = [self](const std::vector<std::uint8_t>& bytes) {
+        platform::postToMainThread([self, bytes] {
+            if (self) self->appendRawPayload(bytes);
+        });
+    };
+    bluetoothDiscoveryService_->onSnapshotChanged = [self](const pellucor::BluetoothRemoteDiscoverySnapshot& snapshot) {
+        platform::postToMainThread([self, snapshot] {
+            if (self) self->applyBluetoothSnapshot(snapshot);
+        });
+    };
+    bluetoothDiscoveryService_->onTransportEvents = transportEvents;
+    bluetoothDiscoveryService_->onRawPayload = rawPayload;
+    bluetoothDiscoveryService_->onBatteryLevelChanged = [self](std::optional<int> level) {
+        platform::postToMainThread([self, level] {
+            if (self) self->set_siriRemoteBatteryLevel(level);
+        });
+    };
+    connectedHIDService_->onSnapshotChanged = [self](const pellucor::ConnectedRemoteHIDSnapshot& snapshot) {
+        platform::postToMainThread([self, snapshot] {
+            if (self) self->applyHIDSnapshot(snapshot);
+        });
+    };
+    connectedHIDService_->onTransportEvents = transportEvents;
+    connectedHIDService_->onRawPayload = rawPayload;
+    packetLoggerCaptureService_->onSnapshotChanged = [self](const pellucor::PacketLoggerCaptureSnapshot& snapshot) {
+        platform::postToMainThread([self, snapshot] {
+            if (self) self->applyPacketLoggerSnapshot(snapshot);
+        });
+    };
+    packetLoggerCaptureService_->onTransportEvents = transportEvents;
+    packetLoggerCaptureService_->onRawPayload = rawPayload;
+}
+
+void MireluneDashboardModel::installObservers() {
+    const QPointer<MireluneDashboardModel> self(this);
+    if (environment_.workspace) {
+        environment_.workspace->addApplicationDidBecomeActiveObserver([self] {
+            if (self && self->isHIDListening() && !self->multitouchService_->isListening()) self->multitouchService_->start();
+        });
+        environment_.workspace->addDidWakeObserver([self] {
+            if (!self || !self->isHIDListening()) return;
+            self->multitouchService_->stop();
+            self->multitouchService_->start();
+        });
+    }
+    bluetoothDiscoveryService_->startScanning();
+    notificationTokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
+        tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
+        [self](const base::Notification&) {
+            if (self) self->set_lastWindowMoveTime(self->scheduler_.uptime());
+        },
+        base::NotificationCenter::Delivery::mainThread));
+}
+
+void MireluneDashboardModel::configureDownloadSourceEnvironment(const platform::UserDefaults& defaults) {
+    sonatra::HuggingFaceDownloadEndpoints::applyEndpointEnvironment(defaults);
+}
+
+void MireluneDashboardModel::loadIfNeeded() {
+    if (hasLoaded()) return;
+    set_hasLoaded(true);
+    startSelectedLocalModelStartupPreloadIfNeeded();
+}
+
+void MireluneDashboardModel::useConnectedRemote() {
+    connectedHIDService_->startListening();
+    multitouchService_->start();
+}
+
+void MireluneDashboardModel::stopConnectedRemote() {
+    connectedHIDService_->stopListening();
+    multitouchService_->stop();
+}
+
+void MireluneDashboardModel::startPacketLoggerCapture() { packetLoggerCaptureService_->startCapture(std::nullopt, std::nullopt); }
+
+void MireluneDashboardModel::stopPacketLoggerCapture() { packetLoggerCaptureService_->stopCapture(); }
+
+void MireluneDashboardModel::startBluetoothScan() { bluetoothDiscoveryService_->startScanning(); }
+
+void MireluneDashboardModel::stopBluetoothScan() { bluetoothDiscoveryService_->stopScanning(); }
+
+void MireluneDashboardModel::disconnectBluetoothDevice() { bluetoothDiscoveryService_->disconnect(); }
+
+std::filesystem::path MireluneDashboardModel::sonatraModelsDirectory() {
+    const auto directory = mirelunestorage::StoragePaths::applicationSupportRoot() / "Sonatra" / "Models";
+    try {
+        mirelunestorage::StoragePaths::ensureDirectoryExists(directory);
+    } catch (const std::exception& error) {
+        // The model manager reports the folder's problem when it first prepares it.
+        printLine(std::string("Mirelune: Could not create the models folder: ") + error.what());
+    }
+    return directory;
+}
+
+const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& MireluneDashboardModel::localTranscriptionEngineStore() {
+    if (!localTranscriptionEngineStore_) {
+        auto factory = std::make_shared<sonatra::BundledLocalTranscriptionEngineFactory>(sonatra::WhisperCPPTranscriptionEngineFactory(
+            environment_.whisperLocator, std::make_shared<sonatra::FoundationSonatraProcessRunner>(),
+            platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp")));
+        localTranscriptionEngineStore_ = std::make_shared<sonatra::LocalTranscriptionEngineStore>(
+            sonatra::TranscriptionProviderRegistry::localModelDescriptors(), transcriptionModelManager_, std::move(factory),
+            keelbase::LocalTranscriptionEngineUnloadPolicy::never());
+    }
+    return localTranscriptionEngineStore_;
+}
+
+void MireluneDashboardModel::updateEngineStoreUnloadPolicy() {
+    const keelbase::LocalTranscriptionEngineUnloadPolicy policy = sonatraSettings().localModelUnloadPolicy;
+    platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), policy] {
+        if (self) self->localTranscriptionEngineStore()->updateUnloadPolicy(policy);
+    });
+}
+
+void MireluneDashboardModel::startSelectedLocalModelStartupPreloadIfNeeded() {
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+    if (!sonatraSettings().loadLocalModelOnStartup) return;
+    if (!isOnDeviceProvider(sonatraSettings().selectedTranscriptionProviderID)) return;
+    startPreloadTask(false);
+}
+
+void MireluneDashboardModel::scheduleSelectedLocalModelStartupPreloadIfNeeded(const keelbase::SonatraSettings& previousSettings) {
+    const keelbase::SonatraSettings& current = sonatraSettings();
+    if (current.loadLocalModelOnStartup == previousSettings.loadLocalModelOnStartup &&
+        current.selectedTranscriptionProviderID == previousSettings.selectedTranscriptionProviderID) {
+        return;
+    }
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+    if (!current.loadLocalModelOnStartup) return;
+    if (!isOnDeviceProvider(current.selectedTranscriptionProviderID)) return;
+    startPreloadTask(true);
+}
+
+void MireluneDashboardModel::startPreloadTask(bool afterDebounce) {
+    const DashboardTask task;
+    selectedLocalModelStartupPreloadTask_ = task;
+    [](QPointer<MireluneDashboardModel> self, DashboardTask task, bool afterDebounce) -> QCoro::Task<void> {
+        if (afterDebounce) {
+            try {
+                co_await self->scheduler_.sleep(platform::Duration{0.5}, task.token());
+            } catch (const base::CancellationError&) {
+                co_return;
+            }
+        }
+        if (!self || task.isCancelled() || !self->voicePipeline_) co_return;
+        co_await self->voicePipeline_->preloadSelectedLocalModelIfNeeded();
+    }(QPointer<MireluneDashboardModel>(this), task, afterDebounce);
+}
+
+}  // namespace mirelunefeature

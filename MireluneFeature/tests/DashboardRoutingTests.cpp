@@ -1,0 +1,446 @@
+#include "DashboardTestSupport.h"
+
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+#include <pellucor/BluetoothRemoteDiscoveryService.h>
+#include <pellucor/ConnectedRemoteHIDService.h>
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+
+#include <base/NotificationCenter.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace mirelunefeature {
+namespace {
+
+using keelbase::RemoteCommand;
+using padquillsettings::RemoteAction;
+using pellucor::PellucorEvent;
+using pellucor::RemoteButtonPhase;
+using platform::testing::RecordingSyntheticInput;
+using testing::DashboardHarness;
+
+constexpr auto pressed = RemoteButtonPhase::pressed;
+constexpr auto released = RemoteButtonPhase::released;
+
+PellucorEvent press(RemoteCommand command) { return PellucorEvent::button(command, pressed); }
+PellucorEvent release(RemoteCommand command) { return PellucorEvent::button(command, released); }
+// Three bytes that are no Opus packet: the decoder counts a failure for each.
+PellucorEvent voiceFrame() {
+    const std::uint8_t raw[] = {3, 0xFF, 0xFE, 0xFD};
+    return PellucorEvent::voiceFrame(*pellucor::RemoteVoiceFrame::fromRawBytes(raw));
+}
+
+keyvarn::ShortcutKey commandShift4() { return keyvarn::ShortcutKey(21, 0x120000, keyvarn::SidedModifierFlags{}); }
+
+std::string hex(std::uint64_t flags) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(flags));
+    return text;
+}
+
+// The recorder's events as short texts.
+std::vector<std::string> posted(const RecordingSyntheticInput& input) {
+    std::vector<std::string> texts;
+    for (const auto& event : input.events()) {
+        if (const auto* mouse = std::get_if<RecordingSyntheticInput::MouseEvent>(&event)) {
+            if (mouse->type == platform::MouseEventType::leftMouseDown) texts.push_back("left down");
+            if (mouse->type == platform::MouseEventType::leftMouseUp) texts.push_back("left up");
+        } else if (const auto* key = std::get_if<RecordingSyntheticInput::KeyEvent>(&event)) {
+            texts.push_back("key " + std::to_string(key->macKeyCode) + (key->isDown ? " down " : " up ") + hex(key->flags));
+        } else if (const auto* button = std::get_if<RecordingSyntheticInput::OtherMouseEvent>(&event)) {
+            texts.push_back("button " + std::to_string(button->buttonNumber) +
+                            (button->type == platform::MouseEventType::otherMouseDown ? " down " : " up ") + hex(button->flags));
+        } else if (const auto* modifiers = std::get_if<RecordingSyntheticInput::ModifierKeys>(&event)) {
+            texts.push_back("modifiers " + hex(modifiers->flags) + (modifiers->isDown ? " down" : " up"));
+        }
+    }
+    return texts;
+}
+
+// The port calls a routing row is about: the remote-bound requests and the remote microphone.
+std::vector<std::string> routedCalls(const testing::DashboardPortLog& ports) {
+    std::vector<std::string> calls;
+    for (const auto& call : ports.calls()) {
+        if (call.starts_with("handleRemote") || call.starts_with("beginSiriRemote") || call.starts_with("complete") ||
+            call.ends_with("consumed")) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+class DashboardRoutingTest : public ::testing::Test {
+public:
+    DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+
+    void SetUp() override {
+        harness.settle();
+        harness.ports->clear();
+    }
+    // As the connected remote's service delivers a batch.
+    void deliver(const std::vector<PellucorEvent>& events) {
+        dashboard.connectedHIDService().onTransportEvents(events);
+        harness.settle();
+    }
+    void bind(RemoteCommand command, RemoteAction action) { harness.bindings->setAction(action, command, "global"); }
+};
+
+TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsAndTheMicrophone) {
+    struct Case {
+        const char* name;
+        std::function<void(DashboardRoutingTest&)> setup;
+        std::vector<PellucorEvent> batch;
+        std::vector<std::string> posted;
+        std::vector<std::string> calls;
+        dashboard::Commands pressedAfter;
+        std::vector<std::string> log;
+        bool capturingAfter;
+    };
+    const auto bindSelectShortcut = [](DashboardRoutingTest& t) { t.bind(RemoteCommand::select, RemoteAction::shortcut(commandShift4())); };
+    const auto remoteRequest = [](DashboardRoutingTest& t) {
+        t.dashboard.set_activeSonatraRequestID(base::UUID::random());
+        t.dashboard.set_activeVoiceCaptureInputSource(VoiceCaptureInputSource::siriRemoteMicrophone);
+    };
+    const auto systemRequest = [](DashboardRoutingTest& t) {
+        t.dashboard.set_activeSonatraRequestID(base::UUID::random());
+        t.dashboard.set_activeVoiceCaptureInputSource(VoiceCaptureInputSource::systemMicrophone);
+    };
+    const Case cases[] = {
+        {"empty batch", [](DashboardRoutingTest&) {}, {}, {}, {}, {}, {}, false},
+        {"select with a shortcut and its own behaviour",
+         bindSelectShortcut,
+         {press(RemoteCommand::select), release(RemoteCommand::select)},
+         {"left down", "left up", "key 21 down 0x120000", "key 21 up 0x120000"},
+         {},
+         {},
+         {"Select pressed", "Select released"},
+         false},
+        {"select with a shortcut, its own behaviour off",
+         [&](DashboardRoutingTest& t) {
+             bindSelectShortcut(t);
+             t.harness.bindings->setOriginalActionEnabled(false, RemoteCommand::select, "global");
+         },
+         {press(RemoteCommand::select), release(RemoteCommand::select)},
+         {"key 21 down 0x120000", "key 21 up 0x120000"},
+         {},
+         {},
+         {"Select pressed", "Select released"},
+         false},
+        {"a press the lockout takes",
+         [](DashboardRoutingTest& t) {
+             t.bind(RemoteCommand::back, RemoteAction::shortcut(commandShift4()));
+             t.harness.ports->lockout = [](RemoteCommand command, RemoteButtonPhase) { return command == RemoteCommand::back; };
+         },
+         {press(RemoteCommand::back)},
+         {},
+         {"handleSonatraButtonLockout back pressed consumed"},
+         {RemoteCommand::back},
+         {"Back pressed"},
+         false},
+        {"microphone held without a request",
+         [](DashboardRoutingTest&) {},
+         {press(RemoteCommand::microphoneHold)},
+         {},
+         {},
+         {RemoteCommand::microphoneHold},
+         {"Microphone (Hold) pressed"},
+         true},
+        {"microphone held and let go without a request",
+         [](DashboardRoutingTest&) {},
+         {press(RemoteCommand::microphoneHold), release(RemoteCommand::microphoneHold)},
+         {},
+         {},
+         {},
+         {"Microphone (Hold) pressed", "Microphone (Hold) released"},
+         false},
+        {"microphone held for a remote request",
+         remoteRequest,
+         {press(RemoteCommand::microphoneHold), release(RemoteCommand::microphoneHold)},
+         {},
+         {"beginSiriRemoteSonatraAudioCollectionIfArmed", "completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain"},
+         {},
+         {"Microphone (Hold) pressed", "Microphone (Hold) released"},
+         true},
+        {"microphone held for a system-microphone request",
+         systemRequest,
+         {press(RemoteCommand::microphoneHold)},
+         {},
+         {},
+         {RemoteCommand::microphoneHold},
+         {"Microphone (Hold) pressed"},
+         false},
+        {"voice session without a request",
+         [](DashboardRoutingTest&) {},
+         {PellucorEvent::voiceSessionStarted()},
+         {},
+         {},
+         {},
+         {"Voice session started"},
+         true},
+        {"voice session for a remote request",
+         remoteRequest,
+         {PellucorEvent::voiceSessionStarted(), PellucorEvent::voiceSessionEnded()},
+         {},
+         {"beginSiriRemoteSonatraAudioCollectionIfArmed", "completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain"},
+         {},
+         {"Voice session started", "Voice session ended"},
+         true},
+        {"a test recording stops transcription and automation but not shortcuts",
+         [](DashboardRoutingTest& t) {
+             t.dashboard.set_isTestRecording(true);
+             t.bind(RemoteCommand::select, RemoteAction::transcription("default_correct"));
+             t.bind(RemoteCommand::home, RemoteAction::aiAutomation(keelbase::AIAutomationMethod::computerUse));
+             t.bind(RemoteCommand::playPause, RemoteAction::shortcut(commandShift4()));
+         },
+         {press(RemoteCommand::home), press(RemoteCommand::playPause)},
+         {"key 21 down 0x120000"},
+         {},
+         {RemoteCommand::home, RemoteCommand::playPause},
+         {"Home pressed", "Play/Pause pressed"},
+         false},
+        {"bound requests",
+         [](DashboardRoutingTest& t) {
+             t.bind(RemoteCommand::up, RemoteAction::transcription("default_correct"));
+             t.bind(RemoteCommand::home, RemoteAction::aiAutomation(keelbase::AIAutomationMethod::browserUse));
+         },
+         {press(RemoteCommand::up), release(RemoteCommand::home)},
+         {},
+         {"handleRemoteTranscriptionAction up pressed default_correct", "handleRemoteAIAutomationAction home released browserUse"},
+         {RemoteCommand::up},
+         {"Up pressed", "Home released"},
+         false},
+        {"keyboard shown: only the media buttons' bindings run",
+         [](DashboardRoutingTest& t) {
+             t.dashboard.setTappelinActive(true);
+             for (const RemoteCommand command : {RemoteCommand::playPause, RemoteCommand::mute, RemoteCommand::up, RemoteCommand::power,
+                                                 RemoteCommand::select})
+                 t.bind(command, RemoteAction::shortcut(keyvarn::ShortcutKey(static_cast<std::uint16_t>(command), 0, {})));
+         },
+         {press(RemoteCommand::playPause), press(RemoteCommand::up), press(RemoteCommand::power), press(RemoteCommand::mute),
+          press(RemoteCommand::select)},
+         {"key 7 down 0x0", "key 11 down 0x0"},
+         {},
+         {RemoteCommand::playPause, RemoteCommand::up, RemoteCommand::power, RemoteCommand::mute, RemoteCommand::select},
+         {"Play/Pause pressed", "Up pressed", "Power pressed", "Mute pressed", "Select pressed"},
+         false},
+        {"keyboard shown: the microphone still captures",
+         [](DashboardRoutingTest& t) { t.dashboard.setTappelinActive(true); },
+         {press(RemoteCommand::microphoneHold)},
+         {},
+         {},
+         {RemoteCommand::microphoneHold},
+         {"Microphone (Hold) pressed"},
+         true},
+        {"a middle-button shortcut",
+         [](DashboardRoutingTest& t) {
+             t.bind(RemoteCommand::home, RemoteAction::shortcut(keyvarn::ShortcutKey(keyvarn::ShortcutKey::Input::mouseButton(2), 0x40000, {})));
+         },
+         {press(RemoteCommand::home), release(RemoteCommand::home)},
+         {"button 2 down 0x40000", "button 2 up 0x40000"},
+         {},
+         {},
+         {"Home pressed", "Home released"},
+         false},
+        {"a modifier-only Control-Option",
+         [](DashboardRoutingTest& t) {
+             t.bind(RemoteCommand::home, RemoteAction::shortcut(keyvarn::ShortcutKey(keyvarn::ShortcutKey::modifierOnlyKeyCode, 0xC0000, {})));
+         },
+         {press(RemoteCommand::home), release(RemoteCommand::home)},
+         {"modifiers 0xc0000 down", "modifiers 0xc0000 up"},
+         {},
+         {},
+         {"Home pressed", "Home released"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DashboardRoutingTest& t = *this;
+        c.setup(t);
+        harness.ports->clear();
+        harness.input->clear();
+        deliver(c.batch);
+        dashboard.audioCaptureController().drain();
+        EXPECT_EQ(posted(*harness.input), c.posted);
+        EXPECT_EQ(routedCalls(*harness.ports), c.calls);
+        EXPECT_EQ(dashboard.activePressedButtons(), c.pressedAfter);
+        EXPECT_EQ(dashboard.liveEventLog(), c.log);
+        EXPECT_EQ(dashboard.audioCaptureController().isCapturing(), c.capturingAfter);
+        // The next row starts from a fresh dashboard state.
+        harness.ports->lockout = nullptr;
+        dashboard.setTappelinActive(false);
+        dashboard.set_isTestRecording(false);
+        dashboard.set_activeSonatraRequestID(std::nullopt);
+        dashboard.set_activeVoiceCaptureInputSource(std::nullopt);
+        dashboard.cleanupActivePressedStates();
+        dashboard.clearLiveEventLog();
+        dashboard.audioCaptureController().endCapture();
+        for (const RemoteCommand command : {RemoteCommand::select, RemoteCommand::back, RemoteCommand::home, RemoteCommand::playPause,
+                                            RemoteCommand::up, RemoteCommand::mute, RemoteCommand::power}) {
+            harness.bindings->setAction(RemoteAction::none(), command, "global");
+            harness.bindings->setOriginalActionEnabled(true, command, "global");
+        }
+        harness.settle();
+    }
+}
+
+TEST_F(DashboardRoutingTest, VoiceFramesGoToTheCaptureUnlessASystemMicrophoneRequestRecords) {
+    for (const bool systemRequest : {false, true}) {
+        SCOPED_TRACE(systemRequest ? "system-microphone request" : "no request");
+        dashboard.audioCaptureController().beginSiriRemoteMicrophoneCapture();
+        harness.settle();
+        const std::int64_t failuresBefore = dashboard.audioCaptureDebug().decodeFailureCount;
+        if (systemRequest) {
+            dashboard.set_activeSonatraRequestID(base::UUID::random());
+            dashboard.set_activeVoiceCaptureInputSource(VoiceCaptureInputSource::systemMicrophone);
+        }
+        deliver({voiceFrame()});
+        harness.settle();
+        EXPECT_EQ(dashboard.audioCaptureDebug().decodeFailureCount - failuresBefore, systemRequest ? 0 : 1);
+        EXPECT_EQ(dashboard.liveEventLog().front(), "Voice frame: 3 bytes");
+    }
+}
+
+TEST_F(DashboardRoutingTest, TheLogKeepsTheFirst80LinesOfABatchInBatchOrder) {
+    std::vector<PellucorEvent> batch;
+    for (int index = 0; index < 50; ++index) {
+        batch.push_back(press(RemoteCommand::up));
+        batch.push_back(release(RemoteCommand::up));
+    }
+    dashboard.append(batch);
+    ASSERT_EQ(dashboard.liveEventLog().size(), 80u);
+    EXPECT_EQ(dashboard.liveEventLog()[0], "Up pressed");
+    EXPECT_EQ(dashboard.liveEventLog()[79], "Up released");
+    dashboard.appendLiveEventLines({"a", "b"});
+    EXPECT_EQ(dashboard.liveEventLog()[0], "a");
+    EXPECT_EQ(dashboard.liveEventLog()[1], "b");
+    EXPECT_EQ(dashboard.liveEventLog()[2], "Up pressed");
+    EXPECT_EQ(dashboard.liveEventLog().size(), 80u);
+    EXPECT_EQ(harness.ports->count("recordButtonPress up"), 50u);
+}
+
+TEST_F(DashboardRoutingTest, RawPayloadsAreLoggedUnlessTheyContinueAnAclPacket) {
+    struct Case {
+        std::vector<std::uint8_t> payload;
+        std::optional<std::string> line;
+    };
+    std::vector<std::uint8_t> thirty(30);
+    for (std::size_t index = 0; index < thirty.size(); ++index) thirty[index] = static_cast<std::uint8_t>(index);
+    const Case cases[] = {
+        {{0x40, 0x20}, std::nullopt},
+        {{0x40, 0x10}, std::nullopt},
+        {{0x40, 0x30}, "Raw payload: 40 30"},
+        {{0x02, 0x40, 0x20}, std::nullopt},
+        {{0x02, 0x40, 0x00}, "Raw payload: 02 40 00"},
+        {{}, "Raw payload: "},
+        {{0x20}, "Raw payload: 20"},
+        {thirty, "Raw payload: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17"},
+    };
+    for (const Case& c : cases) {
+        dashboard.clearLiveEventLog();
+        dashboard.appendRawPayload(c.payload);
+        EXPECT_EQ(dashboard.liveEventLog().empty() ? std::nullopt : std::optional(dashboard.liveEventLog().front()), c.line)
+            << MireluneDashboardModel::format(c.payload);
+    }
+    EXPECT_EQ(MireluneDashboardModel::format({0x1B, 0x23, 0x00}), "1B 23 00");
+    EXPECT_EQ(MireluneDashboardModel::format({}), "");
+}
+
+pellucor::ConnectedRemoteHIDDevice hidRemote() {
+    pellucor::ConnectedRemoteHIDDevice device;
+    device.id = "remote-1";
+    device.name = "Siri Remote";
+    return device;
+}
+
+TEST_F(DashboardRoutingTest, HIDSnapshotsNotifyAlwaysAndReleaseHeldButtonsWhenTheRemoteGoes) {
+    int notifications = 0;
+    const auto token = base::NotificationCenter::defaultCenter().addObserver("SiriRemoteConnectionStateChanged",
+                                                                             [&](const base::Notification&) { ++notifications; });
+    testing::DashboardSpy spy(dashboard, *harness.defaults);
+    pellucor::ConnectedRemoteHIDSnapshot snapshot;
+    snapshot.status = "Listening";
+    snapshot.isListening = true;
+    snapshot.devices = {hidRemote()};
+    dashboard.applyHIDSnapshot(snapshot);
+    dashboard.applyHIDSnapshot(snapshot);
+    EXPECT_EQ(spy.signals[DashboardProperty::hidDevices], 1);
+    EXPECT_EQ(notifications, 2);
+    EXPECT_EQ(harness.ports->count("recordSiriRemoteConnectedIfNeeded"), 1u);
+
+    bind(RemoteCommand::playPause, RemoteAction::shortcut(commandShift4()));
+    deliver({press(RemoteCommand::playPause)});
+    harness.input->clear();
+    snapshot.devices = {};
+    dashboard.applyHIDSnapshot(snapshot);
+    EXPECT_EQ(posted(*harness.input), std::vector<std::string>{"key 21 up 0x120000"});
+    EXPECT_TRUE(dashboard.activePressedButtons().empty());
+    EXPECT_EQ(notifications, 3);
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(DashboardRoutingTest, ABluetoothRemoteThatGoesReleasesAHeldShortcut) {
+    bind(RemoteCommand::playPause, RemoteAction::shortcut(commandShift4()));
+    pellucor::BluetoothRemoteDiscoverySnapshot none;
+    deliver({press(RemoteCommand::playPause)});
+    harness.input->clear();
+    dashboard.applyBluetoothSnapshot(none);
+    EXPECT_TRUE(posted(*harness.input).empty());
+    EXPECT_EQ(dashboard.activePressedButtons(), dashboard::Commands{RemoteCommand::playPause});
+
+    pellucor::BluetoothRemoteDiscoverySnapshot connected;
+    connected.connectedDeviceID = base::UUID::random();
+    dashboard.applyBluetoothSnapshot(connected);
+    dashboard.applyBluetoothSnapshot(none);
+    EXPECT_EQ(posted(*harness.input), std::vector<std::string>{"key 21 up 0x120000"});
+    EXPECT_TRUE(dashboard.activePressedButtons().empty());
+}
+
+TEST_F(DashboardRoutingTest, PacketLoggerSnapshotsAreCopied) {
+    pellucor::PacketLoggerCaptureSnapshot snapshot;
+    snapshot.status = "Capturing";
+    snapshot.isCapturing = true;
+    snapshot.remoteAddress = "AA:BB:CC:DD:EE:FF";
+    snapshot.packetLoggerPath = "/usr/bin/packetlogger";
+    snapshot.parsedPacketCount = 4;
+    snapshot.acceptedPacketCount = 3;
+    snapshot.acceptedVoiceLikePacketCount = 2;
+    snapshot.emittedEventCount = 1;
+    snapshot.lastAcceptedPayloadPreview = "1B 23 00";
+    dashboard.applyPacketLoggerSnapshot(snapshot);
+    EXPECT_EQ(dashboard.packetLoggerStatus(), "Capturing");
+    EXPECT_TRUE(dashboard.isPacketLoggerCapturing());
+    EXPECT_EQ(dashboard.packetLoggerRemoteAddress(), "AA:BB:CC:DD:EE:FF");
+    EXPECT_EQ(dashboard.packetLoggerParsedPacketCount(), 4);
+    EXPECT_EQ(dashboard.packetLoggerAcceptedPacketCount(), 3);
+    EXPECT_EQ(dashboard.packetLoggerAcceptedVoiceLikePacketCount(), 2);
+    EXPECT_EQ(dashboard.packetLoggerEmittedEventCount(), 1);
+    EXPECT_EQ(dashboard.packetLoggerLastAcceptedPayloadPreview(), "1B 23 00");
+}
+
+TEST_F(DashboardRoutingTest, TheSelectPressClicksOnTheDeliveringThreadWhileTheMainThreadWaits) {
+    std::thread::id deliveringThread;
+    std::thread delivery([&] {
+        deliveringThread = std::this_thread::get_id();
+        dashboard.connectedHIDService().onTransportEvents({press(RemoteCommand::select), release(RemoteCommand::select)});
+    });
+    delivery.join();  // the main thread runs nothing meanwhile
+    EXPECT_EQ(posted(*harness.input), (std::vector<std::string>{"left down", "left up"}));
+    EXPECT_EQ(harness.input->postingThreads(), (std::vector<std::thread::id>{deliveringThread, deliveringThread}));
+    EXPECT_TRUE(dashboard.liveEventLog().empty());
+    harness.settle();
+    EXPECT_EQ(dashboard.liveEventLog(), (std::vector<std::string>{"Select pressed", "Select released"}));
+}
+
+TEST_F(DashboardRoutingTest, OneSourcesPressRunsBeforeItsRelease) {
+    bind(RemoteCommand::playPause, RemoteAction::shortcut(commandShift4()));
+    dashboard.connectedHIDService().onTransportEvents({press(RemoteCommand::playPause)});
+    dashboard.connectedHIDService().onTransportEvents({release(RemoteCommand::playPause)});
+    harness.settle();
+    EXPECT_EQ(posted(*harness.input), (std::vector<std::string>{"key 21 down 0x120000", "key 21 up 0x120000"}));
+    EXPECT_EQ(dashboard.liveEventLog(), (std::vector<std::string>{"Play/Pause released", "Play/Pause pressed"}));
+}
+
+}  // namespace
+}  // namespace mirelunefeature

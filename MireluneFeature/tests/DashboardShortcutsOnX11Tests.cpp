@@ -1,0 +1,124 @@
+#include "DashboardTestSupport.h"
+
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+#include <pellucor/ConnectedRemoteHIDService.h>
+
+#include <base/Text.h>
+#include <platform/ModifierKeyState.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/PrivateXServer.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <QProcess>
+
+#include <fstream>
+#include <iterator>
+
+namespace mirelunefeature {
+namespace {
+
+using keelbase::RemoteCommand;
+using padquillsettings::RemoteAction;
+using pellucor::PellucorEvent;
+using pellucor::RemoteButtonPhase;
+using platform::testing::eventually;
+using platform::testing::runCommand;
+
+// Raw button presses and releases of the whole display, as XInput 2 reports them.
+class RawButtonListener {
+public:
+    RawButtonListener() : display_(XOpenDisplay(nullptr)) {
+        int event = 0, error = 0;
+        XQueryExtension(display_, "XInputExtension", &opcode_, &event, &error);
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+        XSync(display_, False);
+    }
+    ~RawButtonListener() { XCloseDisplay(display_); }
+
+    // "press 2", "release 2", ... in arrival order.
+    std::vector<std::string> read() {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            XGenericEventCookie* cookie = &event.xcookie;
+            if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
+            const auto* raw = static_cast<XIRawEvent*>(cookie->data);
+            seen_.push_back((cookie->evtype == XI_RawButtonPress ? "press " : "release ") + std::to_string(raw->detail));
+            XFreeEventData(display_, cookie);
+        }
+        return seen_;
+    }
+
+private:
+    Display* display_;
+    int opcode_ = 0;
+    std::vector<std::string> seen_;
+};
+
+class DashboardShortcutsIntegrationTest : public ::testing::Test {
+protected:
+    platform::testing::PrivateXServer server{"1024x768x24", true};
+    testing::DashboardHarness harness;
+    QProcess xterm;
+
+    void SetUp() override {
+        platform::ModifierKeyState::setCurrent(nullptr);
+        harness.environment().syntheticInput = platform::makeX11SyntheticInput();
+        harness.dashboard();
+        xterm.setWorkingDirectory(QString::fromStdString(harness.home.path().string()));
+        xterm.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "cat > out"});
+        ASSERT_TRUE(xterm.waitForStarted());
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] {
+            runCommand("xdotool windowactivate --sync " + xtermWindow());
+            return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
+        }, std::chrono::seconds(15)));
+    }
+    void TearDown() override {
+        xterm.kill();
+        xterm.waitForFinished();
+    }
+
+    static std::string trimmed(const std::string& text) { return base::trimmed(text); }
+    std::string xtermWindow() const {
+        return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);
+    }
+    std::string typed() const {
+        std::ifstream file(harness.home.path() / "out");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    void click(RemoteCommand command, keyvarn::ShortcutKey shortcut) {
+        harness.bindings->setAction(RemoteAction::shortcut(shortcut), command, "global");
+        harness.dashboard().connectedHIDService().onTransportEvents(
+            {PellucorEvent::button(command, RemoteButtonPhase::pressed), PellucorEvent::button(command, RemoteButtonPhase::released)});
+        harness.settle();
+    }
+    static bool anyModifierDown() {
+        for (std::uint16_t code = 54; code <= 62; ++code)
+            if (platform::ModifierKeyState::current().isKeyDown(code)) return true;
+        return false;
+    }
+};
+
+TEST_F(DashboardShortcutsIntegrationTest, BoundShortcutsTypeIntoTheFocusedTerminalAndLeaveNoModifierDown) {
+    click(RemoteCommand::home, keyvarn::ShortcutKey(0, 0x20000, {}));                                      // Shift + A
+    click(RemoteCommand::mute, keyvarn::ShortcutKey(keyvarn::ShortcutKey::modifierOnlyKeyCode, 0xC0000, {}));  // Control-Option
+    click(RemoteCommand::playPause, keyvarn::ShortcutKey(36, 0, {}));                                      // Return
+    EXPECT_TRUE(eventually([&] { return typed() == "A\n"; })) << typed();
+    EXPECT_FALSE(anyModifierDown());
+
+    RawButtonListener listener;
+    click(RemoteCommand::up, keyvarn::ShortcutKey(keyvarn::ShortcutKey::Input::mouseButton(2), 0, {}));
+    EXPECT_TRUE(eventually([&] { return listener.read() == std::vector<std::string>{"press 2", "release 2"}; }))
+        << ::testing::PrintToString(listener.read());
+    EXPECT_FALSE(anyModifierDown());
+}
+
+}  // namespace
+}  // namespace mirelunefeature

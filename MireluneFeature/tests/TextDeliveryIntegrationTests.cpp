@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QWidget>
 
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,48 @@ TEST_F(TextDeliveryIntegrationTest, PastesIntoATerminalAndNeverInterruptsIt) {
     X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(xterm.state(), QProcess::Running);
     EXPECT_FALSE(platform::ProcessTable::children(static_cast<std::int32_t>(xterm.processId())).empty()) << "cat ended";
+}
+
+TEST_F(TextDeliveryIntegrationTest, BringsBackARestartedTargetFoundByItsId) {
+    QProcess& first = startInFront("xterm", {"-e", "sleep 600"});
+    const auto target = frontmostTargetApplication(*desktop);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->applicationID, "XTerm");
+    platform::testing::stopProcess(first);
+    QProcess& second = startInFront("xterm", {"-e", "sleep 600"});
+    QWidget ours;
+    ours.setWindowTitle("Mirelune");
+    ours.resize(200, 100);
+    ours.show();
+    ASSERT_TRUE(X11TestDisplay::shown(ours));
+    ours.activateWindow();
+    ASSERT_TRUE(X11TestDisplay::settles([&] {
+        const auto frontmost = workspace->frontmostApplication();
+        return frontmost && frontmost->processIdentifier == QCoreApplication::applicationPid();
+    }));
+    EXPECT_TRUE(restoreTargetApplicationIfNeeded(*desktop, target));
+    EXPECT_TRUE(X11TestDisplay::settles([&] {
+        return platform::testing::runCommand("xdotool getactivewindow getwindowpid").output == std::to_string(second.processId()) + "\n";
+    }));
+}
+
+TEST_F(TextDeliveryIntegrationTest, KeepsALaterCopyAndWaitsForALateReader) {
+    platform::testing::runCommand("printf original | xclip -selection clipboard -i");
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return pasteboard->string() == "original"; }));
+
+    // Someone copies 0.3 s after the paste: that copy is what stays.
+    EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    platform::testing::runCommand("printf 'copied later' | xclip -selection clipboard -i");
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(1700));
+    EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied later");
+
+    // No window here reads the text at once; a reader after 1.5 s still gets it, and what the
+    // clipboard held comes back after that.
+    EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
+    EXPECT_EQ(commandOutput("sleep 1.5; xclip -selection clipboard -o"), "dictated");
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied later");
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ public:
     void lockSession() override {}
     void suspend() override {}
     void toggleShowingDesktop() override {}
+    void addApplicationDidBecomeActiveObserver(std::function<void()>) override {}
+    void addDidWakeObserver(std::function<void()>) override {}
 
     base::NotificationCenter center;
 };

@@ -1,5 +1,6 @@
 #include <mirelunefeature/testing/RecordingDashboardPorts.h>
 
+#include <base/Error.h>
 #include <base/RawValues.h>
 #include <platform/Scheduler.h>
 

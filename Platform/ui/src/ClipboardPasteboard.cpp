@@ -66,8 +66,10 @@ struct ClipboardPasteboard::Impl {
 };
 
 ClipboardPasteboard::ClipboardPasteboard() : impl_(std::make_unique<Impl>()) {
+    // Another client's copy is a change; Qt's late reports of this program's own writes (the
+    // clearing before a write among them) arrive while it owns the clipboard again and are not.
     impl_->changed = QObject::connect(clipboard(), &QClipboard::changed, [impl = impl_.get()](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !impl->writing) ++impl->changeCount;
+        if (mode == QClipboard::Clipboard && !impl->writing && !clipboard()->ownsClipboard()) ++impl->changeCount;
     });
 }
 

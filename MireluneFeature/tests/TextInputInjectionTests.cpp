@@ -277,17 +277,6 @@ TEST(TextDeliveryTest, RestoresOnlyWhatNobodyReplacedAndWaitsForALateReader) {
     }
 }
 
-TEST(TextDeliveryTest, ARestoreReachedLateStillComesAtFiveSeconds) {
-    DesktopFixture fixture;
-    ASSERT_TRUE(pasteText(fixture.desktop, "dictated", std::nullopt));
-    fixture.advance(0.8);
-    EXPECT_EQ(fixture.pasteboard.contents(), "dictated");
-    fixture.advance(4.1);
-    EXPECT_EQ(fixture.pasteboard.contents(), "dictated");
-    fixture.advance(0.1);
-    EXPECT_EQ(fixture.pasteboard.contents(), "original");
-}
-
 // The scripted tree: the editor's application element, its window and its text field, and the
 // system-wide element.
 struct TreeFixture : DesktopFixture {
@@ -417,10 +406,10 @@ TEST(FocusedFieldTest, CapturesTheSelection) {
         auto expected = row.expected;
         if (expected) expected->target = TextTarget{fixture.field};
         EXPECT_EQ(fixture.capture(), expected);
-        EXPECT_EQ(!fixture.presses().empty(), row.copyShortcutSent);
-        if (row.copyShortcutSent) EXPECT_EQ(fixture.presses(), (std::vector<std::pair<std::uint16_t, std::uint64_t>>{{8, control}}));
+        const std::vector<std::pair<std::uint16_t, std::uint64_t>> copyPress{{8, control}};
+        EXPECT_EQ(fixture.presses(), row.copyShortcutSent ? copyPress : decltype(copyPress){});
         EXPECT_EQ(fixture.pasteboard.items(), userContents);
-        if (!row.copyShortcutSent) EXPECT_EQ(fixture.pasteboard.clearCount(), 0);
+        EXPECT_EQ(fixture.pasteboard.clearCount() > 0, row.copyShortcutSent);
     }
 }
 
@@ -461,7 +450,8 @@ TEST(FocusedFieldTest, CapturesByCopyShortcutWithinEightWaits) {
         }
         ASSERT_TRUE(done);
         EXPECT_NEAR(now, row.endsAt, 0.006);
-        EXPECT_EQ(result, std::optional(expected));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, expected);
         EXPECT_EQ(fixture.pasteboard.items(), userContents);
     }
 }

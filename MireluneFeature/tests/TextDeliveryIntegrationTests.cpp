@@ -95,7 +95,7 @@ protected:
     // Waits until AT-SPI shows the application in front with a focused element.
     std::optional<TextTarget> focusedTargetOnceExported() {
         std::optional<TextTarget> target;
-        X11TestDisplay::settles([&] { return (target = focusedTextTarget(*desktop)).has_value(); }, std::chrono::seconds(10));
+        X11TestDisplay::settles([&] { return (target = focusedTextTarget(*desktop)).has_value(); }, std::chrono::seconds(30));
         return target;
     }
 

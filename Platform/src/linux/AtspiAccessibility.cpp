@@ -1,11 +1,15 @@
 #include <platform/Accessibility.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+
 // AT-SPI's headers are C and name GLib; they stay in this file.
 #include <atspi/atspi.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <deque>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -261,14 +265,30 @@ bool replaceContents(AtspiAccessible* accessible, const std::string& value) {
     return atspi_editable_text_set_text_contents(editable.get(), value.c_str(), failure.out()) && !failure.failed();
 }
 
+// libatspi ends the process when it cannot reach the accessibility bus, so the session bus is
+// asked first, with a time limit, whether the bus is there.
+bool connectToAccessibilityBus() {
+    static const bool connected = [] {
+        if (!std::getenv("AT_SPI_BUS_ADDRESS")) {
+            QDBusConnection session = QDBusConnection::sessionBus();
+            if (!session.isConnected()) return false;
+            const QDBusMessage reply = session.call(
+                QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"), QDBus::Block, 5000);
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+                reply.arguments().first().toString().isEmpty())
+                return false;
+        }
+        atspi_init();
+        return true;
+    }();
+    return connected;
+}
+
 // The X11 backend answers for windows; AT-SPI for what lies inside applications. A missing
 // accessibility bus only means that no element is found.
 class DesktopAccessibility final : public Accessibility {
 public:
-    DesktopAccessibility() : windows_(makeX11Accessibility()) {
-        static std::once_flag initialised;
-        std::call_once(initialised, [] { atspi_init(); });
-    }
+    DesktopAccessibility() : windows_(makeX11Accessibility()), atspi_(connectToAccessibilityBus()) {}
 
     bool isProcessTrusted() override { return windows_->isProcessTrusted(); }
     std::optional<AccessibilityElement> elementAt(Point point) override { return windows_->elementAt(point); }
@@ -281,6 +301,7 @@ public:
     std::optional<AccessibilityElement> focusedWindow(std::int32_t pid) override { return windows_->focusedWindow(pid); }
 
     std::optional<AccessibilityElement> applicationElement(std::int32_t pid) override {
+        if (!atspi_) return std::nullopt;
         GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
         if (!desktop) return std::nullopt;
         auto applications = childrenOf(desktop.get());
@@ -296,6 +317,7 @@ public:
     }
 
     std::optional<AccessibilityElement> systemWideElement() override {
+        if (!atspi_) return std::nullopt;
         AtspiAccessible* desktop = atspi_get_desktop(0);
         if (!desktop) return std::nullopt;
         return elementOf(desktop);
@@ -336,6 +358,7 @@ private:
     }
 
     std::shared_ptr<Accessibility> windows_;
+    bool atspi_;
 };
 
 }  // namespace

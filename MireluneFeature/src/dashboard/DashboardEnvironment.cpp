@@ -1,5 +1,7 @@
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 
+#include "dashboard/DesktopSystemInput.h"
+
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDDevice.h>
 #include <sondrift/MireluneAudioIdentity.h>
@@ -30,12 +32,16 @@ DashboardEnvironment DashboardEnvironment::live() {
     environment.microphoneSource = platform::MicrophoneSource::makeDefault();
     environment.audioHardware = platform::AudioHardware::makeDefault();
     environment.syntheticInput = platform::makeX11SyntheticInput();
-    environment.accessibility = platform::makeX11Accessibility();
+    environment.accessibility = platform::makeDesktopAccessibility();
     environment.displays = platform::makeX11Displays();
     environment.audioRingFile = sondrift::MireluneAudioIdentity::sharedMemoryFile();
     environment.audioPluginInstallRoot = "/";
     environment.packetLoggerSystem = pellucor::PacketLoggerSystem::current();
     environment.whisperLocator = sonatra::WhisperCPPExecutableLocator::standard();
+    environment.makeSystemInput = [accessibility = environment.accessibility, workspace = environment.workspace,
+                                   input = environment.syntheticInput, scheduler = environment.scheduler](MireluneDashboardModel&) {
+        return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler);
+    };
     return environment;
 }
 

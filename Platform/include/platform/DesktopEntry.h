@@ -48,6 +48,7 @@ struct DesktopApplication {
     std::string name;  // Name[locale], else Name, else the id
     std::filesystem::path path;
     std::optional<std::string> startupWMClass;
+    std::vector<std::string> categories;  // of Categories, in order
     friend bool operator==(const DesktopApplication&, const DesktopApplication&) = default;
 };
 

@@ -16,6 +16,10 @@ namespace platform {
 //   else the entry whose id is the class or instance, ignoring case; else the class itself. Its
 //   name is that entry's localized name, else the class. The running applications are the
 //   windows of _NET_CLIENT_LIST, each id once, in list order.
+// - A terminal emulator is an application whose entry lists the category TerminalEmulator, or,
+//   without an entry, whose window class is a known terminal's.
+// - Activation sends _NET_ACTIVE_WINDOW, as a pager does, for the process's topmost client
+//   window; without a window manager, the process's topmost window is raised and focused.
 // - Launching by name starts, with `gio launch`, detached, the first entry of that name.
 // - Lock and suspend go to logind on the system bus; showing the desktop toggles the window
 //   manager's _NET_SHOWING_DESKTOP. None of them waits for an answer; failures are ignored.
@@ -34,6 +38,12 @@ public:
     void lockSession() override;
     void suspend() override;
     void toggleShowingDesktop() override;
+    bool isTerminalEmulator(const RunningApplication& application) const override;
+    bool activateApplication(std::int64_t pid) override;
+
+protected:
+    // The application of an X window, by the rule above.
+    std::optional<RunningApplication> applicationOfWindow(std::uint32_t window) const;
 
 private:
     struct Impl;

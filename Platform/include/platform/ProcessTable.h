@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -28,5 +29,8 @@ public:
     // The processes whose parent is `parentPID`, in ascending pid order.
     static std::vector<ProcessTableEntry> children(std::int32_t parentPID);
 };
+
+// The state letter of a /proc/<pid>/stat text ('Z' for a zombie); none when it is malformed.
+std::optional<char> processStateFromStat(std::string_view stat);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -16,6 +17,21 @@ enum class MouseEventType : std::int32_t {
     leftMouseDragged = 6,
     otherMouseDown = 25,
     otherMouseUp = 26,
+};
+
+// Where a synthetic event's modifier state comes from and where it is posted. X has neither, so
+// only a recorder tells them apart.
+enum class EventSourceState { combinedSession, hidSystem };
+enum class EventTapLocation { hid, session, annotatedSession };
+
+// What a key event carries beyond its code, its direction and its flags.
+struct KeyEventDetails {
+    // The text the key types: the key that gives it in the current layout is posted instead of
+    // the code's, with Shift held when its level needs it.
+    std::optional<std::string> text;
+    EventSourceState sourceState = EventSourceState::combinedSession;
+    EventTapLocation location = EventTapLocation::hid;
+    friend bool operator==(const KeyEventDetails&, const KeyEventDetails&) = default;
 };
 
 // Synthetic pointer input and the pointer's location, in global coordinates.
@@ -39,8 +55,11 @@ public:
     // flags' keys are held from before a down until after its up, except those the user already
     // holds.
     //
-    // A macOS key code going down or up. False, and nothing posted, for a code without a key here.
-    virtual bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) = 0;
+    // A macOS key code going down or up. False, and nothing posted, for a code (or a text)
+    // without a key here, or without a display that takes synthetic input.
+    virtual bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) = 0;
+    // Whether that event can be made, without posting it.
+    virtual bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) = 0;
     // Mouse button `buttonNumber` (2 the middle one, 3 and 4 back and forward, and so on) going down
     // (otherMouseDown) or up (otherMouseUp) at `location`.
     virtual bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) = 0;

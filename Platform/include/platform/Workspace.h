@@ -71,6 +71,19 @@ public:
     // this program becomes the active application, and when the computer wakes from sleep.
     virtual void addApplicationDidBecomeActiveObserver(std::function<void()> observer) = 0;
     virtual void addDidWakeObserver(std::function<void()> observer) = 0;
+    // The application of process `pid`, named as among the running applications; none when no
+    // process of this user has that pid.
+    virtual std::optional<RunningApplication> runningApplication(std::int64_t pid) const;
+    // Whether the process has ended; a zombie has.
+    virtual bool isTerminated(const RunningApplication& application) const;
+    // A terminal emulator, which pastes with Control-Shift-V and must never get Control-C.
+    virtual bool isTerminalEmulator(const RunningApplication&) const { return false; }
+    // Asks the desktop to bring the main window of the process to the front; whether a window
+    // was found and the request went out.
+    virtual bool activateApplication(std::int64_t) { return false; }
+    virtual std::int64_t ownProcessIdentifier() const;
+    // The id the desktop gives this program's own windows; none while nothing names them.
+    virtual std::optional<std::string> ownBundleIdentifier() const { return std::nullopt; }
 };
 
 }  // namespace platform

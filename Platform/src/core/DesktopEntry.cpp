@@ -175,7 +175,14 @@ std::optional<DesktopApplication> application(const DesktopEntry& entry, const s
     std::string id = path.filename().string();
     id.resize(id.size() - std::string_view(".desktop").size());
     auto name = entry.localizedValue(group, "Name", locale);
-    return DesktopApplication{id, name.value_or(id), path, entry.value(group, "StartupWMClass")};
+    std::vector<std::string> categories;
+    const std::string listed = entry.value(group, "Categories").value_or("");
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t end = std::min(listed.find(';', at), listed.size());
+        if (end > at) categories.push_back(listed.substr(at, end - at));
+        at = end + 1;
+    }
+    return DesktopApplication{id, name.value_or(id), path, entry.value(group, "StartupWMClass"), std::move(categories)};
 }
 
 std::vector<DesktopApplication> list(const std::vector<std::filesystem::path>& folders, std::string_view locale) {

@@ -71,6 +71,9 @@ RunningApplication identify(const WindowNames& names, const std::vector<DesktopA
     return RunningApplication{id, name, names.pid};
 }
 
+// The terminal emulators known by their window class, for those without a desktop entry.
+constexpr const char* terminalWindowClasses[] = {"XTerm", "UXTerm", "URxvt", "kitty", "Alacritty", "st-256color"};
+
 }  // namespace
 
 struct FreedesktopWorkspace::Impl {
@@ -202,6 +205,58 @@ std::optional<RunningApplication> FreedesktopWorkspace::frontmostApplication() c
     const auto window = impl_->activeWindow();
     impl_->afterRoundTrips();
     return window ? impl_->application(*window) : std::nullopt;
+}
+
+std::optional<RunningApplication> FreedesktopWorkspace::applicationOfWindow(std::uint32_t window) const {
+    if (!impl_->connection) return std::nullopt;
+    return impl_->application(window);
+}
+
+bool FreedesktopWorkspace::isTerminalEmulator(const RunningApplication& application) const {
+    if (!application.bundleIdentifier) return false;
+    for (const auto& entry : DesktopApplications::list(impl_->folders))
+        if (entry.id == *application.bundleIdentifier)
+            return std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end();
+    return std::any_of(std::begin(terminalWindowClasses), std::end(terminalWindowClasses),
+                       [&](const char* windowClass) { return *application.bundleIdentifier == windowClass; });
+}
+
+// The topmost client of the process in the window manager's stacking order; without a window
+// manager, its topmost mapped top-level window.
+bool FreedesktopWorkspace::activateApplication(std::int64_t pid) {
+    if (!impl_->connection) return false;
+    const auto stacking = impl_->cardinals(impl_->root, "_NET_CLIENT_LIST_STACKING");
+    const bool managed = !impl_->cardinals(impl_->root, "_NET_SUPPORTING_WM_CHECK").empty();
+    std::vector<xcb_window_t> candidates(stacking.begin(), stacking.end());
+    if (!managed) {
+        auto tree = reply(xcb_query_tree_reply(impl_->connection, xcb_query_tree(impl_->connection, impl_->root), nullptr));
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            candidates.assign(children, children + xcb_query_tree_children_length(tree.get()));
+        }
+    }
+    std::optional<xcb_window_t> window;
+    for (auto candidate = candidates.rbegin(); candidate != candidates.rend() && !window; ++candidate)
+        if (impl_->names(*candidate).pid == pid) window = *candidate;
+    if (!window) return false;
+    xcb_void_cookie_t cookie;
+    if (managed) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = *window;
+        message.type = impl_->atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2;  // from a pager, which the window manager obeys
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        cookie = xcb_send_event_checked(impl_->connection, 0, impl_->root,
+                                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                        reinterpret_cast<const char*>(&message));
+    } else {
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(impl_->connection, *window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        cookie = xcb_set_input_focus_checked(impl_->connection, XCB_INPUT_FOCUS_POINTER_ROOT, *window, XCB_CURRENT_TIME);
+    }
+    return !reply(xcb_request_check(impl_->connection, cookie));
 }
 
 std::vector<RunningApplication> FreedesktopWorkspace::runningApplications() const {

@@ -7,10 +7,12 @@
 #include "linux/X11Connection.h"
 
 #include <xcb/xtest.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -88,15 +90,21 @@ public:
         return fake(*session, state == keyDownState ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keys.front());
     }
 
-    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) override {
-        const auto key = xKeyCode(macKeyCode);
-        if (!key) return false;
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {
         auto session = connection_.session();
-        if (!session) return false;
+        if (!session || !hasXTest(*session)) return false;
+        const auto key = keyFor(*session, macKeyCode, details);
+        if (!key) return false;
+        if (key->shifted) flags |= shiftFlag;
         std::lock_guard lock(mutex_);
-        if (isDown) return holdModifiers(*session, flags) && fake(*session, XCB_KEY_PRESS, *key);
-        const bool released = fake(*session, XCB_KEY_RELEASE, *key);
+        if (isDown) return holdModifiers(*session, flags) && fake(*session, XCB_KEY_PRESS, key->keycode);
+        const bool released = fake(*session, XCB_KEY_RELEASE, key->keycode);
         return releaseModifiers(*session, flags) && released;
+    }
+
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool, std::uint64_t, const KeyEventDetails& details) override {
+        auto session = connection_.session();
+        return session && hasXTest(*session) && keyFor(*session, macKeyCode, details);
     }
 
     bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override {
@@ -124,6 +132,61 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t shiftFlag = 0x20000;
+
+    struct Key {
+        std::uint8_t keycode = 0;
+        bool shifted = false;
+    };
+
+    static bool hasXTest(const linux_backend::X11Session& session) {
+        constexpr std::string_view name = "XTEST";
+        auto xtest = reply(xcb_query_extension_reply(
+            session.connection(), xcb_query_extension(session.connection(), static_cast<std::uint16_t>(name.size()), name.data()),
+            nullptr));
+        return xtest && xtest->present;
+    }
+
+    // With a text, the key of its first character in the server's current mapping, on its first
+    // or shifted level, so the paste's "v" is Control-V on any layout; else the code's key.
+    static std::optional<Key> keyFor(const linux_backend::X11Session& session, std::uint16_t macKeyCode, const KeyEventDetails& details) {
+        if (!details.text) {
+            const auto code = xKeyCode(macKeyCode);
+            if (!code) return std::nullopt;
+            return Key{*code, false};
+        }
+        const auto character = firstCharacter(*details.text);
+        if (!character) return std::nullopt;
+        const xkb_keysym_t keysym = xkb_utf32_to_keysym(*character);
+        if (keysym == XKB_KEY_NoSymbol) return std::nullopt;
+        return keyOfKeysym(session, keysym);
+    }
+
+    static std::optional<char32_t> firstCharacter(std::string_view text) {
+        if (text.empty()) return std::nullopt;
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (text.size() < length) return std::nullopt;
+        char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t index = 1; index < length; ++index) character = (character << 6) | (static_cast<unsigned char>(text[index]) & 0x3F);
+        return character;
+    }
+
+    static std::optional<Key> keyOfKeysym(const linux_backend::X11Session& session, xcb_keysym_t keysym) {
+        const xcb_setup_t* setup = xcb_get_setup(session.connection());
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto mapping = reply(xcb_get_keyboard_mapping_reply(
+            session.connection(), xcb_get_keyboard_mapping(session.connection(), setup->min_keycode, static_cast<std::uint8_t>(count)),
+            nullptr));
+        if (!mapping) return std::nullopt;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        const int perKey = mapping->keysyms_per_keycode;
+        for (int level = 0; level < std::min(perKey, 2); ++level)
+            for (int index = 0; index < count; ++index)
+                if (symbols[index * perKey + level] == keysym) return Key{static_cast<std::uint8_t>(setup->min_keycode + index), level == 1};
+        return std::nullopt;
+    }
+
     static bool fake(const linux_backend::X11Session& session, std::uint8_t type, std::uint8_t detail,
                      std::int16_t x = 0, std::int16_t y = 0) {
         const xcb_window_t root = type == XCB_MOTION_NOTIFY ? session.root() : xcb_window_t{XCB_NONE};

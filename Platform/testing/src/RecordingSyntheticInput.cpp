@@ -26,11 +26,21 @@ bool RecordingSyntheticInput::postSystemDefined(std::int16_t subtype, std::int64
     return true;
 }
 
-bool RecordingSyntheticInput::postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) {
+bool RecordingSyntheticInput::refuses(const KeyEvent& event) const {
+    return unpostableKeyCodes_.contains(event.macKeyCode) || (refusesKeyEvent && refusesKeyEvent(event));
+}
+
+bool RecordingSyntheticInput::postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) {
     std::lock_guard lock(mutex_);
-    if (unpostableKeyCodes_.contains(macKeyCode)) return false;
-    record(KeyEvent{macKeyCode, isDown, flags});
+    KeyEvent event{macKeyCode, isDown, flags, details};
+    if (refuses(event)) return false;
+    record(std::move(event));
     return true;
+}
+
+bool RecordingSyntheticInput::canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) {
+    std::lock_guard lock(mutex_);
+    return !refuses(KeyEvent{macKeyCode, isDown, flags, details});
 }
 
 bool RecordingSyntheticInput::postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) {

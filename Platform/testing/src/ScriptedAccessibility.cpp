@@ -103,4 +103,78 @@ std::optional<AccessibilityElement> ScriptedAccessibility::focusedWindow(std::in
     return scriptedWindow(focusedWindows_, pid);
 }
 
+void ScriptedAccessibility::setApplicationElement(std::int32_t pid, std::optional<AccessibilityElement> element) {
+    std::lock_guard lock(mutex_);
+    scriptWindow(applications_, pid, std::move(element));
+}
+
+void ScriptedAccessibility::setSystemWideElement(std::optional<AccessibilityElement> element) {
+    std::lock_guard lock(mutex_);
+    systemWide_ = std::move(element);
+}
+
+void ScriptedAccessibility::setAnswer(const AccessibilityElement& element, const std::string& attribute, AccessibilityValue value) {
+    std::lock_guard lock(mutex_);
+    answers_[{element.id, attribute}] = std::move(value);
+}
+
+void ScriptedAccessibility::setUnresponsive(const AccessibilityElement& element) {
+    std::lock_guard lock(mutex_);
+    unresponsive_.insert(element.id);
+}
+
+void ScriptedAccessibility::setWritable(const AccessibilityElement& element, const std::string& attribute, bool writable) {
+    std::lock_guard lock(mutex_);
+    writable_[{element.id, attribute}] = writable;
+}
+
+std::vector<ScriptedAccessibility::AttributeWrite> ScriptedAccessibility::attributeWrites() const {
+    std::lock_guard lock(mutex_);
+    return attributeWrites_;
+}
+
+std::vector<ScriptedAccessibility::TimeoutSetting> ScriptedAccessibility::timeouts() const {
+    std::lock_guard lock(mutex_);
+    return timeouts_;
+}
+
+std::vector<std::pair<AccessibilityElement, std::string>> ScriptedAccessibility::reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
+}
+
+std::optional<AccessibilityElement> ScriptedAccessibility::applicationElement(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    return scriptedWindow(applications_, pid);
+}
+
+std::optional<AccessibilityElement> ScriptedAccessibility::systemWideElement() {
+    std::lock_guard lock(mutex_);
+    return systemWide_;
+}
+
+void ScriptedAccessibility::setMessagingTimeout(const AccessibilityElement& element, double seconds) {
+    std::lock_guard lock(mutex_);
+    timeouts_.push_back({element, seconds});
+}
+
+AccessibilityValue ScriptedAccessibility::attributeValue(const AccessibilityElement& element, const std::string& attribute) {
+    std::lock_guard lock(mutex_);
+    reads_.emplace_back(element, attribute);
+    if (unresponsive_.contains(element.id)) return {};
+    const auto found = answers_.find({element.id, attribute});
+    if (found == answers_.end()) return {};
+    return found->second;
+}
+
+bool ScriptedAccessibility::setAttributeValue(const AccessibilityElement& element, const std::string& attribute,
+                                              const std::string& value) {
+    std::lock_guard lock(mutex_);
+    const auto found = writable_.find({element.id, attribute});
+    if (found == writable_.end() || !found->second) return false;
+    attributeWrites_.push_back({element, attribute, value});
+    answers_[{element.id, attribute}] = value;
+    return true;
+}
+
 }  // namespace platform::testing

@@ -127,6 +127,14 @@ void QtWorkspace::setActivationPolicy(ActivationPolicy policy) {
     xcb_flush(connection);
 }
 
+std::optional<std::string> QtWorkspace::ownBundleIdentifier() const {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->handle())
+            if (auto application = applicationOfWindow(static_cast<std::uint32_t>(window->winId())))
+                return application->bundleIdentifier;
+    return std::nullopt;
+}
+
 Workspace& workspace() {
     static QtWorkspace* qtWorkspace = new QtWorkspace;
     return installedWorkspace ? *installedWorkspace : *qtWorkspace;

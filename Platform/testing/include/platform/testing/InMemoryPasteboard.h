@@ -7,23 +7,38 @@
 namespace platform::testing {
 
 // A clipboard in memory that can be made to refuse text, as a clipboard another program holds
-// on to does.
+// on to does. A test acts as another program through copyAsOtherProgram() and
+// readAsOtherProgram().
 class InMemoryPasteboard final : public Pasteboard {
 public:
     void clearContents() override;
     bool setString(const std::string& text) override;
+    std::vector<PasteboardItem> items() override { return items_; }
+    bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::optional<std::string> string() override;
+    std::int64_t changeCount() override { return changeCount_; }
+    void setTextFetchedHandler(std::function<void()> handler) override { fetched_ = std::move(handler); }
 
     // Every later setString() leaves the contents as they are and answers false.
     void setRefusesText(bool refuses) { refuses_ = refuses; }
 
-    // What the clipboard holds; none when it was cleared or never written.
-    const std::optional<std::string>& contents() const { return contents_; }
+    // Another program copies `items`: the contents change and are no longer this program's.
+    void copyAsOtherProgram(std::vector<PasteboardItem> items);
+    // Another program pastes: the text it gets, and the fetched handler runs when this program
+    // put that text there.
+    std::optional<std::string> readAsOtherProgram();
+
+    // The plain text the clipboard holds; none when it was cleared or never written.
+    std::optional<std::string> contents() const;
     int clearCount() const { return clearCount_; }
 
 private:
-    std::optional<std::string> contents_;
+    std::vector<PasteboardItem> items_;
+    bool ownText_ = false;
     bool refuses_ = false;
     int clearCount_ = 0;
+    std::int64_t changeCount_ = 0;
+    std::function<void()> fetched_;
 };
 
 }  // namespace platform::testing

@@ -2,6 +2,7 @@
 
 #include <platform/SyntheticInput.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -33,6 +34,7 @@ public:
         std::uint16_t macKeyCode;
         bool isDown;
         std::uint64_t flags;
+        KeyEventDetails details = {};
         friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
     };
     struct OtherMouseEvent {
@@ -55,8 +57,11 @@ public:
     bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override;
     std::optional<Point> pointerLocation() override;
     bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) override;
-    // Key codes in `unpostableKeyCodes` are refused, as codes without a key here are.
-    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags) override;
+    // Key codes in `unpostableKeyCodes` are refused, as codes without a key here are, and so are
+    // the events for which `refusesKeyEvent` holds.
+    bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) override;
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details = {}) override;
+    std::function<bool(const KeyEvent&)> refusesKeyEvent;
     bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override;
     bool postModifierKeys(std::uint64_t flags, bool isDown) override;
 
@@ -75,6 +80,7 @@ private:
     std::set<std::uint16_t> unpostableKeyCodes_;
 
     void record(Event event);
+    bool refuses(const KeyEvent& event) const;
 };
 
 }  // namespace platform::testing

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace platform::testing {
 
 // Records what the program asks of the desktop; addresses open as `opens` says. The frontmost
 // and running applications are what the test sets; activate() posts the did-activate
-// notification as the desktop would.
+// notification as the desktop would. An application by pid is looked up among the running ones;
+// the test says which have terminated, which are terminals, and whether activations are
+// accepted and bring the application to the front.
 class ScriptedWorkspace final : public Workspace {
 public:
     bool opens = true;
@@ -55,6 +58,28 @@ public:
     void suspend() override { ++suspendCount; }
     void toggleShowingDesktop() override { ++showDesktopCount; }
 
+    std::optional<RunningApplication> runningApplication(std::int64_t pid) const override {
+        for (const auto& application : running)
+            if (application.processIdentifier == pid) return application;
+        if (frontmost && frontmost->processIdentifier == pid) return frontmost;
+        return std::nullopt;
+    }
+    bool isTerminated(const RunningApplication& application) const override {
+        return terminatedPIDs.contains(application.processIdentifier);
+    }
+    bool isTerminalEmulator(const RunningApplication& application) const override {
+        return application.bundleIdentifier && terminalIDs.contains(*application.bundleIdentifier);
+    }
+    bool activateApplication(std::int64_t pid) override {
+        activatedPIDs.push_back(pid);
+        if (!acceptsActivation) return false;
+        if (activationsTakeEffect)
+            if (auto application = runningApplication(pid)) frontmost = application;
+        return true;
+    }
+    std::int64_t ownProcessIdentifier() const override { return ownPID; }
+    std::optional<std::string> ownBundleIdentifier() const override { return ownID; }
+
     // Makes `application` frontmost and posts the notification; none posts one without it.
     void activate(const std::optional<RunningApplication>& application) {
         if (application) frontmost = application;
@@ -70,6 +95,14 @@ public:
     int lockCount = 0;
     int suspendCount = 0;
     int showDesktopCount = 0;
+
+    std::set<std::int64_t> terminatedPIDs;
+    std::set<std::string> terminalIDs;
+    bool acceptsActivation = true;
+    bool activationsTakeEffect = true;
+    std::vector<std::int64_t> activatedPIDs;
+    std::int64_t ownPID = 1000;
+    std::optional<std::string> ownID = "mirelune";
 
 private:
     base::NotificationCenter center_;

@@ -2,15 +2,30 @@
 
 #include <platform/Pasteboard.h>
 
+#include <memory>
+
 namespace platform::ui {
 
 // The application's QClipboard, its clipboard selection (not the primary one). Under X11 the
-// text counts as taken when the program owns the selection afterwards. Needs a
+// text counts as taken when the program owns the selection afterwards. The clipboard holds one
+// item, so several items written together become one with all their representations. Needs a
 // QGuiApplication. Main thread.
 class ClipboardPasteboard final : public Pasteboard {
 public:
+    ClipboardPasteboard();
+    ~ClipboardPasteboard() override;
+
     void clearContents() override;
     bool setString(const std::string& text) override;
+    std::vector<PasteboardItem> items() override;
+    bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::optional<std::string> string() override;
+    std::int64_t changeCount() override;
+    void setTextFetchedHandler(std::function<void()> handler) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform::ui

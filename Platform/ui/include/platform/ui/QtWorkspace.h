@@ -13,7 +13,8 @@ class LogindSleepWatcher;
 // their folder opens; activation raises and activates the program's active window, else its first
 // shown window; the accessory policy puts _NET_WM_STATE_SKIP_TASKBAR on the program's shown
 // top-level windows (under X11). The other applications and the session's requests are the Linux
-// desktop's. Main thread.
+// desktop's; this program's id is the one the
+// desktop's rule gives its first shown window. Main thread.
 class QtWorkspace final : public FreedesktopWorkspace {
 public:
     QtWorkspace();
@@ -26,6 +27,7 @@ public:
     // Becoming active is Qt's application state; waking is logind's PrepareForSleep(false).
     void addApplicationDidBecomeActiveObserver(std::function<void()> observer) override;
     void addDidWakeObserver(std::function<void()> observer) override;
+    std::optional<std::string> ownBundleIdentifier() const override;
 
 private:
     ActivationPolicy policy_ = ActivationPolicy::regular;

@@ -1,0 +1,73 @@
+#include "dashboard/DesktopSystemInput.h"
+
+#include "dashboard/TextInputInjectionInternal.h"
+
+#include <platform/Accessibility.h>
+#include <platform/SyntheticInput.h>
+#include <platform/ui/ClipboardPasteboard.h>
+
+namespace mirelunefeature {
+
+namespace {
+
+// Activating a target takes effect within this wait.
+constexpr double briefWait = 0.04;
+
+class DesktopSystemInput final : public DashboardSystemInput {
+public:
+    DesktopSystemInput(std::shared_ptr<platform::Accessibility> accessibility, platform::Workspace& workspace,
+                       std::shared_ptr<platform::SyntheticInput> input, platform::Scheduler& scheduler)
+        : accessibility_(std::move(accessibility)),
+          input_(std::move(input)),
+          desktop_(*accessibility_, pasteboard_, workspace, *input_, scheduler) {}
+
+    // The physical keyboard's mirror and simulated typing are not part of this port yet.
+    void startPhysicalKeyboardSync(MireluneDashboardModel&) override {}
+    void stopPhysicalKeyboardSync() override {}
+    QCoro::Task<void> simulateKeyboardTyping(std::string, double, base::CancellationToken) override { co_return; }
+
+    std::optional<TextInputInjection::TargetApplication> frontmostTarget() override {
+        return TextInputInjection::frontmostTargetApplication(desktop_);
+    }
+    bool isOwnApplication(const TextInputInjection::TargetApplication& target) override {
+        return TextInputInjection::isOwnApplication(desktop_, platform::RunningApplication{target.applicationID, std::nullopt, target.pid});
+    }
+    std::optional<TextInputInjection::TextTarget> focusedTextTarget() override { return TextInputInjection::focusedTextTarget(desktop_); }
+    std::optional<std::string> selectedText(const TextInputInjection::TextTarget& target) override {
+        return TextInputInjection::selectedText(desktop_, target);
+    }
+    std::optional<std::string> focusedFieldText(const TextInputInjection::TextTarget& target) override {
+        return TextInputInjection::fieldValue(desktop_, target);
+    }
+    bool setFocusedFieldText(const TextInputInjection::TextTarget& target, const std::string& text) override {
+        return TextInputInjection::replaceFieldValue(desktop_, target, text);
+    }
+    bool setSelectedText(const TextInputInjection::TextTarget& target, const std::string& text) override {
+        return accessibility_->isProcessTrusted() && target.element &&
+               accessibility_->setAttributeValue(*target.element, platform::Accessibility::selectedTextAttribute, text);
+    }
+    void pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) override {
+        TextInputInjection::pasteTextReplacingSelection(desktop_, text, keepInClipboard);
+    }
+    QCoro::Task<void> waitBriefly() override {
+        TextInputInjection::waitBriefly(briefWait);
+        co_return;
+    }
+
+private:
+    std::shared_ptr<platform::Accessibility> accessibility_;
+    std::shared_ptr<platform::SyntheticInput> input_;
+    platform::ui::ClipboardPasteboard pasteboard_;
+    TextInputInjection::Desktop desktop_;
+};
+
+}  // namespace
+
+std::unique_ptr<DashboardSystemInput> makeDesktopSystemInput(std::shared_ptr<platform::Accessibility> accessibility,
+                                                             platform::Workspace& workspace,
+                                                             std::shared_ptr<platform::SyntheticInput> input,
+                                                             platform::Scheduler& scheduler) {
+    return std::make_unique<DesktopSystemInput>(std::move(accessibility), workspace, std::move(input), scheduler);
+}
+
+}  // namespace mirelunefeature

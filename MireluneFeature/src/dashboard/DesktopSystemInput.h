@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mirelunefeature/dashboard/DashboardSystemInput.h>
+
+#include <memory>
+
+namespace platform {
+class Accessibility;
+class Scheduler;
+class SyntheticInput;
+class Workspace;
+}  // namespace platform
+
+namespace mirelunefeature {
+
+// The dashboard's system-input port over the running desktop: text delivery and the focused
+// field through TextInputInjection on the clipboard, the accessibility seam, the workspace and
+// synthetic keys. Needs the GUI application. Main thread.
+std::unique_ptr<DashboardSystemInput> makeDesktopSystemInput(std::shared_ptr<platform::Accessibility> accessibility,
+                                                             platform::Workspace& workspace,
+                                                             std::shared_ptr<platform::SyntheticInput> input,
+                                                             platform::Scheduler& scheduler);
+
+}  // namespace mirelunefeature

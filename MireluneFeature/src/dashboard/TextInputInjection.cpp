@@ -1,0 +1,366 @@
+#include "dashboard/TextInputInjectionInternal.h"
+
+#include <platform/Scheduler.h>
+#include <platform/SyntheticInput.h>
+
+#include <base/Error.h>
+#include <base/Text.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+
+namespace mirelunefeature::TextInputInjection {
+
+using platform::AccessibilityElement;
+
+namespace {
+
+constexpr std::uint16_t pasteKeyCode = 9;  // V
+constexpr std::uint16_t copyKeyCode = 8;   // C
+constexpr std::uint64_t shiftFlag = 0x20000;
+constexpr std::uint64_t controlFlag = 0x40000;
+constexpr platform::Duration restoreDelay{0.8};
+// A paste whose text nobody has read by then is given up on: the user's contents come back.
+constexpr platform::Duration latestRestore{5.0};
+constexpr double activationWait = 0.04;
+constexpr double focusTimeout = 0.05;
+constexpr platform::Duration copyWait{0.035};
+constexpr int copyWaitCount = 8;
+
+std::optional<platform::RunningApplication> frontmostApplication(Desktop& desktop) {
+    return desktop.workspace.frontmostApplication();
+}
+
+bool frontmostIsTerminal(Desktop& desktop) {
+    const auto frontmost = frontmostApplication(desktop);
+    return frontmost && desktop.workspace.isTerminalEmulator(*frontmost);
+}
+
+}  // namespace
+
+// The clipboard restore a paste leaves behind. It puts the snapshot back only when nothing has
+// changed the clipboard since the paste's own write, so a copy the user makes meanwhile stays.
+struct Desktop::PendingRestore {
+    PasteboardSnapshot snapshot;
+    std::int64_t countAfterWrite = 0;
+    bool fetched = false;
+    base::CancellationToken dropped;
+    base::CancellationToken fetchedOrDropped;
+
+    void drop() {
+        dropped.cancel();
+        fetchedOrDropped.cancel();
+    }
+};
+
+Desktop::Desktop(platform::Accessibility& accessibility, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
+                 platform::SyntheticInput& input, platform::Scheduler& scheduler)
+    : accessibility(accessibility), pasteboard(pasteboard), workspace(workspace), input(input), scheduler(scheduler) {}
+
+Desktop::~Desktop() {
+    if (pendingRestore) {
+        pendingRestore->drop();
+        pasteboard.setTextFetchedHandler({});
+    }
+}
+
+namespace {
+
+void dropPendingRestore(Desktop& desktop) {
+    if (!desktop.pendingRestore) return;
+    desktop.pendingRestore->drop();
+    desktop.pendingRestore.reset();
+    desktop.pasteboard.setTextFetchedHandler({});
+}
+
+void finishRestore(Desktop& desktop, const std::shared_ptr<Desktop::PendingRestore>& pending) {
+    if (desktop.pendingRestore != pending) return;
+    desktop.pendingRestore.reset();
+    desktop.pasteboard.setTextFetchedHandler({});
+    if (desktop.pasteboard.changeCount() == pending->countAfterWrite) pending->snapshot.restore(desktop.pasteboard);
+}
+
+// 0.8 s after the paste, or once the pasted text has been read when nobody had by then, at the
+// latest 5 s after the paste: a target that reads the clipboard late still gets the text.
+QCoro::Task<void> restoreAfterPaste(Desktop& desktop, std::shared_ptr<Desktop::PendingRestore> pending) {
+    try {
+        co_await desktop.scheduler.sleep(restoreDelay, pending->dropped);
+    } catch (const base::CancellationError&) {
+        co_return;
+    }
+    if (!pending->fetched) {
+        try {
+            co_await desktop.scheduler.sleep(latestRestore - restoreDelay, pending->fetchedOrDropped);
+        } catch (const base::CancellationError&) {
+        }
+        if (pending->dropped.isCancelled()) co_return;
+    }
+    finishRestore(desktop, pending);
+}
+
+void startRestore(Desktop& desktop, PasteboardSnapshot snapshot, std::int64_t countAfterWrite) {
+    auto pending = std::make_shared<Desktop::PendingRestore>();
+    pending->snapshot = std::move(snapshot);
+    pending->countAfterWrite = countAfterWrite;
+    desktop.pendingRestore = pending;
+    desktop.pasteboard.setTextFetchedHandler([weak = std::weak_ptr(pending)] {
+        if (auto restore = weak.lock()) {
+            restore->fetched = true;
+            restore->fetchedOrDropped.cancel();
+        }
+    });
+    restoreAfterPaste(desktop, std::move(pending));
+}
+
+}  // namespace
+
+PasteboardSnapshot PasteboardSnapshot::capture(platform::Pasteboard& pasteboard) {
+    PasteboardSnapshot snapshot;
+    for (auto& item : pasteboard.items()) {
+        std::erase_if(item, [](const platform::PasteboardEntry& entry) { return entry.data.empty(); });
+        snapshot.items.push_back(std::move(item));
+    }
+    return snapshot;
+}
+
+void PasteboardSnapshot::restore(platform::Pasteboard& to) const {
+    to.clearContents();
+    if (items.empty()) return;
+    to.writeItems(items);
+}
+
+std::optional<TargetApplication> targetApplication(Desktop& desktop, const platform::RunningApplication& application) {
+    if (desktop.workspace.isTerminated(application)) return std::nullopt;
+    return TargetApplication{static_cast<std::int32_t>(application.processIdentifier), application.bundleIdentifier};
+}
+
+bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application) {
+    if (application.processIdentifier == desktop.workspace.ownProcessIdentifier()) return true;
+    const auto ownID = desktop.workspace.ownBundleIdentifier();
+    if (!ownID) return false;
+    return application.bundleIdentifier == ownID;
+}
+
+std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop) {
+    const auto frontmost = frontmostApplication(desktop);
+    if (!frontmost || isOwnApplication(desktop, *frontmost)) return std::nullopt;
+    return targetApplication(desktop, *frontmost);
+}
+
+bool pasteText(Desktop& desktop, const std::string& text, const std::optional<TargetApplication>& target) {
+    if (text.empty()) return false;
+    if (!desktop.accessibility.isProcessTrusted()) {
+        copyToPasteboard(desktop, text);
+        return false;
+    }
+    if (restoreTargetApplicationIfNeeded(desktop, target)) waitBriefly(activationWait);
+    const auto frontmost = frontmostApplication(desktop);
+    if (frontmost && isOwnApplication(desktop, *frontmost)) {
+        copyToPasteboard(desktop, text);
+        return false;
+    }
+    return pasteTextReplacingSelection(desktop, text, false);
+}
+
+bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard) {
+    platform::Pasteboard& pasteboard = desktop.pasteboard;
+    // A paste within the last one's restore time takes over what that restore would put back,
+    // so back-to-back pastes still end with the user's contents.
+    const auto& pending = desktop.pendingRestore;
+    PasteboardSnapshot snapshot = pending && pasteboard.changeCount() == pending->countAfterWrite
+                                      ? pending->snapshot
+                                      : PasteboardSnapshot::capture(pasteboard);
+    dropPendingRestore(desktop);
+
+    pasteboard.clearContents();
+    const bool written = pasteboard.setString(text);
+    const std::int64_t countAfterWrite = pasteboard.changeCount();
+    const std::uint64_t flags = controlFlag | (frontmostIsTerminal(desktop) ? shiftFlag : 0);
+    if (!written || !postKeyboardShortcut(desktop, pasteKeyCode, flags, "v")) {
+        snapshot.restore(pasteboard);
+        return false;
+    }
+    if (keepInClipboard) return true;
+    startRestore(desktop, std::move(snapshot), countAfterWrite);
+    return true;
+}
+
+void copyToPasteboard(Desktop& desktop, const std::string& text) {
+    const std::string trimmed = base::trimmed(text);
+    if (trimmed.empty()) return;
+    desktop.pasteboard.clearContents();
+    desktop.pasteboard.setString(trimmed);
+}
+
+bool restoreTargetApplicationIfNeeded(Desktop& desktop, const std::optional<TargetApplication>& target) {
+    if (!target) return false;
+    const auto frontmost = frontmostApplication(desktop);
+    if (!frontmost || !isOwnApplication(desktop, *frontmost)) return false;
+    platform::Workspace& workspace = desktop.workspace;
+    if (const auto running = workspace.runningApplication(target->pid); running && !workspace.isTerminated(*running))
+        return workspace.activateApplication(running->processIdentifier);
+    if (!target->applicationID) return false;
+    for (const auto& application : workspace.runningApplications())
+        if (application.bundleIdentifier == target->applicationID && !workspace.isTerminated(application))
+            return workspace.activateApplication(application.processIdentifier);
+    return false;
+}
+
+void waitBriefly(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < deadline) {
+        QEventLoop slice;
+        QTimer::singleShot(std::chrono::milliseconds(10), &slice, &QEventLoop::quit);
+        slice.exec();
+    }
+}
+
+bool postKeyboardShortcut(Desktop& desktop, std::uint16_t keyCode, std::uint64_t flags, std::optional<std::string> text) {
+    const platform::KeyEventDetails details{std::move(text), platform::EventSourceState::hidSystem,
+                                            platform::EventTapLocation::annotatedSession};
+    platform::SyntheticInput& input = desktop.input;
+    if (!input.canMakeKeyEvent(keyCode, true, flags, details) || !input.canMakeKeyEvent(keyCode, false, flags, details)) return false;
+    const bool postedDown = input.postKeyEvent(keyCode, true, flags, details);
+    const bool postedUp = input.postKeyEvent(keyCode, false, flags, details);
+    return postedDown && postedUp;
+}
+
+std::optional<AccessibilityElement> elementAttribute(Desktop& desktop, const std::string& attribute, const AccessibilityElement& on) {
+    desktop.accessibility.setMessagingTimeout(on, focusTimeout);
+    auto value = desktop.accessibility.attributeValue(on, attribute);
+    if (auto* element = std::get_if<AccessibilityElement>(&value)) return std::move(*element);
+    return std::nullopt;
+}
+
+std::optional<AccessibilityElement> focusedUIElement(Desktop& desktop, std::int32_t pid) {
+    const auto application = desktop.accessibility.applicationElement(pid);
+    if (!application) return std::nullopt;
+    desktop.accessibility.setMessagingTimeout(*application, focusTimeout);
+    if (auto focused = elementAttribute(desktop, platform::Accessibility::focusedUIElementAttribute, *application)) return focused;
+    const auto window = elementAttribute(desktop, platform::Accessibility::focusedWindowAttribute, *application);
+    if (!window) return std::nullopt;
+    return elementAttribute(desktop, platform::Accessibility::focusedUIElementAttribute, *window);
+}
+
+std::optional<AccessibilityElement> systemWideFocusedUIElement(Desktop& desktop) {
+    const auto systemWide = desktop.accessibility.systemWideElement();
+    if (!systemWide) return std::nullopt;
+    desktop.accessibility.setMessagingTimeout(*systemWide, focusTimeout);
+    auto value = desktop.accessibility.attributeValue(*systemWide, platform::Accessibility::focusedUIElementAttribute);
+    if (auto* element = std::get_if<AccessibilityElement>(&value)) return std::move(*element);
+    return std::nullopt;
+}
+
+namespace {
+
+// The focused element of the application in front, else the system-wide one.
+std::optional<AccessibilityElement> frontmostFocusedElement(Desktop& desktop) {
+    if (const auto frontmost = frontmostApplication(desktop))
+        if (auto element = focusedUIElement(desktop, static_cast<std::int32_t>(frontmost->processIdentifier))) return element;
+    return systemWideFocusedUIElement(desktop);
+}
+
+// An Accessibility selection worth using: present and not blank.
+std::optional<std::pair<TextTarget, std::string>> accessibleSelection(Desktop& desktop) {
+    auto target = focusedTextTarget(desktop);
+    if (!target || !target->element) return std::nullopt;
+    auto selection = selectedText(desktop, *target);
+    if (!selection || base::isBlank(*selection)) return std::nullopt;
+    return std::pair{std::move(*target), std::move(*selection)};
+}
+
+}  // namespace
+
+std::optional<TextTarget> focusedTextTarget(Desktop& desktop) {
+    if (!desktop.accessibility.isProcessTrusted()) return std::nullopt;
+    auto element = frontmostFocusedElement(desktop);
+    if (!element) return std::nullopt;
+    return TextTarget{std::move(element)};
+}
+
+std::optional<std::string> stringAttribute(Desktop& desktop, const std::string& attribute, const AccessibilityElement& on) {
+    auto value = desktop.accessibility.attributeValue(on, attribute);
+    if (auto* text = std::get_if<std::string>(&value)) return std::move(*text);
+    return std::nullopt;
+}
+
+std::optional<std::string> selectedText(Desktop& desktop, const TextTarget& of) {
+    if (!of.element) return std::nullopt;
+    return stringAttribute(desktop, platform::Accessibility::selectedTextAttribute, *of.element);
+}
+
+std::optional<std::string> fieldValue(Desktop& desktop, const TextTarget& of) {
+    if (!of.element) return std::nullopt;
+    return stringAttribute(desktop, platform::Accessibility::valueAttribute, *of.element);
+}
+
+QCoro::Task<std::optional<SelectionWithContext>> selectedTextTargetWithContext(Desktop& desktop) {
+    if (auto selection = accessibleSelection(desktop)) {
+        auto surrounding = fieldValue(desktop, selection->first);
+        co_return SelectionWithContext{std::move(selection->first), std::move(selection->second), std::move(surrounding)};
+    }
+    auto copied = co_await selectedTextTargetViaCopyShortcut(desktop);
+    if (!copied) co_return std::nullopt;
+    co_return SelectionWithContext{std::move(copied->target), std::move(copied->text), std::nullopt};
+}
+
+QCoro::Task<std::optional<TextSelection>> selectedTextTarget(Desktop& desktop) {
+    if (auto selection = accessibleSelection(desktop)) co_return TextSelection{std::move(selection->first), std::move(selection->second)};
+    co_return co_await selectedTextTargetViaCopyShortcut(desktop);
+}
+
+// A terminal is never sent the copy shortcut: Control-C would interrupt what runs in it.
+QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desktop& desktop) {
+    if (!desktop.accessibility.isProcessTrusted() || frontmostIsTerminal(desktop)) co_return std::nullopt;
+    platform::Pasteboard& pasteboard = desktop.pasteboard;
+    const PasteboardSnapshot snapshot = PasteboardSnapshot::capture(pasteboard);
+    const std::int64_t countBefore = pasteboard.changeCount();
+    const std::optional<std::string> textBefore = pasteboard.string();
+
+    postKeyboardShortcut(desktop, copyKeyCode, controlFlag, "c");
+    for (int waits = 0;; ++waits) {
+        try {
+            co_await desktop.scheduler.sleep(copyWait);
+        } catch (const base::CancellationError&) {
+        }
+        if (pasteboard.changeCount() != countBefore || waits == copyWaitCount - 1) break;
+    }
+
+    const std::optional<std::string> copied = pasteboard.string();
+    std::optional<TextSelection> result;
+    const bool unchanged = pasteboard.changeCount() == countBefore && textBefore && copied == textBefore;
+    if (copied && !unchanged && !base::isBlank(*copied)) result = TextSelection{TextTarget{frontmostFocusedElement(desktop)}, *copied};
+    snapshot.restore(pasteboard);
+    co_return result;
+}
+
+bool replaceSelectedText(Desktop& desktop, const TextTarget& in, const std::string& with) {
+    if (!desktop.accessibility.isProcessTrusted()) return false;
+    if (in.element && desktop.accessibility.setAttributeValue(*in.element, platform::Accessibility::selectedTextAttribute, with))
+        return true;
+    return pasteTextReplacingSelection(desktop, with, false);
+}
+
+bool replaceFocusedSelectedText(Desktop& desktop, const std::string& with) {
+    if (!desktop.accessibility.isProcessTrusted()) return false;
+    const auto target = focusedTextTarget(desktop);
+    if (!target) return pasteTextReplacingSelection(desktop, with, false);
+    return replaceSelectedText(desktop, *target, with);
+}
+
+bool replaceFieldValue(Desktop& desktop, const TextTarget& in, const std::string& with) {
+    if (!desktop.accessibility.isProcessTrusted() || !in.element) return false;
+    return desktop.accessibility.setAttributeValue(*in.element, platform::Accessibility::valueAttribute, with);
+}
+
+bool replaceFocusedFieldValue(Desktop& desktop, const std::string& with) {
+    if (!desktop.accessibility.isProcessTrusted()) return false;
+    const auto target = focusedTextTarget(desktop);
+    if (!target) return false;
+    return replaceFieldValue(desktop, *target, with);
+}
+
+}  // namespace mirelunefeature::TextInputInjection

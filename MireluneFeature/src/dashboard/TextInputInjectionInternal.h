@@ -1,0 +1,53 @@
+#pragma once
+
+// The parts of text delivery that the dashboard and the voice pipeline of this library call
+// beside the public ones, and the steps those are made of.
+
+#include <mirelunefeature/dashboard/TextInputInjection.h>
+
+#include <platform/Pasteboard.h>
+#include <platform/Workspace.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mirelunefeature::TextInputInjection {
+
+// A selection and the element it came from.
+struct TextSelection {
+    TextTarget target;
+    std::string text;
+    friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
+// Every item and representation the clipboard held, to be put back later.
+struct PasteboardSnapshot {
+    std::vector<platform::PasteboardItem> items;
+
+    static PasteboardSnapshot capture(platform::Pasteboard& pasteboard);
+    // Clears the clipboard, then writes the items back, if there are any.
+    void restore(platform::Pasteboard& to) const;
+    friend bool operator==(const PasteboardSnapshot&, const PasteboardSnapshot&) = default;
+};
+
+// Pastes into whatever has the keyboard focus now, with the clipboard put back afterwards
+// unless `keepInClipboard`.
+bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard);
+// Serves the event loop for `seconds`, in slices of 10 ms.
+void waitBriefly(double seconds);
+bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application);
+std::optional<std::string> stringAttribute(Desktop& desktop, const std::string& attribute, const platform::AccessibilityElement& on);
+QCoro::Task<std::optional<TextSelection>> selectedTextTarget(Desktop& desktop);
+
+// One key press, down then up, of a macOS key code with macOS flags; `text` picks the key that
+// types it in the current layout. False, with nothing posted, when either event cannot be made.
+bool postKeyboardShortcut(Desktop& desktop, std::uint16_t keyCode, std::uint64_t flags, std::optional<std::string> text = {});
+QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desktop& desktop);
+std::optional<platform::AccessibilityElement> elementAttribute(Desktop& desktop, const std::string& attribute,
+                                                               const platform::AccessibilityElement& on);
+std::optional<platform::AccessibilityElement> focusedUIElement(Desktop& desktop, std::int32_t pid);
+std::optional<platform::AccessibilityElement> systemWideFocusedUIElement(Desktop& desktop);
+
+}  // namespace mirelunefeature::TextInputInjection

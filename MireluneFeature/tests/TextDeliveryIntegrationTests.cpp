@@ -1,0 +1,212 @@
+#include "dashboard/TextInputInjectionInternal.h"
+
+#include <platform/Accessibility.h>
+#include <platform/ProcessTable.h>
+#include <platform/Scheduler.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/PrivateAccessibilityBus.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/ClipboardPasteboard.h>
+#include <platform/ui/QtWorkspace.h>
+#include <platform/ui/testing/X11TestDisplay.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QWidget>
+
+#include <fstream>
+#include <iterator>
+
+using namespace mirelunefeature::TextInputInjection;
+using platform::ui::testing::X11TestDisplay;
+
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The real desktop of a private X server with openbox and a private accessibility bus.
+class TextDeliveryIntegrationTest : public ::testing::Test {
+protected:
+    TextDeliveryIntegrationTest() { platform::testing::privateAccessibilityBus(); }
+
+    ~TextDeliveryIntegrationTest() override {
+        desktop.reset();
+        for (auto& peer : peers) platform::testing::stopProcess(*peer);
+    }
+
+    void SetUp() override {
+        display = std::make_unique<X11TestDisplay>();
+        workspace = std::make_unique<platform::ui::QtWorkspace>();
+        accessibility = platform::makeDesktopAccessibility();
+        input = platform::makeX11SyntheticInput();
+        pasteboard = std::make_unique<platform::ui::ClipboardPasteboard>();
+        desktop = std::make_unique<Desktop>(*accessibility, *pasteboard, *workspace, *input, platform::Scheduler::shared());
+    }
+
+    // Starts a peer and waits until its window is in front.
+    QProcess& startInFront(const QString& program, const QStringList& arguments, bool exportsAccessibility = false) {
+        auto process = std::make_unique<QProcess>();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        if (exportsAccessibility) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        process->start(program, arguments);
+        EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
+        const auto pid = static_cast<std::int64_t>(process->processId());
+        EXPECT_TRUE(X11TestDisplay::settles(
+            [&] {
+                const auto frontmost = workspace->frontmostApplication();
+                return frontmost && frontmost->processIdentifier == pid;
+            },
+            std::chrono::seconds(10)))
+            << program.toStdString() << " never came to the front";
+        peers.push_back(std::move(process));
+        return *peers.back();
+    }
+
+    QProcess& startField(const std::string& text, int selectionStart, int selectionLength, bool exportsAccessibility) {
+        return startInFront(MIRELUNE_RECEIVING_FIELD,
+                            {QString::fromStdString(fieldFile().string()), QString::fromStdString(text), QString::number(selectionStart),
+                             QString::number(selectionLength)},
+                            exportsAccessibility);
+    }
+
+    std::filesystem::path fieldFile() const { return folder / "field.txt"; }
+
+    // Runs a command while serving the event loop, as the clipboard's owner must.
+    static std::string commandOutput(const std::string& command) {
+        QProcess process;
+        process.start("sh", {"-c", QString::fromStdString(command)});
+        X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
+        return process.readAllStandardOutput().toStdString();
+    }
+
+    // xclip stays behind as the clipboard's owner, so its output must not hold the pipe open.
+    static void copyWithXclip(const std::string& arguments, const std::string& input = {}) {
+        const std::string feed = input.empty() ? "" : "printf '%s' '" + input + "' | ";
+        platform::testing::runCommand(feed + "xclip -selection clipboard " + arguments + " >/dev/null");
+    }
+
+    // Waits until AT-SPI shows the application in front with a focused element.
+    std::optional<TextTarget> focusedTargetOnceExported() {
+        std::optional<TextTarget> target;
+        X11TestDisplay::settles([&] { return (target = focusedTextTarget(*desktop)).has_value(); }, std::chrono::seconds(30));
+        return target;
+    }
+
+    platform::testing::TemporaryDirectory folder;
+    std::unique_ptr<X11TestDisplay> display;
+    std::unique_ptr<platform::ui::QtWorkspace> workspace;
+    std::shared_ptr<platform::Accessibility> accessibility;
+    std::shared_ptr<platform::SyntheticInput> input;
+    std::unique_ptr<platform::ui::ClipboardPasteboard> pasteboard;
+    std::unique_ptr<Desktop> desktop;
+    std::vector<std::unique_ptr<QProcess>> peers;
+};
+
+TEST_F(TextDeliveryIntegrationTest, ReadsAndReplacesTheSelectionOfAQtField) {
+    startField("hello world", 6, 5, true);
+    ASSERT_TRUE(focusedTargetOnceExported());
+    const auto selection = platform::testing::run(selectedTextTargetWithContext(*desktop));
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->selectedText, "world");
+    EXPECT_EQ(selection->surroundingText, "hello world");
+    EXPECT_TRUE(replaceSelectedText(*desktop, selection->target, "Grüße"));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == "hello Grüße"; })) << fileText(fieldFile());
+}
+
+TEST_F(TextDeliveryIntegrationTest, ReadsAndReplacesTheValueOfAGtkEntry) {
+    QProcess& zenity = startInFront("zenity", {"--entry", "--entry-text", "hello world"});
+    const auto target = focusedTargetOnceExported();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(fieldValue(*desktop, *target), "hello world");
+    EXPECT_TRUE(replaceFocusedFieldValue(*desktop, "Grüße"));
+    EXPECT_TRUE(postKeyboardShortcut(*desktop, 36, 0));  // Return
+    X11TestDisplay::settles([&] { return zenity.state() == QProcess::NotRunning; });
+    EXPECT_EQ(zenity.readAllStandardOutput().toStdString(), "Grüße\n");
+}
+
+TEST_F(TextDeliveryIntegrationTest, PastesAndPutsThePictureBack) {
+    const std::string png = platform::testing::fixture("orange-2x2.png");
+    copyWithXclip("-t image/png -i " + platform::testing::fixturePath("orange-2x2.png").string());
+    startField("", 0, 0, false);
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return pasteboard->changeCount() > 0 || !pasteboard->items().empty(); }));
+    EXPECT_TRUE(pasteText(*desktop, "Grüße ✓", frontmostTargetApplication(*desktop)));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == "Grüße ✓"; })) << fileText(fieldFile());
+    // The field has read the text, so the picture comes back 0.8 s after the paste.
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(1200));
+    EXPECT_NE(commandOutput("xclip -selection clipboard -o -t TARGETS").find("image/png"), std::string::npos);
+    EXPECT_EQ(commandOutput("xclip -selection clipboard -o -t image/png"), png);
+}
+
+TEST_F(TextDeliveryIntegrationTest, CapturesByCopyShortcutWithoutAccessibility) {
+    copyWithXclip("-t image/png -i " + platform::testing::fixturePath("orange-2x2.png").string());
+    startField("hello world", 6, 5, false);
+    const auto selection = platform::testing::run(selectedTextTargetWithContext(*desktop));
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->selectedText, "world");
+    EXPECT_EQ(selection->surroundingText, std::nullopt);
+    EXPECT_EQ(commandOutput("xclip -selection clipboard -o -t image/png"), platform::testing::fixture("orange-2x2.png"));
+}
+
+TEST_F(TextDeliveryIntegrationTest, PastesIntoATerminalAndNeverInterruptsIt) {
+    QProcess& xterm = startInFront("xterm", {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)",
+                                             "-e", "sh", "-c", "cat > out"});
+    EXPECT_TRUE(pasteText(*desktop, "dictated words", frontmostTargetApplication(*desktop)));
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    platform::testing::runCommand("xdotool key Return");
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == "dictated words\n"; })) << fileText(folder / "out");
+    EXPECT_EQ(platform::testing::run(selectedTextTargetWithContext(*desktop)), std::nullopt);
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(xterm.state(), QProcess::Running);
+    EXPECT_FALSE(platform::ProcessTable::children(static_cast<std::int32_t>(xterm.processId())).empty()) << "cat ended";
+}
+
+TEST_F(TextDeliveryIntegrationTest, BringsBackARestartedTargetFoundByItsId) {
+    QProcess& first = startInFront("xterm", {"-e", "sleep 600"});
+    const auto target = frontmostTargetApplication(*desktop);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(target->applicationID);  // its desktop entry's id
+    platform::testing::stopProcess(first);
+    QProcess& second = startInFront("xterm", {"-e", "sleep 600"});
+    QWidget ours;
+    ours.setWindowTitle("Mirelune");
+    ours.resize(200, 100);
+    ours.show();
+    ASSERT_TRUE(X11TestDisplay::shown(ours));
+    ours.activateWindow();
+    ASSERT_TRUE(X11TestDisplay::settles([&] {
+        const auto frontmost = workspace->frontmostApplication();
+        return frontmost && frontmost->processIdentifier == QCoreApplication::applicationPid();
+    }));
+    EXPECT_TRUE(restoreTargetApplicationIfNeeded(*desktop, target));
+    EXPECT_TRUE(X11TestDisplay::settles([&] {
+        return platform::testing::runCommand("xdotool getactivewindow getwindowpid").output == std::to_string(second.processId()) + "\n";
+    }));
+}
+
+TEST_F(TextDeliveryIntegrationTest, KeepsALaterCopyAndWaitsForALateReader) {
+    copyWithXclip("-i", "original");
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return pasteboard->string() == "original"; }));
+
+    // Someone copies 0.3 s after the paste: that copy is what stays.
+    EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    copyWithXclip("-i", "copied later");
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(1700));
+    EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied later");
+
+    // No window here reads the text at once; a reader after 1.5 s still gets it, and what the
+    // clipboard held comes back after that.
+    EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
+    EXPECT_EQ(commandOutput("sleep 1.5; xclip -selection clipboard -o"), "dictated");
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied later");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <platform/ChildProcess.h>
+#include <platform/ProcessTable.h>
+#include <platform/Workspace.h>
+
+#include <base/NotificationCenter.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The process side of a workspace, without a desktop.
+class ProcessOnlyWorkspace final : public Workspace {
+public:
+    bool open(const std::string&) override { return false; }
+    void activateIgnoringOtherApps() override {}
+    ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
+    void setActivationPolicy(ActivationPolicy) override {}
+    std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
+    std::vector<RunningApplication> runningApplications() const override { return {}; }
+    base::NotificationCenter& notificationCenter() override { return center; }
+    bool launchApplication(const std::string&) override { return false; }
+    void lockSession() override {}
+    void suspend() override {}
+    void toggleShowingDesktop() override {}
+    void addApplicationDidBecomeActiveObserver(std::function<void()>) override {}
+    void addDidWakeObserver(std::function<void()>) override {}
+
+    base::NotificationCenter center;
+};
+
+TEST(WorkspaceProcessTest, ReadsTheStateLetterOfAStatLine) {
+    struct Case {
+        const char* stat;
+        std::optional<char> state;
+    };
+    const Case cases[] = {
+        {"1234 (sleep) S 1 1234 1234 0", 'S'},
+        {"1234 (a (weird) name) Z 1 0", 'Z'},
+        {"1234 (name with ) space) R 1", 'R'},
+        {"1234 (truncated)", std::nullopt},
+        {"no parentheses", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.stat);
+        EXPECT_EQ(processStateFromStat(row.stat), row.state);
+    }
+}
+
+TEST(WorkspaceProcessIntegrationTest, AZombieIsATerminatedApplicationAndAGoneProcessNone) {
+    ProcessOnlyWorkspace workspace;
+    // The shell becomes "sleep 30", which never reaps its exited first child.
+    auto parent = ChildProcess::start({.path = "/bin/sh", .arguments = {"-c", "sleep 0 & exec sleep 30"}, .input = ChildProcess::Input::null}, {});
+    std::optional<std::int32_t> zombie;
+    for (int attempt = 0; attempt < 500 && !zombie; ++attempt) {
+        const auto children = ProcessTable::children(parent->pid());
+        if (children.size() == 1 && children.front().arguments.empty()) zombie = children.front().pid;
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(zombie);
+    const auto ended = workspace.runningApplication(*zombie);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(workspace.isTerminated(*ended));
+    const auto running = workspace.runningApplication(parent->pid());
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->processIdentifier, parent->pid());
+    EXPECT_FALSE(workspace.isTerminated(*running));
+    parent->signal(SIGKILL);
+    for (int attempt = 0; attempt < 500 && workspace.runningApplication(parent->pid()); ++attempt) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(workspace.runningApplication(parent->pid()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform

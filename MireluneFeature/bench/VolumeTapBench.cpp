@@ -1,4 +1,5 @@
 #include <mirelunefeature/DashboardSystemActions.h>
+#include <mirelunefeature/dashboard/DashboardMirrors.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
@@ -22,7 +23,8 @@ void BM_VolumeTapMuteWhileKeyboardShows(benchmark::State& state) {
     bindings.setAction(padquillsettings::RemoteAction::toggleTappelin(), keelbase::RemoteCommand::mute, "global");
     platform::testing::RecordingSyntheticInput input;
     platform::testing::SimulatedAudioHardware audio;
-    mirelunefeature::DashboardSystemActions actions({input, workspace, audio, nullptr, bindings});
+    mirelunefeature::DashboardMirrors mirrors;
+    mirelunefeature::DashboardSystemActions actions({input, workspace, audio, nullptr, bindings, mirrors});
     actions.setTappelinActiveBackground(true);
     const platform::TapEvent mute{.type = platform::TapEvent::systemDefined, .subtype = 8, .data1 = 7 << 16 | 0xA00, .data2 = -1};
     for (auto _ : state) benchmark::DoNotOptimize(actions.volumeEventTapCallback(mute));

@@ -1,5 +1,7 @@
 #include <mirelunefeature/DashboardSystemActions.h>
 
+#include <mirelunefeature/dashboard/DashboardMirrors.h>
+
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
 #include <platform/AudioHardware.h>
@@ -162,17 +164,10 @@ platform::EventTap::Verdict DashboardSystemActions::volumeEventTapCallback(const
     }
 }
 
-bool DashboardSystemActions::isTappelinActiveBackground() const {
-    std::lock_guard lock(keyboardLock_);
-    return isTappelinActiveBackground_;
-}
+bool DashboardSystemActions::isTappelinActiveBackground() const { return services_.mirrors.isTappelinActive(); }
 
 void DashboardSystemActions::setTappelinActiveBackground(bool active) {
-    {
-        std::lock_guard lock(keyboardLock_);
-        if (isTappelinActiveBackground_ == active) return;
-        isTappelinActiveBackground_ = active;
-    }
+    if (!services_.mirrors.setTappelinActive(active)) return;
     // The hop reads the value again, so that changes from several threads end in the last one.
     auto intercept = [this] {
         if (volumeEventTap_) volumeEventTap_->setIntercepting(isTappelinActiveBackground());

@@ -209,6 +209,29 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          {RemoteCommand::microphoneHold},
          {"Microphone (Hold) pressed"},
          true},
+        {"system actions run on the press only",
+         [](DashboardRoutingTest& t) {
+             t.bind(RemoteCommand::mute, RemoteAction::systemAction(padquillsettings::SystemActionType::mute));
+             t.bind(RemoteCommand::playPause, RemoteAction::systemAction(padquillsettings::SystemActionType::playPause));
+         },
+         {press(RemoteCommand::mute), release(RemoteCommand::mute), press(RemoteCommand::playPause), release(RemoteCommand::playPause)},
+         {"media 7 down", "media 7 up", "media 16 down", "media 16 up"},
+         {},
+         {},
+         {"Mute pressed", "Mute released", "Play/Pause pressed", "Play/Pause released"},
+         false},
+        {"keyboard shown: a media button's system action still runs, others wait",
+         [](DashboardRoutingTest& t) {
+             t.dashboard.setTappelinActive(true);
+             t.bind(RemoteCommand::playPause, RemoteAction::systemAction(padquillsettings::SystemActionType::playPause));
+             t.bind(RemoteCommand::up, RemoteAction::systemAction(padquillsettings::SystemActionType::volumeUp));
+         },
+         {press(RemoteCommand::up), press(RemoteCommand::playPause)},
+         {"media 16 down", "media 16 up"},
+         {},
+         {RemoteCommand::up, RemoteCommand::playPause},
+         {"Up pressed", "Play/Pause pressed"},
+         false},
         {"a middle-button shortcut",
          [](DashboardRoutingTest& t) {
              t.bind(RemoteCommand::home, RemoteAction::shortcut(keyvarn::ShortcutKey(keyvarn::ShortcutKey::Input::mouseButton(2), 0x40000, {})));

@@ -1,4 +1,5 @@
 #include <mirelunefeature/DashboardSystemActions.h>
+#include <mirelunefeature/dashboard/DashboardMirrors.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
@@ -67,7 +68,8 @@ protected:
     platform::testing::RecordingSyntheticInput input;
     platform::testing::ScriptedWorkspace workspace;
     padquillsettings::SiriRemoteKeyBindingManager bindings{*defaults, workspace};
-    DashboardSystemActions actions{{input, workspace, *hardware, nullptr, bindings}};
+    DashboardMirrors mirrors;
+    DashboardSystemActions actions{{input, workspace, *hardware, nullptr, bindings, mirrors}};
 };
 
 TEST_F(DashboardOutputAudioIntegrationTest, DictationMutesTheSinkAndRestoresItExactly) {
@@ -115,7 +117,8 @@ TEST(DashboardVolumeTapIntegrationTest, VolumeKeysStayFromTheFocusedWindowWhileT
 
     auto input = platform::makeX11SyntheticInput();
     std::unique_ptr<platform::AudioHardware> audio = platform::AudioHardware::makeDefault();
-    DashboardSystemActions actions({*input, workspace, *audio, platform::systemEventTapFactory(), bindings});
+    DashboardMirrors mirrors;
+    DashboardSystemActions actions({*input, workspace, *audio, platform::systemEventTapFactory(), bindings, mirrors});
     actions.setupVolumeEventTap();
     ASSERT_TRUE(actions.hasVolumeEventTap());
     auto press = [&](const char* key) {
@@ -146,7 +149,8 @@ TEST(DashboardSessionActionsIntegrationTest, LockAndSleepAskLogindWithoutWaiting
     platform::testing::RecordingSyntheticInput input;
     padquillsettings::SiriRemoteKeyBindingManager bindings(*defaults, workspace);
     auto audio = platform::AudioHardware::makeDefault();
-    DashboardSystemActions actions({input, workspace, *audio, nullptr, bindings});
+    DashboardMirrors mirrors;
+    DashboardSystemActions actions({input, workspace, *audio, nullptr, bindings, mirrors});
 
     const auto started = std::chrono::steady_clock::now();
     actions.executeSystemAction(padquillsettings::SystemActionType::lockScreen);

@@ -1,4 +1,5 @@
 #include <mirelunefeature/DashboardSystemActions.h>
+#include <mirelunefeature/dashboard/DashboardMirrors.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
@@ -41,7 +42,7 @@ protected:
     DashboardSystemActions& actions() {
         if (!actions_)
             actions_ = std::make_unique<DashboardSystemActions>(
-                DashboardSystemActions::Services{input, workspace, audio, taps.factory(), bindings});
+                DashboardSystemActions::Services{input, workspace, audio, taps.factory(), bindings, mirrors});
         return *actions_;
     }
 
@@ -51,6 +52,7 @@ protected:
     platform::testing::SimulatedAudioHardware audio;
     platform::testing::SimulatedEventTaps taps;
     padquillsettings::SiriRemoteKeyBindingManager bindings{*defaults, workspace};
+    DashboardMirrors mirrors;
     std::unique_ptr<DashboardSystemActions> actions_;
 };
 
@@ -143,7 +145,7 @@ TEST_F(DashboardSystemActionsTest, DictationMutesAndRestoresTheDefaultOutput) {
         platform::testing::SimulatedAudioHardware hardware;
         hardware.define(AudioHardware::systemObject, dOut, 5);
         install(hardware, 5, c.device);
-        DashboardSystemActions dictation({input, workspace, hardware, taps.factory(), bindings});
+        DashboardSystemActions dictation({input, workspace, hardware, taps.factory(), bindings, mirrors});
         dictation.muteSystemAudioForDictation();
         EXPECT_EQ(dictation.savedSystemAudioOutputSnapshot(), c.saved);
         EXPECT_EQ(hardware.writes(), c.muting);
@@ -176,7 +178,7 @@ TEST_F(DashboardSystemActionsTest, RestoreGoesToTheDeviceThatWasMuted) {
         hardware.define(AudioHardware::systemObject, dOut, 5);
         install(hardware, 5, {0, true, {{vmvc, 0.8f}}});
         install(hardware, 6, {0, true, {{vmvc, 0.3f}}});
-        DashboardSystemActions dictation({input, workspace, hardware, taps.factory(), bindings});
+        DashboardSystemActions dictation({input, workspace, hardware, taps.factory(), bindings, mirrors});
         dictation.muteSystemAudioForDictation();
         if (c.changeDefault) hardware.setProperty(AudioHardware::systemObject, dOut, 6);
         if (c.removeDevice) hardware.removeObject(5);
@@ -247,7 +249,8 @@ TEST_F(DashboardSystemActionsTest, VolumeTapDecisions) {
             }
             if (c.binding == MuteBinding::globalOnly)
                 frontmost.setAction(RemoteAction::toggleTappelin(), keelbase::RemoteCommand::mute, "global");
-            DashboardSystemActions tapOwner({input, workspace, audio, taps.factory(), frontmost});
+            DashboardMirrors caseMirrors;
+            DashboardSystemActions tapOwner({input, workspace, audio, taps.factory(), frontmost, caseMirrors});
             tapOwner.setTappelinActiveBackground(c.shown);
             const TapEvent event{.type = TapEvent::systemDefined, .subtype = 8, .data1 = c.keyType << 16 | state, .data2 = -1};
             EXPECT_EQ(tapOwner.volumeEventTapCallback(event), c.expected);

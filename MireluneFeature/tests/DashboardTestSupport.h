@@ -67,6 +67,9 @@ inline std::vector<std::string> posted(const platform::testing::RecordingSynthet
                             (button->type == platform::MouseEventType::otherMouseDown ? " down " : " up ") + hex(button->flags));
         } else if (const auto* modifiers = std::get_if<Recorded::ModifierKeys>(&event)) {
             texts.push_back("modifiers " + hex(modifiers->flags) + (modifiers->isDown ? " down" : " up"));
+        } else if (const auto* media = std::get_if<Recorded::SystemDefined>(&event)) {
+            // data1 holds the key type above the key state (0xA00 down, 0xB00 up).
+            texts.push_back("media " + std::to_string((media->data1 >> 16) & 0xFFFF) + ((media->data1 & 0xFF00) == 0xA00 ? " down" : " up"));
         }
     }
     return texts;

@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 class ProcessOnlyWorkspace final : public Workspace {
 public:
     bool open(const std::string&) override { return false; }
+    void reveal(const std::vector<std::filesystem::path>&) override {}
     void activateIgnoringOtherApps() override {}
     ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
     void setActivationPolicy(ActivationPolicy) override {}

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,11 +22,14 @@ class Workspace;
 
 namespace mirelunefeature {
 
+class DashboardMirrors;
+
 // What the dashboard does to the computer itself: the 14 system actions, muting the output while
 // dictating, and the volume-key tap that keeps the system's volume keys (and a mute key bound to
 // the keyboard) from changing the sound while the on-screen keyboard is shown.
 //
-// Main thread, except the keyboard mirror, which any thread reads and writes. Nothing here waits
+// Main thread, except the keyboard flag, which any thread reads and writes; the flag itself is
+// the dashboard's mirror, so the tap and the remote's routing read one value. Nothing here waits
 // for an answer of the session: sleep, lock and showing the desktop are requests. The output
 // saved for dictation is written back at the latest when the application quits.
 class DashboardSystemActions {
@@ -53,6 +55,7 @@ public:
         platform::EventTapFactory eventTapFactory;
         // The program's is SiriRemoteKeyBindingManager::shared().
         padquillsettings::SiriRemoteKeyBindingManager& bindings;
+        DashboardMirrors& mirrors;
     };
 
     explicit DashboardSystemActions(Services services);
@@ -87,8 +90,6 @@ private:
     std::optional<SystemAudioOutputSnapshot> savedSnapshot_;
     std::unique_ptr<platform::EventTap> volumeEventTap_;
     bool volumeEventTapSetUp_ = false;
-    mutable std::mutex keyboardLock_;
-    bool isTappelinActiveBackground_ = false;
     // Scopes the quit hook and the main-thread hops to this object's life.
     std::unique_ptr<QObject> context_;
 };

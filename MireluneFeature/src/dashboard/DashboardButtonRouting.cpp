@@ -1,5 +1,6 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/DashboardSystemActions.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
 
 #include <padquillsettings/RemoteAction.h>
@@ -84,6 +85,8 @@ void MireluneDashboardModel::execute(const RemoteAction& action, RemoteCommand c
     if (isTestRecording() && (action.is<RemoteAction::AIAutomation>() || action.is<RemoteAction::Transcription>())) return;
     if (const auto* shortcut = action.as<RemoteAction::Shortcut>()) {
         ShortcutEvents::post(*environment_.syntheticInput, shortcut->key, pressed);
+    } else if (const auto* system = action.as<RemoteAction::SystemAction>()) {
+        if (pressed) systemActions_->executeSystemAction(system->type);
     } else if (const auto* automation = action.as<RemoteAction::AIAutomation>()) {
         if (voicePipeline_) voicePipeline_->handleRemoteAIAutomationAction(command, phase, automation->method);
     } else if (const auto* transcription = action.as<RemoteAction::Transcription>()) {

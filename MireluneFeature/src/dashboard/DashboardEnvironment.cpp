@@ -34,6 +34,7 @@ DashboardEnvironment DashboardEnvironment::live() {
     environment.syntheticInput = platform::makeX11SyntheticInput();
     environment.accessibility = platform::makeDesktopAccessibility();
     environment.displays = platform::makeX11Displays();
+    environment.makeEventTap = platform::systemEventTapFactory();
     environment.audioRingFile = sondrift::MireluneAudioIdentity::sharedMemoryFile();
     environment.audioPluginInstallRoot = "/";
     environment.packetLoggerSystem = pellucor::PacketLoggerSystem::current();

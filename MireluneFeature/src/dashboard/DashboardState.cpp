@@ -1,5 +1,6 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/DashboardSystemActions.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 
@@ -128,8 +129,12 @@ void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
 
 void MireluneDashboardModel::setTappelinActive(bool active) {
     set_isTappelinActive(active);
-    mirrors_->setTappelinActive(active);
+    systemActions_->setTappelinActiveBackground(active);
 }
+
+void MireluneDashboardModel::muteSystemAudioForDictation() { systemActions_->muteSystemAudioForDictation(); }
+
+void MireluneDashboardModel::restoreSystemAudioAfterDictation() { systemActions_->restoreSystemAudioAfterDictation(); }
 
 std::int64_t MireluneDashboardModel::loadedLocalModelsMemoryMB() const {
     const auto descriptors = sonatra::TranscriptionProviderRegistry::localModelDescriptors();

@@ -1,5 +1,6 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/DashboardSystemActions.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
@@ -79,6 +80,9 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         // The history stays off for this run; its page shows an empty list.
     }
     readStoredSettings();
+    systemActions_ = std::make_unique<DashboardSystemActions>(DashboardSystemActions::Services{
+        *environment_.syntheticInput, *environment_.workspace, *environment_.audioHardware, environment_.makeEventTap,
+        *environment_.bindings, *mirrors_});
     createServices();
 
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
@@ -175,6 +179,8 @@ void MireluneDashboardModel::installServiceHooks() {
     gestureController_->setOnDragLockChargePhase([](keelbase::DragLockChargePhase phase) {
         platform::postToMainThread([phase] { mireluneoverlays::DragLockChargeController::shared().handle(phase); });
     });
+
+    systemActions_->setupVolumeEventTap();
 
     const std::shared_ptr<DashboardMirrors> mirrors = mirrors_;
     pellucor::SiriRemoteGestureController* const gestures = gestureController_.get();

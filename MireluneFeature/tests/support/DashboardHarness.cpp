@@ -60,6 +60,7 @@ DashboardHarness::DashboardHarness()
     environment_.syntheticInput = input;
     environment_.accessibility = accessibility;
     environment_.displays = displays;
+    environment_.makeEventTap = eventTaps.factory();
     environment_.audioRingFile = audioRingFile;
     environment_.audioPluginInstallRoot = home.path() / "plugin-root";
 

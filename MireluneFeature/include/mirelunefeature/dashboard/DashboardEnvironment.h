@@ -4,6 +4,7 @@
 #include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
 
 #include <platform/BluetoothCentral.h>
+#include <platform/EventTap.h>
 #include <platform/HidManager.h>
 
 #include <filesystem>
@@ -52,6 +53,7 @@ struct DashboardEnvironment {
     std::shared_ptr<platform::SyntheticInput> syntheticInput;
     std::shared_ptr<platform::Accessibility> accessibility;
     std::shared_ptr<platform::Displays> displays;
+    platform::EventTapFactory makeEventTap;  // the volume-key tap's
 
     std::filesystem::path audioRingFile;           // shared with the virtual microphone
     std::filesystem::path audioPluginInstallRoot;  // where the microphone plug-in's files are looked for

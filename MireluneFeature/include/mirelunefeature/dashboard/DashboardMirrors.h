@@ -13,9 +13,12 @@ public:
         std::lock_guard lock(keyboardLock_);
         return isTappelinActive_;
     }
-    void setTappelinActive(bool active) {
+    // Whether the value changed.
+    bool setTappelinActive(bool active) {
         std::lock_guard lock(keyboardLock_);
+        if (isTappelinActive_ == active) return false;
         isTappelinActive_ = active;
+        return true;
     }
     bool isSelectMouseRoutingSuppressed() const {
         std::lock_guard lock(selectMouseRoutingLock_);

@@ -54,6 +54,7 @@ struct AudioInputDevice;
 namespace mirelunefeature {
 
 class DashboardSettingsBridge;
+class DashboardSystemActions;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
 
@@ -129,6 +130,8 @@ public:
     mireluneoverlays::VoiceCaptureOverlayModel& overlayModel() const { return *overlayModel_; }
     // The two values read off the main thread, shared with the volume-key tap.
     const std::shared_ptr<DashboardMirrors>& mirrors() const { return mirrors_; }
+    // The system actions, the volume-key tap and the output mute; its keyboard flag is the mirror.
+    DashboardSystemActions& systemActions() const { return *systemActions_; }
     const DashboardEnvironment& environment() const { return environment_; }
 
     // The neighbour ports; null where this program is built without them.
@@ -136,8 +139,14 @@ public:
     DashboardSystemInput* systemInput() const { return systemInput_.get(); }
     DashboardSettingsBridge* settingsBridge() const { return settingsBridge_.get(); }
 
-    // The one writer of isTappelinActive: the observable value first, then its mirror.
+    // The one writer of isTappelinActive: the observable value first, then its mirror, which
+    // also hands the volume keys to the tap or back.
     void setTappelinActive(bool active);
+
+    // The voice request's: the default output is silenced while a capture runs, when the voice
+    // settings ask for it, and written back however the request ends (safe when nothing was muted).
+    void muteSystemAudioForDictation();
+    void restoreSystemAudioAfterDictation();
 
     // Derived state.
     std::int64_t loadedLocalModelsMemoryMB() const;
@@ -247,6 +256,7 @@ private:
 
     std::unique_ptr<mirelunestorage::VoiceOperationHistoryStore> voiceOperationHistoryStore_;
     std::shared_ptr<DashboardMirrors> mirrors_ = std::make_shared<DashboardMirrors>();
+    std::unique_ptr<DashboardSystemActions> systemActions_;
     std::unique_ptr<pellucor::BluetoothRemoteDiscoveryService> bluetoothDiscoveryService_;
     std::unique_ptr<pellucor::ConnectedRemoteHIDService> connectedHIDService_;
     std::unique_ptr<pellucor::SiriRemoteMultitouchService> multitouchService_;

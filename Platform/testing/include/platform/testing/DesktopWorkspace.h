@@ -11,7 +11,7 @@ namespace platform::testing {
 
 // The Linux desktop's workspace without the UI kit: the other applications and the session's
 // requests are the real backend's; what the program would open or bring to the front itself is
-// only recorded.
+// only recorded, and so are the activation and wake observers, which nothing here calls.
 class DesktopWorkspace final : public FreedesktopWorkspace {
 public:
     using FreedesktopWorkspace::FreedesktopWorkspace;
@@ -24,12 +24,15 @@ public:
     void activateIgnoringOtherApps() override {}
     ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
     void setActivationPolicy(ActivationPolicy) override {}
-    // The program's own activation and the machine's wake are not this workspace's to see.
-    void addApplicationDidBecomeActiveObserver(std::function<void()>) override {}
-    void addDidWakeObserver(std::function<void()>) override {}
+    void addApplicationDidBecomeActiveObserver(std::function<void()> observer) override {
+        activeObservers.push_back(std::move(observer));
+    }
+    void addDidWakeObserver(std::function<void()> observer) override { wakeObservers.push_back(std::move(observer)); }
 
     std::vector<std::string> openedURLs;
     std::vector<std::vector<std::filesystem::path>> revealedPaths;
+    std::vector<std::function<void()>> activeObservers;
+    std::vector<std::function<void()>> wakeObservers;
 };
 
 }  // namespace platform::testing

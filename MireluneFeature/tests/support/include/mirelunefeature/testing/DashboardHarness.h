@@ -15,6 +15,7 @@
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/SimulatedAudioHardware.h>
 #include <platform/testing/SimulatedBluetooth.h>
+#include <platform/testing/SimulatedEventTaps.h>
 #include <platform/testing/SimulatedHidManager.h>
 #include <platform/testing/SimulatedMicrophoneSource.h>
 #include <platform/testing/SimulatedMultitouchSource.h>
@@ -27,11 +28,11 @@ namespace mirelunefeature::testing {
 
 // A dashboard over simulations: the manual clock (installed as the shared scheduler), in-memory
 // defaults, a scripted Bluetooth world and HID system, scripted touch frames, a WAV-fed
-// microphone, the input recorder, a scripted workspace, one fixed display, scripted modifier keys
-// and an in-memory keychain (both installed process-wide), a temporary HOME with its XDG folders,
-// the packet-logger capture running the fake tool with a bluetoothctl that lists no device, and
-// the recording ports. Everything is set up before the dashboard is made, on the first call of
-// dashboard(), so a test can store settings first. Main thread.
+// microphone, the input recorder, a scripted workspace, one fixed display, scripted event taps,
+// scripted modifier keys and an in-memory keychain (both installed process-wide), a temporary
+// HOME with its XDG folders, the packet-logger capture running the fake tool with a bluetoothctl
+// that lists no device, and the recording ports. Everything is set up before the dashboard is
+// made, on the first call of dashboard(), so a test can store settings first. Main thread.
 class DashboardHarness {
 public:
     DashboardHarness();
@@ -63,6 +64,7 @@ public:
     std::shared_ptr<platform::testing::RecordingSyntheticInput> input;
     std::shared_ptr<platform::testing::ScriptedAccessibility> accessibility;
     std::shared_ptr<platform::testing::FixedDisplays> displays;
+    platform::testing::SimulatedEventTaps eventTaps;
     platform::testing::ScriptedWorkspace workspace;
     std::shared_ptr<platform::testing::ScriptedModifierKeyState> modifiers;
     std::shared_ptr<platform::testing::InMemoryKeychain> keychain;

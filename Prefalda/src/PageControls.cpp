@@ -2,6 +2,7 @@
 
 #include "PermissionColors.h"
 
+#include <platform/ui/Paint.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QPainter>
@@ -50,6 +51,12 @@ RowDivider::RowDivider(int leadingInset, QWidget* parent) : QWidget(parent), lea
 void RowDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(QRect(leadingInset_, 0, width() - leadingInset_, 1), permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.12));
+}
+
+void FaintRoundedPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(platform::ui::Paint::roundedRect(rect(), 8), permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.03));
 }
 
 }  // namespace prefalda

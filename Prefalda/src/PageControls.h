@@ -38,4 +38,13 @@ private:
     int leadingInset_;
 };
 
+// A faint rounded background behind a row or a card, in the page's text colour at 3%.
+class FaintRoundedPanel final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 }  // namespace prefalda

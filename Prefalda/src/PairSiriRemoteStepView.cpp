@@ -7,6 +7,7 @@
 #include <prefalda/PairingScanList.h>
 #include <prefalda/PrefaldaModelProtocol.h>
 
+#include "PageControls.h"
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 
@@ -76,15 +77,6 @@ private:
 QColor greenOf(const QPalette& palette) { return permissioncolors::green(permissioncolors::schemeOf(palette)); }
 QColor accentOf(const QPalette& palette) { return permissioncolors::accentText(permissioncolors::schemeOf(palette)); }
 QColor secondaryOf(const QPalette& palette) { return palette.color(QPalette::PlaceholderText); }
-
-class SummaryChip final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(platform::ui::Paint::roundedRect(rect(), 8), permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.03));
-    }
-};
 
 }  // namespace
 
@@ -225,7 +217,7 @@ void FinishedStepView::refresh() {
 }
 
 QWidget* FinishedStepView::summaryChip(const std::string& label, bool isOK) {
-    auto* chip = new SummaryChip;
+    auto* chip = new FaintRoundedPanel;
     chip->setObjectName(isOK ? "ok" : "missing");
     chip->setFixedWidth(chipWidth);
     auto* row = new QHBoxLayout(chip);

@@ -3,6 +3,7 @@
 #include <prefalda/PrefaldaModelProtocol.h>
 
 #include "ElidedLabel.h"
+#include "PageControls.h"
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 #include "Spinner.h"
@@ -29,16 +30,6 @@ QLabel* scanningText() {
     text->setForegroundRole(QPalette::PlaceholderText);
     return text;
 }
-
-// A row's faint rounded background.
-class ScanRow final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(platform::ui::Paint::roundedRect(rect(), 8), permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.03));
-    }
-};
 
 }  // namespace
 
@@ -118,7 +109,7 @@ void PairingScanList::buildVisibleRows() {
 }
 
 QWidget* PairingScanList::makeRow(const keelbase::BluetoothRemoteDevice& device) {
-    auto* row = new ScanRow;
+    auto* row = new FaintRoundedPanel;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 6, 10, 6);
     layout->setSpacing(8);

@@ -141,19 +141,24 @@ QWidget* TranscriptionProviderOptionControls::switchRow(const std::string& title
     if (alwaysShowsDescription || !description.empty()) texts->addWidget(textLabel(description, FontSpec::system(10), TextStyle::secondary, true));
     if (example) texts->addWidget(textLabel(*example, FontSpec::system(10), TextStyle::secondary, true));
     row->addLayout(texts, 1);
-    auto* toggle = new QCheckBox;
-    toggle->setObjectName(QString::fromStdString("switch:" + name));
-    toggle->setAccessibleName(qText(title));
-    connect(toggle, &QCheckBox::toggled, this, [this, write](bool on) {
+    row->addWidget(boundCheckBox("switch:" + name, title, std::move(read), std::move(write)));
+    return holder;
+}
+
+QCheckBox* TranscriptionProviderOptionControls::boundCheckBox(const std::string& name, const std::string& title,
+                                                               std::function<bool()> read, std::function<void(bool)> write) {
+    auto* box = new QCheckBox;
+    box->setObjectName(QString::fromStdString(name));
+    box->setAccessibleName(qText(title));
+    connect(box, &QCheckBox::toggled, this, [this, write = std::move(write)](bool on) {
         write(on);
         refresh();
     });
-    refreshers_.push_back([toggle, read] {
-        const QSignalBlocker blocker(toggle);
-        toggle->setChecked(read());
+    refreshers_.push_back([box, read = std::move(read)] {
+        const QSignalBlocker blocker(box);
+        box->setChecked(read());
     });
-    row->addWidget(toggle);
-    return holder;
+    return box;
 }
 
 QWidget* TranscriptionProviderOptionControls::compactBooleanRow(const std::string& title, const std::string& help,
@@ -163,18 +168,7 @@ QWidget* TranscriptionProviderOptionControls::compactBooleanRow(const std::strin
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* checkbox = new QCheckBox;
-    checkbox->setObjectName(QString::fromStdString("checkbox:" + name));
-    checkbox->setAccessibleName(qText(title));
-    connect(checkbox, &QCheckBox::toggled, this, [this, write](bool on) {
-        write(on);
-        refresh();
-    });
-    refreshers_.push_back([checkbox, read] {
-        const QSignalBlocker blocker(checkbox);
-        checkbox->setChecked(read());
-    });
-    row->addWidget(checkbox);
+    row->addWidget(boundCheckBox("checkbox:" + name, title, std::move(read), std::move(write)));
     auto* label = new QHBoxLayout;
     label->setSpacing(6);
     label->addWidget(textLabel(title, FontSpec::system(13)));

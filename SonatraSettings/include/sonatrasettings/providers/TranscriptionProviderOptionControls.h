@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QCheckBox;
 class QVBoxLayout;
 
 namespace sonatrasettings {
@@ -44,6 +45,10 @@ private:
                        const std::string& name);
     QWidget* compactBooleanRow(const std::string& title, const std::string& help, std::function<bool()> read,
                                std::function<void(bool)> write, const std::string& name);
+    // A check box named `name`, with `title` as its accessible name, that shows `read()` at each
+    // refresh and writes its toggles.
+    QCheckBox* boundCheckBox(const std::string& name, const std::string& title, std::function<bool()> read,
+                             std::function<void(bool)> write);
 
     TranscriptionProviderOptionControlsModel model_;
     std::vector<std::function<void()>> refreshers_;

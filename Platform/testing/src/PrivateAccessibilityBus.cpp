@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include <signal.h>
 
@@ -10,14 +12,22 @@ namespace platform::testing {
 
 namespace {
 
-// The session ends when its child does: the child is ended at exit, and the bus with it.
+// The session ends when its child does: the child is ended at exit, and the bus with it. The
+// accessibility bus puts its socket in the runtime folder, so each session gets a folder of its
+// own: test processes running side by side would otherwise take each other's bus.
 struct AccessibilitySession {
     FILE* session = nullptr;
     long childPID = 0;
     std::string address;
+    std::filesystem::path runtimeFolder;
 
     AccessibilitySession() {
-        session = ::popen("exec dbus-run-session -- sh -c 'echo \"$$ $DBUS_SESSION_BUS_ADDRESS\"; exec sleep 100000'", "r");
+        char folder[] = "/tmp/mirelune-a11y-XXXXXX";
+        if (!::mkdtemp(folder)) throw std::runtime_error("no private runtime folder for the accessibility bus");
+        runtimeFolder = folder;
+        const std::string command = "XDG_RUNTIME_DIR=" + runtimeFolder.string() +
+                                    " exec dbus-run-session -- sh -c 'echo \"$$ $DBUS_SESSION_BUS_ADDRESS\"; exec sleep 100000'";
+        session = ::popen(command.c_str(), "r");
         if (!session) throw std::runtime_error("dbus-run-session cannot start");
         char line[1024] = {};
         if (!std::fgets(line, sizeof line, session)) throw std::runtime_error("dbus-run-session printed no address");
@@ -33,6 +43,8 @@ struct AccessibilitySession {
     ~AccessibilitySession() {
         if (childPID > 0) ::kill(static_cast<pid_t>(childPID), SIGTERM);
         ::pclose(session);
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeFolder, ignored);
     }
 };
 

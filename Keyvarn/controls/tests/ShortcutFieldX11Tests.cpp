@@ -105,11 +105,13 @@ TEST_F(ShortcutFieldIntegrationTest, RecordConfirmEscapeAndLosingTheWindow) {
     EXPECT_EQ(writes, 1) << "Escape cancels without a write";
 
     const auto other = server_->openWindow(600, 400, 200, 100);
-    xdotool("windowactivate --sync " + std::to_string(window_->winId()));
+    // Without --sync: xdotool's own wait for the activation can hang when the window manager is
+    // slow to grant it, while the waits below are bounded.
+    xdotool("windowactivate " + std::to_string(window_->winId()));
     ASSERT_TRUE(until([&] { return window_->isActiveWindow(); }));
     clickOn(field_->row().keycapArea());
     ASSERT_TRUE(until([&] { return model().isRecording(); }));
-    xdotool("windowactivate --sync " + std::to_string(other));
+    xdotool("windowactivate " + std::to_string(other));
     EXPECT_TRUE(until([&] { return !model().isRecording(); })) << "activating another window cancels";
     EXPECT_EQ(writes, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/ui/Appearance.h>
+#include <platform/ui/SemanticColors.h>
 
 #include <QColor>
 #include <QPalette>
@@ -8,7 +9,7 @@
 namespace prefalda::permissioncolors {
 
 inline platform::ui::ColorScheme schemeOf(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightness() < 128 ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light;
+    return platform::ui::colorScheme(palette);
 }
 
 inline QColor withOpacity(QColor color, double opacity) {

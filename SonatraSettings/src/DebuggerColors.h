@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/ui/SemanticColors.h>
+
 #include <QColor>
 #include <QPalette>
 
@@ -8,7 +10,7 @@ namespace sonatrasettings::DebuggerColors {
 // The debuggers' text colours over the window's palette. Each keeps 4.5:1 against the window
 // and the faint fills over it, in both appearances, so the placeholders use the palette's
 // secondary text colour rather than a fainter one.
-inline bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+inline bool isDark(const QPalette& palette) { return platform::ui::colorScheme(palette) == platform::ui::ColorScheme::dark; }
 inline QColor primary(const QPalette& palette) { return palette.color(QPalette::WindowText); }
 // The palette's secondary text is a shade too light for the faint fields of the light appearance.
 inline QColor secondary(const QPalette& palette) { return isDark(palette) ? palette.color(QPalette::PlaceholderText) : QColor(100, 100, 104); }

@@ -1,5 +1,7 @@
 #include <keyvarn/controls/KeyvarnEnvironment.h>
 
+#include <platform/ui/SemanticColors.h>
+
 #include <QObject>
 #include <QWidget>
 
@@ -45,7 +47,7 @@ QColor qColor(KeyvarnStyle::Color color, double opacity) {
 }
 
 platform::ui::ColorScheme colorScheme(const QWidget& widget) {
-    return widget.palette().color(QPalette::Window).lightness() < 128 ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light;
+    return platform::ui::colorScheme(widget);
 }
 
 }  // namespace keyvarn

@@ -2,6 +2,7 @@
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
+#include <platform/ui/SemanticColors.h>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -45,7 +46,7 @@ void GlassButton::paintEvent(QPaintEvent*) {
         painter.fillPath(shape, accent);
     } else {
         // The material is dark; over a light window it is kept faint so the label stays readable.
-        const bool darkWindow = palette().color(QPalette::Window).lightnessF() < 0.5;
+        const bool darkWindow = colorScheme(palette()) == ColorScheme::dark;
         if (darkWindow) Paint::fillUltraThinMaterial(painter, shape);
         QColor tint = palette().color(QPalette::WindowText);
         tint.setAlphaF(isDown() ? 0.16f : 0.08f);

@@ -34,8 +34,10 @@ QColor SemanticColors::primary(double opacity) { return primary(QApplication::pa
 QColor SemanticColors::secondary(double opacity) { return secondary(QApplication::palette(), opacity); }
 QColor SemanticColors::accent(double opacity) { return accent(QApplication::palette(), opacity); }
 
-ColorScheme colorScheme(const QWidget& widget) {
-    return widget.palette().color(QPalette::Window).lightnessF() < 0.5 ? ColorScheme::dark : ColorScheme::light;
+ColorScheme colorScheme(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? ColorScheme::dark : ColorScheme::light;
 }
+
+ColorScheme colorScheme(const QWidget& widget) { return colorScheme(widget.palette()); }
 
 }  // namespace platform::ui

@@ -29,7 +29,8 @@ QColor accent(double opacity = 1);
 
 }  // namespace SemanticColors
 
-// The appearance a widget is drawn in: dark when its window colour is dark.
+// The appearance a palette or a widget is drawn in: dark when its window colour is dark.
+ColorScheme colorScheme(const QPalette& palette);
 ColorScheme colorScheme(const QWidget& widget);
 
 }  // namespace platform::ui

@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(xterm.waitForStarted());
         ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
         ASSERT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate --sync " + xtermWindow());
+            runCommand("xdotool windowactivate " + xtermWindow());
             return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
         }, std::chrono::seconds(15)));
     }

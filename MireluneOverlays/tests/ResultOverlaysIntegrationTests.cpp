@@ -183,7 +183,7 @@ MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer,
     editor.setGeometry(100, 100, 400, 40);
     editor.show();
     ASSERT_TRUE(settles([&] { return editor.isVisible() && editor.winId() != 0; }));
-    xdotool("windowactivate --sync " + std::to_string(editor.winId()));
+    xdotool("windowactivate " + std::to_string(editor.winId()));
     ASSERT_TRUE(settles([&] { return editor.hasFocus(); }));
 
     VoiceCaptureOverlayModel model;

@@ -66,7 +66,7 @@ TEST_F(FreedesktopWorkspaceIntegrationTest, NamesTheActiveWindowsApplication) {
     for (const Case& c : {Case{editor, editorApp}, Case{gtk, gtkApp}, Case{viewer, viewerApp}}) {
         SCOPED_TRACE(*c.expected.bundleIdentifier);
         activations.clear();
-        runCommand("xdotool windowactivate --sync " + windowID(c.window));
+        runCommand("xdotool windowactivate " + windowID(c.window));
         EXPECT_TRUE(eventually([&] {
             platform::testing::processEvents();
             return !activations.empty() && activations.back() == c.expected;

@@ -131,12 +131,12 @@ TEST_F(X11PointerAndWindowsIntegrationTest, AProcesssMainWindowIsItsTopmostAndIt
     markWindowOfProcess(lower, 4242);
     markWindowOfProcess(upper, 4242);
     markWindowOfProcess(other, 7);
-    platform::testing::runCommand("xdotool windowactivate --sync " + std::to_string(other));
+    platform::testing::runCommand("xdotool windowactivate " + std::to_string(other));
     EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->mainWindow(4242) == platform::AccessibilityElement{upper}; }));
     EXPECT_EQ(accessibility->focusedWindow(4242), std::nullopt) << "the active window is another process's";
     EXPECT_EQ(accessibility->focusedWindow(7), platform::AccessibilityElement{other});
 
-    platform::testing::runCommand("xdotool windowactivate --sync " + std::to_string(lower));
+    platform::testing::runCommand("xdotool windowactivate " + std::to_string(lower));
     EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->focusedWindow(4242) == platform::AccessibilityElement{lower}; }));
     // Activated, the lower window is raised above the other one.
     EXPECT_TRUE(platform::testing::eventually([&] { return accessibility->mainWindow(4242) == platform::AccessibilityElement{lower}; }));

@@ -34,7 +34,7 @@ class SetupStepsIntegrationTest : public ::testing::Test {
 protected:
     // Gives the window the keyboard, as a click on it would, then types `key`.
     static void typeInto(QWidget& window, const std::string& key) {
-        runCommand("xdotool windowactivate --sync " + std::to_string(window.winId()));
+        runCommand("xdotool windowactivate " + std::to_string(window.winId()));
         X11TestDisplay::settles([&] { return window.isActiveWindow(); });
         runCommand("xdotool key " + key);
     }

@@ -91,7 +91,7 @@ protected:
         EXPECT_TRUE(xterm.waitForStarted());
         EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
         EXPECT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate --sync " + xtermWindow());
+            runCommand("xdotool windowactivate " + xtermWindow());
             return focus() == xtermWindow();
         }, std::chrono::seconds(15)));
         token_ = base::NotificationCenter::defaultCenter().addObserver(tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
@@ -137,7 +137,7 @@ TEST_F(SiriRemoteTappelinPanelIntegrationTest, AnOverrideRedirectPanelThatNeverT
     EXPECT_NE(runCommand("xwininfo -all -id " + windowID()).output.find("Override Redirect State: yes"), std::string::npos);
     EXPECT_NE(runCommand("xprop -id " + windowID() + " WM_HINTS").output.find("accepts input or input focus: False"), std::string::npos)
         << runCommand("xprop -id " + windowID() + " WM_HINTS").output;
-    runCommand("xdotool windowactivate --sync " + xtermWindow());
+    runCommand("xdotool windowactivate " + xtermWindow());
     // xwininfo lists the root's children from the top of the stack down.
     EXPECT_TRUE(settles([&] {
         const std::string tree = runCommand("xwininfo -root -children").output;

@@ -23,13 +23,15 @@ constexpr std::uint64_t keyMask = platform::EventTap::maskBit(TapEvent::keyDown)
                                   platform::EventTap::maskBit(TapEvent::otherMouseDown);
 
 TapEvent keyDown(std::uint16_t keyCode, std::uint64_t flags) { return {.type = TapEvent::keyDown, .keyCode = keyCode, .flags = flags}; }
+TapEvent keyUp(std::uint16_t keyCode, std::uint64_t flags) { return {.type = TapEvent::keyUp, .keyCode = keyCode, .flags = flags}; }
 TapEvent flagsChanged(std::uint16_t keyCode, std::uint64_t flags) {
     return {.type = TapEvent::flagsChanged, .keyCode = keyCode, .flags = flags};
 }
 
 // X key codes of the evdev keys + 8.
 constexpr std::uint32_t xLeftCtrl = 37, xLeftShift = 50, xRightShift = 62, xLeftAlt = 64, xRightAlt = 108, xLeftSuper = 133,
-                        xRightSuper = 134, xRightCtrl = 105, xCapsLock = 66, xK = 45, xEscape = 9, xF1 = 67;
+                        xRightSuper = 134, xRightCtrl = 105, xCapsLock = 66, xK = 45, xEscape = 9, xF1 = 67, xKeypad1 = 87,
+                        xLeftArrow = 113;
 
 }  // namespace
 
@@ -43,7 +45,7 @@ TEST(RawInputTranslatorTest, KeysBecomeKeyDownsAndFlagChangesWithSides) {
         {xLeftCtrl, true, flagsChanged(59, Flags::control | Flags::deviceLeftControl)},
         {xLeftShift, true, flagsChanged(56, Flags::control | Flags::shift | Flags::deviceLeftControl | Flags::deviceLeftShift)},
         {xK, true, keyDown(40, Flags::control | Flags::shift | Flags::deviceLeftControl | Flags::deviceLeftShift)},
-        {xK, false, std::nullopt},
+        {xK, false, keyUp(40, Flags::control | Flags::shift | Flags::deviceLeftControl | Flags::deviceLeftShift)},
         {xLeftShift, false, flagsChanged(56, Flags::control | Flags::deviceLeftControl)},
         {xLeftCtrl, false, flagsChanged(59, 0)},
         {xRightShift, true, flagsChanged(60, Flags::shift | Flags::deviceRightShift)},
@@ -59,10 +61,13 @@ TEST(RawInputTranslatorTest, KeysBecomeKeyDownsAndFlagChangesWithSides) {
         {xLeftSuper, false, flagsChanged(55, 0)},
         {xRightSuper, true, flagsChanged(54, Flags::command | Flags::deviceRightCommand)},
         {xRightSuper, false, flagsChanged(54, 0)},
-        {xCapsLock, true, flagsChanged(57, Flags::capsLock)},
+        // Caps Lock counts by the server's lock state, never as a held key.
+        {xCapsLock, true, flagsChanged(57, 0)},
         {xCapsLock, false, flagsChanged(57, 0)},
         {xEscape, true, keyDown(53, 0)},
         {xF1, true, keyDown(122, 0)},
+        {xKeypad1, true, keyDown(83, Flags::numericPad)},
+        {xLeftArrow, true, keyDown(123, Flags::numericPad)},
         // Below the X key code range and keys without a macOS code give nothing.
         {3, true, std::nullopt},
         {8 + 148, true, std::nullopt},
@@ -72,14 +77,23 @@ TEST(RawInputTranslatorTest, KeysBecomeKeyDownsAndFlagChangesWithSides) {
         EXPECT_EQ(translator.key(step.xKeycode, step.pressed, false), step.event) << step.xKeycode << (step.pressed ? " down" : " up");
 }
 
-TEST(RawInputTranslatorTest, SeededModifiersAndRepeats) {
+TEST(RawInputTranslatorTest, SeededModifiersRepeatsAndTheLockState) {
     platform::linux_backend::RawInputTranslator translator({55});
-    EXPECT_EQ(translator.key(xK, true, false), keyDown(40, Flags::command | Flags::deviceLeftCommand));
-    auto repeat = keyDown(40, Flags::command | Flags::deviceLeftCommand);
+    const std::uint64_t command = Flags::command | Flags::deviceLeftCommand;
+    EXPECT_EQ(translator.key(xK, true, false), keyDown(40, command));
+    auto repeat = keyDown(40, command);
     repeat.isAutoRepeat = true;
-    EXPECT_EQ(translator.key(xK, true, true), repeat);
-    // A held modifier's repeats are no changes.
+    EXPECT_EQ(translator.key(xK, true, true), repeat) << "the device says it repeats";
+    EXPECT_EQ(translator.key(xK, true, false), repeat) << "a press of a key that is down repeats it";
+    EXPECT_EQ(translator.key(xK, false, false), keyUp(40, command));
+    EXPECT_EQ(translator.key(xK, true, false), keyDown(40, command)) << "released, it presses anew";
+    // A held modifier's repeats are no changes, whether the device marks them or not.
     EXPECT_EQ(translator.key(xLeftSuper, true, true), std::nullopt);
+    EXPECT_EQ(translator.key(xLeftSuper, true, false), std::nullopt);
+
+    translator.setCapsLockOn(true);
+    EXPECT_EQ(translator.key(xEscape, true, false), keyDown(53, command | Flags::capsLock));
+    EXPECT_EQ(translator.button(2, true), (TapEvent{.type = TapEvent::otherMouseDown, .buttonNumber = 2, .flags = command | Flags::capsLock}));
 }
 
 TEST(RawInputTranslatorTest, ButtonsTakeTheMacNumbers) {
@@ -91,10 +105,14 @@ TEST(RawInputTranslatorTest, ButtonsTakeTheMacNumbers) {
                           {7, std::nullopt}, {8, 3},  {9, 4},            {10, 5},           {12, 7}};
     platform::linux_backend::RawInputTranslator translator({58});
     for (const Case& c : cases) {
-        std::optional<TapEvent> expected;
-        if (c.macButton)
-            expected = TapEvent{.type = TapEvent::otherMouseDown, .buttonNumber = *c.macButton, .flags = Flags::option | Flags::deviceLeftOption};
-        EXPECT_EQ(translator.buttonPress(c.xButton), expected) << c.xButton;
+        for (const bool pressed : {true, false}) {
+            std::optional<TapEvent> expected;
+            if (c.macButton)
+                expected = TapEvent{.type = pressed ? TapEvent::otherMouseDown : TapEvent::otherMouseUp,
+                                    .buttonNumber = *c.macButton,
+                                    .flags = Flags::option | Flags::deviceLeftOption};
+            EXPECT_EQ(translator.button(c.xButton, pressed), expected) << c.xButton << (pressed ? " down" : " up");
+        }
     }
 }
 
@@ -176,9 +194,15 @@ TEST_F(X11EventTapIntegrationTest, RawKeysAndButtonsArriveAsTapEvents) {
 }
 
 TEST_F(X11EventTapIntegrationTest, ActiveTapsAndMissingDisplaysAreRefused) {
-    EXPECT_EQ(platform::systemEventTapFactory()({platform::EventTap::Location::hid, {}, platform::EventTap::Mode::active, keyMask},
+    // Key events are the only ones an active tap can take here; the pointer's left button is not among them.
+    const std::uint64_t leftButtonDown = platform::EventTap::maskBit(1);
+    EXPECT_EQ(platform::systemEventTapFactory()({platform::EventTap::Location::hid, {}, platform::EventTap::Mode::active, keyMask | leftButtonDown},
                                                 [](const TapEvent&) { return platform::EventTap::Verdict::pass; }),
               nullptr);
     platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
     EXPECT_EQ(makeTap(), nullptr);
+    EXPECT_EQ(platform::systemEventTapFactory()({platform::EventTap::Location::session, {}, platform::EventTap::Mode::active,
+                                                 platform::EventTap::keyTapMask},
+                                                [](const TapEvent&) { return platform::EventTap::Verdict::pass; }),
+              nullptr);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct TapEvent {
     static constexpr std::uint32_t flagsChanged = 12;
     static constexpr std::uint32_t systemDefined = 14;
     static constexpr std::uint32_t otherMouseDown = 25;
+    static constexpr std::uint32_t otherMouseUp = 26;
     static constexpr std::uint32_t tapDisabledByTimeout = 0xFFFFFFFE;
     static constexpr std::uint32_t tapDisabledByUserInput = 0xFFFFFFFF;
 
@@ -50,6 +52,23 @@ public:
     };
 
     static constexpr std::uint64_t maskBit(std::uint32_t type) { return std::uint64_t{1} << type; }
+    // What an active key tap asks for: key downs and ups, modifier changes, other buttons.
+    static constexpr std::uint64_t keyTapMask = std::uint64_t{1} << TapEvent::keyDown | std::uint64_t{1} << TapEvent::keyUp |
+                                                std::uint64_t{1} << TapEvent::flagsChanged |
+                                                std::uint64_t{1} << TapEvent::otherMouseDown |
+                                                std::uint64_t{1} << TapEvent::otherMouseUp;
+
+    // A press an active key tap may take away from every other program: a key (its macOS code)
+    // or an other mouse button (its macOS number), under exactly `modifiers` (shift, control,
+    // option and command flags; the lock keys never count), or under any modifiers.
+    struct DroppablePress {
+        enum class Kind { key, button };
+        Kind kind = Kind::key;
+        std::int64_t code = 0;
+        std::uint64_t modifiers = 0;
+        bool anyModifiers = false;
+        friend bool operator==(const DroppablePress&, const DroppablePress&) = default;
+    };
 
     virtual ~EventTap() = default;
     // A tap starts disabled; events reach the callback only while it is enabled.
@@ -59,6 +78,9 @@ public:
     // of an active system-defined tap under X11) takes them only while this is true; it starts
     // false. Other taps see their events either way and ignore it.
     virtual void setIntercepting(bool intercepting) { (void)intercepting; }
+    // The presses an active key tap may drop, in force when this returns; a drop answered for any
+    // other event has no effect, and the event goes on. None at first; other taps ignore it.
+    virtual void setDroppablePresses(std::vector<DroppablePress> presses) { (void)presses; }
 };
 
 // Makes a tap, or null when none can be made.
@@ -71,6 +93,11 @@ using EventTapFactory = std::function<std::unique_ptr<EventTap>(const EventTap::
 // combination of the lock modifiers, held while the tap intercepts; a grabbed press or release
 // reaches the callback as a media key (subtype 8), and the verdict replays it to the focused
 // client or consumes it. A key another client holds stays with that client.
+// An active request for key events (a mask within keyTapMask) holds its droppable presses as
+// synchronous passive grabs, on a connection and a thread of its own, and judges them on the main
+// thread: a drop keeps the press and its release from every other client, a pass replays it. A
+// verdict missing after 0.5 s passes the press. Every other event comes from the raw events and
+// goes on; modifier keys are never taken. A grab another client holds is printed once.
 EventTapFactory systemEventTapFactory();
 
 }  // namespace platform

@@ -17,6 +17,7 @@ struct Flags {
     static constexpr std::uint64_t control = 0x40000;
     static constexpr std::uint64_t option = 0x80000;
     static constexpr std::uint64_t command = 0x100000;
+    static constexpr std::uint64_t numericPad = 0x200000;
     static constexpr std::uint64_t function = 0x800000;
 
     static constexpr std::uint64_t deviceLeftControl = 0x1;
@@ -39,6 +40,8 @@ std::optional<std::uint16_t> fromXKeycode(std::uint32_t xKeycode);
 bool isModifierKey(std::uint16_t keyCode);
 // The flags, with their device bits, of the modifier keys that are down.
 std::uint64_t modifierFlags(const std::set<std::uint16_t>& keysDown);
+// The keys whose events carry Flags::numericPad: the keypad's and the four arrows.
+bool isNumericPadKey(std::uint16_t keyCode);
 
 }  // namespace KeyCodes
 

@@ -16,6 +16,9 @@ constexpr std::pair<std::uint16_t, std::uint64_t> modifierKeyFlags[] = {
     {57, Flags::capsLock},
 };
 
+constexpr std::uint16_t numericPadKeys[] = {65, 67, 69, 71, 75, 76, 78, 81, 82, 83, 84, 85, 86,
+                                            87, 88, 89, 91, 92, 95, 123, 124, 125, 126};
+
 }  // namespace
 
 std::optional<std::uint16_t> fromEvdev(std::uint32_t evdevCode) {
@@ -41,6 +44,12 @@ std::uint64_t modifierFlags(const std::set<std::uint16_t>& keysDown) {
     for (const auto& [key, keyFlags] : modifierKeyFlags)
         if (keysDown.contains(key)) flags |= keyFlags;
     return flags;
+}
+
+bool isNumericPadKey(std::uint16_t keyCode) {
+    for (std::uint16_t key : numericPadKeys)
+        if (key == keyCode) return true;
+    return false;
 }
 
 }  // namespace platform::KeyCodes

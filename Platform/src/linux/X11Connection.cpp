@@ -13,6 +13,12 @@ xcb_atom_t X11Session::atom(std::string_view name) const {
     return found ? found->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+std::optional<std::uint16_t> X11Session::inputState() const {
+    auto pointer = reply(xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+    if (!pointer) return std::nullopt;
+    return pointer->mask;
+}
+
 std::optional<std::vector<Rect>> X11Session::monitors() const {
     auto listed = reply(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
     std::vector<Rect> frames;

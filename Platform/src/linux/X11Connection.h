@@ -31,6 +31,9 @@ public:
     std::optional<std::vector<Rect>> monitors() const;
     // The keys whose current mapping carries the keysym, in any column.
     std::vector<xcb_keycode_t> keycodes(std::uint32_t keysym) const;
+    // The core state of the modifiers, locked ones included, and buttons (an X event state
+    // mask), after every event the server has handled so far; absent when the server is gone.
+    std::optional<std::uint16_t> inputState() const;
 
 private:
     xcb_connection_t* connection_;

@@ -4,6 +4,7 @@
 #include "linux/RawInputTranslator.h"
 #include "linux/X11MediaKeyGrabTap.h"
 #include "linux/X11RawEvents.h"
+#include "linux/X11ShortcutGrabTap.h"
 
 #include <set>
 
@@ -36,7 +37,10 @@ public:
 private:
     void handle(const linux_backend::X11RawEvents::Event& raw) {
         // The translator follows the modifiers even while disabled, so enabling later starts right.
-        auto event = raw.isKey ? translator_.key(raw.detail, raw.pressed, raw.isAutoRepeat) : translator_.buttonPress(raw.detail);
+        if (raw.pressed) {
+            if (const auto state = events_->session().inputState()) translator_.setCapsLockOn((*state & XCB_MOD_MASK_LOCK) != 0);
+        }
+        auto event = raw.isKey ? translator_.key(raw.detail, raw.pressed, raw.isAutoRepeat) : translator_.button(raw.detail, raw.pressed);
         if (!event || !enabled_ || (eventMask_ & maskBit(event->type)) == 0) return;
         // The callback may destroy this tap, and with it the callback itself.
         auto callback = callback_;
@@ -54,6 +58,9 @@ private:
 
 EventTapFactory systemEventTapFactory() {
     return [](const EventTap::Request& request, EventTap::Callback callback) -> std::unique_ptr<EventTap> {
+        const bool keyEvents = request.eventMask != 0 && (request.eventMask & ~EventTap::keyTapMask) == 0;
+        if (request.mode == EventTap::Mode::active && keyEvents)
+            return linux_backend::makeX11ShortcutGrabTap(request.eventMask, std::move(callback), modifiersDownNow());
         if (request.mode != EventTap::Mode::listenOnly) {
             const bool mediaKeys = request.location == EventTap::Location::hid &&
                                    request.eventMask == EventTap::maskBit(TapEvent::systemDefined);

@@ -4,14 +4,12 @@
 
 namespace platform::linux_backend {
 
-namespace {
-
 bool selectRawInput(const X11Session& session, bool buttons) {
     auto* connection = session.connection();
     auto version = reply(xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 1), nullptr));
     if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) return false;
     std::uint32_t bits = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
-    if (buttons) bits |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    if (buttons) bits |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t bits;
@@ -21,7 +19,12 @@ bool selectRawInput(const X11Session& session, bool buttons) {
     return error == nullptr;
 }
 
-}  // namespace
+std::optional<X11RawEvents::Event> decodeRawEvent(const xcb_input_raw_key_press_event_t& raw) {
+    const bool isKey = raw.event_type == XCB_INPUT_RAW_KEY_PRESS || raw.event_type == XCB_INPUT_RAW_KEY_RELEASE;
+    if (!isKey && raw.event_type != XCB_INPUT_RAW_BUTTON_PRESS && raw.event_type != XCB_INPUT_RAW_BUTTON_RELEASE) return std::nullopt;
+    const bool pressed = raw.event_type == XCB_INPUT_RAW_KEY_PRESS || raw.event_type == XCB_INPUT_RAW_BUTTON_PRESS;
+    return X11RawEvents::Event{isKey, pressed, raw.detail, (raw.flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0};
+}
 
 std::unique_ptr<X11RawEvents> X11RawEvents::open(bool buttons, Handler handler) {
     X11Connection connection;
@@ -52,10 +55,7 @@ void X11RawEvents::drain() {
     while (auto* event = xcb_poll_for_event(connection)) {
         const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
         if ((event->response_type & 0x7F) == XCB_GE_GENERIC && raw->extension == extension_) {
-            const bool isKey = raw->event_type == XCB_INPUT_RAW_KEY_PRESS || raw->event_type == XCB_INPUT_RAW_KEY_RELEASE;
-            if (isKey || raw->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
-                handler_({isKey, raw->event_type != XCB_INPUT_RAW_KEY_RELEASE, raw->detail,
-                          (raw->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0});
+            if (const auto decoded = decodeRawEvent(*raw)) handler_(*decoded);
         }
         std::free(event);
         if (alive.expired()) return;

@@ -4,15 +4,18 @@
 
 #include <QSocketNotifier>
 
+#include <xcb/xinput.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::linux_backend {
 
 // XInput 2 raw key and button events of the root window, read on the main thread from a
 // connection of its own. Raw events come from the devices themselves, whoever holds a grab;
-// selected for the master devices, each press arrives once.
+// selected for the master devices, each press and release arrives once.
 class X11RawEvents {
 public:
     struct Event {
@@ -42,5 +45,11 @@ private:
     std::uint8_t extension_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Selects the raw key events (and with `buttons` the raw button events) of every master device
+// on the session's root; false without XInput 2.1.
+bool selectRawInput(const X11Session& session, bool buttons);
+// A raw key or button press or release, or nothing for other XInput events.
+std::optional<X11RawEvents::Event> decodeRawEvent(const xcb_input_raw_key_press_event_t& raw);
 
 }  // namespace platform::linux_backend

@@ -14,6 +14,7 @@ struct SimulatedEventTaps::State {
     std::vector<EventTap::Request> requests;
     std::vector<bool> enables;
     std::vector<bool> interceptions;
+    std::vector<std::vector<EventTap::DroppablePress>> droppablePresses;
     std::vector<SimulatedTap*> taps;
 };
 
@@ -33,6 +34,7 @@ public:
     }
     bool isEnabled() const override { return enabled_; }
     void setIntercepting(bool intercepting) override { state_->interceptions.push_back(intercepting); }
+    void setDroppablePresses(std::vector<DroppablePress> presses) override { state_->droppablePresses.push_back(std::move(presses)); }
 
     bool accepts(std::uint32_t type) const {
         return enabled_ && type < 64 && (request_.eventMask & maskBit(type)) != 0;
@@ -85,6 +87,9 @@ void SimulatedEventTaps::disableAll(std::uint32_t notice) {
 const std::vector<EventTap::Request>& SimulatedEventTaps::requests() const { return state_->requests; }
 const std::vector<bool>& SimulatedEventTaps::enables() const { return state_->enables; }
 const std::vector<bool>& SimulatedEventTaps::interceptions() const { return state_->interceptions; }
+const std::vector<std::vector<EventTap::DroppablePress>>& SimulatedEventTaps::droppablePresses() const {
+    return state_->droppablePresses;
+}
 std::size_t SimulatedEventTaps::liveTapCount() const { return state_->taps.size(); }
 std::size_t SimulatedEventTaps::enabledTapCount() const {
     return static_cast<std::size_t>(std::count_if(state_->taps.begin(), state_->taps.end(), [](auto* tap) { return tap->isEnabled(); }));

@@ -43,6 +43,11 @@ std::uint64_t flagsOf(Qt::KeyboardModifiers modifiers) {
     return flags;
 }
 
+// On X, a key event's native modifiers are the core state, where Caps Lock is the lock mask.
+constexpr quint32 xLockMask = 0x2;
+
+std::uint64_t lockFlagsOf(const QKeyEvent& event) { return (event.nativeModifiers() & xLockMask) ? KeyCodes::Flags::capsLock : 0; }
+
 std::optional<std::uint16_t> keyCodeOf(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) return KeyCodes::fromXKeycode(event.nativeScanCode());
     return macKeyCodeForQtKey(event.key());
@@ -63,13 +68,14 @@ std::optional<TapEvent> tapEventFromKeyEvent(const QKeyEvent& event) {
     if (!keyCode) return std::nullopt;
     // Qt already counts a Shift, Control, Alt or Meta key in its own event's modifiers; AltGr
     // and Super are not among them, so their own flag is added or taken away here.
-    std::uint64_t flags = flagsOf(event.modifiers());
+    std::uint64_t flags = flagsOf(event.modifiers()) | lockFlagsOf(event);
     if (KeyCodes::isModifierKey(*keyCode)) {
         const std::uint64_t own = KeyCodes::modifierFlags({*keyCode}) & ~KeyCodes::Flags::capsLock;
         flags = pressed ? (flags | own) : (flags & ~own);
         return TapEvent{.type = TapEvent::flagsChanged, .keyCode = *keyCode, .flags = flags & ~KeyCodes::Flags::deviceBits};
     }
     if (!pressed) return std::nullopt;
+    if (KeyCodes::isNumericPadKey(*keyCode)) flags |= KeyCodes::Flags::numericPad;
     return TapEvent{.type = TapEvent::keyDown, .keyCode = *keyCode, .flags = flags, .isAutoRepeat = event.isAutoRepeat()};
 }
 

@@ -42,10 +42,12 @@ TEST(KeyEventTranslationTest, QtKeysXKeycodesAndModifierSides) {
          keyDownOf(40, Flags::control | Flags::shift)},
         {"Alt and Meta are option and command", QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, 0,
          keyDownOf(38, Flags::option | Flags::command)},
-        {"left arrow", QEvent::KeyPress, Qt::Key_Left, Qt::KeypadModifier, 0, keyDownOf(123, 0)},
-        {"right arrow", QEvent::KeyPress, Qt::Key_Right, {}, 0, keyDownOf(124, 0)},
-        {"down arrow", QEvent::KeyPress, Qt::Key_Down, {}, 0, keyDownOf(125, 0)},
-        {"up arrow", QEvent::KeyPress, Qt::Key_Up, {}, 0, keyDownOf(126, 0)},
+        // Arrows and the keypad carry the numeric pad flag.
+        {"left arrow", QEvent::KeyPress, Qt::Key_Left, Qt::KeypadModifier, 0, keyDownOf(123, Flags::numericPad)},
+        {"right arrow", QEvent::KeyPress, Qt::Key_Right, {}, 0, keyDownOf(124, Flags::numericPad)},
+        {"down arrow", QEvent::KeyPress, Qt::Key_Down, {}, 0, keyDownOf(125, Flags::numericPad)},
+        {"up arrow", QEvent::KeyPress, Qt::Key_Up, {}, 0, keyDownOf(126, Flags::numericPad)},
+        {"keypad 1", QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, 87, keyDownOf(83, Flags::numericPad)},
         {"F1", QEvent::KeyPress, Qt::Key_F1, {}, 0, keyDownOf(122, 0)},
         {"F12", QEvent::KeyPress, Qt::Key_F12, {}, 0, keyDownOf(111, 0)},
         {"a release of a letter is nothing", QEvent::KeyRelease, Qt::Key_K, {}, 0, std::nullopt},
@@ -73,6 +75,9 @@ TEST(KeyEventTranslationTest, QtKeysXKeycodesAndModifierSides) {
         const QKeyEvent event(c.type, c.key, c.modifiers, c.xKeycode, 0, 0);
         EXPECT_EQ(platform::ui::tapEventFromKeyEvent(event), c.event) << c.name;
     }
+    // On X the native modifiers are the core state, where Caps Lock is the lock mask.
+    const QKeyEvent capsLocked(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, 45, 0, 0x2);
+    EXPECT_EQ(platform::ui::tapEventFromKeyEvent(capsLocked), keyDownOf(40, Flags::capsLock));
 }
 
 TEST(LocalEventMonitorUiTest, HandlersSeeEachKeyOnceAndMaySwallowIt) {

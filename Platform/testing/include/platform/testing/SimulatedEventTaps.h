@@ -26,6 +26,8 @@ public:
     const std::vector<bool>& enables() const;
     // Each setIntercepting(…) of any tap, in order.
     const std::vector<bool>& interceptions() const;
+    // Each setDroppablePresses(…) of any tap, in order.
+    const std::vector<std::vector<EventTap::DroppablePress>>& droppablePresses() const;
     std::size_t liveTapCount() const;
     std::size_t enabledTapCount() const;
 

@@ -1,0 +1,192 @@
+#include <platform/EventTap.h>
+#include <platform/KeyCodes.h>
+#include <platform/ModifierKeyState.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/ScriptedModifierKeyState.h>
+#include <platform/testing/Testing.h>
+
+#include <base/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+using platform::EventTap;
+using platform::TapEvent;
+using platform::testing::eventually;
+using platform::testing::runCommand;
+using Flags = platform::KeyCodes::Flags;
+using Press = EventTap::DroppablePress;
+
+constexpr std::uint16_t keyR = 15, keyA = 0, keyB = 11, keyT = 17;
+constexpr std::uint64_t controlShift = Flags::control | Flags::shift;
+
+// An xterm whose line discipline is raw, so every byte it is given lands in `out` at once, control
+// characters made visible ("^R"); it keeps the focus.
+class ShortcutGrabTapIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::ensureApplication();
+        platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{}));
+        xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
+        xterm_.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "stty raw -echo; exec cat -v > out"});
+        ASSERT_TRUE(xterm_.waitForStarted());
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] {
+            runCommand("xdotool windowactivate " + xtermWindow());
+            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
+        }, std::chrono::seconds(15)));
+        // The shell makes the line raw before it opens the file.
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
+    }
+    void TearDown() override {
+        tap_.reset();
+        xterm_.kill();
+        xterm_.waitForFinished();
+        platform::ModifierKeyState::setCurrent(nullptr);
+    }
+
+    // The tap answers drop for what `dropping` says, pass for everything else.
+    void makeTap(std::vector<Press> presses, std::function<bool(const TapEvent&)> dropping) {
+        tap_ = platform::systemEventTapFactory()({EventTap::Location::session, EventTap::Placement::headInsert, EventTap::Mode::active,
+                                                  EventTap::keyTapMask},
+                                                 [this, dropping = std::move(dropping)](const TapEvent& event) {
+                                                     seen_.push_back(event);
+                                                     return dropping(event) ? EventTap::Verdict::drop : EventTap::Verdict::pass;
+                                                 });
+        ASSERT_NE(tap_, nullptr);
+        tap_->enable(true);
+        tap_->setDroppablePresses(std::move(presses));
+    }
+
+    // What reached the terminal.
+    std::string typed() const {
+        std::ifstream file(folder_ / "out");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    // Pumps the main thread until the terminal shows `text`.
+    bool terminalShows(const std::string& text) {
+        return eventually([&] {
+            platform::testing::processEvents();
+            return typed() == text;
+        });
+    }
+    bool callbackSaw(std::uint32_t type, std::uint16_t keyCode, std::size_t times = 1) {
+        return eventually([&] {
+            platform::testing::processEvents();
+            return count(type, keyCode) >= times;
+        });
+    }
+    std::size_t count(std::uint32_t type, std::uint16_t keyCode) const {
+        return static_cast<std::size_t>(
+            std::count_if(seen_.begin(), seen_.end(), [&](const TapEvent& e) { return e.type == type && e.keyCode == keyCode; }));
+    }
+    std::string xtermWindow() const {
+        return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
+    }
+
+    platform::testing::PrivateXServer server_{"1024x768x24", true};
+    platform::testing::TemporaryDirectory folder_;
+    QProcess xterm_;
+    std::unique_ptr<EventTap> tap_;
+    std::vector<TapEvent> seen_;
+};
+
+bool isControlShiftR(const TapEvent& event) {
+    return event.type == TapEvent::keyDown && event.keyCode == keyR && (event.flags & controlShift) == controlShift;
+}
+
+}  // namespace
+
+TEST_F(ShortcutGrabTapIntegrationTest, ADroppedChordStaysAwayWhileEverythingElseGoesOn) {
+    bool dropping = true;
+    makeTap({{Press::Kind::key, keyR, controlShift}}, [&](const TapEvent& event) { return dropping && isControlShiftR(event); });
+
+    runCommand("xdotool key ctrl+shift+r");
+    runCommand("xdotool type ab");
+    runCommand("xdotool key ctrl+shift+t");
+    EXPECT_TRUE(terminalShows("ab^T")) << typed();
+    EXPECT_TRUE(callbackSaw(TapEvent::keyUp, keyT));
+    EXPECT_EQ(count(TapEvent::keyDown, keyR), 1u) << "each press reaches the callback once";
+    EXPECT_EQ(count(TapEvent::keyUp, keyR), 1u);
+    EXPECT_EQ(count(TapEvent::keyDown, keyA), 1u);
+    EXPECT_EQ(count(TapEvent::keyDown, keyB), 1u);
+    EXPECT_EQ(count(TapEvent::keyDown, keyT), 1u) << "an unbound chord is seen and goes on";
+    const auto press = std::find_if(seen_.begin(), seen_.end(), isControlShiftR);
+    ASSERT_NE(press, seen_.end());
+    EXPECT_EQ(press->flags & ~Flags::deviceBits, controlShift);
+
+    // Neither lock hides the chord from its grab; Caps Lock shows in the flags.
+    for (const std::string lock : {"Caps_Lock", "Num_Lock"}) {
+        runCommand("xdotool key " + lock);
+        seen_.clear();
+        runCommand("xdotool key ctrl+shift+r");
+        ASSERT_TRUE(callbackSaw(TapEvent::keyDown, keyR)) << lock;
+        const auto locked = std::find_if(seen_.begin(), seen_.end(), isControlShiftR);
+        ASSERT_NE(locked, seen_.end());
+        EXPECT_EQ((locked->flags & Flags::capsLock) != 0, lock == "Caps_Lock");
+        runCommand("xdotool key " + lock);
+    }
+
+    // Passing a grabbed press replays it to the terminal; nothing slipped through before.
+    dropping = false;
+    runCommand("xdotool key ctrl+shift+r");
+    EXPECT_TRUE(terminalShows("ab^T^R")) << typed();
+}
+
+TEST_F(ShortcutGrabTapIntegrationTest, ASlowMainThreadNeverHoldsTheKeyboard) {
+    makeTap({{Press::Kind::key, keyR, controlShift}}, isControlShiftR);
+    // The verdict would be drop, but the main thread answers a second late: the press goes on
+    // after the time limit, and what is typed after it follows it in order.
+    std::thread typing([] { runCommand("xdotool key ctrl+shift+r type ab"); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    typing.join();
+    EXPECT_TRUE(terminalShows("^Rab")) << typed();
+    EXPECT_TRUE(callbackSaw(TapEvent::keyDown, keyR)) << "its action still runs";
+    EXPECT_EQ(count(TapEvent::keyDown, keyR), 1u);
+}
+
+TEST_F(ShortcutGrabTapIntegrationTest, ButtonsUnderAnyModifiersModifierChordsAndRefusedGrabs) {
+    // Another client holds Control-Shift-T first.
+    const std::unique_ptr<Display, int (*)(Display*)> holder(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* other = holder.get();
+    ASSERT_NE(other, nullptr);
+    XGrabKey(other, XKeysymToKeycode(other, 't'), ControlMask | ShiftMask, DefaultRootWindow(other), False, GrabModeAsync,
+             GrabModeAsync);
+    XSync(other, False);
+
+    ::testing::internal::CaptureStderr();
+    makeTap({{Press::Kind::button, 3, 0, true}, {Press::Kind::key, keyT, controlShift}},
+            [](const TapEvent& event) { return event.type == TapEvent::otherMouseDown; });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("another program holds key 17"), std::string::npos) << printed;
+
+    runCommand("xdotool keydown shift click 8 keyup shift");
+    ASSERT_TRUE(eventually([&] {
+        platform::testing::processEvents();
+        return std::count_if(seen_.begin(), seen_.end(), [](const TapEvent& e) { return e.type == TapEvent::otherMouseUp; }) == 1;
+    })) << ::testing::PrintToString(seen_.size());
+    const auto down = std::find_if(seen_.begin(), seen_.end(), [](const TapEvent& e) { return e.type == TapEvent::otherMouseDown; });
+    ASSERT_NE(down, seen_.end());
+    EXPECT_EQ(down->buttonNumber, 3);
+    EXPECT_NE(down->flags & Flags::shift, 0u);
+
+    // A modifier-only chord is seen, and its presses still reach the terminal's X client (which
+    // types nothing for them); the keyboard and the pointer are not left frozen.
+    seen_.clear();
+    runCommand("xdotool key ctrl+alt click 8 type ab");
+    EXPECT_TRUE(terminalShows("ab")) << typed();
+    EXPECT_GE(std::count_if(seen_.begin(), seen_.end(), [](const TapEvent& e) { return e.type == TapEvent::flagsChanged; }), 4);
+}

@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -189,4 +190,59 @@ TEST_F(ShortcutGrabTapIntegrationTest, ButtonsUnderAnyModifiersModifierChordsAnd
     runCommand("xdotool key ctrl+alt click 8 type ab");
     EXPECT_TRUE(terminalShows("ab")) << typed();
     EXPECT_GE(std::count_if(seen_.begin(), seen_.end(), [](const TapEvent& e) { return e.type == TapEvent::flagsChanged; }), 4);
+}
+
+TEST(ShortcutGrabTapConcurrencyTest, PressesVerdictsRegrabsAndTheEndNeverLeaveTheKeyboardFrozen) {
+    platform::testing::ensureApplication();
+    platform::testing::PrivateXServer server;
+    platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{}));
+    std::size_t presses = 0;
+    auto tap = platform::systemEventTapFactory()(
+        {EventTap::Location::session, EventTap::Placement::headInsert, EventTap::Mode::active, EventTap::keyTapMask},
+        [&](const TapEvent& event) {
+            presses += isControlShiftR(event);
+            return EventTap::Verdict::drop;
+        });
+    ASSERT_NE(tap, nullptr);
+    tap->enable(true);
+    const std::vector<Press> chord = {{Press::Kind::key, keyR, controlShift}};
+    const std::vector<Press> chordAndButton = {{Press::Kind::key, keyR, controlShift}, {Press::Kind::button, 3, 0, true}};
+    tap->setDroppablePresses(chord);
+
+    // Presses arrive on the tap's thread while the main thread answers and grabs anew.
+    std::atomic<bool> typed{false};
+    std::thread typing([&] {
+        for (int i = 0; i < 10; ++i) runCommand("xdotool key ctrl+shift+r click 8");
+        typed = true;
+    });
+    for (int round = 0; !typed; ++round) {
+        platform::testing::processEvents();
+        if (round % 7 == 0) tap->setDroppablePresses(round % 2 ? chord : chordAndButton);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    typing.join();
+    EXPECT_TRUE(eventually([&] {
+        platform::testing::processEvents();
+        return presses >= 1;
+    }));
+
+    // A press still frozen when the tap ends goes on, and so does everything after it.
+    tap->setDroppablePresses(chord);
+    runCommand("xdotool key ctrl+shift+r");
+    tap.reset();
+    std::vector<TapEvent> seen;
+    auto listener = platform::systemEventTapFactory()(
+        {EventTap::Location::session, EventTap::Placement::tailAppend, EventTap::Mode::listenOnly, EventTap::keyTapMask},
+        [&](const TapEvent& event) {
+            seen.push_back(event);
+            return EventTap::Verdict::pass;
+        });
+    ASSERT_NE(listener, nullptr);
+    listener->enable(true);
+    runCommand("xdotool key a");
+    EXPECT_TRUE(eventually([&] {
+        platform::testing::processEvents();
+        return std::any_of(seen.begin(), seen.end(), [](const TapEvent& e) { return e.type == TapEvent::keyUp && e.keyCode == keyA; });
+    }));
+    platform::ModifierKeyState::setCurrent(nullptr);
 }

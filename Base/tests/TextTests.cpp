@@ -1,5 +1,6 @@
 #include <base/Text.h>
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -251,6 +252,22 @@ TEST(TextTest, LocalizedCompareKeepsLetterCase) {
     base::setCollationLocale("sv");
     EXPECT_GT(base::localizedCompare("\u00e4pple", "zebra"), 0);
     base::setCollationLocale("");
+}
+
+TEST(TextTest, TransliteratedThroughICUTransforms) {
+    struct Case {
+        const char* transform;
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Katakana-Hiragana", "\u30C8\u30A6\u30AD\u30E7\u30A6", "\u3068\u3046\u304D\u3087\u3046"},  // トウキョウ
+        {"Any-Latin", "\u4E2D\u6587", "zh\u014Dng w\u00E9n"},                                       // 中文
+        {"NFD; [:Nonspacing Mark:] Remove; NFC", "zh\u014Dng w\u00E9n", "zhong wen"},
+        {"Katakana-Hiragana", "", ""},
+        {"No-Such-Transform", "abc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(base::transliterated(c.text, c.transform), c.expected) << c.transform << " " << c.text;
 }
 
 TEST(TextConcurrencyTest, ComparingWhileTheLocaleChanges) {

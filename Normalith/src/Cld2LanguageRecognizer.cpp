@@ -1,4 +1,4 @@
-#include "Cld2LanguageRecognizer.h"
+#include <normalith/Cld2LanguageRecognizer.h>
 
 #include <cld2/public/compact_lang_det.h>
 

@@ -8,7 +8,7 @@
 #include <normalith/KoreanITNProcessor.h>
 #include <normalith/SpanishITNProcessor.h>
 
-#include "Cld2LanguageRecognizer.h"
+#include <normalith/Cld2LanguageRecognizer.h>
 #include "LanguageResolution.h"
 
 #include <base/Text.h>

@@ -1,6 +1,6 @@
-#include "Cld2LanguageRecognizer.h"
+#include <normalith/Cld2LanguageRecognizer.h>
 #include "LanguageResolution.h"
-#include "ScriptedLanguageRecognizer.h"
+#include <normalith/testing/ScriptedLanguageRecognizer.h>
 
 #include <normalith/Normalith.h>
 

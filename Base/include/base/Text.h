@@ -3,6 +3,7 @@
 // Text rules shared by the whole system, over ICU. Texts are UTF-8 std::strings.
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ std::string uppercased(std::string_view text);
 bool canonicallyEqual(std::string_view a, std::string_view b);
 // The NFC form (canonical composition); ill-formed bytes become U+FFFD.
 std::string nfcNormalized(std::string_view text);
+// The text through an ICU transform ("Katakana-Hiragana", "Any-Latin", a compound rule such as
+// "NFD; [:Nonspacing Mark:] Remove; NFC"), applied forwards; absent when the transform cannot be
+// made.
+std::optional<std::string> transliterated(std::string_view text, std::string_view transformID);
 
 // Compares case-insensitively in the current locale (an ICU collator at secondary strength):
 // negative, zero or positive. Tests pin the locale with setCollationLocale.

@@ -2,7 +2,12 @@
 
 #include "dashboard/TextInputInjectionInternal.h"
 
+#include <mirelunefeature/dashboard/JapaneseWordSegmenter.h>
+#include <mirelunefeature/dashboard/SimulatedTyping.h>
+
+#include <normalith/Cld2LanguageRecognizer.h>
 #include <platform/Accessibility.h>
+#include <platform/SerialQueue.h>
 #include <platform/SyntheticInput.h>
 #include <platform/ui/ClipboardPasteboard.h>
 
@@ -19,12 +24,16 @@ public:
                        std::shared_ptr<platform::SyntheticInput> input, platform::Scheduler& scheduler)
         : accessibility_(std::move(accessibility)),
           input_(std::move(input)),
-          desktop_(*accessibility_, pasteboard_, workspace, *input_, scheduler) {}
+          desktop_(*accessibility_, pasteboard_, workspace, *input_, scheduler),
+          typist_{*input_, scheduler, typingQueue_->handle(), recognizer_, *segmenter_, {}} {}
+    ~DesktopSystemInput() override { typingQueue_.reset(); }
 
-    // The physical keyboard's mirror and simulated typing are not part of this port yet.
+    // The physical keyboard's mirror is not part of this port yet.
     void startPhysicalKeyboardSync(MireluneDashboardModel&) override {}
     void stopPhysicalKeyboardSync() override {}
-    QCoro::Task<void> simulateKeyboardTyping(std::string, double, base::CancellationToken) override { co_return; }
+    QCoro::Task<void> simulateKeyboardTyping(std::string text, double speedMultiplier, base::CancellationToken token) override {
+        co_await TextInputInjection::simulateKeyboardTyping(typist_, std::move(text), speedMultiplier, std::move(token));
+    }
 
     std::optional<TextInputInjection::TargetApplication> frontmostTarget() override {
         return TextInputInjection::frontmostTargetApplication(desktop_);
@@ -59,6 +68,12 @@ private:
     std::shared_ptr<platform::SyntheticInput> input_;
     platform::ui::ClipboardPasteboard pasteboard_;
     TextInputInjection::Desktop desktop_;
+    // Typing posts from a thread of its own. A run still typing when the port goes ends with the
+    // queue, which goes first (see the destructor).
+    std::unique_ptr<platform::SerialQueue> typingQueue_ = std::make_unique<platform::SerialQueue>("com.mirelune.typing");
+    normalith::Cld2LanguageRecognizer recognizer_;
+    std::unique_ptr<JapaneseWordSegmenter> segmenter_ = makeMecabJapaneseWordSegmenter();
+    TextInputInjection::Typist typist_;
 };
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -93,18 +97,39 @@ public:
     bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
-        const auto key = keyFor(*session, macKeyCode, details);
-        if (!key) return false;
-        if (key->shifted) flags |= shiftFlag;
         std::lock_guard lock(mutex_);
-        if (isDown) return holdModifiers(*session, flags) && fake(*session, XCB_KEY_PRESS, key->keycode);
-        const bool released = fake(*session, XCB_KEY_RELEASE, key->keycode);
-        return releaseModifiers(*session, flags) && released;
+        if (isInsertion(details)) return !isDown || insert(*session, *details.text);
+        const bool byText = details.text && !details.text->empty();
+        if (!isDown && details.text && details.text->empty()) {
+            // The key-up of a key-down that carried a text: the key that the down pressed.
+            const auto pressed = textKeysDown_.find(macKeyCode);
+            if (pressed != textKeysDown_.end()) {
+                const std::optional<Key> key = pressed->second;
+                textKeysDown_.erase(pressed);
+                if (!key) return true;  // the down typed its text through a spare key
+                return release(*session, *key, flags);
+            }
+        }
+        const auto key = keyFor(*session, macKeyCode, details);
+        if (!key && isDown && byText) {
+            // A text the layout lacks is typed through a spare key.
+            if (!insert(*session, *details.text)) return false;
+            textKeysDown_[macKeyCode] = std::nullopt;
+            return true;
+        }
+        if (!key) return false;
+        if (!isDown) return release(*session, *key, flags);
+        if (byText) textKeysDown_[macKeyCode] = key;
+        return holdModifiers(*session, flags | (key->shifted ? shiftFlag : 0)) && fake(*session, XCB_KEY_PRESS, key->keycode);
     }
 
-    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool, std::uint64_t, const KeyEventDetails& details) override {
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t, const KeyEventDetails& details) override {
         auto session = connection_.session();
-        return session && hasXTest(*session) && keyFor(*session, macKeyCode, details);
+        if (!session || !hasXTest(*session)) return false;
+        if (!isDown && (isInsertion(details) || (details.text && details.text->empty()))) return true;
+        if (keyFor(*session, macKeyCode, details)) return true;
+        std::lock_guard lock(mutex_);
+        return details.text && !details.text->empty() && nextSpareKey(*session).has_value();
     }
 
     bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override {
@@ -139,6 +164,91 @@ private:
         bool shifted = false;
     };
 
+    // Key code 0 carrying a text at the annotated-session location is a Unicode insertion.
+    static bool isInsertion(const KeyEventDetails& details) {
+        return details.location == EventTapLocation::annotatedSession && details.text.has_value();
+    }
+
+    bool release(const linux_backend::X11Session& session, Key key, std::uint64_t flags) {
+        const bool released = fake(session, XCB_KEY_RELEASE, key.keycode);
+        return releaseModifiers(session, flags | (key.shifted ? shiftFlag : 0)) && released;
+    }
+
+    // Types each character of `text` by mapping a spare key (one without a symbol) to it and
+    // pressing it. The spares take turns and keep their symbol until their next turn, so a client
+    // that reads the map late still finds the character it was sent.
+    bool insert(const linux_backend::X11Session& session, std::string_view text) {
+        if (text.empty()) return false;
+        for (std::size_t index = 0; index < text.size();) {
+            const std::size_t length = utf8Length(static_cast<unsigned char>(text[index]));
+            const auto character = firstCharacter(text.substr(index, length));
+            index += length;
+            if (!character) return false;
+            const auto spare = nextSpareKey(session);
+            if (!spare) return false;
+            xkb_keysym_t keysym = xkb_utf32_to_keysym(*character);
+            if (keysym == XKB_KEY_NoSymbol) keysym = 0x01000000 + *character;
+            if (!mapSpareKey(session, *spare, keysym)) return false;
+            if (!fake(session, XCB_KEY_PRESS, *spare) || !fake(session, XCB_KEY_RELEASE, *spare)) return false;
+        }
+        return true;
+    }
+
+    // The next spare key in turn; the spares are the keys without a symbol when first asked, less
+    // any that a later keymap gave a symbol of its own.
+    std::optional<std::uint8_t> nextSpareKey(const linux_backend::X11Session& session) {
+        const auto mapping = keyboardMapping(session);
+        if (!mapping) return std::nullopt;
+        const auto symbolsOf = [&](std::uint8_t keycode) {
+            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+            const int perKey = mapping->keysyms_per_keycode;
+            return std::vector<xcb_keysym_t>(symbols + (keycode - minKeycode(session)) * perKey,
+                                             symbols + (keycode - minKeycode(session) + 1) * perKey);
+        };
+        const auto isFree = [&](std::uint8_t keycode) {
+            const auto symbols = symbolsOf(keycode);
+            const auto mine = spareSymbols_.find(keycode);
+            return std::all_of(symbols.begin(), symbols.end(), [&](xcb_keysym_t symbol) {
+                return symbol == XKB_KEY_NoSymbol || (mine != spareSymbols_.end() && symbol == mine->second);
+            });
+        };
+        std::erase_if(spares_, [&](std::uint8_t keycode) { return !isFree(keycode); });
+        if (spares_.empty()) {
+            const xcb_setup_t* setup = xcb_get_setup(session.connection());
+            for (int keycode = setup->max_keycode; keycode >= setup->min_keycode && spares_.size() < 8; --keycode)
+                if (isFree(static_cast<std::uint8_t>(keycode))) spares_.push_back(static_cast<std::uint8_t>(keycode));
+        }
+        if (spares_.empty()) return std::nullopt;
+        nextSpare_ = (nextSpare_ + 1) % spares_.size();
+        return spares_[nextSpare_];
+    }
+
+    bool mapSpareKey(const linux_backend::X11Session& session, std::uint8_t keycode, xkb_keysym_t keysym) {
+        const auto mapping = keyboardMapping(session);
+        if (!mapping) return false;
+        std::vector<xcb_keysym_t> symbols(mapping->keysyms_per_keycode, XKB_KEY_NoSymbol);
+        symbols[0] = keysym;
+        if (symbols.size() > 1) symbols[1] = keysym;
+        auto error = reply(xcb_request_check(session.connection(),
+                                             xcb_change_keyboard_mapping_checked(session.connection(), 1, keycode,
+                                                                                  mapping->keysyms_per_keycode, symbols.data())));
+        if (error) return false;
+        spareSymbols_[keycode] = keysym;
+        return true;
+    }
+
+    static std::uint8_t minKeycode(const linux_backend::X11Session& session) { return xcb_get_setup(session.connection())->min_keycode; }
+
+    static linux_backend::XcbReply<xcb_get_keyboard_mapping_reply_t> keyboardMapping(const linux_backend::X11Session& session) {
+        const xcb_setup_t* setup = xcb_get_setup(session.connection());
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        return reply(xcb_get_keyboard_mapping_reply(
+            session.connection(), xcb_get_keyboard_mapping(session.connection(), setup->min_keycode, static_cast<std::uint8_t>(count)),
+            nullptr));
+    }
+
+    static std::size_t utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
     static bool hasXTest(const linux_backend::X11Session& session) {
         constexpr std::string_view name = "XTEST";
         auto xtest = reply(xcb_query_extension_reply(
@@ -165,7 +275,7 @@ private:
     static std::optional<char32_t> firstCharacter(std::string_view text) {
         if (text.empty()) return std::nullopt;
         const auto lead = static_cast<unsigned char>(text[0]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t length = utf8Length(lead);
         if (text.size() < length) return std::nullopt;
         char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
         for (std::size_t index = 1; index < length; ++index) character = (character << 6) | (static_cast<unsigned char>(text[index]) & 0x3F);
@@ -175,9 +285,7 @@ private:
     static std::optional<Key> keyOfKeysym(const linux_backend::X11Session& session, xcb_keysym_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(session.connection());
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto mapping = reply(xcb_get_keyboard_mapping_reply(
-            session.connection(), xcb_get_keyboard_mapping(session.connection(), setup->min_keycode, static_cast<std::uint8_t>(count)),
-            nullptr));
+        auto mapping = keyboardMapping(session);
         if (!mapping) return std::nullopt;
         const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
         const int perKey = mapping->keysyms_per_keycode;
@@ -240,6 +348,10 @@ private:
     bool pressedHere_[std::size(modifierKeys)] = {};
     int vertical_ = 0;
     int horizontal_ = 0;
+    std::map<std::uint16_t, std::optional<Key>> textKeysDown_;  // by macOS key code; none: typed through a spare
+    std::vector<std::uint8_t> spares_;
+    std::size_t nextSpare_ = 0;
+    std::map<std::uint8_t, xcb_keysym_t> spareSymbols_;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageRecognizer.h"
+#include <normalith/LanguageRecognizer.h>
 
 #include <mutex>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <normalith/testing/ScriptedLanguageRecognizer.h>
 #include <platform/SerialQueue.h>
 #include <platform/testing/ManualScheduler.h>
+#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/RecordingSyntheticInput.h>
 #include <platform/testing/Testing.h>
 

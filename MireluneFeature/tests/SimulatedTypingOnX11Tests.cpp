@@ -1,0 +1,98 @@
+#include <mirelunefeature/dashboard/JapaneseWordSegmenter.h>
+#include <mirelunefeature/dashboard/SimulatedTyping.h>
+
+#include <base/Text.h>
+#include <normalith/Cld2LanguageRecognizer.h>
+#include <platform/KeyboardLayout.h>
+#include <platform/ModifierKeyState.h>
+#include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace mirelunefeature {
+namespace {
+
+using platform::testing::eventually;
+using platform::testing::runCommand;
+
+// An xterm in UTF-8 whose shell copies each line typed into `out`; it keeps the focus.
+class SimulatedTypingIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ModifierKeyState::setCurrent(nullptr);
+        xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        xterm_.setProcessEnvironment(environment);
+        xterm_.start("xterm", {"-u8", "-geometry", "80x24+40+40", "-e", "sh", "-c", "stty iutf8; exec cat > out"});
+        ASSERT_TRUE(xterm_.waitForStarted());
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] {
+            runCommand("xdotool windowactivate " + xtermWindow());
+            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
+        }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
+    }
+    void TearDown() override {
+        xterm_.kill();
+        xterm_.waitForFinished();
+        platform::KeyboardLayout::setCurrent(nullptr);
+    }
+
+    // Types `text` at twenty times the speed, then presses Return.
+    void type(const std::string& text) {
+        platform::testing::run(TextInputInjection::simulateKeyboardTyping(typist_, text, 20));
+        input_->postKeyEvent(36, true, 0);
+        input_->postKeyEvent(36, false, 0);
+    }
+    bool fileHolds(const std::string& text) {
+        return eventually([&] {
+            std::ifstream file(folder_ / "out");
+            return std::string(std::istreambuf_iterator<char>(file), {}) == text;
+        });
+    }
+    std::string written() const {
+        std::ifstream file(folder_ / "out");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    std::string xtermWindow() const {
+        return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
+    }
+
+    bool applicationReady_ = (platform::testing::ensureApplication(), true);  // before the queue
+    platform::testing::PrivateXServer server_{"1024x768x24", true};
+    platform::testing::TemporaryDirectory folder_;
+    QProcess xterm_;
+    std::shared_ptr<platform::SyntheticInput> input_ = platform::makeX11SyntheticInput();
+    platform::SerialQueue queue_{"com.mirelune.typing"};
+    normalith::Cld2LanguageRecognizer recognizer_;
+    std::unique_ptr<JapaneseWordSegmenter> segmenter_ = makeMecabJapaneseWordSegmenter();
+    TextInputInjection::Typist typist_{*input_, platform::Scheduler::shared(), queue_.handle(), recognizer_, *segmenter_, {}};
+};
+
+TEST_F(SimulatedTypingIntegrationTest, LatinChineseAndJapaneseArriveAsTypedOnAnyLayout) {
+    type("Hi, Bo");
+    EXPECT_TRUE(fileHolds("Hi, Bo\n")) << written();
+    // The initial that stands for the input method's typing is erased again.
+    type("\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_TRUE(fileHolds("Hi, Bo\n\xE4\xB8\xAD\xE6\x96\x87\n")) << written();
+    type("\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xB8");
+    EXPECT_TRUE(fileHolds("Hi, Bo\n\xE4\xB8\xAD\xE6\x96\x87\n\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xB8\n")) << written();
+    // A German layout swaps y and z; each character still goes by what it types.
+    ASSERT_EQ(runCommand("setxkbmap de").exitStatus, 0);
+    type("Hi, yz");
+    EXPECT_TRUE(fileHolds("Hi, Bo\n\xE4\xB8\xAD\xE6\x96\x87\n\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xB8\nHi, yz\n")) << written();
+}
+
+}  // namespace
+}  // namespace mirelunefeature

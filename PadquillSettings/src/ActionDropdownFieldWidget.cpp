@@ -70,11 +70,9 @@ ActionMenuButton::ActionMenuButton(QWidget* parent) : QAbstractButton(parent), c
     const int vertical = static_cast<int>(ActionDropdownField::menuVerticalInset);
     content_->setContentsMargins(horizontal, vertical, horizontal, vertical);
     content_->setSpacing(6);
-    content_->addLayout(row_);
-    content_->addStretch(1);
+    content_->addLayout(row_, 1);
     auto* chevron = new SymbolView({"chevron.up.chevron.down"}, 9, this);
     chevron->setOpacity(0.6);
-    chevron->setTint(palette().color(QPalette::WindowText));
     content_->addWidget(chevron);
     setFixedWidth(static_cast<int>(ActionDropdownField::labelWidth));
     setCursor(Qt::PointingHandCursor);
@@ -95,6 +93,7 @@ void ActionMenuButton::setLabel(const ActionLabel& label) {
             caps->addWidget(keycap);
         }
         row_->addLayout(caps);
+        row_->addStretch(1);
     } else {
         row_->setSpacing(4);
         if (label.symbol) row_->addWidget(new SymbolView({*label.symbol}, 14, this));
@@ -106,7 +105,7 @@ void ActionMenuButton::setLabel(const ActionLabel& label) {
 void ActionMenuButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ShortcutButtonStyle{false}.paintBackground(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), isDown());
+    ShortcutButtonStyle{false}.paintBackground(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), isDown(), platform::ui::colorScheme(*this));
 }
 
 ActionDropdownFieldWidget::ActionDropdownFieldWidget(std::unique_ptr<ActionDropdownField> field, QWidget* parent)

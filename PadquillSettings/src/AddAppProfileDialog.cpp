@@ -119,6 +119,8 @@ void AddAppProfileDialog::showApps() {
     for (const auto& app : view_.filteredApps()) {
         auto* add = new QPushButton(QString::fromStdString(localized("SiriRemote.AddButton")));
         add->setObjectName("add");
+        // The prominent small button: white on the accent blue, which keeps 4.5:1.
+        add->setStyleSheet(QStringLiteral("QPushButton { background: #0066d6; color: white; border-radius: 5px; padding: 2px 10px; }"));
         connect(add, &QPushButton::clicked, this, [this, app] { view_.onAdd(app); });
         auto* item = new QListWidgetItem(list_);
         item->setData(Qt::UserRole, QString::fromStdString(app.bundleIdentifier));

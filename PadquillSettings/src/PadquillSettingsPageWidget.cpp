@@ -72,7 +72,7 @@ QFrame* divider() {
 // The battery's green: the system's on a dark page, a deeper one on a light page so that the
 // level keeps its contrast.
 QColor batteryGreen(const QWidget& widget) {
-    return Paint::isLight(widget.palette()) ? QColor(0x1a, 0x7f, 0x37) : Paint::green();
+    return Paint::isLight(widget.palette()) ? QColor(0x17, 0x70, 0x2f) : Paint::green();
 }
 
 // The status dot: a 6-point circle in the tertiary label colour.
@@ -274,14 +274,20 @@ void PadquillSettingsPageWidget::openPicker() {
 }
 
 void PadquillSettingsPageWidget::placePicture() {
-    const QPoint centre = slot_->geometry().center();
-    picture_->move(centre.x() - picture_->width() / 2, centre.y() - picture_->height() / 2);
+    const QRect slot = slot_->geometry();
+    picture_->move(slot.x() + (slot.width() - picture_->width()) / 2, slot.y() + (slot.height() - picture_->height()) / 2);
     picture_->raise();
 }
 
 void PadquillSettingsPageWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placePicture();
+}
+
+void PadquillSettingsPageWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The symbols and the battery's green are drawn for the appearance.
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 bool PadquillSettingsPageWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -313,7 +319,8 @@ void PadquillSettingsPageWidget::refresh() {
     description_->setText(QString::fromStdString(page_.profileDescription()));
     percentage_->setText(QString::fromStdString(page_.cursorSpeedText()));
     slider_->update();
-    reset_->setIcon(symbolIcon("arrow.counterclockwise", platform::ui::SemanticColors::secondary(*this), 10));
+    // Darker than the secondary text colour: a thin stroke needs more contrast than a glyph to read.
+    reset_->setIcon(symbolIcon("arrow.counterclockwise", platform::ui::SemanticColors::primary(*this, 0.75), 10));
 
     auto rows = page_.rows();
     for (auto& row : rows) rows_.at(row.command)->setRow(std::move(row));

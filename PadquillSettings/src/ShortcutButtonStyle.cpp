@@ -17,14 +17,17 @@ QColor cyan(double opacity) {
 
 }  // namespace
 
-void ShortcutButtonStyle::paintBackground(QPainter& painter, const QRectF& rect, bool isPressed) const {
+void ShortcutButtonStyle::paintBackground(QPainter& painter, const QRectF& rect, bool isPressed, platform::ui::ColorScheme scheme) const {
     namespace Paint = platform::ui::Paint;
     const double factor = scale(isPressed);
     painter.translate(rect.center());
     painter.scale(factor, factor);
     painter.translate(-rect.center());
     const QPainterPath plate = Paint::roundedRect(rect, cornerRadius);
-    Paint::fillUltraThinMaterial(painter, plate);
+    if (scheme == platform::ui::ColorScheme::dark)
+        Paint::fillUltraThinMaterial(painter, plate);
+    else
+        painter.fillPath(plate, Paint::black(0.06));
     if (isRecording) painter.fillPath(plate, cyan(0.2));
     Paint::strokeInside(painter, plate, isRecording ? cyan(1) : Paint::clear(), strokeWidth);
 }

@@ -9,7 +9,9 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/ScriptedAccessibility.h>
+#include <platform/ModifierKeyState.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
+#include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/SimulatedEventTaps.h>
 #include <platform/ui/Binding.h>
@@ -18,6 +20,7 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,13 @@ namespace testing {
 // in-memory defaults and a scripted desktop (installed as the program's), and recorder sources
 // that are all scripted and untrusted, so a recorder takes the application's own key events.
 struct BindingsFixture {
+    // First of all, the application; no modifier key is down.
     struct Application {
-        Application() { platform::ui::testing::ensureWidgetApplication(); }
+        Application() {
+            platform::ui::testing::ensureWidgetApplication();
+            platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{}));
+        }
+        ~Application() { platform::ModifierKeyState::setCurrent(nullptr); }
     } application;
     platform::testing::ManualScheduler scheduler;
     platform::testing::ScopedSharedScheduler scopedScheduler{scheduler};

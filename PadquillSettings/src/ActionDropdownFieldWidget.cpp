@@ -165,18 +165,20 @@ void ActionDropdownFieldWidget::openMenu() {
 
 QMenu* ActionDropdownFieldWidget::buildMenu(const std::vector<ActionMenuEntry>& entries, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    // A menu is a window of its own; it takes the page's appearance.
+    menu->setPalette(palette());
     for (const auto& entry : entries) {
         switch (entry.kind) {
         case ActionMenuEntry::Kind::separator: menu->addSeparator(); break;
         case ActionMenuEntry::Kind::submenu: {
             QMenu* submenu = buildMenu(entry.entries, menu);
             submenu->setTitle(QString::fromStdString(entry.label));
-            submenu->setIcon(menuIcon(entry.symbols, palette()));
+            submenu->setIcon(menuIcon(entry.symbols, menu->palette()));
             menu->addMenu(submenu);
             break;
         }
         case ActionMenuEntry::Kind::button: {
-            QAction* action = menu->addAction(menuIcon(entry.symbols, palette()), QString::fromStdString(entry.label));
+            QAction* action = menu->addAction(menuIcon(entry.symbols, menu->palette()), QString::fromStdString(entry.label));
             connect(action, &QAction::triggered, this, [this, entry] { field_->choose(entry); });
             break;
         }

@@ -258,6 +258,7 @@ QWidget* PadquillSettingsPageWidget::cursorSpeedRow() {
 void PadquillSettingsPageWidget::openPicker() {
     if (pickerMenu_) pickerMenu_->deleteLater();
     pickerMenu_ = new QMenu(this);
+    pickerMenu_->setPalette(palette());
     for (const auto& entry : page_.pickerEntries()) {
         if (entry.isDivider) {
             pickerMenu_->addSeparator();

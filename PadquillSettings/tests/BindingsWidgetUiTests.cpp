@@ -8,6 +8,7 @@
 #include <padquillsettings/testing/FakePadquillSettingsModel.h>
 
 #include <keyvarn/ModifierFlags.h>
+#include <keyvarn/SidedModifierFlags.h>
 #include <keyvarn/controls/KeyCaptureView.h>
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -493,6 +496,45 @@ TEST_F(BindingsPageUiTest, HoveringTheMuteRowLightsMuteWhileDisconnected) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget->row(RemoteCommand::mute), &leave);
     EXPECT_TRUE(widget->remotePicture()->view().activeButtons.empty());
+}
+
+TEST_F(BindingsPageUiTest, TheSystemActionsMenuAndARowWaitingForConfirmation) {
+    auto* widget = makePage();
+    auto* field = widget->row(RemoteCommand::playPause)->field();
+    QTest::mouseClick(field->menuButton(), Qt::LeftButton);
+    QMenu* menu = field->menu();
+    ASSERT_NE(menu, nullptr);
+    QAction* system = actionNamed(*menu, "System Actions");
+    menu->setActiveAction(system);
+    system->menu()->popup(menu->mapToGlobal(menu->actionGeometry(system).topRight()));
+    QTest::qWait(200);
+    // The menus are windows of their own; the picture lays them over the page where they are.
+    QPixmap shot = window.grab();
+    {
+        QPainter painter(&shot);
+        for (QMenu* open : {menu, system->menu()}) painter.drawPixmap(window.mapFromGlobal(open->pos()), open->grab());
+    }
+    QLabel picture;
+    picture.setPixmap(shot);
+    picture.resize(shot.size());
+    platform::ui::testing::saveScreenshot(picture, "page-system-actions-menu");
+    system->menu()->close();
+    menu->close();
+
+    field->model().startRecording();
+    ASSERT_NE(field->model().recorder(), nullptr);
+    field->model().recorder()->engine().captureKeyDown(40, keyvarn::ModifierFlags::control | keyvarn::ModifierFlags::shift,
+                                                       keyvarn::SidedModifierFlags::leftControl | keyvarn::SidedModifierFlags::leftShift);
+    // The keycaps pop in on the frame clock, which the manual clock drives.
+    for (int frame = 0; frame < 90; ++frame) {
+        fixture.scheduler.advance(platform::Duration{1.0 / 60});
+        platform::testing::processEvents();
+    }
+    ASSERT_TRUE(field->model().isPendingConfirmation());
+    EXPECT_TRUE(field->shortcutControl()->isVisible());
+    EXPECT_NE(field->shortcutControl()->confirmButton(), nullptr);
+    EXPECT_EQ(fixture.store.action(RemoteCommand::playPause, std::string("global")), RemoteAction::none()) << "nothing is written yet";
+    platform::ui::testing::saveScreenshot(window, "page-row-pending");
 }
 
 TEST_F(BindingsPageUiTest, TheToolbarItemsInTheirOrder) {

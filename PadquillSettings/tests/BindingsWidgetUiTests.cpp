@@ -3,6 +3,7 @@
 #include <padquillsettings/ActionDropdownFieldWidget.h>
 #include <padquillsettings/AddAppProfileDialog.h>
 #include <padquillsettings/CommandBindingRowWidget.h>
+#include <padquillsettings/PadquillSettingsNavigation.h>
 #include <padquillsettings/PadquillSettingsPage.h>
 #include <padquillsettings/PadquillSettingsPageWidget.h>
 #include <padquillsettings/testing/FakePadquillSettingsModel.h>
@@ -20,6 +21,7 @@
 #include <platform/ui/CleanSlider.h>
 #include <platform/ui/FileIcon.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/testing/TextContrast.h>
 
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -374,6 +377,36 @@ TEST_F(DesktopIconsUiTest, AnEntrysIconByThemeNameOrFileElseAGenericOne) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->size(), QSize(20, 20));
     EXPECT_EQ(icon->pixmap().toImage().pixelColor(icon->pixmap().width() / 2, icon->pixmap().height() / 2), QColor(Qt::blue));
+}
+
+void collectSymbols(const std::vector<ActionMenuEntry>& entries, std::set<std::string>& symbols) {
+    for (const auto& entry : entries) {
+        symbols.insert(entry.symbols.begin(), entry.symbols.end());
+        collectSymbols(entry.entries, symbols);
+    }
+}
+
+TEST_F(BindingsUiTest, EverySymbolThePageNamesHasADrawing) {
+    std::set<std::string> symbols{PadquillSettingsNavigation::icon, "chevron.up.chevron.down", "trash", "arrow.counterclockwise",
+                                  "circle.slash", "mic", "globe", "keyboard"};
+    collectSymbols(ActionDropdownField(RemoteCommand::select, textEditor, platform::ui::Binding<RemoteAction>::constant(RemoteAction::none()),
+                                       prompts, fixture.store, fixture.sources())
+                       .menu(),
+                   symbols);
+    for (const auto type : allSystemActionTypes()) symbols.insert(systemImageName(type));
+    for (const auto command : base::allCases<RemoteCommand>()) symbols.insert(PadquillSettingsPage::iconForCommand(command));
+    for (int level = 0; level <= 100; ++level) symbols.insert(PadquillSettingsPage::batterySymbol(level));
+    for (const auto& name : symbols) {
+        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
+        painter.end();
+        int painted = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(painted, 20) << name;
+    }
 }
 
 class BindingsPageUiTest : public BindingsUiTest {

@@ -13,6 +13,7 @@
 
 #include <padquill/SiriRemoteWidget.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/X11TestDisplay.h>
@@ -38,7 +39,10 @@ using platform::ui::testing::X11TestDisplay;
 
 // The page in a real window managed by openbox, driven with xdotool; the clock stays manual and
 // moves a millisecond at each turn of the wait.
-class BindingsPageIntegrationTest : public ::testing::Test {
+class BindingsPageOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x800x24", true};
+
 protected:
     void SetUp() override {
         page = std::make_unique<PadquillSettingsPage>(model, fixture.store);
@@ -97,7 +101,6 @@ protected:
         platform::ui::testing::saveScreenshot(shot, name);
     }
 
-    X11TestDisplay display;
     padquillsettings::testing::BindingsFixture fixture;
     padquillsettings::testing::FakePadquillSettingsModel model;
     std::unique_ptr<PadquillSettingsPage> page;
@@ -106,7 +109,7 @@ protected:
     int bindingWrites = 0;
 };
 
-TEST_F(BindingsPageIntegrationTest, AClickOnASystemActionInItsSubmenuWritesItOnce) {
+MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, AClickOnASystemActionInItsSubmenuWritesItOnce) {
     ActionDropdownFieldWidget* field = widget->row(RemoteCommand::select)->field();
     clickOn(field->menuButton());
     ASSERT_TRUE(until([&] { return field->menu() && field->menu()->isVisible(); }));
@@ -130,7 +133,7 @@ TEST_F(BindingsPageIntegrationTest, AClickOnASystemActionInItsSubmenuWritesItOnc
     EXPECT_EQ(field->menuButton()->label().text, "Lock Screen");
 }
 
-TEST_F(BindingsPageIntegrationTest, AShortcutTypedOnTheShortcutFaceIsStoredOnConfirm) {
+MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, AShortcutTypedOnTheShortcutFaceIsStoredOnConfirm) {
     fixture.store.setAction(RemoteAction::shortcut(keyvarn::ShortcutKey(49, 0, {})), RemoteCommand::home, "global");
     bindingWrites = 0;
     ActionDropdownFieldWidget* field = widget->row(RemoteCommand::home)->field();
@@ -151,7 +154,7 @@ TEST_F(BindingsPageIntegrationTest, AShortcutTypedOnTheShortcutFaceIsStoredOnCon
     EXPECT_EQ(bindingWrites, 1);
 }
 
-TEST_F(BindingsPageIntegrationTest, TheSentinelOpensTheSheetWhichFiltersAndClosesOnEscape) {
+MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, TheSentinelOpensTheSheetWhichFiltersAndClosesOnEscape) {
     clickOn(widget->profilePicker());
     ASSERT_TRUE(until([&] { return widget->pickerMenu() && widget->pickerMenu()->isVisible(); }));
     QMenu& picker = *widget->pickerMenu();
@@ -173,7 +176,7 @@ TEST_F(BindingsPageIntegrationTest, TheSentinelOpensTheSheetWhichFiltersAndClose
     EXPECT_TRUE(fixture.store.customProfileAppBundleIDs().empty());
 }
 
-TEST_F(BindingsPageIntegrationTest, ThePointerOverTheMuteRowLightsMute) {
+MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, ThePointerOverTheMuteRowLightsMute) {
     CommandBindingRowWidget* mute = widget->row(RemoteCommand::mute);
     for (int turn = 0; turn < 5; ++turn) platform::testing::processEvents();
     const QPoint centre = mute->mapToGlobal(QPoint(60, mute->height() / 2));

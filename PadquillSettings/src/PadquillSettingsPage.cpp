@@ -56,8 +56,7 @@ std::vector<PadquillSettingsPage::PickerEntry> PadquillSettingsPage::pickerEntri
 }
 
 std::string PadquillSettingsPage::selectedProfileTitle() const {
-    for (const auto& entry : pickerEntries())
-        if (!entry.isDivider && entry.tag == selectedProfile_) return entry.title;
+    if (selectedProfile_ == globalProfile()) return localized("SiriRemote.GlobalProfileOption");
     return InstalledApplicationsHelper::appName(selectedProfile_);
 }
 

@@ -313,11 +313,17 @@ void PadquillSettingsPageWidget::refresh() {
     }
     disconnected_->setVisible(!status.isConnected);
 
-    picker_->setText(QString::fromStdString(page_.selectedProfileTitle()));
+    // Naming an application may read every desktop entry, so the names are worked out again only
+    // when the selection or the profiles change, not on every hover.
+    auto profiles = std::make_pair(page_.selectedProfile(), page_.bindingManager().customProfileAppBundleIDs());
+    if (profiles != namedProfiles_) {
+        picker_->setText(QString::fromStdString(page_.selectedProfileTitle()));
+        description_->setText(QString::fromStdString(page_.profileDescription()));
+        namedProfiles_ = std::move(profiles);
+    }
     picker_->setIcon(symbolIcon("chevron.up.chevron.down", palette().color(QPalette::WindowText), 10));
     delete_->setVisible(page_.showsDeleteButton());
     delete_->setIcon(symbolIcon("trash", Paint::red(), 11));
-    description_->setText(QString::fromStdString(page_.profileDescription()));
     percentage_->setText(QString::fromStdString(page_.cursorSpeedText()));
     slider_->update();
     // Darker than the secondary text colour: a thin stroke needs more contrast than a glyph to read.

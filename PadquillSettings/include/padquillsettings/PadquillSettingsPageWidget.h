@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -101,6 +103,8 @@ private:
     QPointer<QWidget> reviewPermissions_;
     QPointer<QWidget> setupAssistant_;
     QPointer<AddAppProfileDialog> sheet_;
+    // The selection and the profiles the picker and the description were last named for.
+    std::pair<std::string, std::vector<std::string>> namedProfiles_;
 };
 
 }  // namespace padquillsettings

@@ -66,7 +66,7 @@ void CommandBindingRowWidget::setRow(CommandBindingRow row) {
         // Another profile is another field, with its recording state starting over.
         auto* old = field_;
         makeField();
-        layout()->replaceWidget(old, field_);
+        delete layout()->replaceWidget(old, field_);
         old->hide();
         old->deleteLater();
     } else {

@@ -3,6 +3,7 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using keelbase::RemoteCommand;
 // The transport, gesture and tap threads read while the main thread changes bindings and the
 // frontmost application.
 TEST(SiriRemoteKeyBindingManagerConcurrencyTest, ReadersOnOtherThreadsSeeWholeValues) {
-    platform::testing::ensureApplication();
+    platform::ui::testing::ensureWidgetApplication();
     auto defaults = platform::testing::inMemoryDefaults();
     platform::testing::ScriptedWorkspace workspace;
     SiriRemoteKeyBindingManager bindings(*defaults, workspace);

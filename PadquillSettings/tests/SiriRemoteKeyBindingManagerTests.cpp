@@ -5,6 +5,7 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/WidgetApplication.h>
 
 #include <base/JsonCoding.h>
 
@@ -41,7 +42,7 @@ base::Json storedJson(const platform::UserDefaults& defaults, const std::string&
 
 class SiriRemoteKeyBindingManagerTest : public ::testing::Test {
 protected:
-    SiriRemoteKeyBindingManagerTest() { platform::testing::ensureApplication(); }
+    SiriRemoteKeyBindingManagerTest() { platform::ui::testing::ensureWidgetApplication(); }
 
     void store(const char* bindings, const char* flags = nullptr) {
         if (bindings) defaults->setData(std::string(keys.profileBindings.name()), bytes(bindings));

@@ -18,8 +18,15 @@ namespace platform::ui {
 
 namespace {
 
+// Names of the system's symbol set that we draw with a symbol of our own under another name.
+std::string_view drawnName(std::string_view name) {
+    if (name == "apple.logo") return "gearshape.2";
+    return name;
+}
+
 // The drawing's text with its stroke placeholder still in it; none for an unknown name.
-std::optional<QByteArray> drawing(std::string_view name) {
+std::optional<QByteArray> drawing(std::string_view requested) {
+    const std::string_view name = drawnName(requested);
     static std::map<std::string, std::optional<QByteArray>, std::less<>> cache;
     if (auto found = cache.find(name); found != cache.end()) return found->second;
     std::optional<QByteArray> text;

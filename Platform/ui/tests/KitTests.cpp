@@ -100,6 +100,7 @@ TEST(IconsUiTest, FilledSymbolsShowTheirShapeWithTheGlyphCutOut) {
         {"checkmark.circle.fill", {10, 15}, {12, 4}},
         {"arrow.backward.circle.fill", {12, 12}, {12, 4}},
         {"exclamationmark.triangle.fill", {12, 11}, {6, 18}},
+        {"waveform.circle.fill", {12, 12}, {12, 3}},
     };
     for (const Case& c : cases) {
         const QImage image = drawnSymbol(c.name);

@@ -62,7 +62,7 @@ protected:
             return;
         }
         const QColor tint = green_ ? kit::systemGreen(*this) : kit::styleColor(*this, kit::TextStyle::secondary);
-        platform::ui::Icons::draw(painter, symbol_, box, tint);
+        platform::ui::Icons::draw(painter, symbol_, box, tint, platform::ui::semiboldWeight);
     }
 
 private:

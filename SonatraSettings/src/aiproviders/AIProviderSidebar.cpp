@@ -68,7 +68,9 @@ QWidget* sidebarRow(const AIProviderConfiguration& configuration) {
     line->addWidget(name, 1);
     if (!configuration.discoveredModels.empty()) {
         auto* count = new QLabel(kit::qText(std::to_string(configuration.discoveredModels.size())));
-        count->setFont(platform::ui::qFont(FontSpec::system(9, platform::ui::mediumWeight)));
+        // Semibold rather than medium: at 9 points a medium stem does not cover whole pixels, and the
+        // number would fall below 4.5:1.
+        count->setFont(platform::ui::qFont(FontSpec::system(9, platform::ui::semiboldWeight)));
         count->setObjectName("sidebarRowCount");
         line->addWidget(count);
     }

@@ -11,6 +11,7 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
@@ -43,6 +44,13 @@ protected:
         frame->show();
         QApplication::processEvents();
         return *frame;
+    }
+    // Every text of the window keeps 4.5:1 against what lies behind it.
+    static void expectReadable(QWidget& window) {
+        QApplication::processEvents();
+        const auto texts = platform::ui::testing::measureTexts(window);
+        EXPECT_FALSE(texts.empty());
+        for (const auto& text : texts) EXPECT_GE(text.contrast, 4.5) << text.text;
     }
     void save(QWidget& widget, const std::string& name, ColorScheme scheme) {
         QApplication::processEvents();
@@ -80,6 +88,7 @@ TEST_F(AIProvidersScreenshotIntegrationTest, ThePageInItsMainStates) {
             EXPECT_TRUE(page->detailPanel()->isEnabled());
             EXPECT_FALSE(page->deleteProviderButton()->isHidden());
             save(frame, "custom-provider-selected", scheme);
+            expectReadable(frame);
 
             page->keysSection()->apiKeyField()->setFocus();
             page->keysSection()->apiKeyField()->selectAll();
@@ -90,6 +99,7 @@ TEST_F(AIProvidersScreenshotIntegrationTest, ThePageInItsMainStates) {
             EXPECT_TRUE(page->keysSection()->statusLine()->property("reportsFailure").toBool());
             EXPECT_FALSE(page->keysSection()->statusLine()->isHidden());
             save(frame, "refused-key-save", scheme);
+            expectReadable(frame);
 
             f.setFullPrivacy(true);
             f.select("openai");
@@ -104,6 +114,7 @@ TEST_F(AIProvidersScreenshotIntegrationTest, ThePageInItsMainStates) {
             QApplication::processEvents();
             EXPECT_NE(page->emptyState(), nullptr);
             save(frame, "empty-state", scheme);
+            expectReadable(frame);
             windows_.clear();
         }
     }

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -139,6 +140,11 @@ AIProvidersSettingsPage::~AIProvidersSettingsPage() { delete toolbar_; }
 void AIProvidersSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) page_->appear();
+}
+
+void AIProvidersSettingsPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) page_->disappear();
 }
 
 void AIProvidersSettingsPage::render() {

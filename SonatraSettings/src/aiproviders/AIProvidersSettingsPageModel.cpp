@@ -102,6 +102,11 @@ void AIProvidersSettingsPageModel::appear() {
     observe();
 }
 
+void AIProvidersSettingsPageModel::disappear() {
+    view_ = ViewState{};
+    announce();
+}
+
 void AIProvidersSettingsPageModel::observe() {
     // A write inside a handler signals again; it is seen on the next pass, not in the middle of this one.
     if (observing_) {

@@ -151,6 +151,13 @@ TEST_F(AIProvidersPageUiTest, TheKeyFieldHidesUntilTheEyeAndSavesOnReturn) {
     EXPECT_EQ(field->text(), "sk-stored");
     EXPECT_EQ(keys().visibilityButton()->toolTip(), "Hide API Key");
 
+    widget->hide();
+    widget->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(widget->pageModel().view().isAPIKeyVisible) << "the page's own values start again when it comes back";
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field->text().toStdString(), mask());
+
     clickRow("groq");
     field = keys().apiKeyField();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);

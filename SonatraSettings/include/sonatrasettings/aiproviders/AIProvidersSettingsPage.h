@@ -29,7 +29,8 @@ class AIProviderSidebar;
 // while full privacy keeps it off the network), or the empty state. The toolbar holds the
 // "Add Provider" menu and, while a custom provider is selected, its delete button; the host puts
 // it in its window's toolbar, and the page deletes it with itself. Its view model exists while
-// the page does; each time the page is shown, its appearance handler runs. Main thread.
+// the page does; each time the page is shown its appearance handler runs, and its own values
+// start again when it is hidden. Main thread.
 class AIProvidersSettingsPage final : public QWidget {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void render();

@@ -106,6 +106,8 @@ public:
     // The appearance handler: reloads the selected configuration's drafts and favourites and
     // clears the search. The page calls it each time it comes on screen.
     void appear();
+    // The page left the screen: its own values start again; a pending delayed check still runs.
+    void disappear();
 
     // Derived from the current settings.
     std::string selectedAIProviderID() const;

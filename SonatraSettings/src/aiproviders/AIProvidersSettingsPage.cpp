@@ -7,6 +7,7 @@
 #include "../SymbolIcon.h"
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/GlassButton.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
 
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QHideEvent>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sonatrasettings {
@@ -71,6 +71,8 @@ QWidget* contentUnavailable() {
                                        FontSpec::system(12), kit::TextStyle::secondary, true);
     description->setAlignment(Qt::AlignHCenter);
     description->setFixedWidth(320);
+    // A centred item gets its size hint, one line, so the wrapped height is asked for here.
+    description->setMinimumHeight(description->heightForWidth(320));
     column->addWidget(description, 0, Qt::AlignHCenter);
     column->addStretch(2);
     return box;
@@ -112,19 +114,16 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
     toolbar_ = new QWidget;
     auto* tools = new QHBoxLayout(toolbar_);
     tools->setContentsMargins(0, 0, 0, 0);
-    addProviderButton_ = new QToolButton;
-    addProviderButton_->setText(kit::qText(pageText("Add Provider")));
+    addProviderButton_ = new platform::ui::GlassButton(platform::ui::GlassButton::Look::glass, pageText("Add Provider"), "plus");
     addProviderButton_->setToolTip(kit::qText(pageText("Add Custom Provider")));
-    addProviderButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    addProviderButton_->setPopupMode(QToolButton::InstantPopup);
-    addProviderButton_->setIcon(symbolIcon("plus", platform::ui::SemanticColors::primary(*this)));
-    auto* menu = new QMenu(addProviderButton_);
+    addProviderMenu_ = new QMenu(addProviderButton_);
     const QIcon plus = symbolIcon("plus", platform::ui::SemanticColors::primary(*this));
-    connect(menu->addAction(plus, kit::qText(pageText("Add OpenAI Compatible"))), &QAction::triggered, page_,
+    connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add OpenAI Compatible"))), &QAction::triggered, page_,
             &AIProvidersSettingsPageModel::addNewOpenAICompatibleProvider);
-    connect(menu->addAction(plus, kit::qText(pageText("Add Anthropic Compatible"))), &QAction::triggered, page_,
+    connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add Anthropic Compatible"))), &QAction::triggered, page_,
             &AIProvidersSettingsPageModel::addNewAnthropicCompatibleProvider);
-    addProviderButton_->setMenu(menu);
+    connect(addProviderButton_, &QAbstractButton::clicked, addProviderMenu_,
+            [this] { addProviderMenu_->popup(addProviderButton_->mapToGlobal(QPoint(0, addProviderButton_->height()))); });
     deleteProviderButton_ = new kit::SymbolButton("trash", 14, platform::ui::regularWeight, kit::TextStyle::secondary,
                                                   pageText("Delete Custom Provider"), 24);
     connect(deleteProviderButton_, &QAbstractButton::clicked, page_, &AIProvidersSettingsPageModel::showDeleteConfirmation);

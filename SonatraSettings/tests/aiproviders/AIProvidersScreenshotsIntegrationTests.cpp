@@ -89,6 +89,10 @@ TEST_F(AIProvidersScreenshotIntegrationTest, ThePageInItsMainStates) {
             EXPECT_FALSE(page->deleteProviderButton()->isHidden());
             save(frame, "custom-provider-selected", scheme);
             expectReadable(frame);
+            auto& tools = window(scheme, page->toolbar(), {240, 40});
+            EXPECT_FALSE(page->addProviderButton()->isHidden());
+            save(tools, "toolbar", scheme);
+            expectReadable(tools);
 
             page->keysSection()->apiKeyField()->setFocus();
             page->keysSection()->apiKeyField()->selectAll();

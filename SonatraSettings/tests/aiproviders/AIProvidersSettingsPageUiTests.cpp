@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
-#include <QToolButton>
 
 namespace sonatrasettings {
 namespace {
@@ -109,8 +108,12 @@ TEST_F(AIProvidersPageUiTest, TheDeleteButtonAndItsAlert) {
     show();
     EXPECT_TRUE(widget->deleteProviderButton()->isHidden()) << "a built-in provider";
     EXPECT_EQ(widget->addProviderButton()->text(), "Add Provider");
-    ASSERT_EQ(widget->addProviderButton()->menu()->actions().size(), 2);
-    widget->addProviderButton()->menu()->actions().at(1)->trigger();
+    QTest::mouseClick(widget->addProviderButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget->addProviderMenu()->isVisible());
+    ASSERT_EQ(widget->addProviderMenu()->actions().size(), 2);
+    widget->addProviderMenu()->actions().at(1)->trigger();
+    widget->addProviderMenu()->hide();
     QApplication::processEvents();
     const std::string added = model.sonatraSettings().selectedAIProviderID;
     ASSERT_TRUE(stored(added));

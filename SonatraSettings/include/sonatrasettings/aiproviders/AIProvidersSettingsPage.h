@@ -11,7 +11,7 @@
 
 class QAbstractButton;
 class QMessageBox;
-class QToolButton;
+class QMenu;
 class QVBoxLayout;
 
 namespace platform {
@@ -41,7 +41,9 @@ public:
 
     AIProvidersSettingsPageModel& pageModel() const { return *page_; }
     QWidget* toolbar() const { return toolbar_; }
-    QToolButton* addProviderButton() const { return addProviderButton_; }
+    QAbstractButton* addProviderButton() const { return addProviderButton_; }
+    // The entries the "Add Provider" button opens.
+    QMenu* addProviderMenu() const { return addProviderMenu_; }
     QAbstractButton* deleteProviderButton() const { return deleteProviderButton_; }
 
     QWidget* banner() const { return banner_; }
@@ -67,7 +69,8 @@ private:
 
     AIProvidersSettingsPageModel* page_;
     QPointer<QWidget> toolbar_;
-    QToolButton* addProviderButton_;
+    QAbstractButton* addProviderButton_;
+    QMenu* addProviderMenu_;
     QAbstractButton* deleteProviderButton_;
     QWidget* banner_;
     AIProviderSidebar* sidebar_;

@@ -397,8 +397,9 @@ void AIProvidersSettingsPageModel::toggleAPIKeyVisibility(const std::string& id)
     }
     const std::string draft = apiKeyDraft(id);
     const bool edited = draft != apiKeyMaskString && base::trimmed(draft) != base::trimmed(model_.storedAIProviderAPIKey(id).value_or(""));
-    if (edited) saveAIProviderAPIKey(id);
+    // Hidden first: a save that lands at once then already puts the mask in.
     view_.isAPIKeyVisible = false;
+    if (edited) saveAIProviderAPIKey(id);
     // An edit being saved keeps its text until the save lands: the mask on success, the typed
     // text beside the error on failure, never a mask over a key that was not stored.
     if (!edited) setAPIKeyDraft(id, model_.hasStoredAIProviderAPIKey(id) ? apiKeyMaskString : "");

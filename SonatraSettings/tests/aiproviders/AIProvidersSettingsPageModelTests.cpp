@@ -242,13 +242,20 @@ TEST_F(PageModelTest, ShowingHidingAndTheTrash) {
     EXPECT_EQ(model.credential(keyReference("groq")), "sk-groq");
     EXPECT_EQ(keyDraft("groq"), mask());
 
+    model.scripts.saveAIProviderAPIKey = VoidScript{};
+    page->toggleAPIKeyVisibility("groq");
+    page->setAPIKeyDraft("groq", "sk-groq-2");
+    page->toggleAPIKeyVisibility("groq");
+    EXPECT_EQ(keyDraft("groq"), mask()) << "a save that lands at once";
+    EXPECT_EQ(model.credential(keyReference("groq")), "sk-groq-2");
+
     model.scripts.saveAIProviderAPIKey = VoidScript::failing("locked");
     page->toggleAPIKeyVisibility("groq");
     page->setAPIKeyDraft("groq", "sk-refused");
     page->toggleAPIKeyVisibility("groq");
     EXPECT_EQ(keyDraft("groq"), "sk-refused") << "a refused save started by hiding keeps the typed key";
     EXPECT_EQ(status("groq"), pageFormat("AIProviders.KeychainErrorFormat", {"locked"}));
-    EXPECT_EQ(model.credential(keyReference("groq")), "sk-groq");
+    EXPECT_EQ(model.credential(keyReference("groq")), "sk-groq-2");
 
     page->deleteAIProviderAPIKey("openai");
     EXPECT_FALSE(model.credential(keyReference("openai")));

@@ -25,6 +25,7 @@ using platform::ui::FontSpec;
 namespace {
 
 constexpr int idRole = Qt::UserRole + 1;
+constexpr int titleRole = Qt::UserRole + 2;
 
 QColor dotColor(ValidationStatusColor color, const QWidget& widget) {
     switch (color) {
@@ -140,12 +141,17 @@ void AIProviderSidebar::refresh() {
         list_->clear();
         for (const auto& section : sections) {
             if (section.rows.empty()) continue;
-            auto* title = new QListWidgetItem(kit::qText(base::formatLocalized(kit::localizedText(section.key), {std::to_string(section.count)})));
+            const QString text = kit::qText(base::formatLocalized(kit::localizedText(section.key), {std::to_string(section.count)}));
+            auto* title = new QListWidgetItem;
             title->setFlags(Qt::NoItemFlags);
-            title->setFont(platform::ui::qFont(FontSpec::system(11, platform::ui::semiboldWeight)));
-            title->setForeground(kit::styleColor(*this, kit::TextStyle::secondary));
-            title->setData(Qt::AccessibleTextRole, title->text());
+            title->setData(titleRole, text);
+            title->setData(Qt::AccessibleTextRole, text);
+            auto* label = kit::textLabel(text.toStdString(), FontSpec::system(11, platform::ui::semiboldWeight), kit::TextStyle::secondary);
+            label->setObjectName("sidebarSectionTitle");
+            label->setContentsMargins(8, 6, 8, 2);
+            title->setSizeHint(QSize(fixedWidth - 8, label->sizeHint().height()));
             list_->addItem(title);
+            list_->setItemWidget(title, label);
             for (const auto& configuration : section.rows) {
                 auto* item = new QListWidgetItem;
                 item->setData(idRole, kit::qText(configuration.id));
@@ -165,22 +171,21 @@ void AIProviderSidebar::refresh() {
         if (!current) list_->clearSelection();
     }
     for (int i = 0; i < list_->count(); ++i)
-        if (QWidget* row = list_->itemWidget(list_->item(i))) colourRow(*row, list_->item(i) == current, *list_);
+        if (QWidget* row = list_->itemWidget(list_->item(i)); row && !list_->item(i)->data(idRole).toString().isEmpty())
+            colourRow(*row, list_->item(i) == current, *list_);
     refreshing_ = false;
 }
 
 void AIProviderSidebar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange) return;
-    // The section titles keep the colours they were made with, so the list is made again.
-    shownKey_.clear();
     refresh();
 }
 
 std::vector<std::string> AIProviderSidebar::sectionTitles() const {
     std::vector<std::string> titles;
     for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->data(idRole).toString().isEmpty()) titles.push_back(list_->item(i)->text().toStdString());
+        if (const auto title = list_->item(i)->data(titleRole).toString(); !title.isEmpty()) titles.push_back(title.toStdString());
     return titles;
 }
 

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -165,8 +166,8 @@ void AIProvidersSettingsPage::buildColumn() {
                                                                   : configuration->id + "\x1f" + descriptor->id + "\x1f" + std::to_string(int(state));
     if (key == columnKey_ && (panel_ || emptyState_)) return;
     columnKey_ = key;
-    for (QWidget* shown : {panel_, emptyState_})
-        if (shown) shown->hide();
+    for (int i = 0; i < column_->count(); ++i)
+        if (QWidget* shown = column_->itemAt(i)->widget()) shown->hide();
     kit::clearLayout(*column_);
     panel_ = emptyState_ = nullptr;
     keys_ = nullptr;
@@ -210,7 +211,15 @@ void AIProvidersSettingsPage::buildColumn() {
         fade->setOpacity(disabledPanelOpacity);
         panel_->setGraphicsEffect(fade);
     }
-    column_->addWidget(panel_);
+    // Many headers make the panel taller than the page, so it scrolls.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    panel_->setAutoFillBackground(false);
+    scroll->setWidget(panel_);
+    column_->addWidget(scroll);
 }
 
 void AIProvidersSettingsPage::refreshHeaders() {

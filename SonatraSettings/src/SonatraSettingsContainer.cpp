@@ -1,8 +1,11 @@
 #include <sonatrasettings/SonatraSettingsContainer.h>
 
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/TranscriptionProviderDrafts.h>
+
+#include <platform/UserDefaults.h>
 
 #include <QVBoxLayout>
 
@@ -16,7 +19,11 @@ using PageMaker = QWidget* (*)(SonatraSettingsContainerModel& model, const std::
 
 // The page of each section. A section without a row shows an empty page until its page exists.
 const std::map<Section, PageMaker>& pageMakers() {
-    static const std::map<Section, PageMaker> makers = {};
+    static const std::map<Section, PageMaker> makers = {
+        {Section::aiProviders, [](SonatraSettingsContainerModel& model, const std::shared_ptr<SonatraSettingsContainerState>& state) -> QWidget* {
+             return new AIProvidersSettingsPage(model, state, platform::UserDefaults::standard());
+         }},
+    };
     return makers;
 }
 

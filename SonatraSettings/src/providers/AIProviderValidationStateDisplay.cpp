@@ -23,4 +23,12 @@ std::string settingsDisplayName(const keelbase::AIProviderValidationState& state
     return stateText("Shared.ValidatingStatus");
 }
 
+ValidationStatusColor statusColor(const keelbase::AIProviderValidationState& state) {
+    using State = keelbase::AIProviderValidationState;
+    if (state.is<State::Ready>()) return ValidationStatusColor::green;
+    if (state.is<State::Failed>() || state.is<State::LocalServiceUnavailable>()) return ValidationStatusColor::red;
+    if (state.is<State::Validating>()) return ValidationStatusColor::orange;
+    return ValidationStatusColor::tertiary;
+}
+
 }  // namespace sonatrasettings

@@ -1,0 +1,230 @@
+#include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
+
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
+#include <sonatrasettings/aiproviders/SettingsOptionRow.h>
+
+#include "../ToneLabel.h"
+#include "../providers/ProviderViewKit.h"
+
+#include <platform/ui/Icons.h>
+#include <platform/ui/Paint.h>
+#include <platform/ui/SemanticColors.h>
+
+#include <base/Text.h>
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace sonatrasettings {
+
+namespace kit = providerviews;
+using keelbase::AIProviderAuthentication;
+using platform::ui::FontSpec;
+
+namespace {
+
+std::string keysText(std::string_view key) { return kit::localizedText(key); }
+
+// A borderless symbol button whose symbol and colour follow the page: the key's eye, its
+// trash and the connection test (a turning arc while the test runs).
+class RowSymbolButton final : public QAbstractButton {
+public:
+    explicit RowSymbolButton(std::string symbol) : symbol_(std::move(symbol)) {
+        setFixedSize(20, 20);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void show(std::string symbol, bool green, bool running, const std::string& help) {
+        if (symbol == symbol_ && green == green_ && running == running_ && toolTip().toStdString() == help) return;
+        symbol_ = std::move(symbol);
+        green_ = green;
+        running_ = running;
+        setToolTip(kit::qText(help));
+        setAccessibleName(kit::qText(help));
+        update();
+    }
+    const std::string& symbol() const { return symbol_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled()) painter.setOpacity(0.45);
+        const QRectF box(3, 3, 14, 14);
+        if (running_) {
+            painter.setPen(QPen(kit::styleColor(*this, kit::TextStyle::secondary), 1.6, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(box.adjusted(1, 1, -1, -1), 90 * 16, -270 * 16);
+            return;
+        }
+        const QColor tint = green_ ? kit::systemGreen(*this) : kit::styleColor(*this, kit::TextStyle::secondary);
+        platform::ui::Icons::draw(painter, symbol_, box, tint, platform::ui::semiboldWeight);
+    }
+
+private:
+    std::string symbol_;
+    bool green_ = false;
+    bool running_ = false;
+};
+
+// The model field's ring, drawn over the field while the selected model is highlighted.
+class HighlightRing final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = platform::ui::SemanticColors::accent(*this, 0.8);
+        const QPainterPath ring = platform::ui::Paint::roundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4);
+        platform::ui::Paint::drawShadow(painter, ring, {platform::ui::SemanticColors::accent(*this, 0.5), 3, QPointF(0, 0)});
+        platform::ui::Paint::strokeCentred(painter, ring, accent, 1.5);
+    }
+};
+
+QLabel* secondaryText(const std::string& text) { return kit::textLabel(text, FontSpec::system(12), kit::TextStyle::secondary); }
+
+QLineEdit* roundedField(int width, const std::string& placeholder) {
+    auto* field = new QLineEdit;
+    field->setFixedWidth(width);
+    field->setPlaceholderText(kit::qText(placeholder));
+    return field;
+}
+
+void showKeyText(QLineEdit& field, const std::string& text) {
+    if (field.text().toStdString() != text) field.setText(kit::qText(text));
+}
+
+QFrame* rowDivider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+QWidget* padded(QWidget* widget) {
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->addWidget(widget);
+    return holder;
+}
+
+}  // namespace
+
+AIProviderKeysSection::AIProviderKeysSection(AIProvidersSettingsPageModel& page, keelbase::AIProviderDescriptor descriptor,
+                                             std::string configurationID, QWidget* parent)
+    : QWidget(parent), page_(page), descriptor_(std::move(descriptor)), id_(std::move(configurationID)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new SettingsOptionRow(keysText("AIProviders.BaseURLTitle"), std::nullopt, baseURLControl()));
+    column->addWidget(padded(rowDivider()));
+    column->addWidget(new SettingsOptionRow(keysText("AIProviders.APIKeyTitle"), std::nullopt, apiKeyControl()));
+    statusLine_ = new ToneLabel(ToneLabel::Tone::secondary);
+    statusLine_->setFont(platform::ui::qFont(FontSpec::system(11)));
+    statusLine_->setObjectName("apiKeyStatusLine");
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(padded(statusLine_));
+    column->addWidget(padded(rowDivider()));
+    column->addWidget(new SettingsOptionRow("Selected Model", std::nullopt, modelControl()));
+    refresh();
+}
+
+QWidget* AIProviderKeysSection::baseURLControl() {
+    if (!descriptor_.allowsBaseURLEditing) {
+        baseURLText_ = secondaryText("");
+        return baseURLText_;
+    }
+    baseURLField_ = roundedField(220, descriptor_.defaultBaseURL ? descriptor_.defaultBaseURL->absoluteString()
+                                                                 : keysText("AIProviders.BaseURLPlaceholder"));
+    connect(baseURLField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setBaseURLText(id_, text.toStdString()); });
+    return baseURLField_;
+}
+
+QWidget* AIProviderKeysSection::apiKeyControl() {
+    if (descriptor_.authentication == AIProviderAuthentication::none) {
+        apiKeyNotRequired_ = secondaryText(keysText("AIProviders.NotRequiredValue"));
+        return apiKeyNotRequired_;
+    }
+    auto* controls = new QWidget;
+    auto* line = new QHBoxLayout(controls);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    apiKeyField_ = roundedField(288, keysText("AIProviders.APIKeyPlaceholder"));
+    apiKeyField_->setObjectName("apiKeyField");
+    connect(apiKeyField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setAPIKeyDraft(id_, text.toStdString()); });
+    connect(apiKeyField_, &QLineEdit::returnPressed, this, [this] { page_.saveAIProviderAPIKey(id_); });
+    visibilityButton_ = new RowSymbolButton("eye.slash");
+    connect(visibilityButton_, &QAbstractButton::clicked, this, [this] { page_.toggleAPIKeyVisibility(id_); });
+    deleteKeyButton_ = new RowSymbolButton("trash");
+    static_cast<RowSymbolButton*>(deleteKeyButton_)->show("trash", false, false, keysText("AIProviders.DeleteAPIKeyHelp"));
+    connect(deleteKeyButton_, &QAbstractButton::clicked, this, [this] { page_.deleteAIProviderAPIKey(id_); });
+    line->addWidget(apiKeyField_);
+    line->addWidget(visibilityButton_);
+    line->addWidget(deleteKeyButton_);
+    return controls;
+}
+
+QWidget* AIProviderKeysSection::modelControl() {
+    auto* controls = new QWidget;
+    auto* line = new QHBoxLayout(controls);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    modelIDField_ = roundedField(220, "Model ID");
+    modelIDField_->setObjectName("modelIDField");
+    connect(modelIDField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setSelectedModelIDText(id_, text.toStdString()); });
+    highlightRing_ = new HighlightRing(modelIDField_);
+    highlightRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    testButton_ = new RowSymbolButton("bolt");
+    connect(testButton_, &QAbstractButton::clicked, this, [this] {
+        if (const auto configuration = page_.aiProviderConfiguration(id_)) page_.runTestRequest(*configuration);
+    });
+    line->addWidget(modelIDField_);
+    line->addWidget(testButton_);
+    return controls;
+}
+
+void AIProviderKeysSection::refresh() {
+    const auto configuration = page_.aiProviderConfiguration(id_);
+    if (!configuration) return;
+    const auto& view = page_.view();
+    // A field whose text already stands for the stored value keeps it, so half a URL or blanks
+    // being typed stay as typed.
+    if (baseURLField_ && AIProvidersSettingsPageModel::baseURLFromText(baseURLField_->text().toStdString()) != configuration->baseURL)
+        baseURLField_->setText(kit::qText(configuration->baseURL ? configuration->baseURL->absoluteString() : ""));
+    if (baseURLText_) {
+        const auto& url = configuration->baseURL ? configuration->baseURL : descriptor_.defaultBaseURL;
+        baseURLText_->setText(kit::qText(url ? url->absoluteString() : keysText("AIProviders.NotRequiredValue")));
+    }
+    if (apiKeyField_) {
+        apiKeyField_->setEchoMode(view.isAPIKeyVisible ? QLineEdit::Normal : QLineEdit::Password);
+        showKeyText(*apiKeyField_, page_.apiKeyDraft(id_));
+        static_cast<RowSymbolButton*>(visibilityButton_)
+            ->show(view.isAPIKeyVisible ? "eye" : "eye.slash", false, false, view.isAPIKeyVisible ? "Hide API Key" : "Show API Key");
+        deleteKeyButton_->setVisible(page_.hasStoredAPIKey(id_));
+    }
+    const auto status = page_.statusMessage(id_);
+    statusLine_->setVisible(status.has_value());
+    statusLine_->setText(kit::qText(status.value_or("")));
+    const bool failed = status && AIProvidersSettingsPageModel::isFailureStatus(*status);
+    statusLine_->setProperty("reportsFailure", failed);
+    setTone(statusLine_, failed ? ToneLabel::Tone::red : ToneLabel::Tone::secondary);
+
+    if (base::trimmed(modelIDField_->text().toStdString()) != configuration->selectedModelID.value_or(""))
+        modelIDField_->setText(kit::qText(configuration->selectedModelID.value_or("")));
+    highlightRing_->setGeometry(modelIDField_->rect());
+    highlightRing_->setVisible(view.isSelectedModelHighlightActive);
+    static_cast<RowSymbolButton*>(testButton_)
+        ->show(view.testStatus == TestStatus::success ? "checkmark.circle" : "bolt", view.testStatus == TestStatus::success,
+               view.testStatus == TestStatus::running, "Test connection to selected model");
+    testButton_->setEnabled(page_.isTestButtonEnabled(*configuration));
+}
+
+}  // namespace sonatrasettings

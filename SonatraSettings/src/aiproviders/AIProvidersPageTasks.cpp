@@ -1,0 +1,399 @@
+#include "AIProvidersPageContext.h"
+
+#include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/SonatraSettingsModelProtocol.h>
+
+#include <mirelunestorage/AppPrivacySettings.h>
+#include <mirelunestorage/ModelFavoritesStorage.h>
+
+#include <keelbase/settings/SonatraDefaults.h>
+
+#include <platform/Scheduler.h>
+
+#include <base/Error.h>
+#include <base/Localizer.h>
+#include <base/Text.h>
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <chrono>
+
+namespace sonatrasettings {
+
+using keelbase::AIProviderConfiguration;
+using keelbase::AIProviderCustomHeader;
+using Page = AIProvidersSettingsPageModel;
+
+void Page::Context::withPage(const std::function<void(ViewState&)>& change) const {
+    if (!page) return;
+    change(page->view_);
+    page->announce();
+}
+
+std::string Page::Context::apiKey(const std::string& id) const {
+    const auto& drafts = state->aiProviderAPIKeys();
+    const auto found = drafts.find(id);
+    return found == drafts.end() ? std::string() : found->second;
+}
+
+void Page::Context::setAPIKey(const std::string& id, const std::string& draft) const {
+    auto drafts = state->aiProviderAPIKeys();
+    drafts[id] = draft;
+    state->setAIProviderAPIKeys(drafts);
+}
+
+std::string Page::Context::headerValue(const std::string& headerID) const {
+    const auto& drafts = state->aiProviderCustomHeaderValues();
+    const auto found = drafts.find(headerID);
+    return found == drafts.end() ? std::string() : found->second;
+}
+
+void Page::Context::setHeaderValue(const std::string& headerID, const std::string& draft) const {
+    auto drafts = state->aiProviderCustomHeaderValues();
+    drafts[headerID] = draft;
+    state->setAIProviderCustomHeaderValues(drafts);
+}
+
+void Page::Context::setStatus(const std::string& id, const std::string& message) const {
+    auto messages = state->aiProviderStatusMessages();
+    messages[id] = message;
+    state->setAIProviderStatusMessages(messages);
+}
+
+void Page::Context::setRefreshing(const std::string& id, bool refreshing) const {
+    auto ids = state->refreshingAIProviderIDs();
+    if (refreshing)
+        ids.insert(id);
+    else
+        ids.erase(id);
+    state->setRefreshingAIProviderIDs(ids);
+}
+
+std::optional<AIProviderConfiguration> Page::Context::configuration(const std::string& id) const {
+    for (const auto& configuration : model->sonatraSettings().aiProviderConfigurations)
+        if (configuration.id == id) return configuration;
+    return std::nullopt;
+}
+
+void Page::Context::updateConfiguration(const std::string& id, const std::function<void(AIProviderConfiguration&)>& update) const {
+    auto settings = model->sonatraSettings();
+    auto& list = settings.aiProviderConfigurations;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& configuration) { return configuration.id == id; });
+    if (found == list.end()) return;
+    update(*found);
+    model->setSonatraSettings(settings);
+}
+
+void Page::Context::updateHeader(const std::string& id, const std::string& headerID,
+                                 const std::function<void(AIProviderCustomHeader&)>& update) const {
+    updateConfiguration(id, [&](AIProviderConfiguration& configuration) {
+        auto& headers = configuration.customHeaders;
+        const auto found = std::find_if(headers.begin(), headers.end(), [&](const auto& header) { return header.id == headerID; });
+        if (found == headers.end()) return;
+        update(*found);
+        found->name = base::trimmed(found->name);
+    });
+}
+
+void Page::Context::updateDrafts(const std::string& id) const {
+    const auto configuration = this->configuration(id);
+    if (!configuration) return;
+    if (model->hasStoredAIProviderAPIKey(id))
+        setAPIKey(id, isAPIKeyVisible() ? model->storedAIProviderAPIKey(id).value_or("") : apiKeyMaskString);
+    else
+        setAPIKey(id, "");
+    auto drafts = state->aiProviderCustomHeaderValues();
+    for (const auto& header : configuration->customHeaders)
+        drafts[header.id] = header.isSecret && header.valueKeychainReference ? apiKeyMaskString : header.nonSecretValue.value_or("");
+    state->setAIProviderCustomHeaderValues(drafts);
+}
+
+bool Page::Context::isKeptOffTheNetwork(const AIProviderConfiguration& configuration) const {
+    if (mirelunestorage::AppPrivacySettings::allowsRemoteLLM(*defaults)) return false;
+    const auto template_ = aiproviderpage::descriptor(configuration.providerID);
+    return !template_ || mirelunestorage::AppPrivacySettings::isRemoteAIProvider(*template_, configuration);
+}
+
+namespace aiproviderpage {
+
+namespace {
+
+// Outside the coroutines: GCC 12 cannot keep a braced list in a coroutine frame.
+std::string failureText(std::string_view key, const std::string& message) { return localizedFormat(key, {message}); }
+
+std::string foundModelsText(std::size_t count) {
+    return localizedFormat("AIProviders.FoundModelsFormat", {std::to_string(count), count == 1 ? "" : "s"});
+}
+
+// Stores the key and the secret header values typed and not yet stored, in that order; throws
+// at the first that fails, so nothing after it is stored or sent.
+QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfiguration configuration) {
+    const std::string key = context.apiKey(configuration.id);
+    if (isToStore(key)) {
+        co_await context.model->saveAIProviderAPIKey(key, configuration.id);
+        context.setAPIKey(configuration.id, context.isAPIKeyVisible() ? key : Page::apiKeyMaskString);
+    }
+    for (const auto& header : configuration.customHeaders) {
+        if (!header.isSecret) continue;
+        const std::string value = context.headerValue(header.id);
+        if (!isToStore(value)) continue;
+        const std::string reference = co_await context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id);
+        context.updateHeader(configuration.id, header.id, [&](AIProviderCustomHeader& stored) {
+            stored.valueKeychainReference = reference;
+            stored.nonSecretValue.reset();
+            stored.isSecret = true;
+        });
+        context.setHeaderValue(header.id, Page::apiKeyMaskString);
+    }
+}
+
+QCoro::Task<void> providerValidation(Context context, AIProviderConfiguration configuration) {
+    std::optional<std::string> failure;
+    try {
+        co_await storeDraftedCredentials(context, configuration);
+        co_await context.model->validateAIProvider(configuration.id);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    context.setStatus(configuration.id, failure ? failureText("AIProviders.ValidationFailedFormat", *failure)
+                                                : localizedText("AIProviders.ProviderReadyStatus"));
+}
+
+QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configuration, bool persistDraftCredentials) {
+    std::optional<std::string> failure;
+    try {
+        if (persistDraftCredentials) co_await storeDraftedCredentials(context, configuration);
+        co_await context.model->refreshAIProviderModels(configuration.id);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        context.setStatus(configuration.id, failureText("AIProviders.RefreshFailedFormat", *failure));
+    } else {
+        context.withPage([](Page::ViewState& view) { view.testRequestError.reset(); });
+        const auto refreshed = context.configuration(configuration.id);
+        const std::size_t count = refreshed ? refreshed->discoveredModels.size() : 0;
+        context.setStatus(configuration.id, foundModelsText(count));
+    }
+    context.setRefreshing(configuration.id, false);
+}
+
+QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration configuration) {
+    std::optional<std::string> failure;
+    try {
+        co_await storeDraftedCredentials(context, configuration);
+        co_await context.model->validateAIProvider(configuration.id);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        context.withPage([&](Page::ViewState& view) {
+            view.testRequestError = *failure;
+            view.testStatus = TestStatus::idle;
+        });
+        co_return;
+    }
+    context.withPage([](Page::ViewState& view) {
+        view.testRequestError.reset();
+        view.testStatus = TestStatus::success;
+    });
+    try {
+        co_await platform::Scheduler::shared().sleep(platform::Duration(Page::testSuccessDuration));
+    } catch (const base::CancellationError&) {
+    }
+    context.withPage([](Page::ViewState& view) { view.testStatus = TestStatus::idle; });
+}
+
+QCoro::Task<void> delayedCheck(Context context, base::CancellationToken token, std::string id, bool refresh) {
+    try {
+        co_await platform::Scheduler::shared().sleep(platform::Duration(Page::autoCheckDelay), token);
+    } catch (const base::CancellationError&) {
+        co_return;
+    }
+    if (token.isCancelled()) co_return;
+    if (refresh)
+        aiproviderpage::refresh(context, id, true);
+    else
+        validate(context, id);
+}
+
+QCoro::Task<void> apiKeySave(Context context, std::string id, std::string draft) {
+    std::optional<std::string> failure;
+    try {
+        co_await context.model->saveAIProviderAPIKey(draft, id);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        // The typed text stays beside the error, so the user sees what was not stored.
+        context.setStatus(id, failureText("AIProviders.KeychainErrorFormat", *failure));
+        co_return;
+    }
+    if (base::trimmed(draft).empty()) {
+        context.setAPIKey(id, "");
+        context.setStatus(id, localizedText("AIProviders.KeyRemovedStatus"));
+        co_return;
+    }
+    context.setAPIKey(id, context.isAPIKeyVisible() ? draft : Page::apiKeyMaskString);
+    context.setStatus(id, localizedText("AIProviders.KeySavedStatus"));
+    refresh(context, id, false);
+}
+
+QCoro::Task<void> apiKeyDeletion(Context context, std::string id) {
+    std::optional<std::string> failure;
+    try {
+        co_await context.model->deleteAIProviderAPIKey(id);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        context.setStatus(id, failureText("AIProviders.KeychainErrorFormat", *failure));
+        co_return;
+    }
+    context.setAPIKey(id, "");
+    context.setStatus(id, localizedText("AIProviders.KeyRemovedStatus"));
+}
+
+QCoro::Task<void> headerSecretSave(Context context, std::string id, std::string headerID, std::string draft) {
+    std::string reference;
+    std::optional<std::string> failure;
+    try {
+        reference = co_await context.model->saveAIProviderCustomHeaderSecret(draft, id, headerID);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        context.setStatus(id, failureText("AIProviders.HeaderKeychainErrorFormat", *failure));
+        co_return;
+    }
+    const bool stored = !base::trimmed(draft).empty();
+    context.updateHeader(id, headerID, [&](AIProviderCustomHeader& header) {
+        header.valueKeychainReference = stored ? std::optional(reference) : std::nullopt;
+        header.nonSecretValue.reset();
+        header.isSecret = true;
+    });
+    context.setHeaderValue(headerID, stored ? Page::apiKeyMaskString : "");
+    context.setStatus(id, localizedText(stored ? "AIProviders.HeaderSavedStatus" : "AIProviders.HeaderRemovedStatus"));
+}
+
+QCoro::Task<void> headerSecretDeletion(Context context, std::string id, std::string headerID) {
+    std::optional<std::string> failure;
+    try {
+        co_await context.model->deleteAIProviderCustomHeaderSecret(id, headerID);
+    } catch (const base::Error& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        context.setStatus(id, failureText("AIProviders.HeaderKeychainErrorFormat", *failure));
+        co_return;
+    }
+    // The item is gone, so the header no longer names it: turning the switch on again shows an
+    // empty field rather than the mask of a value that does not exist.
+    context.updateHeader(id, headerID, [](AIProviderCustomHeader& header) { header.valueKeychainReference.reset(); });
+    context.setHeaderValue(headerID, "");
+}
+
+QCoro::Task<void> providerDeletion(Context context, std::string id) {
+    const auto configuration = context.configuration(id);
+    std::optional<std::string> failure;
+    try {
+        co_await context.model->deleteAIProviderAPIKey(id);
+    } catch (const base::Error& error) {
+        failure = failureText("AIProviders.KeychainErrorFormat", error.message());
+    }
+    if (configuration && !failure) {
+        for (const auto& header : configuration->customHeaders) {
+            try {
+                co_await context.model->deleteAIProviderCustomHeaderSecret(id, header.id);
+            } catch (const base::Error& error) {
+                failure = failureText("AIProviders.HeaderKeychainErrorFormat", error.message());
+            }
+            if (failure) break;
+        }
+    }
+    if (failure) {
+        context.setStatus(id, *failure);
+        co_return;
+    }
+
+    auto settings = context.model->sonatraSettings();
+    std::erase_if(settings.aiProviderConfigurations, [&](const auto& stored) { return stored.id == id; });
+    if (settings.selectedAIProviderID == id)
+        settings.selectedAIProviderID = settings.aiProviderConfigurations.empty() ? "" : settings.aiProviderConfigurations.front().id;
+    context.model->setSonatraSettings(settings);
+    context.updateDrafts(settings.selectedAIProviderID);
+
+    mirelunestorage::ModelFavoritesStorage::defaultsKey(id).reset(*context.defaults);
+    auto keys = context.state->aiProviderAPIKeys();
+    keys.erase(id);
+    context.state->setAIProviderAPIKeys(keys);
+    auto messages = context.state->aiProviderStatusMessages();
+    messages.erase(id);
+    context.state->setAIProviderStatusMessages(messages);
+    if (configuration) {
+        auto values = context.state->aiProviderCustomHeaderValues();
+        for (const auto& header : configuration->customHeaders) values.erase(header.id);
+        context.state->setAIProviderCustomHeaderValues(values);
+    }
+}
+
+}  // namespace
+
+std::string localizedText(std::string_view key) { return base::Localizer::string("SonatraSettings", key); }
+
+std::string localizedFormat(std::string_view key, const std::vector<std::string>& arguments) {
+    return base::formatLocalized(localizedText(key), arguments);
+}
+
+bool isToStore(const std::string& draft) { return !draft.empty() && draft != Page::apiKeyMaskString; }
+
+const std::vector<keelbase::AIProviderDescriptor>& descriptors() {
+    static const auto table = keelbase::SonatraDefaults::aiProviderDescriptors();
+    return table;
+}
+
+std::optional<keelbase::AIProviderDescriptor> descriptor(const std::string& providerID) {
+    for (const auto& row : descriptors())
+        if (row.id == providerID) return row;
+    return std::nullopt;
+}
+
+void validate(const Context& context, const std::string& id) {
+    const auto configuration = keelbase::configuration(context.model->sonatraSettings().aiProviderConfigurations, id);
+    if (!configuration || context.isKeptOffTheNetwork(*configuration)) return;
+    context.setStatus(configuration->id, localizedText("AIProviders.ValidatingProviderStatus"));
+    startValidation(context, *configuration);
+}
+
+void refresh(const Context& context, const std::string& id, bool persistDraftCredentials) {
+    const auto configuration = context.configuration(id);
+    if (!configuration || context.isKeptOffTheNetwork(*configuration)) return;
+    context.setRefreshing(configuration->id, true);
+    context.setStatus(configuration->id, localizedText("AIProviders.RefreshingModelListStatus"));
+    startRefresh(context, *configuration, persistDraftCredentials);
+}
+
+// A dropped QCoro task runs on and frees itself when it ends; each of these catches what it
+// expects, so nothing is left to rethrow.
+void startValidation(Context context, AIProviderConfiguration configuration) { providerValidation(std::move(context), std::move(configuration)); }
+void startRefresh(Context context, AIProviderConfiguration configuration, bool persistDraftCredentials) {
+    modelRefresh(std::move(context), std::move(configuration), persistDraftCredentials);
+}
+void startTest(Context context, AIProviderConfiguration configuration) { connectionTest(std::move(context), std::move(configuration)); }
+void startDelayedCheck(Context context, base::CancellationToken token, std::string id, bool refresh) {
+    delayedCheck(std::move(context), std::move(token), std::move(id), refresh);
+}
+void startAPIKeySave(Context context, std::string id, std::string draft) { apiKeySave(std::move(context), std::move(id), std::move(draft)); }
+void startAPIKeyDeletion(Context context, std::string id) { apiKeyDeletion(std::move(context), std::move(id)); }
+void startHeaderSecretSave(Context context, std::string id, std::string headerID, std::string draft) {
+    headerSecretSave(std::move(context), std::move(id), std::move(headerID), std::move(draft));
+}
+void startHeaderSecretDeletion(Context context, std::string id, std::string headerID) {
+    headerSecretDeletion(std::move(context), std::move(id), std::move(headerID));
+}
+void startProviderDeletion(Context context, std::string id) { providerDeletion(std::move(context), std::move(id)); }
+
+}  // namespace aiproviderpage
+
+}  // namespace sonatrasettings

@@ -1,0 +1,290 @@
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
+
+#include <sonatrasettings/aiproviders/AIProviderCustomHeaderRow.h>
+#include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
+#include <sonatrasettings/aiproviders/AIProviderSidebar.h>
+
+#include "../SymbolIcon.h"
+#include "../providers/ProviderViewKit.h"
+
+#include <platform/ui/GlassButton.h>
+#include <platform/ui/Paint.h>
+#include <platform/ui/SemanticColors.h>
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace sonatrasettings {
+
+namespace kit = providerviews;
+using keelbase::AIProviderConfiguration;
+using keelbase::AIProviderCustomHeader;
+using platform::ui::FontSpec;
+
+namespace {
+
+constexpr double disabledPanelOpacity = 0.55;
+
+std::string pageText(std::string_view key) { return kit::localizedText(key); }
+
+// The rounded, faintly filled box behind the full-privacy notice.
+class BannerBox final : public QWidget {
+public:
+    BannerBox() {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(12, 12, 12, 12);
+        line->setSpacing(10);
+        line->addWidget(new kit::SymbolView("lock.shield.fill", 14, kit::TextStyle::secondary), 0, Qt::AlignTop);
+        auto* text = kit::textLabel(pageText("Privacy.FullPrivacyRemoteLLMBanner"), FontSpec::system(12), kit::TextStyle::secondary, true);
+        text->setObjectName("fullPrivacyBannerText");
+        line->addWidget(text, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), 10), platform::ui::SemanticColors::primary(*this, 0.05));
+    }
+};
+
+QWidget* contentUnavailable() {
+    auto* box = new QWidget;
+    box->setObjectName("noProviderSelected");
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(8);
+    column->addStretch(1);
+    column->addWidget(new kit::SymbolView("sparkles", 36, kit::TextStyle::secondary), 0, Qt::AlignHCenter);
+    auto* title = kit::textLabel(pageText("No AI Provider Selected"), FontSpec::system(15, platform::ui::boldWeight));
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* description = kit::textLabel(pageText("Select an AI provider from the sidebar or add a custom compatible provider."),
+                                       FontSpec::system(12), kit::TextStyle::secondary, true);
+    description->setAlignment(Qt::AlignHCenter);
+    description->setFixedWidth(320);
+    // A centred item gets its size hint, one line, so the wrapped height is asked for here.
+    description->setMinimumHeight(description->heightForWidth(320));
+    column->addWidget(description, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return box;
+}
+
+QFrame* verticalDivider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+}  // namespace
+
+AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
+                                                 platform::UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), page_(new AIProvidersSettingsPageModel(model, std::move(state), defaults, this)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    banner_ = new QWidget;
+    auto* bannerInset = new QVBoxLayout(banner_);
+    bannerInset->setContentsMargins(12, 12, 12, 0);
+    bannerInset->addWidget(new BannerBox);
+    outer->addWidget(banner_);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    sidebar_ = new AIProviderSidebar(*page_);
+    columns->addWidget(sidebar_);
+    columns->addWidget(verticalDivider());
+    auto* detail = new QWidget;
+    column_ = new QVBoxLayout(detail);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    columns->addWidget(detail, 1);
+    outer->addLayout(columns, 1);
+
+    toolbar_ = new QWidget;
+    auto* tools = new QHBoxLayout(toolbar_);
+    tools->setContentsMargins(0, 0, 0, 0);
+    addProviderButton_ = new platform::ui::GlassButton(platform::ui::GlassButton::Look::glass, pageText("Add Provider"), "plus");
+    addProviderButton_->setToolTip(kit::qText(pageText("Add Custom Provider")));
+    addProviderMenu_ = new QMenu(addProviderButton_);
+    const QIcon plus = symbolIcon("plus", platform::ui::SemanticColors::primary(*this));
+    connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add OpenAI Compatible"))), &QAction::triggered, page_,
+            &AIProvidersSettingsPageModel::addNewOpenAICompatibleProvider);
+    connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add Anthropic Compatible"))), &QAction::triggered, page_,
+            &AIProvidersSettingsPageModel::addNewAnthropicCompatibleProvider);
+    connect(addProviderButton_, &QAbstractButton::clicked, addProviderMenu_,
+            [this] { addProviderMenu_->popup(addProviderButton_->mapToGlobal(QPoint(0, addProviderButton_->height()))); });
+    deleteProviderButton_ = new kit::SymbolButton("trash", 14, platform::ui::regularWeight, kit::TextStyle::secondary,
+                                                  pageText("Delete Custom Provider"), 24);
+    connect(deleteProviderButton_, &QAbstractButton::clicked, page_, &AIProvidersSettingsPageModel::showDeleteConfirmation);
+    tools->addWidget(addProviderButton_);
+    tools->addWidget(deleteProviderButton_);
+
+    connect(page_, &AIProvidersSettingsPageModel::changed, this, &AIProvidersSettingsPage::render);
+    render();
+}
+
+AIProvidersSettingsPage::~AIProvidersSettingsPage() { delete toolbar_; }
+
+void AIProvidersSettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) page_->appear();
+}
+
+void AIProvidersSettingsPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) page_->disappear();
+}
+
+void AIProvidersSettingsPage::render() {
+    banner_->setVisible(page_->isFullPrivacy());
+    sidebar_->refresh();
+    deleteProviderButton_->setVisible(page_->canDeleteSelectedProvider());
+    buildColumn();
+    if (keys_) keys_->refresh();
+    refreshHeaders();
+    if (page_->view().isShowingDeleteConfirmation && !alert_) showAlert();
+    if (!page_->view().isShowingDeleteConfirmation && alert_) alert_->close();
+}
+
+void AIProvidersSettingsPage::buildColumn() {
+    const auto configuration = page_->selectedConfiguration();
+    const auto descriptor = page_->selectedDescriptor();
+    const auto state = page_->detailState();
+    const std::string key = state == AIProviderDetailState::empty ? std::string()
+                                                                  : configuration->id + "\x1f" + descriptor->id + "\x1f" + std::to_string(int(state));
+    if (key == columnKey_ && (panel_ || emptyState_)) return;
+    columnKey_ = key;
+    for (int i = 0; i < column_->count(); ++i)
+        if (QWidget* shown = column_->itemAt(i)->widget()) shown->hide();
+    kit::clearLayout(*column_);
+    panel_ = emptyState_ = nullptr;
+    keys_ = nullptr;
+    headersList_ = nullptr;
+    headerRows_.clear();
+    shownHeaderIDs_.clear();
+    addHeaderButton_ = nullptr;
+    if (state == AIProviderDetailState::empty) {
+        emptyState_ = contentUnavailable();
+        column_->addWidget(emptyState_);
+        return;
+    }
+    panel_ = new QWidget;
+    panel_->setObjectName("providerDetailPanel");
+    auto* rows = new QVBoxLayout(panel_);
+    rows->setContentsMargins(0, 8, 0, 8);
+    rows->setSpacing(0);
+    keys_ = new AIProviderKeysSection(*page_, *descriptor, configuration->id);
+    rows->addWidget(keys_);
+
+    auto* headersTitle = new QWidget;
+    auto* titleLine = new QHBoxLayout(headersTitle);
+    titleLine->setContentsMargins(20, 10, 20, 0);
+    titleLine->addWidget(kit::textLabel(pageText("AIProviders.CustomHeadersTitle"), FontSpec::system(13)));
+    titleLine->addStretch(1);
+    addHeaderButton_ = new kit::SymbolButton("plus", 13, platform::ui::regularWeight, kit::TextStyle::secondary,
+                                             pageText("AIProviders.AddCustomHeaderHelp"));
+    connect(addHeaderButton_, &QAbstractButton::clicked, page_, [this, id = configuration->id] { page_->addCustomHeader(id); });
+    titleLine->addWidget(addHeaderButton_);
+    rows->addWidget(headersTitle);
+    auto* headers = new QWidget;
+    headersList_ = new QVBoxLayout(headers);
+    headersList_->setContentsMargins(16, 0, 16, 0);
+    headersList_->setSpacing(0);
+    rows->addWidget(headers);
+    rows->addStretch(1);
+
+    if (state == AIProviderDetailState::disabled) {
+        panel_->setEnabled(false);
+        auto* fade = new QGraphicsOpacityEffect(panel_);
+        fade->setOpacity(disabledPanelOpacity);
+        panel_->setGraphicsEffect(fade);
+    }
+    // Many headers make the panel taller than the page, so it scrolls.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    panel_->setAutoFillBackground(false);
+    scroll->setWidget(panel_);
+    column_->addWidget(scroll);
+}
+
+void AIProvidersSettingsPage::refreshHeaders() {
+    if (!headersList_) return;
+    const auto configuration = page_->selectedConfiguration();
+    if (!configuration) return;
+    std::vector<std::string> ids;
+    for (const auto& header : configuration->customHeaders) ids.push_back(header.id);
+    if (ids == shownHeaderIDs_) {
+        for (auto* row : headerRows_) row->refresh();
+        return;
+    }
+    shownHeaderIDs_ = ids;
+    kit::clearLayout(*headersList_);
+    headerRows_.clear();
+    const std::string id = configuration->id;
+    for (const auto& header : configuration->customHeaders) {
+        const std::string headerID = header.id;
+        const auto stored = [page = page_, id, headerID]() -> AIProviderCustomHeader {
+            if (const auto current = page->aiProviderConfiguration(id))
+                for (const auto& candidate : current->customHeaders)
+                    if (candidate.id == headerID) return candidate;
+            return {};
+        };
+        using Text = platform::ui::Binding<std::string>;
+        const Text draft{[this, headerID] { return page_->headerDraft(headerID); },
+                         [this, headerID](const std::string& value) { page_->setHeaderDraft(headerID, value); }};
+        const Text name{[stored] { return stored().name; },
+                        [this, id, headerID](const std::string& value) {
+                            page_->updateCustomHeader(id, headerID, [&](AIProviderCustomHeader& edited) { edited.name = value; });
+                        }};
+        const Text value{[stored] { return stored().nonSecretValue.value_or(""); },
+                         [this, id, headerID](const std::string& text) {
+                             page_->updateCustomHeader(id, headerID, [&](AIProviderCustomHeader& edited) { edited.nonSecretValue = text; });
+                         }};
+        const platform::ui::Binding<bool> secret{[stored] { return stored().isSecret; },
+                                                 [this, id, headerID](const bool& on) { page_->setHeaderSecret(id, headerID, on); }};
+        auto* row = new AIProviderCustomHeaderRow(
+            header, draft, name, value, secret, [this, id, headerID] { page_->saveAIProviderCustomHeaderSecret(id, headerID); },
+            [this, id, headerID] { page_->removeCustomHeader(id, headerID); });
+        headersList_->addWidget(row);
+        headerRows_.push_back(row);
+    }
+}
+
+QMessageBox* AIProvidersSettingsPage::deleteAlert() const { return alert_; }
+
+void AIProvidersSettingsPage::showAlert() {
+    alert_ = new QMessageBox(QMessageBox::Warning, kit::qText(pageText("Delete Custom Provider?")),
+                             kit::qText(pageText("Are you sure you want to delete this custom provider? This action cannot be undone.")),
+                             QMessageBox::NoButton, this);
+    alert_->setAttribute(Qt::WA_DeleteOnClose);
+    auto* remove = alert_->addButton(kit::qText(pageText("Delete")), QMessageBox::DestructiveRole);
+    alert_->addButton(kit::qText(pageText("Cancel")), QMessageBox::RejectRole);
+    alert_->setWindowModality(Qt::WindowModal);
+    connect(alert_, &QMessageBox::buttonClicked, page_, [this, remove](QAbstractButton* clicked) {
+        if (clicked == remove)
+            page_->confirmDelete();
+        else
+            page_->dismissDeleteConfirmation();
+    });
+    connect(alert_, &QMessageBox::rejected, page_, [this] {
+        if (page_->view().isShowingDeleteConfirmation) page_->dismissDeleteConfirmation();
+    });
+    alert_->open();
+}
+
+}  // namespace sonatrasettings

@@ -268,6 +268,8 @@ void HistorySettingsPage::setFilter(HistoryFilter filter) {
     if (filter == filter_) return;
     filter_ = filter;
     filterBar_->setChosen(static_cast<int>(filter));
+    // Another filter is another list: it starts at its top.
+    scrollArea()->verticalScrollBar()->setValue(0);
     reload();
 }
 

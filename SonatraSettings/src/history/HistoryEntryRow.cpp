@@ -109,10 +109,13 @@ private:
     bool hovered_ = false;
 };
 
-void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color) {
+// One line cut at its tail; line breaks inside the text (generated code) show as spaces.
+void drawLine(QPainter& painter, const QRectF& rect, QString text, const QFont& font, const QColor& color) {
+    for (QChar& c : text)
+        if (c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = ' ';
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ TEST_F(HistoryPagesUiTest, AFilterWithoutLoadedMatchesLoadsUntilOneShows) {
     harness_.plantHistoryEntries(entries);
     const auto page = shownPage();
     page->setFilter(HistoryFilter::failed);
+    EXPECT_TRUE(page->filterButton(HistoryFilter::failed)->isChecked());
+    EXPECT_FALSE(page->filterButton(HistoryFilter::all)->isChecked());
     EXPECT_EQ(model().voiceOperationHistoryEntries().size(), 200u);
     ASSERT_EQ(page->filteredEntries().size(), 1u);
     EXPECT_EQ(page->filteredEntries()[0].id, entries[150].id);

@@ -30,6 +30,31 @@ std::vector<ModelUsagePoint> rankedPoints(const std::map<std::string, std::int64
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// An entry's day and output words, counted once for both the totals and the days.
+struct Dated {
+    base::Date createdAt;
+    std::int64_t outputWords;
+};
+
+std::vector<DailyStatsPoint> pointsOfDays(const std::vector<Dated>& entries, StatsTimeRange timeRange, const base::Calendar& calendar, base::Date now) {
+    std::unordered_map<base::Date, DailyStatsPoint> days;
+    for (const auto& entry : entries) {
+        auto& day = days[startOfDay(entry.createdAt, calendar)];
+        ++day.entryCount;
+        day.outputWords += entry.outputWords;
+    }
+    const auto start = cutoffDate(timeRange, now, calendar);
+    std::vector<DailyStatsPoint> points;
+    for (int offset = 0; offset < dayCount(timeRange); ++offset) {
+        const auto moved = calendar.dateByAdding(base::Calendar::Component::day, offset, start);
+        if (!moved) continue;
+        const auto day = startOfDay(*moved, calendar);
+        const auto found = days.find(day);
+        points.push_back(found == days.end() ? DailyStatsPoint{day} : DailyStatsPoint{day, found->second.entryCount, found->second.outputWords});
+    }
+    return points;
+}
+
 }  // namespace
 
 VoiceOperationStatsSummary::VoiceOperationStatsSummary(const Entries& entries, StatsTimeRange timeRange, const base::Calendar& calendar,
@@ -37,10 +62,13 @@ VoiceOperationStatsSummary::VoiceOperationStatsSummary(const Entries& entries, S
     double speechSeconds = 0;
     std::int64_t speechEntries = 0, speechWords = 0;
     std::int64_t latencySum = 0, latencyEntries = 0;
+    std::vector<Dated> dated;
+    dated.reserve(entries.size());
     for (const auto& entry : entries) {
         const auto input = entry.inputWordCount();
         inputWords += input;
-        outputWords += entry.outputWordCount();
+        dated.push_back({entry.createdAt, entry.outputWordCount()});
+        outputWords += dated.back().outputWords;
         if (entry.speechDurationSeconds && *entry.speechDurationSeconds > 0) {
             speechSeconds += *entry.speechDurationSeconds;
             speechWords += input;
@@ -54,28 +82,15 @@ VoiceOperationStatsSummary::VoiceOperationStatsSummary(const Entries& entries, S
     if (speechEntries > 0) averageSpeechDuration = speechSeconds / static_cast<double>(speechEntries);
     if (speechSeconds > 0) averageWordsPerMinute = static_cast<double>(speechWords) / speechSeconds * 60;
     if (latencyEntries > 0) averageLLMLatencyMilliseconds = latencySum / latencyEntries;
-    dailyPoints = sonatrasettings::dailyPoints(entries, timeRange, calendar, now);
+    dailyPoints = pointsOfDays(dated, timeRange, calendar, now);
     asrModelUsagePoints = sonatrasettings::asrModelUsagePoints(entries);
     llmModelUsagePoints = sonatrasettings::llmModelUsagePoints(entries);
 }
 
 std::vector<DailyStatsPoint> dailyPoints(const Entries& entries, StatsTimeRange timeRange, const base::Calendar& calendar, base::Date now) {
-    std::unordered_map<base::Date, DailyStatsPoint> days;
-    for (const auto& entry : entries) {
-        auto& day = days[startOfDay(entry.createdAt, calendar)];
-        ++day.entryCount;
-        day.outputWords += entry.outputWordCount();
-    }
-    const auto start = cutoffDate(timeRange, now, calendar);
-    std::vector<DailyStatsPoint> points;
-    for (int offset = 0; offset < dayCount(timeRange); ++offset) {
-        const auto moved = calendar.dateByAdding(base::Calendar::Component::day, offset, start);
-        if (!moved) continue;
-        const auto day = startOfDay(*moved, calendar);
-        const auto found = days.find(day);
-        points.push_back(found == days.end() ? DailyStatsPoint{day} : DailyStatsPoint{day, found->second.entryCount, found->second.outputWords});
-    }
-    return points;
+    std::vector<Dated> dated;
+    for (const auto& entry : entries) dated.push_back({entry.createdAt, entry.outputWordCount()});
+    return pointsOfDays(dated, timeRange, calendar, now);
 }
 
 std::vector<ModelUsagePoint> asrModelUsagePoints(const Entries& entries) {

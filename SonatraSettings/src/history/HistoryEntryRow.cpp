@@ -19,8 +19,8 @@ using Content = HistoryEntryRowContent;
 using Tone = Content::Tone;
 using platform::ui::FontSpec;
 
-constexpr double horizontalPadding = 12;
-constexpr double verticalPadding = 10;
+constexpr double rowPaddingX = 12;
+constexpr double rowPaddingY = 10;
 constexpr double columnSpacing = 14;
 constexpr double buttonSpacing = 12;
 constexpr double buttonSide = 28;
@@ -188,7 +188,7 @@ HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Act
 }
 
 double HistoryEntryRow::heightFor(const HistoryEntryRowContent& content) {
-    return 2 * verticalPadding + std::max({contentHeight(content), timeColumnHeight(content), buttonSide});
+    return 2 * rowPaddingY + std::max({contentHeight(content), timeColumnHeight(content), buttonSide});
 }
 
 QSize HistoryEntryRow::sizeHint() const { return {600, static_cast<int>(std::ceil(heightFor(content_)))}; }
@@ -208,7 +208,7 @@ void HistoryEntryRow::setTimeColumnWidth(double width) {
 void HistoryEntryRow::resizeEvent(QResizeEvent*) { placeButtons(); }
 
 void HistoryEntryRow::placeButtons() {
-    double x = width() - horizontalPadding;
+    double x = width() - rowPaddingX;
     for (auto it = content_.buttons.rbegin(); it != content_.buttons.rend(); ++it) {
         auto* button = buttons_.at(*it);
         x -= button->width();
@@ -217,7 +217,7 @@ void HistoryEntryRow::placeButtons() {
     }
     if (copyCommand_) {
         // Beside the command line, after its text.
-        const double left = horizontalPadding + timeColumnWidth_ + columnSpacing;
+        const double left = rowPaddingX + timeColumnWidth_ + columnSpacing;
         double y = (height() - contentHeight(content_)) / 2;
         for (const auto& line : contentLines(content_)) {
             if (line.kind == ContentLine::Kind::secondary && content_.secondaryLines[line.index].hasCopyCommandButton) break;
@@ -249,11 +249,11 @@ void HistoryEntryRow::paintEvent(QPaintEvent*) {
 
     // Time column.
     const double timeTop = (height() - timeColumnHeight(content_)) / 2;
-    drawLine(painter, QRectF(horizontalPadding, timeTop, timeColumnWidth_, lineOf(ageFont)), QString::fromStdString(age_), platform::ui::qFont(ageFont),
+    drawLine(painter, QRectF(rowPaddingX, timeTop, timeColumnWidth_, lineOf(ageFont)), QString::fromStdString(age_), platform::ui::qFont(ageFont),
              secondary);
     if (content_.badge) {
         const auto& measurer = platform::ui::TextMeasurer::shared();
-        const QRectF badge(horizontalPadding, timeTop + lineOf(ageFont) + 5, measurer.width(content_.badge->text, badgeFont) + 12, lineOf(badgeFont) + 4);
+        const QRectF badge(rowPaddingX, timeTop + lineOf(ageFont) + 5, measurer.width(content_.badge->text, badgeFont) + 12, lineOf(badgeFont) + 4);
         painter.fillPath(platform::ui::Paint::capsule(badge), DebuggerColors::faint(palette(), 0.06));
         painter.setFont(platform::ui::qFont(badgeFont));
         painter.setPen(toneColor(content_.badge->tone, palette()));
@@ -261,8 +261,8 @@ void HistoryEntryRow::paintEvent(QPaintEvent*) {
     }
 
     // Content column.
-    const double left = horizontalPadding + timeColumnWidth_ + columnSpacing;
-    double right = width() - horizontalPadding;
+    const double left = rowPaddingX + timeColumnWidth_ + columnSpacing;
+    double right = width() - rowPaddingX;
     for (const auto which : content_.buttons) right -= buttons_.at(which)->width() + buttonSpacing;
     const double contentWidth = std::max(0.0, right - left - columnSpacing + buttonSpacing);
     double y = (height() - contentHeight(content_)) / 2;

@@ -12,9 +12,9 @@ namespace sonatrasettings {
 namespace {
 
 constexpr double panelPadding = 12;
-constexpr double titleHeight = 18;
-constexpr double titleSpacing = 8;
-constexpr double axisTitleHeight = 12;
+constexpr double chartTitleHeight = 18;
+constexpr double chartTitleSpacing = 8;
+constexpr double axisTitleHeight = 18;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void DailyActivityLineChart::setPoints(const std::vector<DailyStatsPoint>& point
 }
 
 QRectF DailyActivityLineChart::chartBounds() const {
-    const double top = panelPadding + titleHeight + titleSpacing + axisTitleHeight;
+    const double top = panelPadding + chartTitleHeight + chartTitleSpacing + axisTitleHeight;
     return {panelPadding, top, width() - 2 * panelPadding, height() - top - panelPadding};
 }
 
@@ -45,14 +45,14 @@ void DailyActivityLineChart::paintEvent(QPaintEvent*) {
     HistoryLook::paintCard(painter, rect(), palette());
     painter.setFont(HistoryLook::font(13, platform::ui::semiboldWeight));
     painter.setPen(DebuggerColors::primary(palette()));
-    painter.drawText(QRectF(panelPadding, panelPadding, width() - 2 * panelPadding, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(panelPadding, panelPadding, width() - 2 * panelPadding, chartTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(title_));
 
     const auto layout = chartLayout();
     const QColor secondary = DebuggerColors::secondary(palette());
     painter.setFont(HistoryLook::font(DailyActivityChartLayout::axisLabelFontSize));
     painter.setPen(secondary);
-    painter.drawText(QRectF(panelPadding, panelPadding + titleHeight + titleSpacing, 200, axisTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(panelPadding, panelPadding + chartTitleHeight + chartTitleSpacing, 200, axisTitleHeight - 6), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(yAxisLabel_));
     for (const auto& mark : layout.yMarks) {
         painter.setPen(QPen(DebuggerColors::faint(palette(), 0.12), 0.5));

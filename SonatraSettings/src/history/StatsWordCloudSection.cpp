@@ -17,10 +17,10 @@
 namespace sonatrasettings {
 namespace {
 
-constexpr double horizontalPadding = 12;
-constexpr double verticalPadding = 10;
-constexpr double titleSpacing = 8;
-constexpr double titleSize = 11;
+constexpr double cloudPaddingX = 12;
+constexpr double cloudPaddingY = 10;
+constexpr double cloudTitleSpacing = 8;
+constexpr double cloudTitleSize = 11;
 constexpr double emptyHeight = 90;
 constexpr double hoverScale = 1.1;
 
@@ -28,7 +28,7 @@ platform::ui::FontSpec tokenFont(int rank, int total) {
     return platform::ui::FontSpec::system(StatsWordCloud::fontSize(rank, total), StatsWordCloud::fontWeight(rank, total));
 }
 
-double titleHeight() { return platform::ui::TextMeasurer::shared().lineHeight(platform::ui::FontSpec::system(titleSize, platform::ui::semiboldWeight)); }
+double cloudTitleHeight() { return platform::ui::TextMeasurer::shared().lineHeight(platform::ui::FontSpec::system(cloudTitleSize, platform::ui::semiboldWeight)); }
 
 // A soft copy of the word for the moment before it appears: shrunk and enlarged again, which
 // spreads each pixel over about three points.
@@ -98,16 +98,16 @@ std::vector<QSizeF> StatsWordCloudSection::tokenSizes() const {
 }
 
 QRectF StatsWordCloudSection::cloudRect() const {
-    const double top = verticalPadding + titleHeight() + titleSpacing;
-    const double inner = std::max(0.0, width() - 2 * horizontalPadding);
+    const double top = cloudPaddingY + cloudTitleHeight() + cloudTitleSpacing;
+    const double inner = std::max(0.0, width() - 2 * cloudPaddingX);
     const double height = words_.empty() ? emptyHeight : layout_.sizeThatFits(inner, tokenSizes()).height();
-    return {horizontalPadding, top, inner, height};
+    return {cloudPaddingX, top, inner, height};
 }
 
 int StatsWordCloudSection::heightForWidth(int width) const {
-    const double inner = std::max(0.0, width - 2 * horizontalPadding);
+    const double inner = std::max(0.0, width - 2 * cloudPaddingX);
     const double cloud = words_.empty() ? emptyHeight : layout_.sizeThatFits(inner, tokenSizes()).height();
-    return static_cast<int>(std::ceil(verticalPadding + titleHeight() + titleSpacing + cloud + verticalPadding));
+    return static_cast<int>(std::ceil(cloudPaddingY + cloudTitleHeight() + cloudTitleSpacing + cloud + cloudPaddingY));
 }
 
 QSize StatsWordCloudSection::sizeHint() const { return {600, heightForWidth(600)}; }
@@ -194,9 +194,9 @@ std::optional<QRectF> StatsWordCloudSection::calloutRect() const {
 void StatsWordCloudSection::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     HistoryLook::paintCard(painter, rect(), palette());
-    painter.setFont(HistoryLook::font(titleSize, platform::ui::semiboldWeight));
+    painter.setFont(HistoryLook::font(cloudTitleSize, platform::ui::semiboldWeight));
     painter.setPen(DebuggerColors::secondary(palette()));
-    painter.drawText(QRectF(horizontalPadding + 4, verticalPadding, width() - 2 * horizontalPadding, titleHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(cloudPaddingX + 4, cloudPaddingY, width() - 2 * cloudPaddingX, cloudTitleHeight()), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(localized("Frequently Used Words")));
     if (words_.empty()) {
         painter.setFont(HistoryLook::captionFont());

@@ -28,7 +28,7 @@ std::vector<ModelUsagePoint> rankedPoints(const std::map<std::string, std::int64
     return points;
 }
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool isNonEmpty(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 // An entry's day and output words, counted once for both the totals and the days.
 struct Dated {
@@ -96,7 +96,7 @@ std::vector<DailyStatsPoint> dailyPoints(const Entries& entries, StatsTimeRange 
 std::vector<ModelUsagePoint> asrModelUsagePoints(const Entries& entries) {
     std::map<std::string, std::int64_t> counts;
     for (const auto& entry : entries)
-        if (hasText(entry.asrModelID)) ++counts[*entry.asrModelID];
+        if (isNonEmpty(entry.asrModelID)) ++counts[*entry.asrModelID];
     return rankedPoints(counts);
 }
 
@@ -106,7 +106,7 @@ std::vector<ModelUsagePoint> llmModelUsagePoints(const Entries& entries) {
         if (entry.kind == keelbase::VoiceOperationHistoryKind::rawRecognition) continue;
         if (const auto name = entry.displayModelName()) {
             ++counts[*name];
-        } else if (hasText(entry.modelID)) {
+        } else if (isNonEmpty(entry.modelID)) {
             ++counts[*entry.modelID];
         }
     }

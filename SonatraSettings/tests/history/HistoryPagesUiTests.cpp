@@ -29,14 +29,14 @@ using keelbase::VoiceOperationHistoryFailureStatus;
 using keelbase::VoiceOperationHistoryKind;
 using Button = HistoryEntryRowContent::Button;
 
-const std::string berlin = "Europe/Berlin";
+const std::string historyPageZone = "Europe/Berlin";
 
 class HistoryPagesUiTest : public ::testing::Test {
 protected:
     testing::FakeSonatraSettingsModel& model() { return harness_.model(); }
     std::size_t calls(const char* name) { return model().callsNamed(name).size(); }
     std::unique_ptr<HistorySettingsPage> shownPage() {
-        auto page = std::make_unique<HistorySettingsPage>(model(), pasteboard_, calendarOf(berlin));
+        auto page = std::make_unique<HistorySettingsPage>(model(), pasteboard_, calendarOf(historyPageZone));
         page->resize(900, 700);
         page->show();
         settle();
@@ -57,7 +57,7 @@ protected:
     }
 
     testing::WidgetApplicationFirst application_;
-    platform::testing::ManualScheduler scheduler_{wallClock(berlin, "2026-06-10 10:00")};
+    platform::testing::ManualScheduler scheduler_{wallClock(historyPageZone, "2026-06-10 10:00")};
     platform::testing::ScopedSharedScheduler sharedScheduler_{scheduler_};
     platform::testing::InMemoryPasteboard pasteboard_;
     testing::FakeModelHarness harness_;
@@ -244,7 +244,7 @@ TEST_F(HistoryPagesUiTest, TheCheckmarkStaysASecondAfterTheLastPress) {
 }
 
 TEST_F(HistoryPagesUiTest, TimeColumnsShareTheWidestWidth) {
-    auto failed = historytests::entryAt(wallClock(berlin, "2026-05-01 10:00"));
+    auto failed = historytests::entryAt(wallClock(historyPageZone, "2026-05-01 10:00"));
     failed.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("x");
     harness_.plantHistoryEntries({historytests::entryAt(scheduler_.now()), failed});
     const auto page = shownPage();

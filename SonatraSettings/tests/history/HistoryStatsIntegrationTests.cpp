@@ -41,7 +41,7 @@ using historytests::wallClock;
 using keelbase::VoiceOperationHistoryEntry;
 using platform::ui::ColorScheme;
 
-const std::string berlin = "Europe/Berlin";
+const std::string fixtureZone = "Europe/Berlin";
 
 // The pages over a real history store in a temporary home, on a private X server, saved in
 // both appearances for people to look at. The fixture holds 60 operations of the 30 days up to
@@ -103,7 +103,7 @@ protected:
     platform::testing::PrivateXServer server_;
     platform::testing::ScopedEnvironment platform_;
     platform::testing::ScopedHome home_;
-    platform::testing::ManualScheduler scheduler_{wallClock(berlin, "2026-06-10 10:00")};
+    platform::testing::ManualScheduler scheduler_{wallClock(fixtureZone, "2026-06-10 10:00")};
     platform::testing::ScopedSharedScheduler sharedScheduler_{scheduler_};
     std::optional<testing::FakeModelHarness> harness_;
     std::unique_ptr<platform::UserDefaults> defaults_ = platform::testing::inMemoryDefaults();
@@ -113,13 +113,13 @@ protected:
 
 TEST_F(HistoryStatsIntegrationTest, TheStatisticsOfTheWeekAndTheMonth) {
     const auto entries = appendFixture();
-    StatsSettingsPage page(harness_->model(), calendarOf(berlin));
+    StatsSettingsPage page(harness_->model(), calendarOf(fixtureZone));
     showAndSave(page, "stats-week", {1000, 1500});
 
     // The chart's days are the week's, marked every second day, with the fixture's entries.
     const auto layout = page.charts()->usageChart()->chartLayout();
     ASSERT_EQ(page.summary().dailyPoints.size(), 7u);
-    const auto firstDay = wallClock(berlin, "2026-06-04 00:00");
+    const auto firstDay = wallClock(fixtureZone, "2026-06-04 00:00");
     EXPECT_EQ(page.summary().dailyPoints.front().date, firstDay);
     std::vector<std::string> dayLabels;
     for (const auto& mark : layout.xMarks) dayLabels.push_back(mark.label);
@@ -159,7 +159,7 @@ TEST_F(HistoryStatsIntegrationTest, TheStatisticsOfTheWeekAndTheMonth) {
 
 TEST_F(HistoryStatsIntegrationTest, TheHistoryWithEveryRowKindTheFailedFilterAndBothEmptyStates) {
     const auto entries = appendFixture();
-    HistorySettingsPage page(harness_->model(), pasteboard_, calendarOf(berlin));
+    HistorySettingsPage page(harness_->model(), pasteboard_, calendarOf(fixtureZone));
     showAndSave(page, "history-all", {1000, 1400});
     const auto rows = page.builtRows();
     ASSERT_FALSE(rows.empty());

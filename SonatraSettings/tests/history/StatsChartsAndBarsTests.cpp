@@ -20,7 +20,7 @@ TEST(StatsModelUsageBarsTest, BarWidthsAreProportionalWithAFloor) {
         double width;
     };
     for (const auto& c : {Case{300, 40, 40, 300}, {300, 10, 40, 75}, {300, 1, 40, 52}, {40, 40, 40, 40}, {40, 1, 40, 40}, {300, 5, 0, 300}}) {
-        SCOPED_TRACE(testing::Message() << c.rowWidth << " " << c.count << "/" << c.maxCount);
+        SCOPED_TRACE(::testing::Message() << c.rowWidth << " " << c.count << "/" << c.maxCount);
         EXPECT_EQ(StatsModelUsageBars::barWidth(c.rowWidth, c.count, c.maxCount), c.width);
     }
     EXPECT_EQ(StatsModelUsageBars::maxCount({}), 1);
@@ -34,7 +34,7 @@ TEST(StatsModelUsageBarsTest, ScrollEdges) {
     };
     for (const auto& c : {Case{0, 0, {false, false}}, {0, 100, {false, true}}, {1, 100, {true, true}}, {99.6, 100, {true, false}}, {0.4, 100, {false, true}},
                           {100, 100, {true, false}}}) {
-        SCOPED_TRACE(testing::Message() << c.offset << " of " << c.maximum);
+        SCOPED_TRACE(::testing::Message() << c.offset << " of " << c.maximum);
         EXPECT_EQ(ScrollEdges::of(c.offset, c.maximum), c.edges);
     }
 }

@@ -27,7 +27,7 @@ namespace {
 using historytests::calendarOf;
 using historytests::wallClock;
 
-const std::string newYork = "America/New_York";
+const std::string statsPageZone = "America/New_York";
 
 class StatsPagesUiTest : public ::testing::Test {
 protected:
@@ -61,9 +61,9 @@ protected:
     }
 
     testing::WidgetApplicationFirst application_;
-    const base::Calendar calendar_ = calendarOf(newYork);
+    const base::Calendar calendar_ = calendarOf(statsPageZone);
     // Wednesday 10:00.
-    platform::testing::ManualScheduler scheduler_{wallClock(newYork, "2026-11-11 10:00")};
+    platform::testing::ManualScheduler scheduler_{wallClock(statsPageZone, "2026-11-11 10:00")};
     platform::testing::ScopedSharedScheduler sharedScheduler_{scheduler_};
     testing::FakeModelHarness harness_;
 };
@@ -71,7 +71,7 @@ protected:
 TEST_F(StatsPagesUiTest, EveryEntryOfTheRangeCountsAndTheRangesFollowThePicker) {
     // 250 entries of this week, 20 minutes apart, then 150 of last month.
     auto entries = testing::generatedHistoryEntries(250, scheduler_.now(), 1200);
-    for (auto& older : testing::generatedHistoryEntries(150, wallClock(newYork, "2026-10-20 12:00"), 600)) entries.push_back(older);
+    for (auto& older : testing::generatedHistoryEntries(150, wallClock(statsPageZone, "2026-10-20 12:00"), 600)) entries.push_back(older);
     harness_.plantHistoryEntries(entries);
     const auto page = shownPage();
     EXPECT_EQ(page->timeRange(), StatsTimeRange::week);

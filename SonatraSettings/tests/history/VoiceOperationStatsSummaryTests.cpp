@@ -20,10 +20,10 @@ using historytests::wallClock;
 using keelbase::VoiceOperationHistoryEntry;
 using keelbase::VoiceOperationHistoryKind;
 
-const std::string berlin = "Europe/Berlin";
+const std::string summaryZone = "Europe/Berlin";
 
 VoiceOperationHistoryEntry modelEntry(VoiceOperationHistoryKind kind, std::optional<std::string> asr, std::optional<std::string> llm) {
-    auto entry = entryAt(wallClock(berlin, "2026-06-10 09:00"));
+    auto entry = entryAt(wallClock(summaryZone, "2026-06-10 09:00"));
     entry.kind = kind;
     entry.asrModelID = std::move(asr);
     entry.modelID = std::move(llm);
@@ -46,8 +46,8 @@ protected:
         base::setCollationLocale("");
         base::setNumberFormatLocale("");
     }
-    const base::Calendar calendar = calendarOf(berlin);
-    const base::Date now = wallClock(berlin, "2026-06-10 10:00");
+    const base::Calendar calendar = calendarOf(summaryZone);
+    const base::Date now = wallClock(summaryZone, "2026-06-10 10:00");
 };
 
 TEST_F(VoiceOperationStatsSummaryTest, EmptyHistoryStillHasOnePointPerDayAndNoAverages) {
@@ -191,19 +191,19 @@ TEST_F(VoiceOperationStatsSummaryTest, CutoffsOfEachRange) {
     };
     for (const auto& c : {Case{StatsTimeRange::today, "2026-06-10"}, Case{StatsTimeRange::week, "2026-06-04"}, Case{StatsTimeRange::month, "2026-05-12"}}) {
         SCOPED_TRACE(title(c.range));
-        EXPECT_EQ(cutoffDate(c.range, now, calendar), wallClock(berlin, c.firstDay + " 00:00"));
+        EXPECT_EQ(cutoffDate(c.range, now, calendar), wallClock(summaryZone, c.firstDay + " 00:00"));
     }
 
-    const auto thursday = entryAt(wallClock(berlin, "2026-06-04 00:00"));
-    const auto wednesdayBefore = entryAt(wallClock(berlin, "2026-06-03 23:59"));
+    const auto thursday = entryAt(wallClock(summaryZone, "2026-06-04 00:00"));
+    const auto wednesdayBefore = entryAt(wallClock(summaryZone, "2026-06-03 23:59"));
     const auto future = entryAt(now.addingSeconds(86400 * 3));
     const auto kept = timeFilteredEntries({future, thursday, wednesdayBefore}, StatsTimeRange::week, calendar, now);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].id, future.id);
     EXPECT_EQ(kept[1].id, thursday.id);
 
-    const auto sinceMidnight = entryAt(wallClock(berlin, "2026-06-10 00:00"));
-    const auto lastNight = entryAt(wallClock(berlin, "2026-06-09 23:59"));
+    const auto sinceMidnight = entryAt(wallClock(summaryZone, "2026-06-10 00:00"));
+    const auto lastNight = entryAt(wallClock(summaryZone, "2026-06-09 23:59"));
     EXPECT_EQ(timeFilteredEntries({sinceMidnight, lastNight}, StatsTimeRange::today, calendar, now).size(), 1u);
 }
 

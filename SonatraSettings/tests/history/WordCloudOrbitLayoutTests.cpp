@@ -92,7 +92,7 @@ TEST(WordCloudOrbitLayoutTest, GeneratedWordSetsDoNotOverlapAndStayInside) {
             const auto sizes = generatedWords(seed, count);
             const QSizeF container = cloudLayout.sizeThatFits(width, sizes);
             const auto placed = cloudLayout.computePlacements(sizes, container);
-            SCOPED_TRACE(testing::Message() << "seed " << seed << ", width " << width);
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", width " << width);
             ASSERT_EQ(placed, cloudLayout.computePlacements(sizes, container));
             const QRectF area = QRectF(QPointF(0, 0), container).adjusted(6, 8, -6, -8);
             for (std::size_t j = 0; j < placed.size(); ++j) {

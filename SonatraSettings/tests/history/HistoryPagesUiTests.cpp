@@ -10,7 +10,11 @@
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>
 
+#include <platform/ui/Icons.h>
+
 #include <QAbstractButton>
+#include <QImage>
+#include <QPainter>
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollArea>
@@ -241,6 +245,22 @@ TEST_F(HistoryPagesUiTest, TheCheckmarkStaysASecondAfterTheLastPress) {
     EXPECT_FALSE(button.isCopied());
     EXPECT_EQ(copies, 2);
     EXPECT_EQ(button.sizeHint(), QSize(28, 28));
+}
+
+TEST_F(HistoryPagesUiTest, EverySymbolOfTheRowsDraws) {
+    for (const char* name : {"clock.arrow.circlepath", "trash", "play.circle", "stop.circle.fill", "arrow.clockwise", "timer", "waveform.slash",
+                             "sparkles", "desktopcomputer", "globe", "terminal", "doc.on.doc", "checkmark.circle.fill"}) {
+        EXPECT_TRUE(platform::ui::Icons::has(name)) << name;
+        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
+        painter.end();
+        int painted = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(painted, 20) << name;
+    }
 }
 
 TEST_F(HistoryPagesUiTest, TimeColumnsShareTheWidestWidth) {

@@ -18,6 +18,7 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <base/Json.h>
@@ -79,6 +80,11 @@ protected:
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             settle();
             platform::ui::testing::saveScreenshot(window, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
+            // Texts only: the rows' icon buttons have no text and are named by their class.
+            for (const auto& text : platform::ui::testing::measureTexts(window)) {
+                if (text.text.find("::") != std::string::npos || text.text.starts_with("QAbstractButton")) continue;
+                EXPECT_GE(text.contrast, 4.5) << name << ": " << text.text;
+            }
         }
         layout->removeWidget(&page);
         page.setParent(nullptr);

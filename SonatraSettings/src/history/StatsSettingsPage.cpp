@@ -56,8 +56,7 @@ protected:
         painter.drawText(QRectF(12, 12, inner, 14), Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(QString::fromStdString(title_), Qt::ElideRight, static_cast<int>(inner)));
         const QString value = QString::fromStdString(value_);
-        QFont font = HistoryLook::font(22, platform::ui::semiboldWeight);
-        font.setStyleHint(QFont::System);
+        QFont font;
         for (double size = 22; size > 22 * 0.75; size -= 0.5) {
             font = HistoryLook::font(size, platform::ui::semiboldWeight);
             if (QFontMetricsF(font).horizontalAdvance(value) <= inner) break;

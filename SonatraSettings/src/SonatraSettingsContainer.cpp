@@ -4,6 +4,10 @@
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/TranscriptionProviderDrafts.h>
+#include <sonatrasettings/history/HistorySettingsPage.h>
+#include <sonatrasettings/history/StatsSettingsPage.h>
+
+#include <platform/ui/ClipboardPasteboard.h>
 
 #include <platform/UserDefaults.h>
 
@@ -17,12 +21,20 @@ namespace {
 using Section = SonatraSettingsNavigation::Section;
 using PageMaker = QWidget* (*)(SonatraSettingsContainerModel& model, const std::shared_ptr<SonatraSettingsContainerState>& state);
 
+// The desktop clipboard the history rows copy to, for the life of the process.
+platform::Pasteboard& historyPasteboard() {
+    static platform::ui::ClipboardPasteboard pasteboard;
+    return pasteboard;
+}
+
 // The page of each section. A section without a row shows an empty page until its page exists.
 const std::map<Section, PageMaker>& pageMakers() {
     static const std::map<Section, PageMaker> makers = {
         {Section::aiProviders, [](SonatraSettingsContainerModel& model, const std::shared_ptr<SonatraSettingsContainerState>& state) -> QWidget* {
              return new AIProvidersSettingsPage(model, state, platform::UserDefaults::standard());
          }},
+        {Section::history, [](SonatraSettingsContainerModel& model, const auto&) -> QWidget* { return new HistorySettingsPage(model, historyPasteboard()); }},
+        {Section::stats, [](SonatraSettingsContainerModel& model, const auto&) -> QWidget* { return new StatsSettingsPage(model); }},
     };
     return makers;
 }

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -35,11 +36,27 @@ bool isCJK(const icu::UnicodeString& token) {
     return false;
 }
 
+bool isASCII(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool shouldCount(const icu::UnicodeString& token, const std::string& lowered) {
     if (lowered.empty()) return false;
     if (isCJK(token)) return !stopWords().contains(lowered);
-    if (base::graphemeCount(lowered) < 2) return false;
+    // An ASCII token has one character per byte; only other tokens need the grapheme rules.
+    if ((isASCII(lowered) ? lowered.size() : base::graphemeCount(lowered)) < 2) return false;
     return !stopWords().contains(lowered);
+}
+
+// Making a word iterator costs more than splitting a sentence with it, and the statistics
+// split every entry of a month at each change, so each thread keeps one.
+icu::BreakIterator* wordIterator() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return iterator.get();
 }
 
 }  // namespace
@@ -47,9 +64,8 @@ bool shouldCount(const icu::UnicodeString& token, const std::string& lowered) {
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> result;
     if (text.empty()) return result;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) return result;
+    icu::BreakIterator* iterator = wordIterator();
+    if (!iterator) return result;
     const icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     iterator->setText(unicode);

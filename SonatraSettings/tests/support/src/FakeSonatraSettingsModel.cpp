@@ -2,6 +2,7 @@
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mirelunestorage/StorageKeys.h>
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
 
 #include <platform/Scheduler.h>
 
@@ -97,9 +98,24 @@ void FakeSonatraSettingsModel::plantHistoryEntries(std::vector<keelbase::VoiceOp
     notifier_.notify();
 }
 
+void FakeSonatraSettingsModel::useHistoryStore(mirelunestorage::VoiceOperationHistoryStore& store) {
+    store_ = &store;
+    loadFirstPage();
+    notifier_.notify();
+}
+
+int FakeSonatraSettingsModel::voiceOperationHistoryEntriesTotalCount() const {
+    return static_cast<int>(store_ ? storeTotalCount_ : static_cast<std::int64_t>(history_.size()));
+}
+
 void FakeSonatraSettingsModel::loadFirstPage() {
     pageOffset_ = 0;
-    loaded_.assign(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(std::min(historyPageSize, history_.size())));
+    if (store_) {
+        loaded_ = store_->loadEntries(historyPageSize, 0);
+        storeTotalCount_ = store_->totalCount();
+    } else {
+        loaded_.assign(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(std::min(historyPageSize, history_.size())));
+    }
     const bool playingLoaded = playing_ && std::any_of(loaded_.begin(), loaded_.end(), [&](const auto& entry) { return entry.id == *playing_; });
     if (!playingLoaded) playing_.reset();
 }
@@ -108,6 +124,7 @@ void FakeSonatraSettingsModel::setVoiceOperationHistoryRetention(keelbase::Voice
     if (retention == retention_) return;
     log(callOf("setVoiceOperationHistoryRetention", keelbase::id(retention)));
     retention_ = retention;
+    if (store_) store_->setRetentionPolicy(retention);
     if (const auto cutoff = keelbase::cutoffDate(retention, platform::Scheduler::shared().now(), base::Calendar::current()))
         std::erase_if(history_, [&](const auto& entry) { return entry.createdAt < *cutoff; });
     loadFirstPage();
@@ -122,6 +139,14 @@ void FakeSonatraSettingsModel::refreshVoiceOperationHistoryEntries() {
 
 void FakeSonatraSettingsModel::loadMoreVoiceOperationHistoryEntries() {
     log(callOf("loadMoreVoiceOperationHistoryEntries"));
+    if (store_) {
+        if (static_cast<std::int64_t>(loaded_.size()) >= storeTotalCount_) return;
+        pageOffset_ += historyPageSize;
+        const auto page = store_->loadEntries(historyPageSize, static_cast<std::int64_t>(pageOffset_));
+        loaded_.insert(loaded_.end(), page.begin(), page.end());
+        notifier_.notify();
+        return;
+    }
     if (loaded_.size() >= history_.size()) return;
     pageOffset_ += historyPageSize;
     const auto first = std::min(pageOffset_, history_.size());
@@ -134,6 +159,7 @@ void FakeSonatraSettingsModel::clearAllVoiceOperationHistory() {
     log(callOf("clearAllVoiceOperationHistory"));
     playing_.reset();
     history_.clear();
+    if (store_) store_->deleteAll();
     loadFirstPage();
     notifier_.notify();
 }
@@ -165,6 +191,7 @@ void FakeSonatraSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID
     log(callOf("deleteVoiceOperationHistoryEntry", id.uuidString()));
     if (playing_ == id) stopVoiceOperationHistoryAudio();
     std::erase_if(history_, [&](const auto& entry) { return entry.id == id; });
+    if (store_) store_->deleteEntry(id);
     loadFirstPage();
     notifier_.notify();
 }
@@ -175,8 +202,9 @@ void FakeSonatraSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID
         playing_.reset();
     } else {
         playing_.reset();
-        const auto entry = std::find_if(history_.begin(), history_.end(), [&](const auto& stored) { return stored.id == id; });
-        if (entry != history_.end() && entry->audioRecordingFilename) playing_ = id;
+        const auto& entries = store_ ? loaded_ : history_;
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& stored) { return stored.id == id; });
+        if (entry != entries.end() && entry->audioRecordingFilename) playing_ = id;
     }
     notifier_.notify();
 }

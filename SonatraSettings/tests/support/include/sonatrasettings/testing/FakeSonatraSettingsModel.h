@@ -15,6 +15,10 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace mirelunestorage {
+class VoiceOperationHistoryStore;
+}
+
 namespace sonatrasettings::testing {
 
 // Both settings protocols in memory, keeping their contracts: the settings value, credentials
@@ -91,6 +95,10 @@ public:
     void plantHistoryEntries(std::vector<keelbase::VoiceOperationHistoryEntry> entries);
     std::size_t storedHistoryCount() const { return history_.size(); }
     std::size_t historyPageOffset() const { return pageOffset_; }
+    // From then on the history lives in `store` (kept alive by the caller) and the members page
+    // it as the program's model does: the total is read at each reload, pages of 100 by offset,
+    // clearing, deleting and the retention go to the store. Reloads at once.
+    void useHistoryStore(mirelunestorage::VoiceOperationHistoryStore& store);
 
     // The credential store, by reference ("provider.<id>.<suffix>").
     void plantCredential(const std::string& reference, const std::string& value);
@@ -109,7 +117,7 @@ public:
     std::optional<std::string> sonatraAutomationResultSummary() const override { return live_.automationResultSummary; }
 
     std::vector<keelbase::VoiceOperationHistoryEntry> voiceOperationHistoryEntries() const override { return loaded_; }
-    int voiceOperationHistoryEntriesTotalCount() const override { return static_cast<int>(history_.size()); }
+    int voiceOperationHistoryEntriesTotalCount() const override;
     std::string voiceOperationHistoryAudioSizeFormatted() const override { return live_.historyAudioSizeFormatted; }
     keelbase::VoiceOperationHistoryRetention voiceOperationHistoryRetention() const override { return retention_; }
     void setVoiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention retention) override;
@@ -241,6 +249,8 @@ private:
     std::map<std::string, std::string> credentials_;
     std::vector<Call> calls_;
     HeldCalls held_;
+    mirelunestorage::VoiceOperationHistoryStore* store_ = nullptr;
+    std::int64_t storeTotalCount_ = 0;
 };
 
 }  // namespace sonatrasettings::testing

@@ -1,0 +1,98 @@
+#include <sonatrasettings/history/HistoryEntryRowContent.h>
+
+#include <sonatrasettings/history/HistoryTextAbstractor.h>
+#include <sonatrasettings/history/VoiceOperationStatsSummary.h>
+
+#include <keelbase/presentation/StructuredErrorPresentation.h>
+
+namespace sonatrasettings {
+namespace {
+
+using keelbase::VoiceOperationHistoryEntry;
+using keelbase::VoiceOperationHistoryKind;
+using Case = keelbase::VoiceOperationHistoryFailureStatus::Case;
+using Content = HistoryEntryRowContent;
+
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+std::vector<Content::SecondaryLine> secondaryContent(const VoiceOperationHistoryEntry& entry) {
+    std::vector<Content::SecondaryLine> lines;
+    switch (entry.kind) {
+    case VoiceOperationHistoryKind::rawRecognition:
+        if (entry.cleanedTranscript && *entry.cleanedTranscript != entry.originalTranscript) lines.push_back({"Cleaned", *entry.cleanedTranscript});
+        break;
+    case VoiceOperationHistoryKind::polishedRecognition:
+        if (hasText(entry.polishedText) && *entry.polishedText != entry.originalTranscript) lines.push_back({"Polished", *entry.polishedText});
+        break;
+    case VoiceOperationHistoryKind::aiAutomation:
+        if (entry.automationMethod == keelbase::AIAutomationMethod::scriptAutomation && hasText(entry.automationCommand))
+            lines.push_back({"Command", HistoryTextAbstractor::abstract(*entry.automationCommand, Content::abstractLimit), true});
+        if (hasText(entry.automationGeneratedCode))
+            lines.push_back({"Code", HistoryTextAbstractor::abstract(*entry.automationGeneratedCode, Content::abstractLimit)});
+        if (hasText(entry.automationResultSummary))
+            lines.push_back({"Result", HistoryTextAbstractor::abstract(*entry.automationResultSummary, Content::abstractLimit)});
+        break;
+    }
+    return lines;
+}
+
+std::vector<Content::Tag> metadataTags(const VoiceOperationHistoryEntry& entry) {
+    std::vector<Content::Tag> tags;
+    if (auto duration = historyDurationText(entry)) tags.push_back({std::move(*duration), "timer"});
+    if (auto model = entry.displayModelName()) tags.push_back({std::move(*model), std::nullopt});
+    return tags;
+}
+
+std::vector<Content::Button> buttonsOf(const VoiceOperationHistoryEntry& entry) {
+    std::vector<Content::Button> buttons;
+    if (entry.audioRecordingFilename) buttons.push_back(Content::Button::play);
+    if (entry.isFailed() && entry.kind != VoiceOperationHistoryKind::aiAutomation) {
+        buttons.push_back(Content::Button::retry);
+    } else if (!entry.isNoSpeechDetected() && entry.allowsCopy()) {
+        buttons.push_back(Content::Button::copyFinalText);
+    }
+    buttons.push_back(Content::Button::remove);
+    return buttons;
+}
+
+}  // namespace
+
+HistoryEntryRowContent::HistoryEntryRowContent(const VoiceOperationHistoryEntry& entry) : buttons(buttonsOf(entry)) {
+    const auto& failure = entry.failureStatus;
+    if (!failure) {
+        title = Title{entry.originalTranscript, entry.automationMethodSystemImageName()};
+        secondaryLines = secondaryContent(entry);
+        tags = metadataTags(entry);
+    } else if (failure->kind == Case::noSpeechDetected) {
+        noSpeechText = entry.noSpeechPlaceholderText().value_or("No speech detected");
+        tags = metadataTags(entry);
+    } else {
+        const bool asr = failure->kind == Case::asrFailure;
+        const Tone tone = asr ? Tone::red : Tone::orange;
+        badge = Badge{asr ? "ASR fail" : "LLM fail", tone};
+        if (!asr && !entry.originalTranscript.empty()) title = Title{entry.originalTranscript, entry.automationMethodSystemImageName(), Tone::secondary};
+        errorLine = ErrorLine{keelbase::StructuredErrorPresentation(failure->message).summary, tone};
+    }
+}
+
+std::string historyDurationText(std::int64_t milliseconds) {
+    if (milliseconds < 1000) return std::to_string(milliseconds) + " ms";
+    return secondsText(static_cast<double>(milliseconds) / 1000);
+}
+
+std::optional<std::string> historyDurationText(const VoiceOperationHistoryEntry& entry) {
+    if (entry.kind == VoiceOperationHistoryKind::aiAutomation) {
+        if (const auto milliseconds = entry.operationDurationMilliseconds ? entry.operationDurationMilliseconds : entry.totalLatencyMilliseconds())
+            return historyDurationText(*milliseconds);
+        return std::nullopt;
+    }
+    if (entry.speechDurationSeconds && *entry.speechDurationSeconds > 0) return secondsText(*entry.speechDurationSeconds);
+    if (const auto total = entry.totalLatencyMilliseconds()) return historyDurationText(*total);
+    return std::nullopt;
+}
+
+HistoryRetryRoute retryRoute(const VoiceOperationHistoryEntry& entry) {
+    return entry.failureStatus && entry.failureStatus->kind == Case::asrFailure ? HistoryRetryRoute::entry : HistoryRetryRoute::llm;
+}
+
+}  // namespace sonatrasettings

@@ -23,7 +23,7 @@ std::string desktopImageInChild() {
     if (child == 0) {
         ::close(ends[0]);
         const platform::testing::DesktopWorkspace workspace(std::vector<std::filesystem::path>{});
-        const auto path = workspace.desktopImagePath(platform::Rect{0, 0, 1920, 1080});
+        const auto path = workspace.desktopImagePath(platform::Rect{{0, 0}, {1920, 1080}});
         const std::string answer = path ? path->string() : "none";
         const auto written = ::write(ends[1], answer.data(), answer.size());
         ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);

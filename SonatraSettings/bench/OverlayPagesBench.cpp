@@ -9,12 +9,12 @@
 
 namespace {
 
-// A 4000 × 3000 desktop picture, made once for the run.
+// A 4000 × 3000 desktop picture of photographic smoothness (about 1 MB), made once for the run.
 const std::filesystem::path& largePicture() {
     static platform::testing::TemporaryDirectory folder;
     static const std::filesystem::path path = [] {
         const auto picture = folder / "desktop.jpg";
-        platform::testing::runCommand("convert -size 4000x3000 plasma:fractal -quality 90 '" + picture.string() + "'");
+        platform::testing::runCommand("convert -size 4000x3000 plasma: -blur 0x4 -quality 90 '" + picture.string() + "'");
         return picture;
     }();
     return path;
@@ -23,11 +23,13 @@ const std::filesystem::path& largePicture() {
 // The preview decodes the desktop picture as the miniature needs it, 260 points at scale 2:
 // should stay below 40 ms, far below the whole decode beside it.
 void BM_DesktopPictureThumbnail(benchmark::State& state) {
+    largePicture();
     for (auto _ : state) benchmark::DoNotOptimize(sonatrasettings::DesktopWallpaperLoader::thumbnail(largePicture(), 520.46));
 }
 BENCHMARK(BM_DesktopPictureThumbnail)->Unit(benchmark::kMillisecond);
 
 void BM_DesktopPictureWholeDecode(benchmark::State& state) {
+    largePicture();
     for (auto _ : state) benchmark::DoNotOptimize(QImageReader(QString::fromStdString(largePicture().string())).read());
 }
 BENCHMARK(BM_DesktopPictureWholeDecode)->Unit(benchmark::kMillisecond);

@@ -12,16 +12,32 @@ namespace sonatrasettings {
 
 namespace {
 
-// The search's characters found in order in the name, each by plain search after the last.
-bool containsInOrder(const std::string& name, const std::string& search) {
-    const auto boundaries = base::graphemeBoundaries(search);
+// The search's characters, each a user-perceived character.
+std::vector<std::string> charactersOf(const std::string& text) {
+    const auto boundaries = base::graphemeBoundaries(text);
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) characters.push_back(text.substr(boundaries[i], boundaries[i + 1] - boundaries[i]));
+    return characters;
+}
+
+// The characters found in order in the name, each by plain search after the last.
+bool containsInOrder(const std::string& name, const std::vector<std::string>& characters) {
     std::size_t from = 0;
-    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
-        const auto at = name.find(search.substr(boundaries[i], boundaries[i + 1] - boundaries[i]), from);
+    for (const auto& character : characters) {
+        const auto at = name.find(character, from);
         if (at == std::string::npos) return false;
-        from = at + (boundaries[i + 1] - boundaries[i]);
+        from = at + character.size();
     }
     return true;
+}
+
+// Lower-cased as base::lowercased does; plain ASCII, most family names, without ICU.
+std::string lowercasedName(const std::string& name) {
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return base::lowercased(name);
+    std::string lowered = name;
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
 }
 
 }  // namespace
@@ -56,10 +72,10 @@ std::vector<std::string> FontPickerView::sortedFontFamilies(std::vector<std::str
 
 std::vector<std::string> FontPickerView::filteredFontFamilies(const std::vector<std::string>& families, const std::string& search) {
     if (search.empty()) return families;
-    const std::string lowered = base::lowercased(search);
+    const auto characters = charactersOf(base::lowercased(search));
     std::vector<std::string> matches;
     for (const auto& family : families)
-        if (containsInOrder(base::lowercased(family), lowered)) matches.push_back(family);
+        if (containsInOrder(lowercasedName(family), characters)) matches.push_back(family);
     return matches;
 }
 

@@ -145,6 +145,10 @@ TEST_F(OverlayPageUiTest, OpeningCentresTheChosenFamilyOnlyWhenItIsListed) {
             const auto row = std::find(families.begin(), families.end(), c.selection) - families.begin();
             const QRect shown = list->visualRect(list->model()->index(static_cast<int>(row), 0));
             EXPECT_TRUE(list->viewport()->rect().contains(shown.center())) << "the chosen row is in view";
+            const QImage rows = list->viewport()->grab().toImage();
+            const QRect other = list->visualRect(list->model()->index(static_cast<int>(row) - 1, 0));
+            EXPECT_NE(rows.pixelColor(shown.left() + 4, shown.top() + 3), rows.pixelColor(other.left() + 4, other.top() + 3))
+                << "the chosen row is highlighted";
         }
         picker().popover()->close();
         platform::testing::processEvents();

@@ -11,10 +11,12 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/ScopedWorkspace.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,18 @@ protected:
     void save(QWidget& widget, const std::string& name, ColorScheme scheme) {
         platform::testing::processEvents();
         platform::ui::testing::saveScreenshot(widget, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
+    }
+    // Every label and titled button of the window, and the painted titles of the rows given, read
+    // at 4.5:1; the switches and the round test buttons carry no text.
+    void expectReadable(QWidget& window, const std::vector<QWidget*>& paintedRows = {}) {
+        platform::testing::processEvents();
+        for (const auto& text : platform::ui::testing::measureTexts(window))
+            if (text.text != "QAbstractButton") EXPECT_GE(text.contrast, 4.5) << text.text;
+        const QImage shot = window.grab().toImage();
+        for (QWidget* row : paintedRows) {
+            const QRect title(row->mapTo(&window, QPoint(3, 3)), row->size() - QSize(6, 6));
+            EXPECT_GE(platform::ui::testing::drawnContrast(shot, title), 4.5) << row->objectName().toStdString();
+        }
     }
     std::unique_ptr<DictationSettingsPageWidget> dictationPage() {
         auto widget = std::make_unique<DictationSettingsPageWidget>(std::make_unique<DictationSettingsPage>(
@@ -105,6 +119,8 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheDictationPage) {
         auto granted = dictationPage();
         showIn(*granted, scheme);
         save(*granted, "dictation-page", scheme);
+        const auto rows = granted->visibleRows();
+        expectReadable(*granted, {rows.begin(), rows.end()});
         dragOver_ = "C";
         granted->rowOf("C")->setContent([&] {
             auto content = granted->rowOf("C")->content();
@@ -119,6 +135,7 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheDictationPage) {
         auto denied = dictationPage();
         showIn(*denied, scheme);
         save(*denied, "dictation-page-access-card", scheme);
+        expectReadable(*denied);
         EXPECT_TRUE(denied->permissionCard()->isVisible());
         model().update([](auto& live) { live.isSiriRemoteConnected = true; });
     }
@@ -135,6 +152,7 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheOverlayPageAndItsPreview
         showIn(page, scheme);
         EXPECT_FALSE(page.preview()->desktopWallpaper()) << "no desktop picture: the grey";
         save(page, "overlay-page-grey", scheme);
+        expectReadable(page, {page.fontPicker()->button()});
 
         workspace_.desktopImage = picture;
         OverlayScreenPreview preview;
@@ -159,6 +177,7 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheOverlayPageAndItsPreview
         ASSERT_TRUE(page.fontPicker()->popover());
         QTest::keyClicks(page.fontPicker()->searchField(), "deja");
         save(*page.fontPicker()->popover(), "font-popover-filtered", scheme);
+        expectReadable(*page.fontPicker()->popover(), {page.fontPicker()->list()->viewport()});
         page.fontPicker()->popover()->close();
     }
 }

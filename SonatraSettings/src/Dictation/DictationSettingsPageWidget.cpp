@@ -199,9 +199,9 @@ QWidget* DictationSettingsPageWidget::makePermissionCard() {
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    // The badge is painted by the body; its 38 points and the 12 beside it stay free.
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(12);
-    heading->addSpacing(38);
+    heading->addSpacing(38 + 12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(dictationText(localized("Transcription.MicrophonePermissionRequiredTitle"), 13, Tone::primary, platform::ui::semiboldWeight));
@@ -210,7 +210,7 @@ QWidget* DictationSettingsPageWidget::makePermissionCard() {
     column->addLayout(heading);
     grantButton_ = new QPushButton(QString::fromStdString(localized("Transcription.GrantMicrophonePermissionButton")));
     grantButton_->setObjectName("grantMicrophonePermission");
-    grantButton_->setDefault(true);
+    grantButton_->setStyleSheet(QStringLiteral("QPushButton { background: #0066d6; color: white; border-radius: 6px; padding: 4px 12px; }"));
     connect(grantButton_, &QPushButton::clicked, this, [this] { page_->requestMicrophoneAccess(); });
     column->addWidget(grantButton_, 0, Qt::AlignLeft);
     slot->addWidget(card_);

@@ -31,10 +31,14 @@ using platform::ui::ColorScheme;
 using testing::systemMicrophone;
 using testing::virtualMicrophone;
 
-// Before the application is made: it connects to the display it finds.
+// Before the application is made: it connects to the display it finds, and GSettings keeps its
+// backend from the first use on (a keyfile in a folder of the test's).
 struct PrivateDesktopFirst {
     platform::testing::PrivateXServer server{"1280x1000x24", true};
     platform::testing::ScopedEnvironment platform{"QT_QPA_PLATFORM", "xcb"};
+    platform::testing::TemporaryDirectory settingsFolder;
+    platform::testing::ScopedEnvironment settingsBackend{"GSETTINGS_BACKEND", "keyfile"};
+    platform::testing::ScopedEnvironment settingsHome{"XDG_CONFIG_HOME", settingsFolder.path().string()};
 };
 
 // The pages on a private X server under openbox: the real drag and the screenshots.
@@ -180,6 +184,24 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheOverlayPageAndItsPreview
         expectReadable(*page.fontPicker()->popover(), {page.fontPicker()->list()->viewport()});
         page.fontPicker()->popover()->close();
     }
+}
+
+TEST_F(DictationOverlayIntegrationTest, ThePreviewShowsTheDesktopsBackgroundSetting) {
+    const auto picture = folder_ / "background.png";
+    ASSERT_EQ(platform::testing::runCommand("convert -size 320x200 xc:teal '" + picture.string() + "'").exitStatus, 0);
+    const auto set = platform::testing::runCommand("gsettings set org.gnome.desktop.background picture-uri \"'file://" + picture.string() + "'\"");
+    ASSERT_EQ(set.exitStatus, 0) << set.output;
+    platform::ui::setWorkspace(nullptr);  // the desktop's own workspace
+    OverlayScreenPreview preview;
+    preview.setInputs({"top", 24, "System", true, true, true});
+    showIn(preview, ColorScheme::dark);
+    ASSERT_TRUE(platform::testing::eventually([&] {
+        QApplication::processEvents();
+        return preview.desktopWallpaper().has_value();
+    }));
+    const QImage shot = preview.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(preview.currentLayout().screen.center().toPoint() + QPoint(0, 40)), QColor("teal"));
+    save(preview, "preview-desktop-background", ColorScheme::dark);
 }
 
 }  // namespace

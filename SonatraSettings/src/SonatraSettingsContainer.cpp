@@ -10,6 +10,8 @@
 #include <platform/ui/ClipboardPasteboard.h>
 
 #include <platform/UserDefaults.h>
+#include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
+#include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
 
 #include <QVBoxLayout>
 
@@ -35,6 +37,8 @@ const std::map<Section, PageMaker>& pageMakers() {
          }},
         {Section::history, [](SonatraSettingsContainerModel& model, const auto&) -> QWidget* { return new HistorySettingsPage(model, historyPasteboard()); }},
         {Section::stats, [](SonatraSettingsContainerModel& model, const auto&) -> QWidget* { return new StatsSettingsPage(model); }},
+        {Section::dictation, &DictationSettingsPageWidget::make},
+        {Section::overlay, &OverlaySettingsPageWidget::make},
     };
     return makers;
 }

@@ -41,6 +41,12 @@ public:
     bool isTerminalEmulator(const RunningApplication& application) const override;
     bool activateApplication(std::int64_t pid) override;
 
+    // GNOME's background setting, read through GSettings where its schema is installed: the
+    // dark picture while the interface prefers dark and one is set, else the picture; only a
+    // file:// address of an existing file counts. Other desktops have none. The same on every
+    // display.
+    std::optional<std::filesystem::path> desktopImagePath(const Rect& screen) const override;
+
 protected:
     // The application of an X window, by the rule above.
     std::optional<RunningApplication> applicationOfWindow(std::uint32_t window) const;

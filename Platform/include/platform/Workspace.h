@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/Geometry.h>
+
 #include <base/Fields.h>
 
 #include <cstdint>
@@ -84,6 +86,10 @@ public:
     virtual std::int64_t ownProcessIdentifier() const;
     // The id the desktop gives this program's own windows; none while nothing names them.
     virtual std::optional<std::string> ownBundleIdentifier() const { return std::nullopt; }
+
+    // The local picture file the desktop shows behind the windows of the display with that frame
+    // (global coordinates); none when the desktop names none or no existing local file.
+    virtual std::optional<std::filesystem::path> desktopImagePath(const Rect& screen) const = 0;
 };
 
 }  // namespace platform

@@ -527,6 +527,16 @@ void FakeSonatraSettingsModel::stopTestRecordingPlayback() {
     notifier_.notify();
 }
 
+void FakeSonatraSettingsModel::refreshAudioRoutes() {
+    log(callOf("refreshAudioRoutes"));
+    if (!listedAudioRoutes_) return;
+    platform::postToMainThread([this, alive = std::weak_ptr<const bool>(alive_), routes = *listedAudioRoutes_] {
+        if (alive.expired()) return;
+        live_.transcriptionInputDevices = routes;
+        notifier_.notify();
+    });
+}
+
 void FakeSonatraSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method) {
     recheckAutomationDependencyStatus(method, false);
 }

@@ -80,6 +80,14 @@ public:
     std::int64_t ownProcessIdentifier() const override { return ownPID; }
     std::optional<std::string> ownBundleIdentifier() const override { return ownID; }
 
+    // Answers `desktopImage` and records the display asked about.
+    std::optional<std::filesystem::path> desktopImagePath(const Rect& screen) const override {
+        desktopImageScreens.push_back(screen);
+        return desktopImage;
+    }
+    std::optional<std::filesystem::path> desktopImage;
+    mutable std::vector<Rect> desktopImageScreens;
+
     // Makes `application` frontmost and posts the notification; none posts one without it.
     void activate(const std::optional<RunningApplication>& application) {
         if (application) frontmost = application;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,10 @@ public:
     std::optional<std::string> credential(const std::string& reference) const;
     static std::string credentialReference(const std::string& id, const std::string& suffix);
 
+    // The routes the audio capture controller lists: each refreshAudioRoutes() makes them the
+    // input devices on the next turn of the main loop, after the call has returned.
+    void setListedAudioRoutes(std::vector<keelbase::AudioInputDevice> routes) { listedAudioRoutes_ = std::move(routes); }
+
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsNamed(const std::string& name) const;
     HeldCalls& held() { return held_; }
@@ -190,7 +195,7 @@ public:
     void stopTestRecordingPlayback() override;
 
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override { return live_.transcriptionInputDevices; }
-    void refreshAudioRoutes() override { log({"refreshAudioRoutes", {}}); }
+    void refreshAudioRoutes() override;
 
     keelbase::AutomationDependencyStatus computerUseAutomationStatus() const override { return live_.computerUseAutomationStatus; }
     keelbase::AutomationDependencyStatus browserUseAutomationStatus() const override { return live_.browserUseAutomationStatus; }
@@ -251,6 +256,8 @@ private:
     HeldCalls held_;
     mirelunestorage::VoiceOperationHistoryStore* store_ = nullptr;
     std::int64_t storeTotalCount_ = 0;
+    std::optional<std::vector<keelbase::AudioInputDevice>> listedAudioRoutes_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace sonatrasettings::testing

@@ -3,6 +3,7 @@
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/TranscriptionProviderDrafts.h>
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
 
 #include <QVBoxLayout>
 
@@ -16,7 +17,9 @@ using PageMaker = QWidget* (*)(SonatraSettingsContainerModel& model, const std::
 
 // The page of each section. A section without a row shows an empty page until its page exists.
 const std::map<Section, PageMaker>& pageMakers() {
-    static const std::map<Section, PageMaker> makers = {};
+    static const std::map<Section, PageMaker> makers = {
+        {Section::recognitionModels, &makeRecognitionModelsSettingsPage},
+    };
     return makers;
 }
 

@@ -98,7 +98,9 @@ TEST(TranscriptionProviderOptionControlsModelTest, WhichOptionsAndTranslateRowSh
         TranscriptionProviderOptionControlsModel controls(c.provider, fixture.model(), c.included, c.includeTranslate, false, nullptr);
         EXPECT_EQ(idsOf(controls.configurableOptions()), c.options);
         EXPECT_EQ(controls.showsTranslateToEnglishToggle(), c.translateRow);
-        if (c.translateRow) EXPECT_EQ(controls.translationToggleTitle(), c.title);
+        if (c.translateRow) {
+            EXPECT_EQ(controls.translationToggleTitle(), c.title);
+        }
     }
 }
 

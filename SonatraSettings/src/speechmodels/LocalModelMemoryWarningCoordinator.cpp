@@ -28,7 +28,8 @@ QCoro::Task<bool> LocalModelMemoryWarningCoordinator::shouldProceed(std::string 
     warning_ = Warning{base::UUID::random(), std::move(modelName), *assessment};
     Q_EMIT warningChanged();
     // Only the waiter is touched after this point: the coordinator may be gone when it resumes.
-    co_return co_await Awaiter{waiter};
+    const bool answer = co_await Awaiter{waiter};
+    co_return answer;
 }
 
 void LocalModelMemoryWarningCoordinator::resolve(bool value) {

@@ -248,11 +248,13 @@ QCoro::Task<bool> Procedure::askToProceed(Procedure self, std::string modelName,
     const auto assessment = co_await self.model_->localTranscriptionModelMemoryAssessment(modelID);
     // Without its page nobody could answer the alert.
     if (!self.page_ && assessment && !assessment->hasSufficientMemory()) co_return false;
-    co_return co_await self.coordinator_->shouldProceed(modelName, assessment);
+    const bool proceed = co_await self.coordinator_->shouldProceed(modelName, assessment);
+    co_return proceed;
 }
 
 QCoro::Task<void> Procedure::runSelection(Procedure self, Descriptor provider) {
-    if (co_await askToProceed(self, provider.name, provider.backend.localModel()->id)) self.applyTranscriptionProviderSelection(provider);
+    const bool proceed = co_await askToProceed(self, provider.name, provider.backend.localModel()->id);
+    if (proceed) self.applyTranscriptionProviderSelection(provider);
 }
 
 void Procedure::applyTranscriptionProviderSelection(const Descriptor& provider) const {
@@ -344,7 +346,8 @@ void Procedure::loadLocalTranscriptionModelIntoMemory(const Descriptor& provider
 
 QCoro::Task<void> Procedure::runLoad(Procedure self, Descriptor provider) {
     const std::string modelID = provider.backend.localModel()->id;
-    if (!co_await askToProceed(self, provider.name, modelID)) co_return;
+    const bool proceed = co_await askToProceed(self, provider.name, modelID);
+    if (!proceed) co_return;
     std::optional<std::string> failure;
     try {
         co_await self.model_->loadLocalTranscriptionModelIntoMemory(modelID);

@@ -111,10 +111,13 @@ TranscriptionLanguageFilterPopover::TranscriptionLanguageFilterPopover(Transcrip
 }
 
 QAbstractButton* TranscriptionLanguageFilterPopover::row(const std::optional<std::string>& code) const {
-    for (auto* button : findChildren<QAbstractButton*>())
-        if (button->property("languageCode").toString().toStdString() == code.value_or("") &&
+    // Rows removed by a refresh are deleted later, so only the rows still in the list count.
+    for (int index = 0; index < rows_->count(); ++index) {
+        auto* button = qobject_cast<QAbstractButton*>(rows_->itemAt(index)->widget());
+        if (button && button->property("languageCode").toString().toStdString() == code.value_or("") &&
             button->property("isAllLanguages").toBool() == !code.has_value())
             return button;
+    }
     return nullptr;
 }
 

@@ -178,6 +178,15 @@ void Page::refreshASRSection() {
     auto* details = new QWidget;
     auto* detailsColumn = new QVBoxLayout(details);
     detailsColumn->setContentsMargins(0, 4, 0, 0);
+    // A stored selection this build cannot run (the default on a fresh install may be one) says
+    // so above its editor; the row offers nothing to load.
+    if (!spec->row.isEngineSupported()) {
+        auto* note = textLabel(localized("Shared.UnsupportedStatus"), FontSpec::system(11, platform::ui::mediumWeight), TextStyle::secondary);
+        note->setObjectName("unsupportedNote");
+        if (const auto message = spec->row.provider.backend.localModel()->unsupportedInCurrentBuildMessage())
+            note->setToolTip(QString::fromStdString(*message));
+        detailsColumn->addWidget(note);
+    }
     detailsColumn->addWidget(makeConfigurationContent(*spec->inlineDetails, model_->model(), model_->state(), locale_));
     asrRow_ = new TranscriptionProviderRow(spec->row, details, [] { return new QWidget; });
     asrColumn_->addWidget(asrRow_);
@@ -263,7 +272,14 @@ void Page::syncNavigation() {
     const auto& path = model_->navigationPath;
     if (path.empty()) {
         stack_->setCurrentIndex(0);
-        if (level_) level_->deleteLater();
+        // Forgotten at once, so the catalogue opened again in the same turn gets a new level.
+        if (level_) {
+            stack_->removeWidget(level_);
+            level_->deleteLater();
+            level_ = nullptr;
+            catalogue_ = nullptr;
+            back_ = nullptr;
+        }
         return;
     }
     if (level_) return;

@@ -35,6 +35,9 @@ void LocalModelMemoryWarningAlert::follow() {
                                 QString::fromStdString(keelbase::LocalModelMemoryWarningText::message(warning->modelName, warning->assessment)),
                                 QMessageBox::NoButton, page_->window());
     box->setWindowModality(Qt::WindowModal);
+    // A window of its own takes the page window's appearance.
+    box->setAttribute(Qt::WA_WindowPropagation);
+    box->setPalette(page_->window()->palette());
     box->setAttribute(Qt::WA_DeleteOnClose);
     continue_ = box->addButton(QString::fromStdString(keelbase::LocalModelMemoryWarningText::continueButton()), QMessageBox::DestructiveRole);
     cancel_ = box->addButton(QString::fromStdString(keelbase::LocalModelMemoryWarningText::cancelButton()), QMessageBox::RejectRole);

@@ -173,7 +173,7 @@ void Page::refreshASRSection() {
     }
     if (signature == asrBuiltFor_ && (asrRow_ || !spec)) return;
     asrBuiltFor_ = signature;
-    clearLayout(*asrColumn_);
+    speechmodelcards::discardLayout(*asrColumn_);
     if (!spec) return;
     auto* details = new QWidget;
     auto* detailsColumn = new QVBoxLayout(details);
@@ -200,7 +200,7 @@ void Page::refreshMemorySection() {
                                   std::to_string(model_->showsUnloadButton());
     if (signature == memoryBuiltFor_) return;
     memoryBuiltFor_ = signature;
-    clearLayout(*memoryColumn_);
+    speechmodelcards::discardLayout(*memoryColumn_);
     memoryColumn_->addWidget(sectionHeader(localized("Transcription.LocalModelMemoryTitle")));
     auto* card = new Card;
     auto* picker = new QComboBox;
@@ -253,7 +253,7 @@ void Page::refreshAdvancedSection() {
     const std::string signature = std::to_string(model_->voiceActivityDetectionGatingEnabled()) + std::to_string(model_->voiceFocusEnabled());
     if (signature == advancedBuiltFor_) return;
     advancedBuiltFor_ = signature;
-    clearLayout(*advancedColumn_);
+    speechmodelcards::discardLayout(*advancedColumn_);
     advancedColumn_->addWidget(sectionHeader("Advanced"));
     auto* card = new Card;
     vadSwitch_ = settingsSwitch(model_->voiceActivityDetectionGatingEnabled(), [this](bool on) { model_->setVoiceActivityDetectionGatingEnabled(on); });

@@ -106,4 +106,15 @@ void Card::paintEvent(QPaintEvent*) {
     platform::ui::Paint::strokeCentred(painter, shape, Colors::primary(*this, borderOpacity), 0.5);
 }
 
+void discardLayout(QLayout& layout) {
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* child = item->layout()) discardLayout(*child);
+        delete item;
+    }
+}
+
 }  // namespace sonatrasettings::speechmodelcards

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class QLayout;
 class QVBoxLayout;
 
 // The pieces the recognition models page draws its sections with.
@@ -18,6 +19,9 @@ QWidget* settingsRow(const std::string& icon, const std::string& title, const st
 QWidget* noteRow(const std::string& icon, const std::string& message);
 // The hairline between parts of a card.
 QWidget* sectionDivider();
+// Empties `layout`: its widgets are hidden at once, so none is drawn over the new contents in
+// the turn before their deletion, and deleted later.
+void discardLayout(QLayout& layout);
 
 // A card: rows 12 apart with 16 of room inside, on a faint rounded fill with a hairline border.
 class Card final : public QWidget {

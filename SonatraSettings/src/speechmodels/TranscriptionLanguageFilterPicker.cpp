@@ -3,6 +3,7 @@
 #include "../SonatraSettingsStrings.h"
 #include "../SymbolIcon.h"
 #include "../providers/ProviderViewKit.h"
+#include "SpeechModelCards.h"
 
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
@@ -122,7 +123,7 @@ QAbstractButton* TranscriptionLanguageFilterPopover::row(const std::optional<std
 }
 
 void TranscriptionLanguageFilterPopover::refresh() {
-    clearLayout(*rows_);
+    speechmodelcards::discardLayout(*rows_);
     noMatch_ = nullptr;
     auto addRow = [this](const std::string& title, const std::optional<std::string>& code) {
         auto* row = new LanguageFilterRow(title, model_.isSelected(code), model_.selectionOpacity(code));

@@ -2,6 +2,7 @@
 
 #include "../SonatraSettingsStrings.h"
 #include "../providers/ProviderViewKit.h"
+#include "SpeechModelCards.h"
 
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
@@ -398,7 +399,7 @@ void Page::refresh() {
 
 void Page::refreshToolbar() {
     if (!toolbar_) return;
-    clearLayout(*toolbarCenter_);
+    speechmodelcards::discardLayout(*toolbarCenter_);
     if (model_->showsTabSwitcher()) {
         switcher_ = new TranscriptionModelsTabSwitcher({{[this] { return model_->selectedTab; },
                                                          [this](const TranscriptionModelsTab& tab) {
@@ -426,7 +427,7 @@ void Page::refreshFilterBar() {
     for (const auto& option : options) signature += "|" + option.code + "=" + option.title;
     if (signature == chipsBuiltFor_) return;
     chipsBuiltFor_ = signature;
-    clearLayout(*chipRow_);
+    speechmodelcards::discardLayout(*chipRow_);
     for (auto& chip : chips) {
         auto* button = new TranscriptionModelsCapsuleButton(TranscriptionModelsCapsuleButton::Kind::chip, chip.title);
         button->setSelected(chip.isOn);
@@ -434,7 +435,7 @@ void Page::refreshFilterBar() {
         connect(button, &QAbstractButton::clicked, this, [toggle = chip.toggle] { toggle(); });
         chipRow_->addWidget(button);
     }
-    clearLayout(*pickerSlot_);
+    speechmodelcards::discardLayout(*pickerSlot_);
     if (showsPicker) {
         picker_ = new TranscriptionLanguageFilterPicker({{[this] { return model_->selectedLanguageFilterCode; },
                                                           [this](const std::optional<std::string>& code) {

@@ -95,6 +95,12 @@ TEST_F(SpeechModelControlsUiTest, ThePickerFocusesItsSearchAndForgetsItWhenClose
     EXPECT_NE(content->row(std::nullopt), nullptr);  // all languages stays first
     EXPECT_NE(content->row("es"), nullptr);
     EXPECT_EQ(content->row("de"), nullptr);
+    // The rows of the earlier list are not drawn under the new ones.
+    QApplication::processEvents();
+    int shownRows = 0;
+    for (auto* button : content->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(content)) ++shownRows;
+    EXPECT_EQ(shownRows, 2);
     QTest::mouseClick(content->row("es"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(code, "es");

@@ -138,11 +138,30 @@ PageModel::Catalogue PageModel::availableCloudProviders() const { return cloudWh
 bool PageModel::providerMatchesSearch(const Descriptor& provider) const {
     const std::string query = base::trimmed(searchText);
     if (query.empty()) return true;
-    std::vector<std::string> titles;
-    for (const auto& code : provider.supportedLanguages) titles.push_back(TranscriptionLanguageDisplay::title(code, locale_));
-    for (const std::string& candidate : {provider.name, provider.description, provider.id, joined(provider.supportedLanguages), joined(titles)})
-        if (base::localizedCaseInsensitiveContains(candidate, query)) return true;
-    return false;
+    // A redraw asks for every row several times over, so answers are kept, by the text searched,
+    // until the query changes.
+    if (query != matchedQuery_) {
+        matchedQuery_ = query;
+        matches_.clear();
+    }
+    std::string text = searchableText(provider);
+    if (const auto found = matches_.find(text); found != matches_.end()) return found->second;
+    const bool matches = base::localizedCaseInsensitiveContains(text, query);
+    matches_.emplace(std::move(text), matches);
+    return matches;
+}
+
+// The name, the description, the id, the language codes and their names in the page locale,
+// one to a line: the query holds no line break, so it matches across none, and one search
+// answers for all five. The names of languages are looked up once for the page's locale.
+std::string PageModel::searchableText(const Descriptor& provider) const {
+    std::string titles;
+    for (const auto& code : provider.supportedLanguages) {
+        auto [entry, inserted] = languageTitles_.try_emplace(code);
+        if (inserted) entry->second = TranscriptionLanguageDisplay::title(code, locale_);
+        titles += (titles.empty() ? "" : " ") + entry->second;
+    }
+    return provider.name + "\n" + provider.description + "\n" + provider.id + "\n" + joined(provider.supportedLanguages) + "\n" + titles;
 }
 
 bool PageModel::localProviderMatchesOptionFilters(const Descriptor& provider) const {

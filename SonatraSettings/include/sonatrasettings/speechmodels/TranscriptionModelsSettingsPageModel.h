@@ -14,6 +14,7 @@
 
 #include <platform/ui/Notifier.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,7 @@ private:
     Items itemsOf(const Catalogue& providers) const;
     Items filtered(const Items& items) const;
     Catalogue cloudWhere(bool configured) const;
+    std::string searchableText(const Descriptor& provider) const;
 
     SonatraSettingsModelProtocol& model_;
     std::shared_ptr<SonatraSettingsContainerState> state_;
@@ -163,6 +165,9 @@ private:
     TranscriptionProviderProcedure procedure_;
     platform::ui::Notifier changes_;
     base::ObserverRegistration privacyObserver_;
+    mutable std::map<std::string, std::string> languageTitles_;
+    mutable std::string matchedQuery_;
+    mutable std::map<std::string, bool> matches_;
 };
 
 }  // namespace sonatrasettings

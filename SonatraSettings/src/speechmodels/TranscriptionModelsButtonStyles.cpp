@@ -15,16 +15,24 @@ namespace Colors = platform::ui::SemanticColors;
 
 namespace {
 
-// The glass of a selected segment: the ultra-thin material under a light tint of the text colour.
+// The glass of a selected segment. Dark: the ultra-thin material under a light tint of the
+// text colour. Light: a near-white capsule, as the material would darken the track until the
+// accent label no longer reads.
 void drawGlassCapsule(QPainter& painter, const QRectF& rect, const QPalette& palette) {
     const auto shape = capsule(rect);
-    painter.save();
-    painter.setOpacity(platform::ui::Paint::isLight(palette) ? 0.25 : 1.0);
-    platform::ui::Paint::fillUltraThinMaterial(painter, shape);
-    painter.restore();
-    painter.fillPath(shape, platform::ui::Paint::ink(palette, 0.08));
+    if (platform::ui::Paint::isLight(palette)) {
+        QColor base = palette.color(QPalette::Base);
+        base.setAlphaF(0.9);
+        painter.fillPath(shape, base);
+    } else {
+        platform::ui::Paint::fillUltraThinMaterial(painter, shape);
+        painter.fillPath(shape, platform::ui::Paint::ink(palette, 0.08));
+    }
     platform::ui::Paint::strokeInside(painter, shape, platform::ui::Paint::ink(palette, 0.12), 0.75);
 }
+
+// A selected label: the page's link colour, the accent shade that reads on either appearance.
+QColor selectedLabel(const QPalette& palette) { return palette.color(QPalette::Link); }
 
 constexpr double symbolSize = 11;
 constexpr double labelSpacing = 8;
@@ -39,7 +47,7 @@ QFont badgeFont() { return platform::ui::qFont(platform::ui::FontSpec::system(10
 }  // namespace
 
 QColor TranscriptionModelsTabButtonStyle::labelColor(const QPalette& palette) const {
-    return isSelected ? Colors::accent(palette) : Colors::secondary(palette);
+    return isSelected ? selectedLabel(palette) : Colors::secondary(palette);
 }
 
 void TranscriptionModelsTabButtonStyle::drawBackground(QPainter& painter, const QRectF& rect, const QPalette& palette) const {
@@ -47,7 +55,7 @@ void TranscriptionModelsTabButtonStyle::drawBackground(QPainter& painter, const 
 }
 
 QColor TranscriptionModelsFilterChipStyle::labelColor(const QPalette& palette) const {
-    return isSelected ? Colors::accent(palette) : Colors::secondary(palette);
+    return isSelected ? selectedLabel(palette) : Colors::secondary(palette);
 }
 
 void TranscriptionModelsFilterChipStyle::drawBackground(QPainter& painter, const QRectF& rect, const QPalette& palette) const {

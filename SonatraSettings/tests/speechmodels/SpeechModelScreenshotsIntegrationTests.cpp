@@ -12,11 +12,14 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <base/Text.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -75,6 +78,23 @@ protected:
         const auto file = platform::ui::testing::saveScreenshot(widget, name);
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
+    // Every text shown reads at 4.5:1 on what lies behind it: the labels and the titled buttons
+    // wholly inside the window's visible part (rows scrolled out of view are not drawn).
+    static void expectReadable(QWidget& window) {
+        settle();
+        const QImage image = window.grab().toImage();
+        int measured = 0;
+        const auto measure = [&](QWidget& widget, const QString& text, QRect area) {
+            if (!widget.isVisibleTo(&window) || text.trimmed().isEmpty() || widget.visibleRegion().boundingRect() != widget.rect()) return;
+            const QRect inWindow(widget.mapTo(&window, area.topLeft()), area.size());
+            if (!image.rect().contains(inWindow)) return;
+            ++measured;
+            EXPECT_GE(platform::ui::testing::drawnContrast(image, inWindow), 4.5) << text.toStdString();
+        };
+        for (auto* label : window.findChildren<QLabel*>()) measure(*label, label->text(), label->contentsRect());
+        for (auto* button : window.findChildren<QAbstractButton*>()) measure(*button, button->text(), button->rect().adjusted(3, 3, -3, -3));
+        EXPECT_GT(measured, 0);
+    }
     std::string localModelID() const { return local_.backend.localModel()->id; }
     void openCatalogue(RecognitionModelsSettingsPage& page) {
         QTest::mouseClick(&page.installedModelsCard(), Qt::LeftButton);
@@ -111,12 +131,15 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheRecognitionPageForALocalACloudA
             EXPECT_GT(shown->installedModelsCard().height(), 40);
             const bool runnable = std::string(c.name) != "recognition-default-not-runnable";
             EXPECT_EQ(shown->asrRow()->findChild<QLabel*>("unsupportedNote") == nullptr, runnable);
+            if (runnable) expectReadable(*shown);  // an unusable selection is drawn faded on purpose
             save(*shown, c.name + suffix(scheme));
         }
 }
 
 TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPrivacyAndWithAnExpandedCloudRow) {
     setState(localModelID(), true);
+    for (const auto& row : TranscriptionModelsCatalogue::localProviders(*catalogue_))
+        if (TranscriptionModelsCatalogue::isAppleSpeechProvider(row)) setState(row.backend.localModel()->id, true);
     select(local_.id);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(suffix(scheme));
@@ -130,6 +153,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPriva
         ASSERT_NE(shown->backButton(), nullptr);
         // The toolbar sits in the pushed level's header, on the back button's line.
         EXPECT_EQ(catalogue.toolbar()->mapTo(shown.get(), QPoint(0, 0)).y() < catalogue.searchField().mapTo(shown.get(), QPoint(0, 0)).y(), true);
+        expectReadable(*shown);
         save(*shown, "catalogue-local" + suffix(scheme));
 
         QTest::keyClicks(&catalogue.searchField(), "small");
@@ -139,7 +163,15 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPriva
             EXPECT_TRUE(base::localizedCaseInsensitiveContains(row->model().provider.name, "small")) << row->model().provider.name;
             EXPECT_EQ(row->width(), catalogue.localRows().front()->width());
         }
+        // A selected chip reads too.
+        ASSERT_FALSE(catalogue.chips().empty());
+        QTest::mouseClick(catalogue.chips().back(), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(catalogue.chips().empty());  // drawn again, selected
+        EXPECT_TRUE(catalogue.chips().back()->isSelected());
+        expectReadable(*shown);
         save(*shown, "catalogue-local-filtered" + suffix(scheme));
+        QTest::mouseClick(catalogue.chips().back(), Qt::LeftButton);
         catalogue.searchField().clear();
         settle();
 
@@ -153,6 +185,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPriva
         ASSERT_NE(row->editor(), nullptr);
         EXPECT_TRUE(row->editor()->isVisible());
         EXPECT_EQ(row->editor()->width() <= row->width(), true);
+        expectReadable(*shown);
         save(*shown, "catalogue-cloud-expanded" + suffix(scheme));
 
         setFullPrivacy(true);
@@ -163,6 +196,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPriva
         ASSERT_NE(catalogue.localTitle(), nullptr);
         EXPECT_TRUE(catalogue.localTitle()->isVisible());
         EXPECT_GE(catalogue.banner()->width(), catalogue.width() - 48);  // across the page
+        expectReadable(*shown);
         save(*shown, "catalogue-full-privacy" + suffix(scheme));
         setFullPrivacy(false);
     }
@@ -186,6 +220,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheLanguageFilterAndTheDownloadSou
                   QSize(TranscriptionLanguageFilterPickerModel::popoverWidth, TranscriptionLanguageFilterPickerModel::popoverHeight));
         QTest::keyClicks(&content->searchField(), "e");
         settle();
+        expectReadable(*content);
         save(*content, "language-filter" + suffix(scheme));
         QTest::keyClick(&content->searchField(), Qt::Key_Escape);
         settle();
@@ -197,6 +232,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheLanguageFilterAndTheDownloadSou
         ASSERT_NE(popover, nullptr);
         EXPECT_TRUE(popover->isVisible());
         EXPECT_GE(popover->width(), 200);
+        expectReadable(*popover);
         save(*popover, "download-source" + suffix(scheme));
         popover->close();
     }
@@ -228,6 +264,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheMemoryAlertNamesTheModel) {
         EXPECT_TRUE(box->text().contains(QString::fromStdString(local_.name)));
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
         EXPECT_EQ(box->palette().color(QPalette::Window), shown->palette().color(QPalette::Window));  // the page's appearance
+        expectReadable(*box);
         save(*box, "memory-alert" + suffix(scheme));
         QTest::mouseClick(catalogue.memoryWarningAlert()->cancelButton(), Qt::LeftButton);
         settle();

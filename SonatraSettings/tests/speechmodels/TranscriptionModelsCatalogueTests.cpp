@@ -167,9 +167,9 @@ TEST_F(TranscriptionModelsButtonUiTest, APressShrinksTheSegmentAndAReleaseEasesI
     EXPECT_TRUE(cloud->isSelected());
 }
 
-TEST_F(TranscriptionModelsButtonUiTest, ChipLabelsAreAccentWhenOnAndSecondaryWhenOff) {
+TEST_F(TranscriptionModelsButtonUiTest, ChipLabelsAreTheLinkColourWhenOnAndSecondaryWhenOff) {
     const QPalette palette = QApplication::palette();
-    EXPECT_EQ(TranscriptionModelsFilterChipStyle{true}.labelColor(palette), palette.color(QPalette::Highlight));
+    EXPECT_EQ(TranscriptionModelsFilterChipStyle{true}.labelColor(palette), palette.color(QPalette::Link));
     EXPECT_EQ(TranscriptionModelsFilterChipStyle{false}.labelColor(palette).rgb(), palette.color(QPalette::PlaceholderText).rgb());
     TranscriptionModelsCapsuleButton chip(TranscriptionModelsCapsuleButton::Kind::chip, "Realtime");
     chip.setSelected(true);

@@ -17,8 +17,18 @@ std::int64_t LocalTranscriptionModelDescriptor::estimatedDownloadBytes() const {
     return sizeMB * bytesPerMegabyte;
 }
 
+// This build runs ggml models and the system recogniser; the other formats need engines that
+// exist only on other platforms.
 bool LocalTranscriptionModelDescriptor::isSupportedInCurrentBuild() const {
-    return artifactFormat != LocalTranscriptionArtifactFormat::unknown;
+    switch (artifactFormat) {
+    case LocalTranscriptionArtifactFormat::whisperCppModel:
+    case LocalTranscriptionArtifactFormat::systemSpeech: return true;
+    case LocalTranscriptionArtifactFormat::coreWhisperManaged:
+    case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
+    case LocalTranscriptionArtifactFormat::cantorelModule:
+    case LocalTranscriptionArtifactFormat::unknown: return false;
+    }
+    return false;
 }
 
 std::optional<std::string> LocalTranscriptionModelDescriptor::unsupportedInCurrentBuildMessage() const {

@@ -60,14 +60,14 @@ TEST(TranscriptionDerivedValueTest, ManagedDownloadByFormat) {
         bool supported;
     };
     const Case cases[] = {
-        {Format::coreWhisperManaged, false, std::nullopt, true, true},
+        {Format::coreWhisperManaged, false, std::nullopt, true, false},
         {Format::whisperCppModel, false, std::nullopt, false, true},
         {Format::whisperCppModel, true, std::nullopt, true, true},
-        {Format::mlxCheckpointDirectory, false, std::nullopt, false, true},
-        {Format::mlxCheckpointDirectory, false, "", true, true},  // an empty repository id still counts
-        {Format::mlxCheckpointDirectory, false, "mlx-community/x", true, true},
+        {Format::mlxCheckpointDirectory, false, std::nullopt, false, false},
+        {Format::mlxCheckpointDirectory, false, "", true, false},  // an empty repository id still counts
+        {Format::mlxCheckpointDirectory, false, "mlx-community/x", true, false},
         {Format::systemSpeech, true, "x", false, true},
-        {Format::cantorelModule, true, "x", false, true},
+        {Format::cantorelModule, true, "x", false, false},
         {Format::unknown, false, std::nullopt, false, false},
         {Format::unknown, true, std::nullopt, true, false},
     };

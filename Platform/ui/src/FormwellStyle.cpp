@@ -33,7 +33,8 @@ QPalette FormwellStyle::palette(ColorScheme scheme) {
         palette.setColor(QPalette::Text, QColor(28, 28, 30));
         palette.setColor(QPalette::ButtonText, QColor(28, 28, 30));
         palette.setColor(QPalette::Button, QColor(252, 252, 252));
-        palette.setColor(QPalette::PlaceholderText, QColor(108, 108, 112));
+        // Dark enough for 4.5:1 on the faint fills of cards, chips and banners, nested ones too.
+        palette.setColor(QPalette::PlaceholderText, QColor(96, 96, 100));
         palette.setColor(QPalette::Highlight, QColor(0, 102, 214));
         palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
         palette.setColor(QPalette::Link, QColor(0, 88, 190));

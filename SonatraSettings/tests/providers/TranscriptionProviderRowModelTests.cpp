@@ -209,7 +209,8 @@ TEST(TranscriptionProviderRowModelTest, ActionAreaAndPredicates) {
         {"installed, unknown format", Fixture::unknownFormatModel(), installState(true), false, false, Area::unsupportedInstalled, false,
          false, true},
         {"not installed", Fixture::whisperCppModel(), installState(false), false, false, Area::download, false, false, true},
-        {"CoreML managed, no state", Fixture::coreWhisperModel(), std::nullopt, false, false, Area::download, false, false, true},
+        {"CoreML managed, which this build cannot run", Fixture::coreWhisperModel(), std::nullopt, false, false, Area::unsupported, false, false,
+         true},
         {"unknown format, not installed", Fixture::unknownFormatModel(), std::nullopt, false, false, Area::unsupported, false, false, true},
         {"system recogniser, no source", Fixture::systemRecognizer(), std::nullopt, false, false, Area::unavailable, false, false, false},
     };

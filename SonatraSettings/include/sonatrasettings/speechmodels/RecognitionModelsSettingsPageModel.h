@@ -1,0 +1,118 @@
+#pragma once
+
+#include <sonatrasettings/providers/TranscriptionProviderItem.h>
+#include <sonatrasettings/speechmodels/SpeechModelRowSpecs.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsTab.h>
+#include <sonatrasettings/speechmodels/TranscriptionProviderPageFields.h>
+#include <sonatrasettings/speechmodels/TranscriptionProviderProcedure.h>
+
+#include <keelbase/models/LocalTranscriptionEngineUnloadPolicy.h>
+#include <keelbase/settings/SonatraSettings.h>
+
+#include <platform/Scheduler.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonatrasettings {
+
+class LocalModelMemoryWarningCoordinator;
+class SonatraSettingsContainerState;
+class SonatraSettingsModelProtocol;
+
+// The one level the recognition models page pushes: the catalogue, opened on a tab.
+struct RecognitionModelsRoute {
+    TranscriptionModelsTab preferredTab = TranscriptionModelsTab::local;
+    friend bool operator==(const RecognitionModelsRoute&, const RecognitionModelsRoute&) = default;
+};
+
+// The recognition models page without its widgets: the summary card's counts and title, the
+// selected provider's row, the memory and advanced cards, the navigation path and the refresh
+// of local model states that runs while the page is on screen. Main thread.
+class RecognitionModelsSettingsPageModel {
+public:
+    using Descriptor = keelbase::TranscriptionProviderDescriptor;
+    using Catalogue = TranscriptionModelsCatalogue::Catalogue;
+    using UnloadPolicy = keelbase::LocalTranscriptionEngineUnloadPolicy;
+
+    struct UnloadPolicyOption {
+        UnloadPolicy policy;
+        std::string title;
+    };
+
+    RecognitionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
+                                       std::shared_ptr<const Catalogue> catalogue = builtInCatalogue());
+    ~RecognitionModelsSettingsPageModel();
+    RecognitionModelsSettingsPageModel(const RecognitionModelsSettingsPageModel&) = delete;
+    RecognitionModelsSettingsPageModel& operator=(const RecognitionModelsSettingsPageModel&) = delete;
+
+    static std::shared_ptr<const Catalogue> builtInCatalogue();
+    static constexpr double refreshIntervalSeconds = 2;
+
+    std::vector<RecognitionModelsRoute> navigationPath;
+    TranscriptionProviderPageFields& fields() { return fields_; }
+    const std::shared_ptr<LocalModelMemoryWarningCoordinator>& memoryWarningCoordinator() const { return coordinator_; }
+    const TranscriptionProviderProcedure& procedure() const { return procedure_; }
+    SonatraSettingsModelProtocol& model() const { return model_; }
+    const std::shared_ptr<SonatraSettingsContainerState>& state() const { return state_; }
+    const std::shared_ptr<const Catalogue>& catalogue() const { return catalogue_; }
+
+    // The summary card.
+    std::optional<Descriptor> selectedProvider() const;
+    bool selectedIsLocal() const;
+    int installedLocalCount() const;
+    int verifiedCloudCount() const;
+    std::string installedModelsTitle() const;
+    TranscriptionModelsTab preferredTab(const std::optional<Descriptor>& provider) const;
+    // Pushes the catalogue on the selected provider's tab.
+    void openCatalogue();
+
+    // The ASR model section.
+    std::optional<TranscriptionProviderItem> selectedTranscriptionProviderItem() const;
+    std::optional<keelbase::LocalTranscriptionModelState> localModelState(const Descriptor& provider) const;
+    bool isProviderReady(const std::string& providerID) const;
+    std::optional<std::string> transcriptionProviderStatusMessage(const Descriptor& provider) const;
+    bool isLocalModelLoadedInMemory(const Descriptor& provider) const;
+    // The selected provider's summary row; none when no catalogue row is selected.
+    std::optional<ProviderRowSpec> asrModelRow() const;
+
+    // The memory card (shown for a local selection) and the advanced card.
+    bool showsLocalModelMemorySection() const { return selectedIsLocal(); }
+    static std::vector<UnloadPolicyOption> unloadPolicyOptions();
+    // The option the stored policy is; none when it is not offered.
+    std::optional<std::size_t> selectedUnloadPolicyIndex() const;
+    void setUnloadPolicy(const UnloadPolicy& policy);
+    bool showsLoadOnStartupRow() const;
+    bool loadLocalModelOnStartup() const;
+    void setLoadLocalModelOnStartup(bool load);
+    std::string loadedMemoryText() const;
+    bool showsUnloadButton() const;
+    void unloadLocalModels() const;
+    bool voiceActivityDetectionGatingEnabled() const;
+    void setVoiceActivityDetectionGatingEnabled(bool enabled);
+    bool voiceFocusEnabled() const;
+    void setVoiceFocusEnabled(bool enabled);
+
+    // The page on screen: a refresh now and every two seconds until it goes.
+    void appear();
+    void disappear();
+    bool isRefreshing() const { return refreshing_; }
+
+private:
+    void scheduleRefresh();
+    void editSettings(const std::function<void(keelbase::SonatraSettings&)>& edit);
+
+    SonatraSettingsModelProtocol& model_;
+    std::shared_ptr<SonatraSettingsContainerState> state_;
+    std::shared_ptr<const Catalogue> catalogue_;
+    TranscriptionProviderPageFields fields_;
+    std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator_;
+    TranscriptionProviderProcedure procedure_;
+    bool refreshing_ = false;
+    platform::TimerHandle refreshTimer_;
+};
+
+}  // namespace sonatrasettings

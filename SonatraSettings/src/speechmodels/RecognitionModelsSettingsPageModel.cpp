@@ -1,0 +1,215 @@
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPageModel.h>
+
+#include "../SonatraSettingsStrings.h"
+
+#include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/speechmodels/LocalModelMemoryWarningCoordinator.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPageModel.h>
+
+#include <algorithm>
+
+namespace sonatrasettings {
+
+using PageModel = RecognitionModelsSettingsPageModel;
+using keelbase::LocalTranscriptionModelState;
+
+namespace {
+
+// The unload button's task goes on by itself.
+void startUnloading(QCoro::Task<void> task) { (void)task; }
+
+}  // namespace
+
+std::shared_ptr<const PageModel::Catalogue> PageModel::builtInCatalogue() { return TranscriptionModelsSettingsPageModel::builtInCatalogue(); }
+
+PageModel::RecognitionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
+                                              std::shared_ptr<const Catalogue> catalogue)
+    : model_(model),
+      state_(std::move(state)),
+      catalogue_(std::move(catalogue)),
+      coordinator_(std::make_shared<LocalModelMemoryWarningCoordinator>()),
+      procedure_(TranscriptionProviderProcedure::Variant::recognitionModels, model_, catalogue_, state_, coordinator_, &fields_) {}
+
+PageModel::~RecognitionModelsSettingsPageModel() { refreshTimer_.cancel(); }
+
+// Summary card
+
+std::optional<PageModel::Descriptor> PageModel::selectedProvider() const {
+    const auto* row = TranscriptionModelsCatalogue::provider(*catalogue_, model_.sonatraSettings().selectedTranscriptionProviderID);
+    return row ? std::optional(*row) : std::nullopt;
+}
+
+bool PageModel::selectedIsLocal() const {
+    const auto provider = selectedProvider();
+    return provider && provider->backend.localModel();
+}
+
+int PageModel::installedLocalCount() const {
+    return static_cast<int>(std::count_if(catalogue_->begin(), catalogue_->end(), [this](const Descriptor& row) {
+        const auto state = localModelState(row);
+        return row.backend.localModel() && state && state->isDownloaded;
+    }));
+}
+
+int PageModel::verifiedCloudCount() const {
+    return static_cast<int>(std::count_if(catalogue_->begin(), catalogue_->end(),
+                                          [this](const Descriptor& row) { return row.backend.cloudProvider() && isProviderReady(row.id); }));
+}
+
+std::string PageModel::installedModelsTitle() const {
+    std::string title = localizedFormat("Transcription.LocalModelsInstalledFormat", {std::to_string(installedLocalCount())});
+    if (const int verified = verifiedCloudCount(); verified >= 1)
+        title += " \u2022 " + localizedFormat("Transcription.CloudModelsVerifiedFormat", {std::to_string(verified)});
+    return title;
+}
+
+TranscriptionModelsTab PageModel::preferredTab(const std::optional<Descriptor>& provider) const {
+    return provider && provider->backend.cloudProvider() ? TranscriptionModelsTab::cloud : TranscriptionModelsTab::local;
+}
+
+void PageModel::openCatalogue() { navigationPath.push_back({preferredTab(selectedProvider())}); }
+
+// ASR model section
+
+std::optional<TranscriptionProviderItem> PageModel::selectedTranscriptionProviderItem() const {
+    const auto provider = selectedProvider();
+    if (!provider) return std::nullopt;
+    return TranscriptionProviderItem{*provider, localModelState(*provider)};
+}
+
+std::optional<LocalTranscriptionModelState> PageModel::localModelState(const Descriptor& provider) const {
+    const auto* local = provider.backend.localModel();
+    if (!local) return std::nullopt;
+    const auto states = model_.localTranscriptionModelStates();
+    const auto found = states.find(local->id);
+    return found == states.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool PageModel::isProviderReady(const std::string& providerID) const {
+    return std::holds_alternative<keelbase::AIProviderValidationState::Ready>(procedure_.transcriptionProviderValidationState(providerID).value);
+}
+
+std::optional<std::string> PageModel::transcriptionProviderStatusMessage(const Descriptor& provider) const {
+    const auto* local = provider.backend.localModel();
+    if (!local) return std::nullopt;
+    const auto state = localModelState(provider);
+    if (state && (state->isDownloading || state->isExtracting)) return std::nullopt;
+    const auto& messages = state_->localModelStatusMessages();
+    const auto found = messages.find(local->id);
+    return found == messages.end() ? std::nullopt : std::optional(found->second);
+}
+
+// The system recogniser is never loaded by the application, and a cloud service has nothing to load.
+bool PageModel::isLocalModelLoadedInMemory(const Descriptor& provider) const {
+    const auto* local = provider.backend.localModel();
+    if (!local || local->artifactFormat == keelbase::LocalTranscriptionArtifactFormat::systemSpeech) return true;
+    const auto loaded = model_.loadedLocalModelIDs();
+    return std::find(loaded.begin(), loaded.end(), local->id) != loaded.end();
+}
+
+std::optional<ProviderRowSpec> PageModel::asrModelRow() const {
+    const auto item = selectedTranscriptionProviderItem();
+    if (!item) return std::nullopt;
+    const auto& provider = item->provider;
+    const auto* local = provider.backend.localModel();
+    const std::string modelID = local ? local->id : std::string();
+    const auto procedure = procedure_;
+    ProviderRowSpec spec;
+    auto& row = spec.row;
+    row.provider = provider;
+    row.isActive = true;
+    row.localState = item->state;
+    row.isInstalling = local && state_->installingLocalModelIDs().contains(modelID);
+    row.statusMessage = transcriptionProviderStatusMessage(provider);
+    row.presentation = TranscriptionProviderRowPresentation::summary;
+    row.showsSelectionHighlight = false;
+    row.showsNavigationChevron = false;
+    row.isModelLoadedInMemory = isLocalModelLoadedInMemory(provider);
+    row.isLoadingModelIntoMemory = model_.isLocalModelInitializing();
+    row.onLoadToMemory = [procedure, provider] { procedure.loadLocalTranscriptionModelIntoMemory(provider); };
+    row.hasInlineDetailsView = true;
+    row.select = [] {};
+    row.install = [procedure, modelID, local] {
+        if (local) procedure.installLocalTranscriptionModel(modelID);
+    };
+    row.cancel = [procedure, modelID, local] {
+        if (local) procedure.cancelLocalTranscriptionModelInstall(modelID);
+    };
+    row.isSettingsPresented = platform::ui::Binding<bool>::constant(false);
+    spec.inlineDetails = ConfigurationContentSpec{provider,
+                                                  [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
+                                                  [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
+                                                  [procedure, id = provider.id] { procedure.markCloudProviderConfigurationChanged(id); },
+                                                  procedure.transcriptionProviderValidationState(provider.id),
+                                                  fields_.transientVerifiedProviderID() == provider.id,
+                                                  true};
+    return spec;
+}
+
+// Cards
+
+std::vector<PageModel::UnloadPolicyOption> PageModel::unloadPolicyOptions() {
+    std::vector<UnloadPolicyOption> options;
+    for (const auto& policy : UnloadPolicy::options())
+        if (policy != UnloadPolicy::immediately()) options.push_back({policy, policy.displayName()});
+    return options;
+}
+
+std::optional<std::size_t> PageModel::selectedUnloadPolicyIndex() const {
+    const auto options = unloadPolicyOptions();
+    const auto stored = model_.sonatraSettings().localModelUnloadPolicy;
+    for (std::size_t index = 0; index < options.size(); ++index)
+        if (options[index].policy == stored) return index;
+    return std::nullopt;
+}
+
+void PageModel::editSettings(const std::function<void(keelbase::SonatraSettings&)>& edit) {
+    auto settings = model_.sonatraSettings();
+    edit(settings);
+    model_.setSonatraSettings(settings);
+}
+
+void PageModel::setUnloadPolicy(const UnloadPolicy& policy) {
+    editSettings([&](auto& settings) { settings.localModelUnloadPolicy = policy; });
+}
+bool PageModel::showsLoadOnStartupRow() const { return model_.sonatraSettings().localModelUnloadPolicy == UnloadPolicy::never(); }
+bool PageModel::loadLocalModelOnStartup() const { return model_.sonatraSettings().loadLocalModelOnStartup; }
+void PageModel::setLoadLocalModelOnStartup(bool load) {
+    editSettings([&](auto& settings) { settings.loadLocalModelOnStartup = load; });
+}
+std::string PageModel::loadedMemoryText() const { return model_.loadedLocalModelsMemoryFormatted(); }
+bool PageModel::showsUnloadButton() const { return model_.loadedLocalModelsMemoryMB() >= 1; }
+void PageModel::unloadLocalModels() const { startUnloading(model_.unloadLocalModels()); }
+bool PageModel::voiceActivityDetectionGatingEnabled() const { return model_.sonatraSettings().voiceActivityDetectionGatingEnabled; }
+void PageModel::setVoiceActivityDetectionGatingEnabled(bool enabled) {
+    editSettings([&](auto& settings) { settings.voiceActivityDetectionGatingEnabled = enabled; });
+}
+bool PageModel::voiceFocusEnabled() const { return model_.sonatraSettings().voiceFocusEnabled; }
+void PageModel::setVoiceFocusEnabled(bool enabled) {
+    editSettings([&](auto& settings) { settings.voiceFocusEnabled = enabled; });
+}
+
+// Refresh
+
+void PageModel::appear() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    model_.refreshLocalTranscriptionModelStates();
+    scheduleRefresh();
+}
+
+void PageModel::disappear() {
+    refreshing_ = false;
+    refreshTimer_.cancel();
+}
+
+void PageModel::scheduleRefresh() {
+    refreshTimer_ = platform::Scheduler::shared().after(platform::Duration(refreshIntervalSeconds), [this] {
+        if (!refreshing_) return;
+        model_.refreshLocalTranscriptionModelStates();
+        scheduleRefresh();
+    });
+}
+
+}  // namespace sonatrasettings

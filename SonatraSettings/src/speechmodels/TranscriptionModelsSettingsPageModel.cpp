@@ -1,0 +1,377 @@
+#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPageModel.h>
+
+#include "../SonatraSettingsStrings.h"
+
+#include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/providers/AIProviderValidationStateDisplay.h>
+#include <sonatrasettings/speechmodels/LocalModelMemoryWarningCoordinator.h>
+
+#include <mirelunestorage/AppPrivacySettings.h>
+
+#include <base/Text.h>
+
+#include <platform/UserDefaults.h>
+
+#include <algorithm>
+#include <set>
+
+namespace sonatrasettings {
+
+namespace ModelsCatalogue = TranscriptionModelsCatalogue;
+using PageModel = TranscriptionModelsSettingsPageModel;
+using keelbase::LocalTranscriptionModelState;
+
+namespace {
+
+bool isDownloaded(const std::optional<LocalTranscriptionModelState>& state) { return state && state->isDownloaded; }
+
+// Downloadable here: this build runs the format and the application can fetch it.
+bool offersManagedDownload(const keelbase::TranscriptionProviderDescriptor& provider) {
+    const auto* local = provider.backend.localModel();
+    return local && local->isSupportedInCurrentBuild() && local->supportsManagedDownload();
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string result;
+    for (const auto& text : texts) result += (result.empty() ? "" : " ") + text;
+    return result;
+}
+
+}  // namespace
+
+std::shared_ptr<const PageModel::Catalogue> PageModel::builtInCatalogue() {
+    static const auto catalogue = std::make_shared<const Catalogue>(keelbase::SonatraDefaults::transcriptionProviders());
+    return catalogue;
+}
+
+PageModel::TranscriptionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
+                                                TranscriptionModelsTab initialSelectedTab, std::string locale,
+                                                std::shared_ptr<const Catalogue> catalogue, platform::UserDefaults* defaults)
+    : selectedTab(initialSelectedTab),
+      model_(model),
+      state_(std::move(state)),
+      locale_(std::move(locale)),
+      catalogue_(std::move(catalogue)),
+      defaults_(defaults),
+      coordinator_(std::make_shared<LocalModelMemoryWarningCoordinator>()),
+      procedure_(TranscriptionProviderProcedure::Variant::catalogue, model_, catalogue_, state_, coordinator_, &fields_) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    privacyObserver_ = base::ObserverRegistration(
+        center, center.addObserver(mirelunestorage::mirelunePrivacySettingsChanged, [this](const base::Notification&) { privacySettingsChanged(); }));
+}
+
+platform::UserDefaults& PageModel::defaults() const { return defaults_ ? *defaults_ : platform::UserDefaults::standard(); }
+
+// Lists
+
+PageModel::Catalogue PageModel::localProviders() const { return ModelsCatalogue::localProviders(*catalogue_); }
+PageModel::Catalogue PageModel::cloudProviders() const { return ModelsCatalogue::cloudProviders(*catalogue_); }
+
+std::optional<LocalTranscriptionModelState> PageModel::localModelState(const Descriptor& provider) const {
+    const auto* local = provider.backend.localModel();
+    if (!local) return std::nullopt;
+    const auto states = model_.localTranscriptionModelStates();
+    const auto found = states.find(local->id);
+    return found == states.end() ? std::nullopt : std::optional(found->second);
+}
+
+PageModel::Catalogue PageModel::installedLocalProviders() const {
+    Catalogue rows;
+    for (const auto& row : localProviders())
+        if (!ModelsCatalogue::isAppleSpeechProvider(row) && isDownloaded(localModelState(row))) rows.push_back(row);
+    return rows;
+}
+
+PageModel::Catalogue PageModel::availableLocalProviders() const {
+    Catalogue rows;
+    for (const auto& row : localProviders())
+        if (!ModelsCatalogue::isAppleSpeechProvider(row) && !isDownloaded(localModelState(row)) && offersManagedDownload(row)) rows.push_back(row);
+    return rows;
+}
+
+PageModel::Catalogue PageModel::appleLocalProviders() const {
+    Catalogue rows;
+    for (const auto& row : localProviders())
+        if (ModelsCatalogue::isAppleSpeechProvider(row)) rows.push_back(row);
+    return rows;
+}
+
+PageModel::Catalogue PageModel::visibleLocalProviders() const {
+    Catalogue rows;
+    for (const auto& row : localProviders())
+        if (isDownloaded(localModelState(row)) || offersManagedDownload(row)) rows.push_back(row);
+    return rows;
+}
+
+PageModel::Items PageModel::itemsOf(const Catalogue& providers) const {
+    Items items;
+    for (const auto& row : providers) items.push_back({row, localModelState(row)});
+    return items;
+}
+
+PageModel::Items PageModel::filtered(const Items& items) const {
+    Items kept;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(kept), [this](const auto& item) { return localProviderMatchesFilters(item.provider); });
+    return kept;
+}
+
+PageModel::Items PageModel::installedLocalProviderItems() const { return itemsOf(installedLocalProviders()); }
+PageModel::Items PageModel::availableLocalProviderItems() const { return itemsOf(availableLocalProviders()); }
+PageModel::Items PageModel::appleLocalProviderItems() const { return itemsOf(appleLocalProviders()); }
+PageModel::Items PageModel::filteredInstalledLocalProviderItems() const { return filtered(installedLocalProviderItems()); }
+PageModel::Items PageModel::filteredAvailableLocalProviderItems() const { return filtered(availableLocalProviderItems()); }
+PageModel::Items PageModel::filteredAppleLocalProviderItems() const { return filtered(appleLocalProviderItems()); }
+
+PageModel::Catalogue PageModel::cloudWhere(bool configured) const {
+    Catalogue rows;
+    for (const auto& row : cloudProviders())
+        if (hasPrimaryCredentialDraftOrStored(row) == configured && cloudProviderMatchesFilters(row)) rows.push_back(row);
+    return rows;
+}
+
+PageModel::Catalogue PageModel::configuredCloudProviders() const { return cloudWhere(true); }
+PageModel::Catalogue PageModel::availableCloudProviders() const { return cloudWhere(false); }
+
+// Matching
+
+bool PageModel::providerMatchesSearch(const Descriptor& provider) const {
+    const std::string query = base::trimmed(searchText);
+    if (query.empty()) return true;
+    // A redraw asks for every row several times over, so answers are kept, by the text searched,
+    // until the query changes.
+    if (query != matchedQuery_) {
+        matchedQuery_ = query;
+        matches_.clear();
+    }
+    std::string text = searchableText(provider);
+    if (const auto found = matches_.find(text); found != matches_.end()) return found->second;
+    const bool matches = base::localizedCaseInsensitiveContains(text, query);
+    matches_.emplace(std::move(text), matches);
+    return matches;
+}
+
+// The name, the description, the id, the language codes and their names in the page locale,
+// one to a line: the query holds no line break, so it matches across none, and one search
+// answers for all five. The names of languages are looked up once for the page's locale.
+std::string PageModel::searchableText(const Descriptor& provider) const {
+    std::string titles;
+    for (const auto& code : provider.supportedLanguages) {
+        auto [entry, inserted] = languageTitles_.try_emplace(code);
+        if (inserted) entry->second = TranscriptionLanguageDisplay::title(code, locale_);
+        titles += (titles.empty() ? "" : " ") + entry->second;
+    }
+    return provider.name + "\n" + provider.description + "\n" + provider.id + "\n" + joined(provider.supportedLanguages) + "\n" + titles;
+}
+
+bool PageModel::localProviderMatchesOptionFilters(const Descriptor& provider) const {
+    if (showsRealtimeOnly && !provider.supportsRealtime) return false;
+    if (showsTranslateOnly && !provider.supportsTranslation) return false;
+    return true;
+}
+
+bool PageModel::localProviderMatchesSelectedLanguage(const Descriptor& provider) const {
+    if (!selectedLanguageFilterCode) return true;
+    const std::set<std::string> languages(provider.supportedLanguages.begin(), provider.supportedLanguages.end());
+    const std::string& code = *selectedLanguageFilterCode;
+    if (languages.contains(code)) return true;
+    if (code == "zh-Hans" || code == "zh-Hant") return languages.contains("zh");
+    if (code == "zh") return languages.contains("zh-Hans") || languages.contains("zh-Hant");
+    return false;
+}
+
+bool PageModel::localProviderMatchesFilters(const Descriptor& provider) const {
+    return providerMatchesSearch(provider) && localProviderMatchesOptionFilters(provider) && localProviderMatchesSelectedLanguage(provider);
+}
+
+bool PageModel::cloudProviderMatchesFilters(const Descriptor& provider) const {
+    if (!providerMatchesSearch(provider)) return false;
+    if (showsSpeakerDiarizationOnly && !ModelsCatalogue::providerSupportsSpeakerDiarization(provider)) return false;
+    if (showsTranslateToEnglishOnly && !ModelsCatalogue::providerSupportsTranslateToEnglish(provider)) return false;
+    return true;
+}
+
+std::vector<TranscriptionLanguageFilterOption> PageModel::languageFilterOptions() const {
+    std::set<std::string> codes;
+    for (const auto& row : visibleLocalProviders())
+        for (const auto& code : row.supportedLanguages)
+            if (code != "auto") codes.insert(code);
+    std::vector<TranscriptionLanguageFilterOption> options;
+    for (const auto& code : codes) options.push_back({code, TranscriptionLanguageDisplay::title(code, locale_)});
+    ModelsCatalogue::sortLanguageFilterOptions(options);
+    return options;
+}
+
+bool PageModel::isProviderReady(const std::string& providerID) const {
+    return std::holds_alternative<keelbase::AIProviderValidationState::Ready>(transcriptionProviderValidationState(providerID).value);
+}
+
+int PageModel::verifiedCloudCount() const {
+    const auto rows = cloudProviders();
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [this](const auto& row) { return isProviderReady(row.id); }));
+}
+
+bool PageModel::allowsRemoteASR() const { return mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults()); }
+
+// Handlers
+
+void PageModel::appear() {
+    if (!allowsRemoteASR()) selectedTab = TranscriptionModelsTab::local;
+    model_.refreshLocalTranscriptionModelStates();
+    normalizeSelectedLanguageFilter();
+    syncKnownConfiguredCloudProviders();
+    changes_.notify();
+}
+
+void PageModel::privacySettingsChanged() {
+    if (allowsRemoteASR() || selectedTab == TranscriptionModelsTab::local) return;
+    selectedTab = TranscriptionModelsTab::local;
+    changes_.notify();
+}
+
+void PageModel::normalizeSelectedLanguageFilter() {
+    if (!selectedLanguageFilterCode) return;
+    const auto options = languageFilterOptions();
+    if (std::none_of(options.begin(), options.end(), [&](const auto& option) { return option.code == *selectedLanguageFilterCode; }))
+        selectedLanguageFilterCode.reset();
+}
+
+std::optional<std::string> PageModel::takeScrollTarget() {
+    auto target = fields_.scrollTargetProviderID();
+    fields_.setScrollTargetProviderID(std::nullopt);
+    return target;
+}
+
+void PageModel::toggleExpansion(const std::string& providerID) {
+    fields_.setExpandedProviderID(fields_.expandedProviderID() == providerID ? std::nullopt : std::optional(providerID));
+}
+
+// Filter bar
+
+std::vector<PageModel::FilterChip> PageModel::filterChips() {
+    auto chip = [this](std::string title, bool& flag) {
+        return FilterChip{std::move(title), flag, [this, &flag] {
+                              flag = !flag;
+                              changes_.notify();
+                          }};
+    };
+    if (selectedTab == TranscriptionModelsTab::local)
+        return {chip(localized("Transcription.ProviderRealtimeChip"), showsRealtimeOnly), chip(localized("Transcription.ProviderTranslateChip"), showsTranslateOnly)};
+    return {chip("Speaker Diarization", showsSpeakerDiarizationOnly), chip("Translate to English", showsTranslateToEnglishOnly)};
+}
+
+bool PageModel::showsLanguagePicker() const { return selectedTab == TranscriptionModelsTab::local && !languageFilterOptions().empty(); }
+
+// Sections
+
+std::vector<PageModel::LocalSubSection> PageModel::localSubSections() const {
+    std::vector<LocalSubSection> sections;
+    if (auto items = filteredAppleLocalProviderItems(); !items.empty()) sections.push_back({localized("ModelDownloader.AppleSectionTitle"), items});
+    if (auto items = filteredInstalledLocalProviderItems(); !items.empty())
+        sections.push_back({localized("ModelDownloader.InstalledSectionTitle"), items});
+    if (auto items = filteredAvailableLocalProviderItems(); !items.empty())
+        sections.push_back({localized("ModelDownloader.AvailableSectionTitle"), items});
+    return sections;
+}
+
+std::vector<PageModel::CloudSubSection> PageModel::cloudSubSections() const {
+    std::vector<CloudSubSection> sections;
+    if (auto rows = configuredCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::configuredSectionTitleKey), rows});
+    if (auto rows = availableCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::availableSectionTitleKey), rows});
+    return sections;
+}
+
+std::optional<std::string> PageModel::transcriptionProviderStatusMessage(const Descriptor& provider) const {
+    if (const auto* local = provider.backend.localModel()) {
+        const auto state = localModelState(provider);
+        if (state && (state->isDownloading || state->isExtracting)) return std::nullopt;
+        const auto& messages = state_->localModelStatusMessages();
+        const auto found = messages.find(local->id);
+        return found == messages.end() ? std::nullopt : std::optional(found->second);
+    }
+    const auto& messages = state_->transcriptionProviderStatusMessages();
+    if (const auto found = messages.find(provider.id); found != messages.end()) return found->second;
+    return settingsDisplayName(transcriptionProviderValidationState(provider.id));
+}
+
+ProviderRowSpec PageModel::localModelRow(const Descriptor& provider, const std::optional<LocalTranscriptionModelState>& state) const {
+    const auto procedure = procedure_;
+    const auto* local = provider.backend.localModel();
+    const std::string modelID = local ? local->id : std::string();
+    auto stateHolder = state_;
+    ProviderRowSpec spec;
+    auto& row = spec.row;
+    row.provider = provider;
+    row.isActive = provider.id == model_.sonatraSettings().selectedTranscriptionProviderID;
+    row.localState = state;
+    row.isInstalling = local && state_->installingLocalModelIDs().contains(modelID);
+    row.statusMessage = transcriptionProviderStatusMessage(provider);
+    row.presentation = TranscriptionProviderRowPresentation::full;
+    row.showsSelectionHighlight = true;
+    row.showsNavigationChevron = false;
+    row.isModelLoadedInMemory = true;
+    row.isLoadingModelIntoMemory = false;
+    row.select = [procedure, provider] { procedure.selectTranscriptionProvider(provider); };
+    row.install = [procedure, modelID, local] {
+        if (local) procedure.installLocalTranscriptionModel(modelID);
+    };
+    row.cancel = [procedure, modelID, local] {
+        if (local) procedure.cancelLocalTranscriptionModelInstall(modelID);
+    };
+    // Closing the settings of one row leaves another row's settings open.
+    row.isSettingsPresented = {[stateHolder, id = provider.id] {
+                                   const auto& active = stateHolder->activeSettingsProvider();
+                                   return active && active->id == id;
+                               },
+                               [stateHolder, provider](const bool& presented) {
+                                   const auto& active = stateHolder->activeSettingsProvider();
+                                   if (presented)
+                                       stateHolder->setActiveSettingsProvider(provider);
+                                   else if (active && active->id == provider.id)
+                                       stateHolder->setActiveSettingsProvider(std::nullopt);
+                               }};
+    spec.settings = [this, procedure, provider, modelID, stateHolder] {
+        return SettingsSheetSpec{provider,
+                                 [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
+                                 [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
+                                 procedure.transcriptionProviderValidationState(provider.id),
+                                 localModelState(provider),
+                                 [procedure, modelID, isLocal = provider.backend.localModel() != nullptr] {
+                                     if (isLocal) procedure.deleteLocalTranscriptionModel(modelID);
+                                 },
+                                 [stateHolder] { stateHolder->setActiveSettingsProvider(std::nullopt); }};
+    };
+    return spec;
+}
+
+CloudModelRowSpec PageModel::cloudModelRow(const Descriptor& provider) {
+    const auto procedure = procedure_;
+    CloudModelRowSpec spec;
+    spec.provider = provider;
+    spec.identity = cloudRowIdentity(provider.id);
+    spec.isActive = provider.id == model_.sonatraSettings().selectedTranscriptionProviderID;
+    spec.isReady = isProviderReady(provider.id);
+    spec.isExpanded = fields_.expandedProviderID() == provider.id;
+    if (const auto* cloud = provider.backend.cloudProvider()) spec.consoleURL = cloud->consoleURL ? cloud->consoleURL : cloud->apiKeyURL;
+    spec.statusMark = spec.isReady                                ? CloudModelRowSpec::StatusMark::verified
+                      : hasPrimaryCredentialDraftOrStored(provider) ? CloudModelRowSpec::StatusMark::configured
+                                                                    : CloudModelRowSpec::StatusMark::none;
+    spec.showsSelectButton = !spec.isActive && spec.isReady;
+    spec.select = [procedure, provider] { procedure.selectTranscriptionProvider(provider); };
+    spec.toggleExpansion = [this, id = provider.id] { toggleExpansion(id); };
+    spec.endpoint = procedure.endpointBinding(provider);
+    spec.isSecondarySettingsPresented = {[this, id = provider.id] { return secondarySettingsProviderID == id; },
+                                         [this, id = provider.id](const bool& presented) {
+                                             secondarySettingsProviderID = presented ? std::optional(id) : std::nullopt;
+                                         }};
+    spec.editor = {provider,
+                   [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
+                   [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
+                   [procedure, id = provider.id] { procedure.markCloudProviderConfigurationChanged(id); },
+                   transcriptionProviderValidationState(provider.id),
+                   fields_.transientVerifiedProviderID() == provider.id,
+                   false};
+    return spec;
+}
+
+}  // namespace sonatrasettings

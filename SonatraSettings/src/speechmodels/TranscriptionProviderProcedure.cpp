@@ -1,0 +1,389 @@
+#include <sonatrasettings/speechmodels/TranscriptionProviderProcedure.h>
+
+#include "../SonatraSettingsStrings.h"
+
+#include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/providers/AIProviderValidationStateDisplay.h>
+#include <sonatrasettings/speechmodels/LocalModelMemoryWarningCoordinator.h>
+
+#include <base/Error.h>
+#include <base/Text.h>
+
+#include <platform/Scheduler.h>
+
+namespace sonatrasettings {
+
+namespace ModelsCatalogue = TranscriptionModelsCatalogue;
+using keelbase::AIProviderValidationState;
+
+namespace {
+
+using Procedure = TranscriptionProviderProcedure;
+
+// The text a failure shows: the model's errors carry their user-facing, already masked text.
+std::string failureText(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const base::Error*>(&error)) return known->message();
+    return error.what();
+}
+
+// The task runs on by itself; nobody waits for it.
+void startDetached(QCoro::Task<void> task) { (void)task; }
+
+std::string draftOf(const std::map<std::string, std::string>& drafts, const std::string& providerID) {
+    const auto found = drafts.find(providerID);
+    return found == drafts.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+Procedure::TranscriptionProviderProcedure(Variant variant, SonatraSettingsModelProtocol& model, std::shared_ptr<const ModelsCatalogue::Catalogue> catalogue,
+                                          std::shared_ptr<SonatraSettingsContainerState> state,
+                                          std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator,
+                                          QPointer<TranscriptionProviderPageFields> page)
+    : variant_(variant),
+      model_(&model),
+      catalogue_(std::move(catalogue)),
+      state_(std::move(state)),
+      coordinator_(std::move(coordinator)),
+      page_(std::move(page)) {}
+
+// Credentials and check states
+
+std::string Procedure::primaryCredentialSuffix(const std::string& providerID) const {
+    const auto* row = ModelsCatalogue::provider(*catalogue_, providerID);
+    return row ? ModelsCatalogue::primaryCredentialSuffix(*row) : ModelsCatalogue::apiKeySuffix;
+}
+
+AIProviderValidationState Procedure::transcriptionProviderValidationState(const std::string& providerID) const {
+    const auto states = model_->sonatraSettings().transcriptionProviderValidationStates;
+    const auto found = states.find(providerID);
+    return found == states.end() ? AIProviderValidationState::notValidated() : found->second;
+}
+
+bool Procedure::hasPrimaryCredentialDraftOrStored(const std::string& providerID) const {
+    if (const auto* row = ModelsCatalogue::provider(*catalogue_, providerID)) return hasPrimaryCredentialDraftOrStored(*row);
+    if (!base::isBlank(draftOf(state_->transcriptionProviderAPIKeys(), providerID))) return true;
+    return model_->hasStoredTranscriptionProviderCredential(providerID, ModelsCatalogue::apiKeySuffix);
+}
+
+bool Procedure::hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const {
+    const std::string suffix = ModelsCatalogue::primaryCredentialSuffix(provider);
+    std::string draft;
+    const auto* cloud = provider.backend.cloudProvider();
+    if (suffix == ModelsCatalogue::apiKeySuffix)
+        draft = draftOf(state_->transcriptionProviderAPIKeys(), provider.id);
+    else if (cloud && !cloud->credentialFields.empty() && cloud->credentialFields.front().id == suffix)
+        draft = draftOf(state_->transcriptionProviderAppIDs(), provider.id);
+    if (!base::isBlank(draft)) return true;
+    return model_->hasStoredTranscriptionProviderCredential(provider.id, suffix);
+}
+
+std::vector<std::string> Procedure::configuredCloudProviderIDs() const {
+    std::vector<std::string> ids;
+    for (const auto& row : ModelsCatalogue::cloudProviders(*catalogue_))
+        if (hasPrimaryCredentialDraftOrStored(row)) ids.push_back(row.id);
+    return ids;
+}
+
+void Procedure::syncKnownConfiguredCloudProviders() const {
+    if (!page_) return;
+    const auto ids = configuredCloudProviderIDs();
+    page_->setKnownConfiguredCloudProviderIDs({ids.begin(), ids.end()});
+}
+
+void Procedure::updateTranscriptionProviderValidationState(const std::string& providerID, bool hasPrimaryCredential) const {
+    auto settings = model_->sonatraSettings();
+    settings.transcriptionProviderValidationStates[providerID] =
+        hasPrimaryCredential ? AIProviderValidationState::notValidated() : AIProviderValidationState::notConfigured();
+    model_->setSonatraSettings(settings);
+}
+
+QCoro::Task<void> Procedure::persistCredentialValue(Procedure self, std::string text, std::string providerID, std::string suffix,
+                                                    std::string primarySuffix) {
+    const std::string value = base::trimmed(text);
+    auto& model = *self.model_;
+    if (suffix == ModelsCatalogue::apiKeySuffix) {
+        if (value.empty())
+            co_await model.deleteTranscriptionProviderAPIKey(providerID);
+        else
+            co_await model.saveTranscriptionProviderAPIKey(value, providerID);
+    } else {
+        if (value.empty())
+            co_await model.deleteTranscriptionProviderCredential(providerID, suffix);
+        else
+            co_await model.saveTranscriptionProviderCredential(value, providerID, suffix);
+    }
+    const bool hasPrimary = suffix == primarySuffix ? !value.empty() : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
+    self.updateTranscriptionProviderValidationState(providerID, hasPrimary);
+}
+
+// Each slot is written in turn; the first failure ends the write, so later slots keep what they had.
+QCoro::Task<void> Procedure::syncDraftTranscriptionCredentials(Procedure self, std::string providerID) {
+    const auto* row = ModelsCatalogue::provider(*self.catalogue_, providerID);
+    const auto* cloud = row ? row->backend.cloudProvider() : nullptr;
+    if (cloud && !cloud->credentialFields.empty()) {
+        const std::string first = cloud->credentialFields[0].id;
+        co_await persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAppIDs(), providerID), providerID, first, first);
+        if (cloud->credentialFields.size() >= 2)
+            co_await persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAccessTokens(), providerID), providerID,
+                                            cloud->credentialFields[1].id, first);
+        co_return;
+    }
+    co_await persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAPIKeys(), providerID), providerID, ModelsCatalogue::apiKeySuffix,
+                                    ModelsCatalogue::apiKeySuffix);
+}
+
+void Procedure::persistDraftTranscriptionCredentials(const std::string& providerID) const { startDetached(runPersistDrafts(*this, providerID)); }
+
+QCoro::Task<void> Procedure::runPersistDrafts(Procedure self, std::string providerID) {
+    std::optional<std::string> failure;
+    try {
+        co_await syncDraftTranscriptionCredentials(self, providerID);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    self.setProviderStatus(providerID, failure ? std::optional(localizedFormat("Transcription.KeychainErrorFormat", {*failure})) : std::nullopt);
+}
+
+void Procedure::validateTranscriptionProvider(const std::string& providerID) const {
+    setProviderStatus(providerID, localized("Transcription.ValidatingKeyStatus"));
+    startDetached(runValidation(*this, providerID));
+}
+
+QCoro::Task<void> Procedure::runValidation(Procedure self, std::string providerID) {
+    std::optional<std::string> failure;
+    try {
+        co_await syncDraftTranscriptionCredentials(self, providerID);
+        co_await self.model_->validateTranscriptionProvider(providerID);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    const auto state = self.transcriptionProviderValidationState(providerID);
+    if (!failure) {
+        self.setProviderStatus(providerID, settingsDisplayName(state));
+        self.scheduleTransientVerifiedState(providerID);
+        co_return;
+    }
+    const bool leftUnchecked = std::holds_alternative<AIProviderValidationState::NotValidated>(state.value);
+    self.setProviderStatus(providerID, leftUnchecked ? localizedFormat("Transcription.ValidationErrorFormat", {*failure}) : settingsDisplayName(state));
+}
+
+void Procedure::scheduleTransientVerifiedState(const std::string& providerID) const {
+    if (!page_) return;
+    page_->setTransientVerifiedProviderID(providerID);
+    // A newer provider's look is left alone.
+    platform::Scheduler::shared().after(platform::Duration(transientVerifiedSeconds), [page = page_, providerID] {
+        if (page && page->transientVerifiedProviderID() == providerID) page->setTransientVerifiedProviderID(std::nullopt);
+    });
+}
+
+void Procedure::markCloudProviderConfigurationChanged(const std::string& providerID) const {
+    if (variant_ == Variant::recognitionModels) {
+        if (page_) page_->setTransientVerifiedProviderID(std::nullopt);
+        updateTranscriptionProviderValidationState(providerID, hasPrimaryCredentialDraftOrStored(providerID));
+        return;
+    }
+    const auto* row = ModelsCatalogue::provider(*catalogue_, providerID);
+    if (!row) return;
+    const bool wasKnown = page_ && page_->knownConfiguredCloudProviderIDs().contains(providerID);
+    const bool configured = hasPrimaryCredentialDraftOrStored(*row);
+    if (page_) page_->setTransientVerifiedProviderID(std::nullopt);
+    updateTranscriptionProviderValidationState(providerID, configured);
+    syncKnownConfiguredCloudProviders();
+    // A provider that has just become configured opens and comes into view.
+    if (page_ && !wasKnown && configured) {
+        page_->setExpandedProviderID(providerID);
+        page_->setScrollTargetProviderID(providerID);
+    }
+}
+
+platform::ui::Binding<std::string> Procedure::endpointBinding(const Descriptor& provider) const {
+    constexpr const char* endpoint = "endpoint";
+    return {[self = *this, provider] {
+                const auto values = self.model_->sonatraSettings().configuration(provider).optionValues;
+                const auto found = values.find(endpoint);
+                const std::string* text = found == values.end() ? nullptr : found->second.stringValue();
+                return text ? *text : std::string();
+            },
+            [self = *this, provider](const std::string& text) {
+                auto settings = self.model_->sonatraSettings();
+                settings.updateConfiguration(provider.id, [&](keelbase::TranscriptionModelConfiguration& configuration) {
+                    configuration.optionValues[endpoint] = keelbase::TranscriptionProviderOptionValue::string(text);
+                });
+                self.model_->setSonatraSettings(settings);
+                self.markCloudProviderConfigurationChanged(provider.id);
+            }};
+}
+
+// Selection
+
+std::string Procedure::installFirstText() const {
+    return localized(variant_ == Variant::recognitionModels ? "Transcription.InstallModelBeforeSelectingStatus"
+                                                            : "ModelDownloader.InstallBeforeSelectingStatus");
+}
+
+// A model this build cannot run is refused with its explanation, installed or not; a model that
+// is not on disk asks to be installed first.
+void Procedure::selectTranscriptionProvider(const Descriptor& provider) const {
+    const auto* local = provider.backend.localModel();
+    if (!local) {
+        applyTranscriptionProviderSelection(provider);
+        return;
+    }
+    if (!local->isSupportedInCurrentBuild()) {
+        setLocalStatus(local->id, local->unsupportedInCurrentBuildMessage().value_or(""));
+        return;
+    }
+    const auto states = model_->localTranscriptionModelStates();
+    const auto state = states.find(local->id);
+    if (state == states.end() || !state->second.isDownloaded) {
+        setLocalStatus(local->id, installFirstText());
+        return;
+    }
+    startDetached(runSelection(*this, provider));
+}
+
+QCoro::Task<bool> Procedure::askToProceed(Procedure self, std::string modelName, std::string modelID) {
+    const auto assessment = co_await self.model_->localTranscriptionModelMemoryAssessment(modelID);
+    // Without its page nobody could answer the alert.
+    if (!self.page_ && assessment && !assessment->hasSufficientMemory()) co_return false;
+    const bool proceed = co_await self.coordinator_->shouldProceed(modelName, assessment);
+    co_return proceed;
+}
+
+QCoro::Task<void> Procedure::runSelection(Procedure self, Descriptor provider) {
+    const bool proceed = co_await askToProceed(self, provider.name, provider.backend.localModel()->id);
+    if (proceed) self.applyTranscriptionProviderSelection(provider);
+}
+
+void Procedure::applyTranscriptionProviderSelection(const Descriptor& provider) const {
+    auto settings = model_->sonatraSettings();
+    settings.selectedTranscriptionProviderID = provider.id;
+    model_->setSonatraSettings(settings);
+    if (const auto* local = provider.backend.localModel()) setLocalStatus(local->id, std::nullopt);
+    setProviderStatus(provider.id, std::nullopt);
+}
+
+// Install, cancel, delete, load
+
+void Procedure::installLocalTranscriptionModel(const std::string& modelID) const {
+    setInstalling(modelID, true);
+    setLocalStatus(modelID, localized(variant_ == Variant::recognitionModels ? "Transcription.DownloadingStatus" : "ModelDownloader.ConnectingStatus"));
+    startDetached(runInstall(*this, modelID));
+}
+
+QCoro::Task<void> Procedure::runInstall(Procedure self, std::string modelID) {
+    std::optional<std::string> failure;
+    bool cancelled = false;
+    try {
+        co_await self.model_->installLocalTranscriptionModel(modelID);
+    } catch (const base::CancellationError&) {
+        cancelled = true;
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    const bool catalogue = self.variant_ == Variant::catalogue;
+    if (!failure && !cancelled) {
+        self.setLocalStatus(modelID, catalogue ? std::nullopt : std::optional(localized("Transcription.InstalledStatus")));
+        if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID)) self.selectTranscriptionProvider(*row);
+    } else {
+        self.setLocalStatus(modelID, failure);
+    }
+    self.setInstalling(modelID, false);
+    if (catalogue) self.model_->refreshLocalTranscriptionModelStates();
+}
+
+// The text goes up before the model is asked, so an install that ends at once takes it away again.
+void Procedure::cancelLocalTranscriptionModelInstall(const std::string& modelID) const {
+    if (variant_ == Variant::recognitionModels) {
+        setLocalStatus(modelID, localized("Transcription.CancellingStatus"));
+        model_->cancelLocalTranscriptionModelInstall(modelID);
+        return;
+    }
+    setInstalling(modelID, false);
+    setLocalStatus(modelID, std::nullopt);
+    model_->cancelLocalTranscriptionModelInstall(modelID);
+}
+
+void Procedure::deleteLocalTranscriptionModel(const std::string& modelID) const { startDetached(runDelete(*this, modelID)); }
+
+QCoro::Task<void> Procedure::runDelete(Procedure self, std::string modelID) {
+    std::optional<std::string> failure;
+    try {
+        co_await self.model_->deleteLocalTranscriptionModel(modelID);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    if (failure) {
+        self.setLocalStatus(modelID, failure);
+    } else if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
+               row && self.model_->sonatraSettings().selectedTranscriptionProviderID == row->id) {
+        self.selectAnotherInstalledModel(*row);
+    }
+    self.model_->refreshLocalTranscriptionModelStates();
+}
+
+// Dictation stays on this computer: the next installed model this build runs takes over,
+// through the usual checks; a cloud service is never chosen for the user.
+void Procedure::selectAnotherInstalledModel(const Descriptor& deleted) const {
+    const auto states = model_->localTranscriptionModelStates();
+    for (const auto& row : ModelsCatalogue::localProviders(*catalogue_)) {
+        const auto* local = row.backend.localModel();
+        if (row.id == deleted.id || ModelsCatalogue::isAppleSpeechProvider(row) || !local->isSupportedInCurrentBuild()) continue;
+        const auto state = states.find(local->id);
+        if (state == states.end() || !state->second.isDownloaded) continue;
+        selectTranscriptionProvider(row);
+        return;
+    }
+    setLocalStatus(deleted.backend.localModel()->id, localized("ModelDownloader.InstallBeforeSelectingStatus"));
+}
+
+void Procedure::loadLocalTranscriptionModelIntoMemory(const Descriptor& provider) const {
+    if (!provider.backend.localModel()) return;
+    startDetached(runLoad(*this, provider));
+}
+
+QCoro::Task<void> Procedure::runLoad(Procedure self, Descriptor provider) {
+    const std::string modelID = provider.backend.localModel()->id;
+    const bool proceed = co_await askToProceed(self, provider.name, modelID);
+    if (!proceed) co_return;
+    std::optional<std::string> failure;
+    try {
+        co_await self.model_->loadLocalTranscriptionModelIntoMemory(modelID);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    if (failure) self.setLocalStatus(modelID, failure);
+}
+
+// Shared state
+
+void Procedure::setProviderStatus(const std::string& providerID, const std::optional<std::string>& text) const {
+    auto messages = state_->transcriptionProviderStatusMessages();
+    if (text)
+        messages[providerID] = *text;
+    else
+        messages.erase(providerID);
+    state_->setTranscriptionProviderStatusMessages(messages);
+}
+
+void Procedure::setLocalStatus(const std::string& modelID, const std::optional<std::string>& text) const {
+    auto messages = state_->localModelStatusMessages();
+    if (text)
+        messages[modelID] = *text;
+    else
+        messages.erase(modelID);
+    state_->setLocalModelStatusMessages(messages);
+}
+
+void Procedure::setInstalling(const std::string& modelID, bool installing) const {
+    auto ids = state_->installingLocalModelIDs();
+    if (installing)
+        ids.insert(modelID);
+    else
+        ids.erase(modelID);
+    state_->setInstallingLocalModelIDs(ids);
+}
+
+}  // namespace sonatrasettings

@@ -1,0 +1,178 @@
+#include "SpeechModelPageFixture.h"
+
+#include "SonatraSettingsStrings.h"
+
+#include <sonatrasettings/providers/TranscriptionProviderRow.h>
+#include <sonatrasettings/speechmodels/LocalModelMemoryWarningAlert.h>
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
+
+#include <base/Text.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sonatrasettings {
+namespace {
+
+namespace SpeechFixture = testing::SpeechModelCatalogueFixture;
+using Tab = TranscriptionModelsTab;
+
+class SpeechModelPagesUiTest : public ::testing::Test, protected testing::SpeechModelPageFixture {
+protected:
+    SpeechModelPagesUiTest() { base::setCollationLocale("en"); }
+    ~SpeechModelPagesUiTest() override { base::setCollationLocale(""); }
+
+    std::unique_ptr<RecognitionModelsSettingsPage> recognitionPage() {
+        auto page = std::make_unique<RecognitionModelsSettingsPage>(
+            std::make_unique<RecognitionModelsSettingsPageModel>(model(), state(), SpeechFixture::shared()), "en", &defaults());
+        page->resize(720, 900);
+        page->show();
+        return page;
+    }
+    std::unique_ptr<TranscriptionModelsSettingsPage> cataloguePage(Tab tab) {
+        auto page = std::make_unique<TranscriptionModelsSettingsPage>(
+            std::make_unique<TranscriptionModelsSettingsPageModel>(model(), state(), tab, "en", SpeechFixture::shared(), &defaults()));
+        page->resize(720, 900);
+        page->show();
+        return page;
+    }
+    static void settle() {
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    }
+    static std::vector<std::string> listedIDs(const TranscriptionModelsSettingsPage& page) {
+        std::vector<std::string> ids;
+        for (auto* row : page.localRows()) ids.push_back(row->model().provider.id);
+        for (auto* row : page.cloudRows()) ids.push_back(row->spec().provider.id);
+        return ids;
+    }
+    static QAbstractButton* button(QWidget& row, const char* name) { return row.findChild<QAbstractButton*>(name); }
+
+    const std::string whisper_ = SpeechFixture::row(SpeechFixture::whisperCpp).id;
+    const std::string system_ = SpeechFixture::row(SpeechFixture::systemRecognizer).id;
+    const std::string keyed_ = SpeechFixture::row(SpeechFixture::apiKeyCloud).id;
+    const std::string paired_ = SpeechFixture::row(SpeechFixture::twoFieldCloud).id;
+};
+
+TEST_F(SpeechModelPagesUiTest, TheCardPushesTheCatalogueOnTheSelectionsTabAndBackReturns) {
+    struct Case {
+        const char* label;
+        std::string selection;
+        Tab tab;
+    };
+    const Case cases[] = {{"a local selection", whisper_, Tab::local}, {"a cloud selection", keyed_, Tab::cloud}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        select(c.selection);
+        auto page = recognitionPage();
+        EXPECT_EQ(page->stack().currentIndex(), 0);
+        EXPECT_EQ(page->catalogue(), nullptr);
+        QTest::mouseClick(&page->installedModelsCard(), Qt::LeftButton);
+        ASSERT_NE(page->catalogue(), nullptr);
+        EXPECT_EQ(page->stack().currentWidget()->findChild<TranscriptionModelsSettingsPage*>(), page->catalogue());
+        EXPECT_EQ(page->catalogue()->model().selectedTab, c.tab);
+        EXPECT_EQ(page->model().navigationPath.size(), 1u);
+        ASSERT_NE(page->backButton(), nullptr);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        EXPECT_EQ(page->stack().currentIndex(), 0);
+        EXPECT_TRUE(page->model().navigationPath.empty());
+        // Opened again in the same turn: a fresh catalogue, not the one going away.
+        QTest::mouseClick(&page->installedModelsCard(), Qt::LeftButton);
+        settle();
+        ASSERT_NE(page->catalogue(), nullptr);
+        EXPECT_EQ(page->stack().currentWidget()->findChild<TranscriptionModelsSettingsPage*>(), page->catalogue());
+    }
+}
+
+TEST_F(SpeechModelPagesUiTest, TypingInTheSearchFieldNarrowsTheListedRows) {
+    struct Case {
+        const char* label;
+        Tab tab;
+        const char* typed;
+        std::vector<std::string> listed;
+        bool noMatchLine;
+    };
+    const Case cases[] = {{"local, nothing typed", Tab::local, "", {system_, whisper_}, false},  // the system recogniser's section comes first
+                          {"local, a name part", Tab::local, "WHISP", {whisper_}, false},
+                          {"local, the system recogniser", Tab::local, "recog", {system_}, false},
+                          {"local, nothing matches", Tab::local, "zzz", {}, true},
+                          {"cloud, nothing typed", Tab::cloud, "", {keyed_, paired_}, false},
+                          {"cloud, a name part", Tab::cloud, "paired", {paired_}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto page = cataloguePage(c.tab);
+        settle();
+        QTest::keyClicks(&page->searchField(), c.typed);
+        settle();
+        EXPECT_EQ(page->model().searchText, c.typed);
+        EXPECT_EQ(listedIDs(*page), c.listed);
+        EXPECT_EQ(page->noMatchLine() != nullptr && page->noMatchLine()->isVisible(), c.noMatchLine);
+    }
+}
+
+TEST_F(SpeechModelPagesUiTest, SelectingAModelTooLargeForMemoryAsksFirst) {
+    struct Case {
+        const char* label;
+        bool pressContinue;
+        bool escape;
+    };
+    const Case cases[] = {{"Cancel", false, false}, {"Escape", false, true}, {"Continue", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        select(keyed_);
+        setState(SpeechFixture::modelID(SpeechFixture::whisperCpp), true);
+        assessTooLittle();
+        auto page = cataloguePage(Tab::local);
+        settle();
+        TranscriptionProviderRow* row = nullptr;
+        for (auto* listed : page->localRows())
+            if (listed->model().provider.id == whisper_) row = listed;
+        ASSERT_NE(row, nullptr);
+        auto* selectButton = button(*row, "selectButton");
+        ASSERT_NE(selectButton, nullptr);
+        QTest::mouseClick(selectButton, Qt::LeftButton);
+        settle();
+        ASSERT_NE(page->memoryWarningAlert(), nullptr);
+        auto* box = page->memoryWarningAlert()->messageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->text().contains(QString::fromStdString(SpeechFixture::row(SpeechFixture::whisperCpp).name)));
+        EXPECT_EQ(selected(), keyed_);  // nothing changes while the alert is up
+        if (c.escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            QTest::mouseClick(c.pressContinue ? page->memoryWarningAlert()->continueButton() : page->memoryWarningAlert()->cancelButton(),
+                              Qt::LeftButton);
+        settle();
+        EXPECT_EQ(selected(), c.pressContinue ? whisper_ : keyed_);
+        EXPECT_FALSE(page->model().memoryWarningCoordinator()->warning());
+    }
+}
+
+TEST_F(SpeechModelPagesUiTest, ASelectedModelThisBuildCannotRunShowsOnlyTheNote) {
+    // A managed CoreML model, as stored by an earlier version, installed or not.
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "not installed");
+        select(SpeechFixture::row(SpeechFixture::coreML).id);
+        setState(SpeechFixture::modelID(SpeechFixture::coreML), installed);
+        auto page = recognitionPage();
+        settle();
+        ASSERT_NE(page->asrRow(), nullptr);
+        auto* note = page->asrRow()->findChild<QLabel*>("unsupportedNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text().toStdString(), localized("Shared.UnsupportedStatus"));
+        EXPECT_EQ(note->toolTip().toStdString(), *SpeechFixture::row(SpeechFixture::coreML).backend.localModel()->unsupportedInCurrentBuildMessage());
+        EXPECT_EQ(button(*page->asrRow(), "downloadButton"), nullptr);
+        EXPECT_EQ(button(*page->asrRow(), "selectButton"), nullptr);
+        EXPECT_EQ(button(*page->asrRow(), "loadToMemoryButton"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace sonatrasettings

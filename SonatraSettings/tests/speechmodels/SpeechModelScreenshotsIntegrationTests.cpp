@@ -1,0 +1,276 @@
+#include "SpeechModelPageFixture.h"
+
+#include <sonatrasettings/providers/TranscriptionProviderRow.h>
+#include <sonatrasettings/speechmodels/LocalModelMemoryWarningAlert.h>
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionLanguageFilterPicker.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsButtonStyles.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsTabSwitcher.h>
+
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextContrast.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <base/Text.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace sonatrasettings {
+namespace {
+
+using platform::ui::ColorScheme;
+using Tab = TranscriptionModelsTab;
+using Descriptor = keelbase::TranscriptionProviderDescriptor;
+
+// The X server and the platform come before the widget application the page fixture makes.
+struct XServerFirst {
+    platform::testing::PrivateXServer server_{"1600x1200x24"};
+    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
+};
+
+// The speech model pages over the built-in catalogue, in both appearances, under a private X
+// server, saved for people to look at.
+class SpeechModelScreenshotsIntegrationTest : public ::testing::Test, protected XServerFirst, protected testing::SpeechModelPageFixture {
+protected:
+    SpeechModelScreenshotsIntegrationTest() {
+        base::setCollationLocale("en");
+        // The built-in rows, after a ggml model of the fixture: the built-in local models are
+        // of formats this build does not run.
+        auto rows = *RecognitionModelsSettingsPageModel::builtInCatalogue();
+        local_ = testing::SpeechModelCatalogueFixture::row(testing::SpeechModelCatalogueFixture::whisperCpp);
+        rows.insert(rows.begin(), local_);
+        catalogue_ = std::make_shared<const std::vector<Descriptor>>(std::move(rows));
+        cloud_ = TranscriptionModelsCatalogue::cloudProviders(*catalogue_).front();
+    }
+    ~SpeechModelScreenshotsIntegrationTest() override { base::setCollationLocale(""); }
+
+    std::unique_ptr<RecognitionModelsSettingsPage> page(ColorScheme scheme) {
+        auto page = std::make_unique<RecognitionModelsSettingsPage>(
+            std::make_unique<RecognitionModelsSettingsPageModel>(model(), state(), catalogue_), "en", &defaults());
+        platform::ui::FormwellStyle::applyColorScheme(*page, scheme);
+        page->resize(760, 980);
+        page->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        settle();
+        return page;
+    }
+    static void settle() {
+        for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+    }
+    static std::string suffix(ColorScheme scheme) { return scheme == ColorScheme::light ? "-light" : "-dark"; }
+    static void save(QWidget& widget, const std::string& name) {
+        settle();
+        const auto file = platform::ui::testing::saveScreenshot(widget, name);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+    // Every text shown reads at 4.5:1 on what lies behind it: the labels and the titled buttons
+    // wholly inside the window's visible part (rows scrolled out of view are not drawn).
+    static void expectReadable(QWidget& window) {
+        settle();
+        const QImage image = window.grab().toImage();
+        int measured = 0;
+        const auto measure = [&](QWidget& widget, const QString& text, QRect area) {
+            if (!widget.isVisibleTo(&window) || text.trimmed().isEmpty() || widget.visibleRegion().boundingRect() != widget.rect()) return;
+            const QRect inWindow(widget.mapTo(&window, area.topLeft()), area.size());
+            if (!image.rect().contains(inWindow)) return;
+            ++measured;
+            EXPECT_GE(platform::ui::testing::drawnContrast(image, inWindow), 4.5) << text.toStdString();
+        };
+        for (auto* label : window.findChildren<QLabel*>()) measure(*label, label->text(), label->contentsRect());
+        for (auto* button : window.findChildren<QAbstractButton*>()) measure(*button, button->text(), button->rect().adjusted(3, 3, -3, -3));
+        EXPECT_GT(measured, 0);
+    }
+    std::string localModelID() const { return local_.backend.localModel()->id; }
+    void openCatalogue(RecognitionModelsSettingsPage& page) {
+        QTest::mouseClick(&page.installedModelsCard(), Qt::LeftButton);
+        settle();
+        ASSERT_NE(page.catalogue(), nullptr);
+    }
+
+    std::shared_ptr<const std::vector<Descriptor>> catalogue_;
+    Descriptor local_;
+    Descriptor cloud_;
+};
+
+TEST_F(SpeechModelScreenshotsIntegrationTest, TheRecognitionPageForALocalACloudAndTheDefaultSelection) {
+    struct Case {
+        const char* name;
+        std::string selection;
+        bool memoryCard;
+    };
+    const Case cases[] = {{"recognition-local", local_.id, true},
+                          {"recognition-cloud", cloud_.id, false},
+                          {"recognition-default-not-runnable", keelbase::SonatraSettings::defaultSettings().selectedTranscriptionProviderID, true}};
+    setState(localModelID(), true);
+    for (const auto& c : cases)
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            SCOPED_TRACE(std::string(c.name) + suffix(scheme));
+            select(c.selection);
+            auto shown = page(scheme);
+            ASSERT_NE(shown->asrRow(), nullptr);
+            EXPECT_EQ(shown->asrRow()->model().provider.id, c.selection);
+            EXPECT_EQ(shown->localModelMemorySection()->isVisible(), c.memoryCard);
+            EXPECT_TRUE(shown->advancedSection()->isVisible());
+            // The card and the row span the same column.
+            EXPECT_EQ(shown->installedModelsCard().width(), shown->asrRow()->width());
+            EXPECT_GT(shown->installedModelsCard().height(), 40);
+            const bool runnable = std::string(c.name) != "recognition-default-not-runnable";
+            EXPECT_EQ(shown->asrRow()->findChild<QLabel*>("unsupportedNote") == nullptr, runnable);
+            if (runnable) expectReadable(*shown);  // an unusable selection is drawn faded on purpose
+            save(*shown, c.name + suffix(scheme));
+        }
+}
+
+TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPrivacyAndWithAnExpandedCloudRow) {
+    setState(localModelID(), true);
+    for (const auto& row : TranscriptionModelsCatalogue::localProviders(*catalogue_))
+        if (TranscriptionModelsCatalogue::isAppleSpeechProvider(row)) setState(row.backend.localModel()->id, true);
+    select(local_.id);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(suffix(scheme));
+        setFullPrivacy(false);
+        auto shown = page(scheme);
+        openCatalogue(*shown);
+        auto& catalogue = *shown->catalogue();
+        EXPECT_EQ(catalogue.model().selectedTab, Tab::local);
+        ASSERT_NE(catalogue.tabSwitcher(), nullptr);
+        EXPECT_TRUE(catalogue.tabSwitcher()->isVisible());
+        ASSERT_NE(shown->backButton(), nullptr);
+        // The toolbar sits in the pushed level's header, on the back button's line.
+        EXPECT_EQ(catalogue.toolbar()->mapTo(shown.get(), QPoint(0, 0)).y() < catalogue.searchField().mapTo(shown.get(), QPoint(0, 0)).y(), true);
+        expectReadable(*shown);
+        save(*shown, "catalogue-local" + suffix(scheme));
+
+        QTest::keyClicks(&catalogue.searchField(), "small");
+        settle();
+        ASSERT_FALSE(catalogue.localRows().empty());
+        for (auto* row : catalogue.localRows()) {
+            EXPECT_TRUE(base::localizedCaseInsensitiveContains(row->model().provider.name, "small")) << row->model().provider.name;
+            EXPECT_EQ(row->width(), catalogue.localRows().front()->width());
+        }
+        // A selected chip reads too.
+        ASSERT_FALSE(catalogue.chips().empty());
+        QTest::mouseClick(catalogue.chips().back(), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(catalogue.chips().empty());  // drawn again, selected
+        EXPECT_TRUE(catalogue.chips().back()->isSelected());
+        expectReadable(*shown);
+        save(*shown, "catalogue-local-filtered" + suffix(scheme));
+        QTest::mouseClick(catalogue.chips().back(), Qt::LeftButton);
+        catalogue.searchField().clear();
+        settle();
+
+        QTest::mouseClick(catalogue.tabSwitcher()->segmentButton(Tab::cloud), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(catalogue.model().selectedTab, Tab::cloud);
+        auto* row = catalogue.cloudRow(cloud_.id);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(&row->chevron(), Qt::LeftButton);
+        settle();
+        ASSERT_NE(row->editor(), nullptr);
+        EXPECT_TRUE(row->editor()->isVisible());
+        EXPECT_EQ(row->editor()->width() <= row->width(), true);
+        expectReadable(*shown);
+        save(*shown, "catalogue-cloud-expanded" + suffix(scheme));
+
+        setFullPrivacy(true);
+        settle();
+        ASSERT_NE(catalogue.banner(), nullptr);
+        EXPECT_TRUE(catalogue.banner()->isVisible());
+        EXPECT_EQ(catalogue.model().selectedTab, Tab::local);
+        ASSERT_NE(catalogue.localTitle(), nullptr);
+        EXPECT_TRUE(catalogue.localTitle()->isVisible());
+        EXPECT_GE(catalogue.banner()->width(), catalogue.width() - 48);  // across the page
+        expectReadable(*shown);
+        save(*shown, "catalogue-full-privacy" + suffix(scheme));
+        setFullPrivacy(false);
+    }
+}
+
+TEST_F(SpeechModelScreenshotsIntegrationTest, TheLanguageFilterAndTheDownloadSourcePopovers) {
+    select(local_.id);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(suffix(scheme));
+        auto shown = page(scheme);
+        openCatalogue(*shown);
+        auto& catalogue = *shown->catalogue();
+        auto* picker = catalogue.languagePicker();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->button().height(), 32);
+        QTest::mouseClick(&picker->button(), Qt::LeftButton);
+        settle();
+        auto* content = picker->popoverContent();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->size(),
+                  QSize(TranscriptionLanguageFilterPickerModel::popoverWidth, TranscriptionLanguageFilterPickerModel::popoverHeight));
+        QTest::keyClicks(&content->searchField(), "e");
+        settle();
+        expectReadable(*content);
+        save(*content, "language-filter" + suffix(scheme));
+        QTest::keyClick(&content->searchField(), Qt::Key_Escape);
+        settle();
+
+        ASSERT_NE(catalogue.gearButton(), nullptr);
+        QTest::mouseClick(catalogue.gearButton(), Qt::LeftButton);
+        settle();
+        auto* popover = catalogue.downloadSettingsPopover();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_TRUE(popover->isVisible());
+        EXPECT_GE(popover->width(), 200);
+        expectReadable(*popover);
+        save(*popover, "download-source" + suffix(scheme));
+        popover->close();
+    }
+}
+
+TEST_F(SpeechModelScreenshotsIntegrationTest, TheMemoryAlertNamesTheModel) {
+    setState(localModelID(), true);
+    select(cloud_.id);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(suffix(scheme));
+        assessTooLittle();
+        auto shown = page(scheme);
+        openCatalogue(*shown);
+        auto& catalogue = *shown->catalogue();
+        QTest::mouseClick(catalogue.tabSwitcher()->segmentButton(Tab::local), Qt::LeftButton);
+        settle();
+        TranscriptionProviderRow* row = nullptr;
+        for (auto* listed : catalogue.localRows())
+            if (listed->model().provider.id == local_.id) row = listed;
+        ASSERT_NE(row, nullptr);
+        auto* selectButton = row->findChild<QAbstractButton*>("selectButton");
+        ASSERT_NE(selectButton, nullptr);
+        QTest::mouseClick(selectButton, Qt::LeftButton);
+        settle();
+        ASSERT_NE(catalogue.memoryWarningAlert(), nullptr);
+        auto* box = catalogue.memoryWarningAlert()->messageBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        EXPECT_TRUE(box->text().contains(QString::fromStdString(local_.name)));
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->palette().color(QPalette::Window), shown->palette().color(QPalette::Window));  // the page's appearance
+        expectReadable(*box);
+        save(*box, "memory-alert" + suffix(scheme));
+        QTest::mouseClick(catalogue.memoryWarningAlert()->cancelButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(selected(), cloud_.id);
+    }
+}
+
+}  // namespace
+}  // namespace sonatrasettings

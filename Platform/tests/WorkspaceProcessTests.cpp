@@ -32,6 +32,7 @@ public:
     void toggleShowingDesktop() override {}
     void addApplicationDidBecomeActiveObserver(std::function<void()>) override {}
     void addDidWakeObserver(std::function<void()>) override {}
+    std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override { return std::nullopt; }
 
     base::NotificationCenter center;
 };

@@ -2,6 +2,7 @@
 #include <platform/ModifierKeyState.h>
 
 #include "linux/RawInputTranslator.h"
+#include "linux/TaggedKeyLedger.h"
 #include "linux/X11MediaKeyGrabTap.h"
 #include "linux/X11RawEvents.h"
 
@@ -37,6 +38,10 @@ private:
     void handle(const linux_backend::X11RawEvents::Event& raw) {
         // The translator follows the modifiers even while disabled, so enabling later starts right.
         auto event = raw.isKey ? translator_.key(raw.detail, raw.pressed, raw.isAutoRepeat) : translator_.buttonPress(raw.detail);
+        // So does the ledger: every key the server reports settles its entry, seen or not.
+        if (event && raw.isKey && !raw.isAutoRepeat)
+            event->eventSourceUserData =
+                linux_backend::TaggedKeyLedger::shared().take(static_cast<std::uint8_t>(raw.detail), raw.pressed).value_or(0);
         if (!event || !enabled_ || (eventMask_ & maskBit(event->type)) == 0) return;
         // The callback may destroy this tap, and with it the callback itself.
         auto callback = callback_;

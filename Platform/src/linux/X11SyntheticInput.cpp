@@ -4,8 +4,10 @@
 
 #include "linux/MacKeyCodes.h"
 #include "linux/MediaKeys.h"
+#include "linux/TaggedKeyLedger.h"
 #include "linux/X11Connection.h"
 
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -97,9 +99,9 @@ public:
         if (!key) return false;
         if (key->shifted) flags |= shiftFlag;
         std::lock_guard lock(mutex_);
-        if (isDown) return holdModifiers(*session, flags) && fake(*session, XCB_KEY_PRESS, key->keycode);
-        const bool released = fake(*session, XCB_KEY_RELEASE, key->keycode);
-        return releaseModifiers(*session, flags) && released;
+        if (isDown) return holdModifiers(*session, flags, details.tag) && fakeKey(*session, true, key->keycode, details.tag);
+        const bool released = fakeKey(*session, false, key->keycode, details.tag);
+        return releaseModifiers(*session, flags, details.tag) && released;
     }
 
     bool canMakeKeyEvent(std::uint16_t macKeyCode, bool, std::uint64_t, const KeyEventDetails& details) override {
@@ -129,6 +131,21 @@ public:
         if (!session) return false;
         std::lock_guard lock(mutex_);
         return isDown ? holdModifiers(*session, flags) : releaseModifiers(*session, flags);
+    }
+
+    bool hidePointer() override { return setPointerShown(false); }
+    bool showPointer() override { return setPointerShown(true); }
+
+    bool warpPointer(Point location) override {
+        auto session = connection_.session();
+        if (!session) return false;
+        const Point origin = session->primaryOrigin();
+        const auto x = static_cast<std::int16_t>(std::lround(location.x + origin.x));
+        const auto y = static_cast<std::int16_t>(std::lround(location.y + origin.y));
+        std::lock_guard lock(mutex_);
+        auto error = reply(xcb_request_check(session->connection(), xcb_warp_pointer_checked(session->connection(), XCB_NONE,
+                                                                                             session->root(), 0, 0, 0, 0, x, y)));
+        return !error;
     }
 
 private:
@@ -195,6 +212,29 @@ private:
         return !error;
     }
 
+    // A tagged key is noted before it is sent, so the feed never sees it first.
+    static bool fakeKey(const linux_backend::X11Session& session, bool pressed, std::uint8_t keycode, std::optional<std::uint32_t> tag) {
+        if (tag) linux_backend::TaggedKeyLedger::shared().record(keycode, pressed, *tag);
+        return fake(session, pressed ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode);
+    }
+
+    // XFixes counts hides per client, so the pointer is hidden at most once from here.
+    bool setPointerShown(bool shown) {
+        auto session = connection_.session();
+        if (!session) return false;
+        std::lock_guard lock(mutex_);
+        xcb_connection_t* connection = session->connection();
+        const bool hidden = hiddenOn_.lock() == session;
+        if (hidden == !shown) return true;
+        auto version = reply(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+        if (!version) return false;
+        auto error = reply(xcb_request_check(connection, shown ? xcb_xfixes_show_cursor_checked(connection, session->root())
+                                                               : xcb_xfixes_hide_cursor_checked(connection, session->root())));
+        if (error) return false;
+        hiddenOn_ = shown ? std::weak_ptr<linux_backend::X11Session>() : session;
+        return true;
+    }
+
     static bool click(const linux_backend::X11Session& session, std::uint8_t button) {
         return fake(session, XCB_BUTTON_PRESS, button) && fake(session, XCB_BUTTON_RELEASE, button);
     }
@@ -212,23 +252,23 @@ private:
     // X events carry no modifier state of their own, so a flag is its key held down. Each key counts
     // the events that hold it, so two shortcuts held together do not release each other's keys;
     // a key the user already holds is left alone.
-    bool holdModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+    bool holdModifiers(const linux_backend::X11Session& session, std::uint64_t flags, std::optional<std::uint32_t> tag = {}) {
         bool posted = true;
         for (std::size_t index = 0; index < std::size(modifierKeys); ++index) {
             const ModifierKey& modifier = modifierKeys[index];
             if (!(flags & modifier.flag) || holds_[index]++ > 0) continue;
             pressedHere_[index] = !ModifierKeyState::current().isKeyDown(modifier.macKeyCode);
-            if (pressedHere_[index]) posted = fake(session, XCB_KEY_PRESS, *xKeyCode(modifier.macKeyCode)) && posted;
+            if (pressedHere_[index]) posted = fakeKey(session, true, *xKeyCode(modifier.macKeyCode), tag) && posted;
         }
         return posted;
     }
 
-    bool releaseModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+    bool releaseModifiers(const linux_backend::X11Session& session, std::uint64_t flags, std::optional<std::uint32_t> tag = {}) {
         bool posted = true;
         for (std::size_t index = std::size(modifierKeys); index-- > 0;) {
             const ModifierKey& modifier = modifierKeys[index];
             if (!(flags & modifier.flag) || holds_[index] == 0 || --holds_[index] > 0) continue;
-            if (pressedHere_[index]) posted = fake(session, XCB_KEY_RELEASE, *xKeyCode(modifier.macKeyCode)) && posted;
+            if (pressedHere_[index]) posted = fakeKey(session, false, *xKeyCode(modifier.macKeyCode), tag) && posted;
             pressedHere_[index] = false;
         }
         return posted;
@@ -240,6 +280,7 @@ private:
     bool pressedHere_[std::size(modifierKeys)] = {};
     int vertical_ = 0;
     int horizontal_ = 0;
+    std::weak_ptr<linux_backend::X11Session> hiddenOn_;  // while it hides the pointer; a new connection starts shown
 };
 
 }  // namespace

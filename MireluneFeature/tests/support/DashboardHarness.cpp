@@ -79,6 +79,11 @@ DashboardHarness::DashboardHarness()
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };
     environment_.makeSettingsBridge = [log = ports](MireluneDashboardModel&) { return makeRecordingSettingsBridge(log); };
+    environment_.makeKeyboardWindow = [this] {
+        auto window = std::make_unique<platform::ui::testing::FakeWindowPort>();
+        keyboardWindow = window.get();
+        return std::unique_ptr<platform::ui::WindowPort>(std::move(window));
+    };
 }
 
 DashboardHarness::~DashboardHarness() {

@@ -35,6 +35,7 @@ DashboardTask startRepeating(MireluneDashboardModel& model, platform::Scheduler&
     const DashboardTask task;
     [](QPointer<MireluneDashboardModel> self, platform::Scheduler* scheduler, platform::Duration startDelay, platform::Duration interval,
        platform::Duration start, DashboardTask task, Step step) -> QCoro::Task<void> {
+        const dashboard::TiedToDashboard tie(*self, task);
         if (!co_await dashboard::sleepUnlessCancelled(*scheduler, startDelay, task)) co_return;
         while (self && !task.isCancelled()) {
             if (!step(*self, (scheduler->uptime() - start).count())) co_return;

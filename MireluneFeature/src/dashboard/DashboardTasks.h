@@ -24,6 +24,20 @@ inline QCoro::Task<bool> sleepUnlessCancelled(platform::Scheduler& scheduler, pl
     co_return !task.isCancelled();
 }
 
+// Cancels `task` when the dashboard goes, for as long as it lives.
+class TiedToDashboard {
+public:
+    TiedToDashboard(const MireluneDashboardModel& model, const DashboardTask& task)
+        : lifetime_(model.delayedWorkLifetime()), id_(lifetime_.onCancel([task] { task.cancel(); })) {}
+    ~TiedToDashboard() { lifetime_.removeCancelCallback(id_); }
+    TiedToDashboard(const TiedToDashboard&) = delete;
+    TiedToDashboard& operator=(const TiedToDashboard&) = delete;
+
+private:
+    base::CancellationToken lifetime_;
+    base::CancellationToken::CallbackId id_;
+};
+
 // A main-thread task that runs `step(dashboard)` `delay` from now unless it is cancelled first
 // (or in any case, when `evenIfCancelled`); never once the dashboard is gone. The scheduler
 // outlives every dashboard.
@@ -33,6 +47,7 @@ DashboardTask startDelayed(MireluneDashboardModel& model, platform::Scheduler& s
     const DashboardTask task;
     [](QPointer<MireluneDashboardModel> self, platform::Scheduler* scheduler, platform::Duration delay, DashboardTask task, Step step,
        bool evenIfCancelled) -> QCoro::Task<void> {
+        const TiedToDashboard tie(*self, task);
         const bool slept = co_await sleepUnlessCancelled(*scheduler, delay, task);
         if (self && (slept || evenIfCancelled)) step(*self);
     }(QPointer<MireluneDashboardModel>(&model), &scheduler, delay, task, std::move(step), evenIfCancelled);

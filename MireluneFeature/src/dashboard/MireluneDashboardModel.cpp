@@ -105,6 +105,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
 }
 
 MireluneDashboardModel::~MireluneDashboardModel() {
+    delayedWorkLifetime_.cancel();
     // The keyboard's view reads its model, which goes with the members below.
     keyboardPanel_.mutableValue().reset();
     // The sources go first, so nothing delivers into what follows; each one's end drains its queue.

@@ -88,7 +88,11 @@ DashboardHarness::DashboardHarness()
 
 DashboardHarness::~DashboardHarness() {
     dashboard_.reset();
-    platform::testing::processEvents();
+    // The dashboard's cancelled delays wake on the clock and then finish on the main thread.
+    for (int round = 0; round < 3; ++round) {
+        scheduler.runDue();
+        platform::testing::processEvents();
+    }
     platform::ModifierKeyState::setCurrent(nullptr);
     platform::Keychain::setCurrent(nullptr);
 }

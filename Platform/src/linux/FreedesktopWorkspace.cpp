@@ -134,7 +134,7 @@ struct FreedesktopWorkspace::Impl {
         std::vector<std::uint32_t> values;
         if (auto bytes = property(window, name)) {
             values.resize(bytes->size() / 4);
-            std::memcpy(values.data(), bytes->data(), values.size() * 4);
+            if (!values.empty()) std::memcpy(values.data(), bytes->data(), values.size() * 4);
         }
         return values;
     }

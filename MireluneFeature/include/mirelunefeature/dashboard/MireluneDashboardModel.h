@@ -17,6 +17,7 @@
 #include <sondrift/DecodedVoiceAudio.h>
 #include <tappelin/KeyItem.h>
 
+#include <base/CancellationToken.h>
 #include <platform/ui/Animation.h>
 #include <platform/ui/Screen.h>
 
@@ -266,6 +267,8 @@ public:
     void triggerBatterySequence();
     // The model the keyboard's view reads; it signals whenever one of its members changed.
     tappelin::TappelinModelProtocol& tappelinModel() const;
+    // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
+    const base::CancellationToken& delayedWorkLifetime() const { return delayedWorkLifetime_; }
 
     // The overlay panels: laid out again when a setting or the screens change, hidden, the result
     // withdrawn, and the screens they stand on.
@@ -366,6 +369,7 @@ private:
 
     // The on-screen keyboard's model for its view.
     std::unique_ptr<DashboardTappelinModel> tappelinModel_;
+    base::CancellationToken delayedWorkLifetime_;
 
     // Overlays: the workspace's observers, the delivery target, and the live-text bubbles kept until their fade has ended.
     std::vector<std::uint64_t> workspaceNotificationTokens_;

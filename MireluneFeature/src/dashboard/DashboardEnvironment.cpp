@@ -44,8 +44,9 @@ DashboardEnvironment DashboardEnvironment::live() {
     environment.packetLoggerSystem = pellucor::PacketLoggerSystem::current();
     environment.whisperLocator = sonatra::WhisperCPPExecutableLocator::standard();
     environment.makeSystemInput = [accessibility = environment.accessibility, workspace = environment.workspace,
-                                   input = environment.syntheticInput, scheduler = environment.scheduler](MireluneDashboardModel&) {
-        return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler);
+                                   input = environment.syntheticInput, scheduler = environment.scheduler,
+                                   makeEventTap = environment.makeEventTap](MireluneDashboardModel&) {
+        return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler, makeEventTap);
     };
     environment.makeKeyboardWindow = [] { return std::make_unique<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
     environment.keyWindowFrame = []() -> std::optional<platform::Rect> {

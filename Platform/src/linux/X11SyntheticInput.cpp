@@ -100,7 +100,7 @@ public:
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
         std::lock_guard lock(mutex_);
-        if (isInsertion(details)) return !isDown || insert(*session, *details.text);
+        if (isInsertion(macKeyCode, flags, details)) return !isDown || insert(*session, *details.text);
         const bool byText = details.text && !details.text->empty();
         if (!isDown && details.text && details.text->empty()) {
             // The key-up of a key-down that carried a text: the key that the down pressed.
@@ -125,10 +125,10 @@ public:
         return holdModifiers(*session, flags | (key->shifted ? shiftFlag : 0), details.tag) && fakeKey(*session, true, key->keycode, details.tag);
     }
 
-    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t, const KeyEventDetails& details) override {
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
-        if (!isDown && (isInsertion(details) || (details.text && details.text->empty()))) return true;
+        if (!isDown && (isInsertion(macKeyCode, flags, details) || (details.text && details.text->empty()))) return true;
         if (keyFor(*session, macKeyCode, details)) return true;
         std::lock_guard lock(mutex_);
         return details.text && !details.text->empty() && nextSpareKey(*session).has_value();
@@ -175,15 +175,22 @@ public:
 
 private:
     static constexpr std::uint64_t shiftFlag = 0x20000;
+    static constexpr std::uint64_t modifierFlagMask = [] {
+        std::uint64_t mask = 0;
+        for (const ModifierKey& key : modifierKeys) mask |= key.flag;
+        return mask;
+    }();
 
     struct Key {
         std::uint8_t keycode = 0;
         bool shifted = false;
     };
 
-    // Key code 0 carrying a text at the annotated-session location is a Unicode insertion.
-    static bool isInsertion(const KeyEventDetails& details) {
-        return details.location == EventTapLocation::annotatedSession && details.text.has_value();
+    // Key code 0 without modifiers carrying a text at the annotated-session location is a Unicode
+    // insertion; a shortcut posted there (Control-V, Control-A) is a key with its modifiers.
+    static bool isInsertion(std::uint16_t macKeyCode, std::uint64_t flags, const KeyEventDetails& details) {
+        return macKeyCode == 0 && (flags & modifierFlagMask) == 0 && details.location == EventTapLocation::annotatedSession &&
+               details.text.has_value();
     }
 
     bool release(const linux_backend::X11Session& session, Key key, std::uint64_t flags, std::optional<std::uint32_t> tag) {

@@ -10,6 +10,19 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+// Test files are compiled in groups, and a later one may read Qt headers for the first time:
+// Xlib's plain-word macros must not reach them.
+#undef Bool
+#undef None
+#undef Status
+#undef Unsorted
+#undef CursorShape
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef FontChange
 
 #include <QProcess>
 

@@ -1,4 +1,7 @@
+#include "dashboard/DesktopSystemInput.h"
+
 #include <mirelunefeature/dashboard/JapaneseWordSegmenter.h>
+#include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunefeature/dashboard/SimulatedTyping.h>
 
 #include <base/Text.h>
@@ -37,10 +40,7 @@ protected:
         xterm_.start("xterm", {"-u8", "-geometry", "80x24+40+40", "-e", "sh", "-c", "stty iutf8; exec cat > out"});
         ASSERT_TRUE(xterm_.waitForStarted());
         ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
-        ASSERT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate " + xtermWindow());
-            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15)));
+        ASSERT_TRUE(activateXterm());
         ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
     }
     void TearDown() override {
@@ -49,6 +49,12 @@ protected:
         platform::KeyboardLayout::setCurrent(nullptr);
     }
 
+    bool activateXterm() {
+        return eventually([&] {
+            runCommand("xdotool windowactivate " + xtermWindow());
+            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
+        }, std::chrono::seconds(15));
+    }
     // Types `text` at twenty times the speed, then presses Return.
     void type(const std::string& text) {
         platform::testing::run(TextInputInjection::simulateKeyboardTyping(typist_, text, 20));
@@ -92,6 +98,27 @@ TEST_F(SimulatedTypingIntegrationTest, LatinChineseAndJapaneseArriveAsTypedOnAny
     ASSERT_EQ(runCommand("setxkbmap de").exitStatus, 0);
     type("Hi, yz");
     EXPECT_TRUE(fileHolds("Hi, Bo\n\xE4\xB8\xAD\xE6\x96\x87\n\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xB8\nHi, yz\n")) << written();
+}
+
+// The dashboard's own typing, through the desktop's system-input port on the X server. The
+// harness's manual clock times the pauses; the test moves it on.
+TEST_F(SimulatedTypingIntegrationTest, TheDashboardTypesIntoTheFocusedApplication) {
+    testing::DashboardHarness harness;
+    harness.environment().makeSystemInput = [&](MireluneDashboardModel&) {
+        return makeDesktopSystemInput(harness.accessibility, harness.workspace, input_, harness.scheduler, {});
+    };
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    dashboard.set_simulateTypingSpeed(20);
+    ASSERT_TRUE(activateXterm());
+    dashboard.startSimulatedTyping("Hi, Bo \xE4\xB8\xAD\xE6\x96\x87", false);
+    for (int step = 0; step < 300; ++step) {
+        harness.scheduler.advance(platform::Duration(0.02));
+        harness.settle();
+        eventually([] { return false; }, std::chrono::milliseconds(5));
+    }
+    input_->postKeyEvent(36, true, 0);
+    input_->postKeyEvent(36, false, 0);
+    EXPECT_TRUE(fileHolds("Hi, Bo \xE4\xB8\xAD\xE6\x96\x87\n")) << written();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <platform/HardwareKeyMonitor.h>
 #include <platform/KeyCodes.h>
 #include <platform/ModifierKeyState.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/SimulatedEventTaps.h>
@@ -191,6 +193,45 @@ TEST_F(X11EventTapIntegrationTest, RawKeysAndButtonsArriveAsTapEvents) {
         if (event.type == TapEvent::otherMouseDown) buttons.push_back(event);
     EXPECT_EQ(buttons, (std::vector<TapEvent>{{.type = TapEvent::otherMouseDown, .buttonNumber = 2, .flags = option},
                                                {.type = TapEvent::otherMouseDown, .buttonNumber = 3, .flags = option}}));
+}
+
+TEST_F(X11EventTapIntegrationTest, OurTaggedKeysCarryTheirTagForASecond) {
+    constexpr std::uint32_t tag = 0x4F52564B;
+    platform::testing::ManualScheduler clock;
+    platform::testing::ScopedSharedScheduler sharedClock(clock);
+    auto input = platform::makeX11SyntheticInput();
+    auto tap = makeTap();
+    ASSERT_NE(tap, nullptr);
+    tap->enable(true);
+    const auto press = [&](std::optional<std::uint32_t> withTag, std::size_t count) {
+        platform::KeyEventDetails details;
+        details.tag = withTag;
+        ASSERT_TRUE(input->postKeyEvent(0, true, 0, details));
+        ASSERT_TRUE(input->postKeyEvent(0, false, 0, details));
+        drive("true", count);
+    };
+
+    // Key 0 tagged, then untagged: only the first carries the tag.
+    press(tag, 1);
+    press(std::nullopt, 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyCode, 0);
+    EXPECT_EQ(events[0].eventSourceUserData, tag);
+    EXPECT_EQ(events[1].eventSourceUserData, 0);
+
+    // A tagged key no feed saw is forgotten after a second, so it cannot mark a later one.
+    tap.reset();
+    platform::KeyEventDetails tagged;
+    tagged.tag = tag;
+    ASSERT_TRUE(input->postKeyEvent(0, true, 0, tagged));
+    ASSERT_TRUE(input->postKeyEvent(0, false, 0, tagged));
+    clock.advance(platform::Duration(1.1));
+    events.clear();
+    tap = makeTap();
+    tap->enable(true);
+    press(std::nullopt, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].eventSourceUserData, 0);
 }
 
 TEST_F(X11EventTapIntegrationTest, ActiveTapsAndMissingDisplaysAreRefused) {

@@ -33,6 +33,7 @@ public:
     void addApplicationDidBecomeActiveObserver(std::function<void()>) override {}
     void addDidWakeObserver(std::function<void()>) override {}
     std::optional<std::filesystem::path> desktopImagePath(const platform::Rect&) const override { return std::nullopt; }
+    std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override { return std::nullopt; }
 
     base::NotificationCenter center;
 };

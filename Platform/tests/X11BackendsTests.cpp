@@ -144,6 +144,57 @@ TEST_F(X11PointerAndWindowsIntegrationTest, AProcesssMainWindowIsItsTopmostAndIt
     EXPECT_GE(accessibility->size(main)->width, 300);
 }
 
+TEST(X11MonitorsIntegrationTest, MonitorsKeepTheirIdsAndChangesAreAnnounced) {
+    platform::testing::ensureApplication();
+    platform::testing::PrivateXServer server("3840x1080x24", true);
+    const auto run = [](const std::string& command) { ASSERT_EQ(platform::testing::runCommand(command).exitStatus, 0) << command; };
+    auto displays = platform::makeX11Displays();
+    int changes = 0;
+    displays->addChangeObserver([&] { ++changes; });
+    const auto pumpUntilChanged = [&](int count) {
+        return platform::testing::eventually([&] {
+            platform::testing::processEvents();
+            return changes >= count;
+        });
+    };
+
+    run("xrandr --setmonitor Left 1920/508x1080/286+0+0 screen");
+    run("xrandr --setmonitor Right 1920/508x1080/286+1920+0 none");
+    ASSERT_TRUE(pumpUntilChanged(1));
+    auto monitors = displays->monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[0].name, "Left");
+    EXPECT_EQ(monitors[1].name, "Right");
+    EXPECT_EQ(monitors[1].frame, (platform::Rect{{1920, 0}, {1920, 1080}}));
+    EXPECT_NE(monitors[0].id, monitors[1].id);
+    const std::uint64_t rightID = monitors[1].id;
+    EXPECT_EQ(displays->monitors()[1].id, rightID);
+
+    // A monitor that goes and comes back is a new one.
+    const int before = changes;
+    run("xrandr --delmonitor Right");
+    ASSERT_TRUE(pumpUntilChanged(before + 1));
+    EXPECT_EQ(displays->monitors().size(), 1u);
+    run("xrandr --setmonitor Right 1920/508x1080/286+1920+0 none");
+    ASSERT_TRUE(pumpUntilChanged(before + 2));
+    monitors = displays->monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_NE(monitors[1].id, rightID);
+}
+
+TEST_F(X11PointerAndWindowsIntegrationTest, ThePointerHidesShowsAndWarps) {
+    auto input = platform::makeX11SyntheticInput();
+    EXPECT_TRUE(input->hidePointer());
+    EXPECT_TRUE(input->hidePointer());
+    EXPECT_TRUE(input->warpPointer({700, 400}));
+    EXPECT_EQ(platform::testing::runCommand("xdotool getmouselocation").output.substr(0, 12), "x:700 y:400 ");
+    EXPECT_TRUE(input->showPointer());
+    EXPECT_TRUE(input->showPointer());
+    server.kill();
+    EXPECT_FALSE(input->hidePointer());
+    EXPECT_FALSE(input->warpPointer({1, 1}));
+}
+
 TEST(X11WindowLookupIntegrationTest, WithoutAWindowManagerNoWindowIsFound) {
     platform::testing::PrivateXServer server("640x480x24");
     const auto window = server.openWindow(10, 10, 100, 100);

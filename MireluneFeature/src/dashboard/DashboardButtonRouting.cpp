@@ -8,6 +8,7 @@
 #include <pellucor/SiriRemoteGestureController.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
+#include "dashboard/DashboardTasks.h"
 #include "ShortcutEvents.h"
 
 #include <iostream>
@@ -73,10 +74,41 @@ void MireluneDashboardModel::executeActionBackground(RemoteCommand command, Remo
     if (voicePipeline_ && voicePipeline_->handleSonatraButtonLockout(command, phase)) return;
     padquillsettings::SiriRemoteKeyBindingManager& bindings = *environment_.bindings;
     const RemoteAction action = bindings.action(command, bindings.activeAppBundleID());
-    // While the on-screen keyboard shows it takes every button but the media ones; its own
-    // handling comes with the keyboard's driving.
-    if (!mirrors_->isTappelinActive() || (isMediaCommand(command) && !action.is<RemoteAction::ToggleTappelin>())) {
-        execute(action, command, phase);
+    if (!mirrors_->isTappelinActive()) return execute(action, command, phase);
+    // The on-screen keyboard takes the button; its work runs after the rest of the batch.
+    const bool pressed = phase == RemoteButtonPhase::pressed;
+    if (action.is<RemoteAction::ToggleTappelin>()) {
+        if (pressed) dashboard::later(*this, [](MireluneDashboardModel& self) { self.toggleTappelin(); });
+        return;
+    }
+    if (isMediaCommand(command)) return execute(action, command, phase);
+    switch (command) {
+    case RemoteCommand::power:
+        if (pressed) dashboard::later(*this, [](MireluneDashboardModel& self) { self.triggerBatterySequence(); });
+        break;
+    case RemoteCommand::up:
+    case RemoteCommand::down:
+    case RemoteCommand::left:
+    case RemoteCommand::right:
+        dashboard::later(*this, [command, pressed](MireluneDashboardModel& self) {
+            pressed ? self.startDirectionRepeating(command) : self.stopDirectionRepeating();
+        });
+        break;
+    case RemoteCommand::select:
+        if (pressed) dashboard::later(*this, [](MireluneDashboardModel& self) { self.pressHighlightedKey(); });
+        break;
+    case RemoteCommand::back:
+        dashboard::later(*this, [pressed](MireluneDashboardModel& self) {
+            pressed ? self.startBackspaceRepeating() : self.stopBackspaceRepeating();
+        });
+        break;
+    case RemoteCommand::volumeUp:
+    case RemoteCommand::volumeDown:
+        dashboard::later(*this, [pressed, increasing = command == RemoteCommand::volumeUp](MireluneDashboardModel& self) {
+            pressed ? self.startResizeRepeating(increasing) : self.stopResizeRepeating();
+        });
+        break;
+    default: break;
     }
 }
 
@@ -91,10 +123,13 @@ void MireluneDashboardModel::execute(const RemoteAction& action, RemoteCommand c
         if (voicePipeline_) voicePipeline_->handleRemoteAIAutomationAction(command, phase, automation->method);
     } else if (const auto* transcription = action.as<RemoteAction::Transcription>()) {
         if (voicePipeline_) voicePipeline_->handleRemoteTranscriptionAction(command, phase, transcription->promptID);
+    } else if (action.is<RemoteAction::ToggleTappelin>() && pressed) {
+        dashboard::later(*this, [](MireluneDashboardModel& self) { self.toggleTappelin(); });
     }
 }
 
 void MireluneDashboardModel::cleanupActivePressedStates() {
+    if (isTappelinActive()) deactivateTappelin();
     for (const RemoteCommand command : activePressedButtons()) {
         executeActionBackground(command, RemoteButtonPhase::released);
         gestureController_->handleButton(command, RemoteButtonPhase::released);

@@ -14,7 +14,11 @@
 #include <platform/Scheduler.h>
 #include <platform/SyntheticInput.h>
 #include <platform/UserDefaults.h>
+#include <platform/ui/OverlayWindow.h>
 #include <platform/ui/QtWorkspace.h>
+
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace mirelunefeature {
 
@@ -40,8 +44,16 @@ DashboardEnvironment DashboardEnvironment::live() {
     environment.packetLoggerSystem = pellucor::PacketLoggerSystem::current();
     environment.whisperLocator = sonatra::WhisperCPPExecutableLocator::standard();
     environment.makeSystemInput = [accessibility = environment.accessibility, workspace = environment.workspace,
-                                   input = environment.syntheticInput, scheduler = environment.scheduler](MireluneDashboardModel&) {
-        return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler);
+                                   input = environment.syntheticInput, scheduler = environment.scheduler,
+                                   makeEventTap = environment.makeEventTap](MireluneDashboardModel&) {
+        return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler, makeEventTap);
+    };
+    environment.makeKeyboardWindow = [] { return std::make_unique<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
+    environment.keyWindowFrame = []() -> std::optional<platform::Rect> {
+        const QWindow* window = QGuiApplication::focusWindow();
+        if (!window) return std::nullopt;
+        const QRect frame = window->frameGeometry();
+        return platform::Rect{{double(frame.x()), double(frame.y())}, {double(frame.width()), double(frame.height())}};
     };
     return environment;
 }

@@ -93,33 +93,52 @@ void MireluneDashboardModel::didSet_overlayStyle(const std::string&) {
         StorageKeys.siriOverlayOriginX.write(std::nullopt, defaults_);
         StorageKeys.siriOverlayOriginY.write(std::nullopt, defaults_);
     }
+    updateOverlayPanels();
 }
 
-void MireluneDashboardModel::didSet_overlayOnAllScreens(bool) { StorageKeys.overlayOnAllScreens.write(overlayOnAllScreens(), defaults_); }
+void MireluneDashboardModel::didSet_overlayOnAllScreens(bool) {
+    StorageKeys.overlayOnAllScreens.write(overlayOnAllScreens(), defaults_);
+    updateOverlayPanels();
+}
 
 void MireluneDashboardModel::didSet_overlaySoundEffectsEnabled(bool) {
     StorageKeys.overlaySoundEffectsEnabled.write(overlaySoundEffectsEnabled(), defaults_);
 }
 
-void MireluneDashboardModel::didSet_overlayGlassMode(const std::string&) { StorageKeys.overlayGlassMode.write(overlayGlassMode(), defaults_); }
+void MireluneDashboardModel::didSet_overlayGlassMode(const std::string&) {
+    StorageKeys.overlayGlassMode.write(overlayGlassMode(), defaults_);
+    updateOverlayPanels();
+}
 
 void MireluneDashboardModel::didSet_overlayLiquidGradientEnabled(bool) {
     StorageKeys.overlayLiquidGradientEnabled.write(overlayLiquidGradientEnabled(), defaults_);
+    updateOverlayPanels();
 }
 
-void MireluneDashboardModel::didSet_showOverlayPromptName(bool) { StorageKeys.showOverlayPromptName.write(showOverlayPromptName(), defaults_); }
+void MireluneDashboardModel::didSet_showOverlayPromptName(bool) {
+    StorageKeys.showOverlayPromptName.write(showOverlayPromptName(), defaults_);
+    updateOverlayPanels();
+}
 
 void MireluneDashboardModel::didSet_showOverlayMicrophoneName(bool) {
     StorageKeys.showOverlayMicrophoneName.write(showOverlayMicrophoneName(), defaults_);
+    updateOverlayPanels();
 }
 
 void MireluneDashboardModel::didSet_transcriptionFontSize(double) {
     StorageKeys.transcriptionFontSize.write(transcriptionFontSize(), defaults_);
+    updateOverlayPanels();
 }
 
-void MireluneDashboardModel::didSet_panelFontSize(double) { StorageKeys.panelFontSize.write(panelFontSize(), defaults_); }
+void MireluneDashboardModel::didSet_panelFontSize(double) {
+    StorageKeys.panelFontSize.write(panelFontSize(), defaults_);
+    updateOverlayPanels();
+}
 
-void MireluneDashboardModel::didSet_overlayFontName(const std::string&) { StorageKeys.overlayFontName.write(overlayFontName(), defaults_); }
+void MireluneDashboardModel::didSet_overlayFontName(const std::string&) {
+    StorageKeys.overlayFontName.write(overlayFontName(), defaults_);
+    updateOverlayPanels();
+}
 
 void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
     const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);

@@ -3,6 +3,7 @@
 #include "dashboard/TextInputInjectionInternal.h"
 
 #include <mirelunefeature/dashboard/JapaneseWordSegmenter.h>
+#include <mirelunefeature/dashboard/PhysicalKeyboardSync.h>
 #include <mirelunefeature/dashboard/SimulatedTyping.h>
 
 #include <normalith/Cld2LanguageRecognizer.h>
@@ -21,16 +22,20 @@ constexpr double briefWait = 0.04;
 class DesktopSystemInput final : public DashboardSystemInput {
 public:
     DesktopSystemInput(std::shared_ptr<platform::Accessibility> accessibility, platform::Workspace& workspace,
-                       std::shared_ptr<platform::SyntheticInput> input, platform::Scheduler& scheduler)
+                       std::shared_ptr<platform::SyntheticInput> input, platform::Scheduler& scheduler,
+                       platform::EventTapFactory makeEventTap)
         : accessibility_(std::move(accessibility)),
           input_(std::move(input)),
           desktop_(*accessibility_, pasteboard_, workspace, *input_, scheduler),
-          typist_{*input_, scheduler, typingQueue_->handle(), recognizer_, *segmenter_, {}} {}
-    ~DesktopSystemInput() override { typingQueue_.reset(); }
+          typist_{*input_, scheduler, typingQueue_->handle(), recognizer_, *segmenter_, {}},
+          keyboardSync_(PhysicalKeyboardSync::make(std::move(makeEventTap), scheduler)) {}
+    ~DesktopSystemInput() override {
+        typingQueue_.reset();
+        keyboardSync_->stop();
+    }
 
-    // The physical keyboard's mirror is not part of this port yet.
-    void startPhysicalKeyboardSync(MireluneDashboardModel&) override {}
-    void stopPhysicalKeyboardSync() override {}
+    void startPhysicalKeyboardSync(MireluneDashboardModel& model) override { keyboardSync_->start(model); }
+    void stopPhysicalKeyboardSync() override { keyboardSync_->stop(); }
     QCoro::Task<void> simulateKeyboardTyping(std::string text, double speedMultiplier, base::CancellationToken token) override {
         co_await TextInputInjection::simulateKeyboardTyping(typist_, std::move(text), speedMultiplier, std::move(token));
     }
@@ -74,6 +79,7 @@ private:
     normalith::Cld2LanguageRecognizer recognizer_;
     std::unique_ptr<JapaneseWordSegmenter> segmenter_ = makeMecabJapaneseWordSegmenter();
     TextInputInjection::Typist typist_;
+    std::shared_ptr<PhysicalKeyboardSync> keyboardSync_;
 };
 
 }  // namespace
@@ -81,8 +87,10 @@ private:
 std::unique_ptr<DashboardSystemInput> makeDesktopSystemInput(std::shared_ptr<platform::Accessibility> accessibility,
                                                              platform::Workspace& workspace,
                                                              std::shared_ptr<platform::SyntheticInput> input,
-                                                             platform::Scheduler& scheduler) {
-    return std::make_unique<DesktopSystemInput>(std::move(accessibility), workspace, std::move(input), scheduler);
+                                                             platform::Scheduler& scheduler,
+                                                             platform::EventTapFactory makeEventTap) {
+    return std::make_unique<DesktopSystemInput>(std::move(accessibility), workspace, std::move(input), scheduler,
+                                                std::move(makeEventTap));
 }
 
 }  // namespace mirelunefeature

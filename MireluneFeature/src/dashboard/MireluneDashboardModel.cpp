@@ -3,6 +3,7 @@
 #include <mirelunefeature/DashboardSystemActions.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/DashboardTappelinModel.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -88,6 +89,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
+    tappelinModel_ = std::make_unique<DashboardTappelinModel>(*this);
 
     // Phase B: wiring.
     if (voicePipeline_) voicePipeline_->configureOverlayModelHandlers();
@@ -103,6 +105,9 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
 }
 
 MireluneDashboardModel::~MireluneDashboardModel() {
+    delayedWorkLifetime_.cancel();
+    // The keyboard's view reads its model, which goes with the members below.
+    keyboardPanel_.mutableValue().reset();
     // The sources go first, so nothing delivers into what follows; each one's end drains its queue.
     bluetoothDiscoveryService_.reset();
     packetLoggerCaptureService_.reset();
@@ -111,6 +116,8 @@ MireluneDashboardModel::~MireluneDashboardModel() {
     audioCaptureController_.reset();
     gestureController_.reset();
     for (const auto token : notificationTokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
+    if (environment_.workspace)
+        for (const auto token : workspaceNotificationTokens_) environment_.workspace->notificationCenter().removeObserver(token);
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
     if (activeTypingTask_) activeTypingTask_->cancel();
 }
@@ -185,9 +192,11 @@ void MireluneDashboardModel::installServiceHooks() {
     const std::shared_ptr<DashboardMirrors> mirrors = mirrors_;
     pellucor::SiriRemoteGestureController* const gestures = gestureController_.get();
     multitouchService_->onTouchesChanged = [self, mirrors, gestures](const std::vector<keelbase::SiriRemoteTouchPoint>& touches) {
-        if (!mirrors->isTappelinActive()) gestures->handleTouches(touches);
-        platform::postToMainThread([self, touches] {
+        const bool keyboardShown = mirrors->isTappelinActive();
+        if (!keyboardShown) gestures->handleTouches(touches);
+        platform::postToMainThread([self, touches, keyboardShown] {
             if (!self) return;
+            if (keyboardShown) self->handleKeyboardTouches(touches);
             if (self->settingsBridge_) self->settingsBridge_->recordTrackpadTouches(!touches.empty());
             self->set_activeTouches(touches);
         });
@@ -268,6 +277,21 @@ void MireluneDashboardModel::installObservers() {
             if (self) self->set_lastWindowMoveTime(self->scheduler_.uptime());
         },
         base::NotificationCenter::Delivery::mainThread));
+
+    // The overlays follow the screens, and the focused screen when they stand on one only.
+    if (environment_.displays) {
+        environment_.displays->addChangeObserver([self] {
+            if (self) self->updateOverlayPanels();
+        });
+    }
+    if (environment_.workspace) {
+        workspaceNotificationTokens_.push_back(environment_.workspace->notificationCenter().addObserver(
+            platform::Workspace::didActivateApplicationNotification,
+            [self](const base::Notification&) {
+                if (self && !self->overlayOnAllScreens()) self->updateOverlayPanels();
+            },
+            base::NotificationCenter::Delivery::mainThread));
+    }
 }
 
 void MireluneDashboardModel::configureDownloadSourceEnvironment(const platform::UserDefaults& defaults) {

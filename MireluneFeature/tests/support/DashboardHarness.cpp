@@ -79,11 +79,20 @@ DashboardHarness::DashboardHarness()
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };
     environment_.makeSettingsBridge = [log = ports](MireluneDashboardModel&) { return makeRecordingSettingsBridge(log); };
+    environment_.makeKeyboardWindow = [this] {
+        auto window = std::make_unique<platform::ui::testing::FakeWindowPort>();
+        keyboardWindow = window.get();
+        return std::unique_ptr<platform::ui::WindowPort>(std::move(window));
+    };
 }
 
 DashboardHarness::~DashboardHarness() {
     dashboard_.reset();
-    platform::testing::processEvents();
+    // The dashboard's cancelled delays wake on the clock and then finish on the main thread.
+    for (int round = 0; round < 3; ++round) {
+        scheduler.runDue();
+        platform::testing::processEvents();
+    }
     platform::ModifierKeyState::setCurrent(nullptr);
     platform::Keychain::setCurrent(nullptr);
 }

@@ -29,6 +29,8 @@ struct TapEvent {
     std::int16_t subtype = 0;
     std::int64_t data1 = 0;
     std::int64_t data2 = 0;
+    // Of key events: the poster's user data (field 42), 0 for the user's own keys.
+    std::int64_t eventSourceUserData = 0;
 
     friend bool operator==(const TapEvent&, const TapEvent&) = default;
 };
@@ -86,7 +88,8 @@ public:
 // Makes a tap, or null when none can be made.
 using EventTapFactory = std::function<std::unique_ptr<EventTap>(const EventTap::Request& request, EventTap::Callback callback)>;
 
-// XInput 2 raw events of the display of $DISPLAY, on a connection of the tap's own. Listen-only:
+// XInput 2 raw events of the display of $DISPLAY, on a connection of the tap's own. A key that
+// this process posted with a tag carries it as eventSourceUserData. Listen-only:
 // X has no way to hold such an event back, so other active requests are refused. Needs XInput
 // 2.1. An active request at the HID location for system-defined events only is served by
 // passive grabs on the root of the keys that carry the volume and mute keysyms, under every

@@ -21,6 +21,10 @@ namespace platform {
 // - Activation sends _NET_ACTIVE_WINDOW, as a pager does, for the process's topmost client
 //   window; without a window manager, the process's topmost window is raised and focused.
 // - Launching by name starts, with `gio launch`, detached, the first entry of that name.
+// - The windows on screen walk _NET_CLIENT_LIST_STACKING from the top: viewable clients of the
+//   current desktop (or of all), not hidden, the desktop window left out. Layer 0 is a normal or
+//   dialog window in the usual stack; docks, other types and windows kept above or below have
+//   another. The alpha is _NET_WM_WINDOW_OPACITY (1 without it), the owner _NET_WM_PID.
 // - Lock and suspend go to logind on the system bus; showing the desktop toggles the window
 //   manager's _NET_SHOWING_DESKTOP. None of them waits for an answer; failures are ignored.
 // Opening addresses and the program's own activation are left to the derived class.
@@ -40,6 +44,7 @@ public:
     void toggleShowingDesktop() override;
     bool isTerminalEmulator(const RunningApplication& application) const override;
     bool activateApplication(std::int64_t pid) override;
+    std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override;
 
     // GNOME's background setting, read through GSettings where its schema is installed: the
     // dark picture while the interface prefers dark and one is set, else the picture; only a

@@ -31,6 +31,9 @@ struct KeyEventDetails {
     std::optional<std::string> text;
     EventSourceState sourceState = EventSourceState::combinedSession;
     EventTapLocation location = EventTapLocation::hid;
+    // The event source's user data (field 42), which tells this program's own posts apart from
+    // the user's keys; the modifier keys held for the event carry it too.
+    std::optional<std::uint32_t> tag;
     friend bool operator==(const KeyEventDetails&, const KeyEventDetails&) = default;
 };
 
@@ -65,6 +68,13 @@ public:
     virtual bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) = 0;
     // The flags' modifier keys alone going down or up.
     virtual bool postModifierKeys(std::uint64_t flags, bool isDown) = 0;
+
+    // The pointer hidden on every display, and shown again; the server shows it again when the
+    // program ends, however it ends.
+    virtual bool hidePointer() = 0;
+    virtual bool showPointer() = 0;
+    // Moves the pointer to `location` without a click.
+    virtual bool warpPointer(Point location) = 0;
 };
 
 // XTest over XCB on the display of $DISPLAY. Media keys press the key that the keymap gives the

@@ -3,6 +3,7 @@
 #include <platform/Geometry.h>
 
 #include <base/Fields.h>
+#include <platform/Geometry.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,16 @@ struct RunningApplication {
     std::optional<std::string> localizedName;
     std::int64_t processIdentifier = 0;  // 0 when the window does not say
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
+
+// One window on screen as the window list describes it; any field may be missing. The bounds are
+// global coordinates, from the primary display's top-left.
+struct OnScreenWindow {
+    std::optional<std::int64_t> layer;  // 0 for ordinary application windows
+    std::optional<double> alpha;
+    std::optional<std::int64_t> ownerProcessIdentifier;
+    std::optional<Rect> bounds;
+    friend bool operator==(const OnScreenWindow&, const OnScreenWindow&) = default;
 };
 
 // The desktop as this program deals with it: opening addresses, coming to the front, how it
@@ -84,6 +95,9 @@ public:
     // was found and the request went out.
     virtual bool activateApplication(std::int64_t) { return false; }
     virtual std::int64_t ownProcessIdentifier() const;
+    // The windows on screen, front to back, desktop elements left out; none when no window
+    // manager keeps a list.
+    virtual std::optional<std::vector<OnScreenWindow>> onScreenWindows() const = 0;
     // The id the desktop gives this program's own windows; none while nothing names them.
     virtual std::optional<std::string> ownBundleIdentifier() const { return std::nullopt; }
 

@@ -83,6 +83,7 @@ struct FreedesktopWorkspace::Impl {
     xcb_window_t root = 0;
     std::unique_ptr<QSocketNotifier> notifier;
     std::optional<xcb_window_t> lastActiveWindow;
+    linux_backend::X11Connection display;  // for the displays' layout
 
     explicit Impl(std::vector<std::filesystem::path> applicationFolders) : folders(std::move(applicationFolders)) {
         connection = xcb_connect(nullptr, nullptr);
@@ -133,7 +134,7 @@ struct FreedesktopWorkspace::Impl {
         std::vector<std::uint32_t> values;
         if (auto bytes = property(window, name)) {
             values.resize(bytes->size() / 4);
-            std::memcpy(values.data(), bytes->data(), values.size() * 4);
+            if (!values.empty()) std::memcpy(values.data(), bytes->data(), values.size() * 4);
         }
         return values;
     }
@@ -162,6 +163,37 @@ struct FreedesktopWorkspace::Impl {
         const WindowNames found = names(window);
         if (!found.applicationID && found.windowClass.empty()) return std::nullopt;
         return identify(found, DesktopApplications::list(folders));
+    }
+
+    // A client on screen as the window list gives it: viewable, on the current desktop (or on
+    // all), neither hidden nor the desktop itself. Its layer is 0 for normal and dialog windows
+    // kept in the usual stack, else that of its type or state.
+    std::optional<OnScreenWindow> describe(xcb_window_t window, std::uint32_t currentDesktop, Point primary) const {
+        auto attributes = reply(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
+        if (const auto on = cardinals(window, "_NET_WM_DESKTOP"); !on.empty() && on.front() != currentDesktop && on.front() != 0xFFFFFFFF)
+            return std::nullopt;
+        const auto states = cardinals(window, "_NET_WM_STATE");
+        const auto has = [&](const std::vector<std::uint32_t>& values, const char* name) {
+            return std::find(values.begin(), values.end(), atom(name)) != values.end();
+        };
+        if (has(states, "_NET_WM_STATE_HIDDEN")) return std::nullopt;
+        const auto types = cardinals(window, "_NET_WM_WINDOW_TYPE");
+        if (has(types, "_NET_WM_WINDOW_TYPE_DESKTOP")) return std::nullopt;
+        OnScreenWindow described;
+        const bool ordinary = types.empty() || has(types, "_NET_WM_WINDOW_TYPE_NORMAL") || has(types, "_NET_WM_WINDOW_TYPE_DIALOG");
+        if (has(types, "_NET_WM_WINDOW_TYPE_DOCK")) described.layer = 20;
+        else if (has(states, "_NET_WM_STATE_BELOW")) described.layer = -1;
+        else if (!ordinary || has(states, "_NET_WM_STATE_ABOVE")) described.layer = 3;
+        else described.layer = 0;
+        const auto opacity = cardinals(window, "_NET_WM_WINDOW_OPACITY");
+        described.alpha = opacity.empty() ? 1.0 : double(opacity.front()) / double(0xFFFFFFFFu);
+        if (const auto pid = cardinals(window, "_NET_WM_PID"); !pid.empty()) described.ownerProcessIdentifier = pid.front();
+        auto geometry = reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        auto placed = reply(xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
+        if (geometry && placed)
+            described.bounds = Rect{{placed->dst_x - primary.x, placed->dst_y - primary.y}, {double(geometry->width), double(geometry->height)}};
+        return described;
     }
 
     void drainEvents() {
@@ -274,6 +306,20 @@ std::vector<RunningApplication> FreedesktopWorkspace::runningApplications() cons
     }
     impl_->afterRoundTrips();
     return applications;
+}
+
+std::optional<std::vector<OnScreenWindow>> FreedesktopWorkspace::onScreenWindows() const {
+    if (!impl_->connection || impl_->cardinals(impl_->root, "_NET_SUPPORTING_WM_CHECK").empty()) return std::nullopt;
+    const auto stacking = impl_->cardinals(impl_->root, "_NET_CLIENT_LIST_STACKING");
+    const auto desktop = impl_->cardinals(impl_->root, "_NET_CURRENT_DESKTOP");
+    const auto session = impl_->display.session();
+    const Point primary = session ? session->primaryOrigin() : Point{};
+    std::vector<OnScreenWindow> windows;
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
+        if (auto described = impl_->describe(*window, desktop.empty() ? 0 : desktop.front(), primary)) windows.push_back(*described);
+    }
+    impl_->afterRoundTrips();
+    return windows;
 }
 
 base::NotificationCenter& FreedesktopWorkspace::notificationCenter() { return impl_->center; }

@@ -19,22 +19,32 @@ std::optional<std::uint16_t> X11Session::inputState() const {
     return pointer->mask;
 }
 
-std::optional<std::vector<Rect>> X11Session::monitors() const {
+std::optional<std::vector<X11Session::NamedMonitor>> X11Session::namedMonitors() const {
     auto listed = reply(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
-    std::vector<Rect> frames;
+    std::vector<NamedMonitor> found;
     if (listed) {
         for (auto it = xcb_randr_get_monitors_monitors_iterator(listed.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
-            const Rect frame{{double(it.data->x), double(it.data->y)}, {double(it.data->width), double(it.data->height)}};
+            NamedMonitor monitor{{}, {{double(it.data->x), double(it.data->y)}, {double(it.data->width), double(it.data->height)}}};
+            if (auto name = reply(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, it.data->name), nullptr)))
+                monitor.name.assign(xcb_get_atom_name_name(name.get()), std::size_t(xcb_get_atom_name_name_length(name.get())));
             if (it.data->primary)
-                frames.insert(frames.begin(), frame);
+                found.insert(found.begin(), std::move(monitor));
             else
-                frames.push_back(frame);
+                found.push_back(std::move(monitor));
         }
     }
-    if (!frames.empty()) return frames;
+    if (!found.empty()) return found;
     auto geometry = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
     if (!geometry) return std::nullopt;
-    return std::vector<Rect>{{{0, 0}, {double(geometry->width), double(geometry->height)}}};
+    return std::vector<NamedMonitor>{{{}, {{0, 0}, {double(geometry->width), double(geometry->height)}}}};
+}
+
+std::optional<std::vector<Rect>> X11Session::monitors() const {
+    auto named = namedMonitors();
+    if (!named) return std::nullopt;
+    std::vector<Rect> frames;
+    for (const auto& monitor : *named) frames.push_back(monitor.frame);
+    return frames;
 }
 
 Point X11Session::primaryOrigin() const {

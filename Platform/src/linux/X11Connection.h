@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     // The RandR monitors' frames in root coordinates, the primary first; the whole screen
     // when RandR lists none.
     std::optional<std::vector<Rect>> monitors() const;
+    struct NamedMonitor {
+        std::string name;  // empty for the whole screen
+        Rect frame;
+    };
+    // The same with each monitor's name.
+    std::optional<std::vector<NamedMonitor>> namedMonitors() const;
     // The keys whose current mapping carries the keysym, in any column.
     std::vector<xcb_keycode_t> keycodes(std::uint32_t keysym) const;
     // The core state of the modifiers, locked ones included, and buttons (an X event state

@@ -2,6 +2,7 @@
 #include <platform/ModifierKeyState.h>
 
 #include "linux/RawInputTranslator.h"
+#include "linux/TaggedKeyLedger.h"
 #include "linux/X11MediaKeyGrabTap.h"
 #include "linux/X11RawEvents.h"
 #include "linux/X11ShortcutGrabTap.h"
@@ -41,6 +42,10 @@ private:
             if (const auto state = events_->session().inputState()) translator_.setCapsLockOn((*state & XCB_MOD_MASK_LOCK) != 0);
         }
         auto event = raw.isKey ? translator_.key(raw.detail, raw.pressed, raw.isAutoRepeat) : translator_.button(raw.detail, raw.pressed);
+        // So does the ledger: every key the server reports settles its entry, seen or not.
+        if (event && raw.isKey && !raw.isAutoRepeat)
+            event->eventSourceUserData =
+                linux_backend::TaggedKeyLedger::shared().take(static_cast<std::uint8_t>(raw.detail), raw.pressed).value_or(0);
         if (!event || !enabled_ || (eventMask_ & maskBit(event->type)) == 0) return;
         // The callback may destroy this tap, and with it the callback itself.
         auto callback = callback_;

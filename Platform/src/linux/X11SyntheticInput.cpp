@@ -4,8 +4,10 @@
 
 #include "linux/MacKeyCodes.h"
 #include "linux/MediaKeys.h"
+#include "linux/TaggedKeyLedger.h"
 #include "linux/X11Connection.h"
 
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -98,7 +100,7 @@ public:
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
         std::lock_guard lock(mutex_);
-        if (isInsertion(details)) return !isDown || insert(*session, *details.text);
+        if (isInsertion(macKeyCode, flags, details)) return !isDown || insert(*session, *details.text);
         const bool byText = details.text && !details.text->empty();
         if (!isDown && details.text && details.text->empty()) {
             // The key-up of a key-down that carried a text: the key that the down pressed.
@@ -107,7 +109,7 @@ public:
                 const std::optional<Key> key = pressed->second;
                 textKeysDown_.erase(pressed);
                 if (!key) return true;  // the down typed its text through a spare key
-                return release(*session, *key, flags);
+                return release(*session, *key, flags, details.tag);
             }
         }
         const auto key = keyFor(*session, macKeyCode, details);
@@ -118,15 +120,15 @@ public:
             return true;
         }
         if (!key) return false;
-        if (!isDown) return release(*session, *key, flags);
+        if (!isDown) return release(*session, *key, flags, details.tag);
         if (byText) textKeysDown_[macKeyCode] = key;
-        return holdModifiers(*session, flags | (key->shifted ? shiftFlag : 0)) && fake(*session, XCB_KEY_PRESS, key->keycode);
+        return holdModifiers(*session, flags | (key->shifted ? shiftFlag : 0), details.tag) && fakeKey(*session, true, key->keycode, details.tag);
     }
 
-    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t, const KeyEventDetails& details) override {
+    bool canMakeKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
-        if (!isDown && (isInsertion(details) || (details.text && details.text->empty()))) return true;
+        if (!isDown && (isInsertion(macKeyCode, flags, details) || (details.text && details.text->empty()))) return true;
         if (keyFor(*session, macKeyCode, details)) return true;
         std::lock_guard lock(mutex_);
         return details.text && !details.text->empty() && nextSpareKey(*session).has_value();
@@ -156,22 +158,44 @@ public:
         return isDown ? holdModifiers(*session, flags) : releaseModifiers(*session, flags);
     }
 
+    bool hidePointer() override { return setPointerShown(false); }
+    bool showPointer() override { return setPointerShown(true); }
+
+    bool warpPointer(Point location) override {
+        auto session = connection_.session();
+        if (!session) return false;
+        const Point origin = session->primaryOrigin();
+        const auto x = static_cast<std::int16_t>(std::lround(location.x + origin.x));
+        const auto y = static_cast<std::int16_t>(std::lround(location.y + origin.y));
+        std::lock_guard lock(mutex_);
+        auto error = reply(xcb_request_check(session->connection(), xcb_warp_pointer_checked(session->connection(), XCB_NONE,
+                                                                                             session->root(), 0, 0, 0, 0, x, y)));
+        return !error;
+    }
+
 private:
     static constexpr std::uint64_t shiftFlag = 0x20000;
+    static constexpr std::uint64_t modifierFlagMask = [] {
+        std::uint64_t mask = 0;
+        for (const ModifierKey& key : modifierKeys) mask |= key.flag;
+        return mask;
+    }();
 
     struct Key {
         std::uint8_t keycode = 0;
         bool shifted = false;
     };
 
-    // Key code 0 carrying a text at the annotated-session location is a Unicode insertion.
-    static bool isInsertion(const KeyEventDetails& details) {
-        return details.location == EventTapLocation::annotatedSession && details.text.has_value();
+    // Key code 0 without modifiers carrying a text at the annotated-session location is a Unicode
+    // insertion; a shortcut posted there (Control-V, Control-A) is a key with its modifiers.
+    static bool isInsertion(std::uint16_t macKeyCode, std::uint64_t flags, const KeyEventDetails& details) {
+        return macKeyCode == 0 && (flags & modifierFlagMask) == 0 && details.location == EventTapLocation::annotatedSession &&
+               details.text.has_value();
     }
 
-    bool release(const linux_backend::X11Session& session, Key key, std::uint64_t flags) {
-        const bool released = fake(session, XCB_KEY_RELEASE, key.keycode);
-        return releaseModifiers(session, flags | (key.shifted ? shiftFlag : 0)) && released;
+    bool release(const linux_backend::X11Session& session, Key key, std::uint64_t flags, std::optional<std::uint32_t> tag) {
+        const bool released = fakeKey(session, false, key.keycode, tag);
+        return releaseModifiers(session, flags | (key.shifted ? shiftFlag : 0), tag) && released;
     }
 
     // Types each character of `text` by mapping a spare key (one without a symbol) to it and
@@ -303,6 +327,29 @@ private:
         return !error;
     }
 
+    // A tagged key is noted before it is sent, so the feed never sees it first.
+    static bool fakeKey(const linux_backend::X11Session& session, bool pressed, std::uint8_t keycode, std::optional<std::uint32_t> tag) {
+        if (tag) linux_backend::TaggedKeyLedger::shared().record(keycode, pressed, *tag);
+        return fake(session, pressed ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode);
+    }
+
+    // XFixes counts hides per client, so the pointer is hidden at most once from here.
+    bool setPointerShown(bool shown) {
+        auto session = connection_.session();
+        if (!session) return false;
+        std::lock_guard lock(mutex_);
+        xcb_connection_t* connection = session->connection();
+        const bool hidden = hiddenOn_.lock() == session;
+        if (hidden == !shown) return true;
+        auto version = reply(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+        if (!version) return false;
+        auto error = reply(xcb_request_check(connection, shown ? xcb_xfixes_show_cursor_checked(connection, session->root())
+                                                               : xcb_xfixes_hide_cursor_checked(connection, session->root())));
+        if (error) return false;
+        hiddenOn_ = shown ? std::weak_ptr<linux_backend::X11Session>() : session;
+        return true;
+    }
+
     static bool click(const linux_backend::X11Session& session, std::uint8_t button) {
         return fake(session, XCB_BUTTON_PRESS, button) && fake(session, XCB_BUTTON_RELEASE, button);
     }
@@ -320,23 +367,23 @@ private:
     // X events carry no modifier state of their own, so a flag is its key held down. Each key counts
     // the events that hold it, so two shortcuts held together do not release each other's keys;
     // a key the user already holds is left alone.
-    bool holdModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+    bool holdModifiers(const linux_backend::X11Session& session, std::uint64_t flags, std::optional<std::uint32_t> tag = {}) {
         bool posted = true;
         for (std::size_t index = 0; index < std::size(modifierKeys); ++index) {
             const ModifierKey& modifier = modifierKeys[index];
             if (!(flags & modifier.flag) || holds_[index]++ > 0) continue;
             pressedHere_[index] = !ModifierKeyState::current().isKeyDown(modifier.macKeyCode);
-            if (pressedHere_[index]) posted = fake(session, XCB_KEY_PRESS, *xKeyCode(modifier.macKeyCode)) && posted;
+            if (pressedHere_[index]) posted = fakeKey(session, true, *xKeyCode(modifier.macKeyCode), tag) && posted;
         }
         return posted;
     }
 
-    bool releaseModifiers(const linux_backend::X11Session& session, std::uint64_t flags) {
+    bool releaseModifiers(const linux_backend::X11Session& session, std::uint64_t flags, std::optional<std::uint32_t> tag = {}) {
         bool posted = true;
         for (std::size_t index = std::size(modifierKeys); index-- > 0;) {
             const ModifierKey& modifier = modifierKeys[index];
             if (!(flags & modifier.flag) || holds_[index] == 0 || --holds_[index] > 0) continue;
-            if (pressedHere_[index]) posted = fake(session, XCB_KEY_RELEASE, *xKeyCode(modifier.macKeyCode)) && posted;
+            if (pressedHere_[index]) posted = fakeKey(session, false, *xKeyCode(modifier.macKeyCode), tag) && posted;
             pressedHere_[index] = false;
         }
         return posted;
@@ -352,6 +399,7 @@ private:
     std::vector<std::uint8_t> spares_;
     std::size_t nextSpare_ = 0;
     std::map<std::uint8_t, xcb_keysym_t> spareSymbols_;
+    std::weak_ptr<linux_backend::X11Session> hiddenOn_;  // while it hides the pointer; a new connection starts shown
 };
 
 }  // namespace

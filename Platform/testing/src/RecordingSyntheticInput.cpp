@@ -55,6 +55,25 @@ bool RecordingSyntheticInput::postModifierKeys(std::uint64_t flags, bool isDown)
     return true;
 }
 
+bool RecordingSyntheticInput::hidePointer() {
+    std::lock_guard lock(mutex_);
+    record(PointerVisibility{false});
+    return true;
+}
+
+bool RecordingSyntheticInput::showPointer() {
+    std::lock_guard lock(mutex_);
+    record(PointerVisibility{true});
+    return true;
+}
+
+bool RecordingSyntheticInput::warpPointer(Point location) {
+    std::lock_guard lock(mutex_);
+    record(PointerWarp{location});
+    pointer_ = location;
+    return true;
+}
+
 std::vector<std::thread::id> RecordingSyntheticInput::postingThreads() const {
     std::lock_guard lock(mutex_);
     return threads_;

@@ -43,8 +43,15 @@ double curveProgress(Animation::Curve curve, double fraction) {
     case Animation::Curve::easeOut: return cubicBezier(0, 0, 0.58, 1, fraction);
     case Animation::Curve::easeInOut: return cubicBezier(0.42, 0, 0.58, 1, fraction);
     case Animation::Curve::spring: return fraction;
+    case Animation::Curve::bezier: return fraction;
     }
     return fraction;
+}
+
+double curveProgress(const Animation& animation, double fraction) {
+    if (animation.curve != Animation::Curve::bezier) return curveProgress(animation.curve, fraction);
+    const auto& [x1, y1, x2, y2] = animation.controlPoints;
+    return cubicBezier(x1, y1, x2, y2, std::clamp(fraction, 0.0, 1.0));
 }
 
 SpringMotion springMotion(double response, double dampingFraction, SpringMotion start, double elapsed) {

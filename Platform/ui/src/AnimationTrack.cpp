@@ -78,7 +78,7 @@ void AnimationTrack::sample(Duration now) {
         finish();
         return;
     }
-    const double progress = curveProgress(animation_.curve, fraction);
+    const double progress = curveProgress(animation_, fraction);
     for (std::size_t i = 0; i < value_.size(); ++i) value_[i] = from_[i] + (target_[i] - from_[i]) * progress;
 }
 

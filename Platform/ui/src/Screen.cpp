@@ -37,20 +37,28 @@ Rect flippedFrame(const Rect& frame, double primaryHeight) {
 }
 
 std::vector<Screen> Screen::all(Displays& displays) {
-    const std::vector<Rect> frames = displays.frames();
-    std::vector<Rect> visible = displays.visibleFrames();
-    if (visible.size() != frames.size()) visible = frames;
+    const std::vector<Monitor> monitors = displays.monitors();
     std::vector<Screen> screens;
-    if (frames.empty()) return screens;
-    const double primaryHeight = frames.front().size.height;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (monitors.empty()) return screens;
+    const double primaryHeight = monitors.front().frame.size.height;
+    for (const Monitor& monitor : monitors) {
         Screen screen;
-        screen.frame = flippedFrame(frames[i], primaryHeight);
-        screen.visibleFrame = flippedFrame(visible[i], primaryHeight);
-        screen.backingScaleFactor = scaleOf(frames[i]);
+        screen.id = monitor.id;
+        screen.name = monitor.name;
+        screen.frame = flippedFrame(monitor.frame, primaryHeight);
+        screen.visibleFrame = flippedFrame(monitor.visibleFrame, primaryHeight);
+        screen.backingScaleFactor = scaleOf(monitor.frame);
         screens.push_back(screen);
     }
     return screens;
+}
+
+std::optional<Screen> screenContaining(Point point, const std::vector<Screen>& screens) {
+    for (const Screen& screen : screens) {
+        const Rect& frame = screen.frame;
+        if (point.x >= frame.minX() && point.x < frame.maxX() && point.y > frame.minY() && point.y <= frame.maxY()) return screen;
+    }
+    return std::nullopt;
 }
 
 std::vector<Screen> Screen::current() {

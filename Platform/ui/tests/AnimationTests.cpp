@@ -63,6 +63,25 @@ TEST(AnimationTest, EaseCurvesAtTheirStartMiddleAndEnd) {
     }
 }
 
+TEST(AnimationTest, ABezierTimingCurveOvershootsAndSettlesOnItsTarget) {
+    // The keyboard's resize curve: past the target near two thirds of the way, on it at the end.
+    const Animation resize = Animation::timingCurve(0.175, 0.885, 0.32, 1.15, 0.28);
+    AnimationTrack track({0.0});
+    track.animate({100.0}, resize, {}, Duration(0));
+    double peak = 0;
+    for (double t = 0.01; t < 0.28; t += 0.01) {
+        track.sample(Duration(t));
+        peak = std::max(peak, track.value()[0]);
+    }
+    EXPECT_GT(peak, 101.0);
+    EXPECT_LT(peak, 110.0);
+    track.sample(Duration(0.28));
+    EXPECT_FALSE(track.isRunning());
+    EXPECT_EQ(track.value()[0], 100.0);
+    EXPECT_NEAR(curveProgress(resize, 0), 0, 1e-9);
+    EXPECT_NEAR(curveProgress(resize, 1), 1, 1e-9);
+}
+
 TEST(AnimationTest, ARetargetedSpringKeepsItsVelocity) {
     AnimationTrack track({0.0});
     track.animate({100.0}, Animation::spring(0.3, 0.8), {}, Duration(0));

@@ -155,7 +155,32 @@ TEST(ScreenTest, TakesOverlayCoordinatesFromDisplayFrames) {
     EXPECT_EQ(screens[1].visibleFrame, screens[1].frame);
     EXPECT_EQ(screens[0].backingScaleFactor, 1);
     EXPECT_EQ(screens[0].resolvedNotchSize(), (Size{150, 32}));
+    EXPECT_EQ(std::make_pair(screens[0].id, screens[0].name), std::make_pair(std::uint64_t{1}, std::string("Display 1")));
+    EXPECT_EQ(std::make_pair(screens[1].id, screens[1].name), std::make_pair(std::uint64_t{2}, std::string("Display 2")));
     EXPECT_TRUE(Screen::all(*std::make_shared<platform::testing::FixedDisplays>(std::vector<Rect>{})).empty());
+}
+
+TEST(ScreenTest, APointBelongsToTheScreenRightOfOrBelowAnEdge) {
+    // Two 1920 × 1080 side by side, and a 1280 × 720 one above the primary.
+    std::vector<Screen> screens(3);
+    screens[0].frame = {{0, 0}, {1920, 1080}};
+    screens[1].frame = {{1920, 0}, {1920, 1080}};
+    screens[2].frame = {{0, 1080}, {1280, 720}};
+    for (std::size_t index = 0; index < screens.size(); ++index) screens[index].id = index + 1;
+    struct Case {
+        platform::Point point;
+        std::optional<std::uint64_t> screen;
+    };
+    const Case cases[] = {
+        {{1919.5, 500}, 1}, {{1920, 500}, 2}, {{3839.9, 500}, 2}, {{3840, 500}, std::nullopt},
+        {{100, 1080}, 1},   {{100, 1080.5}, 3}, {{100, 1800}, 3},   {{100, 0}, std::nullopt},
+        {{0, 1}, 1},        {{-0.1, 1}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto found = platform::ui::screenContaining(c.point, screens);
+        EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, c.screen) << c.point.x << ", " << c.point.y;
+    }
+    EXPECT_EQ(platform::ui::screenContaining({1, 1}, {}), std::nullopt);
 }
 
 TEST(ScreenTest, NotchSizeNeedsAnInsetAndTwoPositiveSideAreas) {

@@ -5,11 +5,13 @@
 
 #include <platform/BluetoothCentral.h>
 #include <platform/EventTap.h>
+#include <platform/Geometry.h>
 #include <platform/HidManager.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Accessibility;
@@ -22,6 +24,10 @@ class SyntheticInput;
 class UserDefaults;
 class Workspace;
 }  // namespace platform
+
+namespace platform::ui {
+class WindowPort;
+}
 
 namespace padquillsettings {
 class SiriRemoteKeyBindingManager;
@@ -63,6 +69,13 @@ struct DashboardEnvironment {
     std::function<std::unique_ptr<DashboardVoicePipeline>(MireluneDashboardModel&)> makeVoicePipeline;
     std::function<std::unique_ptr<DashboardSystemInput>(MireluneDashboardModel&)> makeSystemInput;
     std::function<std::unique_ptr<DashboardSettingsBridge>(MireluneDashboardModel&)> makeSettingsBridge;
+
+    // The on-screen keyboard's window, made once with its panel: a status-level overlay window in
+    // the program.
+    std::function<std::unique_ptr<platform::ui::WindowPort>()> makeKeyboardWindow;
+
+    // This program's key window: its frame in global coordinates, none while it has none.
+    std::function<std::optional<platform::Rect>()> keyWindowFrame;
 
     static DashboardEnvironment live();
 };

@@ -45,6 +45,16 @@ namespace tappelin {
 class SiriRemoteTappelinPanel;
 class TappelinScrollHandling;
 }  // namespace tappelin
+namespace mireluneoverlays {
+class SonatraErrorOverlayPanel;
+class TerminalCompletionOverlayPanel;
+class TranscriptionResultOverlayPanel;
+class VoiceCaptureOverlayPanel;
+class VoiceCaptureSiriTextOverlayPanel;
+}  // namespace mireluneoverlays
+namespace platform::ui {
+class WindowPort;
+}
 
 namespace mirelunefeature {
 
@@ -67,6 +77,17 @@ using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState
 using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
 using HaloIntensities = std::map<std::uint16_t, double>;
 using ScrollHandlerReference = tappelin::TappelinScrollHandling*;  // not owned
+// One overlay panel on one screen with the window it drives; the panel goes first. Two are equal
+// when they are the same panel.
+template <class Panel>
+struct ScreenPanel {
+    std::shared_ptr<platform::ui::WindowPort> window;
+    std::shared_ptr<Panel> panel;
+    friend bool operator==(const ScreenPanel&, const ScreenPanel&) = default;
+};
+// Panels by the id of the screen they stand on (platform::ui::Screen::id).
+template <class Panel>
+using ScreenPanels = std::map<std::uint64_t, ScreenPanel<Panel>>;
 // The earliest time the scheduler's clock can tell: every elapsed-time test passes against it.
 inline constexpr platform::Duration distantPast{std::numeric_limits<double>::lowest()};
 }  // namespace dashboard
@@ -162,6 +183,12 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(watched, double, transcriptionFontSize, 10)                                                                    \
     X(watched, double, panelFontSize, 13)                                                                            \
     X(watched, std::string, overlayFontName, "System")                                                               \
+    /* The overlay panels per screen, and the one completion badge. */                                              \
+    X(stored, dashboard::ScreenPanels<mireluneoverlays::VoiceCaptureOverlayPanel>, voiceCaptureOverlayPanels, {})   \
+    X(stored, dashboard::ScreenPanels<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>, voiceCaptureSiriTextOverlayPanels, {}) \
+    X(stored, dashboard::ScreenPanels<mireluneoverlays::TranscriptionResultOverlayPanel>, transcriptionResultPanels, {}) \
+    X(stored, dashboard::ScreenPanels<mireluneoverlays::SonatraErrorOverlayPanel>, sonatraErrorPanels, {})          \
+    X(stored, std::optional<dashboard::ScreenPanel<mireluneoverlays::TerminalCompletionOverlayPanel>>, terminalCompletionPanel, std::nullopt) \
     X(watched, double, keyboardTrackpadSpeed, 1.5)                                                                   \
     X(stored, bool, isKeyboardTransitioning, false)                                                                  \
     X(stored, std::optional<tappelin::KeyItem>, highlightedKey, std::nullopt)                                        \

@@ -4,6 +4,7 @@
 #include <mirelunefeature/dashboard/DashboardMirrors.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/Observed.h>
+#include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
 
 #include <mireluneoverlays/SonatraErrorPresentation.h>
 #include <padquillsettings/RemoteAction.h>
@@ -14,6 +15,11 @@
 #include <pellucor/PellucorEvent.h>
 #include <pellucor/RemoteButtonPhase.h>
 #include <sondrift/DecodedVoiceAudio.h>
+#include <tappelin/KeyItem.h>
+
+#include <base/CancellationToken.h>
+#include <platform/ui/Animation.h>
+#include <platform/ui/Screen.h>
 
 #include <QObject>
 
@@ -21,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,11 +57,15 @@ class TranscriptionModelManager;
 namespace keelbase {
 struct AudioInputDevice;
 }
+namespace tappelin {
+class TappelinModelProtocol;
+}
 
 namespace mirelunefeature {
 
 class DashboardSettingsBridge;
 class DashboardSystemActions;
+class DashboardTappelinModel;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
 
@@ -210,6 +221,73 @@ public:
     void refreshAudioRoutes();
     void selectAudioRoute(const std::string& uid);
 
+    // The on-screen keyboard: shown, placed and sized in overlay coordinates, and steered from
+    // the remote's touch surface.
+    void toggleTappelin();
+    void activateTappelin();
+    void deactivateTappelin();
+    // One frame of the touch surface while the keyboard shows: moves the focus and the highlight,
+    // or ends the touch (an empty frame), pressing the highlighted key on a tap.
+    void handleKeyboardTouches(const std::vector<keelbase::SiriRemoteTouchPoint>& touches);
+    void resizeKeyboard(bool increasing, double delta, bool animate);
+    // Applies keyboardWidth about the panel's centre, keeps it on its screen and saves the frame.
+    void updateKeyboardPanelFrame(bool animate);
+    // Up, down, left and right move the panel; other commands leave it.
+    void moveKeyboardPanel(keelbase::RemoteCommand direction, double moveAmount, bool animate);
+    // The settings page's width, taken as given.
+    void updateKeyboardWidth(double width);
+    static constexpr double minKeyboardWidth = 350;
+    // The widest panel whose height fits the visible frame of the screen under the pointer.
+    double maxKeyboardWidth() const;
+    double keyboardHeight() const;
+    // The screens in overlay coordinates and the pointer on them.
+    std::vector<platform::ui::Screen> currentScreens() const;
+    std::optional<platform::Point> pointerLocationOnScreens(const std::vector<platform::ui::Screen>& screens) const;
+
+    // The keyboard's keys: presses with the four sticky modifiers, the press feedback, the held
+    // buttons' repeats and the battery reveal.
+    static constexpr std::uint32_t keyEventTag = 0x4F52564B;  // 'ORVK', in every key event pressKey posts
+    static constexpr std::uint64_t backgroundFadeDurationNanoseconds = 300'000'000;
+    static constexpr std::uint64_t haloDecayDelayNanoseconds = 500'000'000;
+    static constexpr std::uint64_t burstEffectDurationNanoseconds = 750'000'000;
+    // A backspace repeat ends by itself this long after its start, should its release be lost.
+    static constexpr double backspaceRepeatLimit = 10.0;
+    void pressKey(const tappelin::KeyItem& key);
+    // Presses highlightedKey, unless a transcription result was confirmed less than 0.5 s ago.
+    void pressHighlightedKey();
+    void registerKeyPressHighlight(std::uint16_t keyCode);
+    void releaseKeyPressHighlight(std::uint16_t keyCode);
+    static const std::set<std::uint16_t>& modifierToggleKeyCodes();
+    void startResizeRepeating(bool increasing);
+    void startBackspaceRepeating();
+    void startDirectionRepeating(keelbase::RemoteCommand direction);
+    void stopResizeRepeating();
+    void stopBackspaceRepeating();
+    void stopDirectionRepeating();
+    void triggerBatterySequence();
+    // The model the keyboard's view reads; it signals whenever one of its members changed.
+    tappelin::TappelinModelProtocol& tappelinModel() const;
+    // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
+    const base::CancellationToken& delayedWorkLifetime() const { return delayedWorkLifetime_; }
+
+    // The overlay panels: laid out again when a setting or the screens change, hidden, the result
+    // withdrawn, and the screens they stand on.
+    void updateOverlayPanels();
+    // Animated in the siri style, only the live-text bubbles fade and go; otherwise the capture
+    // panels are ordered out (and kept) and the bubbles go at once.
+    void hideVoiceCaptureOverlayPanels(bool animated);
+    void dismissTranscriptionResultOverlay();
+    bool shouldShowSonatraStatusOverlay() const;
+    OverlayScreenSources overlayScreenSources() const;
+    std::vector<platform::ui::Screen> overlayTargetScreens() const;
+    // The application the running request delivers into; forgotten when the result is withdrawn.
+    const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const {
+        return voiceCaptureTextInjectionTarget_;
+    }
+    void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target) {
+        voiceCaptureTextInjectionTarget_ = std::move(target);
+    }
+
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
 
@@ -246,6 +324,18 @@ private:
     void didSet_overlayFontName(const std::string& previous);
     void didSet_keyboardTrackpadSpeed(double previous);
 
+    // The on-screen keyboard's own steps.
+    void makeKeyboardPanel();
+    void placeKeyboardPanel(const std::vector<platform::ui::Screen>& screens);
+    void applyKeyboardPanelFrame(platform::Rect frame, const platform::ui::Animation& animation);
+    void chooseHighlightedKey();
+    void restartGlowFadeTask();
+    void cancelGlowFadeTask();
+    void removeBurstLayer(const base::UUID& id);
+    void clearKeyPressFeedback();
+    void postDeleteKeyPress();
+    void cancelKeyboardTasks();
+
     DashboardEnvironment environment_;
     platform::UserDefaults& defaults_;
     platform::Scheduler& scheduler_;
@@ -276,6 +366,15 @@ private:
     std::optional<DashboardTask> selectedLocalModelStartupPreloadTask_;
     std::optional<DashboardTask> activeTypingTask_;
     std::vector<std::uint64_t> notificationTokens_;
+
+    // The on-screen keyboard's model for its view.
+    std::unique_ptr<DashboardTappelinModel> tappelinModel_;
+    base::CancellationToken delayedWorkLifetime_;
+
+    // Overlays: the workspace's observers, the delivery target, and the live-text bubbles kept until their fade has ended.
+    std::vector<std::uint64_t> workspaceNotificationTokens_;
+    std::optional<TextInputInjection::TargetApplication> voiceCaptureTextInjectionTarget_;
+    std::vector<dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>> fadingSiriTextOverlayPanels_;
 };
 
 }  // namespace mirelunefeature

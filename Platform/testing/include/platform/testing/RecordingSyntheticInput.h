@@ -49,7 +49,15 @@ public:
         bool isDown;
         friend bool operator==(const ModifierKeys&, const ModifierKeys&) = default;
     };
-    using Event = std::variant<MouseEvent, Scroll, SystemDefined, KeyEvent, OtherMouseEvent, ModifierKeys>;
+    struct PointerVisibility {
+        bool shown;
+        friend bool operator==(const PointerVisibility&, const PointerVisibility&) = default;
+    };
+    struct PointerWarp {
+        Point location;
+        friend bool operator==(const PointerWarp&, const PointerWarp&) = default;
+    };
+    using Event = std::variant<MouseEvent, Scroll, SystemDefined, KeyEvent, OtherMouseEvent, ModifierKeys, PointerVisibility, PointerWarp>;
 
     explicit RecordingSyntheticInput(Point pointer = {}) : pointer_(pointer) {}
 
@@ -64,6 +72,10 @@ public:
     std::function<bool(const KeyEvent&)> refusesKeyEvent;
     bool postOtherMouseEvent(MouseEventType type, Point location, std::int32_t buttonNumber, std::uint64_t flags) override;
     bool postModifierKeys(std::uint64_t flags, bool isDown) override;
+    bool hidePointer() override;
+    bool showPointer() override;
+    // The pointer moves to `location`.
+    bool warpPointer(Point location) override;
 
     std::vector<Event> events() const;
     // The thread that posted each event, in the order of events().

@@ -47,6 +47,10 @@ public:
         for (const auto& observer : wakeObservers) observer();
     }
 
+    // The window list, as the test scripts it; none, as without a window manager, unless set.
+    std::optional<std::vector<OnScreenWindow>> windows;
+    std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override { return windows; }
+
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost; }
     std::vector<RunningApplication> runningApplications() const override { return running; }
     base::NotificationCenter& notificationCenter() override { return center_; }

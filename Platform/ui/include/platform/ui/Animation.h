@@ -2,11 +2,13 @@
 
 #include <platform/Clock.h>
 
+#include <array>
+
 namespace platform::ui {
 
 // How a value moves to a new target: a spring, a timed curve, or a jump ("none").
 struct Animation {
-    enum class Curve { none, linear, easeIn, easeOut, easeInOut, spring };
+    enum class Curve { none, linear, easeIn, easeOut, easeInOut, spring, bezier };
 
     Curve curve = Curve::none;
     double duration = 0;  // seconds, for the timed curves
@@ -15,6 +17,8 @@ struct Animation {
     double blendDuration = 0;
     bool repeats = false;
     bool autoreverses = false;
+    // The bezier curve's control points x1, y1, x2, y2; y may leave 0 … 1 for an overshoot.
+    std::array<double, 4> controlPoints{};
 
     static Animation none() { return {}; }
     static Animation linear(double duration) { return {Curve::linear, duration}; }
@@ -22,6 +26,12 @@ struct Animation {
     static Animation easeIn(double duration = 0.35) { return {Curve::easeIn, duration}; }
     static Animation easeOut(double duration = 0.35) { return {Curve::easeOut, duration}; }
     static Animation easeInOut(double duration = 0.35) { return {Curve::easeInOut, duration}; }
+    // A timed curve along the cubic Bézier from (0, 0) to (1, 1) through (x1, y1) and (x2, y2).
+    static Animation timingCurve(double x1, double y1, double x2, double y2, double duration) {
+        Animation animation{Curve::bezier, duration};
+        animation.controlPoints = {x1, y1, x2, y2};
+        return animation;
+    }
     // A unit-mass spring of stiffness (2π / response)² and damping 4π · dampingFraction / response.
     static Animation spring(double response = 0.55, double dampingFraction = 0.825, double blendDuration = 0) {
         return {Curve::spring, 0, response, dampingFraction, blendDuration};
@@ -39,6 +49,8 @@ struct Animation {
 
 // The progress (0 … 1) of a timed curve after `fraction` (0 … 1) of its duration.
 double curveProgress(Animation::Curve curve, double fraction);
+// The same for the animation's own curve, its control points included.
+double curveProgress(const Animation& animation, double fraction);
 // y of the cubic Bézier from (0, 0) to (1, 1) with control points (x1, y1), (x2, y2) at x.
 double cubicBezier(double x1, double y1, double x2, double y2, double x);
 

@@ -2,7 +2,9 @@
 
 #include <platform/Geometry.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -21,6 +23,9 @@ struct Screen {
     std::optional<double> auxiliaryTopLeftArea;
     std::optional<double> auxiliaryTopRightArea;
     double backingScaleFactor = 1;
+    // The display's id and name (platform::Monitor's); 0 and empty for a made-up screen.
+    std::uint64_t id = 0;
+    std::string name;
 
     // The camera housing's size, 0 × 0 without one.
     Size notchSize() const;
@@ -37,6 +42,10 @@ struct Screen {
 
     friend bool operator==(const Screen&, const Screen&) = default;
 };
+
+// The first of `screens` whose frame holds `point`, the pointer's rule: x in [minX, maxX) and
+// y in (minY, maxY], so a point on a shared edge belongs to the screen right of it or below it.
+std::optional<Screen> screenContaining(Point point, const std::vector<Screen>& screens);
 
 // A top-left frame of the display whose primary is `primaryHeight` tall, in overlay coordinates,
 // and back: the same flip both ways.

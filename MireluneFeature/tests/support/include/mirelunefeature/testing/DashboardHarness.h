@@ -20,6 +20,7 @@
 #include <platform/testing/SimulatedMicrophoneSource.h>
 #include <platform/testing/SimulatedMultitouchSource.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/FakeWindowPort.h>
 
 #include <filesystem>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     std::shared_ptr<DashboardPortLog> ports = std::make_shared<DashboardPortLog>();
     std::filesystem::path toolsFolder;  // the PATH of the whisper.cpp tool search
     std::filesystem::path audioRingFile;
+
+    // The on-screen keyboard's window, once the dashboard made its panel.
+    platform::ui::testing::FakeWindowPort* keyboardWindow = nullptr;
 
 private:
     platform::testing::ScopedSharedScheduler sharedScheduler_{scheduler};

@@ -74,15 +74,7 @@ const SpokenClips& clips() {
 // fake service on this machine that answers "hello from the remote".
 class DashboardProcessingIntegrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        keelbase::SonatraSettings settings = dashboard.sonatraSettings();
-        settings.selectedTranscriptionProviderID = "openai-transcription";
-        settings.updateConfiguration("openai-transcription", [&](keelbase::TranscriptionModelConfiguration& configuration) {
-            configuration.optionValues["endpoint"] = keelbase::TranscriptionProviderOptionValue::string(server.url("/v1").absoluteString());
-        });
-        dashboard.set_sonatraSettings(settings);
-        dashboard.sonatraCredentialStore().writeCredential("sk-test", "provider.openai-transcription.api-key");
-    }
+    void SetUp() override { testing::selectFakeCloudProvider(dashboard, server); }
 
     base::UUID finishRequest(VoiceCapturePurpose purpose, std::vector<sonatra::PCMFrame> frames,
                              std::optional<keelbase::RemoteCommand> consumed = std::nullopt,

@@ -9,6 +9,10 @@
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
 
+#include <keelbase/catalogue/TranscriptionProviderOptionValue.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/testing/FakeHttpServer.h>
+
 #include <platform/testing/Testing.h>
 
 #include <chrono>
@@ -48,6 +52,17 @@ public:
 private:
     std::shared_ptr<RecordingAnalyticsReporter> reporter = std::make_shared<RecordingAnalyticsReporter>();
 };
+
+// Selects the OpenAI-compatible cloud row, pointed at `server` (its "/v1"), with the key "sk-test".
+inline void selectFakeCloudProvider(MireluneDashboardModel& dashboard, const sonatra::testing::FakeHttpServer& server) {
+    keelbase::SonatraSettings settings = dashboard.sonatraSettings();
+    settings.selectedTranscriptionProviderID = "openai-transcription";
+    settings.updateConfiguration("openai-transcription", [&](keelbase::TranscriptionModelConfiguration& configuration) {
+        configuration.optionValues["endpoint"] = keelbase::TranscriptionProviderOptionValue::string(server.url("/v1").absoluteString());
+    });
+    dashboard.set_sonatraSettings(settings);
+    dashboard.sonatraCredentialStore().writeCredential("sk-test", "provider.openai-transcription.api-key");
+}
 
 // Runs the main thread's events until `condition` holds or `timeout` passes; whether it held.
 inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

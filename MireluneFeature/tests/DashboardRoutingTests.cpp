@@ -104,16 +104,17 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          {},
          {"Select pressed", "Select released"},
          false},
-        {"a press the lockout takes",
+        {"a bound button while a request is transcribed",
          [](DashboardRoutingTest& t) {
-             t.bind(RemoteCommand::back, RemoteAction::shortcut(commandShift4()));
-             t.harness.ports->lockout = [](RemoteCommand command, RemoteButtonPhase) { return command == RemoteCommand::back; };
+             t.bind(RemoteCommand::home, RemoteAction::shortcut(commandShift4()));
+             t.dashboard.set_sonatraExecutionState(
+                 {keelbase::VoiceCaptureStage::transcribing(base::UUID::random(), keelbase::VoiceCapturePurpose::transcription())});
          },
-         {press(RemoteCommand::back)},
+         {press(RemoteCommand::home), release(RemoteCommand::home)},
          {},
-         {"handleSonatraButtonLockout back pressed consumed"},
-         {RemoteCommand::back},
-         {"Back pressed"},
+         {},
+         {},
+         {"Home pressed", "Home released"},
          false},
         {"microphone held without a request",
          [](DashboardRoutingTest&) {},
@@ -267,7 +268,7 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
         EXPECT_EQ(dashboard.liveEventLog(), c.log);
         EXPECT_EQ(dashboard.audioCaptureController().isCapturing(), c.capturingAfter);
         // The next row starts from a fresh dashboard state.
-        harness.ports->lockout = nullptr;
+        dashboard.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
         dashboard.setTappelinActive(false);
         dashboard.set_isTestRecording(false);
         dashboard.set_activeSonatraRequestID(std::nullopt);

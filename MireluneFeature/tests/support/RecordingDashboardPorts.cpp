@@ -32,11 +32,6 @@ public:
         log_->record("processVoiceFocusObserverFrame " + std::to_string(frame.sampleCount));
         co_return;
     }
-    bool handleSonatraButtonLockout(RemoteCommand command, RemoteButtonPhase phase) override {
-        const bool consumed = log_->lockout && log_->lockout(command, phase);
-        log_->record("handleSonatraButtonLockout " + words(command, phase) + (consumed ? " consumed" : ""));
-        return consumed;
-    }
     void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() override {
         log_->record("completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain");
     }

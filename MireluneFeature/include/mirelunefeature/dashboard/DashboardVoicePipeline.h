@@ -13,8 +13,7 @@
 namespace mirelunefeature {
 
 // What the dashboard asks of the voice request road: arming and collecting a request's audio, the
-// lockout that takes the remote's buttons while a request or its panel is up, the remote-bound
-// requests and the overlay it keeps. The dashboard declares these members under the same names
+// remote-bound requests and the overlay it keeps. The dashboard declares these members under the same names
 // and forwards to this port. Main thread.
 class DashboardVoicePipeline {
 public:
@@ -25,8 +24,6 @@ public:
     virtual void beginSiriRemoteSonatraAudioCollectionIfArmed() = 0;
     virtual QCoro::Task<void> preloadSelectedLocalModelIfNeeded() = 0;
     virtual QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame) = 0;
-    // True when the request consumed the button.
-    virtual bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase) = 0;
     virtual void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() = 0;
     virtual void handleRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
                                                  std::optional<std::string> promptID) = 0;

@@ -4,6 +4,10 @@
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
+// The voice request's seams.
+#include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
+#include <mirelunefeature/dashboard/VoiceOverlaySync.h>
+#include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mireluneoverlays/DragLockChargeController.h>
@@ -88,6 +92,10 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
+    // The voice request's seams.
+    voiceOverlaySync_ = environment_.makeVoiceOverlaySync ? environment_.makeVoiceOverlaySync(*this) : nullptr;
+    voiceResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
+    voiceAutomationHandling_ = environment_.makeVoiceAutomationHandling ? environment_.makeVoiceAutomationHandling(*this) : nullptr;
 
     // Phase B: wiring.
     if (voicePipeline_) voicePipeline_->configureOverlayModelHandlers();
@@ -113,6 +121,8 @@ MireluneDashboardModel::~MireluneDashboardModel() {
     for (const auto token : notificationTokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
     if (activeTypingTask_) activeTypingTask_->cancel();
+    // The voice request's task ends at its next step.
+    if (activeVoiceRequestProcessingTask_) activeVoiceRequestProcessingTask_->cancel();
 }
 
 void MireluneDashboardModel::readStoredSettings() {

@@ -79,6 +79,14 @@ DashboardHarness::DashboardHarness()
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };
     environment_.makeSettingsBridge = [log = ports](MireluneDashboardModel&) { return makeRecordingSettingsBridge(log); };
+    // The voice request's seams.
+    environment_.makeVoiceOverlaySync = [log = ports](MireluneDashboardModel&) { return makeRecordingVoiceOverlaySync(log); };
+    environment_.makeVoiceResultHandling = [log = ports, script = voiceSeams](MireluneDashboardModel&) {
+        return makeRecordingVoiceResultHandling(log, script);
+    };
+    environment_.makeVoiceAutomationHandling = [log = ports, script = voiceSeams](MireluneDashboardModel&) {
+        return makeRecordingVoiceAutomationHandling(log, script);
+    };
 }
 
 DashboardHarness::~DashboardHarness() {

@@ -33,6 +33,10 @@ class DashboardSettingsBridge;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
 class MireluneDashboardModel;
+// The voice request's seams.
+class VoiceAutomationHandling;
+class VoiceOverlaySync;
+class VoiceResultHandling;
 
 // Everything the dashboard is built over: the operating system's seams, the folders and tools the
 // services find, and the makers of the neighbour ports. live() is the running desktop; tests
@@ -63,6 +67,12 @@ struct DashboardEnvironment {
     std::function<std::unique_ptr<DashboardVoicePipeline>(MireluneDashboardModel&)> makeVoicePipeline;
     std::function<std::unique_ptr<DashboardSystemInput>(MireluneDashboardModel&)> makeSystemInput;
     std::function<std::unique_ptr<DashboardSettingsBridge>(MireluneDashboardModel&)> makeSettingsBridge;
+
+    // The voice request's seams to its panels, its delivery and its automation side; each left
+    // empty gives a dashboard without that side.
+    std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
+    std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
+    std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;
 
     static DashboardEnvironment live();
 };

@@ -14,10 +14,17 @@
 #include <pellucor/PellucorEvent.h>
 #include <pellucor/RemoteButtonPhase.h>
 #include <sondrift/DecodedVoiceAudio.h>
+// The voice request's processing side.
+#include <keelbase/analytics/DictationAnalyticsEvent.h>
+#include <keelbase/presentation/VoiceCapturePurpose.h>
+#include <sonatra/runtime/TranscriptionResult.h>
+
+#include <QCoro/QCoroTask>
 
 #include <QObject>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,6 +50,7 @@ class SiriRemoteAudioCaptureController;
 namespace sonatra {
 class KeychainSonatraCredentialStore;
 class LocalTranscriptionEngineStore;
+class SonatraHTTPClient;
 class SonatraTranscriptionCoordinator;
 class TranscriptCleanupEngine;
 class TranscriptionModelManager;
@@ -57,6 +65,10 @@ class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
+// The voice request's seams.
+class VoiceAutomationHandling;
+class VoiceOverlaySync;
+class VoiceResultHandling;
 
 // The program's hub: it makes and owns every service, takes in what they report, keeps the live
 // state that the menu, overlays, keyboard and settings pages show, and routes the remote's
@@ -210,6 +222,78 @@ public:
     void refreshAudioRoutes();
     void selectAudioRoute(const std::string& uid);
 
+    // Voice request, processing side: the end of the collection, the processing task, the three
+    // endings, the lockout, and the seams they reach. The seams are null until their side is built.
+    VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_.get(); }
+    VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_.get(); }
+    VoiceAutomationHandling* voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
+    // Stops every source of the recording request and hands its audio to one processing task;
+    // `preservingConsumedReleaseFor` is the button whose coming release is swallowed. Does
+    // nothing unless a request records.
+    void finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor = std::nullopt);
+    // The processing task of the last stop, cancelled with its request; none before the first.
+    const std::optional<DashboardTask>& activeVoiceRequestProcessingTask() const { return activeVoiceRequestProcessingTask_; }
+    // Copies the coordinator's state, keeping the shown partial text when it has none.
+    void updateSonatraStateFromCoordinator();
+    // Ends the request `requestID` that held no speech: history entry, analytics, teardown. For a
+    // request no longer active only `realtimeCapture` is cancelled.
+    void completeSonatraRequestWithoutSpeech(const base::UUID& requestID, const keelbase::VoiceCapturePurpose& purpose,
+                                             const dashboard::Frames& frames, std::optional<double> speechDurationSeconds,
+                                             std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
+                                             keelbase::DictationAnalyticsEvent::Source analyticsSource);
+    // Ends the request `requestID` with `error`: coordinator failed, teardown, log line, error
+    // panel. Nothing for a request no longer active.
+    void failSonatraRequest(const base::UUID& requestID, const std::exception& error);
+    // Abandons whatever request or selection rewrite runs, leaving no trace; safe when none does.
+    void cancelActiveVoiceRequest();
+    // True when the request or its panels took the button.
+    bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
+    // Forgets the held transcription button, its press times and the releases to swallow.
+    void resetRemoteTranscriptionButtonState();
+    // The user text of an error of the voice road (not yet redacted), and whether it belongs to
+    // the speech-recognition stage.
+    static std::string sonatraFailureMessage(const std::exception& error);
+    static bool isASRStageError(const std::exception& error, bool asrSucceeded);
+    // The frames' length in seconds, by the first frame's rate; none for no frames or no rate.
+    static std::optional<double> voiceOperationSpeechDurationSeconds(const dashboard::Frames& frames);
+    // One finished dictation for the usage analytics, sent only while collection is on.
+    void recordDictationAnalytics(std::optional<double> durationSeconds, const std::string& asrModel,
+                                  keelbase::DictationAnalyticsEvent::Source source, bool success,
+                                  std::optional<std::string> failureReason, const std::optional<std::string>& outputText);
+    // History of voice operations: the recording of `frames` saved as "<ID>.wav" while the history
+    // is on (its name, none when nothing was written), and the reload of the first page.
+    std::optional<std::string> saveVoiceOperationHistoryAudio(const dashboard::Frames& frames, const base::UUID& id);
+    void refreshVoiceOperationHistoryEntries();
+    // The recording written whatever the history switch says; none on any failure.
+    std::optional<std::string> writeVoiceOperationRecording(const dashboard::Frames& frames, const base::UUID& id);
+    // Appends the entry and reloads the page, only while the history is still on.
+    void recordVoiceOperationHistoryEntry(const keelbase::VoiceOperationHistoryEntry& entry);
+    // The shown name of the model and provider pair of a history entry.
+    static std::optional<std::string> voiceOperationModelDisplayName(const std::optional<std::string>& modelID,
+                                                                     const std::optional<std::string>& providerID,
+                                                                     const keelbase::SonatraSettings& settings);
+    // Transcribes the frames with the selected speech provider: on this machine, or in the cloud
+    // in one request or, when `allowsRealtime`, through a streaming session that falls back to
+    // it. Throws the provider's errors unchanged.
+    QCoro::Task<sonatra::TranscriptionResult> transcribeSonatraFrames(dashboard::Frames frames, bool allowsRealtime,
+                                                                     base::CancellationToken token = {});
+    // Shows that the provider's on-device model is loading when it is not loaded yet; returns at
+    // once (the load happens in the transcription).
+    void awaitLocalModelInitializationIfNeeded(const std::string& providerID);
+    // The main thread's one HTTP client, made on the first read.
+    const std::shared_ptr<sonatra::SonatraHTTPClient>& sonatraHTTPClient();
+    // Request state that nothing observes.
+    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const { return activeSelectedTextPromptRequestID_; }
+    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) { activeSelectedTextPromptRequestID_ = std::move(id); }
+    std::optional<DashboardTask>& activeSelectedTextPromptTask() { return activeSelectedTextPromptTask_; }
+    std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
+    const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const {
+        return voiceCaptureTextInjectionTarget_;
+    }
+    void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target) {
+        voiceCaptureTextInjectionTarget_ = std::move(target);
+    }
+
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
 
@@ -276,6 +360,20 @@ private:
     std::optional<DashboardTask> selectedLocalModelStartupPreloadTask_;
     std::optional<DashboardTask> activeTypingTask_;
     std::vector<std::uint64_t> notificationTokens_;
+
+    // Voice request, processing side.
+    // The teardown that a no-speech ending and a failure share.
+    void tearDownEndedVoiceRequest();
+    void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
+    std::unique_ptr<VoiceOverlaySync> voiceOverlaySync_;
+    std::unique_ptr<VoiceResultHandling> voiceResultHandling_;
+    std::unique_ptr<VoiceAutomationHandling> voiceAutomationHandling_;
+    std::optional<DashboardTask> activeVoiceRequestProcessingTask_;
+    std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
+    std::optional<base::UUID> activeSelectedTextPromptRequestID_;
+    std::optional<DashboardTask> activeSelectedTextPromptTask_;
+    std::optional<DashboardTask> activeAIAutomationTask_;
+    std::optional<TextInputInjection::TargetApplication> voiceCaptureTextInjectionTarget_;
 };
 
 }  // namespace mirelunefeature

@@ -3,7 +3,12 @@
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
+#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
 #include <sonatra/runtime/SonatraError.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 
 namespace mirelunefeature {
 namespace {
@@ -92,6 +97,35 @@ TEST_F(DashboardRequestCancellationTest, ARequestArmedRightAfterACancellationIsN
     harness.settle();
     EXPECT_EQ(dashboard.voiceCoordinator().currentState().stage, VoiceCaptureStage::recording(next, VoiceCapturePurpose::transcription()));
     EXPECT_NO_THROW(dashboard.voiceCoordinator().finishRecording(next));
+}
+
+TEST_F(DashboardRequestCancellationTest, AnAutoRunIsEndedThroughTheComputerUseClient) {
+    const auto tool = harness.home.path() / ".local/bin/open-computer-use";
+    std::filesystem::create_directories(tool.parent_path());
+    std::ofstream(tool) << "#!/bin/sh\n[ \"$1\" = call ] && exec sleep 41.25\nexit 0\n";
+    std::filesystem::permissions(tool, std::filesystem::perms(0755));
+    keelbase::AutomationProposal proposal{.id = base::UUID::random(), .proposedInstruction = R"([{"tool": "wait"}])"};
+    std::optional<keelbase::AutomationExecutionResult> result;
+    [](keelbase::AutomationProposal proposal, std::optional<keelbase::AutomationExecutionResult>& result) -> QCoro::Task<void> {
+        result = co_await sonatra::ProcessComputerUseAutomationClient().run(proposal);
+    }(proposal, result);
+    // Cancelled only once the run's process is there to end.
+    ASSERT_TRUE(testing::eventually([] { return platform::testing::runCommand("pgrep -f 'sleep 41.25'").exitStatus == 0; }));
+
+    const base::UUID requestID = base::UUID::random();
+    dashboard.voiceCoordinator().beginRecording(requestID, VoiceCapturePurpose::aiAutomation());
+    dashboard.voiceCoordinator().awaitAutomationConfirmation(requestID, "wait");
+    dashboard.voiceCoordinator().startAutomation(requestID);
+    dashboard.set_activeSonatraRequestID(requestID);
+    dashboard.set_sonatraExecutionState(dashboard.voiceCoordinator().currentState());
+    dashboard.set_activeCUAExecutionID(proposal.id);
+    dashboard.set_activeAIAutomationMethod(keelbase::AIAutomationMethod::auto_);
+    dashboard.cancelActiveVoiceRequest();
+
+    ASSERT_TRUE(testing::eventually([&] { return result.has_value(); }));
+    EXPECT_EQ(result->exitCode, SIGTERM);
+    EXPECT_FALSE(dashboard.activeCUAExecutionID());
+    EXPECT_EQ(dashboard.voiceCoordinator().currentState(), keelbase::SonatraExecutionState::idle());
 }
 
 }  // namespace

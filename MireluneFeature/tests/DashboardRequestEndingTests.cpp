@@ -2,7 +2,9 @@
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
+#include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sonatra/runtime/SonatraError.h>
+#include <sonatra/testing/FakeRealtimeTranscription.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 
 #include <algorithm>
@@ -183,8 +185,13 @@ TEST_F(DashboardNoSpeechTest, ARequestWithoutSpeechLeavesOneMarkedEntryAndOneAna
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const base::UUID id = testing::startRecordingRequest(dashboard, c.purpose);
-        dashboard.completeSonatraRequestWithoutSpeech(id, c.purpose, c.frames, c.duration, nullptr,
+        auto session = std::make_shared<sonatra::testing::FakeRealtimeSession>();
+        dashboard.completeSonatraRequestWithoutSpeech(id, c.purpose, c.frames, c.duration,
+                                                      std::make_shared<sonatra::RealtimeTranscriptionCapture>(session),
                                                       keelbase::DictationAnalyticsEvent::Source::siriRemote);
+        EXPECT_EQ(session->cancelCount, 0) << "closed after the teardown";
+        harness.settle();
+        EXPECT_EQ(session->cancelCount, 1);
         const auto entries = storedEntries();
         const auto stored = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.id == id; });
         ASSERT_NE(stored, entries.end());
@@ -214,11 +221,15 @@ TEST_F(DashboardNoSpeechTest, ARequestWithoutSpeechLeavesOneMarkedEntryAndOneAna
     EXPECT_EQ(analytics.dictations().size(), 3u);
 }
 
-TEST_F(DashboardNoSpeechTest, ANoSpeechEndingOfAStaleRequestChangesNothing) {
+TEST_F(DashboardNoSpeechTest, ANoSpeechEndingOfAStaleRequestOnlyClosesItsStreamingSession) {
     const base::UUID id = testing::startRecordingRequest(dashboard, VoiceCapturePurpose::transcription());
     const keelbase::SonatraExecutionState before = dashboard.sonatraExecutionState();
+    auto session = std::make_shared<sonatra::testing::FakeRealtimeSession>();
     dashboard.completeSonatraRequestWithoutSpeech(base::UUID::random(), VoiceCapturePurpose::transcription(), {testing::constantFrame(320)},
-                                                  0.02, nullptr, keelbase::DictationAnalyticsEvent::Source::systemMic);
+                                                  0.02, std::make_shared<sonatra::RealtimeTranscriptionCapture>(session),
+                                                  keelbase::DictationAnalyticsEvent::Source::systemMic);
+    harness.settle();
+    EXPECT_EQ(session->cancelCount, 1);
     EXPECT_EQ(dashboard.activeSonatraRequestID(), id);
     EXPECT_EQ(dashboard.sonatraExecutionState(), before);
     EXPECT_TRUE(storedEntries().empty());

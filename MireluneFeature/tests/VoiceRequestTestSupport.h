@@ -9,7 +9,16 @@
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
 
+#include <keelbase/catalogue/TranscriptionProviderOptionValue.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/testing/FakeHttpServer.h>
+
+#include <platform/testing/Testing.h>
+
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace mirelunefeature::testing {
 
@@ -38,10 +47,33 @@ public:
     AnalyticsRecording& operator=(const AnalyticsRecording&) = delete;
 
     const std::vector<keelbase::DictationAnalyticsEvent>& dictations() const { return reporter->dictations; }
+    void clear() { reporter->dictations.clear(); }
 
 private:
     std::shared_ptr<RecordingAnalyticsReporter> reporter = std::make_shared<RecordingAnalyticsReporter>();
 };
+
+// Selects the OpenAI-compatible cloud row, pointed at `server` (its "/v1"), with the key "sk-test".
+inline void selectFakeCloudProvider(MireluneDashboardModel& dashboard, const sonatra::testing::FakeHttpServer& server) {
+    keelbase::SonatraSettings settings = dashboard.sonatraSettings();
+    settings.selectedTranscriptionProviderID = "openai-transcription";
+    settings.updateConfiguration("openai-transcription", [&](keelbase::TranscriptionModelConfiguration& configuration) {
+        configuration.optionValues["endpoint"] = keelbase::TranscriptionProviderOptionValue::string(server.url("/v1").absoluteString());
+    });
+    dashboard.set_sonatraSettings(settings);
+    dashboard.sonatraCredentialStore().writeCredential("sk-test", "provider.openai-transcription.api-key");
+}
+
+// Runs the main thread's events until `condition` holds or `timeout` passes; whether it held.
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        platform::testing::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // A mono 16 kHz frame of `samples` samples, all of value `level`.
 inline sonatra::PCMFrame constantFrame(std::int64_t samples, std::int16_t level = 0) {

@@ -2,6 +2,8 @@
 
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
+#include "VoiceRequestEndings.h"
+
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
@@ -19,12 +21,6 @@ namespace {
 
 using keelbase::VoiceCapturePurpose;
 using keelbase::VoiceCaptureStage;
-
-keelbase::VoiceOperationHistoryKind historyKindOfEndedRequest(const VoiceCapturePurpose& purpose) {
-    if (purpose.is<VoiceCapturePurpose::PromptPostProcessing>()) return keelbase::VoiceOperationHistoryKind::polishedRecognition;
-    if (purpose.is<VoiceCapturePurpose::AIAutomation>()) return keelbase::VoiceOperationHistoryKind::aiAutomation;
-    return keelbase::VoiceOperationHistoryKind::rawRecognition;
-}
 
 // The purpose a recording, transcribing or processing stage carries; none for the others.
 std::optional<VoiceCapturePurpose> purposeOfStage(const VoiceCaptureStage& stage) {
@@ -52,6 +48,17 @@ std::string failureLabel(const std::optional<VoiceCapturePurpose>& purpose, cons
 }
 
 }  // namespace
+
+keelbase::VoiceOperationHistoryKind historyKindOfPurpose(const VoiceCapturePurpose& purpose) {
+    if (purpose.is<VoiceCapturePurpose::PromptPostProcessing>()) return keelbase::VoiceOperationHistoryKind::polishedRecognition;
+    if (purpose.is<VoiceCapturePurpose::AIAutomation>()) return keelbase::VoiceOperationHistoryKind::aiAutomation;
+    return keelbase::VoiceOperationHistoryKind::rawRecognition;
+}
+
+void closeRealtimeCapture(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) {
+    if (!capture) return;
+    [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) -> QCoro::Task<void> { co_await capture->cancel(); }(std::move(capture));
+}
 
 void MireluneDashboardModel::resetRemoteTranscriptionButtonState() {
     if (activeRemoteTranscriptionCommand()) set_activeRemoteTranscriptionCommand(std::nullopt);
@@ -88,9 +95,7 @@ void MireluneDashboardModel::endCaptureAndCancelRealtime(std::shared_ptr<sonatra
     // After the teardown, so that it never waits for the capture or the streaming service.
     platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), realtimeCapture = std::move(realtimeCapture)]() mutable {
         if (self) self->audioCaptureController().endCapture();
-        if (realtimeCapture) [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) -> QCoro::Task<void> {
-                co_await capture->cancel();
-            }(std::move(realtimeCapture));
+        closeRealtimeCapture(std::move(realtimeCapture));
     });
 }
 
@@ -100,9 +105,7 @@ void MireluneDashboardModel::completeSonatraRequestWithoutSpeech(const base::UUI
                                                                  std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
                                                                  keelbase::DictationAnalyticsEvent::Source analyticsSource) {
     if (activeSonatraRequestID() != requestID) {
-        if (realtimeCapture) [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) -> QCoro::Task<void> {
-                co_await capture->cancel();
-            }(std::move(realtimeCapture));
+        closeRealtimeCapture(std::move(realtimeCapture));
         return;
     }
     try {
@@ -115,7 +118,7 @@ void MireluneDashboardModel::completeSonatraRequestWithoutSpeech(const base::UUI
     if (voiceOperationHistoryEnabled()) {
         keelbase::VoiceOperationHistoryEntry entry;
         entry.id = requestID;
-        entry.kind = historyKindOfEndedRequest(purpose);
+        entry.kind = historyKindOfPurpose(purpose);
         entry.createdAt = scheduler_.now();
         entry.asrModelID = asrModelID;
         entry.speechDurationSeconds = speechDurationSeconds;

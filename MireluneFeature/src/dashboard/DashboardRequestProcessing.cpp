@@ -5,6 +5,8 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "VoiceRequestEndings.h"
+
 #include <sonatra/audio/AudioSpeechActivityDetector.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sonatra/runtime/PromptOutputParser.h>
@@ -63,12 +65,6 @@ std::int64_t wholeMilliseconds(platform::Duration duration) {
     return static_cast<std::int64_t>(std::floor(duration.count() * 1000.0));
 }
 
-VoiceOperationHistoryKind historyKindOfPurpose(const VoiceCapturePurpose& purpose) {
-    if (purpose.is<VoiceCapturePurpose::PromptPostProcessing>()) return VoiceOperationHistoryKind::polishedRecognition;
-    if (purpose.is<VoiceCapturePurpose::AIAutomation>()) return VoiceOperationHistoryKind::aiAutomation;
-    return VoiceOperationHistoryKind::rawRecognition;
-}
-
 Mode presentationModeOf(const keelbase::TranscriptionPrompt* prompt) {
     if (!prompt) return Mode::transcription;
     switch (prompt->mode) {
@@ -98,9 +94,7 @@ std::optional<std::string> presentUnlessEmpty(std::string text) {
 // without a trace, and the streaming session it took is closed.
 bool stillActive(const QPointer<MireluneDashboardModel>& self, const ProcessingInputs& inputs) {
     if (self && !inputs.task.isCancelled() && self->activeSonatraRequestID() == inputs.requestID) return true;
-    if (inputs.realtimeCapture) [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) -> QCoro::Task<void> {
-            co_await capture->cancel();
-        }(inputs.realtimeCapture);
+    closeRealtimeCapture(inputs.realtimeCapture);
     return false;
 }
 

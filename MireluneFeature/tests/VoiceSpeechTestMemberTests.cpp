@@ -1,5 +1,6 @@
 #include "VoiceRequestInputSupport.h"
 
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
 
 #include <platform/ui/testing/RecordingSoundEffectPlayer.h>

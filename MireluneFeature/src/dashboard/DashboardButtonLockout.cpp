@@ -59,7 +59,13 @@ bool MireluneDashboardModel::handleSonatraButtonLockout(RemoteCommand command, R
     }
     const VoiceCaptureStage& stage = sonatraExecutionState().stage;
     if (stage.is<VoiceCaptureStage::Recording>()) {
-        if (command == RemoteCommand::back && pressed) cancelActiveVoiceRequest();
+        // Back cancels; every other button, press and release, goes to the trigger logic, whose
+        // answer does not change that the button is taken.
+        if (command == RemoteCommand::back) {
+            if (pressed) cancelActiveVoiceRequest();
+        } else {
+            (void)handleActiveRemoteTranscriptionAction(command, phase);
+        }
         return true;
     }
     if (stage.is<VoiceCaptureStage::Transcribing>() || stage.is<VoiceCaptureStage::Processing>()) {

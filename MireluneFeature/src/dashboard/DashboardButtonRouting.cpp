@@ -88,9 +88,9 @@ void MireluneDashboardModel::execute(const RemoteAction& action, RemoteCommand c
     } else if (const auto* system = action.as<RemoteAction::SystemAction>()) {
         if (pressed) systemActions_->executeSystemAction(system->type);
     } else if (const auto* automation = action.as<RemoteAction::AIAutomation>()) {
-        if (voicePipeline_) voicePipeline_->handleRemoteAIAutomationAction(command, phase, automation->method);
+        handleRemoteAIAutomationAction(command, phase, automation->method);
     } else if (const auto* transcription = action.as<RemoteAction::Transcription>()) {
-        if (voicePipeline_) voicePipeline_->handleRemoteTranscriptionAction(command, phase, transcription->promptID);
+        handleRemoteTranscriptionAction(command, phase, transcription->promptID);
     }
 }
 

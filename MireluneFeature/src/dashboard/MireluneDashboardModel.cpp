@@ -172,7 +172,7 @@ void MireluneDashboardModel::createServices() {
         environment_.syntheticInput, environment_.accessibility, environment_.displays});
     voiceCoordinator_ = std::make_unique<sonatra::SonatraTranscriptionCoordinator>();
     transcriptCleanupEngine_ = std::make_unique<sonatra::TranscriptCleanupEngine>(defaults_);
-    sonatraCredentialStore_ = std::make_unique<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
+    sonatraCredentialStore_ = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
     transcriptionModelManager_ = std::make_shared<sonatra::TranscriptionModelManager>(
         sonatraModelsDirectory(), sonatra::TranscriptionProviderRegistry::localModelDescriptors(),
         std::make_shared<sonatra::URLSessionSonatraHTTPClient>(), std::make_shared<sonatra::HuggingFaceMLXModelDownloader>(defaults_),
@@ -370,8 +370,8 @@ void MireluneDashboardModel::startPreloadTask(bool afterDebounce) {
                 co_return;
             }
         }
-        if (!self || task.isCancelled() || !self->voicePipeline_) co_return;
-        co_await self->voicePipeline_->preloadSelectedLocalModelIfNeeded();
+        if (!self || task.isCancelled()) co_return;
+        co_await self->preloadSelectedLocalModelIfNeeded();
     }(QPointer<MireluneDashboardModel>(this), task, afterDebounce);
 }
 

@@ -4,6 +4,9 @@
 #include <pellucor/PacketLoggerCaptureService.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
+#include <sonatra/testing/FakeWebSocketServer.h>
+#include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
+
 #include <platform/Keychain.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/testing/InMemoryDefaults.h>
@@ -75,6 +78,11 @@ DashboardHarness::DashboardHarness()
     sonatra::WhisperCPPExecutableLocator& locator = environment_.whisperLocator;
     locator.environment["PATH"] = toolsFolder.string();
     locator.bundledFolder = home.path() / "no-bundled-tools";
+
+    // Voice request, input side: streaming sessions trust the websocket fakes' test CA.
+    environment_.makeWebSocketConnector = [] {
+        return std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>(sonatra::testing::FakeWebSocketServer::clientConfiguration());
+    };
 
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };

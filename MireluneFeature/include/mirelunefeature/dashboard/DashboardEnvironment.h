@@ -26,6 +26,11 @@ class Workspace;
 namespace padquillsettings {
 class SiriRemoteKeyBindingManager;
 }
+// Voice request, input side.
+namespace sonatra {
+class CantorelPackage;
+class SonatraWebSocketConnector;
+}
 
 namespace mirelunefeature {
 
@@ -63,6 +68,11 @@ struct DashboardEnvironment {
     std::filesystem::path audioPluginInstallRoot;  // where the microphone plug-in's files are looked for
     pellucor::PacketLoggerSystem packetLoggerSystem;
     sonatra::WhisperCPPExecutableLocator whisperLocator;  // the process variables and search folders
+    // Voice request, input side: the speaker isolator's engine package (none takes the
+    // process's), and the maker of the streaming sessions' websocket connectors (none makes ones
+    // over the system's TLS settings).
+    std::shared_ptr<sonatra::CantorelPackage> cantorelPackage;
+    std::function<std::shared_ptr<sonatra::SonatraWebSocketConnector>()> makeWebSocketConnector;
 
     std::function<std::unique_ptr<DashboardVoicePipeline>(MireluneDashboardModel&)> makeVoicePipeline;
     std::function<std::unique_ptr<DashboardSystemInput>(MireluneDashboardModel&)> makeSystemInput;

@@ -18,6 +18,8 @@
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
 #include <keelbase/presentation/VoiceCapturePurpose.h>
 #include <sonatra/runtime/TranscriptionResult.h>
+// Voice request, input side.
+#include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
 #include <QCoro/QCoroTask>
 
@@ -51,6 +53,7 @@ namespace sonatra {
 class KeychainSonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class SonatraHTTPClient;
+class RealtimeTranscriptionProvider;
 class SonatraTranscriptionCoordinator;
 class TranscriptCleanupEngine;
 class TranscriptionModelManager;
@@ -293,6 +296,68 @@ public:
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target) {
         voiceCaptureTextInjectionTarget_ = std::move(target);
     }
+    // Voice request, input side: triggers, arming, the speech test, collection, drain, voice focus, realtime, preload.
+    // Remote buttons bound to a voice action: a press arms in a task of its own; a press held at
+    // least remoteTranscriptionHoldThreshold ends the recording at its release, a shorter one
+    // leaves it recording until the button is pressed again.
+    void handleRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
+                                         std::optional<std::string> promptID);
+    void handleRemoteAIAutomationAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
+                                        keelbase::AIAutomationMethod method);
+    // True when the event belongs to the button that armed the request now recording.
+    bool handleActiveRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
+    void completeActiveRemoteTranscriptionCapture(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor);
+    // The shortcuts and the status menu; the finish operations tell whether they ended a recording.
+    QCoro::Task<void> handleRawOutputShortcut();
+    bool finishActiveRawOutputVoiceCaptureIfPossible();
+    void handleAIAutomationShortcut(keelbase::AIAutomationMethod method);
+    bool finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method);
+    bool finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID);
+    bool isRawOutputVoiceCaptureActive() const;
+    std::optional<keelbase::AIAutomationMethod> activeAIAutomationVoiceCaptureMethod() const;
+    // The prompt of the prompt request that records, transcribes or processes.
+    std::optional<std::string> activePromptPostProcessingPromptID() const;
+
+    // Arming: the localised reason why no request can start now, and the three ways in.
+    std::optional<std::string> transcriptionCaptureUnavailableReason() const;
+    bool beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource);
+    bool beginAIAutomationCapture(keelbase::AIAutomationMethod method, VoiceCaptureInputSource inputSource);
+    void armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary, const std::string& logMessage,
+                           VoiceCaptureInputSource inputSource);
+
+    // The speech test of the voice settings, and the last capture's audio.
+    void armSonatraTranscriptionTest();
+    void cancelSonatraTranscriptionTest();
+    void finishActiveVoiceCaptureIfPossible();
+    void playLatestCapturedAudio();
+    double latestCapturedAudioDuration() const;
+
+    // Audio collection starts once per request, from the source it was armed with.
+    void beginSystemSonatraAudioCollectionIfArmed();
+    void beginSiriRemoteSonatraAudioCollectionIfArmed();
+    void beginSonatraAudioCollectionIfArmed();
+
+    // The remote's microphone ends after its queued packets are decoded, waiting up to 10 × 50 ms
+    // for a first frame that is still on its way.
+    void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
+    QCoro::Task<void> waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task);
+    void finishSiriRemoteSonatraAudioCollectionIfNeeded();
+
+    // Times each captured frame through the speaker isolator; its decisions are not applied.
+    QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame);
+
+    // The streaming session of the selected speech provider, when it offers one and may be used.
+    std::shared_ptr<sonatra::RealtimeTranscriptionProvider> makeRealtimeTranscriptionProvider(
+        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings);
+    void startRealtimeCaptureIfAvailable();
+
+    QCoro::Task<void> preloadSelectedLocalModelIfNeeded();
+
+    // Request state that nothing observes: the field a rewrite works on, and the auto-dismiss of
+    // the summary that arming cancels.
+    const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const { return textTargetBeforeRewrite_; }
+    void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) { textTargetBeforeRewrite_ = std::move(target); }
+    std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
 
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
@@ -349,7 +414,7 @@ private:
     std::unique_ptr<pellucor::SiriRemoteGestureController> gestureController_;
     std::unique_ptr<sonatra::SonatraTranscriptionCoordinator> voiceCoordinator_;
     std::unique_ptr<sonatra::TranscriptCleanupEngine> transcriptCleanupEngine_;
-    std::unique_ptr<sonatra::KeychainSonatraCredentialStore> sonatraCredentialStore_;
+    std::shared_ptr<sonatra::KeychainSonatraCredentialStore> sonatraCredentialStore_;  // shared with the providers of a request
     std::shared_ptr<sonatra::TranscriptionModelManager> transcriptionModelManager_;
     std::shared_ptr<sonatra::LocalTranscriptionEngineStore> localTranscriptionEngineStore_;
     std::unique_ptr<mireluneoverlays::VoiceCaptureOverlayModel> overlayModel_;
@@ -374,6 +439,21 @@ private:
     std::optional<DashboardTask> activeSelectedTextPromptTask_;
     std::optional<DashboardTask> activeAIAutomationTask_;
     std::optional<TextInputInjection::TargetApplication> voiceCaptureTextInjectionTarget_;
+    // Voice request, input side.
+    QCoro::Task<void> armRemoteRequest(keelbase::RemoteCommand command, std::optional<std::string> promptID,
+                                       std::optional<keelbase::AIAutomationMethod> method);
+    QCoro::Task<void> registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose);
+    void undoRefusedArming();
+    bool captureRewriteSource(keelbase::RemoteCommand command);
+    QCoro::Task<void> runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
+                                         sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings, base::UUID requestID);
+    QCoro::Task<void> readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, base::UUID requestID,
+                                                 DashboardTask task);
+    // One isolator creation at a time; a failed one is not tried again before the next capture.
+    bool isCreatingVoiceFocusIsolator_ = false;
+    bool voiceFocusIsolatorFailedThisCapture_ = false;
+    std::optional<TextInputInjection::TextTarget> textTargetBeforeRewrite_;
+    std::optional<DashboardTask> summaryAutoDismissTask_;
 };
 
 }  // namespace mirelunefeature

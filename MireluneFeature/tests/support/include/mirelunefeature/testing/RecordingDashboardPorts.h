@@ -32,6 +32,12 @@ public:
     // How long each typed key takes, on the scheduler's clock; typing checks for cancellation
     // between keys.
     double secondsPerKey = 0.1;
+    // Voice request, input side: the application in front, whether it is this program, and the
+    // focused field's selection and whole value.
+    std::optional<TextInputInjection::TargetApplication> frontmost;
+    bool frontmostIsOwn = false;
+    std::optional<std::string> selection;
+    std::optional<std::string> fieldText;
 
 private:
     mutable std::mutex mutex_;

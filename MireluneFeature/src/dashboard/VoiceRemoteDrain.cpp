@@ -5,6 +5,7 @@
 #include <keelbase/audio/AudioInputDevice.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
+#include <base/Error.h>
 #include <platform/Scheduler.h>
 
 #include <QPointer>

@@ -1,11 +1,14 @@
 #include "DashboardTestSupport.h"
 #include "VoiceRequestInputSupport.h"
 
+#include <sonatra/audio/PCM16Resampler.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/testing/DeepgramRealtimeServiceFake.h>
 #include <sonatra/testing/FakeWebSocketServer.h>
 #include <sonatra/testing/OpenAIRealtimeServiceFake.h>
+
+#include <QTimer>
 
 namespace mirelunefeature {
 namespace {
@@ -50,11 +53,11 @@ protected:
     sonatra::testing::DeepgramRealtimeServiceFake service{server, deepgramKey};
 };
 
-TEST_F(VoiceRealtimeCaptureIntegrationTest, TheSpeechBeforeTheSessionOpenedGoesOnceThenTheLiveFrames) {
+// Deepgram's session is ready at once and connects at its first audio.
+TEST_F(VoiceRealtimeCaptureIntegrationTest, EveryBlockGoesOutOnceInOrder) {
     startCapture();
-    for (int block = 0; block < 3; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
-    ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr; }));
-    for (int block = 3; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
+    ASSERT_NE(dashboard.activeRealtimeCapture(), nullptr);
+    for (int block = 0; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
     ASSERT_TRUE(settleUntil([&] { return service.audio().size() >= bytesOf(dashboard.sonatraCaptureFrames()); }));
     base::Bytes expected;
     for (const auto& frame : dashboard.sonatraCaptureFrames())
@@ -120,11 +123,11 @@ TEST_F(VoiceRealtimeCaptureIntegrationTest, ASessionThatCannotOpenIsLoggedAndLea
 
 constexpr const char* openAIKey = "sk-openai-secret-456";
 
-// A capture streaming to OpenAI's realtime transcription websocket, which fails its partial
-// stream when the connection drops.
-class VoiceRealtimeDropIntegrationTest : public testing::VoiceRequestTest {
+// A capture streaming to OpenAI's realtime transcription websocket: its session opens only after
+// the service's first event, and its partial stream fails when the connection drops.
+class VoiceRealtimeOpenAIIntegrationTest : public testing::VoiceRequestTest {
 protected:
-    VoiceRealtimeDropIntegrationTest() {
+    VoiceRealtimeOpenAIIntegrationTest() {
         dashboard.sonatraCredentialStore().writeCredential(openAIKey, "provider.openai-transcription.api-key");
         changeSettings([&](keelbase::SonatraSettings& settings) {
             settings.selectedTranscriptionProviderID = "openai-transcription";
@@ -135,22 +138,56 @@ protected:
             });
         });
     }
+    void startCapture() {
+        dashboard.armSonatraCapture(VoiceCapturePurpose::transcription(), std::nullopt, "armed", VoiceCaptureInputSource::siriRemoteMicrophone);
+        dashboard.beginSiriRemoteSonatraAudioCollectionIfArmed();
+    }
+    bool settleUntil(const std::function<bool()>& condition) {
+        return FakeWebSocketServer::waitUntil([&] {
+            harness.settle();
+            return condition();
+        });
+    }
+
     FakeWebSocketServer server;
     sonatra::testing::OpenAIRealtimeServiceFake service{server, openAIKey, {"Hello there."}};
 };
 
-TEST_F(VoiceRealtimeDropIntegrationTest, ASessionThatStopsIsLoggedWithoutSecretsAndStaysForProcessing) {
-    dashboard.armSonatraCapture(VoiceCapturePurpose::transcription(), std::nullopt, "armed", VoiceCaptureInputSource::siriRemoteMicrophone);
-    dashboard.beginSiriRemoteSonatraAudioCollectionIfArmed();
-    ASSERT_TRUE(FakeWebSocketServer::waitUntil([&] {
-        harness.settle();
-        return dashboard.activeRealtimeCapture() != nullptr && server.peerCount() == 1;
-    }));
+// The speech before the session opened goes first, once; blocks decoded while that backlog is
+// still going out follow it.
+TEST_F(VoiceRealtimeOpenAIIntegrationTest, TheBacklogGoesOnceAndTheBlocksArrivingMeanwhileFollowIt) {
+    const QMetaObject::Connection connection =
+        QObject::connect(&dashboard, &MireluneDashboardModel::changed, &dashboard, [&](DashboardProperty property) {
+            if (property != DashboardProperty::activeRealtimeCapture || !dashboard.activeRealtimeCapture()) return;
+            for (int block = 0; block < 10; ++block) {
+                QTimer::singleShot(0, &dashboard, [&, block] { dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(200 + block))); });
+            }
+        });
+    startCapture();
+    for (int block = 0; block < 20; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
+    ASSERT_EQ(dashboard.activeRealtimeCapture(), nullptr) << "the session is still opening";
+    base::Bytes expected;
+    const auto expectedNow = [&] {
+        expected.clear();
+        for (const auto& frame : dashboard.sonatraCaptureFrames()) {
+            const auto sent = sonatra::PCM16Resampler::resample(frame, 24000).pcm16LittleEndian;
+            expected.insert(expected.end(), sent.begin(), sent.end());
+        }
+        return expected.size();
+    };
+    ASSERT_TRUE(settleUntil([&] { return dashboard.sonatraCaptureFrames().size() == 30 && service.audio().size() >= expectedNow(); }))
+        << dashboard.sonatraCaptureFrames().size() << " blocks, " << service.audio().size() << " bytes";
+    QObject::disconnect(connection);
+    EXPECT_EQ(service.audio(), expected) << "every block once, in order";
+    EXPECT_TRUE(service.problems().empty()) << service.problems().front();
+}
+
+TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatStopsIsLoggedWithoutSecretsAndStaysForProcessing) {
+    startCapture();
+    ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr && server.peerCount() == 1; }));
     server.peer().close(1011);
-    ASSERT_TRUE(FakeWebSocketServer::waitUntil([&] {
-        harness.settle();
-        return dashboard.liveEventLog().front().starts_with("Realtime transcription stopped: ");
-    })) << dashboard.liveEventLog().front();
+    ASSERT_TRUE(settleUntil([&] { return dashboard.liveEventLog().front().starts_with("Realtime transcription stopped: "); }))
+        << dashboard.liveEventLog().front();
     EXPECT_EQ(dashboard.liveEventLog().front().find(openAIKey), std::string::npos);
     EXPECT_NE(dashboard.activeRealtimeCapture(), nullptr) << "the capture stays for the processing step";
 }

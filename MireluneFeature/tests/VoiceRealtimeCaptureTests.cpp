@@ -1,14 +1,11 @@
 #include "DashboardTestSupport.h"
 #include "VoiceRequestInputSupport.h"
+#include "VoiceRealtimeOpenAISupport.h"
 
-#include <sonatra/audio/PCM16Resampler.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/testing/DeepgramRealtimeServiceFake.h>
 #include <sonatra/testing/FakeWebSocketServer.h>
-#include <sonatra/testing/OpenAIRealtimeServiceFake.h>
-
-#include <QTimer>
 
 namespace mirelunefeature {
 namespace {
@@ -121,66 +118,7 @@ TEST_F(VoiceRealtimeCaptureIntegrationTest, ASessionThatCannotOpenIsLoggedAndLea
     EXPECT_TRUE(dashboard.isSonatraCapturing()) << "the capture goes on for the batch path";
 }
 
-constexpr const char* openAIKey = "sk-openai-secret-456";
-
-// A capture streaming to OpenAI's realtime transcription websocket: its session opens only after
-// the service's first event, and its partial stream fails when the connection drops.
-class VoiceRealtimeOpenAIIntegrationTest : public testing::VoiceRequestTest {
-protected:
-    VoiceRealtimeOpenAIIntegrationTest() {
-        dashboard.sonatraCredentialStore().writeCredential(openAIKey, "provider.openai-transcription.api-key");
-        changeSettings([&](keelbase::SonatraSettings& settings) {
-            settings.selectedTranscriptionProviderID = "openai-transcription";
-            settings.setRealtimeEnabled(true, "openai-transcription");
-            settings.updateConfiguration("openai-transcription", [&](keelbase::TranscriptionModelConfiguration& configuration) {
-                configuration.optionValues["realtime_endpoint"] =
-                    keelbase::TranscriptionProviderOptionValue::string(server.url("/v1").absoluteString());
-            });
-        });
-    }
-    void startCapture() {
-        dashboard.armSonatraCapture(VoiceCapturePurpose::transcription(), std::nullopt, "armed", VoiceCaptureInputSource::siriRemoteMicrophone);
-        dashboard.beginSiriRemoteSonatraAudioCollectionIfArmed();
-    }
-    bool settleUntil(const std::function<bool()>& condition) {
-        return FakeWebSocketServer::waitUntil([&] {
-            harness.settle();
-            return condition();
-        });
-    }
-
-    FakeWebSocketServer server;
-    sonatra::testing::OpenAIRealtimeServiceFake service{server, openAIKey, {"Hello there."}};
-};
-
-// The speech before the session opened goes first, once; blocks decoded while that backlog is
-// still going out follow it.
-TEST_F(VoiceRealtimeOpenAIIntegrationTest, TheBacklogGoesOnceAndTheBlocksArrivingMeanwhileFollowIt) {
-    const QMetaObject::Connection connection =
-        QObject::connect(&dashboard, &MireluneDashboardModel::changed, &dashboard, [&](DashboardProperty property) {
-            if (property != DashboardProperty::activeRealtimeCapture || !dashboard.activeRealtimeCapture()) return;
-            for (int block = 0; block < 10; ++block) {
-                QTimer::singleShot(0, &dashboard, [&, block] { dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(200 + block))); });
-            }
-        });
-    startCapture();
-    for (int block = 0; block < 20; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
-    ASSERT_EQ(dashboard.activeRealtimeCapture(), nullptr) << "the session is still opening";
-    base::Bytes expected;
-    const auto expectedNow = [&] {
-        expected.clear();
-        for (const auto& frame : dashboard.sonatraCaptureFrames()) {
-            const auto sent = sonatra::PCM16Resampler::resample(frame, 24000).pcm16LittleEndian;
-            expected.insert(expected.end(), sent.begin(), sent.end());
-        }
-        return expected.size();
-    };
-    ASSERT_TRUE(settleUntil([&] { return dashboard.sonatraCaptureFrames().size() == 30 && service.audio().size() >= expectedNow(); }))
-        << dashboard.sonatraCaptureFrames().size() << " blocks, " << service.audio().size() << " bytes";
-    QObject::disconnect(connection);
-    EXPECT_EQ(service.audio(), expected) << "every block once, in order";
-    EXPECT_TRUE(service.problems().empty()) << service.problems().front();
-}
+class VoiceRealtimeOpenAIIntegrationTest : public testing::VoiceRealtimeOpenAITest {};
 
 TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatStopsIsLoggedWithoutSecretsAndStaysForProcessing) {
     startCapture();

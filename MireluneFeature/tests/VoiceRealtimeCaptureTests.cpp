@@ -120,6 +120,18 @@ TEST_F(VoiceRealtimeCaptureIntegrationTest, ASessionThatCannotOpenIsLoggedAndLea
 
 class VoiceRealtimeOpenAIIntegrationTest : public testing::VoiceRealtimeOpenAITest {};
 
+// The request ends while its session is still opening: the session that opens afterwards is
+// closed, and nothing of it reaches the dashboard.
+TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatOpensAfterTheStopIsCancelled) {
+    startCapture();
+    dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, 500));
+    dashboard.cancelActiveVoiceRequest();
+    ASSERT_TRUE(settleUntil([&] { return server.peerCount() == 1 && server.peer().isClosed(); }));
+    EXPECT_EQ(dashboard.activeRealtimeCapture(), nullptr);
+    EXPECT_EQ(dashboard.activeRealtimePartialTask(), std::nullopt);
+    EXPECT_TRUE(service.audio().empty()) << "the backlog of an ended request is not sent";
+}
+
 TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatStopsIsLoggedWithoutSecretsAndStaysForProcessing) {
     startCapture();
     ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr && server.peerCount() == 1; }));

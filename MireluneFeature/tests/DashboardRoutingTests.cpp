@@ -117,16 +117,17 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          {},
          {"Select pressed", "Select released"},
          false},
-        {"a press the lockout takes",
+        {"a bound button while a request is transcribed",
          [](DashboardRoutingTest& t) {
-             t.bind(RemoteCommand::back, RemoteAction::shortcut(commandShift4()));
-             t.harness.ports->lockout = [](RemoteCommand command, RemoteButtonPhase) { return command == RemoteCommand::back; };
+             t.bind(RemoteCommand::home, RemoteAction::shortcut(commandShift4()));
+             t.dashboard.set_sonatraExecutionState(
+                 {keelbase::VoiceCaptureStage::transcribing(base::UUID::random(), keelbase::VoiceCapturePurpose::transcription())});
          },
-         {press(RemoteCommand::back)},
+         {press(RemoteCommand::home), release(RemoteCommand::home)},
          {},
-         {"handleSonatraButtonLockout back pressed consumed"},
-         {RemoteCommand::back},
-         {"Back pressed"},
+         {},
+         {},
+         {"Home pressed", "Home released"},
          false},
         {"microphone held without a request",
          [](DashboardRoutingTest&) {},
@@ -294,7 +295,7 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
         if (c.check) c.check(t);
         // The next row starts from a fresh dashboard state.
         dashboard.cancelActiveVoiceRequest();
-        harness.ports->lockout = nullptr;
+        dashboard.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
         dashboard.setTappelinActive(false);
         dashboard.set_isTestRecording(false);
         dashboard.set_activeSonatraRequestID(std::nullopt);

@@ -45,7 +45,7 @@ void MireluneDashboardModel::routeSelectGestureEvents(const std::vector<pellucor
 }
 
 void MireluneDashboardModel::handleButtonEvent(RemoteCommand command, RemoteButtonPhase phase, bool keyboardShown) {
-    if (voicePipeline_ && voicePipeline_->handleSonatraButtonLockout(command, phase)) return;
+    if (handleSonatraButtonLockout(command, phase)) return;
     padquillsettings::SiriRemoteKeyBindingManager& bindings = *environment_.bindings;
     const std::optional<std::string> bundleID = bindings.activeAppBundleID();
     const bool nativeEnabled = bindings.isOriginalActionEnabled(command, bundleID);
@@ -70,7 +70,7 @@ void MireluneDashboardModel::handleButtonEvent(RemoteCommand command, RemoteButt
 }
 
 void MireluneDashboardModel::executeActionBackground(RemoteCommand command, RemoteButtonPhase phase) {
-    if (voicePipeline_ && voicePipeline_->handleSonatraButtonLockout(command, phase)) return;
+    if (handleSonatraButtonLockout(command, phase)) return;
     padquillsettings::SiriRemoteKeyBindingManager& bindings = *environment_.bindings;
     const RemoteAction action = bindings.action(command, bindings.activeAppBundleID());
     // While the on-screen keyboard shows it takes every button but the media ones; its own

@@ -11,22 +11,12 @@ namespace mirelunefeature::testing {
 namespace {
 
 using keelbase::RemoteCommand;
-using pellucor::RemoteButtonPhase;
-
-std::string words(RemoteCommand command, RemoteButtonPhase phase) {
-    return std::string(base::rawValue(command)) + (phase == RemoteButtonPhase::pressed ? " pressed" : " released");
-}
 
 class RecordingVoicePipeline final : public DashboardVoicePipeline {
 public:
     explicit RecordingVoicePipeline(std::shared_ptr<DashboardPortLog> log) : log_(std::move(log)) {}
 
     void configureOverlayModelHandlers() override { log_->record("configureOverlayModelHandlers"); }
-    bool handleSonatraButtonLockout(RemoteCommand command, RemoteButtonPhase phase) override {
-        const bool consumed = log_->lockout && log_->lockout(command, phase);
-        log_->record("handleSonatraButtonLockout " + words(command, phase) + (consumed ? " consumed" : ""));
-        return consumed;
-    }
     void populateOverlayModel() override { log_->record("populateOverlayModel"); }
     void syncTranscriptionResultOverlay() override { log_->record("syncTranscriptionResultOverlay"); }
     void syncSonatraErrorOverlay() override { log_->record("syncSonatraErrorOverlay"); }

@@ -5,16 +5,14 @@
 
 namespace mirelunefeature {
 
-// What the dashboard asks of the voice request road beyond its own members: the lockout that
-// takes the remote's buttons while a request or its panel is up, and the overlay it keeps. The
-// dashboard declares these members under the same names and forwards to this port. Main thread.
+// What the dashboard asks of the voice request road beyond its own members: the overlay it
+// keeps. The dashboard declares these members under the same names and forwards to this port.
+// Main thread.
 class DashboardVoicePipeline {
 public:
     virtual ~DashboardVoicePipeline() = default;
 
     virtual void configureOverlayModelHandlers() = 0;
-    // True when the request consumed the button.
-    virtual bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase) = 0;
     virtual void populateOverlayModel() = 0;
     virtual void syncTranscriptionResultOverlay() = 0;
     virtual void syncSonatraErrorOverlay() = 0;

@@ -25,8 +25,6 @@ public:
     std::size_t count(const std::string& call) const;
     void clear();
 
-    // The lockout's answer for a button (false, not consumed, unless set).
-    std::function<bool(keelbase::RemoteCommand, pellucor::RemoteButtonPhase)> lockout;
     // What the system-input port reports and does.
     bool processTrusted = true;
     std::optional<TextInputInjection::TextTarget> focusedTarget;

@@ -5,6 +5,9 @@
 
 #include <platform/testing/Testing.h>
 
+#include <chrono>
+#include <thread>
+
 namespace mirelunefeature {
 namespace {
 
@@ -72,8 +75,19 @@ protected:
         // Only a block that reaches the isolator takes a release, so none is left for the next.
         const bool observed = (settings.voiceFocusEnabled || settings.voiceActivityDetectionGatingEnabled) &&
                               !package().failVADLoad;
-        if (observed) package().gate->release();
-        harness.settle();
+        if (!observed) {
+            harness.settle();
+            return;
+        }
+        // The isolator answers from its own thread: wait for the answer to be counted.
+        const std::int64_t before = dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs();
+        package().gate->release();
+        for (int round = 0; round < 2000; ++round) {
+            harness.settle();
+            if (dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs() != before) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "the isolator never answered";
     }
     HeldIsolatorPackage& package() { return *fake_->package; }
     std::size_t loads() { return package().calls->named("loadVAD").size(); }

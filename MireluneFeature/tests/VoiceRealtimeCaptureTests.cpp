@@ -1,11 +1,11 @@
 #include "DashboardTestSupport.h"
 #include "VoiceRequestInputSupport.h"
+#include "VoiceRealtimeOpenAISupport.h"
 
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/testing/DeepgramRealtimeServiceFake.h>
 #include <sonatra/testing/FakeWebSocketServer.h>
-#include <sonatra/testing/OpenAIRealtimeServiceFake.h>
 
 namespace mirelunefeature {
 namespace {
@@ -50,11 +50,11 @@ protected:
     sonatra::testing::DeepgramRealtimeServiceFake service{server, deepgramKey};
 };
 
-TEST_F(VoiceRealtimeCaptureIntegrationTest, TheSpeechBeforeTheSessionOpenedGoesOnceThenTheLiveFrames) {
+// Deepgram's session is ready at once and connects at its first audio.
+TEST_F(VoiceRealtimeCaptureIntegrationTest, EveryBlockGoesOutOnceInOrder) {
     startCapture();
-    for (int block = 0; block < 3; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
-    ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr; }));
-    for (int block = 3; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
+    ASSERT_NE(dashboard.activeRealtimeCapture(), nullptr);
+    for (int block = 0; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
     ASSERT_TRUE(settleUntil([&] { return service.audio().size() >= bytesOf(dashboard.sonatraCaptureFrames()); }));
     base::Bytes expected;
     for (const auto& frame : dashboard.sonatraCaptureFrames())
@@ -118,39 +118,26 @@ TEST_F(VoiceRealtimeCaptureIntegrationTest, ASessionThatCannotOpenIsLoggedAndLea
     EXPECT_TRUE(dashboard.isSonatraCapturing()) << "the capture goes on for the batch path";
 }
 
-constexpr const char* openAIKey = "sk-openai-secret-456";
+class VoiceRealtimeOpenAIIntegrationTest : public testing::VoiceRealtimeOpenAITest {};
 
-// A capture streaming to OpenAI's realtime transcription websocket, which fails its partial
-// stream when the connection drops.
-class VoiceRealtimeDropIntegrationTest : public testing::VoiceRequestTest {
-protected:
-    VoiceRealtimeDropIntegrationTest() {
-        dashboard.sonatraCredentialStore().writeCredential(openAIKey, "provider.openai-transcription.api-key");
-        changeSettings([&](keelbase::SonatraSettings& settings) {
-            settings.selectedTranscriptionProviderID = "openai-transcription";
-            settings.setRealtimeEnabled(true, "openai-transcription");
-            settings.updateConfiguration("openai-transcription", [&](keelbase::TranscriptionModelConfiguration& configuration) {
-                configuration.optionValues["realtime_endpoint"] =
-                    keelbase::TranscriptionProviderOptionValue::string(server.url("/v1").absoluteString());
-            });
-        });
-    }
-    FakeWebSocketServer server;
-    sonatra::testing::OpenAIRealtimeServiceFake service{server, openAIKey, {"Hello there."}};
-};
+// The request ends while its session is still opening: the session that opens afterwards is
+// closed, and nothing of it reaches the dashboard.
+TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatOpensAfterTheStopIsCancelled) {
+    startCapture();
+    dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, 500));
+    dashboard.cancelActiveVoiceRequest();
+    ASSERT_TRUE(settleUntil([&] { return server.peerCount() == 1 && server.peer().isClosed(); }));
+    EXPECT_EQ(dashboard.activeRealtimeCapture(), nullptr);
+    EXPECT_EQ(dashboard.activeRealtimePartialTask(), std::nullopt);
+    EXPECT_TRUE(service.audio().empty()) << "the backlog of an ended request is not sent";
+}
 
-TEST_F(VoiceRealtimeDropIntegrationTest, ASessionThatStopsIsLoggedWithoutSecretsAndStaysForProcessing) {
-    dashboard.armSonatraCapture(VoiceCapturePurpose::transcription(), std::nullopt, "armed", VoiceCaptureInputSource::siriRemoteMicrophone);
-    dashboard.beginSiriRemoteSonatraAudioCollectionIfArmed();
-    ASSERT_TRUE(FakeWebSocketServer::waitUntil([&] {
-        harness.settle();
-        return dashboard.activeRealtimeCapture() != nullptr && server.peerCount() == 1;
-    }));
+TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatStopsIsLoggedWithoutSecretsAndStaysForProcessing) {
+    startCapture();
+    ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr && server.peerCount() == 1; }));
     server.peer().close(1011);
-    ASSERT_TRUE(FakeWebSocketServer::waitUntil([&] {
-        harness.settle();
-        return dashboard.liveEventLog().front().starts_with("Realtime transcription stopped: ");
-    })) << dashboard.liveEventLog().front();
+    ASSERT_TRUE(settleUntil([&] { return dashboard.liveEventLog().front().starts_with("Realtime transcription stopped: "); }))
+        << dashboard.liveEventLog().front();
     EXPECT_EQ(dashboard.liveEventLog().front().find(openAIKey), std::string::npos);
     EXPECT_NE(dashboard.activeRealtimeCapture(), nullptr) << "the capture stays for the processing step";
 }

@@ -53,11 +53,10 @@ protected:
     }
     void setFullPrivacy(bool on) { mirelunestorage::AppPrivacySettings::setFullPrivacyModeEnabled(on, *harness.defaults); }
 
-    // A bound button's event as the dashboard routes it: while a request records, its button's
-    // events go to the request first, as the lockout hands them on; then the trigger.
+    // A button bound to a transcription as the dashboard routes its event: the lockout first,
+    // which hands a recording's buttons to the request; then the trigger.
     void button(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase, std::optional<std::string> promptID = std::nullopt) {
-        const bool recording = dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Recording>();
-        if (recording && command != keelbase::RemoteCommand::back && dashboard.handleActiveRemoteTranscriptionAction(command, phase)) return;
+        if (dashboard.handleSonatraButtonLockout(command, phase)) return;
         dashboard.handleRemoteTranscriptionAction(command, phase, std::move(promptID));
     }
     void press(keelbase::RemoteCommand command) { button(command, pellucor::RemoteButtonPhase::pressed); }

@@ -72,6 +72,9 @@ TEST_F(VoiceRequestTriggerTest, AButtonOnTheSystemMicrophoneHoldsToTalkOrToggles
         EXPECT_TRUE(dashboard.consumedRemoteTranscriptionReleaseCommands().empty());
         dashboard.cancelActiveVoiceRequest();
         harness.settle();
+        // The ended request's failure (no service answers here) shows its panel, which would
+        // take the next case's buttons.
+        dashboard.setSonatraErrorPresentation(std::nullopt);
     }
 }
 
@@ -90,12 +93,14 @@ TEST_F(VoiceRequestTriggerTest, AReleaseBeforeTheArmingTaskRanLeavesOnlyASecondP
     EXPECT_TRUE(isRecording()) << "a release without its press time toggles";
     press(RemoteCommand::up);
     EXPECT_FALSE(isRecording());
-    // The press ended the capture; its own release is swallowed while the audio is processed.
+    // The press ended the capture and marked its own release, which the lockout then takes
+    // while the audio is processed: it starts nothing.
     EXPECT_EQ(dashboard.consumedRemoteTranscriptionReleaseCommands(), dashboard::Commands{RemoteCommand::up});
     release(RemoteCommand::up);
-    EXPECT_TRUE(dashboard.consumedRemoteTranscriptionReleaseCommands().empty());
     EXPECT_FALSE(isRecording());
+    EXPECT_EQ(dashboard.activeRemoteTranscriptionCommand(), std::nullopt);
     harness.settle();
+    EXPECT_FALSE(dashboard.activeSonatraRequestID().has_value());
 }
 
 TEST_F(VoiceRequestTriggerTest, MicrophoneHoldRecordsTheRemoteAndEndsAtEveryReleaseAfterTheDrain) {

@@ -59,12 +59,11 @@ bool MireluneDashboardModel::handleSonatraButtonLockout(RemoteCommand command, R
     }
     const VoiceCaptureStage& stage = sonatraExecutionState().stage;
     if (stage.is<VoiceCaptureStage::Recording>()) {
-        // Back cancels; every other button, press and release, goes to the trigger logic, whose
-        // answer does not change that the button is taken.
-        if (command == RemoteCommand::back) {
-            if (pressed) cancelActiveVoiceRequest();
-        } else {
-            (void)handleActiveRemoteTranscriptionAction(command, phase);
+        // Every other button, its release included, goes to the push-to-talk and toggle machine.
+        if (command != RemoteCommand::back) {
+            handleActiveRemoteTranscriptionAction(command, phase);
+        } else if (pressed) {
+            cancelActiveVoiceRequest();
         }
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 
+#include <base/Error.h>
 #include <base/Log.h>
 
 #include <QPointer>

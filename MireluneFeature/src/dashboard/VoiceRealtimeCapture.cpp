@@ -18,6 +18,7 @@
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
 
+#include <base/Error.h>
 #include <base/Text.h>
 
 #include <QPointer>

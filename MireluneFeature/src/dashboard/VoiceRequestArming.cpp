@@ -146,8 +146,9 @@ void MireluneDashboardModel::armSonatraCapture(keelbase::VoiceCapturePurpose pur
     syncSelectMouseRoutingSuppression();
     if (voiceOverlaySync()) voiceOverlaySync()->syncSonatraErrorOverlay();
 
+    keelbase::VoiceCapturePurpose stagePurpose = purpose;
     keelbase::SonatraExecutionState state;
-    state.stage.value.emplace<keelbase::VoiceCaptureStage::Recording>(keelbase::VoiceCaptureStage::Recording{requestID, purpose});
+    state.stage = keelbase::VoiceCaptureStage::recording(requestID, std::move(stagePurpose));
     state.selectedProviderID = sonatraSettings().selectedTranscriptionProviderID;
     set_sonatraExecutionState(std::move(state));
     appendLiveEventLines({logMessage});
@@ -174,7 +175,6 @@ QCoro::Task<void> MireluneDashboardModel::registerArmedRequest(base::UUID reques
         beginSystemSonatraAudioCollectionIfArmed();
     }
 }
-
 
 // What a remote-microphone request had started before its registration was refused ends as
 // for a cancellation, without its sound: the capture, the streaming session, the muted output.

@@ -160,6 +160,9 @@ TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAnd
     ASSERT_TRUE(stored[0].audioRecordingFilename);
     const auto recording = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*stored[0].audioRecordingFilename);
     ASSERT_TRUE(recording && fs::exists(*recording));
+    EXPECT_EQ(fs::status(*recording).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << "the recording is the user's alone";
+    for (const auto& file : fs::directory_iterator(recording->parent_path())) EXPECT_EQ(file.path().extension(), ".wav");
     EXPECT_EQ(soundFormat(*recording), "16000\n1\n16\n");
     EXPECT_GT(std::stod(run("soxi -D '" + recording->string() + "'")), 1.0);
 

@@ -51,7 +51,21 @@ TEST(WavDataTest, TheHeaderFollowsTheFirstFrame) {
         for (const auto& frame : c.frames) payload.insert(payload.end(), frame.pcm16LittleEndian.begin(), frame.pcm16LittleEndian.end());
         EXPECT_EQ(base::Bytes(wav->begin() + 44, wav->end()), payload);
     }
-    EXPECT_FALSE(createWavData({}));
+}
+
+// Formats the header's fields cannot hold give no data rather than a header that lies.
+TEST(WavDataTest, AFormatTheHeaderCannotHoldGivesNoData) {
+    const std::pair<const char*, std::vector<sonatra::PCMFrame>> cases[] = {
+        {"no frames", {}},
+        {"a negative rate", {rampFrame(4, -16000, 1)}},
+        {"a rate beyond 32 bits", {rampFrame(4, 5e9, 1)}},
+        {"more channels than 16 bits count", {sonatra::PCMFrame{base::Bytes(8), 16000, 70000, 0}}},
+        {"a byte rate beyond 32 bits", {sonatra::PCMFrame{base::Bytes(8), 4e9, 2, 0}}},
+    };
+    for (const auto& [name, frames] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(createWavData(frames));
+    }
 }
 
 TEST(WavDataIntegrationTest, TheHeaderIsTheOneSoxWritesForTheSameSamples) {

@@ -127,8 +127,19 @@ protected:
             settings.loadLocalModelOnStartup = true;
             settings.selectedTranscriptionProviderID = "openai-whisper-base";
         });
+        ::testing::internal::CaptureStdout();
     }
-    std::size_t preloads() const { return harness.ports->count("preloadSelectedLocalModelIfNeeded"); }
+    void TearDown() override { ::testing::internal::GetCapturedStdout(); }
+    // The preloads so far, by their lines: no model is downloaded here, so each one fails.
+    std::size_t preloads() {
+        output_ += ::testing::internal::GetCapturedStdout();
+        ::testing::internal::CaptureStdout();
+        std::size_t count = 0;
+        for (auto at = output_.find(preloadLine); at != std::string::npos; at = output_.find(preloadLine, at + 1)) ++count;
+        return count;
+    }
+    static constexpr const char* preloadLine = "Mirelune: Failed to preload local model ";
+    std::string output_;
     void select(const std::string& providerID) {
         keelbase::SonatraSettings settings = harness.dashboard().sonatraSettings();
         settings.selectedTranscriptionProviderID = providerID;
@@ -207,7 +218,7 @@ TEST_F(DashboardPreloadTest, TurningPreloadOffOrChoosingACloudProviderCancelsThe
         EXPECT_TRUE(pending->isCancelled());
         local.scheduler.advance(platform::Duration{1.0});
         local.settle();
-        EXPECT_EQ(local.ports->count("preloadSelectedLocalModelIfNeeded"), 0u);
+        EXPECT_EQ(preloads(), 0u);
     }
 }
 

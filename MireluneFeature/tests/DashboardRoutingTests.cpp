@@ -5,6 +5,7 @@
 #include <pellucor/ConnectedRemoteHIDService.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
+#include <base/Localizer.h>
 #include <base/NotificationCenter.h>
 
 #include <cstdio>
@@ -73,6 +74,7 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
         dashboard::Commands pressedAfter;
         std::vector<std::string> log;
         bool capturingAfter;
+        std::function<void(DashboardRoutingTest&)> check;  // what else the row is about
     };
     const auto bindSelectShortcut = [](DashboardRoutingTest& t) { t.bind(RemoteCommand::select, RemoteAction::shortcut(commandShift4())); };
     const auto remoteRequest = [](DashboardRoutingTest& t) {
@@ -83,6 +85,17 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
         t.dashboard.set_activeSonatraRequestID(base::UUID::random());
         t.dashboard.set_activeVoiceCaptureInputSource(VoiceCaptureInputSource::systemMicrophone);
     };
+    // A remote request that claimed the remote's microphone and never collected audio is dropped
+    // when the microphone ends.
+    const auto remoteRequestDropped = [](DashboardRoutingTest& t) {
+        EXPECT_FALSE(t.dashboard.activeSonatraRequestID().has_value());
+        EXPECT_FALSE(t.dashboard.isSiriRemoteMicrophoneCaptureActive());
+    };
+    const auto* defaultPrompt = &dashboard.sonatraSettings().prompts.front();
+    for (const auto& prompt : dashboard.sonatraSettings().prompts)
+        if (prompt.id == "default_correct") defaultPrompt = &prompt;
+    const std::string armedUp =
+        base::formatLocalized(base::Localizer::string("MireluneFeature", "Dashboard.TranscriptionArmedLogFormat"), {defaultPrompt->displayName});
     const Case cases[] = {
         {"empty batch", [](DashboardRoutingTest&) {}, {}, {}, {}, {}, {}, false},
         {"select with a shortcut and its own behaviour",
@@ -104,16 +117,17 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          {},
          {"Select pressed", "Select released"},
          false},
-        {"a press the lockout takes",
+        {"a bound button while a request is transcribed",
          [](DashboardRoutingTest& t) {
-             t.bind(RemoteCommand::back, RemoteAction::shortcut(commandShift4()));
-             t.harness.ports->lockout = [](RemoteCommand command, RemoteButtonPhase) { return command == RemoteCommand::back; };
+             t.bind(RemoteCommand::home, RemoteAction::shortcut(commandShift4()));
+             t.dashboard.set_sonatraExecutionState(
+                 {keelbase::VoiceCaptureStage::transcribing(base::UUID::random(), keelbase::VoiceCapturePurpose::transcription())});
          },
-         {press(RemoteCommand::back)},
+         {press(RemoteCommand::home), release(RemoteCommand::home)},
          {},
-         {"handleSonatraButtonLockout back pressed consumed"},
-         {RemoteCommand::back},
-         {"Back pressed"},
+         {},
+         {},
+         {"Home pressed", "Home released"},
          false},
         {"microphone held without a request",
          [](DashboardRoutingTest&) {},
@@ -135,10 +149,11 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          remoteRequest,
          {press(RemoteCommand::microphoneHold), release(RemoteCommand::microphoneHold)},
          {},
-         {"beginSiriRemoteSonatraAudioCollectionIfArmed", "completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain"},
+         {},
          {},
          {"Microphone (Hold) pressed", "Microphone (Hold) released"},
-         true},
+         false,
+         remoteRequestDropped},
         {"microphone held for a system-microphone request",
          systemRequest,
          {press(RemoteCommand::microphoneHold)},
@@ -159,10 +174,11 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          remoteRequest,
          {PellucorEvent::voiceSessionStarted(), PellucorEvent::voiceSessionEnded()},
          {},
-         {"beginSiriRemoteSonatraAudioCollectionIfArmed", "completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain"},
+         {},
          {},
          {"Voice session started", "Voice session ended"},
-         true},
+         false,
+         remoteRequestDropped},
         {"a test recording stops transcription and automation but not shortcuts",
          [](DashboardRoutingTest& t) {
              t.dashboard.set_isTestRecording(true);
@@ -178,15 +194,25 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
          false},
         {"bound requests",
          [](DashboardRoutingTest& t) {
+             keelbase::SonatraSettings settings = t.dashboard.sonatraSettings();
+             settings.selectedTranscriptionProviderID = "groq";
+             t.dashboard.set_sonatraSettings(settings);
              t.bind(RemoteCommand::up, RemoteAction::transcription("default_correct"));
              t.bind(RemoteCommand::home, RemoteAction::aiAutomation(keelbase::AIAutomationMethod::browserUse));
          },
          {press(RemoteCommand::up), release(RemoteCommand::home)},
          {},
-         {"handleRemoteTranscriptionAction up pressed default_correct", "handleRemoteAIAutomationAction home released browserUse"},
+         {},
          {RemoteCommand::up},
-         {"Up pressed", "Home released"},
-         false},
+         {armedUp, "Up pressed", "Home released"},
+         false,
+         [](DashboardRoutingTest& t) {
+             EXPECT_EQ(t.dashboard.activeRemoteTranscriptionCommand(), RemoteCommand::up);
+             EXPECT_EQ(t.dashboard.sonatraExecutionState().stage,
+                       keelbase::VoiceCaptureStage::recording(*t.dashboard.activeSonatraRequestID(),
+                                                              keelbase::VoiceCapturePurpose::promptPostProcessing("default_correct")));
+             EXPECT_TRUE(t.dashboard.remoteTranscriptionPressStartedAt().contains(RemoteCommand::up));
+         }},
         {"keyboard shown: only the media buttons' bindings run",
          [](DashboardRoutingTest& t) {
              t.dashboard.setTappelinActive(true);
@@ -266,8 +292,10 @@ TEST_F(DashboardRoutingTest, ButtonBatchesReachTheLockoutTheGesturesTheBindingsA
         EXPECT_EQ(dashboard.activePressedButtons(), c.pressedAfter);
         EXPECT_EQ(dashboard.liveEventLog(), c.log);
         EXPECT_EQ(dashboard.audioCaptureController().isCapturing(), c.capturingAfter);
+        if (c.check) c.check(t);
         // The next row starts from a fresh dashboard state.
-        harness.ports->lockout = nullptr;
+        dashboard.cancelActiveVoiceRequest();
+        dashboard.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
         dashboard.setTappelinActive(false);
         dashboard.set_isTestRecording(false);
         dashboard.set_activeSonatraRequestID(std::nullopt);

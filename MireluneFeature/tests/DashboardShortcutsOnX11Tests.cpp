@@ -135,3 +135,28 @@ TEST_F(DashboardShortcutsIntegrationTest, BoundShortcutsTypeIntoTheFocusedTermin
 
 }  // namespace
 }  // namespace mirelunefeature
+
+// Xlib's one-word macros must not reach the files that the sanitizer trees compile after this one
+// in the same group (Qt and GoogleTest use the same words as names).
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef CursorShape
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef FontChange
+#undef Expose
+#undef Unsorted
+#undef GrayScale
+#undef Always
+#undef Above
+#undef Below
+#undef ButtonPress
+#undef ButtonRelease
+#undef MotionNotify
+#undef GenericEvent

@@ -158,20 +158,22 @@ TEST_F(DashboardVoiceInputTest, ABlockReachesTheRequestAndTheTestRecording) {
     EXPECT_EQ(dashboard.testRecordingFrames().size(), 2u);
     EXPECT_EQ(dashboard.testRecordingAmplitudes(), (std::vector<float>{0.6f, 0.1f}));
     EXPECT_EQ(dashboard.sonatraCaptureFrames().front().sampleCount, 320);
-    EXPECT_TRUE(harness.ports->callsStartingWith("processVoiceFocusObserverFrame").empty());
 
+    // With a switch on the frame still arrives, whatever the voice-focus observer makes of it.
     settings.voiceActivityDetectionGatingEnabled = true;
     dashboard.set_sonatraSettings(settings);
     dashboard.handleDecodedVoiceAudio(block(0.2f));
     harness.settle();
-    EXPECT_EQ(harness.ports->callsStartingWith("processVoiceFocusObserverFrame"), std::vector<std::string>{"processVoiceFocusObserverFrame 320"});
+    EXPECT_EQ(dashboard.sonatraCaptureFrames().size(), 3u);
 }
 
 TEST_F(DashboardVoiceInputTest, TheFirstRemoteBlockStartsCollection) {
-    dashboard.set_activeSonatraRequestID(base::UUID::random());
-    dashboard.set_activeVoiceCaptureInputSource(VoiceCaptureInputSource::siriRemoteMicrophone);
+    dashboard.armSonatraCapture(keelbase::VoiceCapturePurpose::transcription(), std::nullopt, "armed",
+                                VoiceCaptureInputSource::siriRemoteMicrophone);
     dashboard.handleDecodedVoiceAudio(block(0.3f));
-    EXPECT_EQ(harness.ports->count("beginSiriRemoteSonatraAudioCollectionIfArmed"), 1u);
+    EXPECT_TRUE(dashboard.isSonatraCapturing());
+    EXPECT_TRUE(dashboard.isSiriRemoteMicrophoneCaptureActive());
+    EXPECT_EQ(dashboard.sonatraCaptureFrames().size(), 1u) << "the block that started it is collected";
 }
 
 TEST_F(DashboardVoiceInputTest, ASnapshotKeepsTheRouteWhileCapturingAndAlwaysSyncsTheOverlay) {

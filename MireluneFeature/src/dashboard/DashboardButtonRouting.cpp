@@ -46,7 +46,7 @@ void MireluneDashboardModel::routeSelectGestureEvents(const std::vector<pellucor
 }
 
 void MireluneDashboardModel::handleButtonEvent(RemoteCommand command, RemoteButtonPhase phase, bool keyboardShown) {
-    if (voicePipeline_ && voicePipeline_->handleSonatraButtonLockout(command, phase)) return;
+    if (handleSonatraButtonLockout(command, phase)) return;
     padquillsettings::SiriRemoteKeyBindingManager& bindings = *environment_.bindings;
     const std::optional<std::string> bundleID = bindings.activeAppBundleID();
     const bool nativeEnabled = bindings.isOriginalActionEnabled(command, bundleID);
@@ -71,7 +71,7 @@ void MireluneDashboardModel::handleButtonEvent(RemoteCommand command, RemoteButt
 }
 
 void MireluneDashboardModel::executeActionBackground(RemoteCommand command, RemoteButtonPhase phase) {
-    if (voicePipeline_ && voicePipeline_->handleSonatraButtonLockout(command, phase)) return;
+    if (handleSonatraButtonLockout(command, phase)) return;
     padquillsettings::SiriRemoteKeyBindingManager& bindings = *environment_.bindings;
     const RemoteAction action = bindings.action(command, bindings.activeAppBundleID());
     if (!mirrors_->isTappelinActive()) return execute(action, command, phase);
@@ -120,9 +120,9 @@ void MireluneDashboardModel::execute(const RemoteAction& action, RemoteCommand c
     } else if (const auto* system = action.as<RemoteAction::SystemAction>()) {
         if (pressed) systemActions_->executeSystemAction(system->type);
     } else if (const auto* automation = action.as<RemoteAction::AIAutomation>()) {
-        if (voicePipeline_) voicePipeline_->handleRemoteAIAutomationAction(command, phase, automation->method);
+        handleRemoteAIAutomationAction(command, phase, automation->method);
     } else if (const auto* transcription = action.as<RemoteAction::Transcription>()) {
-        if (voicePipeline_) voicePipeline_->handleRemoteTranscriptionAction(command, phase, transcription->promptID);
+        handleRemoteTranscriptionAction(command, phase, transcription->promptID);
     } else if (action.is<RemoteAction::ToggleTappelin>() && pressed) {
         dashboard::later(*this, [](MireluneDashboardModel& self) { self.toggleTappelin(); });
     }

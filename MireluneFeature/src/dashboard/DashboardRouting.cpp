@@ -64,7 +64,7 @@ void MireluneDashboardModel::handleTransportEvents(const std::vector<pellucor::P
 void MireluneDashboardModel::applyStartRule() {
     if (shouldRouteSiriRemoteMicrophoneToVoiceCapture()) {
         audioCaptureController_->beginSiriRemoteMicrophoneCapture();
-        if (voicePipeline_) voicePipeline_->beginSiriRemoteSonatraAudioCollectionIfArmed();
+        beginSiriRemoteSonatraAudioCollectionIfArmed();
     } else if (!activeSonatraRequestID()) {
         audioCaptureController_->beginSiriRemoteMicrophoneCapture();
     }
@@ -72,7 +72,7 @@ void MireluneDashboardModel::applyStartRule() {
 
 void MireluneDashboardModel::applyEndRule() {
     if (shouldRouteSiriRemoteMicrophoneToVoiceCapture()) {
-        if (voicePipeline_) voicePipeline_->completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
+        completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
     } else if (!activeSonatraRequestID()) {
         audioCaptureController_->endCapture();
     }

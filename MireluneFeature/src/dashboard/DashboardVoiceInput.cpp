@@ -65,8 +65,8 @@ bool MireluneDashboardModel::startSystemMicrophoneVoiceCaptureIfReady(bool reque
 
 void MireluneDashboardModel::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
     if (!isSonatraCapturing() && activeSonatraRequestID() &&
-        activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone && voicePipeline_) {
-        voicePipeline_->beginSiriRemoteSonatraAudioCollectionIfArmed();
+        activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+        beginSiriRemoteSonatraAudioCollectionIfArmed();
     }
 
     // A new peak shows at once; without new sound the level falls to 35 % per block.
@@ -82,9 +82,9 @@ void MireluneDashboardModel::handleDecodedVoiceAudio(const sondrift::DecodedVoic
                 co_await capture->append(std::move(frame));
             }(capture, frame);
         }
-        if ((sonatraSettings().voiceFocusEnabled || sonatraSettings().voiceActivityDetectionGatingEnabled) && voicePipeline_) {
+        if (sonatraSettings().voiceFocusEnabled || sonatraSettings().voiceActivityDetectionGatingEnabled) {
             [](QPointer<MireluneDashboardModel> self, sonatra::PCMFrame frame) -> QCoro::Task<void> {
-                if (self && self->voicePipeline_) co_await self->voicePipeline_->processVoiceFocusObserverFrame(std::move(frame));
+                if (self) co_await self->processVoiceFocusObserverFrame(std::move(frame));
             }(QPointer<MireluneDashboardModel>(this), frame);
         }
     }

@@ -5,6 +5,10 @@
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/DashboardTappelinModel.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
+// The voice request's seams.
+#include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
+#include <mirelunefeature/dashboard/VoiceOverlaySync.h>
+#include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mireluneoverlays/DragLockChargeController.h>
@@ -90,6 +94,10 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     tappelinModel_ = std::make_unique<DashboardTappelinModel>(*this);
+    // The voice request's seams.
+    voiceOverlaySync_ = environment_.makeVoiceOverlaySync ? environment_.makeVoiceOverlaySync(*this) : nullptr;
+    voiceResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
+    voiceAutomationHandling_ = environment_.makeVoiceAutomationHandling ? environment_.makeVoiceAutomationHandling(*this) : nullptr;
 
     // Phase B: wiring.
     if (voicePipeline_) voicePipeline_->configureOverlayModelHandlers();
@@ -120,6 +128,8 @@ MireluneDashboardModel::~MireluneDashboardModel() {
         for (const auto token : workspaceNotificationTokens_) environment_.workspace->notificationCenter().removeObserver(token);
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
     if (activeTypingTask_) activeTypingTask_->cancel();
+    // The voice request's task ends at its next step.
+    if (activeVoiceRequestProcessingTask_) activeVoiceRequestProcessingTask_->cancel();
 }
 
 void MireluneDashboardModel::readStoredSettings() {
@@ -169,7 +179,7 @@ void MireluneDashboardModel::createServices() {
         environment_.syntheticInput, environment_.accessibility, environment_.displays});
     voiceCoordinator_ = std::make_unique<sonatra::SonatraTranscriptionCoordinator>();
     transcriptCleanupEngine_ = std::make_unique<sonatra::TranscriptCleanupEngine>(defaults_);
-    sonatraCredentialStore_ = std::make_unique<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
+    sonatraCredentialStore_ = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
     transcriptionModelManager_ = std::make_shared<sonatra::TranscriptionModelManager>(
         sonatraModelsDirectory(), sonatra::TranscriptionProviderRegistry::localModelDescriptors(),
         std::make_shared<sonatra::URLSessionSonatraHTTPClient>(), std::make_shared<sonatra::HuggingFaceMLXModelDownloader>(defaults_),
@@ -384,8 +394,8 @@ void MireluneDashboardModel::startPreloadTask(bool afterDebounce) {
                 co_return;
             }
         }
-        if (!self || task.isCancelled() || !self->voicePipeline_) co_return;
-        co_await self->voicePipeline_->preloadSelectedLocalModelIfNeeded();
+        if (!self || task.isCancelled()) co_return;
+        co_await self->preloadSelectedLocalModelIfNeeded();
     }(QPointer<MireluneDashboardModel>(this), task, afterDebounce);
 }
 

@@ -4,6 +4,9 @@
 #include <pellucor/PacketLoggerCaptureService.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
+#include <sonatra/testing/FakeWebSocketServer.h>
+#include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
+
 #include <platform/Keychain.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/testing/InMemoryDefaults.h>
@@ -76,6 +79,11 @@ DashboardHarness::DashboardHarness()
     locator.environment["PATH"] = toolsFolder.string();
     locator.bundledFolder = home.path() / "no-bundled-tools";
 
+    // Voice request, input side: streaming sessions trust the websocket fakes' test CA.
+    environment_.makeWebSocketConnector = [] {
+        return std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>(sonatra::testing::FakeWebSocketServer::clientConfiguration());
+    };
+
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };
     environment_.makeSettingsBridge = [log = ports](MireluneDashboardModel&) { return makeRecordingSettingsBridge(log); };
@@ -83,6 +91,14 @@ DashboardHarness::DashboardHarness()
         auto window = std::make_unique<platform::ui::testing::FakeWindowPort>();
         keyboardWindow = window.get();
         return std::unique_ptr<platform::ui::WindowPort>(std::move(window));
+    };
+    // The voice request's seams.
+    environment_.makeVoiceOverlaySync = [log = ports](MireluneDashboardModel&) { return makeRecordingVoiceOverlaySync(log); };
+    environment_.makeVoiceResultHandling = [log = ports, script = voiceSeams](MireluneDashboardModel&) {
+        return makeRecordingVoiceResultHandling(log, script);
+    };
+    environment_.makeVoiceAutomationHandling = [log = ports, script = voiceSeams](MireluneDashboardModel&) {
+        return makeRecordingVoiceAutomationHandling(log, script);
     };
 }
 

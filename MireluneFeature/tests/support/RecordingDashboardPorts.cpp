@@ -11,46 +11,16 @@ namespace mirelunefeature::testing {
 namespace {
 
 using keelbase::RemoteCommand;
-using pellucor::RemoteButtonPhase;
-
-std::string words(RemoteCommand command, RemoteButtonPhase phase) {
-    return std::string(base::rawValue(command)) + (phase == RemoteButtonPhase::pressed ? " pressed" : " released");
-}
 
 class RecordingVoicePipeline final : public DashboardVoicePipeline {
 public:
     explicit RecordingVoicePipeline(std::shared_ptr<DashboardPortLog> log) : log_(std::move(log)) {}
 
     void configureOverlayModelHandlers() override { log_->record("configureOverlayModelHandlers"); }
-    void beginSonatraAudioCollectionIfArmed() override { log_->record("beginSonatraAudioCollectionIfArmed"); }
-    void beginSiriRemoteSonatraAudioCollectionIfArmed() override { log_->record("beginSiriRemoteSonatraAudioCollectionIfArmed"); }
-    QCoro::Task<void> preloadSelectedLocalModelIfNeeded() override {
-        log_->record("preloadSelectedLocalModelIfNeeded");
-        co_return;
-    }
-    QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame) override {
-        log_->record("processVoiceFocusObserverFrame " + std::to_string(frame.sampleCount));
-        co_return;
-    }
-    bool handleSonatraButtonLockout(RemoteCommand command, RemoteButtonPhase phase) override {
-        const bool consumed = log_->lockout && log_->lockout(command, phase);
-        log_->record("handleSonatraButtonLockout " + words(command, phase) + (consumed ? " consumed" : ""));
-        return consumed;
-    }
-    void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() override {
-        log_->record("completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain");
-    }
-    void handleRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase, std::optional<std::string> promptID) override {
-        log_->record("handleRemoteTranscriptionAction " + words(command, phase) + " " + promptID.value_or("-"));
-    }
-    void handleRemoteAIAutomationAction(RemoteCommand command, RemoteButtonPhase phase, keelbase::AIAutomationMethod method) override {
-        log_->record("handleRemoteAIAutomationAction " + words(command, phase) + " " + std::string(base::rawValue(method)));
-    }
     void populateOverlayModel() override { log_->record("populateOverlayModel"); }
     void syncTranscriptionResultOverlay() override { log_->record("syncTranscriptionResultOverlay"); }
     void syncSonatraErrorOverlay() override { log_->record("syncSonatraErrorOverlay"); }
     void confirmCurrentTranscriptionResult() override { log_->record("confirmCurrentTranscriptionResult"); }
-    void armSonatraTranscriptionTest() override { log_->record("armSonatraTranscriptionTest"); }
     void syncVoiceCaptureOverlay(double dismissDuration) override {
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", dismissDuration);
@@ -67,14 +37,14 @@ public:
 
     void startPhysicalKeyboardSync(MireluneDashboardModel&) override { log_->record("startPhysicalKeyboardSync"); }
     void stopPhysicalKeyboardSync() override { log_->record("stopPhysicalKeyboardSync"); }
-    std::optional<TextInputInjection::TargetApplication> frontmostTarget() override { return std::nullopt; }
-    bool isOwnApplication(const TextInputInjection::TargetApplication&) override { return false; }
+    std::optional<TextInputInjection::TargetApplication> frontmostTarget() override { return log_->frontmost; }
+    bool isOwnApplication(const TextInputInjection::TargetApplication&) override { return log_->frontmostIsOwn; }
     std::optional<TextInputInjection::TextTarget> focusedTextTarget() override {
         log_->record("focusedTextTarget");
         return log_->focusedTarget;
     }
-    std::optional<std::string> selectedText(const TextInputInjection::TextTarget&) override { return std::nullopt; }
-    std::optional<std::string> focusedFieldText(const TextInputInjection::TextTarget&) override { return std::nullopt; }
+    std::optional<std::string> selectedText(const TextInputInjection::TextTarget&) override { return log_->selection; }
+    std::optional<std::string> focusedFieldText(const TextInputInjection::TextTarget&) override { return log_->fieldText; }
     bool setFocusedFieldText(const TextInputInjection::TextTarget&, const std::string&) override { return false; }
     bool setSelectedText(const TextInputInjection::TextTarget&, const std::string& text) override {
         log_->record("setSelectedText \"" + text + "\"");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -39,11 +41,26 @@ TEST(SoundEffectPlayerTest, TheRecorderStandsInForTheSharedPlayerWhileItLives) {
     EXPECT_EQ(&platform::ui::SoundEffectPlayer::shared(), before);
 }
 
-class SoundEffectPlayerIntegrationTest : public ::testing::Test {
-protected:
-    SoundEffectPlayerIntegrationTest() {
+// One sound server for the whole suite: Qt's audio backend keeps the connection to the first
+// server it reached for the life of the process.
+struct SuiteSoundServer {
+    SuiteSoundServer() {
         EXPECT_EQ(pulse.pactl("load-module module-null-sink sink_name=speakers").exitStatus, 0);
         EXPECT_EQ(pulse.pactl("set-default-sink speakers").exitStatus, 0);
+    }
+    platform::testing::ScopedHome home;
+    platform::testing::PrivatePulseAudio pulse;
+};
+
+class SoundEffectPlayerIntegrationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform::ui::testing::ensureWidgetApplication();
+        server = new SuiteSoundServer;
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
     }
 
     std::filesystem::path tone(double seconds) const {
@@ -52,10 +69,8 @@ protected:
         return file;
     }
 
-    // The daemon's helper would make a plain application object first.
-    bool widgets = (platform::ui::testing::ensureWidgetApplication(), true);
-    platform::testing::ScopedHome home;
-    platform::testing::PrivatePulseAudio pulse;
+    // The daemon's helper would make a plain application object first, hence SetUpTestSuite.
+    static inline SuiteSoundServer* server = nullptr;
     platform::testing::TemporaryDirectory folder;
     platform::ui::QtSoundEffectPlayer player;
 };
@@ -75,6 +90,37 @@ TEST_F(SoundEffectPlayerIntegrationTest, AMissingFileOrOneThatIsNoWaveStaysSilen
         player.play(file);
         EXPECT_EQ(player.livePlayerCount(), 0) << file;
     }
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SoundEffectPlayerIntegrationTest, WAVBytesPlayUntilTheirEndOrUntilStopped) {
+    const auto bytes = fileBytes(tone(0.2));
+    const auto ended = player.playWAVData(bytes);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(player.livePlayerCount(), 1);
+    EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; })) << "a sound that played to its end is freed";
+
+    const auto stopped = player.playWAVData(fileBytes(tone(5)));
+    ASSERT_NE(stopped, nullptr);
+    stopped->stop();
+    EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; }));
+    stopped->stop();  // a second stop finds nothing left to stop
+}
+
+TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound) {
+    const auto eightBit = folder / "eight.wav";
+    ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.1 sine 440").exitStatus, 0);
+    auto truncated = fileBytes(tone(0.1));
+    truncated.resize(30);  // the format chunk is cut off
+    const std::string text = "hello, not a sound";
+    for (const auto& bytes : {std::vector<std::uint8_t>(text.begin(), text.end()), fileBytes(eightBit), truncated, std::vector<std::uint8_t>{}}) {
+        EXPECT_EQ(player.playWAVData(bytes), nullptr) << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(player.livePlayerCount(), 0);
 }
 
 TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProgramsRead) {

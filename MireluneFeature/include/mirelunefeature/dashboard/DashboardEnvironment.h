@@ -32,6 +32,11 @@ class WindowPort;
 namespace padquillsettings {
 class SiriRemoteKeyBindingManager;
 }
+// Voice request, input side.
+namespace sonatra {
+class CantorelPackage;
+class SonatraWebSocketConnector;
+}
 
 namespace mirelunefeature {
 
@@ -39,6 +44,10 @@ class DashboardSettingsBridge;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
 class MireluneDashboardModel;
+// The voice request's seams.
+class VoiceAutomationHandling;
+class VoiceOverlaySync;
+class VoiceResultHandling;
 
 // Everything the dashboard is built over: the operating system's seams, the folders and tools the
 // services find, and the makers of the neighbour ports. live() is the running desktop; tests
@@ -65,6 +74,11 @@ struct DashboardEnvironment {
     std::filesystem::path audioPluginInstallRoot;  // where the microphone plug-in's files are looked for
     pellucor::PacketLoggerSystem packetLoggerSystem;
     sonatra::WhisperCPPExecutableLocator whisperLocator;  // the process variables and search folders
+    // Voice request, input side: the speaker isolator's engine package (none takes the
+    // process's), and the maker of the streaming sessions' websocket connectors (none makes ones
+    // over the system's TLS settings).
+    std::shared_ptr<sonatra::CantorelPackage> cantorelPackage;
+    std::function<std::shared_ptr<sonatra::SonatraWebSocketConnector>()> makeWebSocketConnector;
 
     std::function<std::unique_ptr<DashboardVoicePipeline>(MireluneDashboardModel&)> makeVoicePipeline;
     std::function<std::unique_ptr<DashboardSystemInput>(MireluneDashboardModel&)> makeSystemInput;
@@ -76,6 +90,12 @@ struct DashboardEnvironment {
 
     // This program's key window: its frame in global coordinates, none while it has none.
     std::function<std::optional<platform::Rect>()> keyWindowFrame;
+
+    // The voice request's seams to its panels, its delivery and its automation side; each left
+    // empty gives a dashboard without that side.
+    std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
+    std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
+    std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;
 
     static DashboardEnvironment live();
 };

@@ -41,6 +41,10 @@ namespace sonatra {
 class CantorelSpeakerIsolator;
 class RealtimeTranscriptionCapture;
 }  // namespace sonatra
+// Voice request, input side.
+namespace platform::ui {
+class PlayingSound;
+}
 namespace tappelin {
 class SiriRemoteTappelinPanel;
 class TappelinScrollHandling;
@@ -240,7 +244,9 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, bool, isSystemMicrophoneVoiceCaptureActive, false)                                                     \
     X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)                                          \
     X(stored, bool, wasShowingSonatraOverlay, false)                                                                 \
-    X(stored, float, voiceCaptureLivePeakLevel, 0)
+    X(stored, float, voiceCaptureLivePeakLevel, 0)                                                                   \
+    /* Voice request, input side. */                                                                                 \
+    X(stored, std::shared_ptr<platform::ui::PlayingSound>, activeCapturedAudioSound, nullptr)
 
 // One name per observable property, in declaration order; the dashboard's changed() signal
 // carries it.

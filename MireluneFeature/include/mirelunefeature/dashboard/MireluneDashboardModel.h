@@ -20,10 +20,19 @@
 #include <base/CancellationToken.h>
 #include <platform/ui/Animation.h>
 #include <platform/ui/Screen.h>
+// The voice request's processing side.
+#include <keelbase/analytics/DictationAnalyticsEvent.h>
+#include <keelbase/presentation/VoiceCapturePurpose.h>
+#include <sonatra/runtime/TranscriptionResult.h>
+// Voice request, input side.
+#include <sonatra/runtime/ResolvedASRLanguageRoute.h>
+
+#include <QCoro/QCoroTask>
 
 #include <QObject>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,6 +59,8 @@ class SiriRemoteAudioCaptureController;
 namespace sonatra {
 class KeychainSonatraCredentialStore;
 class LocalTranscriptionEngineStore;
+class SonatraHTTPClient;
+class RealtimeTranscriptionProvider;
 class SonatraTranscriptionCoordinator;
 class TranscriptCleanupEngine;
 class TranscriptionModelManager;
@@ -68,6 +79,10 @@ class DashboardSystemActions;
 class DashboardTappelinModel;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
+// The voice request's seams.
+class VoiceAutomationHandling;
+class VoiceOverlaySync;
+class VoiceResultHandling;
 
 // The program's hub: it makes and owns every service, takes in what they report, keeps the live
 // state that the menu, overlays, keyboard and settings pages show, and routes the remote's
@@ -281,12 +296,139 @@ public:
     OverlayScreenSources overlayScreenSources() const;
     std::vector<platform::ui::Screen> overlayTargetScreens() const;
     // The application the running request delivers into; forgotten when the result is withdrawn.
+    // Voice request, processing side: the end of the collection, the processing task, the three
+    // endings, the lockout, and the seams they reach. The seams are null until their side is built.
+    VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_.get(); }
+    VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_.get(); }
+    VoiceAutomationHandling* voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
+    // Stops every source of the recording request and hands its audio to one processing task;
+    // `preservingConsumedReleaseFor` is the button whose coming release is swallowed. Does
+    // nothing unless a request records.
+    void finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor = std::nullopt);
+    // The processing task of the last stop, cancelled with its request; none before the first.
+    const std::optional<DashboardTask>& activeVoiceRequestProcessingTask() const { return activeVoiceRequestProcessingTask_; }
+    // Copies the coordinator's state, keeping the shown partial text when it has none.
+    void updateSonatraStateFromCoordinator();
+    // Ends the request `requestID` that held no speech: history entry, analytics, teardown. For a
+    // request no longer active only `realtimeCapture` is cancelled.
+    void completeSonatraRequestWithoutSpeech(const base::UUID& requestID, const keelbase::VoiceCapturePurpose& purpose,
+                                             const dashboard::Frames& frames, std::optional<double> speechDurationSeconds,
+                                             std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
+                                             keelbase::DictationAnalyticsEvent::Source analyticsSource);
+    // Ends the request `requestID` with `error`: coordinator failed, teardown, log line, error
+    // panel. Nothing for a request no longer active.
+    void failSonatraRequest(const base::UUID& requestID, const std::exception& error);
+    // Abandons whatever request or selection rewrite runs, leaving no trace; safe when none does.
+    void cancelActiveVoiceRequest();
+    // True when the request or its panels took the button.
+    bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
+    // Forgets the held transcription button, its press times and the releases to swallow.
+    void resetRemoteTranscriptionButtonState();
+    // The user text of an error of the voice road (not yet redacted), and whether it belongs to
+    // the speech-recognition stage.
+    static std::string sonatraFailureMessage(const std::exception& error);
+    static bool isASRStageError(const std::exception& error, bool asrSucceeded);
+    // The frames' length in seconds, by the first frame's rate; none for no frames or no rate.
+    static std::optional<double> voiceOperationSpeechDurationSeconds(const dashboard::Frames& frames);
+    // One finished dictation for the usage analytics, sent only while collection is on.
+    void recordDictationAnalytics(std::optional<double> durationSeconds, const std::string& asrModel,
+                                  keelbase::DictationAnalyticsEvent::Source source, bool success,
+                                  std::optional<std::string> failureReason, const std::optional<std::string>& outputText);
+    // History of voice operations: the recording of `frames` saved as "<ID>.wav" while the history
+    // is on (its name, none when nothing was written), and the reload of the first page.
+    std::optional<std::string> saveVoiceOperationHistoryAudio(const dashboard::Frames& frames, const base::UUID& id);
+    void refreshVoiceOperationHistoryEntries();
+    // The recording written whatever the history switch says; none on any failure.
+    std::optional<std::string> writeVoiceOperationRecording(const dashboard::Frames& frames, const base::UUID& id);
+    // Appends the entry and reloads the page, only while the history is still on.
+    void recordVoiceOperationHistoryEntry(const keelbase::VoiceOperationHistoryEntry& entry);
+    // The shown name of the model and provider pair of a history entry.
+    static std::optional<std::string> voiceOperationModelDisplayName(const std::optional<std::string>& modelID,
+                                                                     const std::optional<std::string>& providerID,
+                                                                     const keelbase::SonatraSettings& settings);
+    // Transcribes the frames with the selected speech provider: on this machine, or in the cloud
+    // in one request or, when `allowsRealtime`, through a streaming session that falls back to
+    // it. Throws the provider's errors unchanged.
+    QCoro::Task<sonatra::TranscriptionResult> transcribeSonatraFrames(dashboard::Frames frames, bool allowsRealtime,
+                                                                     base::CancellationToken token = {});
+    // Shows that the provider's on-device model is loading when it is not loaded yet; returns at
+    // once (the load happens in the transcription).
+    void awaitLocalModelInitializationIfNeeded(const std::string& providerID);
+    // The main thread's one HTTP client, made on the first read.
+    const std::shared_ptr<sonatra::SonatraHTTPClient>& sonatraHTTPClient();
+    // Request state that nothing observes.
+    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const { return activeSelectedTextPromptRequestID_; }
+    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) { activeSelectedTextPromptRequestID_ = std::move(id); }
+    std::optional<DashboardTask>& activeSelectedTextPromptTask() { return activeSelectedTextPromptTask_; }
+    std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
     const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const {
         return voiceCaptureTextInjectionTarget_;
     }
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target) {
         voiceCaptureTextInjectionTarget_ = std::move(target);
     }
+    // Voice request, input side: triggers, arming, the speech test, collection, drain, voice focus, realtime, preload.
+    // Remote buttons bound to a voice action: a press arms in a task of its own; a press held at
+    // least remoteTranscriptionHoldThreshold ends the recording at its release, a shorter one
+    // leaves it recording until the button is pressed again.
+    void handleRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
+                                         std::optional<std::string> promptID);
+    void handleRemoteAIAutomationAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
+                                        keelbase::AIAutomationMethod method);
+    // True when the event belongs to the button that armed the request now recording.
+    bool handleActiveRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
+    void completeActiveRemoteTranscriptionCapture(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor);
+    // The shortcuts and the status menu; the finish operations tell whether they ended a recording.
+    QCoro::Task<void> handleRawOutputShortcut();
+    bool finishActiveRawOutputVoiceCaptureIfPossible();
+    void handleAIAutomationShortcut(keelbase::AIAutomationMethod method);
+    bool finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method);
+    bool finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID);
+    bool isRawOutputVoiceCaptureActive() const;
+    std::optional<keelbase::AIAutomationMethod> activeAIAutomationVoiceCaptureMethod() const;
+    // The prompt of the prompt request that records, transcribes or processes.
+    std::optional<std::string> activePromptPostProcessingPromptID() const;
+
+    // Arming: the localised reason why no request can start now, and the three ways in.
+    std::optional<std::string> transcriptionCaptureUnavailableReason() const;
+    bool beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource);
+    bool beginAIAutomationCapture(keelbase::AIAutomationMethod method, VoiceCaptureInputSource inputSource);
+    void armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary, const std::string& logMessage,
+                           VoiceCaptureInputSource inputSource);
+
+    // The speech test of the voice settings, and the last capture's audio.
+    void armSonatraTranscriptionTest();
+    void cancelSonatraTranscriptionTest();
+    void finishActiveVoiceCaptureIfPossible();
+    void playLatestCapturedAudio();
+    double latestCapturedAudioDuration() const;
+
+    // Audio collection starts once per request, from the source it was armed with.
+    void beginSystemSonatraAudioCollectionIfArmed();
+    void beginSiriRemoteSonatraAudioCollectionIfArmed();
+    void beginSonatraAudioCollectionIfArmed();
+
+    // The remote's microphone ends after its queued packets are decoded, waiting up to 10 × 50 ms
+    // for a first frame that is still on its way.
+    void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
+    QCoro::Task<void> waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task);
+    void finishSiriRemoteSonatraAudioCollectionIfNeeded();
+
+    // Times each captured frame through the speaker isolator; its decisions are not applied.
+    QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame);
+
+    // The streaming session of the selected speech provider, when it offers one and may be used.
+    std::shared_ptr<sonatra::RealtimeTranscriptionProvider> makeRealtimeTranscriptionProvider(
+        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings);
+    void startRealtimeCaptureIfAvailable();
+
+    QCoro::Task<void> preloadSelectedLocalModelIfNeeded();
+
+    // Request state that nothing observes: the field a rewrite works on, and the auto-dismiss of
+    // the summary that arming cancels.
+    const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const { return textTargetBeforeRewrite_; }
+    void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) { textTargetBeforeRewrite_ = std::move(target); }
+    std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
 
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
@@ -355,7 +497,7 @@ private:
     std::unique_ptr<pellucor::SiriRemoteGestureController> gestureController_;
     std::unique_ptr<sonatra::SonatraTranscriptionCoordinator> voiceCoordinator_;
     std::unique_ptr<sonatra::TranscriptCleanupEngine> transcriptCleanupEngine_;
-    std::unique_ptr<sonatra::KeychainSonatraCredentialStore> sonatraCredentialStore_;
+    std::shared_ptr<sonatra::KeychainSonatraCredentialStore> sonatraCredentialStore_;  // shared with the providers of a request
     std::shared_ptr<sonatra::TranscriptionModelManager> transcriptionModelManager_;
     std::shared_ptr<sonatra::LocalTranscriptionEngineStore> localTranscriptionEngineStore_;
     std::unique_ptr<mireluneoverlays::VoiceCaptureOverlayModel> overlayModel_;
@@ -375,6 +517,33 @@ private:
     std::vector<std::uint64_t> workspaceNotificationTokens_;
     std::optional<TextInputInjection::TargetApplication> voiceCaptureTextInjectionTarget_;
     std::vector<dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>> fadingSiriTextOverlayPanels_;
+    // Voice request, processing side.
+    // The teardown that a no-speech ending and a failure share.
+    void tearDownEndedVoiceRequest();
+    void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
+    std::unique_ptr<VoiceOverlaySync> voiceOverlaySync_;
+    std::unique_ptr<VoiceResultHandling> voiceResultHandling_;
+    std::unique_ptr<VoiceAutomationHandling> voiceAutomationHandling_;
+    std::optional<DashboardTask> activeVoiceRequestProcessingTask_;
+    std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
+    std::optional<base::UUID> activeSelectedTextPromptRequestID_;
+    std::optional<DashboardTask> activeSelectedTextPromptTask_;
+    std::optional<DashboardTask> activeAIAutomationTask_;
+    // Voice request, input side.
+    QCoro::Task<void> armRemoteRequest(keelbase::RemoteCommand command, std::optional<std::string> promptID,
+                                       std::optional<keelbase::AIAutomationMethod> method);
+    QCoro::Task<void> registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose);
+    void undoRefusedArming();
+    bool captureRewriteSource(keelbase::RemoteCommand command);
+    QCoro::Task<void> runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
+                                         sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings, base::UUID requestID);
+    QCoro::Task<void> readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, base::UUID requestID,
+                                                 DashboardTask task);
+    // One isolator creation at a time; a failed one is not tried again before the next capture.
+    bool isCreatingVoiceFocusIsolator_ = false;
+    bool voiceFocusIsolatorFailedThisCapture_ = false;
+    std::optional<TextInputInjection::TextTarget> textTargetBeforeRewrite_;
+    std::optional<DashboardTask> summaryAutoDismissTask_;
 };
 
 }  // namespace mirelunefeature

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class QObject;
 
 namespace platform::ui {
+
+// A sound made from WAV bytes, playing from its start until its end or stop().
+class PlayingSound {
+public:
+    virtual ~PlayingSound() = default;
+    virtual void stop() = 0;
+};
 
 // Plays short sound files, fire and forget: nothing waits for the end, and quick calls overlap.
 // A missing file, or no audio server, stays silent. Main thread.
@@ -14,6 +23,9 @@ public:
     virtual ~SoundEffectPlayer() = default;
 
     virtual void play(const std::filesystem::path& file) = 0;
+    // Plays 16-bit PCM WAV bytes; null when no sound can be made of them (another format, a
+    // damaged header, or no output device).
+    virtual std::shared_ptr<PlayingSound> playWAVData(std::vector<std::uint8_t> wav) = 0;
 
     // The Qt Multimedia player unless a test installed another.
     static SoundEffectPlayer& shared();
@@ -32,8 +44,10 @@ public:
     QtSoundEffectPlayer& operator=(const QtSoundEffectPlayer&) = delete;
 
     void play(const std::filesystem::path& file) override;
+    // Through a QAudioSink on the default output, fed the data chunk in the header's format.
+    std::shared_ptr<PlayingSound> playWAVData(std::vector<std::uint8_t> wav) override;
 
-    // Effects loading or playing now.
+    // Effects and sounds loading or playing now.
     int livePlayerCount() const;
 
 private:

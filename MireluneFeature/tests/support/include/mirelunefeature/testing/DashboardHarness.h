@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/testing/RecordingDashboardPorts.h>
+#include <mirelunefeature/testing/RecordingVoiceSeams.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
@@ -71,6 +72,8 @@ public:
     std::shared_ptr<platform::testing::InMemoryKeychain> keychain;
     std::unique_ptr<padquillsettings::SiriRemoteKeyBindingManager> bindings;  // over `defaults` and `workspace`
     std::shared_ptr<DashboardPortLog> ports = std::make_shared<DashboardPortLog>();
+    // The voice request's three seams record into `ports`; their answers come from here.
+    std::shared_ptr<VoiceSeamScript> voiceSeams = std::make_shared<VoiceSeamScript>();
     std::filesystem::path toolsFolder;  // the PATH of the whisper.cpp tool search
     std::filesystem::path audioRingFile;
 

@@ -25,8 +25,6 @@ public:
     std::size_t count(const std::string& call) const;
     void clear();
 
-    // The lockout's answer for a button (false, not consumed, unless set).
-    std::function<bool(keelbase::RemoteCommand, pellucor::RemoteButtonPhase)> lockout;
     // What the system-input port reports and does.
     bool processTrusted = true;
     std::optional<TextInputInjection::TextTarget> focusedTarget;
@@ -34,6 +32,12 @@ public:
     // How long each typed key takes, on the scheduler's clock; typing checks for cancellation
     // between keys.
     double secondsPerKey = 0.1;
+    // Voice request, input side: the application in front, whether it is this program, and the
+    // focused field's selection and whole value.
+    std::optional<TextInputInjection::TargetApplication> frontmost;
+    bool frontmostIsOwn = false;
+    std::optional<std::string> selection;
+    std::optional<std::string> fieldText;
 
 private:
     mutable std::mutex mutex_;

@@ -16,26 +16,35 @@ using Packet = std::vector<std::uint8_t>;
 
 constexpr int frameSamples = 320;
 
-inline std::vector<Packet> encodeTone(double frequency, int packetCount, double amplitude = 12000) {
+// 16 kHz mono samples as packets of 20 ms; a last partial frame is padded with silence.
+inline std::vector<Packet> encodeSamples(const std::vector<opus_int16>& samples) {
     int error = OPUS_OK;
     OpusEncoder* encoder = opus_encoder_create(16000, 1, OPUS_APPLICATION_RESTRICTED_LOWDELAY, &error);
     if (!encoder) throw std::runtime_error(opus_strerror(error));
     opus_encoder_ctl(encoder, OPUS_SET_BANDWIDTH(OPUS_BANDWIDTH_WIDEBAND));
     opus_encoder_ctl(encoder, OPUS_SET_BITRATE(32000));
     std::vector<Packet> packets;
-    std::vector<opus_int16> pcm(frameSamples);
     unsigned char buffer[1500];
-    for (int packet = 0; packet < packetCount; ++packet) {
-        for (int i = 0; i < frameSamples; ++i) {
-            const double t = (packet * frameSamples + i) / 16000.0;
-            pcm[static_cast<std::size_t>(i)] = static_cast<opus_int16>(amplitude * std::sin(2 * std::numbers::pi * frequency * t));
-        }
+    for (std::size_t start = 0; start < samples.size(); start += frameSamples) {
+        std::vector<opus_int16> pcm(frameSamples, 0);
+        for (std::size_t i = 0; i < frameSamples && start + i < samples.size(); ++i) pcm[i] = samples[start + i];
         const int length = opus_encode(encoder, pcm.data(), frameSamples, buffer, sizeof buffer);
-        if (length < 0) throw std::runtime_error(opus_strerror(length));
+        if (length < 0) {
+            opus_encoder_destroy(encoder);
+            throw std::runtime_error(opus_strerror(length));
+        }
         packets.emplace_back(buffer, buffer + length);
     }
     opus_encoder_destroy(encoder);
     return packets;
+}
+
+inline std::vector<Packet> encodeTone(double frequency, int packetCount, double amplitude = 12000) {
+    std::vector<opus_int16> samples(static_cast<std::size_t>(packetCount) * frameSamples);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<opus_int16>(amplitude * std::sin(2 * std::numbers::pi * frequency * (static_cast<double>(i) / 16000.0)));
+    }
+    return encodeSamples(samples);
 }
 
 // The frequency of a tone from its rising zero crossings.

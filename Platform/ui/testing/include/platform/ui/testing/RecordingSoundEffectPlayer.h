@@ -2,13 +2,15 @@
 
 #include <platform/ui/SoundEffectPlayer.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace platform::ui::testing {
 
-// Records the files it is asked to play, in order, and plays nothing. Installs itself as the
-// shared player for its lifetime.
+// Records the files and WAV bytes it is asked to play, in order, and plays nothing. Installs
+// itself as the shared player for its lifetime.
 class RecordingSoundEffectPlayer final : public SoundEffectPlayer {
 public:
     RecordingSoundEffectPlayer();
@@ -20,8 +22,20 @@ public:
 
     const std::vector<std::filesystem::path>& played() const { return played_; }
 
+    // A sound made of WAV bytes, and whether it was stopped.
+    struct RecordedSound final : PlayingSound {
+        std::vector<std::uint8_t> wav;
+        bool stopped = false;
+        void stop() override { stopped = true; }
+    };
+    std::shared_ptr<PlayingSound> playWAVData(std::vector<std::uint8_t> wav) override;
+    const std::vector<std::shared_ptr<RecordedSound>>& playedSounds() const { return playedSounds_; }
+    // False stands for a machine without an output device: no sound is made.
+    bool makesSounds = true;
+
 private:
     std::vector<std::filesystem::path> played_;
+    std::vector<std::shared_ptr<RecordedSound>> playedSounds_;
 };
 
 }  // namespace platform::ui::testing

@@ -1,0 +1,400 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/dashboard/SonatraPostProcessingPlan.h>
+#include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
+#include <mirelunefeature/dashboard/VoiceOverlaySync.h>
+#include <mirelunefeature/dashboard/VoiceResultHandling.h>
+
+#include "VoiceRequestEndings.h"
+
+#include <sonatra/audio/AudioSpeechActivityDetector.h>
+#include <sonatra/realtime/RealtimeTranscriptionCapture.h>
+#include <sonatra/runtime/PromptOutputParser.h>
+#include <sonatra/runtime/SecretRedactor.h>
+#include <sonatra/runtime/SonatraError.h>
+#include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
+#include <sonatra/runtime/TranscriptCleanupEngine.h>
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+
+#include <base/Localizer.h>
+#include <base/Text.h>
+#include <platform/Scheduler.h>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mirelunefeature {
+
+namespace {
+
+using keelbase::VoiceCapturePurpose;
+using keelbase::VoiceCaptureStage;
+using keelbase::VoiceOperationHistoryKind;
+using Mode = mireluneoverlays::TranscriptionResultPresentation::Mode;
+
+// The one speech check of a finished capture: a clip of at least 0.18 s whose speech-like 20 ms
+// windows add up to 0.16 s, with an unbroken run of 0.08 s and a peak of at least 0.015.
+const sonatra::AudioSpeechActivityDetector::Configuration speechCheck{0.02, 0.18, 0.16, 0.08, 0.006f, 0.015f, 3.0f, 0.008f, 0.4f};
+
+// A rewrite that came back without text; the user's text stays as it was.
+class RewriteProducedNoTextError final : public base::Error {
+public:
+    RewriteProducedNoTextError()
+        : base::Error("MireluneFeature", 1, base::Localizer::string("MireluneFeature", "Dashboard.RewriteProducedNoTextError")) {}
+};
+
+struct ProcessingInputs {
+    base::UUID requestID;
+    VoiceCapturePurpose purpose;
+    dashboard::Frames frames;
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture;
+    keelbase::DictationAnalyticsEvent::Source analyticsSource;
+    DashboardTask task;
+};
+
+// What the steps have produced so far; the failure handler reads it.
+struct ProcessingProgress {
+    std::optional<sonatra::TranscriptionResult> transcription;
+    std::optional<keelbase::SonatraSettings> settings;
+    std::optional<std::string> cleanedText;
+};
+
+std::int64_t wholeMilliseconds(platform::Duration duration) {
+    return static_cast<std::int64_t>(std::floor(duration.count() * 1000.0));
+}
+
+Mode presentationModeOf(const keelbase::TranscriptionPrompt* prompt) {
+    if (!prompt) return Mode::transcription;
+    switch (prompt->mode) {
+        case keelbase::TranscriptionPromptMode::rewrite:
+            return Mode::rewrite;
+        case keelbase::TranscriptionPromptMode::translation:
+            return Mode::translation;
+        case keelbase::TranscriptionPromptMode::transcription:
+        case keelbase::TranscriptionPromptMode::automation:
+            return Mode::transcription;
+    }
+    return Mode::transcription;
+}
+
+const keelbase::TranscriptionPrompt* promptWithID(const keelbase::SonatraSettings& settings, const std::optional<std::string>& id) {
+    if (!id) return nullptr;
+    const auto prompt = std::find_if(settings.prompts.begin(), settings.prompts.end(), [&](const auto& candidate) { return candidate.id == *id; });
+    return prompt == settings.prompts.end() ? nullptr : &*prompt;
+}
+
+std::optional<std::string> presentUnlessEmpty(std::string text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+// True while the request this task carries is still the dashboard's; otherwise the task ends
+// without a trace, and the streaming session it took is closed.
+bool stillActive(const QPointer<MireluneDashboardModel>& self, const ProcessingInputs& inputs) {
+    if (self && !inputs.task.isCancelled() && self->activeSonatraRequestID() == inputs.requestID) return true;
+    closeRealtimeCapture(inputs.realtimeCapture);
+    return false;
+}
+
+class VoiceRequestProcessing {
+public:
+    VoiceRequestProcessing(QPointer<MireluneDashboardModel> self, ProcessingInputs inputs) : self_(std::move(self)), in_(std::move(inputs)) {}
+
+    QCoro::Task<void> run() {
+        std::exception_ptr failure;
+        try {
+            co_await steps();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) co_await handleFailure(failure);
+    }
+
+private:
+    MireluneDashboardModel& dashboard() const { return *self_; }
+    platform::Scheduler& clock() const { return *dashboard().environment().scheduler; }
+
+    QCoro::Task<void> steps() {
+        if (!stillActive(self_, in_)) co_return;
+        dashboard().voiceCoordinator().finishRecording(in_.requestID);
+        dashboard().updateSonatraStateFromCoordinator();
+        if (in_.frames.empty()) throw sonatra::SonatraError::emptyAudio();
+
+        const std::string providerID = dashboard().sonatraSettings().selectedTranscriptionProviderID;
+        const auto analysis = sonatra::AudioSpeechActivityDetector::analyze(in_.frames, speechCheck);
+        if (!analysis.containsSpeech) {
+            dashboard().completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, analysis.durationSeconds,
+                                                            in_.realtimeCapture, in_.analyticsSource);
+            co_return;
+        }
+        dashboard().awaitLocalModelInitializationIfNeeded(providerID);
+
+        const platform::Duration asrStart = clock().uptime();
+        co_await transcribe();
+        if (!stillActive(self_, in_)) co_return;
+        dashboard().set_isLocalModelInitializing(false);
+        syncOverlay();
+        const std::int64_t asrDurationMs = wholeMilliseconds(clock().uptime() - asrStart);
+        if (const auto& partialTask = dashboard().activeRealtimePartialTask()) partialTask->cancel();
+        dashboard().set_activeRealtimePartialTask(std::nullopt);
+
+        progress_.settings = dashboard().sonatraSettings();
+        const keelbase::SonatraSettings& settings = *progress_.settings;
+        const sonatra::TranscriptionResult& transcription = *progress_.transcription;
+        std::optional<std::int64_t> autocorrectDurationMs;
+        const platform::Duration cleaningStart = clock().uptime();
+        progress_.cleanedText = dashboard().transcriptCleanupEngine().clean(
+            transcription.text, {settings.dictionaryTerms, settings.dictionaryContext, settings.wordCorrectionThreshold, true, true},
+            transcription.language ? transcription.language : transcription.effectiveLanguage,
+            [&](std::int64_t milliseconds) { autocorrectDurationMs = milliseconds; });
+        const std::int64_t cleaningDurationMs = wholeMilliseconds(clock().uptime() - cleaningStart);
+        const std::string cleanedText = *progress_.cleanedText;
+        if (base::isBlank(cleanedText)) throw sonatra::SonatraError::emptyAudio();
+
+        dashboard().voiceCoordinator().startProcessing(in_.requestID, transcription.text, cleanedText);
+        dashboard().updateSonatraStateFromCoordinator();
+
+        if (in_.purpose.is<VoiceCapturePurpose::AIAutomation>()) {
+            if (VoiceAutomationHandling* automation = dashboard().voiceAutomationHandling()) {
+                co_await automation->prepareAutomationRequest(
+                    {in_.requestID, in_.frames, transcription, cleanedText, settings, in_.analyticsSource});
+            }
+            co_return;
+        }
+
+        const SonatraPostProcessingPlan plan = sonatraPostProcessingPlan(in_.purpose, settings);
+        std::optional<keelbase::PromptPostProcessResult> result;
+        if (!plan.skipPostProcessing && dashboard().voiceResultHandling()) {
+            result = co_await dashboard().voiceResultHandling()->postProcessTranscript(cleanedText, settings, plan.targetPromptID);
+            if (!stillActive(self_, in_)) co_return;
+        }
+        std::optional<std::string> processedText;
+        if (result) {
+            processedText = base::trimmed(result->text);
+            if (settings.openccMode != "none") processedText = sonatra::TranscriptCleanupEngine::convertChinese(*processedText, settings.openccMode);
+        }
+        // A rewrite without a result would put the spoken instruction in place of the user's text.
+        const keelbase::TranscriptionPrompt* target = promptWithID(settings, plan.targetPromptID);
+        if (target && target->mode == keelbase::TranscriptionPromptMode::rewrite && (!processedText || processedText->empty())) {
+            throw RewriteProducedNoTextError();
+        }
+        dashboard().voiceCoordinator().complete(in_.requestID);
+
+        const keelbase::TranscriptionPrompt* prompt = plan.skipPostProcessing ? nullptr : target;
+        const Mode mode = presentationModeOf(prompt);
+        const bool isSelection = dashboard().isSelectionBasedRewrite();
+        std::string finalText = processedText && !processedText->empty() ? *processedText : cleanedText;
+
+        std::optional<std::vector<keelbase::RewriteChoice>> choices;
+        if (prompt && prompt->enableMultipleChoices) {
+            const std::string originalInput = mode == Mode::rewrite ? dashboard().rewriteSourceText().value_or(cleanedText) : cleanedText;
+            choices = sonatra::PromptOutputParser::parseMultipleChoicesStructured(finalText, originalInput);
+            if (choices && choices->empty()) choices.reset();
+            if (choices && settings.openccMode != "none") {
+                for (auto& choice : *choices) choice.text = sonatra::TranscriptCleanupEngine::convertChinese(choice.text, settings.openccMode);
+            }
+            if (choices) finalText = choices->front().text;
+        }
+        if ((plan.shouldPresentResult || mode == Mode::rewrite) && dashboard().voiceResultHandling()) {
+            dashboard().voiceResultHandling()->presentTranscriptionResultIfNeeded(
+                finalText, choices, mode == Mode::rewrite ? dashboard().rewriteSourceText() : std::nullopt, std::nullopt, mode, isSelection);
+        }
+
+        keelbase::SonatraDebugInfo debugInfo;
+        if (result) {
+            debugInfo.promptModelID = result->modelID;
+            debugInfo.promptDurationMs = result->elapsedMilliseconds;
+            debugInfo.promptRequest = result->rawRequestDebug;
+            debugInfo.promptResponse = result->rawResponseDebug;
+        }
+        debugInfo.asrModelID = settings.selectedTranscriptionProviderID;
+        debugInfo.asrDurationMs = asrDurationMs;
+        debugInfo.cleaningDurationMs = cleaningDurationMs;
+        debugInfo.autocorrectDurationMs = autocorrectDurationMs;
+        debugInfo.asrLanguageDiagnostics = transcription.providerDiagnostics;
+        debugInfo.hasAudio = true;
+        debugInfo.lastError = dashboard().latestDebugInfo().lastError;
+        if (settings.voiceFocusEnabled) debugInfo.voiceFocusDurationMs = dashboard().voiceFocusCumulativeMs();
+        if (settings.voiceActivityDetectionGatingEnabled) debugInfo.vadGatingDurationMs = dashboard().vadGatingCumulativeMs();
+
+        if (!plan.isTest) {
+            if (dashboard().voiceOperationHistoryEnabled()) {
+                keelbase::VoiceOperationHistoryEntry entry;
+                entry.id = base::UUID::random();
+                entry.kind = result ? VoiceOperationHistoryKind::polishedRecognition : VoiceOperationHistoryKind::rawRecognition;
+                entry.createdAt = clock().now();
+                const std::string trimmedCleaned = base::trimmed(cleanedText);
+                const std::string trimmedTranscript = base::trimmed(transcription.text);
+                entry.originalTranscript = trimmedTranscript.empty() ? trimmedCleaned : trimmedTranscript;
+                entry.cleanedTranscript = presentUnlessEmpty(trimmedCleaned);
+                if (result) entry.polishedText = base::trimmed(result->text);
+                const std::string trimmedFinal = base::trimmed(finalText);
+                entry.finalText = trimmedFinal.empty() ? trimmedCleaned : trimmedFinal;
+                entry.modelID = result ? result->modelID : settings.selectedTranscriptionProviderID;
+                if (result) entry.providerID = result->providerID;
+                entry.modelDisplayName = MireluneDashboardModel::voiceOperationModelDisplayName(entry.modelID, entry.providerID, settings);
+                if (prompt) entry.promptName = prompt->displayName;
+                entry.asrModelID = settings.selectedTranscriptionProviderID;
+                entry.asrDurationMilliseconds = asrDurationMs;
+                entry.cleaningDurationMilliseconds = cleaningDurationMs;
+                entry.autocorrectDurationMilliseconds = autocorrectDurationMs;
+                if (result) entry.promptDurationMilliseconds = result->elapsedMilliseconds;
+                entry.speechDurationSeconds = MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames);
+                entry.audioRecordingFilename = dashboard().saveVoiceOperationHistoryAudio(in_.frames, entry.id);
+                dashboard().recordVoiceOperationHistoryEntry(entry);
+            }
+            dashboard().recordDictationAnalytics(MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames),
+                                                 settings.selectedTranscriptionProviderID, in_.analyticsSource, true, std::nullopt, finalText);
+        }
+
+        dashboard().set_latestDebugInfo(std::move(debugInfo));
+        dashboard().set_activeSonatraRequestID(std::nullopt);
+        keelbase::SonatraExecutionState finished = keelbase::SonatraExecutionState::idle();
+        finished.recognizedText = transcription.text;
+        finished.cleanedText = cleanedText;
+        finished.postProcessedText = processedText && !processedText->empty() ? processedText : std::nullopt;
+        finished.selectedProviderID = result ? result->providerID : settings.selectedTranscriptionProviderID;
+        if (result) finished.selectedModelID = result->modelID;
+        dashboard().set_sonatraExecutionState(std::move(finished));
+        dashboard().set_sonatraAutomationResultSummary(std::nullopt);
+        dashboard().appendLiveEventLines({plan.summary + ": " + finalText});
+        syncOverlay();
+    }
+
+    // The session that streamed during the capture gives the text; when it cannot finish, the
+    // recording goes once more through the provider's single request.
+    QCoro::Task<void> transcribe() {
+        if (in_.realtimeCapture) {
+            bool finished = false;
+            try {
+                progress_.transcription = co_await in_.realtimeCapture->finish();
+                finished = true;
+            } catch (const std::exception&) {
+            }
+            if (finished) co_return;
+            if (!stillActive(self_, in_)) throw base::CancellationError();
+            progress_.transcription = co_await dashboard().transcribeSonatraFrames(in_.frames, false, in_.task.token());
+            co_return;
+        }
+        progress_.transcription = co_await dashboard().transcribeSonatraFrames(in_.frames, true, in_.task.token());
+    }
+
+    QCoro::Task<void> handleFailure(std::exception_ptr failure) {
+        if (!stillActive(self_, in_)) co_return;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            recordFailure(error);
+        } catch (...) {
+            recordFailure(std::runtime_error("Unknown error."));
+        }
+        co_return;
+    }
+
+    void recordFailure(const std::exception& error) {
+        MireluneDashboardModel& model = dashboard();
+        const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
+        const bool asrSucceeded = progress_.transcription.has_value();
+        const std::optional<double> duration = MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames);
+        const std::string asrModelID = (progress_.settings ? *progress_.settings : model.sonatraSettings()).selectedTranscriptionProviderID;
+
+        keelbase::VoiceOperationHistoryEntry entry;
+        entry.id = in_.requestID;
+        entry.kind = historyKindOfPurpose(in_.purpose);
+        entry.createdAt = clock().now();
+        entry.speechDurationSeconds = duration;
+
+        if (!MireluneDashboardModel::isASRStageError(error, asrSucceeded)) {
+            if (model.voiceOperationHistoryEnabled()) {
+                if (progress_.transcription) entry.originalTranscript = progress_.transcription->text;
+                if (progress_.cleanedText && !progress_.cleanedText->empty()) entry.cleanedTranscript = progress_.cleanedText;
+                entry.audioRecordingFilename = model.saveVoiceOperationHistoryAudio(in_.frames, in_.requestID);
+                entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::llmFailure(message);
+                model.recordVoiceOperationHistoryEntry(entry);
+            }
+            model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "llm_failure", std::nullopt);
+            model.failSonatraRequest(in_.requestID, error);
+            return;
+        }
+        const auto* workflow = dynamic_cast<const sonatra::SonatraError*>(&error);
+        if (workflow && workflow->kind() == sonatra::SonatraError::Kind::emptyAudio && !in_.frames.empty() &&
+            !sonatra::AudioSpeechActivityDetector::containsSpeech(in_.frames, speechCheck)) {
+            model.completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, duration, in_.realtimeCapture,
+                                                      in_.analyticsSource);
+            return;
+        }
+        if (in_.frames.empty()) {
+            model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "empty_audio", std::nullopt);
+            model.failSonatraRequest(in_.requestID, error);
+            return;
+        }
+        if (model.voiceOperationHistoryEnabled()) {
+            entry.asrModelID = asrModelID;
+            entry.audioRecordingFilename = model.writeVoiceOperationRecording(in_.frames, in_.requestID);
+            entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::asrFailure(message);
+            model.recordVoiceOperationHistoryEntry(entry);
+        }
+        model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "asr_failure", std::nullopt);
+        model.failSonatraRequest(in_.requestID, error);
+    }
+
+    void syncOverlay() const {
+        if (VoiceOverlaySync* overlay = dashboard().voiceOverlaySync()) overlay->syncVoiceCaptureOverlay(3.0);
+    }
+
+    QPointer<MireluneDashboardModel> self_;
+    ProcessingInputs in_;
+    ProcessingProgress progress_;
+};
+
+QCoro::Task<void> processVoiceRequest(QPointer<MireluneDashboardModel> self, ProcessingInputs inputs) {
+    VoiceRequestProcessing processing(std::move(self), std::move(inputs));
+    co_await processing.run();
+}
+
+}  // namespace
+
+void MireluneDashboardModel::finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor) {
+    if (!isSonatraCapturing() || !activeSonatraRequestID()) return;
+    const auto* recording = std::get_if<VoiceCaptureStage::Recording>(&sonatraExecutionState().stage.value);
+    if (!recording || recording->requestID != *activeSonatraRequestID()) return;
+    ProcessingInputs inputs{recording->requestID, recording->purpose, {}, nullptr, keelbase::DictationAnalyticsEvent::Source::systemMic, {}};
+
+    set_isSonatraAudioCollectionFinishing(true);
+    set_isSonatraCapturing(false);
+    if (isSystemMicrophoneVoiceCaptureActive()) {
+        set_isSystemMicrophoneVoiceCaptureActive(false);
+        audioCaptureController_->endCapture();
+    }
+    if (isSiriRemoteMicrophoneCaptureActive()) {
+        set_isSiriRemoteMicrophoneCaptureActive(false);
+        audioCaptureController_->endCapture();
+    }
+    if (activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+        inputs.analyticsSource = keelbase::DictationAnalyticsEvent::Source::siriRemote;
+    }
+    if (activeVoiceCaptureInputSource()) set_activeVoiceCaptureInputSource(std::nullopt);
+    resetRemoteTranscriptionButtonState();
+    if (preservingConsumedReleaseFor) {
+        modify_consumedRemoteTranscriptionReleaseCommands([&](dashboard::Commands& commands) { commands.insert(*preservingConsumedReleaseFor); });
+    }
+    restoreSystemAudioAfterDictation();
+
+    inputs.frames = sonatraSettings().voiceFocusEnabled ? voiceFocusAcceptedFrames() : sonatraCaptureFrames();
+    set_sonatraCaptureFrames({});
+    set_voiceFocusAcceptedFrames({});
+    set_latestCapturedAudioFrames(inputs.frames);
+    inputs.realtimeCapture = activeRealtimeCapture();
+    set_activeRealtimeCapture(nullptr);
+    if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
+
+    // The task is kept so that a cancellation ends it at its next step.
+    activeVoiceRequestProcessingTask_ = inputs.task;
+    platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), inputs = std::move(inputs)]() mutable {
+        processVoiceRequest(std::move(self), std::move(inputs));
+    });
+}
+
+}  // namespace mirelunefeature

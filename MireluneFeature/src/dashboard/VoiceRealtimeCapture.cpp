@@ -1,0 +1,158 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include "VoiceRequestSupport.h"
+
+#include <mirelunefeature/dashboard/VoiceOverlaySync.h>
+
+#include <mirelunestorage/AppPrivacySettings.h>
+#include <sonatra/engines/local/LocalRealtimeTranscriptionProvider.h>
+#include <sonatra/realtime/AliyunBailianRealtimeTranscriptionProvider.h>
+#include <sonatra/realtime/DeepgramRealtimeTranscriptionProvider.h>
+#include <sonatra/realtime/LanguageContextRealtimeTranscriptionProvider.h>
+#include <sonatra/realtime/OpenAIRealtimeTranscriptionProvider.h>
+#include <sonatra/realtime/RealtimeTranscriptionCapture.h>
+#include <sonatra/realtime/SonioxRealtimeTranscriptionProvider.h>
+#include <sonatra/realtime/StepFunRealtimeTranscriptionProvider.h>
+#include <sonatra/runtime/ASRLanguageRoutingResolver.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/runtime/SecretRedactor.h>
+#include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
+
+#include <base/Error.h>
+#include <base/Text.h>
+
+#include <QPointer>
+
+namespace mirelunefeature {
+
+namespace {
+
+using keelbase::CloudRealtimeTranscriptionAPI;
+
+// The on-device engines publish a preview of the text at this pace.
+constexpr platform::Duration localPreviewInterval{0.75};
+
+std::shared_ptr<sonatra::RealtimeTranscriptionProvider> cloudRealtimeProvider(
+    CloudRealtimeTranscriptionAPI api, base::URL baseURL, std::string configurationID, std::string modelID,
+    sonatra::TranscriptionProviderOptions options, std::shared_ptr<const sonatra::SonatraCredentialStore> credentials,
+    std::shared_ptr<sonatra::SonatraWebSocketConnector> connector) {
+    switch (api) {
+        case CloudRealtimeTranscriptionAPI::openAI:
+            return std::make_shared<sonatra::OpenAIRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, credentials, connector);
+        case CloudRealtimeTranscriptionAPI::deepgram:
+            return std::make_shared<sonatra::DeepgramRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, std::move(options),
+                                                                                    credentials, connector);
+        case CloudRealtimeTranscriptionAPI::soniox:
+            return std::make_shared<sonatra::SonioxRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, std::move(options),
+                                                                                  credentials, connector);
+        case CloudRealtimeTranscriptionAPI::stepFun:
+            return std::make_shared<sonatra::StepFunRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, credentials, connector);
+        case CloudRealtimeTranscriptionAPI::aliyunBailian:
+            return std::make_shared<sonatra::AliyunBailianRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, credentials,
+                                                                                         connector);
+        case CloudRealtimeTranscriptionAPI::elevenLabs:
+        case CloudRealtimeTranscriptionAPI::mistral:
+        case CloudRealtimeTranscriptionAPI::assemblyAI:
+        case CloudRealtimeTranscriptionAPI::fireworks:
+        case CloudRealtimeTranscriptionAPI::doubao:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<sonatra::RealtimeTranscriptionProvider> MireluneDashboardModel::makeRealtimeTranscriptionProvider(
+    const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings) {
+    if (!settings.isRealtimeEnabled(descriptor.id, descriptor.supportsRealtime)) return nullptr;
+    sonatra::TranscriptionProviderOptions options = settings.resolvedProviderOptions(descriptor);
+    if (const auto* model = descriptor.backend.localModel()) {
+        return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::make_shared<sonatra::LocalRealtimeTranscriptionProvider>(
+            *model, localTranscriptionEngineStore(), std::move(options), localPreviewInterval));
+    }
+    // Full privacy mode keeps the microphone off the network, the speech test's included.
+    if (!mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults_)) return nullptr;
+    const auto* cloud = descriptor.backend.cloudProvider();
+    const auto baseURL = settings.resolvedRealtimeBaseURL(descriptor);
+    const auto modelID = settings.resolvedRealtimeModelID(descriptor);
+    if (!cloud || !cloud->realtimeAPI || !baseURL || !modelID) return nullptr;
+    auto connector = environment_.makeWebSocketConnector ? environment_.makeWebSocketConnector()
+                                                         : std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>();
+    auto provider = cloudRealtimeProvider(*cloud->realtimeAPI, *baseURL, descriptor.id, *modelID, std::move(options),
+                                          std::shared_ptr<const sonatra::SonatraCredentialStore>(sonatraCredentialStore_), std::move(connector));
+    if (!provider) return nullptr;
+    return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::move(provider));
+}
+
+void MireluneDashboardModel::startRealtimeCaptureIfAvailable() {
+    const auto requestID = activeSonatraRequestID();
+    if (!requestID) return;
+    keelbase::SonatraSettings settings = sonatraSettings();
+    const auto* row = voicerequest::catalogueRow(settings.selectedTranscriptionProviderID);
+    if (!row || !settings.isRealtimeEnabled(row->id, row->supportsRealtime)) return;
+    auto provider = makeRealtimeTranscriptionProvider(*row, settings);
+    if (!provider) return;
+    const auto* model = row->backend.localModel();
+    const std::optional<std::string> modelID = model ? std::optional(model->id) : settings.resolvedRealtimeModelID(*row);
+    sonatra::ResolvedASRLanguageRoute route = sonatra::ASRLanguageRoutingResolver::resolve(
+        settings.configuration(*row).languageSelection, *row, keelbase::ASRTranscriptionTransport::realtime, modelID);
+    runRealtimeSession(std::move(provider), std::move(route), std::move(settings), *requestID);
+}
+
+QCoro::Task<void> MireluneDashboardModel::runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
+                                                             sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings,
+                                                             base::UUID requestID) {
+    const QPointer<MireluneDashboardModel> self(this);
+    std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
+    try {
+        session = co_await provider->startSession(sonatra::RealtimeTranscriptionStartRequest{std::move(route), settings.dictionaryContext});
+    } catch (const std::exception&) {
+        if (self && activeSonatraRequestID() == requestID && isSonatraCapturing()) {
+            appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
+        }
+        co_return;
+    }
+    auto capture = std::make_shared<sonatra::RealtimeTranscriptionCapture>(std::move(session));
+    // Publishing the capture and copying the backlog happen in one step, so no frame is both in
+    // the backlog and sent live, and none is missed.
+    std::optional<dashboard::Frames> backlog;
+    if (self && activeSonatraRequestID() == requestID && isSonatraCapturing()) {
+        set_activeRealtimeCapture(capture);
+        const DashboardTask partialTask;
+        set_activeRealtimePartialTask(partialTask);
+        readRealtimePartialResults(capture, requestID, partialTask);
+        backlog = sonatraCaptureFrames();
+    }
+    if (backlog) {
+        co_await capture->append(std::move(*backlog));
+    } else {
+        co_await capture->cancel();
+    }
+}
+
+QCoro::Task<void> MireluneDashboardModel::readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture,
+                                                                     base::UUID requestID, DashboardTask task) {
+    const QPointer<MireluneDashboardModel> self(this);
+    std::optional<std::string> lastPublished;
+    try {
+        while (auto element = co_await capture->partialResults().next(task.token())) {
+            if (!self) co_return;
+            if (activeSonatraRequestID() != requestID) continue;
+            std::string text = base::trimmed(element->text);
+            if (!element->isFinal && text == lastPublished) continue;
+            lastPublished = text;
+            keelbase::SonatraExecutionState state = sonatraExecutionState();
+            state.partialText = text;
+            if (element->isFinal) state.recognizedText = text;
+            set_sonatraExecutionState(std::move(state));
+            if (voiceOverlaySync()) voiceOverlaySync()->refreshVoiceCaptureOverlayLayout();
+        }
+    } catch (const base::CancellationError&) {
+    } catch (const std::exception& error) {
+        if (self && activeSonatraRequestID() == requestID) {
+            appendLiveEventLines({"Realtime transcription stopped: " + sonatra::SecretRedactor::redact(error.what())});
+        }
+    }
+}
+
+}  // namespace mirelunefeature

@@ -107,7 +107,9 @@ TEST_F(VoiceCollectionTest, TheOutputIsMutedOnlyWhenTheSettingAsks) {
         dashboard.beginSystemSonatraAudioCollectionIfArmed();
         EXPECT_TRUE(dashboard.isSystemMicrophoneVoiceCaptureActive()) << "the microphone was started";
         EXPECT_EQ(isOutputMuted(), mute);
-        if (!mute) EXPECT_EQ(harness.audioHardware->writes().size(), writesBefore) << "the output is not touched";
+        if (!mute) {
+            EXPECT_EQ(harness.audioHardware->writes().size(), writesBefore) << "the output is not touched";
+        }
         endRequest();
         EXPECT_FALSE(isOutputMuted());
     }

@@ -272,7 +272,9 @@ TEST_F(VoiceRequestArmingTest, TheUnavailableReasonsComeInTheirOrder) {
         c.arrange();
         const auto reason = dashboard.transcriptionCaptureUnavailableReason();
         EXPECT_EQ(reason, c.reasonKey ? std::optional(testing::dashboardText(*c.reasonKey)) : std::nullopt);
-        if (c.reasonKey) EXPECT_NE(*reason, *c.reasonKey) << "the key has a text";
+        if (c.reasonKey) {
+            EXPECT_NE(*reason, *c.reasonKey) << "the key has a text";
+        }
         setFullPrivacy(false);
     }
     dashboard.set_activeSonatraRequestID(std::nullopt);

@@ -235,6 +235,22 @@ TEST_F(DashboardButtonLockoutTest, BackOnTheErrorPanelOverARecordingClosesOnlyTh
     harness.settle();
 }
 
+TEST_F(DashboardButtonLockoutTest, WhileRecordingTheButtonsButBackGoToTheRequestsTrigger) {
+    testing::startRecordingRequest(dashboard, VoiceCapturePurpose::transcription());
+    dashboard.set_activeRemoteTranscriptionCommand(RemoteCommand::playPause);
+
+    EXPECT_TRUE(dashboard.handleSonatraButtonLockout(RemoteCommand::home, pressed));
+    EXPECT_TRUE(dashboard.handleSonatraButtonLockout(RemoteCommand::home, released));
+    EXPECT_TRUE(dashboard.isSonatraCapturing()) << "another button is taken and does nothing";
+
+    // A second press of the button that armed the request ends its recording; its release is
+    // then the trigger's to swallow.
+    EXPECT_TRUE(dashboard.handleSonatraButtonLockout(RemoteCommand::playPause, pressed));
+    EXPECT_FALSE(dashboard.isSonatraCapturing());
+    EXPECT_TRUE(dashboard.consumedRemoteTranscriptionReleaseCommands().contains(RemoteCommand::playPause));
+    harness.settle();
+}
+
 // The remote's road asks the lockout first: a consumed button reaches neither its binding, nor
 // the gestures, nor the remote microphone.
 TEST_F(DashboardButtonLockoutTest, AConsumedButtonGoesNoFurtherOnTheRemotesRoad) {

@@ -3,6 +3,8 @@
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 #include <sonatra/testing/BatchTranscriptionServiceFake.h>
+#include <sonatra/testing/DeepgramRealtimeServiceFake.h>
+#include <sonatra/testing/FakeWebSocketServer.h>
 #include <sonatra/testing/MultipartForm.h>
 
 #include <base/Localizer.h>
@@ -117,6 +119,66 @@ TEST_F(DashboardTranscriptionRoutingIntegrationTest, TheLoadingFlagIsRaisedOnlyF
         EXPECT_EQ(dashboard.isLocalModelInitializing(), c.initializing);
         EXPECT_EQ(harness.ports->callsStartingWith("overlay").size(), c.initializing ? 1u : 0u);
     }
+}
+
+// The Deepgram row, its batch service and its listen websocket both served on this machine.
+class DashboardRealtimeRoutingIntegrationTest : public ::testing::Test {
+protected:
+    static constexpr const char* key = "dg-secret-123";
+
+    void SetUp() override {
+        dashboard.sonatraCredentialStore().writeCredential(key, "provider.deepgram.api-key");
+        keelbase::SonatraSettings settings = dashboard.sonatraSettings();
+        settings.selectedTranscriptionProviderID = "deepgram";
+        settings.setRealtimeEnabled(true, "deepgram");
+        settings.updateConfiguration("deepgram", [&](keelbase::TranscriptionModelConfiguration& configuration) {
+            configuration.optionValues["endpoint"] = keelbase::TranscriptionProviderOptionValue::string(http.url("/v1").absoluteString());
+            configuration.optionValues["realtime_endpoint"] =
+                keelbase::TranscriptionProviderOptionValue::string(websocket.url("/v1").absoluteString());
+        });
+        dashboard.set_sonatraSettings(settings);
+    }
+    static std::size_t bytesOf(const std::vector<sonatra::PCMFrame>& frames) {
+        std::size_t bytes = 0;
+        for (const auto& frame : frames) bytes += frame.pcm16LittleEndian.size();
+        return bytes;
+    }
+
+    DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    sonatra::testing::FakeHttpServer http;
+    sonatra::testing::BatchTranscriptionServiceFake batch{http, keelbase::CloudTranscriptionProviderAPI::deepgramListen, key, "from the batch"};
+    sonatra::testing::FakeWebSocketServer websocket;
+};
+
+TEST_F(DashboardRealtimeRoutingIntegrationTest, AllowedRealtimeReplaysTheFramesThroughTheSessionAndSendsNoBatchRequest) {
+    sonatra::testing::DeepgramRealtimeServiceFake service{websocket, key, {"from the session"}};
+    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), true));
+    EXPECT_EQ(result.text, "from the session");
+    EXPECT_EQ(service.audio().size(), bytesOf(toneFrames()));
+    EXPECT_TRUE(service.closeStreamReceived());
+    EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(DashboardRealtimeRoutingIntegrationTest, ASessionThatFailsFallsBackToTheBatchRequest) {
+    sonatra::testing::DeepgramRealtimeServiceFake service{websocket, "another key", {"from the session"}};
+    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), true));
+    EXPECT_EQ(result.text, "from the batch");
+    EXPECT_EQ(http.requests().size(), 1u);
+}
+
+TEST_F(DashboardRealtimeRoutingIntegrationTest, WithoutASessionForTheRowTheBatchRequestGoesAlone) {
+    sonatra::testing::DeepgramRealtimeServiceFake service{websocket, key, {"from the session"}};
+    for (const bool realtimeSwitchedOn : {true, false}) {
+        SCOPED_TRACE(realtimeSwitchedOn ? "realtime not allowed" : "realtime switched off");
+        keelbase::SonatraSettings settings = dashboard.sonatraSettings();
+        settings.setRealtimeEnabled(realtimeSwitchedOn, "deepgram");
+        dashboard.set_sonatraSettings(settings);
+        const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), !realtimeSwitchedOn));
+        EXPECT_EQ(result.text, "from the batch");
+    }
+    EXPECT_EQ(http.requests().size(), 2u);
+    EXPECT_TRUE(service.audio().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sonatra/cloud/CloudBatchTranscriptionProvider.h>
 #include <sonatra/engines/local/LocalEngineTranscriptionProvider.h>
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
+#include <sonatra/realtime/RealtimeFallbackTranscriptionProvider.h>
 #include <sonatra/runtime/ASRLanguageRoutingResolver.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/SonatraError.h>
@@ -47,14 +48,25 @@ QCoro::Task<sonatra::TranscriptionResult> MireluneDashboardModel::transcribeSona
     const std::optional<std::string> batchModelID = settings.resolvedBatchModelID(*row);
     // The store lives as long as the dashboard, which outlives every request it starts.
     const std::shared_ptr<const sonatra::SonatraCredentialStore> credentials(std::shared_ptr<void>{}, sonatraCredentialStore_.get());
-    sonatra::CloudBatchTranscriptionProvider batch(row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel),
-                                                   credentials, sonatraHTTPClient());
-    (void)allowsRealtime;
+    auto batch = std::make_shared<sonatra::CloudBatchTranscriptionProvider>(
+        row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel), credentials, sonatraHTTPClient());
+    const auto options = settings.resolvedProviderOptions(*row);
+    if (allowsRealtime) {
+        if (auto realtime = makeRealtimeTranscriptionProvider(*row, settings)) {
+            sonatra::TranscriptionRequest request{
+                std::move(frames),
+                sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::realtime,
+                                                             settings.resolvedRealtimeModelID(*row)),
+                std::nullopt, options};
+            sonatra::RealtimeFallbackTranscriptionProvider provider(row->id, std::move(realtime), batch, true);
+            co_return co_await provider.transcribe(std::move(request), token);
+        }
+    }
     sonatra::TranscriptionRequest request{
         std::move(frames),
-        sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::batch, batchModelID),
-        std::nullopt, settings.resolvedProviderOptions(*row)};
-    co_return co_await batch.transcribe(std::move(request), token);
+        sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::batch, batchModelID), std::nullopt,
+        options};
+    co_return co_await batch->transcribe(std::move(request), token);
 }
 
 void MireluneDashboardModel::awaitLocalModelInitializationIfNeeded(const std::string& providerID) {

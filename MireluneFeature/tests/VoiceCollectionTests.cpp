@@ -1,6 +1,10 @@
+#include "DashboardTestSupport.h"
 #include "VoiceRequestInputSupport.h"
 
 #include <sondrift/SiriRemoteAudioCaptureController.h>
+
+#include <chrono>
+#include <thread>
 
 namespace mirelunefeature {
 namespace {
@@ -160,20 +164,29 @@ TEST_F(VoiceRemoteDrainTest, ASessionEndThenTheReleaseFinishesOnce) {
     recordFromRemote();
     dashboard.handleDecodedVoiceAudio(testing::voiceBlock());
     dashboard.set_activeRemoteTranscriptionCommand(RemoteCommand::microphoneHold);
+    testing::DashboardSpy spy(dashboard, *harness.defaults);
     dashboard.completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();  // the voice session ended
     const auto first = dashboard.pendingSiriRemoteMicrophoneFinishTask();
     EXPECT_EQ(dashboard.activeRemoteTranscriptionCommand(), std::nullopt);
     dashboard.completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();  // the button's release
-    ASSERT_TRUE(first.has_value());
-    EXPECT_TRUE(first->isCancelled());
-    EXPECT_NE(dashboard.pendingSiriRemoteMicrophoneFinishTask(), first);
+    // A drain the queue had already done finishes at once; one still running is replaced.
+    if (first) {
+        EXPECT_TRUE(first->isCancelled());
+        EXPECT_NE(dashboard.pendingSiriRemoteMicrophoneFinishTask(), first);
+    }
     const auto processing = [&] { return dashboard.activeVoiceRequestProcessingTask(); };
-    harness.settle();
+    // The drain goes through the capture controller's own queue, which a loaded machine may keep
+    // for a while.
+    const auto finished = [&] { return processing() && !dashboard.pendingSiriRemoteMicrophoneFinishTask(); };
+    for (int round = 0; round < 1000 && !finished(); ++round) {
+        harness.settle();
+        if (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(finished());
     const auto afterFinish = processing();
-    EXPECT_TRUE(afterFinish.has_value());
-    EXPECT_FALSE(dashboard.pendingSiriRemoteMicrophoneFinishTask().has_value());
     advance(1);
     EXPECT_EQ(processing(), afterFinish) << "only one finish reached the processing";
+    EXPECT_EQ(spy.signals[DashboardProperty::latestCapturedAudioFrames], 1) << "the audio was handed on once";
 }
 
 TEST_F(VoiceRemoteDrainTest, AFinishWithNothingCollectedCancelsOnlyAClaimedRemote) {

@@ -108,7 +108,7 @@ TEST_F(VoiceSpeechTestTest, UnderFullPrivacyACloudStreamingProviderOpensNoConnec
         dashboard.handleDecodedVoiceAudio(testing::voiceBlock());
         sonatra::testing::FakeWebSocketServer::waitUntil([&] {
             harness.settle();
-            return fullPrivacy || dashboard.activeRealtimeCapture() != nullptr;
+            return fullPrivacy || server.upgrades().size() > upgradesBefore;
         });
         harness.settle();
         EXPECT_EQ(dashboard.activeRealtimeCapture() != nullptr, !fullPrivacy);

@@ -23,8 +23,7 @@ using pellucor::RemoteButtonPhase;
 bool MireluneDashboardModel::handleSonatraButtonLockout(RemoteCommand command, RemoteButtonPhase phase) {
     const bool pressed = phase == RemoteButtonPhase::pressed;
     if (sonatraErrorPresentation()) {
-        // Select opens the error's details on the panel of the focused screen; the panels are
-        // kept by the overlay management, which is not part of this road yet.
+        if (pressed && command == RemoteCommand::select) presentSonatraErrorDetails();
         if (pressed && command == RemoteCommand::back) {
             setSonatraErrorPresentation(std::nullopt);
             if (voiceOverlaySync_) voiceOverlaySync_->syncSonatraErrorOverlay();
@@ -44,10 +43,7 @@ bool MireluneDashboardModel::handleSonatraButtonLockout(RemoteCommand command, R
                 break;
             case RemoteCommand::left:
             case RemoteCommand::back:
-                setSelectedOptionIndex(0);
-                setTranscriptionResultPresentation(std::nullopt);
-                voiceCaptureTextInjectionTarget_.reset();
-                if (voicePipeline_) voicePipeline_->syncTranscriptionResultOverlay();
+                dismissTranscriptionResultOverlay();
                 break;
             case RemoteCommand::select:
                 if (voiceResultHandling_) voiceResultHandling_->confirmCurrentTranscriptionResult();

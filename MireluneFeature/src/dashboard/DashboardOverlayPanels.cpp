@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
+#include <mireluneoverlays/SonatraErrorOverlayPanel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
 #include <mireluneoverlays/VoiceCaptureSiriTextOverlayPanel.h>
@@ -70,6 +71,16 @@ void MireluneDashboardModel::dismissTranscriptionResultOverlay() {
     syncSelectMouseRoutingSuppression();
     voiceCaptureTextInjectionTarget_.reset();
     if (voicePipeline_) voicePipeline_->syncTranscriptionResultOverlay();
+}
+
+void MireluneDashboardModel::presentSonatraErrorDetails() {
+    const auto& panels = sonatraErrorPanels();
+    if (panels.empty()) return;
+    auto chosen = panels.begin();
+    if (const auto screen = focusedScreen(overlayScreenSources()))
+        if (const auto found = panels.find(screen->id); found != panels.end()) chosen = found;
+    chosen->second.window->orderFrontRegardless();
+    chosen->second.panel->presentDetails();
 }
 
 bool MireluneDashboardModel::shouldShowSonatraStatusOverlay() const {

@@ -59,6 +59,7 @@ std::optional<std::string> MireluneDashboardModel::transcriptionCaptureUnavailab
 
 bool MireluneDashboardModel::beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource) {
     if (isTestRecording()) return false;
+    dismissTranscriptionResultOverlay();
     if (const auto reason = transcriptionCaptureUnavailableReason()) {
         appendLiveEventLines({*reason});
         set_sonatraAutomationResultSummary(*reason);

@@ -292,6 +292,8 @@ public:
     // panels are ordered out (and kept) and the bubbles go at once.
     void hideVoiceCaptureOverlayPanels(bool animated);
     void dismissTranscriptionResultOverlay();
+    // Opens the error's details on the error panel of the focused screen, else on the first one.
+    void presentSonatraErrorDetails();
     bool shouldShowSonatraStatusOverlay() const;
     OverlayScreenSources overlayScreenSources() const;
     std::vector<platform::ui::Screen> overlayTargetScreens() const;

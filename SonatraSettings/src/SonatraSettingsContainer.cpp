@@ -12,6 +12,7 @@
 #include <platform/UserDefaults.h>
 #include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
 #include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
+#include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
 
 #include <QVBoxLayout>
 
@@ -39,6 +40,7 @@ const std::map<Section, PageMaker>& pageMakers() {
         {Section::stats, [](SonatraSettingsContainerModel& model, const auto&) -> QWidget* { return new StatsSettingsPage(model); }},
         {Section::dictation, &DictationSettingsPageWidget::make},
         {Section::overlay, &OverlaySettingsPageWidget::make},
+        {Section::aiAutomation, &AIAutomationSettingsPageWidget::make},
     };
     return makers;
 }

@@ -94,6 +94,7 @@ TEST_F(AutomationPageIntegrationTest, DesktopEntriesNameInstalledApplications) {
 TEST_F(AutomationPageIntegrationTest, Screenshots) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        plant([](auto& settings) { settings = keelbase::SonatraSettings::defaultSettings(); });
         setLive(Method::computerUse, statusOf(Readiness::notInstalled));
         setLive(Method::browserUse, statusOf(Readiness::notInstalled));
         showIn(scheme);
@@ -106,6 +107,9 @@ TEST_F(AutomationPageIntegrationTest, Screenshots) {
         save("tools-ready", scheme);
         widget().page().focusShortcut(Method::computerUse);
         widget().page().captureShortcut(keyvarn::ShortcutKey(40, keyvarn::ModifierFlags::control | keyvarn::ModifierFlags::shift, {}));
+        // The keycaps pop in on the display's frames.
+        QTest::qWait(600);
+        scheduler_.advance(platform::Duration(1));
         save("shortcut-pending", scheme);
         reset();
 

@@ -1,5 +1,6 @@
 #include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
 
+#include <sonatrasettings/AutoSizingPromptTextEditor.h>
 #include <sonatrasettings/AvailableAIModels.h>
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
 #include <sonatrasettings/aiproviders/AIProviderLogoView.h>
@@ -33,7 +34,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -83,10 +83,12 @@ private:
 
 QWidget* automationRowIcon(const std::string& symbol) { return new AutomationRowIcon(symbol); }
 
-// A rounded rectangle of the primary colour at a low opacity behind its content.
+// A rounded rectangle of the primary colour at a low opacity behind its content, stroked
+// inside its edge when given a stroke opacity.
 class AutomationTintedBox final : public QWidget {
 public:
-    AutomationTintedBox(double opacity, double radius) : opacity_(opacity), radius_(radius) {}
+    AutomationTintedBox(double opacity, double radius, double strokeOpacity = 0)
+        : opacity_(opacity), radius_(radius), strokeOpacity_(strokeOpacity) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -95,11 +97,16 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), radius_, radius_);
         painter.fillPath(path, platform::ui::SemanticColors::primary(*this, opacity_));
+        if (strokeOpacity_ <= 0) return;
+        QPainterPath inner;
+        inner.addRoundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), radius_, radius_);
+        painter.strokePath(inner, QPen(platform::ui::SemanticColors::primary(*this, strokeOpacity_), 0.8));
     }
 
 private:
     double opacity_;
     double radius_;
+    double strokeOpacity_;
 };
 
 // Icon, title over description, then the trailing control at the right edge.
@@ -409,7 +416,8 @@ QWidget* AIAutomationSettingsPageWidget::makeShortcutRow(Method method, MethodPa
     return automationOptionRow(AutomationPage::rowTexts(AutomationRow::shortcut), column);
 }
 
-// The editor writes every edit; the page puts the built-in prompt back for a blank one.
+// The editor writes every edit; the page puts the built-in prompt back for a blank one, and the
+// editor takes it at the next refresh.
 QWidget* AIAutomationSettingsPageWidget::makePromptRow(Method method, MethodPart& part) {
     auto* row = new QWidget;
     auto* stack = new QVBoxLayout(row);
@@ -426,12 +434,13 @@ QWidget* AIAutomationSettingsPageWidget::makePromptRow(Method method, MethodPart
     auto* editorLine = new QHBoxLayout;
     editorLine->setSpacing(12);
     editorLine->addSpacing(static_cast<int>(AutomationPage::settingsRowIconFrameWidth));
-    part.prompt = new QPlainTextEdit(QString::fromStdString(page_->promptText(method)));
-    part.prompt->setMinimumHeight(90);
-    connect(part.prompt, &QPlainTextEdit::textChanged, this, [this, method, editor = part.prompt] {
-        page_->setPromptText(method, editor->toPlainText().toStdString());
-    });
-    editorLine->addWidget(part.prompt, 1);
+    part.prompt = new AutoSizingPromptTextEditor(
+        {[this, method] { return page_->promptText(method); }, [this, method](const std::string& text) { page_->setPromptText(method, text); }});
+    auto* frame = new AutomationTintedBox(0.04, 7, 0.08);
+    auto* frameLine = new QVBoxLayout(frame);
+    frameLine->setContentsMargins(8, 8, 8, 8);
+    frameLine->addWidget(part.prompt);
+    editorLine->addWidget(frame, 1);
     stack->addLayout(editorLine);
     return row;
 }
@@ -448,10 +457,7 @@ void AIAutomationSettingsPageWidget::refreshMethod(Method method, MethodPart& pa
     check(part.activateTabs, section.activatesNewBrowserTabs);
     check(part.closeTabs, section.closesBrowserTabsOnFinish);
     if (part.shortcut) part.shortcut->setField(page_->shortcutField(method));
-    if (part.prompt && part.prompt->toPlainText().toStdString() != section.promptText) {
-        const QSignalBlocker blocker(part.prompt);
-        part.prompt->setPlainText(QString::fromStdString(section.promptText));
-    }
+    if (part.prompt) part.prompt->refresh();
 }
 
 void AIAutomationSettingsPageWidget::buildScriptOptions() {

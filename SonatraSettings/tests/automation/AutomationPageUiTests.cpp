@@ -1,6 +1,8 @@
 #include "AutomationPageWidgetFixture.h"
 #include "history/SegmentedPicker.h"
 
+#include <sonatrasettings/AutoSizingPromptTextEditor.h>
+
 #include <keelbase/automation/AIAutomationConfiguration.h>
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/controls/KeyCaptureView.h>
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTest>
 

@@ -12,7 +12,6 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace platform::ui {
@@ -31,6 +30,7 @@ class ModelPickerFieldWidget;
 
 namespace sonatrasettings {
 
+class AutoSizingPromptTextEditor;
 class SegmentedPicker;
 class SonatraSettingsContainerModel;
 class SonatraSettingsContainerState;
@@ -68,7 +68,7 @@ public:
     QLabel* commandsBox(Method method) const { return part(method).commands; }
     scoutlane::ModelPickerFieldWidget* modelPicker(Method method) const { return part(method).picker; }
     keyvarn::ShortcutCaptureFieldWidget* shortcutField(Method method) const { return part(method).shortcut; }
-    QPlainTextEdit* promptEditor(Method method) const { return part(method).prompt; }
+    AutoSizingPromptTextEditor* promptEditor(Method method) const { return part(method).prompt; }
     QAbstractButton* restoreDefaultButton(Method method) const { return part(method).restore; }
     QAbstractButton* confirmationSwitch(Method method) const { return part(method).confirmation; }
     QAbstractButton* activateNewTabsSwitch() const { return part(Method::browserUse).activateTabs; }
@@ -102,7 +102,7 @@ private:
         QLabel* commands = nullptr;
         scoutlane::ModelPickerFieldWidget* picker = nullptr;
         keyvarn::ShortcutCaptureFieldWidget* shortcut = nullptr;
-        QPlainTextEdit* prompt = nullptr;
+        AutoSizingPromptTextEditor* prompt = nullptr;
         QAbstractButton* restore = nullptr;
         QAbstractButton* confirmation = nullptr;
         QAbstractButton* activateTabs = nullptr;

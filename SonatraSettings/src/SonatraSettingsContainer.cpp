@@ -13,6 +13,7 @@
 #include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
 #include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
 
 #include <QVBoxLayout>
 
@@ -41,6 +42,7 @@ const std::map<Section, PageMaker>& pageMakers() {
         {Section::dictation, &DictationSettingsPageWidget::make},
         {Section::overlay, &OverlaySettingsPageWidget::make},
         {Section::recognitionModels, &makeRecognitionModelsSettingsPage},
+        {Section::aiAutomation, &AIAutomationSettingsPageWidget::make},
     };
     return makers;
 }

@@ -2,6 +2,7 @@
 
 #include <sonatrasettings/SonatraSettingsContainer.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -98,7 +99,7 @@ TEST_F(SonatraSettingsContainerUiTest, APageTaskEndingAfterTheSectionChangedStil
 }
 
 TEST_F(SonatraSettingsContainerUiTest, ASectionWithoutItsPageShowsAnEmptyPage) {
-    SonatraSettingsContainer container(harness.model(), Section::aiAutomation);
+    SonatraSettingsContainer container(harness.model(), Section::polish);
     container.resize(600, 400);
     container.show();
     QApplication::processEvents();
@@ -109,6 +110,11 @@ TEST_F(SonatraSettingsContainerUiTest, ASectionWithoutItsPageShowsAnEmptyPage) {
     QWidget* previous = container.page();
     container.setSection(Section::dictation);
     EXPECT_NE(container.page(), previous);
+}
+
+TEST_F(SonatraSettingsContainerUiTest, TheAutomationSectionShowsTheAutomationPage) {
+    SonatraSettingsContainer container(harness.model(), Section::aiAutomation);
+    EXPECT_NE(dynamic_cast<AIAutomationSettingsPageWidget*>(container.page()), nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
 
 // True for a regular file, symbolic links followed, that the process may execute.
 bool isExecutableFile(const std::string& path);
+
+// The executable a command name starts: an absolute name when it is executable, else the first
+// folder of $PATH holding an executable of that name. None for an empty name or PATH.
+std::optional<std::string> executableOnPath(const std::string& name);
 
 }  // namespace platform

@@ -51,6 +51,10 @@ public:
     // file:// address of an existing file counts. Other desktops have none. The same on every
     // display.
     std::optional<std::filesystem::path> desktopImagePath(const Rect& screen) const override;
+    // The desktop entry "<identifier>.desktop" in the user's applications folder, then in those
+    // of $XDG_DATA_DIRS. The first readable one decides: it counts unless Hidden, or with a
+    // TryExec that names no executable (absolute or on PATH).
+    std::optional<std::filesystem::path> applicationPath(const std::string& bundleIdentifier) const override;
 
 protected:
     // The application of an X window, by the rule above.

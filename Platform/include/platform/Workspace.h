@@ -104,6 +104,10 @@ public:
     // The local picture file the desktop shows behind the windows of the display with that frame
     // (global coordinates); none when the desktop names none or no existing local file.
     virtual std::optional<std::filesystem::path> desktopImagePath(const Rect& screen) const = 0;
+
+    // The installed application that publishes this bundle identifier; none when the desktop
+    // knows of none.
+    virtual std::optional<std::filesystem::path> applicationPath(const std::string&) const { return std::nullopt; }
 };
 
 }  // namespace platform

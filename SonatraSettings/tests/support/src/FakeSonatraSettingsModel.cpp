@@ -85,6 +85,7 @@ std::string FakeSonatraSettingsModel::masked(std::string text) const {
 }
 
 void FakeSonatraSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) {
+    ++settingsAssignments_;
     settings_ = settings;
     notifier_.notify();
 }
@@ -543,6 +544,27 @@ void FakeSonatraSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAut
 
 void FakeSonatraSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser) {
     log(callOf("recheckAutomationDependencyStatus", std::string(base::rawValue(method)), openingBrowser ? "true" : "false"));
+    auto checking = keelbase::AutomationDependencyStatus::unknown();
+    checking.lastCheckedAt = platform::Scheduler::shared().now();
+    if (method == keelbase::AIAutomationMethod::scriptAutomation) {
+        checking.readiness = keelbase::AutomationDependencyReadiness::ready;
+        settings_.automationConfiguration.scriptAutomation.dependencyStatus = checking;
+    } else if (method == keelbase::AIAutomationMethod::browserUse) {
+        live_.browserUseAutomationStatus = checking;
+    } else {
+        live_.computerUseAutomationStatus = checking;
+    }
+    notifier_.notify();
+}
+
+void FakeSonatraSettingsModel::finishAutomationCheck(keelbase::AIAutomationMethod method,
+                                                     const keelbase::AutomationDependencyStatus& result) {
+    if (method == keelbase::AIAutomationMethod::browserUse)
+        live_.browserUseAutomationStatus = result;
+    else if (method != keelbase::AIAutomationMethod::scriptAutomation)
+        live_.computerUseAutomationStatus = result;
+    settings_.automationConfiguration.updateSection(method, [&result](auto& section) { section.dependencyStatus = result; });
+    notifier_.notify();
 }
 
 void FakeSonatraSettingsModel::openAutomationInstaller(keelbase::AIAutomationMethod method) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,6 +92,13 @@ public:
     }
     std::optional<std::filesystem::path> desktopImage;
     mutable std::vector<Rect> desktopImageScreens;
+
+    // Answers from `applicationPaths`, by bundle identifier.
+    std::optional<std::filesystem::path> applicationPath(const std::string& bundleIdentifier) const override {
+        const auto found = applicationPaths.find(bundleIdentifier);
+        return found != applicationPaths.end() ? std::optional(found->second) : std::nullopt;
+    }
+    std::map<std::string, std::filesystem::path> applicationPaths;
 
     // Makes `application` frontmost and posts the notification; none posts one without it.
     void activate(const std::optional<RunningApplication>& application) {

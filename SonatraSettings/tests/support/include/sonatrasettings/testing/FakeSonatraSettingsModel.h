@@ -113,6 +113,12 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsNamed(const std::string& name) const;
     HeldCalls& held() { return held_; }
+    // How often a caller assigned sonatraSettings; the fake's own writes (check results) do
+    // not count.
+    int settingsAssignmentCount() const { return settingsAssignments_; }
+    // Ends a running automation check as the program's model does: the result becomes the live
+    // status (computer use for `auto_`) and the section's stored one.
+    void finishAutomationCheck(keelbase::AIAutomationMethod method, const keelbase::AutomationDependencyStatus& result);
 
     platform::ui::Notifier& changes() override { return notifier_; }
 
@@ -258,6 +264,7 @@ private:
     std::int64_t storeTotalCount_ = 0;
     std::optional<std::vector<keelbase::AudioInputDevice>> listedAudioRoutes_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    int settingsAssignments_ = 0;
 };
 
 }  // namespace sonatrasettings::testing

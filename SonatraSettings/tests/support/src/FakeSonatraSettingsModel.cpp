@@ -86,6 +86,7 @@ std::string FakeSonatraSettingsModel::masked(std::string text) const {
 
 void FakeSonatraSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) {
     settings_ = settings;
+    settingsAssignments_.push_back(settings);
     notifier_.notify();
 }
 

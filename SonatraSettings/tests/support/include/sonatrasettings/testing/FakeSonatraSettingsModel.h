@@ -113,6 +113,8 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsNamed(const std::string& name) const;
     HeldCalls& held() { return held_; }
+    // Every value written to sonatraSettings, in order.
+    const std::vector<keelbase::SonatraSettings>& settingsAssignments() const { return settingsAssignments_; }
 
     platform::ui::Notifier& changes() override { return notifier_; }
 
@@ -258,6 +260,7 @@ private:
     std::int64_t storeTotalCount_ = 0;
     std::optional<std::vector<keelbase::AudioInputDevice>> listedAudioRoutes_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::vector<keelbase::SonatraSettings> settingsAssignments_;
 };
 
 }  // namespace sonatrasettings::testing

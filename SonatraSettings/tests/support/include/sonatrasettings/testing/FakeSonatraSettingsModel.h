@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,7 @@ private:
     template <class T>
     QCoro::Task<void> play(Call call, const AsyncScript<T>& script);
     std::string masked(std::string text) const;
+    [[noreturn]] void throwWithCauses(const std::string& text, std::span<const std::string> causes) const;
     void resetTranscriptionValidation(const std::string& providerID);
     void writeTranscriptionCredential(const std::string& value, const std::string& providerID, const std::string& suffix);
     void setAIValidation(const std::string& configurationID, const keelbase::AIProviderValidationState& state);

@@ -1,0 +1,69 @@
+#include <sonatrasettings/AutoSizingPromptTextEditor.h>
+
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/Appearance.h>
+#include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextContrast.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace sonatrasettings {
+namespace {
+
+using platform::ui::ColorScheme;
+
+class PolishScreenshotIntegrationTest : public ::testing::Test {
+protected:
+    PolishScreenshotIntegrationTest() {
+        platform::ui::testing::ensureWidgetApplication();
+        QApplication::setFont(QFont("DejaVu Sans"));
+    }
+
+    void save(QWidget& widget, const std::string& name, ColorScheme scheme) {
+        QApplication::processEvents();
+        const auto file = platform::ui::testing::saveScreenshot(widget, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+
+    platform::testing::PrivateXServer server_{"1280x800x24"};
+    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
+};
+
+TEST_F(PolishScreenshotIntegrationTest, TheAutoSizingEditorAtItsMinimumAndGrown) {
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        std::string text = "Answer in the user's language.";
+        QWidget window;
+        platform::ui::FormwellStyle::applyColorScheme(window, scheme);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(12, 12, 12, 12);
+        auto* editor = new AutoSizingPromptTextEditor(platform::ui::Binding<std::string>::over(text));
+        column->addWidget(editor);
+        column->addStretch();
+        window.resize(360, 220);
+        window.show();
+        QApplication::processEvents();
+        const double minimum = editor->measuredHeight();
+        save(window, "auto-sizing-editor-minimum", scheme);
+        EXPECT_GE(platform::ui::testing::drawnContrast(window.grab().toImage(), editor->geometry()), 4.5)
+            << "the text on the window's own background";
+
+        text = "You run shell scripts for the user.\nExplain each step before you run it.\nNever delete files without asking.\n"
+               "Prefer the tools the system already has.\nStop when a command fails.";
+        editor->refresh();
+        QApplication::processEvents();
+        EXPECT_GT(editor->measuredHeight(), minimum);
+        save(window, "auto-sizing-editor-grown", scheme);
+    }
+}
+
+}  // namespace
+}  // namespace sonatrasettings

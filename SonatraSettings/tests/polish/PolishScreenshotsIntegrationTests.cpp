@@ -1,4 +1,8 @@
 #include <sonatrasettings/AutoSizingPromptTextEditor.h>
+#include <sonatrasettings/polish/PromptRowView.h>
+
+#include <keyvarn/ModifierFlags.h>
+#include <keyvarn/SidedModifierFlags.h>
 
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -62,6 +66,36 @@ TEST_F(PolishScreenshotIntegrationTest, TheAutoSizingEditorAtItsMinimumAndGrown)
         QApplication::processEvents();
         EXPECT_GT(editor->measuredHeight(), minimum);
         save(window, "auto-sizing-editor-grown", scheme);
+    }
+}
+
+TEST_F(PolishScreenshotIntegrationTest, PromptRowsWithModelsAndKeycaps) {
+    const std::vector<keelbase::AIModelReference> models = {{"fast", "lab/Fast 3", "lab"}};
+    keelbase::TranscriptionPrompt plain;
+    plain.displayName = "Fix grammar";
+    keelbase::TranscriptionPrompt full = plain;
+    full.displayName = "Make it formal";
+    full.modelOverrideID = "fast";
+    full.keyboardShortcut = keyvarn::ShortcutKey{40, keyvarn::ModifierFlags::command | keyvarn::ModifierFlags::shift,
+                                                 keyvarn::SidedModifierFlags::rightCommand | keyvarn::SidedModifierFlags::leftShift |
+                                                     keyvarn::SidedModifierFlags::rightShift};
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        QWidget window;
+        platform::ui::FormwellStyle::applyColorScheme(window, scheme);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 8, 0, 8);
+        auto* first = new PromptRowView(PromptRowModel(plain, models));
+        auto* second = new PromptRowView(PromptRowModel(full, models));
+        column->addWidget(first);
+        column->addWidget(second);
+        window.resize(420, 100);
+        window.show();
+        QApplication::processEvents();
+        const QImage shot = window.grab().toImage();
+        EXPECT_GE(platform::ui::testing::drawnContrast(shot, first->geometry().adjusted(16, 8, -200, -8)), 4.5) << "the name";
+        EXPECT_GE(platform::ui::testing::drawnContrast(shot, second->geometry().adjusted(110, 8, -200, -8)), 4.5) << "the model";
+        save(window, "prompt-rows", scheme);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <sonatrasettings/AutoSizingPromptTextEditor.h>
+#include <sonatrasettings/polish/AutocorrectConfigPopoverView.h>
 #include <sonatrasettings/polish/PromptRowView.h>
 
 #include <keyvarn/ModifierFlags.h>
@@ -96,6 +97,20 @@ TEST_F(PolishScreenshotIntegrationTest, PromptRowsWithModelsAndKeycaps) {
         EXPECT_GE(platform::ui::testing::drawnContrast(shot, first->geometry().adjusted(16, 8, -200, -8)), 4.5) << "the name";
         EXPECT_GE(platform::ui::testing::drawnContrast(shot, second->geometry().adjusted(110, 8, -200, -8)), 4.5) << "the model";
         save(window, "prompt-rows", scheme);
+    }
+}
+
+TEST_F(PolishScreenshotIntegrationTest, TheRulesPopover) {
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        keelbase::SonatraSettings settings;
+        settings.autocorrectRules = {{"space-dash", false}, {"spellcheck", false}};
+        AutocorrectConfigPopoverView popover(platform::ui::Binding<keelbase::SonatraSettings>::over(settings));
+        platform::ui::FormwellStyle::applyColorScheme(popover, scheme);
+        popover.show();
+        QApplication::processEvents();
+        for (const auto& text : platform::ui::testing::measureTexts(popover)) EXPECT_GE(text.contrast, 4.5) << text.text;
+        save(popover, "autocorrect-rules-popover", scheme);
     }
 }
 

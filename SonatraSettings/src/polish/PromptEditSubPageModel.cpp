@@ -23,7 +23,11 @@ using keelbase::TranscriptionPrompt;
 std::string demangledName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    std::string text = status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    // An error thrown with a nested cause is the library's wrapper around the error's own type.
+    constexpr std::string_view wrapper = "std::_Nested_exception<";
+    if (text.starts_with(wrapper) && text.ends_with('>')) text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
+    return text;
 }
 
 // The text of every cause nested in `error`, outermost first, each on a line of its own.

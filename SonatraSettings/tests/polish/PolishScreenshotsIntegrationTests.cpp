@@ -1,6 +1,11 @@
 #include <sonatrasettings/AutoSizingPromptTextEditor.h>
 #include <sonatrasettings/polish/AutocorrectConfigPopoverView.h>
 #include <sonatrasettings/polish/PromptRowView.h>
+#include <sonatrasettings/polish/PromptTestResultView.h>
+#include <sonatrasettings/testing/FakeModelHarness.h>
+
+#include <QPushButton>
+#include <QTest>
 
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/SidedModifierFlags.h>
@@ -111,6 +116,46 @@ TEST_F(PolishScreenshotIntegrationTest, TheRulesPopover) {
         QApplication::processEvents();
         for (const auto& text : platform::ui::testing::measureTexts(popover)) EXPECT_GE(text.contrast, 4.5) << text.text;
         save(popover, "autocorrect-rules-popover", scheme);
+    }
+}
+
+TEST_F(PolishScreenshotIntegrationTest, TheTestResultClassesAndAnErrorWithItsDetails) {
+    using testing::AsyncScript;
+    testing::FakeModelHarness harness;
+    struct Shot {
+        const char* name;
+        AsyncScript<std::string> answer;
+    };
+    const Shot shots[] = {
+        {"test-result-plain", AsyncScript<std::string>::succeeding("Let's meet tomorrow at ten.")},
+        {"test-result-choices", AsyncScript<std::string>::succeeding(R"(["Let's meet tomorrow at ten.", "See you at ten tomorrow.", "Tomorrow, ten o'clock?"])")},
+        {"test-result-raw", AsyncScript<std::string>::succeeding("{\n  \"text\": \"Let's meet\",\n  \"tone\": \"casual\"\n}")},
+        {"test-result-error", AsyncScript<std::string>::failing("The provider refused the request.", {"HTTP 401", "invalid API key"})},
+    };
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const auto& shot : shots) {
+            SCOPED_TRACE(shot.name);
+            harness.model().scripts.testPrompt = shot.answer;
+            PromptEditSubPageModel editor(harness.model(), {}, true, {}, {[](const auto&) {}, [] {}, [](const auto&) {}});
+            QWidget window;
+            platform::ui::FormwellStyle::applyColorScheme(window, scheme);
+            auto* column = new QVBoxLayout(&window);
+            auto* view = new PromptTestResultView(editor);
+            column->addWidget(view);
+            column->addStretch();
+            window.resize(420, 260);
+            window.show();
+            editor.setTestInput("lets meet tmrw at 10");
+            editor.runTest();
+            platform::testing::processEvents();
+            if (view->detailButton()) {
+                QTest::mouseClick(view->detailButton(), Qt::LeftButton);
+                platform::testing::processEvents();
+                EXPECT_TRUE(editor.showErrorDetails());
+            }
+            for (const auto& text : platform::ui::testing::measureTexts(window)) EXPECT_GE(text.contrast, 4.5) << text.text;
+            save(window, shot.name, scheme);
+        }
     }
 }
 

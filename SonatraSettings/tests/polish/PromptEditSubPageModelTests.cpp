@@ -306,7 +306,7 @@ TEST_F(PromptTestRunTest, ARunShowsItsStatesAndANewRunClearsTheLast) {
     const auto first = details.find("no model");
     const auto second = details.find("provider gone");
     const auto third = details.find("socket closed");
-    EXPECT_NE(details.find("base::Error"), std::string::npos) << details;
+    EXPECT_TRUE(details.starts_with("base::Error (domain ")) << details;
     EXPECT_TRUE(first != std::string::npos && first < second && second < third && third != std::string::npos) << details;
     page->toggleErrorDetails();
     EXPECT_TRUE(page->showErrorDetails());

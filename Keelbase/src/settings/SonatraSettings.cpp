@@ -183,4 +183,9 @@ ASRLanguageSelection SonatraSettings::activeLanguageSelection() const {
     return ASRLanguageSelection::automatic();
 }
 
+bool isAutocorrectRuleOn(const std::map<std::string, bool>& rules, std::string_view id) {
+    const auto found = rules.find(std::string(id));
+    return found == rules.end() || found->second;
+}
+
 }  // namespace keelbase

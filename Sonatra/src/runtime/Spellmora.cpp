@@ -1,5 +1,7 @@
 #include "Spellmora.h"
 
+#include <keelbase/settings/SonatraSettings.h>
+
 #include <base/Regex.h>
 
 #include <unicode/unistr.h>
@@ -83,11 +85,6 @@ std::string halfwidthWords(std::string_view text) {
 std::mutex rulesMutex;
 std::map<std::string, bool> currentRules;
 
-bool isOn(const std::map<std::string, bool>& rules, std::string_view id) {
-    auto found = rules.find(std::string(id));
-    return found != rules.end() && found->second;
-}
-
 }  // namespace
 
 void applyRules(const std::map<std::string, bool>& rules) {
@@ -102,9 +99,9 @@ std::string format(std::string_view text) {
         active = currentRules;
     }
     std::string result(text);
-    if (isOn(active, "halfwidth-word")) result = halfwidthWords(result);
+    if (keelbase::isAutocorrectRuleOn(active, "halfwidth-word")) result = halfwidthWords(result);
     for (const auto& rule : rules()) {
-        if (!isOn(active, rule.id)) continue;
+        if (!keelbase::isAutocorrectRuleOn(active, rule.id)) continue;
         for (const auto& replacement : rule.replacements)
             result = replacement.pattern.replacingAll(result, replacement.replacementTemplate);
     }

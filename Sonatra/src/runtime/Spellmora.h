@@ -10,7 +10,7 @@ namespace sonatra {
 // Rules, applied in this order when on: "halfwidth-word", "halfwidth-punctuation", "fullwidth",
 // "space-word", "space-punctuation", "space-bracket", "space-dash", "space-backticks",
 // "space-dollar"; "spellcheck" leaves words alone (a general dictionary would undo the user's
-// terms). Unknown ids are ignored. The map sits behind a mutex: any thread may call.
+// terms). A rule the map does not name is on; ids of no rule are ignored. The map sits behind a mutex: any thread may call.
 namespace Spellmora {
 
 void applyRules(const std::map<std::string, bool>& rules);

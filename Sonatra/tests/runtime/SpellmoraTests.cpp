@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <thread>
 
 using namespace sonatra;
@@ -23,10 +25,17 @@ TEST(SpellmoraTest, EachRuleOnAndOff) {
         {"space-dollar", "公式$x+y$成立", "公式 $x+y$ 成立"},
         {"spellcheck", "teh recieve", "teh recieve"},
     };
+    // A rule the map leaves out is on, so each case names every other rule off.
+    std::map<std::string, bool> allOff;
+    for (const auto& c : cases) allOff[c.rule] = false;
     for (const auto& c : cases) {
-        Spellmora::applyRules({{c.rule, true}});
+        auto only = allOff;
+        only[c.rule] = true;
+        Spellmora::applyRules(only);
         EXPECT_EQ(Spellmora::format(c.text), c.formatted) << c.rule;
-        Spellmora::applyRules({{c.rule, false}, {"no-such-rule", true}});
+        auto off = allOff;
+        off["no-such-rule"] = true;
+        Spellmora::applyRules(off);
         EXPECT_EQ(Spellmora::format(c.text), c.text) << c.rule << " off";
     }
 }

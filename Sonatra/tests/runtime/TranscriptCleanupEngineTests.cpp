@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 #include <platform/testing/InMemoryDefaults.h>
 
@@ -144,11 +145,39 @@ TEST_F(TranscriptCleanupEngineTest, StoredSettingsDecideAutocorrectionNormalisat
     EXPECT_EQ(clean("用GitHub推送", {}), "用 GitHub 推送");
 
     // Nothing stored: the built-in settings, which switch autocorrection and normalisation on;
-    // an absent rule map loads empty, so autocorrection changes nothing.
+    // an absent rule map loads empty, and a rule the map leaves out is on.
     auto empty = platform::testing::inMemoryDefaults();
     const auto builtIn = SonatraSettingsPersistence::load(*empty);
     EXPECT_TRUE(builtIn.autocorrectEnabled && builtIn.itnEnabled);
-    EXPECT_EQ(TranscriptCleanupEngine(*empty).clean("用GitHub推送", {}), normalith::Normalith::normalize("用GitHub推送", "auto"));
+    EXPECT_TRUE(builtIn.autocorrectRules.empty());
+    EXPECT_EQ(TranscriptCleanupEngine(*empty).clean("用GitHub推送", {}), normalith::Normalith::normalize("用 GitHub 推送", "auto"));
+}
+
+// What the rules popover shows checked is what the cleanup runs: the popover reads a rule the
+// map leaves out as on.
+TEST_F(TranscriptCleanupEngineTest, RulesTheMapLeavesOutRunAndAnExplicitFalseStaysOff) {
+    const char* ruleIDs[] = {"space-word", "space-punctuation", "space-bracket", "space-dash", "space-backticks",
+                             "space-dollar", "fullwidth", "halfwidth-word", "halfwidth-punctuation", "spellcheck"};
+    std::map<std::string, bool> allOn;
+    for (const char* id : ruleIDs) allOn[id] = true;
+    const std::string others = "ＡＢＣ１２３ hello，world！ok 你好,世界. 在GitHub上 涨了50%的 见(附录)了 运行`make`命令 公式$x+y$成立";
+    const std::string dashed = "北京-上海";
+
+    auto cleanWith = [&](const std::map<std::string, bool>& rules, const std::string& text) {
+        store([&](auto& s) {
+            s.autocorrectEnabled = true;
+            s.autocorrectRules = rules;
+        });
+        return clean(text, {});
+    };
+    const auto everyRule = cleanWith(allOn, others);
+    EXPECT_NE(everyRule, others);
+    EXPECT_EQ(cleanWith({}, others), everyRule) << "an empty map runs every rule";
+    EXPECT_EQ(cleanWith({}, dashed), "北京 - 上海");
+    EXPECT_EQ(cleanWith({{"unknown-rule", false}}, others), everyRule);
+
+    EXPECT_EQ(cleanWith({{"space-dash", false}}, dashed), dashed) << "an explicit false stays off";
+    EXPECT_EQ(cleanWith({{"space-dash", false}}, others), everyRule) << "and only that rule";
 }
 
 TEST_F(TranscriptCleanupEngineTest, AutocorrectTimeIsReportedOnceInWholeMilliseconds) {

@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace keelbase {
@@ -83,6 +84,10 @@ struct SonatraSettings {
 
     friend bool operator==(const SonatraSettings&, const SonatraSettings&) = default;
 };
+
+// Whether the autocorrection rule `id` runs: a rule the map does not name is on, so a fresh
+// install corrects with every rule; only an explicit false switches one off.
+bool isAutocorrectRuleOn(const std::map<std::string, bool>& rules, std::string_view id);
 
 }  // namespace keelbase
 

@@ -11,6 +11,8 @@
 #include <base/Text.h>
 
 #include <algorithm>
+#include <exception>
+#include <span>
 
 namespace sonatrasettings::testing {
 namespace {
@@ -70,10 +72,20 @@ QCoro::Task<void> FakeSonatraSettingsModel::play(Call call, const AsyncScript<T>
     // Copied before the first suspension: the test may script the next call meanwhile.
     const ScriptOutcome outcome = script.outcome;
     const std::string errorText = script.errorText;
+    const std::vector<std::string> causes = script.causes;
     log(call);
     if (script.holds && co_await held_.hold(std::move(call))) throw base::CancellationError();
     if (outcome == ScriptOutcome::cancel) throw base::CancellationError();
-    if (outcome == ScriptOutcome::fail) throw base::Error(masked(errorText));
+    if (outcome == ScriptOutcome::fail) throwWithCauses(errorText, causes);
+}
+
+void FakeSonatraSettingsModel::throwWithCauses(const std::string& text, std::span<const std::string> causes) const {
+    if (causes.empty()) throw base::Error(masked(text));
+    try {
+        throwWithCauses(causes.front(), causes.subspan(1));
+    } catch (...) {
+        std::throw_with_nested(base::Error(masked(text)));
+    }
 }
 
 std::string FakeSonatraSettingsModel::masked(std::string text) const {
@@ -85,8 +97,8 @@ std::string FakeSonatraSettingsModel::masked(std::string text) const {
 }
 
 void FakeSonatraSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) {
-    ++settingsAssignments_;
     settings_ = settings;
+    settingsAssignments_.push_back(settings);
     notifier_.notify();
 }
 

@@ -16,7 +16,7 @@ struct NoValue {
 enum class ScriptOutcome { succeed, fail, cancel };
 
 // How one asynchronous member of a fake answers its next calls: with a value, by throwing a
-// base::Error with a text, or by throwing base::CancellationError; when `holds`, only after the
+// base::Error with a text (and nested causes), or by throwing base::CancellationError; when `holds`, only after the
 // test releases the call.
 template <class T>
 struct AsyncScript {
@@ -24,9 +24,14 @@ struct AsyncScript {
     T value{};
     std::string errorText;
     bool holds = false;
+    // Causes nested in the thrown error, outermost first (std::throw_with_nested).
+    std::vector<std::string> causes;
 
     static AsyncScript succeeding(T value) { return {ScriptOutcome::succeed, std::move(value)}; }
     static AsyncScript failing(std::string text) { return {ScriptOutcome::fail, T{}, std::move(text)}; }
+    static AsyncScript failing(std::string text, std::vector<std::string> causes) {
+        return {ScriptOutcome::fail, T{}, std::move(text), false, std::move(causes)};
+    }
     static AsyncScript cancelling() { return {ScriptOutcome::cancel}; }
     AsyncScript held() const {
         AsyncScript copy = *this;

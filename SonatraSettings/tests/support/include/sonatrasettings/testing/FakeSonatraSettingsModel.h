@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,9 +114,10 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsNamed(const std::string& name) const;
     HeldCalls& held() { return held_; }
-    // How often a caller assigned sonatraSettings; the fake's own writes (check results) do
-    // not count.
-    int settingsAssignmentCount() const { return settingsAssignments_; }
+    // Every value a caller assigned to sonatraSettings, in order; the fake's own writes (check
+    // results) do not count.
+    const std::vector<keelbase::SonatraSettings>& settingsAssignments() const { return settingsAssignments_; }
+    int settingsAssignmentCount() const { return static_cast<int>(settingsAssignments_.size()); }
     // Ends a running automation check as the program's model does: the result becomes the live
     // status (computer use for `auto_`) and the section's stored one.
     void finishAutomationCheck(keelbase::AIAutomationMethod method, const keelbase::AutomationDependencyStatus& result);
@@ -242,6 +244,7 @@ private:
     template <class T>
     QCoro::Task<void> play(Call call, const AsyncScript<T>& script);
     std::string masked(std::string text) const;
+    [[noreturn]] void throwWithCauses(const std::string& text, std::span<const std::string> causes) const;
     void resetTranscriptionValidation(const std::string& providerID);
     void writeTranscriptionCredential(const std::string& value, const std::string& providerID, const std::string& suffix);
     void setAIValidation(const std::string& configurationID, const keelbase::AIProviderValidationState& state);
@@ -264,7 +267,7 @@ private:
     std::int64_t storeTotalCount_ = 0;
     std::optional<std::vector<keelbase::AudioInputDevice>> listedAudioRoutes_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
-    int settingsAssignments_ = 0;
+    std::vector<keelbase::SonatraSettings> settingsAssignments_;
 };
 
 }  // namespace sonatrasettings::testing

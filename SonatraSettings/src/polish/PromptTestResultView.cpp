@@ -1,0 +1,118 @@
+#include <sonatrasettings/polish/PromptTestResultView.h>
+
+#include <platform/ui/Appearance.h>
+#include <platform/ui/SemanticColors.h>
+#include <platform/ui/TextMeasurer.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace sonatrasettings {
+namespace {
+
+using platform::ui::FontSpec;
+
+QLabel* textLabel(const std::string& text, const FontSpec& font, bool selectable) {
+    auto* label = new QLabel(QString::fromStdString(text));
+    label->setFont(platform::ui::qFont(font));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* captionLabel(const std::string& text) {
+    auto* label = textLabel(text, FontSpec::system(11, platform::ui::semiboldWeight), false);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+// A monospaced text in a scrolling box at most (or exactly) `height` tall.
+QScrollArea* monospacedBox(const std::string& text, int height, bool fixed) {
+    auto* area = new QScrollArea;
+    auto* label = textLabel(text, {"System", 13, platform::ui::regularWeight, true}, false);
+    label->setContentsMargins(8, 8, 8, 8);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->setWidget(label);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::StyledPanel);
+    if (fixed)
+        area->setFixedHeight(height);
+    else
+        area->setMaximumHeight(height);
+    return area;
+}
+
+}  // namespace
+
+PromptTestResultView::PromptTestResultView(PromptEditSubPageModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+    connect(&model_, &PromptEditSubPageModel::changed, this, &PromptTestResultView::rebuild);
+    rebuild();
+}
+
+void PromptTestResultView::rebuild() {
+    detailButton_ = nullptr;
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (model_.isTesting()) column_->addWidget(captionLabel(platform::ui::localized("Running prompt test...")));
+    if (const auto& error = model_.testError()) showError(*error);
+    if (const auto& result = model_.testResult()) showResult(*result);
+}
+
+void PromptTestResultView::showResult(const TestResultType& result) {
+    column_->addWidget(captionLabel(platform::ui::localized("Result")));
+    switch (result.kind) {
+    case TestResultType::Kind::plainText: {
+        auto* text = textLabel(result.text, FontSpec::system(13), true);
+        text->setContentsMargins(8, 8, 8, 8);
+        column_->addWidget(text);
+        break;
+    }
+    case TestResultType::Kind::multipleChoice:
+        for (std::size_t i = 0; i < result.choices.size(); ++i) {
+            if (i > 0) {
+                auto* divider = new QFrame;
+                divider->setFrameShape(QFrame::HLine);
+                divider->setFrameShadow(QFrame::Plain);
+                divider->setForegroundRole(QPalette::Mid);
+                column_->addWidget(divider);
+            }
+            auto* choice = textLabel(result.choices[i], FontSpec::system(13), true);
+            choice->setContentsMargins(10, 4, 10, 4);
+            column_->addWidget(choice);
+        }
+        break;
+    case TestResultType::Kind::unrecognizable:
+        column_->addWidget(monospacedBox(result.text, 120, true));
+        break;
+    }
+}
+
+void PromptTestResultView::showError(const PromptTestError& error) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* text = textLabel(platform::ui::localized("Error: %@", {error.message}), FontSpec::system(12), false);
+    QPalette red = text->palette();
+    red.setColor(QPalette::WindowText, platform::ui::colorScheme(*this) == platform::ui::ColorScheme::dark ? QColor(0xFF, 0x6B, 0x6B)
+                                                                                                           : QColor(0xC0, 0x1B, 0x1B));
+    text->setPalette(red);
+    line->addWidget(text, 1);
+    detailButton_ = new QPushButton(QString::fromStdString(
+        platform::ui::localized(model_.showErrorDetails() ? "Hide Details" : "Detail")));
+    detailButton_->setFont(platform::ui::qFont(FontSpec::system(11, platform::ui::semiboldWeight)));
+    connect(detailButton_, &QPushButton::clicked, &model_, &PromptEditSubPageModel::toggleErrorDetails);
+    line->addWidget(detailButton_);
+    column_->addWidget(row);
+    if (model_.showErrorDetails()) column_->addWidget(monospacedBox(error.details, 120, false));
+}
+
+}  // namespace sonatrasettings

@@ -89,7 +89,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), height() / 2.0), colors::primary(*this, isDown() ? 0.16 : 0.08));
         const QRectF box((width() - symbolSize_) / 2, (height() - symbolSize_) / 2, symbolSize_, symbolSize_);
-        platform::ui::Icons::draw(painter, symbol_, box, colors::secondary(*this), weight_);
+        // Primary: the secondary colour on the fill stays below 4.5:1.
+        platform::ui::Icons::draw(painter, symbol_, box, colors::primary(*this), weight_);
     }
 
 private:

@@ -1,8 +1,12 @@
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
 
 #include <sonatrasettings/aiproviders/AIProviderCustomHeaderRow.h>
+#include <sonatrasettings/aiproviders/AIProviderDetailHeader.h>
 #include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
+#include <sonatrasettings/aiproviders/AIProviderModelList.h>
 #include <sonatrasettings/aiproviders/AIProviderSidebar.h>
+#include <sonatrasettings/aiproviders/AdvancedSettingsPopoverView.h>
+#include <sonatrasettings/aiproviders/OptionKeyTrackingModifier.h>
 
 #include "../SymbolIcon.h"
 #include "../providers/ProviderViewKit.h"
@@ -19,7 +23,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -131,6 +134,8 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
     tools->addWidget(addProviderButton_);
     tools->addWidget(deleteProviderButton_);
 
+    optionKeyTracking_ = new OptionKeyTrackingModifier(
+        *this, {[page = page_] { return page->view().isOptionKeyPressed; }, [page = page_](const bool& held) { page->setOptionKeyPressed(held); }});
     connect(page_, &AIProvidersSettingsPageModel::changed, this, &AIProvidersSettingsPage::render);
     render();
 }
@@ -152,8 +157,9 @@ void AIProvidersSettingsPage::render() {
     sidebar_->refresh();
     deleteProviderButton_->setVisible(page_->canDeleteSelectedProvider());
     buildColumn();
+    if (header_) header_->refresh();
     if (keys_) keys_->refresh();
-    refreshHeaders();
+    if (modelList_) modelList_->refresh();
     if (page_->view().isShowingDeleteConfirmation && !alert_) showAlert();
     if (!page_->view().isShowingDeleteConfirmation && alert_) alert_->close();
 }
@@ -170,11 +176,9 @@ void AIProvidersSettingsPage::buildColumn() {
         if (QWidget* shown = column_->itemAt(i)->widget()) shown->hide();
     kit::clearLayout(*column_);
     panel_ = emptyState_ = nullptr;
+    header_ = nullptr;
     keys_ = nullptr;
-    headersList_ = nullptr;
-    headerRows_.clear();
-    shownHeaderIDs_.clear();
-    addHeaderButton_ = nullptr;
+    modelList_ = nullptr;
     if (state == AIProviderDetailState::empty) {
         emptyState_ = contentUnavailable();
         column_->addWidget(emptyState_);
@@ -185,25 +189,12 @@ void AIProvidersSettingsPage::buildColumn() {
     auto* rows = new QVBoxLayout(panel_);
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(0);
+    header_ = new AIProviderDetailHeader(*page_, *descriptor, configuration->id);
+    rows->addWidget(header_);
     keys_ = new AIProviderKeysSection(*page_, *descriptor, configuration->id);
     rows->addWidget(keys_);
-
-    auto* headersTitle = new QWidget;
-    auto* titleLine = new QHBoxLayout(headersTitle);
-    titleLine->setContentsMargins(20, 10, 20, 0);
-    titleLine->addWidget(kit::textLabel(pageText("AIProviders.CustomHeadersTitle"), FontSpec::system(13)));
-    titleLine->addStretch(1);
-    addHeaderButton_ = new kit::SymbolButton("plus", 13, platform::ui::regularWeight, kit::TextStyle::secondary,
-                                             pageText("AIProviders.AddCustomHeaderHelp"));
-    connect(addHeaderButton_, &QAbstractButton::clicked, page_, [this, id = configuration->id] { page_->addCustomHeader(id); });
-    titleLine->addWidget(addHeaderButton_);
-    rows->addWidget(headersTitle);
-    auto* headers = new QWidget;
-    headersList_ = new QVBoxLayout(headers);
-    headersList_->setContentsMargins(16, 0, 16, 0);
-    headersList_->setSpacing(0);
-    rows->addWidget(headers);
-    rows->addStretch(1);
+    modelList_ = new AIProviderModelList(*page_, configuration->id);
+    rows->addWidget(modelList_, 1);
 
     if (state == AIProviderDetailState::disabled) {
         panel_->setEnabled(false);
@@ -211,58 +202,17 @@ void AIProvidersSettingsPage::buildColumn() {
         fade->setOpacity(disabledPanelOpacity);
         panel_->setGraphicsEffect(fade);
     }
-    // Many headers make the panel taller than the page, so it scrolls.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    panel_->setAutoFillBackground(false);
-    scroll->setWidget(panel_);
-    column_->addWidget(scroll);
+    column_->addWidget(panel_);
 }
 
-void AIProvidersSettingsPage::refreshHeaders() {
-    if (!headersList_) return;
-    const auto configuration = page_->selectedConfiguration();
-    if (!configuration) return;
-    std::vector<std::string> ids;
-    for (const auto& header : configuration->customHeaders) ids.push_back(header.id);
-    if (ids == shownHeaderIDs_) {
-        for (auto* row : headerRows_) row->refresh();
-        return;
-    }
-    shownHeaderIDs_ = ids;
-    kit::clearLayout(*headersList_);
-    headerRows_.clear();
-    const std::string id = configuration->id;
-    for (const auto& header : configuration->customHeaders) {
-        const std::string headerID = header.id;
-        const auto stored = [page = page_, id, headerID]() -> AIProviderCustomHeader {
-            if (const auto current = page->aiProviderConfiguration(id))
-                for (const auto& candidate : current->customHeaders)
-                    if (candidate.id == headerID) return candidate;
-            return {};
-        };
-        using Text = platform::ui::Binding<std::string>;
-        const Text draft{[this, headerID] { return page_->headerDraft(headerID); },
-                         [this, headerID](const std::string& value) { page_->setHeaderDraft(headerID, value); }};
-        const Text name{[stored] { return stored().name; },
-                        [this, id, headerID](const std::string& value) {
-                            page_->updateCustomHeader(id, headerID, [&](AIProviderCustomHeader& edited) { edited.name = value; });
-                        }};
-        const Text value{[stored] { return stored().nonSecretValue.value_or(""); },
-                         [this, id, headerID](const std::string& text) {
-                             page_->updateCustomHeader(id, headerID, [&](AIProviderCustomHeader& edited) { edited.nonSecretValue = text; });
-                         }};
-        const platform::ui::Binding<bool> secret{[stored] { return stored().isSecret; },
-                                                 [this, id, headerID](const bool& on) { page_->setHeaderSecret(id, headerID, on); }};
-        auto* row = new AIProviderCustomHeaderRow(
-            header, draft, name, value, secret, [this, id, headerID] { page_->saveAIProviderCustomHeaderSecret(id, headerID); },
-            [this, id, headerID] { page_->removeCustomHeader(id, headerID); });
-        headersList_->addWidget(row);
-        headerRows_.push_back(row);
-    }
+std::vector<AIProviderCustomHeaderRow*> AIProvidersSettingsPage::headerRows() const {
+    const auto* popover = header_ ? header_->advancedSettings() : nullptr;
+    return popover ? popover->headerRows() : std::vector<AIProviderCustomHeaderRow*>{};
+}
+
+QAbstractButton* AIProvidersSettingsPage::addHeaderButton() const {
+    const auto* popover = header_ ? header_->advancedSettings() : nullptr;
+    return popover ? popover->addHeaderButton() : nullptr;
 }
 
 QMessageBox* AIProvidersSettingsPage::deleteAlert() const { return alert_; }

@@ -99,6 +99,7 @@ void AIProvidersSettingsPageModel::appear() {
     loadFavorites(id);
     view_.modelSearchQuery.clear();
     view_.selectedFilters.clear();
+    updateFilterTags(id);
     observe();
 }
 
@@ -132,6 +133,7 @@ void AIProvidersSettingsPageModel::runChangeHandlers(const Seen& old, const Seen
     if (old.selectedID != id) resetForSelection(id);
 
     if (old.configurations != now.configurations) {
+        if (findConfiguration(now.configurations, id)) updateFilterTags(id);
         const auto* before = findConfiguration(old.configurations, id);
         const auto* after = findConfiguration(now.configurations, id);
         if (after && before && before->baseURL != after->baseURL) scheduleAutoValidation(id);
@@ -160,11 +162,17 @@ void AIProvidersSettingsPageModel::loadFavorites(const std::string& id) {
     view_.favorites = std::set<std::string>(stored.begin(), stored.end());
 }
 
+void AIProvidersSettingsPageModel::updateFilterTags(const std::string& id) {
+    const auto configuration = aiProviderConfiguration(id);
+    view_.currentFilterTags = configuration ? extractFilterTags(configuration->discoveredModels) : std::vector<std::string>{};
+}
+
 void AIProvidersSettingsPageModel::resetForSelection(const std::string& id) {
     updateDraftValues(id);
     loadFavorites(id);
     view_.modelSearchQuery.clear();
     view_.selectedFilters.clear();
+    updateFilterTags(id);
     view_.testRequestError.reset();
     view_.testStatus = TestStatus::idle;
     view_.isAPIKeyVisible = false;

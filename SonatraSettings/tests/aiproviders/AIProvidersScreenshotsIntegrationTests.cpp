@@ -14,6 +14,7 @@
 #include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>

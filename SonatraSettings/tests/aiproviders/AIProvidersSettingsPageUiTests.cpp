@@ -1,4 +1,5 @@
 #include <sonatrasettings/aiproviders/AIProviderCustomHeaderRow.h>
+#include <sonatrasettings/aiproviders/AIProviderDetailHeader.h>
 #include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
 #include <sonatrasettings/aiproviders/AIProviderSidebar.h>
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
@@ -238,6 +239,9 @@ TEST_F(AIProvidersPageUiTest, TheTestButtonWaitsForAModelThenShowsTheCheckMark) 
 TEST_F(AIProvidersPageUiTest, HeaderRowsSwapTheirFieldAndThePlusAddsOne) {
     store({configurationOf("ollama", "ollama")}, "ollama");
     show();
+    QTest::mouseClick(widget->detailHeader()->advancedSettingsButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(widget->addHeaderButton(), nullptr);
     EXPECT_TRUE(widget->headerRows().empty());
     QTest::mouseClick(widget->addHeaderButton(), Qt::LeftButton);
     QApplication::processEvents();

@@ -21,12 +21,16 @@ class UserDefaults;
 namespace sonatrasettings {
 
 class AIProviderCustomHeaderRow;
+class AIProviderDetailHeader;
 class AIProviderKeysSection;
+class AIProviderModelList;
 class AIProviderSidebar;
+class OptionKeyTrackingModifier;
 
 // The AI providers page of the voice AI settings: the full-privacy banner, the sidebar, a
-// divider and the selected configuration's column (its key rows and request headers, greyed out
-// while full privacy keeps it off the network), or the empty state. The toolbar holds the
+// divider and the selected configuration's column (its header with the advanced settings, its
+// key rows and its model list, greyed out while full privacy keeps it off the network), or the
+// empty state. While it is shown it follows the Alt key. The toolbar holds the
 // "Add Provider" menu and, while a custom provider is selected, its delete button; the host puts
 // it in its window's toolbar, and the page deletes it with itself. Its view model exists while
 // the page does; each time the page is shown its appearance handler runs, and its own values
@@ -51,9 +55,13 @@ public:
     // Null while the column shows the empty state, and the empty state null while it shows a panel.
     QWidget* detailPanel() const { return panel_; }
     QWidget* emptyState() const { return emptyState_; }
+    AIProviderDetailHeader* detailHeader() const { return header_; }
     AIProviderKeysSection* keysSection() const { return keys_; }
-    std::vector<AIProviderCustomHeaderRow*> headerRows() const { return headerRows_; }
-    QAbstractButton* addHeaderButton() const { return addHeaderButton_; }
+    AIProviderModelList* modelList() const { return modelList_; }
+    // The request headers of the open advanced settings popover; none while it is closed.
+    std::vector<AIProviderCustomHeaderRow*> headerRows() const;
+    QAbstractButton* addHeaderButton() const;
+    const OptionKeyTrackingModifier& optionKeyTracking() const { return *optionKeyTracking_; }
     // The open delete confirmation, if any.
     QMessageBox* deleteAlert() const;
 
@@ -64,7 +72,6 @@ protected:
 private:
     void render();
     void buildColumn();
-    void refreshHeaders();
     void showAlert();
 
     AIProvidersSettingsPageModel* page_;
@@ -77,11 +84,10 @@ private:
     QVBoxLayout* column_;
     QWidget* panel_ = nullptr;
     QWidget* emptyState_ = nullptr;
+    AIProviderDetailHeader* header_ = nullptr;
     AIProviderKeysSection* keys_ = nullptr;
-    QVBoxLayout* headersList_ = nullptr;
-    std::vector<AIProviderCustomHeaderRow*> headerRows_;
-    std::vector<std::string> shownHeaderIDs_;
-    QAbstractButton* addHeaderButton_ = nullptr;
+    AIProviderModelList* modelList_ = nullptr;
+    OptionKeyTrackingModifier* optionKeyTracking_ = nullptr;
     QPointer<QMessageBox> alert_;
     std::string columnKey_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sonatrasettings/aiproviders/AIProviderModelListing.h>
+
 #include <keelbase/providers/AIProviderCategory.h>
 #include <keelbase/providers/AIProviderConfiguration.h>
 #include <keelbase/providers/AIProviderDescriptor.h>
@@ -71,6 +73,9 @@ public:
     static const std::string apiKeyMaskString;
     static constexpr double autoCheckDelay = 1.0;
     static constexpr double testSuccessDuration = 2.0;
+    static constexpr double selectedModelHighlightDuration = 0.6;
+    // Posted with Alt held on the refresh button; the shell opens the model debugger.
+    static constexpr const char* showModelDebuggerNotification = "Mirelune.ShowAIProviderModelDebugger";
 
     // The page's own values, in declaration order; they live while the page is shown.
     struct ViewState {
@@ -183,6 +188,30 @@ public:
     void runTestRequest(const keelbase::AIProviderConfiguration& configuration);
     bool isTestButtonEnabled(const keelbase::AIProviderConfiguration& configuration) const;
 
+    // The model list of the selected configuration.
+    static std::vector<std::string> extractFilterTags(const std::vector<keelbase::AIModelReference>& models);
+    AIProviderModelListing modelListing(const keelbase::AIProviderConfiguration& configuration) const;
+    void setModelSearchQuery(const std::string& query);
+    void toggleFilter(const std::string& tag);
+    void setSelectedFilters(std::set<std::string> filters);
+    void resetFilters();
+    void setShowingMoreFiltersPopover(bool showing);
+    void hoverEnter(const std::string& modelID);
+    // Clears the hover only when no other row took it meanwhile.
+    void hoverExit(const std::string& modelID);
+    void toggleFavorite(const std::string& modelID, const std::string& id);
+    // Makes the model the configuration's selected one and lights the model field.
+    void selectModel(const std::string& modelID, const std::string& id);
+    // Every call puts the light out 0.6 s after itself; none cancels another.
+    void triggerSelectedModelHighlight();
+
+    // The header.
+    void setOptionKeyPressed(bool pressed);
+    void setShowingAdvancedSettingsPopover(bool showing);
+    // With Alt held, asks for the model debugger and refreshes nothing; else refreshes with
+    // the typed credentials stored first.
+    void refreshButtonClicked(const std::string& id);
+
     // A context of the tasks; public so the task functions in the source can reach it.
     struct Context;
 
@@ -202,6 +231,7 @@ private:
     void observe();
     void runChangeHandlers(const Seen& old, const Seen& now);
     void loadFavorites(const std::string& id);
+    void updateFilterTags(const std::string& id);
     void writeThenReloadDrafts(const keelbase::SonatraSettings& settings, const std::string& id);
     void resetForSelection(const std::string& id);
     void addCustomProvider(const std::string& templateID, const std::string& name, std::optional<std::int64_t> maxTokens);

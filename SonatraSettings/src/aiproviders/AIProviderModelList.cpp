@@ -1,0 +1,420 @@
+#include <sonatrasettings/aiproviders/AIProviderModelList.h>
+
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
+
+#include "../providers/ProviderViewKit.h"
+#include "AIProvidersPageContext.h"
+
+#include <scoutlane/FittingRowLayout.h>
+#include <scoutlane/HighlightedText.h>
+#include <scoutlane/MoreFiltersPopoverWidget.h>
+
+#include <platform/ui/Icons.h>
+#include <platform/ui/Paint.h>
+#include <platform/ui/Popover.h>
+#include <platform/ui/SemanticColors.h>
+#include <platform/ui/TextMeasurer.h>
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sonatrasettings {
+
+namespace kit = providerviews;
+namespace colors = platform::ui::SemanticColors;
+using keelbase::AIProviderConfiguration;
+using platform::ui::FontSpec;
+
+namespace {
+
+std::string listText(std::string_view key) { return kit::localizedText(key); }
+
+FontSpec rowNameFont(bool selected) { return FontSpec::system(12, selected ? platform::ui::boldWeight : platform::ui::mediumWeight); }
+FontSpec rowIDFont() { return FontSpec::system(10); }
+FontSpec headingFont() { return FontSpec::system(10, platform::ui::boldWeight); }
+FontSpec chipFont() { return FontSpec::system(11, platform::ui::mediumWeight); }
+double heightOf(const FontSpec& font) { return platform::ui::TextMeasurer::shared().lineHeight(font); }
+
+std::string chipLabel(const scoutlane::ModelFilterChip& chip) {
+    return aiproviderpage::localizedFormat("%@ (%lld)", {chip.tag, std::to_string(chip.count)});
+}
+
+// A capsule button of the chip bar: filled with the accent when on.
+class FilterChipButton final : public QAbstractButton {
+public:
+    explicit FilterChipButton(scoutlane::ModelFilterChip chip) : chip_(std::move(chip)) {
+        setText(kit::qText(chipLabel(chip_)));
+        setCursor(Qt::PointingHandCursor);
+        const double width = platform::ui::TextMeasurer::shared().width(chipLabel(chip_), chipFont());
+        setFixedSize(int(std::ceil(width)) + 16, 20);
+    }
+    const scoutlane::ModelFilterChip& chip() const { return chip_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), height() / 2.0),
+                         chip_.isSelected ? colors::accent(*this) : colors::primary(*this, 0.08));
+        painter.setPen(chip_.isSelected ? platform::ui::Paint::white() : colors::primary(*this));
+        painter.setFont(platform::ui::qFont(chipFont()));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    scoutlane::ModelFilterChip chip_;
+};
+
+// A round or capsule button of the search row and chip bar with a faint fill behind its symbol.
+class FilledSymbolButton final : public QAbstractButton {
+public:
+    FilledSymbolButton(std::string symbol, double symbolSize, int weight, QSize size, const std::string& help)
+        : symbol_(std::move(symbol)), symbolSize_(symbolSize), weight_(weight) {
+        setFixedSize(size);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(kit::qText(help));
+        setAccessibleName(kit::qText(help));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), height() / 2.0), colors::primary(*this, isDown() ? 0.16 : 0.08));
+        const QRectF box((width() - symbolSize_) / 2, (height() - symbolSize_) / 2, symbolSize_, symbolSize_);
+        // Primary: the secondary colour on the fill stays below 4.5:1.
+        platform::ui::Icons::draw(painter, symbol_, box, colors::primary(*this), weight_);
+    }
+
+private:
+    std::string symbol_;
+    double symbolSize_;
+    int weight_;
+};
+
+// The chips of the bar in one row: those that do not fit are hidden, and a later narrower one
+// may still show.
+class ChipArea final : public QWidget {
+public:
+    void setChips(const std::vector<QAbstractButton*>& chips) {
+        chips_ = chips;
+        for (auto* chip : chips_) chip->setParent(this);
+        place();
+    }
+    QSize sizeHint() const override { return {0, 20}; }
+    QSize minimumSizeHint() const override { return {0, 20}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place() {
+        std::vector<scoutlane::LayoutSize> sizes;
+        for (auto* chip : chips_) sizes.push_back({double(chip->width()), double(chip->height())});
+        const auto placements = scoutlane::FittingRowLayout{6}.placeSubviews({0, 0, double(width()), double(height())}, sizes);
+        for (std::size_t i = 0; i < chips_.size(); ++i) {
+            const bool fits = placements[i].x != scoutlane::FittingRowLayout::hiddenOrigin;
+            chips_[i]->move(int(placements[i].x), int(placements[i].y));
+            chips_[i]->setVisible(fits);
+        }
+    }
+
+    std::vector<QAbstractButton*> chips_;
+};
+
+// The search field's box: the primary colour at 4 % behind a rounded rectangle.
+class SearchBox final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), 6), colors::primary(*this, 0.04));
+    }
+};
+
+}  // namespace
+
+// The rows
+
+AIProviderModelRows::AIProviderModelRows(AIProvidersSettingsPageModel& page, std::string configurationID, QWidget* parent)
+    : QAbstractScrollArea(parent), page_(page), id_(std::move(configurationID)) {
+    setObjectName("providerModelRows");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setMinimumHeight(160);
+}
+
+void AIProviderModelRows::setItems(std::vector<AIProviderModelListItem> items, std::vector<std::string> highlightTerms) {
+    items_ = std::move(items);
+    highlightTerms_ = std::move(highlightTerms);
+    tops_.clear();
+    double top = topPadding;
+    for (const auto& item : items_) {
+        tops_.push_back(top);
+        top += itemHeight(item);
+    }
+    updateScrollRange();
+    viewport()->update();
+}
+
+double AIProviderModelRows::itemHeight(const AIProviderModelListItem& item) const {
+    if (const auto* row = std::get_if<AIProviderModelRow>(&item)) {
+        const double name = heightOf(rowNameFont(row->isSelected));
+        return 12 + (row->showsID ? name + 2 + heightOf(rowIDFont()) : std::max(name, starWidth));
+    }
+    if (const auto* divider = std::get_if<AIProviderModelDivider>(&item)) return 2 * divider->verticalPadding + 1;
+    if (std::holds_alternative<AIProviderModelHeading>(item)) return 6 + heightOf(headingFont()) + 2;
+    return 32 + heightOf(FontSpec::system(11));
+}
+
+double AIProviderModelRows::contentHeight() const {
+    return (tops_.empty() ? topPadding : tops_.back() + itemHeight(items_.back())) + bottomPadding;
+}
+
+QSize AIProviderModelRows::sizeHint() const { return {320, 320}; }
+
+QRectF AIProviderModelRows::itemRect(std::size_t index) const {
+    return {sidePadding, tops_.at(index), viewport()->width() - 2 * sidePadding, itemHeight(items_.at(index))};
+}
+
+QRectF AIProviderModelRows::starRect(std::size_t index) const {
+    const QRectF row = itemRect(index);
+    return {row.left() + 8, row.top(), starWidth, row.height()};
+}
+
+QPointF AIProviderModelRows::viewportPoint(QPointF contentPoint) const {
+    return contentPoint - QPointF(0, verticalScrollBar()->value());
+}
+
+void AIProviderModelRows::updateScrollRange() {
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(contentHeight())) - viewport()->height()));
+}
+
+void AIProviderModelRows::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+std::optional<std::size_t> AIProviderModelRows::itemAt(QPointF point) const {
+    const QPointF content = point + QPointF(0, verticalScrollBar()->value());
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (itemRect(i).contains(content)) return i;
+    return std::nullopt;
+}
+
+void AIProviderModelRows::paintItem(QPainter& painter, const AIProviderModelListItem& item, const QRectF& rect) {
+    if (const auto* row = std::get_if<AIProviderModelRow>(&item)) {
+        const auto shape = platform::ui::Paint::roundedRect(rect, 4);
+        if (row->isSelected)
+            painter.fillPath(shape, colors::accent(*this, 0.12));
+        else if (row->isHovered)
+            painter.fillPath(shape, colors::primary(*this, 0.06));
+        const QRectF content = rect.adjusted(8, 6, -8, -6);
+        const QRectF star(content.left(), content.center().y() - starWidth / 2, starWidth, starWidth);
+        platform::ui::Icons::draw(painter, row->isFavorite ? "star.fill" : "star", star.adjusted(2, 2, -2, -2),
+                                  row->isFavorite ? platform::ui::Paint::orange() : colors::secondary(*this, 0.35));
+        const double x = star.right() + 8;
+        const auto name = rowNameFont(row->isSelected);
+        const double top = row->showsID ? content.top() : content.center().y() - heightOf(name) / 2;
+        scoutlane::HighlightedText::draw(painter, scoutlane::splitText(row->model.displayName, highlightTerms_), name, {x, top},
+                                         colors::primary(*this), colors::primary(*this));
+        if (row->showsID)
+            scoutlane::HighlightedText::draw(painter, scoutlane::splitText(row->model.id, highlightTerms_), rowIDFont(),
+                                             {x, top + heightOf(name) + 2}, colors::secondary(*this), colors::primary(*this));
+        if (row->isSelected)
+            platform::ui::Icons::draw(painter, "checkmark", QRectF(content.right() - 11, content.center().y() - 5.5, 11, 11),
+                                      colors::accent(*this), platform::ui::boldWeight);
+        ++lastPaintedRowCount_;
+    } else if (const auto* divider = std::get_if<AIProviderModelDivider>(&item)) {
+        painter.fillRect(rect.adjusted(4, divider->verticalPadding, -4, -divider->verticalPadding), colors::primary(*this, 0.12));
+    } else if (const auto* heading = std::get_if<AIProviderModelHeading>(&item)) {
+        painter.setPen(colors::secondary(*this, 0.8));
+        painter.setFont(platform::ui::qFont(headingFont()));
+        painter.drawText(rect.adjusted(8, 6, -8, -2), Qt::AlignLeft | Qt::AlignVCenter,
+                         kit::qText(aiproviderpage::localizedFormat("%@ (%lld)", {heading->key, std::to_string(heading->count)})));
+    } else if (const auto* message = std::get_if<AIProviderModelMessage>(&item)) {
+        painter.setPen(colors::secondary(*this));
+        painter.setFont(platform::ui::qFont(FontSpec::system(11)));
+        painter.drawText(rect, Qt::AlignCenter, kit::qText(message->text));
+    }
+}
+
+void AIProviderModelRows::paintEvent(QPaintEvent*) {
+    // Drawn into an image first, so the edges can fade out.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double offset = verticalScrollBar()->value();
+        painter.translate(0, -offset);
+        lastPaintedRowCount_ = 0;
+        const auto first = std::upper_bound(tops_.begin(), tops_.end(), offset);
+        std::size_t index = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin() - 1);
+        for (; index < items_.size() && tops_[index] < offset + viewport()->height(); ++index) paintItem(painter, items_[index], itemRect(index));
+    }
+    const double h = viewport()->height();
+    if (h > 2 * fadeLength) {
+        const double edge = fadeLength / h;
+        platform::ui::Paint::applyLinearAlphaMask(image, {0, 0}, {0, h},
+                                                  {{0, platform::ui::Paint::black(0)},
+                                                   {edge, platform::ui::Paint::black()},
+                                                   {1 - edge, platform::ui::Paint::black()},
+                                                   {1, platform::ui::Paint::black(0)}});
+    }
+    QPainter(viewport()).drawImage(QPointF(0, 0), image);
+}
+
+void AIProviderModelRows::mouseMoveEvent(QMouseEvent* event) {
+    const auto index = itemAt(event->position());
+    const auto* row = index ? std::get_if<AIProviderModelRow>(&items_[*index]) : nullptr;
+    if (row)
+        page_.hoverEnter(row->model.id);
+    else if (const auto hovered = page_.view().hoveredModelID)
+        page_.hoverExit(*hovered);
+}
+
+void AIProviderModelRows::leaveEvent(QEvent*) {
+    if (const auto hovered = page_.view().hoveredModelID) page_.hoverExit(*hovered);
+}
+
+void AIProviderModelRows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const auto index = itemAt(event->position());
+    const auto* row = index ? std::get_if<AIProviderModelRow>(&items_[*index]) : nullptr;
+    if (!row) return;
+    const std::string modelID = row->model.id;
+    if (starRect(*index).contains(event->position() + QPointF(0, verticalScrollBar()->value())))
+        page_.toggleFavorite(modelID, id_);
+    else
+        page_.selectModel(modelID, id_);
+}
+
+// The section
+
+AIProviderModelList::AIProviderModelList(AIProvidersSettingsPageModel& page, std::string configurationID, QWidget* parent)
+    : QWidget(parent), page_(page), id_(std::move(configurationID)) {
+    setObjectName("providerModelList");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(searchRow());
+    column->addWidget(chipBarRow());
+    rows_ = new AIProviderModelRows(page_, id_);
+    column->addWidget(rows_, 1);
+    refresh();
+}
+
+AIProviderModelList::~AIProviderModelList() = default;
+
+QWidget* AIProviderModelList::searchRow() {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(20, 0, 20, 10);
+    line->setSpacing(8);
+    auto* box = new SearchBox;
+    auto* inside = new QHBoxLayout(box);
+    inside->setContentsMargins(6, 6, 6, 6);
+    inside->setSpacing(6);
+    inside->addWidget(new kit::SymbolView("magnifyingglass", 12, kit::TextStyle::secondary));
+    searchField_ = new QLineEdit;
+    searchField_->setObjectName("modelSearchField");
+    searchField_->setFrame(false);
+    searchField_->setPlaceholderText(kit::qText(listText("Search models...")));
+    searchField_->setStyleSheet("QLineEdit { background: transparent; }");
+    connect(searchField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setModelSearchQuery(text.toStdString()); });
+    inside->addWidget(searchField_, 1);
+    line->addWidget(box, 1);
+    clearButton_ = new FilledSymbolButton("xmark", 10, platform::ui::boldWeight, {24, 24}, listText("Clear Search"));
+    clearButton_->setObjectName("clearModelSearchButton");
+    connect(clearButton_, &QAbstractButton::clicked, this, [this] { page_.setModelSearchQuery(""); });
+    line->addWidget(clearButton_);
+    return row;
+}
+
+QWidget* AIProviderModelList::chipBarRow() {
+    chipBar_ = new QWidget;
+    chipBar_->setObjectName("modelFilterBar");
+    auto* line = new QHBoxLayout(chipBar_);
+    line->setContentsMargins(20, 0, 20, 10);
+    line->setSpacing(8);
+    chipArea_ = new ChipArea;
+    line->addWidget(chipArea_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    resetButton_ = new FilledSymbolButton("xmark", 8, platform::ui::boldWeight, {20, 20}, listText("Reset Filters"));
+    connect(resetButton_, &QAbstractButton::clicked, this, [this] { page_.resetFilters(); });
+    buttons->addWidget(resetButton_);
+    moreButton_ = new FilledSymbolButton("ellipsis", 11, platform::ui::mediumWeight, {28, 20}, listText("More Filters"));
+    moreButton_->setObjectName("moreFiltersButton");
+    connect(moreButton_, &QAbstractButton::clicked, this, [this] { page_.setShowingMoreFiltersPopover(true); });
+    buttons->addSpacing(3);
+    buttons->addWidget(moreButton_);
+    buttons->addSpacing(3);
+    line->addLayout(buttons);
+    return chipBar_;
+}
+
+scoutlane::MoreFiltersPopoverWidget* AIProviderModelList::moreFilters() const {
+    return popover_ ? static_cast<scoutlane::MoreFiltersPopoverWidget*>(popover_->content()) : nullptr;
+}
+
+void AIProviderModelList::showChips(const std::vector<scoutlane::ModelFilterChip>& chips) {
+    if (chips == shownChips_) return;
+    shownChips_ = chips;
+    for (auto* chip : chips_) {
+        chip->hide();
+        chip->deleteLater();
+    }
+    chips_.clear();
+    for (const auto& chip : chips) {
+        auto* button = new FilterChipButton(chip);
+        connect(button, &QAbstractButton::clicked, this, [this, tag = chip.tag] { page_.toggleFilter(tag); });
+        chips_.push_back(button);
+    }
+    static_cast<ChipArea*>(chipArea_)->setChips(chips_);
+}
+
+void AIProviderModelList::refresh() {
+    const auto configuration = page_.aiProviderConfiguration(id_);
+    if (!configuration) return;
+    const auto listing = page_.modelListing(*configuration);
+    const auto& view = page_.view();
+    if (searchField_->text() != kit::qText(view.modelSearchQuery)) searchField_->setText(kit::qText(view.modelSearchQuery));
+    clearButton_->setVisible(listing.showsClearButton);
+    chipBar_->setVisible(listing.showsChipBar);
+    showChips(listing.chips);
+    resetButton_->setVisible(listing.showsResetFilters);
+    rows_->setItems(listing.items, listing.highlightTerms);
+    if (view.isShowingMoreFiltersPopover && !popover_) showPopover();
+    if (!view.isShowingMoreFiltersPopover && popover_) popover_->close();
+}
+
+void AIProviderModelList::showPopover() {
+    const auto configuration = page_.aiProviderConfiguration(id_);
+    if (!configuration) return;
+    auto* page = &page_;
+    scoutlane::MoreFiltersPopoverView content(page_.view().currentFilterTags, configuration->discoveredModels,
+                                              {[page] { return page->view().selectedFilters; },
+                                               [page](const std::set<std::string>& filters) { page->setSelectedFilters(filters); }});
+    popover_ = new platform::ui::Popover(*moreButton_, platform::ui::Popover::Edge::bottom,
+                                         {[page] { return page->view().isShowingMoreFiltersPopover; },
+                                          [page](const bool& shown) { page->setShowingMoreFiltersPopover(shown); }});
+    popover_->setContent(new scoutlane::MoreFiltersPopoverWidget(std::move(content), [] {}));
+    popover_->present();
+}
+
+}  // namespace sonatrasettings

@@ -1,0 +1,333 @@
+#include <sonatrasettings/aiproviders/AIProviderCustomHeaderRow.h>
+#include <sonatrasettings/aiproviders/AIProviderDetailHeader.h>
+#include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
+#include <sonatrasettings/aiproviders/AIProviderModelList.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
+#include <sonatrasettings/aiproviders/AdvancedSettingsPopoverView.h>
+#include <sonatrasettings/aiproviders/OptionKeyTrackingModifier.h>
+
+#include "AIProvidersPageFixture.h"
+
+#include <scoutlane/MoreFiltersPopoverWidget.h>
+
+#include <platform/testing/ScriptedModifierKeyState.h>
+#include <platform/testing/ScriptedWorkspace.h>
+#include <platform/ui/testing/ScopedWorkspace.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace sonatrasettings {
+namespace {
+
+using namespace testing;
+using keelbase::AIModelReference;
+
+constexpr std::uint16_t leftAlt = 58;
+
+// The page shown on its own, with the keyboard, the desktop and the debugger notification
+// under the test's control.
+class AIProviderDetailsUiTest : public ::testing::Test, public AIProvidersPageFixture {
+protected:
+    AIProviderDetailsUiTest() {
+        auto& center = base::NotificationCenter::defaultCenter();
+        debuggerRequests_ = base::ObserverRegistration(
+            center, center.addObserver(AIProvidersSettingsPageModel::showModelDebuggerNotification,
+                                       [this](const base::Notification&) { ++debuggerRequests; }));
+    }
+    ~AIProviderDetailsUiTest() override {
+        widget.reset();
+        platform::ModifierKeyState::setCurrent(nullptr);
+    }
+    AIProvidersSettingsPage& show(QSize size = {900, 700}) {
+        widget = std::make_unique<AIProvidersSettingsPage>(model, state, *defaults);
+        widget->resize(size);
+        widget->show();
+        QApplication::setActiveWindow(widget.get());
+        QApplication::processEvents();
+        return *widget;
+    }
+    void holdAlt(bool held) {
+        platform::ModifierKeyState::setCurrent(
+            std::make_shared<platform::testing::ScriptedModifierKeyState>(held ? std::set<std::uint16_t>{leftAlt} : std::set<std::uint16_t>{}));
+    }
+    AIProviderDetailHeader& header() { return *widget->detailHeader(); }
+    AIProviderModelList& list() { return *widget->modelList(); }
+    void click(QWidget* target, QPoint at = {}) {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at.isNull() ? target->rect().center() : at);
+        QApplication::processEvents();
+    }
+    // A click on the row of the model: on its star, or on its name.
+    void clickRow(const std::string& modelID, bool onStar) {
+        auto& rows = *list().rows();
+        for (std::size_t i = 0; i < rows.items().size(); ++i) {
+            const auto* row = std::get_if<AIProviderModelRow>(&rows.items()[i]);
+            if (!row || row->model.id != modelID) continue;
+            const QRectF area = onStar ? rows.starRect(i) : rows.itemRect(i).adjusted(60, 0, 0, 0);
+            click(rows.viewport(), rows.viewportPoint(area.center()).toPoint());
+            return;
+        }
+        FAIL() << "no row " << modelID;
+    }
+    std::optional<AIProviderModelRow> rowOf(const std::string& modelID) {
+        for (const auto& item : list().rows()->items())
+            if (const auto* row = std::get_if<AIProviderModelRow>(&item); row && row->model.id == modelID) return *row;
+        return std::nullopt;
+    }
+
+    platform::testing::ScriptedWorkspace workspace;
+    platform::ui::testing::ScopedWorkspace scopedWorkspace{workspace};
+    int debuggerRequests = 0;
+    std::unique_ptr<AIProvidersSettingsPage> widget;
+
+private:
+    base::ObserverRegistration debuggerRequests_;
+};
+
+// 25 models under five owners, all with tags.
+std::vector<AIModelReference> twentyFiveModels() {
+    std::vector<std::string> ids;
+    for (const char* owner : {"anthropic", "google", "meta", "mistral", "qwen"})
+        for (int i = 0; i < 5; ++i) ids.push_back(std::string(owner) + "/" + owner + "-" + std::to_string(i));
+    return modelsNamed(ids);
+}
+
+TEST_F(AIProviderDetailsUiTest, NameButtonRenamesReturnKeepsEscapeDrops) {
+    store({configurationOf("ollama", "ollama")}, "ollama");
+    show();
+    EXPECT_EQ(header().nameButton()->toolTip(), "Click to set a custom name");
+    click(header().nameButton());
+    wait(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(header().nameField()->isHidden());
+    EXPECT_TRUE(header().nameButton()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), header().nameField()) << "the field takes the focus one turn later";
+    QTest::keyClicks(header().nameField(), "Lab box");
+    QTest::keyClick(header().nameField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stored("ollama")->displayNameOverride, "Lab box");
+    EXPECT_EQ(header().nameButton()->text(), "Lab box");
+    EXPECT_EQ(header().nameButton()->toolTip(), "Click to rename");
+
+    click(header().renameButton());
+    wait(0);
+    QApplication::processEvents();
+    QTest::keyClicks(header().nameField(), " more");
+    QTest::keyClick(header().nameField(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(header().nameField()->isHidden());
+    EXPECT_EQ(stored("ollama")->displayNameOverride, "Lab box");
+}
+
+TEST_F(AIProviderDetailsUiTest, WebsiteButtonOnlyForVendorsWithASite) {
+    store({configurationOf("lm-studio", "lm-studio"), configurationOf("C", "openai-compatible")}, "lm-studio");
+    show();
+    click(header().websiteButton());
+    EXPECT_EQ(workspace.openedURLs, (std::vector<std::string>{"https://lmstudio.ai"}));
+    select("C");
+    QApplication::processEvents();
+    EXPECT_EQ(header().websiteButton(), nullptr);
+}
+
+TEST_F(AIProviderDetailsUiTest, StatusLineShowsTheTestErrorInRedOverTheValidationMessage) {
+    auto configuration = configurationOf("openai", "openai");
+    configuration.lastValidation = keelbase::AIProviderValidationState::failed("Invalid key", base::Date{0});
+    configuration.selectedModelID = "gpt";
+    store({configuration}, "openai");
+    model.plantCredential(keyReference("openai"), "sk-1");
+    show();
+    EXPECT_EQ(header().failureLine()->text(), "Invalid key");
+    EXPECT_TRUE(header().chipRow()->isHidden());
+    model.scripts.validateAIProvider = AsyncScript<NoValue>::failing("Timed out");
+    click(widget->keysSection()->testButton());
+    QApplication::processEvents();
+    EXPECT_EQ(header().failureLine()->text(), "Timed out");
+    EXPECT_FALSE(header().failureLine()->isHidden());
+    const QColor ink = header().failureLine()->palette().color(QPalette::WindowText);
+    EXPECT_TRUE(ink.red() > ink.green() + 60 && ink.red() > ink.blue() + 60) << ink.name().toStdString() << " is not red";
+}
+
+TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAlt) {
+    store({configurationOf("ollama", "ollama")}, "ollama");
+    holdAlt(true);
+    show();
+    EXPECT_EQ(header().refreshSymbol(), "ladybug") << "Alt held on show is seen at once";
+    EXPECT_TRUE(widget->optionKeyTracking().isMonitoring());
+    QTest::keyRelease(widget.get(), Qt::Key_Alt);
+    QApplication::processEvents();
+    struct Case {
+        bool refreshing, alt;
+        std::string symbol;
+        bool enabled;
+        std::string help;
+    };
+    for (const auto& c : std::vector<Case>{{false, false, "arrow.clockwise", true, "Refresh models list"},
+                                           {true, false, "", false, "Refresh models list"},
+                                           {true, true, "ladybug", true, "Open Model Debugger"},
+                                           {false, true, "ladybug", true, "Open Model Debugger"}}) {
+        state->setRefreshingAIProviderIDs(c.refreshing ? std::set<std::string>{"ollama"} : std::set<std::string>{});
+        if (c.alt) QTest::keyPress(widget.get(), Qt::Key_Alt);
+        QApplication::processEvents();
+        EXPECT_EQ(header().refreshSymbol(), c.symbol) << c.refreshing << c.alt;
+        EXPECT_EQ(header().refreshButton()->isEnabled(), c.enabled) << c.refreshing << c.alt;
+        EXPECT_EQ(header().refreshButton()->toolTip().toStdString(), c.help) << c.refreshing << c.alt;
+        if (c.alt) {
+            const int before = debuggerRequests;
+            click(header().refreshButton());
+            EXPECT_EQ(debuggerRequests, before + 1);
+            EXPECT_EQ(callCount("refreshAIProviderModels"), 0u);
+            QTest::keyRelease(widget.get(), Qt::Key_Alt);
+            QApplication::processEvents();
+            EXPECT_EQ(header().refreshSymbol(), c.refreshing ? "" : "arrow.clockwise");
+        }
+    }
+    click(header().refreshButton());
+    EXPECT_EQ(callCount("refreshAIProviderModels"), 1u);
+
+    QTest::keyPress(widget.get(), Qt::Key_Alt);
+    ASSERT_TRUE(widget->pageModel().view().isOptionKeyPressed);
+    widget->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(widget->optionKeyTracking().isMonitoring());
+    EXPECT_FALSE(widget->pageModel().view().isOptionKeyPressed);
+}
+
+TEST_F(AIProviderDetailsUiTest, ListOfTwentyFiveModelsWithChipsFavouritesAndSelection) {
+    auto configuration = configurationOf("C", "openai-compatible");
+    configuration.discoveredModels = twentyFiveModels();
+    store({configuration}, "C");
+    show();
+    ASSERT_FALSE(list().chipBar()->isHidden());
+    std::vector<std::string> labels;
+    for (auto* chip : list().chips()) labels.push_back(chip->text().toStdString());
+    EXPECT_EQ(labels.front(), "anthropic (5)");
+    EXPECT_EQ(list().rows()->items().size(), 5u * 6 + 4) << "five groups of a heading and five rows, four dividers";
+
+    click(list().moreFiltersButton());
+    ASSERT_NE(list().moreFilters(), nullptr);
+    std::vector<scoutlane::ModelFilterChip> offered = list().moreFilters()->view().chips();
+    EXPECT_EQ(offered.size(), widget->pageModel().view().currentFilterTags.size());
+    for (const auto& chip : offered) EXPECT_EQ(chip.count, 5) << chip.tag;
+    list().moreFiltersPopover()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(widget->pageModel().view().isShowingMoreFiltersPopover);
+
+    clickRow("meta/meta-2", true);
+    EXPECT_EQ(stored("C")->selectedModelID, std::nullopt) << "the star does not select";
+    EXPECT_TRUE(std::holds_alternative<AIProviderModelRow>(list().rows()->items().front()));
+    EXPECT_EQ(std::get<AIProviderModelRow>(list().rows()->items().front()).model.id, "meta/meta-2") << "a favourite moves to the top";
+
+    clickRow("qwen/qwen-1", false);
+    EXPECT_EQ(stored("C")->selectedModelID, "qwen/qwen-1");
+    EXPECT_TRUE(rowOf("qwen/qwen-1")->isSelected);
+    EXPECT_FALSE(widget->keysSection()->highlightRing()->isHidden());
+    wait(0.6);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget->keysSection()->highlightRing()->isHidden());
+
+    EXPECT_TRUE(list().clearButton()->isHidden());
+    list().searchField()->setFocus();
+    QTest::keyClicks(list().searchField(), "qw1");
+    QApplication::processEvents();
+    EXPECT_FALSE(list().clearButton()->isHidden());
+    EXPECT_TRUE(rowOf("qwen/qwen-1"));
+    EXPECT_FALSE(rowOf("meta/meta-2"));
+    click(list().clearButton());
+    EXPECT_TRUE(list().searchField()->text().isEmpty());
+    EXPECT_TRUE(list().clearButton()->isHidden());
+    EXPECT_TRUE(rowOf("meta/meta-2"));
+}
+
+TEST_F(AIProviderDetailsUiTest, RowsAreDrawnOnlyInView) {
+    auto configuration = configurationOf("C", "openai-compatible");
+    std::vector<std::string> ids;
+    for (int i = 0; i < 300; ++i) ids.push_back("m" + std::to_string(i));
+    configuration.discoveredModels = modelsNamed(ids);
+    store({configuration}, "C");
+    show();
+    list().rows()->viewport()->repaint();
+    EXPECT_GT(list().rows()->lastPaintedRowCount(), 0u);
+    EXPECT_LT(list().rows()->lastPaintedRowCount(), 40u);
+}
+
+TEST_F(AIProviderDetailsUiTest, ChipsThatDoNotFitAreHiddenAndANarrowerOneStillShows) {
+    auto configuration = configurationOf("C", "openai-compatible");
+    std::vector<std::string> ids;
+    for (const char* owner : {"aaaa", "bbbb", "cccc", "dddd", "eeeeeeeeeeeeeeeeeeee", "f"})
+        for (int i = 0; i < 2; ++i) ids.push_back(std::string(owner) + "/x-" + std::to_string(i));
+    configuration.discoveredModels = modelsNamed(ids);
+    store({configuration}, "C");
+    show();
+    const auto& chips = list().chips();
+    ASSERT_EQ(chips.size(), 7u) << "six owners and the shared x tag";
+    std::vector<std::string> labels;
+    for (auto* chip : chips) labels.push_back(chip->text().toStdString());
+    ASSERT_EQ(labels[4], "eeeeeeeeeeeeeeeeeeee (2)");
+    ASSERT_EQ(labels[5], "f (2)");
+    int fourWide = 3 * 6;
+    for (int i = 0; i < 4; ++i) fourWide += chips[i]->width();
+    auto* area = chips.front()->parentWidget();
+    area->resize(fourWide + 6 + chips[5]->width(), area->height());
+    EXPECT_FALSE(chips[3]->isHidden());
+    EXPECT_TRUE(chips[4]->isHidden());
+    EXPECT_FALSE(chips[5]->isHidden());
+    EXPECT_EQ(chips[5]->x(), fourWide + 6);
+    EXPECT_TRUE(chips[6]->isHidden());
+}
+
+TEST_F(AIProviderDetailsUiTest, AdvancedSettingsSectionsAndFields) {
+    auto anthropic = configurationOf("anthropic", "anthropic");
+    store({anthropic, configurationOf("ollama", "ollama")}, "anthropic");
+    show();
+    click(header().advancedSettingsButton());
+    auto* popover = header().advancedSettings();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->size(), QSize(AdvancedSettingsPopoverView::width, AdvancedSettingsPopoverView::height));
+    ASSERT_NE(popover->maxTokensField(), nullptr);
+    ASSERT_NE(popover->baseURLField(), nullptr);
+    popover->maxTokensField()->setFocus();
+    QTest::keyClicks(popover->maxTokensField(), "512");
+    EXPECT_EQ(stored("anthropic")->maxTokens, 512);
+    QTest::keyClick(popover->maxTokensField(), Qt::Key_K);
+    EXPECT_EQ(stored("anthropic")->maxTokens, std::nullopt);
+    popover->baseURLField()->setFocus();
+    QTest::keyClicks(popover->baseURLField(), " https://proxy.example/v1 ");
+    EXPECT_EQ(stored("anthropic")->baseURL->absoluteString(), "https://proxy.example/v1");
+    popover->modelsPathField()->setFocus();
+    QTest::keyClicks(popover->modelsPathField(), " ");
+    EXPECT_EQ(stored("anthropic")->modelsPath, "/models");
+    EXPECT_FALSE(popover->noHeadersText()->isHidden());
+
+    click(popover->addHeaderButton());
+    ASSERT_EQ(popover->headerRows().size(), 1u);
+    EXPECT_TRUE(popover->noHeadersText()->isHidden());
+    auto* row = popover->headerRows().front();
+    click(row->secretSwitch());
+    row = popover->headerRows().front();
+    row->secretValueField()->setFocus();
+    QTest::keyClicks(row->secretValueField(), "t0ken");
+    QTest::keyClick(row->secretValueField(), Qt::Key_Return);
+    QApplication::processEvents();
+    const std::string headerID = stored("anthropic")->customHeaders.front().id;
+    EXPECT_EQ(model.credential(headerReference("anthropic", headerID)), "t0ken");
+
+    header().advancedSettingsPopover()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(widget->pageModel().view().isShowingAdvancedSettingsPopover);
+    select("ollama");
+    QApplication::processEvents();
+    click(header().advancedSettingsButton());
+    popover = header().advancedSettings();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->baseURLField(), nullptr) << "an editable base URL has no override";
+    EXPECT_EQ(popover->maxTokensField(), nullptr);
+    EXPECT_NE(popover->modelsPathField(), nullptr);
+}
+
+}  // namespace
+}  // namespace sonatrasettings

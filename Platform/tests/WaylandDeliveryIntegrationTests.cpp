@@ -1,12 +1,18 @@
 #include <platform/SyntheticInput.h>
+#include <platform/testing/KeyRecordingWindow.h>
 #include <platform/testing/ManualScheduler.h>
+#include <platform/testing/PrivatePipeWire.h>
+#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
 #include "linux/MutterRemoteDesktop.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcess>
 
 #include <chrono>
@@ -43,8 +49,8 @@ bool waitUntil(Predicate done, std::chrono::milliseconds timeout = 10s) {
     return true;
 }
 
-// A headless GNOME compositor on a private session bus, with its XWayland, inside a temporary
-// home. The test process talks to both: DISPLAY, XAUTHORITY and DBUS_SESSION_BUS_ADDRESS point
+// A headless GNOME compositor on a private session bus, with its XWayland and a PipeWire daemon,
+// inside a temporary home. The test process talks to both: DISPLAY, XAUTHORITY and DBUS_SESSION_BUS_ADDRESS point
 // at them for the fixture's lifetime.
 class PrivateMutter {
 public:
@@ -105,6 +111,8 @@ private:
     platform::testing::ScopedEnvironment sessionType_{"XDG_SESSION_TYPE", "wayland"};
     platform::testing::ScopedEnvironment desktop_{"XDG_CURRENT_DESKTOP", "GNOME"};
     platform::testing::ScopedEnvironment wayland_{"WAYLAND_DISPLAY", std::nullopt};
+    // Mutter's screen casts, which place the pointer, go through PipeWire in the same runtime folder.
+    platform::testing::PrivatePipeWire pipeWire_;
     std::optional<platform::testing::ScopedEnvironment> display_, bus_, xauthority_;
     QProcess mutter_;
 };
@@ -220,4 +228,77 @@ TEST_F(WaylandDeliveryIntegrationTest, NamedKeysArriveAsThemselves) {
     window_.clear();
     ASSERT_TRUE(tap(0, 0x40000, "a"));
     EXPECT_TRUE(window_.waitFor("key " + std::to_string(0x41)));
+}
+
+namespace {
+
+// Ends the newest session through the connection that made it, as the desktop's "Stop Screen
+// Sharing" does: mutter closes the session and drops its object.
+void stopNewestSession(const QString& connectionName) {
+    QDBusConnection bus(connectionName);
+    const QString parent = QStringLiteral("/org/gnome/Mutter/RemoteDesktop/Session");
+    const QDBusMessage listed = bus.call(QDBusMessage::createMethodCall(
+        platform::linux_backend::MutterRemoteDesktop::serviceName, parent, "org.freedesktop.DBus.Introspectable", "Introspect"));
+    const std::string xml = listed.arguments().value(0).toString().toStdString();
+    int newest = -1;
+    const std::regex node("<node name=\"u([0-9]+)\"");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), node); it != std::sregex_iterator(); ++it)
+        newest = std::max(newest, std::stoi((*it)[1].str()));
+    ASSERT_GE(newest, 0) << xml;
+    const QDBusMessage stopped = bus.call(QDBusMessage::createMethodCall(platform::linux_backend::MutterRemoteDesktop::serviceName,
+                                                                         parent + "/u" + QString::number(newest),
+                                                                         "org.gnome.Mutter.RemoteDesktop.Session", "Stop"));
+    ASSERT_NE(stopped.type(), QDBusMessage::ErrorMessage) << stopped.errorMessage().toStdString();
+}
+
+}  // namespace
+
+TEST_F(WaylandDeliveryIntegrationTest, SessionClosesWhenIdleAndAStoppedOneFailsUntilTheNextDelivery) {
+    platform::testing::ManualScheduler clock;
+    platform::linux_backend::MutterRemoteDesktop desktop(clock, platform::Duration(3), "mirelune-test-stopped");
+    const auto typeKey = [&](std::uint32_t evdevCode) { return desktop.keycode(evdevCode, true) && desktop.keycode(evdevCode, false); };
+    ASSERT_TRUE(typeKey(30)) << desktop.lastError();
+    EXPECT_EQ(window_.typed("a"), "a");
+    EXPECT_TRUE(desktop.isOpen());
+    clock.advance(platform::Duration(3));
+    EXPECT_FALSE(desktop.isOpen());
+
+    ASSERT_TRUE(typeKey(48)) << desktop.lastError();
+    EXPECT_EQ(window_.typed("ab"), "ab");
+    stopNewestSession("mirelune-test-stopped");
+    // The delivery under way fails, key by key, with a reason, and nothing reaches the window.
+    EXPECT_FALSE(desktop.keycode(46, true));
+    EXPECT_THAT(desktop.lastError(), ::testing::HasSubstr("session ended"));
+    EXPECT_FALSE(desktop.keycode(46, false));
+    clock.advance(platform::Duration(1));
+    EXPECT_FALSE(typeKey(46));
+    EXPECT_THAT(desktop.lastError(), ::testing::HasSubstr("stopped"));
+    // After a quiet pause the next delivery opens a new session.
+    clock.advance(platform::Duration(3));
+    ASSERT_TRUE(typeKey(32)) << desktop.lastError();
+    EXPECT_EQ(window_.typed("abd"), "abd");
+    EXPECT_EQ(desktop.sessionNumber(), 3u);
+}
+
+TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {
+    ASSERT_TRUE(input_->pointerLocation().has_value());
+    ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::mouseMoved, {300, 200}));
+    EXPECT_TRUE(window_.waitFor("move 300 200"));
+    EXPECT_EQ(input_->pointerLocation(), (platform::Point{300, 200}));
+    ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::mouseMoved, {340, 260}));
+    ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::leftMouseDown, {340, 260}));
+    ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::leftMouseUp, {340, 260}));
+    EXPECT_TRUE(window_.waitFor("click 1 340 260"));
+}
+
+TEST(WaylandFallbackIntegrationTest, WithoutTheRemoteDesktopServiceXWaylandsClientsStillGetXTest) {
+    platform::testing::PrivateXServer server;
+    platform::testing::ScopedEnvironment sessionType("XDG_SESSION_TYPE", "wayland");
+    platform::testing::ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/mirelune-no-bus");
+    platform::testing::KeyRecordingWindow window;
+    auto input = platform::makeSyntheticInput();
+    ASSERT_TRUE(input->postKeyEvent(36, true, 0));
+    ASSERT_TRUE(input->postKeyEvent(36, false, 0));
+    const std::string returnKey = std::to_string(window.keycode(0xff0d));
+    EXPECT_TRUE(waitUntil([&] { return window.keys() == std::vector<std::string>{"+" + returnKey, "-" + returnKey}; }));
 }

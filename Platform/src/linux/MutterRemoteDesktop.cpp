@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +16,12 @@ namespace {
 constexpr const char* remoteDesktopPath = "/org/gnome/Mutter/RemoteDesktop";
 constexpr const char* remoteDesktopInterface = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* sessionInterface = "org.gnome.Mutter.RemoteDesktop.Session";
+constexpr const char* screenCastService = "org.gnome.Mutter.ScreenCast";
+constexpr const char* screenCastPath = "/org/gnome/Mutter/ScreenCast";
+constexpr const char* screenCastSessionInterface = "org.gnome.Mutter.ScreenCast.Session";
 
+// Positions in a screen cast land where they should only once its stream has settled.
+constexpr Duration screenCastSettleTime = Duration(0.5);
 constexpr auto deviceSettleTime = std::chrono::milliseconds(150);
 
 QString uniqueConnectionName() {
@@ -23,13 +29,20 @@ QString uniqueConnectionName() {
     return QStringLiteral("mirelune-remote-desktop-%1").arg(next++);
 }
 
+// The session bus as the environment names it now: Qt's own session bus keeps the first one.
+QDBusConnection connectToSessionBus(const QString& name) {
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty()) return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    return QDBusConnection::connectToBus(QString::fromUtf8(address), name);
+}
+
 }  // namespace
 
-MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose)
+MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose, const QString& connectionName)
     : scheduler_(scheduler),
       idleClose_(idleClose),
-      connectionName_(uniqueConnectionName()),
-      bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_)) {}
+      connectionName_(connectionName.isEmpty() ? uniqueConnectionName() : connectionName),
+      bus_(connectToSessionBus(connectionName_)) {}
 
 MutterRemoteDesktop::~MutterRemoteDesktop() {
     {
@@ -41,11 +54,10 @@ MutterRemoteDesktop::~MutterRemoteDesktop() {
 }
 
 bool MutterRemoteDesktop::isOffered() {
-    // A connection of its own: the shared one keeps the bus it first reached.
     const QString name = uniqueConnectionName();
     bool offered = false;
     {
-        const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        const QDBusConnection bus = connectToSessionBus(name);
         offered = bus.isConnected() && bus.interface() &&
                   bus.interface()->isServiceRegistered(QString::fromLatin1(serviceName)).value();
     }
@@ -67,6 +79,10 @@ bool MutterRemoteDesktop::button(std::int32_t evdevButton, bool pressed) {
 
 bool MutterRemoteDesktop::motionRelative(double dx, double dy) {
     return notify("NotifyPointerMotionRelative", {dx, dy});
+}
+
+bool MutterRemoteDesktop::motionAbsolute(double x, double y) {
+    return notify("NotifyPointerMotionAbsolute", {x, y}, true);
 }
 
 bool MutterRemoteDesktop::axisDiscrete(std::uint32_t axis, std::int32_t steps) {
@@ -95,7 +111,7 @@ void MutterRemoteDesktop::close() {
     state_ = State::idle;
 }
 
-bool MutterRemoteDesktop::notify(const char* method, const QVariantList& arguments) {
+bool MutterRemoteDesktop::notify(const char* method, QVariantList arguments, bool inStream) {
     std::lock_guard lock(mutex_);
     armIdleCloseLocked();
     if (state_ == State::ended) {
@@ -103,6 +119,15 @@ bool MutterRemoteDesktop::notify(const char* method, const QVariantList& argumen
         return false;
     }
     if (state_ == State::idle && !openLocked()) return false;
+    if (inStream) {
+        if (streamPath_.isEmpty()) {
+            lastError_ = "The session has no screen cast to place the pointer in.";
+            return false;
+        }
+        arguments.prepend(streamPath_);
+        const Duration sinceStart = scheduler_.uptime() - startedAt_;
+        if (sinceStart < screenCastSettleTime) std::this_thread::sleep_for(screenCastSettleTime - sinceStart);
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
                                                        QString::fromLatin1(sessionInterface), QString::fromLatin1(method));
     call.setArguments(arguments);
@@ -120,6 +145,12 @@ bool MutterRemoteDesktop::openLocked() {
         lastError_ = "No session bus to reach the remote-desktop service.";
         return false;
     }
+    if (startSessionLocked(true)) return true;
+    // A screen cast needs PipeWire; without one the session still carries keys and buttons.
+    return streamPath_.isEmpty() ? false : startSessionLocked(false);
+}
+
+bool MutterRemoteDesktop::startSessionLocked(bool withScreenCast) {
     const QDBusMessage created = bus_.call(QDBusMessage::createMethodCall(
         QString::fromLatin1(serviceName), QString::fromLatin1(remoteDesktopPath), QString::fromLatin1(remoteDesktopInterface),
         QStringLiteral("CreateSession")));
@@ -128,6 +159,8 @@ bool MutterRemoteDesktop::openLocked() {
         return false;
     }
     sessionPath_ = created.arguments().front().value<QDBusObjectPath>().path();
+    streamPath_.clear();
+    if (withScreenCast) recordPrimaryMonitorLocked();
     const QDBusMessage started = bus_.call(QDBusMessage::createMethodCall(
         QString::fromLatin1(serviceName), sessionPath_, QString::fromLatin1(sessionInterface), QStringLiteral("Start")));
     if (started.type() == QDBusMessage::ErrorMessage) {
@@ -137,10 +170,32 @@ bool MutterRemoteDesktop::openLocked() {
     }
     state_ = State::open;
     ++sessionNumber_;
+    startedAt_ = scheduler_.uptime();
     // The session's virtual devices reach the seat a moment after Start answers; an event sent
     // before then is dropped without an error.
     std::this_thread::sleep_for(deviceSettleTime);
     return true;
+}
+
+void MutterRemoteDesktop::recordPrimaryMonitorLocked() {
+    QDBusMessage askId = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
+                                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    askId.setArguments({QString::fromLatin1(sessionInterface), QStringLiteral("SessionId")});
+    const QDBusMessage id = bus_.call(askId);
+    if (id.type() == QDBusMessage::ErrorMessage || id.arguments().isEmpty()) return;
+    QDBusMessage createCast = QDBusMessage::createMethodCall(QString::fromLatin1(screenCastService), QString::fromLatin1(screenCastPath),
+                                                             QString::fromLatin1(screenCastService), QStringLiteral("CreateSession"));
+    createCast.setArguments({QVariantMap{{QStringLiteral("remote-desktop-session-id"),
+                                          id.arguments().front().value<QDBusVariant>().variant().toString()}}});
+    const QDBusMessage cast = bus_.call(createCast);
+    if (cast.type() == QDBusMessage::ErrorMessage || cast.arguments().isEmpty()) return;
+    QDBusMessage record = QDBusMessage::createMethodCall(QString::fromLatin1(screenCastService),
+                                                         cast.arguments().front().value<QDBusObjectPath>().path(),
+                                                         QString::fromLatin1(screenCastSessionInterface), QStringLiteral("RecordMonitor"));
+    record.setArguments({QString(), QVariantMap{}});
+    const QDBusMessage stream = bus_.call(record);
+    if (stream.type() == QDBusMessage::ErrorMessage || stream.arguments().isEmpty()) return;
+    streamPath_ = stream.arguments().front().value<QDBusObjectPath>().path();
 }
 
 void MutterRemoteDesktop::stopLocked() {

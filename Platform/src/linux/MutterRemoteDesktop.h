@@ -25,7 +25,8 @@ class MutterRemoteDesktop {
 public:
     static constexpr const char* serviceName = "org.gnome.Mutter.RemoteDesktop";
 
-    explicit MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose = Duration(3));
+    // The bus connection is named `connectionName` (a fresh name when empty).
+    explicit MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose = Duration(3), const QString& connectionName = {});
     ~MutterRemoteDesktop();
     MutterRemoteDesktop(const MutterRemoteDesktop&) = delete;
     MutterRemoteDesktop& operator=(const MutterRemoteDesktop&) = delete;
@@ -40,6 +41,10 @@ public:
     bool keysym(std::uint32_t keysym, bool pressed);
     bool button(std::int32_t evdevButton, bool pressed);
     bool motionRelative(double dx, double dy);
+    // To a point of the primary monitor, through the screen cast that each session records of it
+    // (the service places the pointer absolutely only within one); false when that cast could not
+    // be made, as without PipeWire.
+    bool motionAbsolute(double x, double y);
     bool axisDiscrete(std::uint32_t axis, std::int32_t steps);
 
     std::string lastError() const;
@@ -52,8 +57,11 @@ public:
 private:
     enum class State { idle, open, ended };
 
-    bool notify(const char* method, const QVariantList& arguments);
+    // `inStream`: the call names the session's screen cast first.
+    bool notify(const char* method, QVariantList arguments, bool inStream = false);
     bool openLocked();
+    bool startSessionLocked(bool withScreenCast);
+    void recordPrimaryMonitorLocked();
     void stopLocked();
     void armIdleCloseLocked();
     void failLocked(const QString& message);
@@ -65,9 +73,11 @@ private:
     mutable std::mutex mutex_;
     State state_ = State::idle;
     QString sessionPath_;
+    QString streamPath_;
     std::string lastError_;
     std::uint64_t sessionNumber_ = 0;
     TimerHandle idleTimer_;
+    Duration startedAt_{};
 };
 
 }  // namespace platform::linux_backend

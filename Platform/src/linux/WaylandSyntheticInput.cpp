@@ -69,9 +69,8 @@ std::optional<linux_backend::KeyStroke> strokeOf(char32_t character) {
 // Events through the compositor's remote-desktop session, so that native Wayland programs get
 // them as well as X11 ones. Keys go by evdev code; a text goes by the key that types it in the
 // current layout, and only a character the layout has at levels 1-3 is typed (the compositor
-// drops a keysym its keymap lacks and still answers success). The pointer moves relatively: at
-// each new session it is pushed into the top-left corner, and from there this object follows
-// where it put it (the service takes absolute positions only within a screen cast).
+// drops a keysym its keymap lacks and still answers success). The pointer is placed within the
+// session's screen cast of the primary monitor; pointerLocation() is where this object put it.
 class WaylandSyntheticInput final : public SyntheticInput {
 public:
     explicit WaylandSyntheticInput(Scheduler& scheduler) : desktop_(scheduler) {}
@@ -181,8 +180,15 @@ private:
         return releaseModifiers(flags) && posted;
     }
 
-    // A new session knows nothing of where the pointer is: it is pushed into the corner first.
+    // Absolutely within the session's screen cast of the primary monitor; without one, relatively
+    // from where this object last put the pointer, pushed into the corner first in a new session.
     bool moveTo(Point location) {
+        if (desktop_.motionAbsolute(location.x, location.y)) {
+            pointer_ = location;
+            pointerSession_ = desktop_.sessionNumber();
+            return true;
+        }
+        if (!desktop_.isOpen()) return false;
         const std::uint64_t before = desktop_.sessionNumber();
         if (!pointer_ || pointerSession_ != before || !desktop_.isOpen()) {
             if (!desktop_.motionRelative(-homingDistance, -homingDistance)) return false;

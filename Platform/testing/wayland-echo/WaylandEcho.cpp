@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRasterWindow>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -20,7 +21,8 @@ class EchoWindow final : public QRasterWindow {
 protected:
     void exposeEvent(QExposeEvent* event) override {
         QRasterWindow::exposeEvent(event);
-        if (isExposed() && !announced_) {
+        // Ready once full-screen: only then are its own coordinates the screen's.
+        if (isExposed() && !announced_ && size() == screen()->size()) {
             announced_ = true;
             say(QStringLiteral("ready"));
         }

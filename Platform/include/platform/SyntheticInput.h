@@ -74,6 +74,8 @@ std::shared_ptr<SyntheticInput> makeX11SyntheticInput();
 // programs as well as X11 ones; the keymap that texts are typed in is read from $DISPLAY.
 // Media keys cannot be posted through it.
 std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput();
+// Whether the desktop session is a Wayland one (XDG_SESSION_TYPE, WAYLAND_DISPLAY).
+bool isWaylandSession();
 // The backend of the running session: the remote-desktop one in a Wayland session whose
 // compositor offers it, else XTest.
 std::shared_ptr<SyntheticInput> makeSyntheticInput();

@@ -245,13 +245,13 @@ private:
     std::map<std::uint16_t, std::vector<linux_backend::KeyStroke>> textKeysDown_;
 };
 
+}  // namespace
+
 bool isWaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return (type && std::string_view(type) == "wayland") || (display && *display);
 }
-
-}  // namespace
 
 std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput() {
     return std::make_shared<WaylandSyntheticInput>(Scheduler::shared());

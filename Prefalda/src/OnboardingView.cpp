@@ -9,6 +9,7 @@
 #include <mirelunestorage/StorageKeys.h>
 
 #include <platform/Accessibility.h>
+#include <platform/SyntheticInput.h>
 
 #include <QPointer>
 
@@ -77,7 +78,8 @@ std::vector<PermissionRowState> OnboardingView::permissionRowStates() const {
     const PermissionStatus speech = speechPermissionStatusValue();
     return {
         {PermissionKind::accessibility, "hand.raised.fill", localized("Onboarding.PermissionsAccessibilityTitle"),
-         localized("Onboarding.PermissionsAccessibilityBody"), accessibility, localized("Onboarding.PermissionsRequestAccessibilityButton"),
+         localized(platform::isWaylandSession() ? "Onboarding.PermissionsAccessibilityWaylandBody" : "Onboarding.PermissionsAccessibilityBody"),
+         accessibility, localized("Onboarding.PermissionsRequestAccessibilityButton"),
          requestUnlessGranted(accessibility), settings, PermissionAction::none, false},
         {PermissionKind::microphone, "mic.fill", localized("Onboarding.PermissionsMicrophoneTitle"),
          localized("Onboarding.PermissionsMicrophoneBody"), microphoneStatus_, localized("Onboarding.PermissionsRequestMicrophoneButton"),

@@ -6,6 +6,7 @@
 #include <prefalda/PermissionsOverviewWidget.h>
 
 #include <mirelunestorage/StorageKeys.h>
+#include <platform/testing/Testing.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -139,6 +140,7 @@ TEST_F(OnboardingWidgetUiTest, Screenshots) {
         PermissionStatus modelMicrophone;
         SpeechRecognizerAuthorizationStatus speech;
         bool requestMicrophone;
+        const char* sessionType = "x11";
     };
     using S = SpeechRecognizerAuthorizationStatus;
     const Shot shots[] = {
@@ -148,9 +150,13 @@ TEST_F(OnboardingWidgetUiTest, Screenshots) {
         {"welcome-mixed-dark", "dark", false, MicrophoneAuthorization::notDetermined, PermissionStatus::notDetermined, S::restricted, false},
         {"error-banner-light", "light", true, MicrophoneAuthorization::denied, PermissionStatus::denied, S::authorized, true},
         {"error-banner-dark", "dark", true, MicrophoneAuthorization::denied, PermissionStatus::denied, S::denied, true},
+        {"welcome-wayland-light", "light", false, MicrophoneAuthorization::notDetermined, PermissionStatus::notDetermined, S::authorized, false, "wayland"},
+        {"welcome-wayland-dark", "dark", false, MicrophoneAuthorization::notDetermined, PermissionStatus::notDetermined, S::authorized, false, "wayland"},
     };
+    platform::testing::ScopedEnvironment waylandDisplay("WAYLAND_DISPLAY", std::nullopt);
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
+        platform::testing::ScopedEnvironment sessionType("XDG_SESSION_TYPE", shot.sessionType);
         mirelunestorage::StorageKeys.appTheme.write(shot.theme, *defaults);
         services.accessibility->trusted = shot.trusted;
         services.microphone->setAuthorization(shot.microphone);

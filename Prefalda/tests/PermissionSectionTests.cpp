@@ -1,5 +1,7 @@
 #include "OnboardingFixture.h"
 
+#include <platform/testing/Testing.h>
+
 #include <algorithm>
 
 namespace {
@@ -88,6 +90,22 @@ TEST_F(PermissionSectionTest, RowsFollowTheCachedStatuses) {
         EXPECT_EQ(rows[0].title, "Accessibility");
         EXPECT_EQ(view->isContinueDisabled(), c.continueDisabled);
         view->disappear();
+    }
+}
+
+TEST_F(PermissionSectionTest, InputControlTellsOfTheScreenSharingIndicatorOnlyOnWayland) {
+    const struct {
+        const char* sessionType;
+        bool mentionsIndicator;
+    } cases[] = {{"wayland", true}, {"x11", false}};
+    platform::testing::ScopedEnvironment display("WAYLAND_DISPLAY", std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sessionType);
+        platform::testing::ScopedEnvironment session("XDG_SESSION_TYPE", c.sessionType);
+        auto view = makeView();
+        const std::string body = view->permissionRowStates()[0].body;
+        EXPECT_TRUE(body.starts_with("Lets the remote press keys")) << body;
+        EXPECT_EQ(body.find("\"Stop Screen Sharing\"") != std::string::npos, c.mentionsIndicator) << body;
     }
 }
 

@@ -35,7 +35,7 @@ DashboardEnvironment DashboardEnvironment::live() {
                                                                        std::vector<std::int64_t>(products.begin(), products.end()));
     environment.microphoneSource = platform::MicrophoneSource::makeDefault();
     environment.audioHardware = platform::AudioHardware::makeDefault();
-    environment.syntheticInput = platform::makeX11SyntheticInput();
+    environment.syntheticInput = platform::makeSyntheticInput();
     environment.accessibility = platform::makeDesktopAccessibility();
     environment.displays = platform::makeX11Displays();
     environment.makeEventTap = platform::systemEventTapFactory();

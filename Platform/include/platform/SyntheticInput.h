@@ -80,5 +80,14 @@ public:
 // XTest over XCB on the display of $DISPLAY. Media keys press the key that the keymap gives the
 // key type's XF86 keysym.
 std::shared_ptr<SyntheticInput> makeX11SyntheticInput();
+// The compositor's remote-desktop session on the session bus, which reaches native Wayland
+// programs as well as X11 ones; the keymap that texts are typed in is read from $DISPLAY.
+// Media keys cannot be posted through it.
+std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput();
+// Whether the desktop session is a Wayland one (XDG_SESSION_TYPE, WAYLAND_DISPLAY).
+bool isWaylandSession();
+// The backend of the running session: the remote-desktop one in a Wayland session whose
+// compositor offers it, else XTest.
+std::shared_ptr<SyntheticInput> makeSyntheticInput();
 
 }  // namespace platform

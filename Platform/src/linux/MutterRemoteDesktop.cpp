@@ -1,0 +1,218 @@
+#include "linux/MutterRemoteDesktop.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform::linux_backend {
+
+namespace {
+
+constexpr const char* remoteDesktopPath = "/org/gnome/Mutter/RemoteDesktop";
+constexpr const char* remoteDesktopInterface = "org.gnome.Mutter.RemoteDesktop";
+constexpr const char* sessionInterface = "org.gnome.Mutter.RemoteDesktop.Session";
+constexpr const char* screenCastService = "org.gnome.Mutter.ScreenCast";
+constexpr const char* screenCastPath = "/org/gnome/Mutter/ScreenCast";
+constexpr const char* screenCastSessionInterface = "org.gnome.Mutter.ScreenCast.Session";
+
+// Positions in a screen cast land where they should only once its stream has settled.
+constexpr Duration screenCastSettleTime = Duration(0.5);
+constexpr auto deviceSettleTime = std::chrono::milliseconds(150);
+
+QString uniqueConnectionName() {
+    static std::atomic<int> next = 0;
+    return QStringLiteral("mirelune-remote-desktop-%1").arg(next++);
+}
+
+// The session bus as the environment names it now: Qt's own session bus keeps the first one.
+QDBusConnection connectToSessionBus(const QString& name) {
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty()) return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    return QDBusConnection::connectToBus(QString::fromUtf8(address), name);
+}
+
+}  // namespace
+
+MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose, const QString& connectionName)
+    : scheduler_(scheduler),
+      idleClose_(idleClose),
+      connectionName_(connectionName.isEmpty() ? uniqueConnectionName() : connectionName),
+      bus_(connectToSessionBus(connectionName_)) {}
+
+MutterRemoteDesktop::~MutterRemoteDesktop() {
+    {
+        std::lock_guard lock(mutex_);
+        idleTimer_.cancel();
+        if (state_ == State::open) stopLocked();
+    }
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+bool MutterRemoteDesktop::isOffered() {
+    const QString name = uniqueConnectionName();
+    bool offered = false;
+    {
+        const QDBusConnection bus = connectToSessionBus(name);
+        offered = bus.isConnected() && bus.interface() &&
+                  bus.interface()->isServiceRegistered(QString::fromLatin1(serviceName)).value();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return offered;
+}
+
+bool MutterRemoteDesktop::keycode(std::uint32_t evdevCode, bool pressed) {
+    return notify("NotifyKeyboardKeycode", {QVariant::fromValue(evdevCode), pressed});
+}
+
+bool MutterRemoteDesktop::keysym(std::uint32_t keysym, bool pressed) {
+    return notify("NotifyKeyboardKeysym", {QVariant::fromValue(keysym), pressed});
+}
+
+bool MutterRemoteDesktop::button(std::int32_t evdevButton, bool pressed) {
+    return notify("NotifyPointerButton", {QVariant::fromValue(evdevButton), pressed});
+}
+
+bool MutterRemoteDesktop::motionRelative(double dx, double dy) {
+    return notify("NotifyPointerMotionRelative", {dx, dy});
+}
+
+bool MutterRemoteDesktop::motionAbsolute(double x, double y) {
+    return notify("NotifyPointerMotionAbsolute", {x, y}, true);
+}
+
+bool MutterRemoteDesktop::axisDiscrete(std::uint32_t axis, std::int32_t steps) {
+    return notify("NotifyPointerAxisDiscrete", {QVariant::fromValue(axis), QVariant::fromValue(steps)});
+}
+
+std::string MutterRemoteDesktop::lastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+std::uint64_t MutterRemoteDesktop::sessionNumber() const {
+    std::lock_guard lock(mutex_);
+    return sessionNumber_;
+}
+
+bool MutterRemoteDesktop::isOpen() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::open;
+}
+
+void MutterRemoteDesktop::close() {
+    std::lock_guard lock(mutex_);
+    idleTimer_.cancel();
+    if (state_ == State::open) stopLocked();
+    state_ = State::idle;
+}
+
+bool MutterRemoteDesktop::notify(const char* method, QVariantList arguments, bool inStream) {
+    std::lock_guard lock(mutex_);
+    armIdleCloseLocked();
+    if (state_ == State::ended) {
+        lastError_ = "The remote-desktop session was stopped; input resumes after a pause.";
+        return false;
+    }
+    if (state_ == State::idle && !openLocked()) return false;
+    if (inStream) {
+        if (streamPath_.isEmpty()) {
+            lastError_ = "The session has no screen cast to place the pointer in.";
+            return false;
+        }
+        arguments.prepend(streamPath_);
+        const Duration sinceStart = scheduler_.uptime() - startedAt_;
+        if (sinceStart < screenCastSettleTime) std::this_thread::sleep_for(screenCastSettleTime - sinceStart);
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
+                                                       QString::fromLatin1(sessionInterface), QString::fromLatin1(method));
+    call.setArguments(arguments);
+    const QDBusMessage answer = bus_.call(call);
+    if (answer.type() == QDBusMessage::ErrorMessage) {
+        // Mutter drops a session the user stopped; the object is gone and every call fails.
+        failLocked(answer.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+bool MutterRemoteDesktop::openLocked() {
+    if (!bus_.isConnected()) {
+        lastError_ = "No session bus to reach the remote-desktop service.";
+        return false;
+    }
+    if (startSessionLocked(true)) return true;
+    // A screen cast needs PipeWire; without one the session still carries keys and buttons.
+    return streamPath_.isEmpty() ? false : startSessionLocked(false);
+}
+
+bool MutterRemoteDesktop::startSessionLocked(bool withScreenCast) {
+    const QDBusMessage created = bus_.call(QDBusMessage::createMethodCall(
+        QString::fromLatin1(serviceName), QString::fromLatin1(remoteDesktopPath), QString::fromLatin1(remoteDesktopInterface),
+        QStringLiteral("CreateSession")));
+    if (created.type() == QDBusMessage::ErrorMessage || created.arguments().isEmpty()) {
+        lastError_ = "The remote-desktop service refused a session: " + created.errorMessage().toStdString();
+        return false;
+    }
+    sessionPath_ = created.arguments().front().value<QDBusObjectPath>().path();
+    streamPath_.clear();
+    if (withScreenCast) recordPrimaryMonitorLocked();
+    const QDBusMessage started = bus_.call(QDBusMessage::createMethodCall(
+        QString::fromLatin1(serviceName), sessionPath_, QString::fromLatin1(sessionInterface), QStringLiteral("Start")));
+    if (started.type() == QDBusMessage::ErrorMessage) {
+        lastError_ = "The remote-desktop session did not start: " + started.errorMessage().toStdString();
+        stopLocked();
+        return false;
+    }
+    state_ = State::open;
+    ++sessionNumber_;
+    startedAt_ = scheduler_.uptime();
+    // The session's virtual devices reach the seat a moment after Start answers; an event sent
+    // before then is dropped without an error.
+    std::this_thread::sleep_for(deviceSettleTime);
+    return true;
+}
+
+void MutterRemoteDesktop::recordPrimaryMonitorLocked() {
+    QDBusMessage askId = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
+                                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    askId.setArguments({QString::fromLatin1(sessionInterface), QStringLiteral("SessionId")});
+    const QDBusMessage id = bus_.call(askId);
+    if (id.type() == QDBusMessage::ErrorMessage || id.arguments().isEmpty()) return;
+    QDBusMessage createCast = QDBusMessage::createMethodCall(QString::fromLatin1(screenCastService), QString::fromLatin1(screenCastPath),
+                                                             QString::fromLatin1(screenCastService), QStringLiteral("CreateSession"));
+    createCast.setArguments({QVariantMap{{QStringLiteral("remote-desktop-session-id"),
+                                          id.arguments().front().value<QDBusVariant>().variant().toString()}}});
+    const QDBusMessage cast = bus_.call(createCast);
+    if (cast.type() == QDBusMessage::ErrorMessage || cast.arguments().isEmpty()) return;
+    QDBusMessage record = QDBusMessage::createMethodCall(QString::fromLatin1(screenCastService),
+                                                         cast.arguments().front().value<QDBusObjectPath>().path(),
+                                                         QString::fromLatin1(screenCastSessionInterface), QStringLiteral("RecordMonitor"));
+    record.setArguments({QString(), QVariantMap{}});
+    const QDBusMessage stream = bus_.call(record);
+    if (stream.type() == QDBusMessage::ErrorMessage || stream.arguments().isEmpty()) return;
+    streamPath_ = stream.arguments().front().value<QDBusObjectPath>().path();
+}
+
+void MutterRemoteDesktop::stopLocked() {
+    bus_.call(QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
+                                             QString::fromLatin1(sessionInterface), QStringLiteral("Stop")));
+    sessionPath_.clear();
+}
+
+void MutterRemoteDesktop::armIdleCloseLocked() {
+    idleTimer_.cancel();
+    idleTimer_ = scheduler_.after(idleClose_, [this] { close(); });
+}
+
+void MutterRemoteDesktop::failLocked(const QString& message) {
+    lastError_ = "The remote-desktop session ended: " + message.toStdString();
+    sessionPath_.clear();
+    state_ = State::ended;
+}
+
+}  // namespace platform::linux_backend

@@ -1,0 +1,55 @@
+// A full-screen window that prints what it receives, one line each and flushed at once:
+// "ready", "text <utf-8>", "key <Qt key number>", "move <x> <y>" and "click <button> <x> <y>".
+// Run with QT_QPA_PLATFORM=wayland it is a native Wayland client.
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRasterWindow>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class EchoWindow final : public QRasterWindow {
+protected:
+    void exposeEvent(QExposeEvent* event) override {
+        QRasterWindow::exposeEvent(event);
+        // Ready once full-screen: only then are its own coordinates the screen's.
+        if (isExposed() && !announced_ && size() == screen()->size()) {
+            announced_ = true;
+            say(QStringLiteral("ready"));
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->text().isEmpty() && event->text().front().isPrint()) say(QStringLiteral("text ") + event->text());
+        say(QStringLiteral("key %1").arg(event->key()));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        say(QStringLiteral("move %1 %2").arg(qRound(event->globalPosition().x())).arg(qRound(event->globalPosition().y())));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        say(QStringLiteral("click %1 %2 %3")
+                .arg(int(event->button()))
+                .arg(qRound(event->globalPosition().x()))
+                .arg(qRound(event->globalPosition().y())));
+    }
+
+private:
+    bool announced_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    EchoWindow window;
+    window.showFullScreen();
+    return application.exec();
+}

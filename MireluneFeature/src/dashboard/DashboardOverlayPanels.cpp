@@ -77,7 +77,7 @@ void MireluneDashboardModel::presentSonatraErrorDetails() {
     const auto& panels = sonatraErrorPanels();
     if (panels.empty()) return;
     auto chosen = panels.begin();
-    if (const auto screen = focusedScreen(overlayScreenSources()))
+    if (const auto screen = OverlayScreenTargeting::focusedScreen(overlayScreenSources()))
         if (const auto found = panels.find(screen->id); found != panels.end()) chosen = found;
     chosen->second.window->orderFrontRegardless();
     chosen->second.panel->presentDetails();

@@ -97,6 +97,14 @@ public:
 
     bool postSystemDefined(std::int16_t, std::int64_t, std::int64_t) override { return false; }
 
+    // A remote-desktop session cannot hide the compositor's pointer.
+    bool hidePointer() override { return false; }
+    bool showPointer() override { return false; }
+    bool warpPointer(Point location) override {
+        std::lock_guard lock(mutex_);
+        return moveTo(location);
+    }
+
     bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {
         std::lock_guard lock(mutex_);
         if (!isDown && details.text && details.text->empty()) {

@@ -11,7 +11,7 @@
 
 namespace sonatrasettings {
 
-using PageModel = RecognitionModelsSettingsPageModel;
+using RecognitionPage = RecognitionModelsSettingsPageModel;
 using keelbase::LocalTranscriptionModelState;
 
 namespace {
@@ -21,9 +21,9 @@ void startUnloading(QCoro::Task<void> task) { (void)task; }
 
 }  // namespace
 
-std::shared_ptr<const PageModel::Catalogue> PageModel::builtInCatalogue() { return TranscriptionModelsSettingsPageModel::builtInCatalogue(); }
+std::shared_ptr<const RecognitionPage::Catalogue> RecognitionPage::builtInCatalogue() { return TranscriptionModelsSettingsPageModel::builtInCatalogue(); }
 
-PageModel::RecognitionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
+RecognitionPage::RecognitionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
                                               std::shared_ptr<const Catalogue> catalogue)
     : model_(model),
       state_(std::move(state)),
@@ -31,54 +31,54 @@ PageModel::RecognitionModelsSettingsPageModel(SonatraSettingsModelProtocol& mode
       coordinator_(std::make_shared<LocalModelMemoryWarningCoordinator>()),
       procedure_(TranscriptionProviderProcedure::Variant::recognitionModels, model_, catalogue_, state_, coordinator_, &fields_) {}
 
-PageModel::~RecognitionModelsSettingsPageModel() { refreshTimer_.cancel(); }
+RecognitionPage::~RecognitionModelsSettingsPageModel() { refreshTimer_.cancel(); }
 
 // Summary card
 
-std::optional<PageModel::Descriptor> PageModel::selectedProvider() const {
+std::optional<RecognitionPage::Descriptor> RecognitionPage::selectedProvider() const {
     const auto* row = TranscriptionModelsCatalogue::provider(*catalogue_, model_.sonatraSettings().selectedTranscriptionProviderID);
     return row ? std::optional(*row) : std::nullopt;
 }
 
-bool PageModel::selectedIsLocal() const {
+bool RecognitionPage::selectedIsLocal() const {
     const auto provider = selectedProvider();
     return provider && provider->backend.localModel();
 }
 
-int PageModel::installedLocalCount() const {
+int RecognitionPage::installedLocalCount() const {
     return static_cast<int>(std::count_if(catalogue_->begin(), catalogue_->end(), [this](const Descriptor& row) {
         const auto state = localModelState(row);
         return row.backend.localModel() && state && state->isDownloaded;
     }));
 }
 
-int PageModel::verifiedCloudCount() const {
+int RecognitionPage::verifiedCloudCount() const {
     return static_cast<int>(std::count_if(catalogue_->begin(), catalogue_->end(),
                                           [this](const Descriptor& row) { return row.backend.cloudProvider() && isProviderReady(row.id); }));
 }
 
-std::string PageModel::installedModelsTitle() const {
+std::string RecognitionPage::installedModelsTitle() const {
     std::string title = localizedFormat("Transcription.LocalModelsInstalledFormat", {std::to_string(installedLocalCount())});
     if (const int verified = verifiedCloudCount(); verified >= 1)
         title += " \u2022 " + localizedFormat("Transcription.CloudModelsVerifiedFormat", {std::to_string(verified)});
     return title;
 }
 
-TranscriptionModelsTab PageModel::preferredTab(const std::optional<Descriptor>& provider) const {
+TranscriptionModelsTab RecognitionPage::preferredTab(const std::optional<Descriptor>& provider) const {
     return provider && provider->backend.cloudProvider() ? TranscriptionModelsTab::cloud : TranscriptionModelsTab::local;
 }
 
-void PageModel::openCatalogue() { navigationPath.push_back({preferredTab(selectedProvider())}); }
+void RecognitionPage::openCatalogue() { navigationPath.push_back({preferredTab(selectedProvider())}); }
 
 // ASR model section
 
-std::optional<TranscriptionProviderItem> PageModel::selectedTranscriptionProviderItem() const {
+std::optional<TranscriptionProviderItem> RecognitionPage::selectedTranscriptionProviderItem() const {
     const auto provider = selectedProvider();
     if (!provider) return std::nullopt;
     return TranscriptionProviderItem{*provider, localModelState(*provider)};
 }
 
-std::optional<LocalTranscriptionModelState> PageModel::localModelState(const Descriptor& provider) const {
+std::optional<LocalTranscriptionModelState> RecognitionPage::localModelState(const Descriptor& provider) const {
     const auto* local = provider.backend.localModel();
     if (!local) return std::nullopt;
     const auto states = model_.localTranscriptionModelStates();
@@ -86,11 +86,11 @@ std::optional<LocalTranscriptionModelState> PageModel::localModelState(const Des
     return found == states.end() ? std::nullopt : std::optional(found->second);
 }
 
-bool PageModel::isProviderReady(const std::string& providerID) const {
+bool RecognitionPage::isProviderReady(const std::string& providerID) const {
     return std::holds_alternative<keelbase::AIProviderValidationState::Ready>(procedure_.transcriptionProviderValidationState(providerID).value);
 }
 
-std::optional<std::string> PageModel::transcriptionProviderStatusMessage(const Descriptor& provider) const {
+std::optional<std::string> RecognitionPage::transcriptionProviderStatusMessage(const Descriptor& provider) const {
     const auto* local = provider.backend.localModel();
     if (!local) return std::nullopt;
     const auto state = localModelState(provider);
@@ -101,14 +101,14 @@ std::optional<std::string> PageModel::transcriptionProviderStatusMessage(const D
 }
 
 // The system recogniser is never loaded by the application, and a cloud service has nothing to load.
-bool PageModel::isLocalModelLoadedInMemory(const Descriptor& provider) const {
+bool RecognitionPage::isLocalModelLoadedInMemory(const Descriptor& provider) const {
     const auto* local = provider.backend.localModel();
     if (!local || local->artifactFormat == keelbase::LocalTranscriptionArtifactFormat::systemSpeech) return true;
     const auto loaded = model_.loadedLocalModelIDs();
     return std::find(loaded.begin(), loaded.end(), local->id) != loaded.end();
 }
 
-std::optional<ProviderRowSpec> PageModel::asrModelRow() const {
+std::optional<ProviderRowSpec> RecognitionPage::asrModelRow() const {
     const auto item = selectedTranscriptionProviderItem();
     if (!item) return std::nullopt;
     const auto& provider = item->provider;
@@ -149,14 +149,14 @@ std::optional<ProviderRowSpec> PageModel::asrModelRow() const {
 
 // Cards
 
-std::vector<PageModel::UnloadPolicyOption> PageModel::unloadPolicyOptions() {
+std::vector<RecognitionPage::UnloadPolicyOption> RecognitionPage::unloadPolicyOptions() {
     std::vector<UnloadPolicyOption> options;
     for (const auto& policy : UnloadPolicy::options())
         if (policy != UnloadPolicy::immediately()) options.push_back({policy, policy.displayName()});
     return options;
 }
 
-std::optional<std::size_t> PageModel::selectedUnloadPolicyIndex() const {
+std::optional<std::size_t> RecognitionPage::selectedUnloadPolicyIndex() const {
     const auto options = unloadPolicyOptions();
     const auto stored = model_.sonatraSettings().localModelUnloadPolicy;
     for (std::size_t index = 0; index < options.size(); ++index)
@@ -164,47 +164,47 @@ std::optional<std::size_t> PageModel::selectedUnloadPolicyIndex() const {
     return std::nullopt;
 }
 
-void PageModel::editSettings(const std::function<void(keelbase::SonatraSettings&)>& edit) {
+void RecognitionPage::editSettings(const std::function<void(keelbase::SonatraSettings&)>& edit) {
     auto settings = model_.sonatraSettings();
     edit(settings);
     model_.setSonatraSettings(settings);
 }
 
-void PageModel::setUnloadPolicy(const UnloadPolicy& policy) {
+void RecognitionPage::setUnloadPolicy(const UnloadPolicy& policy) {
     editSettings([&](auto& settings) { settings.localModelUnloadPolicy = policy; });
 }
-bool PageModel::showsLoadOnStartupRow() const { return model_.sonatraSettings().localModelUnloadPolicy == UnloadPolicy::never(); }
-bool PageModel::loadLocalModelOnStartup() const { return model_.sonatraSettings().loadLocalModelOnStartup; }
-void PageModel::setLoadLocalModelOnStartup(bool load) {
+bool RecognitionPage::showsLoadOnStartupRow() const { return model_.sonatraSettings().localModelUnloadPolicy == UnloadPolicy::never(); }
+bool RecognitionPage::loadLocalModelOnStartup() const { return model_.sonatraSettings().loadLocalModelOnStartup; }
+void RecognitionPage::setLoadLocalModelOnStartup(bool load) {
     editSettings([&](auto& settings) { settings.loadLocalModelOnStartup = load; });
 }
-std::string PageModel::loadedMemoryText() const { return model_.loadedLocalModelsMemoryFormatted(); }
-bool PageModel::showsUnloadButton() const { return model_.loadedLocalModelsMemoryMB() >= 1; }
-void PageModel::unloadLocalModels() const { startUnloading(model_.unloadLocalModels()); }
-bool PageModel::voiceActivityDetectionGatingEnabled() const { return model_.sonatraSettings().voiceActivityDetectionGatingEnabled; }
-void PageModel::setVoiceActivityDetectionGatingEnabled(bool enabled) {
+std::string RecognitionPage::loadedMemoryText() const { return model_.loadedLocalModelsMemoryFormatted(); }
+bool RecognitionPage::showsUnloadButton() const { return model_.loadedLocalModelsMemoryMB() >= 1; }
+void RecognitionPage::unloadLocalModels() const { startUnloading(model_.unloadLocalModels()); }
+bool RecognitionPage::voiceActivityDetectionGatingEnabled() const { return model_.sonatraSettings().voiceActivityDetectionGatingEnabled; }
+void RecognitionPage::setVoiceActivityDetectionGatingEnabled(bool enabled) {
     editSettings([&](auto& settings) { settings.voiceActivityDetectionGatingEnabled = enabled; });
 }
-bool PageModel::voiceFocusEnabled() const { return model_.sonatraSettings().voiceFocusEnabled; }
-void PageModel::setVoiceFocusEnabled(bool enabled) {
+bool RecognitionPage::voiceFocusEnabled() const { return model_.sonatraSettings().voiceFocusEnabled; }
+void RecognitionPage::setVoiceFocusEnabled(bool enabled) {
     editSettings([&](auto& settings) { settings.voiceFocusEnabled = enabled; });
 }
 
 // Refresh
 
-void PageModel::appear() {
+void RecognitionPage::appear() {
     if (refreshing_) return;
     refreshing_ = true;
     model_.refreshLocalTranscriptionModelStates();
     scheduleRefresh();
 }
 
-void PageModel::disappear() {
+void RecognitionPage::disappear() {
     refreshing_ = false;
     refreshTimer_.cancel();
 }
 
-void PageModel::scheduleRefresh() {
+void RecognitionPage::scheduleRefresh() {
     refreshTimer_ = platform::Scheduler::shared().after(platform::Duration(refreshIntervalSeconds), [this] {
         if (!refreshing_) return;
         model_.refreshLocalTranscriptionModelStates();

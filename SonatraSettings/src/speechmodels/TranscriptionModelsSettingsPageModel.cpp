@@ -19,7 +19,7 @@
 namespace sonatrasettings {
 
 namespace ModelsCatalogue = TranscriptionModelsCatalogue;
-using PageModel = TranscriptionModelsSettingsPageModel;
+using TranscriptionPage = TranscriptionModelsSettingsPageModel;
 using keelbase::LocalTranscriptionModelState;
 
 namespace {
@@ -40,12 +40,12 @@ std::string joined(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::shared_ptr<const PageModel::Catalogue> PageModel::builtInCatalogue() {
+std::shared_ptr<const TranscriptionPage::Catalogue> TranscriptionPage::builtInCatalogue() {
     static const auto catalogue = std::make_shared<const Catalogue>(keelbase::SonatraDefaults::transcriptionProviders());
     return catalogue;
 }
 
-PageModel::TranscriptionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
+TranscriptionPage::TranscriptionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
                                                 TranscriptionModelsTab initialSelectedTab, std::string locale,
                                                 std::shared_ptr<const Catalogue> catalogue, platform::UserDefaults* defaults)
     : selectedTab(initialSelectedTab),
@@ -61,14 +61,14 @@ PageModel::TranscriptionModelsSettingsPageModel(SonatraSettingsModelProtocol& mo
         center, center.addObserver(mirelunestorage::mirelunePrivacySettingsChanged, [this](const base::Notification&) { privacySettingsChanged(); }));
 }
 
-platform::UserDefaults& PageModel::defaults() const { return defaults_ ? *defaults_ : platform::UserDefaults::standard(); }
+platform::UserDefaults& TranscriptionPage::defaults() const { return defaults_ ? *defaults_ : platform::UserDefaults::standard(); }
 
 // Lists
 
-PageModel::Catalogue PageModel::localProviders() const { return ModelsCatalogue::localProviders(*catalogue_); }
-PageModel::Catalogue PageModel::cloudProviders() const { return ModelsCatalogue::cloudProviders(*catalogue_); }
+TranscriptionPage::Catalogue TranscriptionPage::localProviders() const { return ModelsCatalogue::localProviders(*catalogue_); }
+TranscriptionPage::Catalogue TranscriptionPage::cloudProviders() const { return ModelsCatalogue::cloudProviders(*catalogue_); }
 
-std::optional<LocalTranscriptionModelState> PageModel::localModelState(const Descriptor& provider) const {
+std::optional<LocalTranscriptionModelState> TranscriptionPage::localModelState(const Descriptor& provider) const {
     const auto* local = provider.backend.localModel();
     if (!local) return std::nullopt;
     const auto states = model_.localTranscriptionModelStates();
@@ -76,66 +76,66 @@ std::optional<LocalTranscriptionModelState> PageModel::localModelState(const Des
     return found == states.end() ? std::nullopt : std::optional(found->second);
 }
 
-PageModel::Catalogue PageModel::installedLocalProviders() const {
+TranscriptionPage::Catalogue TranscriptionPage::installedLocalProviders() const {
     Catalogue rows;
     for (const auto& row : localProviders())
         if (!ModelsCatalogue::isAppleSpeechProvider(row) && isDownloaded(localModelState(row))) rows.push_back(row);
     return rows;
 }
 
-PageModel::Catalogue PageModel::availableLocalProviders() const {
+TranscriptionPage::Catalogue TranscriptionPage::availableLocalProviders() const {
     Catalogue rows;
     for (const auto& row : localProviders())
         if (!ModelsCatalogue::isAppleSpeechProvider(row) && !isDownloaded(localModelState(row)) && offersManagedDownload(row)) rows.push_back(row);
     return rows;
 }
 
-PageModel::Catalogue PageModel::appleLocalProviders() const {
+TranscriptionPage::Catalogue TranscriptionPage::appleLocalProviders() const {
     Catalogue rows;
     for (const auto& row : localProviders())
         if (ModelsCatalogue::isAppleSpeechProvider(row)) rows.push_back(row);
     return rows;
 }
 
-PageModel::Catalogue PageModel::visibleLocalProviders() const {
+TranscriptionPage::Catalogue TranscriptionPage::visibleLocalProviders() const {
     Catalogue rows;
     for (const auto& row : localProviders())
         if (isDownloaded(localModelState(row)) || offersManagedDownload(row)) rows.push_back(row);
     return rows;
 }
 
-PageModel::Items PageModel::itemsOf(const Catalogue& providers) const {
+TranscriptionPage::Items TranscriptionPage::itemsOf(const Catalogue& providers) const {
     Items items;
     for (const auto& row : providers) items.push_back({row, localModelState(row)});
     return items;
 }
 
-PageModel::Items PageModel::filtered(const Items& items) const {
+TranscriptionPage::Items TranscriptionPage::filtered(const Items& items) const {
     Items kept;
     std::copy_if(items.begin(), items.end(), std::back_inserter(kept), [this](const auto& item) { return localProviderMatchesFilters(item.provider); });
     return kept;
 }
 
-PageModel::Items PageModel::installedLocalProviderItems() const { return itemsOf(installedLocalProviders()); }
-PageModel::Items PageModel::availableLocalProviderItems() const { return itemsOf(availableLocalProviders()); }
-PageModel::Items PageModel::appleLocalProviderItems() const { return itemsOf(appleLocalProviders()); }
-PageModel::Items PageModel::filteredInstalledLocalProviderItems() const { return filtered(installedLocalProviderItems()); }
-PageModel::Items PageModel::filteredAvailableLocalProviderItems() const { return filtered(availableLocalProviderItems()); }
-PageModel::Items PageModel::filteredAppleLocalProviderItems() const { return filtered(appleLocalProviderItems()); }
+TranscriptionPage::Items TranscriptionPage::installedLocalProviderItems() const { return itemsOf(installedLocalProviders()); }
+TranscriptionPage::Items TranscriptionPage::availableLocalProviderItems() const { return itemsOf(availableLocalProviders()); }
+TranscriptionPage::Items TranscriptionPage::appleLocalProviderItems() const { return itemsOf(appleLocalProviders()); }
+TranscriptionPage::Items TranscriptionPage::filteredInstalledLocalProviderItems() const { return filtered(installedLocalProviderItems()); }
+TranscriptionPage::Items TranscriptionPage::filteredAvailableLocalProviderItems() const { return filtered(availableLocalProviderItems()); }
+TranscriptionPage::Items TranscriptionPage::filteredAppleLocalProviderItems() const { return filtered(appleLocalProviderItems()); }
 
-PageModel::Catalogue PageModel::cloudWhere(bool configured) const {
+TranscriptionPage::Catalogue TranscriptionPage::cloudWhere(bool configured) const {
     Catalogue rows;
     for (const auto& row : cloudProviders())
         if (hasPrimaryCredentialDraftOrStored(row) == configured && cloudProviderMatchesFilters(row)) rows.push_back(row);
     return rows;
 }
 
-PageModel::Catalogue PageModel::configuredCloudProviders() const { return cloudWhere(true); }
-PageModel::Catalogue PageModel::availableCloudProviders() const { return cloudWhere(false); }
+TranscriptionPage::Catalogue TranscriptionPage::configuredCloudProviders() const { return cloudWhere(true); }
+TranscriptionPage::Catalogue TranscriptionPage::availableCloudProviders() const { return cloudWhere(false); }
 
 // Matching
 
-bool PageModel::providerMatchesSearch(const Descriptor& provider) const {
+bool TranscriptionPage::providerMatchesSearch(const Descriptor& provider) const {
     const std::string query = base::trimmed(searchText);
     if (query.empty()) return true;
     // A redraw asks for every row several times over, so answers are kept, by the text searched,
@@ -154,7 +154,7 @@ bool PageModel::providerMatchesSearch(const Descriptor& provider) const {
 // The name, the description, the id, the language codes and their names in the page locale,
 // one to a line: the query holds no line break, so it matches across none, and one search
 // answers for all five. The names of languages are looked up once for the page's locale.
-std::string PageModel::searchableText(const Descriptor& provider) const {
+std::string TranscriptionPage::searchableText(const Descriptor& provider) const {
     std::string titles;
     for (const auto& code : provider.supportedLanguages) {
         auto [entry, inserted] = languageTitles_.try_emplace(code);
@@ -164,13 +164,13 @@ std::string PageModel::searchableText(const Descriptor& provider) const {
     return provider.name + "\n" + provider.description + "\n" + provider.id + "\n" + joined(provider.supportedLanguages) + "\n" + titles;
 }
 
-bool PageModel::localProviderMatchesOptionFilters(const Descriptor& provider) const {
+bool TranscriptionPage::localProviderMatchesOptionFilters(const Descriptor& provider) const {
     if (showsRealtimeOnly && !provider.supportsRealtime) return false;
     if (showsTranslateOnly && !provider.supportsTranslation) return false;
     return true;
 }
 
-bool PageModel::localProviderMatchesSelectedLanguage(const Descriptor& provider) const {
+bool TranscriptionPage::localProviderMatchesSelectedLanguage(const Descriptor& provider) const {
     if (!selectedLanguageFilterCode) return true;
     const std::set<std::string> languages(provider.supportedLanguages.begin(), provider.supportedLanguages.end());
     const std::string& code = *selectedLanguageFilterCode;
@@ -180,18 +180,18 @@ bool PageModel::localProviderMatchesSelectedLanguage(const Descriptor& provider)
     return false;
 }
 
-bool PageModel::localProviderMatchesFilters(const Descriptor& provider) const {
+bool TranscriptionPage::localProviderMatchesFilters(const Descriptor& provider) const {
     return providerMatchesSearch(provider) && localProviderMatchesOptionFilters(provider) && localProviderMatchesSelectedLanguage(provider);
 }
 
-bool PageModel::cloudProviderMatchesFilters(const Descriptor& provider) const {
+bool TranscriptionPage::cloudProviderMatchesFilters(const Descriptor& provider) const {
     if (!providerMatchesSearch(provider)) return false;
     if (showsSpeakerDiarizationOnly && !ModelsCatalogue::providerSupportsSpeakerDiarization(provider)) return false;
     if (showsTranslateToEnglishOnly && !ModelsCatalogue::providerSupportsTranslateToEnglish(provider)) return false;
     return true;
 }
 
-std::vector<TranscriptionLanguageFilterOption> PageModel::languageFilterOptions() const {
+std::vector<TranscriptionLanguageFilterOption> TranscriptionPage::languageFilterOptions() const {
     std::set<std::string> codes;
     for (const auto& row : visibleLocalProviders())
         for (const auto& code : row.supportedLanguages)
@@ -202,20 +202,20 @@ std::vector<TranscriptionLanguageFilterOption> PageModel::languageFilterOptions(
     return options;
 }
 
-bool PageModel::isProviderReady(const std::string& providerID) const {
+bool TranscriptionPage::isProviderReady(const std::string& providerID) const {
     return std::holds_alternative<keelbase::AIProviderValidationState::Ready>(transcriptionProviderValidationState(providerID).value);
 }
 
-int PageModel::verifiedCloudCount() const {
+int TranscriptionPage::verifiedCloudCount() const {
     const auto rows = cloudProviders();
     return static_cast<int>(std::count_if(rows.begin(), rows.end(), [this](const auto& row) { return isProviderReady(row.id); }));
 }
 
-bool PageModel::allowsRemoteASR() const { return mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults()); }
+bool TranscriptionPage::allowsRemoteASR() const { return mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults()); }
 
 // Handlers
 
-void PageModel::appear() {
+void TranscriptionPage::appear() {
     if (!allowsRemoteASR()) selectedTab = TranscriptionModelsTab::local;
     model_.refreshLocalTranscriptionModelStates();
     normalizeSelectedLanguageFilter();
@@ -223,32 +223,32 @@ void PageModel::appear() {
     changes_.notify();
 }
 
-void PageModel::privacySettingsChanged() {
+void TranscriptionPage::privacySettingsChanged() {
     if (allowsRemoteASR() || selectedTab == TranscriptionModelsTab::local) return;
     selectedTab = TranscriptionModelsTab::local;
     changes_.notify();
 }
 
-void PageModel::normalizeSelectedLanguageFilter() {
+void TranscriptionPage::normalizeSelectedLanguageFilter() {
     if (!selectedLanguageFilterCode) return;
     const auto options = languageFilterOptions();
     if (std::none_of(options.begin(), options.end(), [&](const auto& option) { return option.code == *selectedLanguageFilterCode; }))
         selectedLanguageFilterCode.reset();
 }
 
-std::optional<std::string> PageModel::takeScrollTarget() {
+std::optional<std::string> TranscriptionPage::takeScrollTarget() {
     auto target = fields_.scrollTargetProviderID();
     fields_.setScrollTargetProviderID(std::nullopt);
     return target;
 }
 
-void PageModel::toggleExpansion(const std::string& providerID) {
+void TranscriptionPage::toggleExpansion(const std::string& providerID) {
     fields_.setExpandedProviderID(fields_.expandedProviderID() == providerID ? std::nullopt : std::optional(providerID));
 }
 
 // Filter bar
 
-std::vector<PageModel::FilterChip> PageModel::filterChips() {
+std::vector<TranscriptionPage::FilterChip> TranscriptionPage::filterChips() {
     auto chip = [this](std::string title, bool& flag) {
         return FilterChip{std::move(title), flag, [this, &flag] {
                               flag = !flag;
@@ -260,11 +260,11 @@ std::vector<PageModel::FilterChip> PageModel::filterChips() {
     return {chip("Speaker Diarization", showsSpeakerDiarizationOnly), chip("Translate to English", showsTranslateToEnglishOnly)};
 }
 
-bool PageModel::showsLanguagePicker() const { return selectedTab == TranscriptionModelsTab::local && !languageFilterOptions().empty(); }
+bool TranscriptionPage::showsLanguagePicker() const { return selectedTab == TranscriptionModelsTab::local && !languageFilterOptions().empty(); }
 
 // Sections
 
-std::vector<PageModel::LocalSubSection> PageModel::localSubSections() const {
+std::vector<TranscriptionPage::LocalSubSection> TranscriptionPage::localSubSections() const {
     std::vector<LocalSubSection> sections;
     if (auto items = filteredAppleLocalProviderItems(); !items.empty()) sections.push_back({localized("ModelDownloader.AppleSectionTitle"), items});
     if (auto items = filteredInstalledLocalProviderItems(); !items.empty())
@@ -274,14 +274,14 @@ std::vector<PageModel::LocalSubSection> PageModel::localSubSections() const {
     return sections;
 }
 
-std::vector<PageModel::CloudSubSection> PageModel::cloudSubSections() const {
+std::vector<TranscriptionPage::CloudSubSection> TranscriptionPage::cloudSubSections() const {
     std::vector<CloudSubSection> sections;
     if (auto rows = configuredCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::configuredSectionTitleKey), rows});
     if (auto rows = availableCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::availableSectionTitleKey), rows});
     return sections;
 }
 
-std::optional<std::string> PageModel::transcriptionProviderStatusMessage(const Descriptor& provider) const {
+std::optional<std::string> TranscriptionPage::transcriptionProviderStatusMessage(const Descriptor& provider) const {
     if (const auto* local = provider.backend.localModel()) {
         const auto state = localModelState(provider);
         if (state && (state->isDownloading || state->isExtracting)) return std::nullopt;
@@ -294,7 +294,7 @@ std::optional<std::string> PageModel::transcriptionProviderStatusMessage(const D
     return settingsDisplayName(transcriptionProviderValidationState(provider.id));
 }
 
-ProviderRowSpec PageModel::localModelRow(const Descriptor& provider, const std::optional<LocalTranscriptionModelState>& state) const {
+ProviderRowSpec TranscriptionPage::localModelRow(const Descriptor& provider, const std::optional<LocalTranscriptionModelState>& state) const {
     const auto procedure = procedure_;
     const auto* local = provider.backend.localModel();
     const std::string modelID = local ? local->id : std::string();
@@ -344,7 +344,7 @@ ProviderRowSpec PageModel::localModelRow(const Descriptor& provider, const std::
     return spec;
 }
 
-CloudModelRowSpec PageModel::cloudModelRow(const Descriptor& provider) {
+CloudModelRowSpec TranscriptionPage::cloudModelRow(const Descriptor& provider) {
     const auto procedure = procedure_;
     CloudModelRowSpec spec;
     spec.provider = provider;

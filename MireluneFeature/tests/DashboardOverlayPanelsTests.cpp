@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 #include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
 
+#include <mireluneoverlays/SonatraErrorOverlayPanel.h>
 #include <mireluneoverlays/SonatraErrorPresentation.h>
 #include <mireluneoverlays/TranscriptionResultPresentation.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -222,6 +223,43 @@ class DashboardOverlayTraceTest : public DashboardOverlayPanelsTest {
 protected:
     fs::path path = harness.home.path() / ".local/state/Mirelune/Logs/MireluneOverlayDebug.log";
 };
+
+TEST_F(DashboardOverlayPanelsTest, SelectOnTheErrorOpensItsDetailsOnTheFocusedScreensPanel) {
+    harness.displays->setFrames({{{0, 0}, {1280, 800}}, {{1280, 0}, {1280, 800}}});
+    const auto screens = dashboard.currentScreens();
+    ASSERT_EQ(screens.size(), 2u);
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> panelScreens;
+        std::size_t opened;  // index into panelScreens
+    };
+    const Case cases[] = {
+        {"the pointer's screen has a panel", {0, 1}, 1},
+        {"without one there, the first panel", {0}, 0},
+    };
+    harness.input->setPointer({2000, 400});  // on the second screen
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dashboard::ScreenPanels<mireluneoverlays::SonatraErrorOverlayPanel> panels;
+        std::vector<std::shared_ptr<FakeWindowPort>> windows;
+        for (std::size_t index : c.panelScreens) {
+            windows.push_back(std::make_shared<FakeWindowPort>());
+            auto panel = std::make_shared<mireluneoverlays::SonatraErrorOverlayPanel>(nullptr, screens[index], windows.back(),
+                                                                                      [](auto&) -> QWidget* { return nullptr; });
+            panels.emplace(screens[index].id, dashboard::ScreenPanel<mireluneoverlays::SonatraErrorOverlayPanel>{windows.back(), panel});
+        }
+        dashboard.set_sonatraErrorPanels(panels);
+        dashboard.setSonatraErrorPresentation(mireluneoverlays::SonatraErrorPresentation("The service refused the key"));
+        EXPECT_TRUE(dashboard.handleSonatraButtonLockout(keelbase::RemoteCommand::select, pellucor::RemoteButtonPhase::pressed));
+        for (std::size_t index = 0; index < c.panelScreens.size(); ++index) {
+            const auto& shown = panels.at(screens[c.panelScreens[index]].id);
+            const bool opened = index == c.opened;
+            EXPECT_EQ(shown.panel->interactionModel().detailsRequestID(), opened ? 1 : 0) << index;
+            EXPECT_EQ(windows[index]->orderFrontCount(), opened ? 1 : 0) << index;
+        }
+        dashboard.set_sonatraErrorPanels({});
+    }
+}
 
 TEST_F(DashboardOverlayTraceTest, LinesAppendToAFileOnlyTheUserCanRead) {
     EXPECT_EQ(overlayDebugLogPath(), path);

@@ -151,6 +151,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
       keelbase::VoiceOperationHistoryRetention::never)                                                               \
     X(stored, dashboard::OptionalUUID, playingVoiceOperationHistoryEntryID, std::nullopt)                           \
     X(stored, std::set<base::UUID>, retryingVoiceOperationHistoryEntryIDs, {})                                       \
+    X(stored, std::shared_ptr<platform::ui::PlayingSound>, activeVoiceOperationHistorySound, nullptr)                \
     X(stored, dashboard::OptionalTask, voiceOperationHistoryPlaybackTask, std::nullopt)                              \
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \
     X(stored, dashboard::ModelStates, localTranscriptionModelStates, {})    \

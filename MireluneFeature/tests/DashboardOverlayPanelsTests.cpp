@@ -48,13 +48,9 @@ std::string contents(const fs::path& path) {
     return text.str();
 }
 
-struct WidgetApplicationFirst {
-    WidgetApplicationFirst() { platform::ui::testing::ensureWidgetApplication(); }
-};
-
 class DashboardOverlayPanelsTest : public ::testing::Test {
 protected:
-    WidgetApplicationFirst application;
+    testing::WidgetApplicationFirst application;
     DashboardHarness harness;
     MireluneDashboardModel& dashboard = harness.dashboard();
 

@@ -5,6 +5,7 @@
 
 #include <platform/UserDefaults.h>
 #include <platform/testing/RecordingSyntheticInput.h>
+#include <platform/ui/testing/WidgetApplication.h>
 
 #include <keyvarn/ShortcutKey.h>
 
@@ -18,6 +19,11 @@
 #include <vector>
 
 namespace mirelunefeature::testing {
+
+// Tests whose dashboard shows widgets make the widget application before the harness.
+struct WidgetApplicationFirst {
+    WidgetApplicationFirst() { platform::ui::testing::ensureWidgetApplication(); }
+};
 
 // Counts the dashboard's change signals by property, and every write of the user defaults by
 // name, from the moment it is made.

@@ -156,7 +156,7 @@ TEST_F(GhosttyTerminalViewUiTest, DemonstrationRun) {
     GhosttyTerminalView view(&session, 11);
     show(view, 900, 420);
     session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c",
-                                "cd /usr/share && printf '\\033[1;31mred\\033[0m\\n'; ls --color=always; exit 2"});
+                                "cd /usr && printf '\\033[1;31mred\\033[0m\\n'; ls --color=always; exit 2"});
     ASSERT_TRUE(waitUntil([&] { return !session.isChildRunning(); }));
     EXPECT_EQ(session.exitCode(), 2);
     // The view refreshes on a later pass of the event loop than the session's last publication.

@@ -11,11 +11,6 @@
 
 namespace mirelunefeature::testing {
 
-// The keyboard's view is a widget, so the widget application comes before the harness.
-struct WidgetApplicationFirst {
-    WidgetApplicationFirst() { platform::ui::testing::ensureWidgetApplication(); }
-};
-
 // A harness dashboard whose keyboard panel drives a FakeWindowPort on the harness's one
 // 1280 × 800 display, with the pointer at (400, 300).
 class KeyboardFixture : public ::testing::Test {

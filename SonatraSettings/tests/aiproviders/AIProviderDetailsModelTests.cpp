@@ -1,6 +1,8 @@
 #include <sonatrasettings/AIProviderModelDebuggerViewModel.h>
 #include <sonatrasettings/aiproviders/AIProviderDetailHeaderModel.h>
 #include <sonatrasettings/aiproviders/AdvancedSettingsPopoverModel.h>
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPageModel.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPageModel.h>
 
 #include "AIProvidersPageFixture.h"
 
@@ -402,6 +404,27 @@ TEST_F(AIProviderModelListPageTest, PagesStartFromTheirDeclaredValues) {
     EXPECT_FALSE(container->dragOverDeviceID());
     EXPECT_FALSE(container->isAutocorrectPopoverPresented());
     EXPECT_FALSE(container->hasLoadedTranscriptionProviderDrafts());
+
+    // The two speech model pages, each with a memory warning of its own.
+    RecognitionModelsSettingsPageModel recognition(model, container);
+    EXPECT_TRUE(recognition.navigationPath.empty());
+    EXPECT_FALSE(recognition.fields().transientVerifiedProviderID());
+    TranscriptionModelsSettingsPageModel transcription(model, container, TranscriptionModelsTab::local, "de_DE");
+    EXPECT_EQ(transcription.locale(), "de_DE");
+    EXPECT_FALSE(transcription.fields().expandedProviderID());
+    EXPECT_FALSE(transcription.isDownloadSettingsPopoverPresented);
+    EXPECT_TRUE(transcription.searchText.empty());
+    EXPECT_FALSE(transcription.showsRealtimeOnly);
+    EXPECT_FALSE(transcription.showsTranslateOnly);
+    EXPECT_FALSE(transcription.showsSpeakerDiarizationOnly);
+    EXPECT_FALSE(transcription.showsTranslateToEnglishOnly);
+    EXPECT_FALSE(transcription.selectedLanguageFilterCode);
+    EXPECT_FALSE(transcription.secondarySettingsProviderID);
+    EXPECT_FALSE(transcription.fields().transientVerifiedProviderID());
+    EXPECT_FALSE(transcription.fields().scrollTargetProviderID());
+    EXPECT_TRUE(transcription.fields().knownConfiguredCloudProviderIDs().empty());
+    ASSERT_TRUE(recognition.memoryWarningCoordinator() && transcription.memoryWarningCoordinator());
+    EXPECT_NE(recognition.memoryWarningCoordinator(), transcription.memoryWarningCoordinator());
 
     AIProviderModelDebuggerViewModel debugger(model);
     EXPECT_EQ(debugger.status(), DebugRequestStatus::idle);

@@ -291,12 +291,16 @@ TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {
     EXPECT_TRUE(window_.waitFor("click 1 340 260"));
 }
 
-TEST(WaylandFallbackIntegrationTest, WithoutTheRemoteDesktopServiceXWaylandsClientsStillGetXTest) {
+TEST(WaylandFallbackIntegrationTest, WithoutTheRemoteDesktopServiceTheSessionSaysSoOnceAndXWaylandsClientsStillGetXTest) {
     platform::testing::PrivateXServer server;
     platform::testing::ScopedEnvironment sessionType("XDG_SESSION_TYPE", "wayland");
     platform::testing::ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/mirelune-no-bus");
     platform::testing::KeyRecordingWindow window;
+    ::testing::internal::CaptureStdout();
     auto input = platform::makeSyntheticInput();
+    platform::makeSyntheticInput();  // the notice comes once
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input.\n");
     ASSERT_TRUE(input->postKeyEvent(36, true, 0));
     ASSERT_TRUE(input->postKeyEvent(36, false, 0));
     const std::string returnKey = std::to_string(window.keycode(0xff0d));

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -266,7 +267,13 @@ std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput() {
 }
 
 std::shared_ptr<SyntheticInput> makeSyntheticInput() {
-    if (isWaylandSession() && linux_backend::MutterRemoteDesktop::isOffered()) return makeWaylandSyntheticInput();
+    if (!isWaylandSession()) return makeX11SyntheticInput();
+    if (linux_backend::MutterRemoteDesktop::isOffered()) return makeWaylandSyntheticInput();
+    static std::once_flag told;
+    std::call_once(told, [] {
+        std::cout << "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input."
+                  << std::endl;
+    });
     return makeX11SyntheticInput();
 }
 

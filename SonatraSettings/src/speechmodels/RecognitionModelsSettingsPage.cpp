@@ -160,35 +160,35 @@ void Page::refresh() {
 // The row and its editor are made again only when what they show changes, so typing in the
 // editor keeps its focus.
 void Page::refreshASRSection() {
-    const auto spec = model_->asrModelRow();
+    const auto rowSpec = model_->asrModelRow();
     std::string signature;
-    if (spec) {
-        const auto& row = spec->row;
+    if (rowSpec) {
+        const auto& row = rowSpec->row;
         signature = row.provider.id + "|" + std::to_string(row.isInstalling) + std::to_string(row.isModelLoadedInMemory) +
                     std::to_string(row.isLoadingModelIntoMemory) + (row.statusMessage ? "1" + *row.statusMessage : "0") + "|" +
-                    settingsDisplayName(spec->inlineDetails->validationState) + std::to_string(spec->inlineDetails->showsTransientVerifiedState);
+                    settingsDisplayName(rowSpec->inlineDetails->validationState) + std::to_string(rowSpec->inlineDetails->showsTransientVerifiedState);
         if (const auto& state = row.localState)
             signature += "|" + std::to_string(state->isDownloaded) + std::to_string(state->isDownloading) + std::to_string(state->isExtracting) +
                          std::to_string(state->downloadProgress.value_or(-1)) + std::to_string(state->partialSize);
     }
-    if (signature == asrBuiltFor_ && (asrRow_ || !spec)) return;
+    if (signature == asrBuiltFor_ && (asrRow_ || !rowSpec)) return;
     asrBuiltFor_ = signature;
     speechmodelcards::discardLayout(*asrColumn_);
-    if (!spec) return;
+    if (!rowSpec) return;
     auto* details = new QWidget;
     auto* detailsColumn = new QVBoxLayout(details);
     detailsColumn->setContentsMargins(0, 4, 0, 0);
     // A stored selection this build cannot run (the default on a fresh install may be one) says
     // so above its editor; the row offers nothing to load.
-    if (!spec->row.isEngineSupported()) {
+    if (!rowSpec->row.isEngineSupported()) {
         auto* note = textLabel(localized("Shared.UnsupportedStatus"), FontSpec::system(11, platform::ui::mediumWeight), TextStyle::secondary);
         note->setObjectName("unsupportedNote");
-        if (const auto message = spec->row.provider.backend.localModel()->unsupportedInCurrentBuildMessage())
+        if (const auto message = rowSpec->row.provider.backend.localModel()->unsupportedInCurrentBuildMessage())
             note->setToolTip(QString::fromStdString(*message));
         detailsColumn->addWidget(note);
     }
-    detailsColumn->addWidget(makeConfigurationContent(*spec->inlineDetails, model_->model(), model_->state(), locale_));
-    asrRow_ = new TranscriptionProviderRow(spec->row, details, [] { return new QWidget; });
+    detailsColumn->addWidget(makeConfigurationContent(*rowSpec->inlineDetails, model_->model(), model_->state(), locale_));
+    asrRow_ = new TranscriptionProviderRow(rowSpec->row, details, [] { return new QWidget; });
     asrColumn_->addWidget(asrRow_);
 }
 

@@ -115,8 +115,8 @@ std::optional<ProviderRowSpec> RecognitionPage::asrModelRow() const {
     const auto* local = provider.backend.localModel();
     const std::string modelID = local ? local->id : std::string();
     const auto procedure = procedure_;
-    ProviderRowSpec spec;
-    auto& row = spec.row;
+    ProviderRowSpec rowSpec;
+    auto& row = rowSpec.row;
     row.provider = provider;
     row.isActive = true;
     row.localState = item->state;
@@ -137,14 +137,14 @@ std::optional<ProviderRowSpec> RecognitionPage::asrModelRow() const {
         if (local) procedure.cancelLocalTranscriptionModelInstall(modelID);
     };
     row.isSettingsPresented = platform::ui::Binding<bool>::constant(false);
-    spec.inlineDetails = ConfigurationContentSpec{provider,
+    rowSpec.inlineDetails = ConfigurationContentSpec{provider,
                                                   [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
                                                   [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
                                                   [procedure, id = provider.id] { procedure.markCloudProviderConfigurationChanged(id); },
                                                   procedure.transcriptionProviderValidationState(provider.id),
                                                   fields_.transientVerifiedProviderID() == provider.id,
                                                   true};
-    return spec;
+    return rowSpec;
 }
 
 // Cards

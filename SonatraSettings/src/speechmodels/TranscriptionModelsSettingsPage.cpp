@@ -123,12 +123,12 @@ QLabel* subSectionTitle(const std::string& title) {
 
 }  // namespace
 
-QWidget* makeConfigurationContent(const ConfigurationContentSpec& spec, SonatraSettingsModelProtocol& model,
+QWidget* makeConfigurationContent(const ConfigurationContentSpec& details, SonatraSettingsModelProtocol& model,
                                   const std::shared_ptr<SonatraSettingsContainerState>& state, const std::string& locale) {
     auto content = std::make_unique<TranscriptionModelConfigurationContentModel>(
-        spec.provider, model, state->transcriptionProviderAPIKeysBinding(), state->transcriptionProviderStatusMessagesBinding(),
-        state->transcriptionProviderAppIDsBinding(), state->transcriptionProviderAccessTokensBinding(), spec.onPersistCredentials,
-        spec.onValidateKey, spec.onConfigurationChanged, spec.validationState, spec.showsTransientVerifiedState, spec.suppressInlineStatusMessage);
+        details.provider, model, state->transcriptionProviderAPIKeysBinding(), state->transcriptionProviderStatusMessagesBinding(),
+        state->transcriptionProviderAppIDsBinding(), state->transcriptionProviderAccessTokensBinding(), details.onPersistCredentials,
+        details.onValidateKey, details.onConfigurationChanged, details.validationState, details.showsTransientVerifiedState, details.suppressInlineStatusMessage);
     return new TranscriptionModelConfigurationContent(std::move(content), locale);
 }
 
@@ -151,18 +151,18 @@ void CloudModelRow::buildHeader() {
     header_->installEventFilter(this);
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(16, 12, 16, 12);
-    row->addWidget(new TranscriptionProviderLogoView({spec_.provider, 24, true, 1}));
+    row->addWidget(new TranscriptionProviderLogoView({rowSpec_.provider, 24, true, 1}));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(textLabel(spec_.provider.name, FontSpec::system(13, platform::ui::semiboldWeight)));
-    if (spec_.consoleURL) {
-        console_ = new CloudProviderConsoleButton(*spec_.consoleURL);
+    title->addWidget(textLabel(rowSpec_.provider.name, FontSpec::system(13, platform::ui::semiboldWeight)));
+    if (rowSpec_.consoleURL) {
+        console_ = new CloudProviderConsoleButton(*rowSpec_.consoleURL);
         title->addWidget(console_);
     }
-    if (const auto* cloud = spec_.provider.backend.cloudProvider()) {
-        endpointButton_ = new CloudProviderSecondarySettingsButton({spec_.provider.id, *cloud, spec_.endpoint, spec_.isSecondarySettingsPresented});
+    if (const auto* cloud = rowSpec_.provider.backend.cloudProvider()) {
+        endpointButton_ = new CloudProviderSecondarySettingsButton({rowSpec_.provider.id, *cloud, rowSpec_.endpoint, rowSpec_.isSecondarySettingsPresented});
         title->addWidget(endpointButton_);
     }
     verified_ = new VerifiedStatusChip;
@@ -171,7 +171,7 @@ void CloudModelRow::buildHeader() {
     title->addWidget(configured_);
     title->addStretch(1);
     texts->addLayout(title);
-    auto* description = textLabel(spec_.provider.description, FontSpec::system(11), TextStyle::secondary, true);
+    auto* description = textLabel(rowSpec_.provider.description, FontSpec::system(11), TextStyle::secondary, true);
     description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(description);
     row->addLayout(texts, 1);
@@ -179,46 +179,46 @@ void CloudModelRow::buildHeader() {
     trailing->setSpacing(8);
     select_ = new platform::ui::GlassButton(platform::ui::GlassButton::Look::glass, localized("Transcription.SelectButton"), {},
                                             FontSpec::system(11, platform::ui::mediumWeight));
-    connect(select_, &QAbstractButton::clicked, this, [this] { spec_.select(); });
+    connect(select_, &QAbstractButton::clicked, this, [this] { rowSpec_.select(); });
     trailing->addWidget(select_);
     chevron_ = new SymbolButton("chevron.down", 11, platform::ui::boldWeight, TextStyle::secondary, "");
-    connect(chevron_, &QAbstractButton::clicked, this, [this] { spec_.toggleExpansion(); });
+    connect(chevron_, &QAbstractButton::clicked, this, [this] { rowSpec_.toggleExpansion(); });
     trailing->addWidget(chevron_);
     row->addLayout(trailing);
     column_->addWidget(header_);
 }
 
-std::string CloudModelRow::editorSignature(const CloudModelRowSpec& spec) const {
-    if (!spec.isExpanded) return {};
-    return "1" + validationSignature(spec.editor.validationState) + std::to_string(spec.editor.showsTransientVerifiedState);
+std::string CloudModelRow::editorSignature(const CloudModelRowSpec& row) const {
+    if (!row.isExpanded) return {};
+    return "1" + validationSignature(row.editor.validationState) + std::to_string(row.editor.showsTransientVerifiedState);
 }
 
-void CloudModelRow::apply(CloudModelRowSpec spec) {
-    spec_ = std::move(spec);
-    setObjectName(QString::fromStdString(spec_.identity));
+void CloudModelRow::apply(CloudModelRowSpec next) {
+    rowSpec_ = std::move(next);
+    setObjectName(QString::fromStdString(rowSpec_.identity));
     if (!built_) {
         buildHeader();
         built_ = true;
     }
-    verified_->setVisible(spec_.statusMark == CloudModelRowSpec::StatusMark::verified);
-    configured_->setVisible(spec_.statusMark == CloudModelRowSpec::StatusMark::configured);
-    select_->setVisible(spec_.showsSelectButton);
+    verified_->setVisible(rowSpec_.statusMark == CloudModelRowSpec::StatusMark::verified);
+    configured_->setVisible(rowSpec_.statusMark == CloudModelRowSpec::StatusMark::configured);
+    select_->setVisible(rowSpec_.showsSelectButton);
     delete chevron_;
-    chevron_ = new SymbolButton(spec_.isExpanded ? "chevron.up" : "chevron.down", 11, platform::ui::boldWeight, TextStyle::secondary, "");
-    connect(chevron_, &QAbstractButton::clicked, this, [this] { spec_.toggleExpansion(); });
+    chevron_ = new SymbolButton(rowSpec_.isExpanded ? "chevron.up" : "chevron.down", 11, platform::ui::boldWeight, TextStyle::secondary, "");
+    connect(chevron_, &QAbstractButton::clicked, this, [this] { rowSpec_.toggleExpansion(); });
     static_cast<QHBoxLayout*>(header_->layout()->itemAt(2)->layout())->addWidget(chevron_);
     if (auto* button = dynamic_cast<CloudProviderSecondarySettingsButton*>(endpointButton_)) button->refresh();
-    const std::string signature = editorSignature(spec_);
+    const std::string signature = editorSignature(rowSpec_);
     if (signature != editorBuiltFor_) {
         delete editor_.data();
         editorBuiltFor_ = signature;
-        if (spec_.isExpanded) {
+        if (rowSpec_.isExpanded) {
             auto* area = new QWidget;
             area->setAutoFillBackground(false);
             auto* inner = new QVBoxLayout(area);
             inner->setContentsMargins(16, 12, 16, 12);
             inner->setSpacing(10);
-            inner->addWidget(makeConfigurationContent(spec_.editor, model_, state_, locale_));
+            inner->addWidget(makeConfigurationContent(rowSpec_.editor, model_, state_, locale_));
             editor_ = area;
             column_->addWidget(area);
         }
@@ -230,15 +230,15 @@ void CloudModelRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto shape = platform::ui::Paint::roundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8);
-    painter.fillPath(shape, spec_.isActive ? Colors::accent(*this, 0.08) : Colors::primary(*this, 0.04));
+    painter.fillPath(shape, rowSpec_.isActive ? Colors::accent(*this, 0.08) : Colors::primary(*this, 0.04));
     if (editor_) painter.fillRect(editor_->geometry(), Colors::primary(*this, 0.015));
-    platform::ui::Paint::strokeCentred(painter, shape, spec_.isActive ? Colors::accent(*this, 0.35) : Colors::primary(*this, 0.07),
-                                       spec_.isActive ? 1.5 : 0.5);
+    platform::ui::Paint::strokeCentred(painter, shape, rowSpec_.isActive ? Colors::accent(*this, 0.35) : Colors::primary(*this, 0.07),
+                                       rowSpec_.isActive ? 1.5 : 0.5);
 }
 
 bool CloudModelRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == header_ && event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        spec_.toggleExpansion();
+        rowSpec_.toggleExpansion();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -471,11 +471,11 @@ void Page::refreshSections() {
         for (const auto& subSection : subSections) {
             addHeader(subSection.title);
             for (const auto& item : subSection.items) {
-                auto spec = model_->localModelRow(item.provider, item.state);
-                const std::string signature = localRowSignature(spec.row);
+                auto rowSpec = model_->localModelRow(item.provider, item.state);
+                const std::string signature = localRowSignature(rowSpec.row);
                 auto& row = localRows_[item.id()];
                 if (!row) {
-                    row = new TranscriptionProviderRow(spec.row, nullptr, [this, make = spec.settings]() -> QWidget* {
+                    row = new TranscriptionProviderRow(rowSpec.row, nullptr, [this, make = rowSpec.settings]() -> QWidget* {
                         const auto sheet = make();
                         auto* configuration = static_cast<TranscriptionModelConfigurationContent*>(makeConfigurationContent(
                             {sheet.provider, sheet.onPersistCredentials, sheet.onValidateKey, {}, sheet.validationState, false, false}, model_->model(),
@@ -485,7 +485,7 @@ void Page::refreshSections() {
                     row->setParent(content);
                     localRowSignatures_[item.id()] = signature;
                 } else if (localRowSignatures_[item.id()] != signature) {
-                    row->setModel(spec.row);
+                    row->setModel(rowSpec.row);
                     localRowSignatures_[item.id()] = signature;
                 }
                 row->refreshSettingsPopover();

@@ -299,8 +299,8 @@ ProviderRowSpec TranscriptionPage::localModelRow(const Descriptor& provider, con
     const auto* local = provider.backend.localModel();
     const std::string modelID = local ? local->id : std::string();
     auto stateHolder = state_;
-    ProviderRowSpec spec;
-    auto& row = spec.row;
+    ProviderRowSpec rowSpec;
+    auto& row = rowSpec.row;
     row.provider = provider;
     row.isActive = provider.id == model_.sonatraSettings().selectedTranscriptionProviderID;
     row.localState = state;
@@ -330,7 +330,7 @@ ProviderRowSpec TranscriptionPage::localModelRow(const Descriptor& provider, con
                                    else if (active && active->id == provider.id)
                                        stateHolder->setActiveSettingsProvider(std::nullopt);
                                }};
-    spec.settings = [this, procedure, provider, modelID, stateHolder] {
+    rowSpec.settings = [this, procedure, provider, modelID, stateHolder] {
         return SettingsSheetSpec{provider,
                                  [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
                                  [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
@@ -341,37 +341,37 @@ ProviderRowSpec TranscriptionPage::localModelRow(const Descriptor& provider, con
                                  },
                                  [stateHolder] { stateHolder->setActiveSettingsProvider(std::nullopt); }};
     };
-    return spec;
+    return rowSpec;
 }
 
 CloudModelRowSpec TranscriptionPage::cloudModelRow(const Descriptor& provider) {
     const auto procedure = procedure_;
-    CloudModelRowSpec spec;
-    spec.provider = provider;
-    spec.identity = cloudRowIdentity(provider.id);
-    spec.isActive = provider.id == model_.sonatraSettings().selectedTranscriptionProviderID;
-    spec.isReady = isProviderReady(provider.id);
-    spec.isExpanded = fields_.expandedProviderID() == provider.id;
-    if (const auto* cloud = provider.backend.cloudProvider()) spec.consoleURL = cloud->consoleURL ? cloud->consoleURL : cloud->apiKeyURL;
-    spec.statusMark = spec.isReady                                ? CloudModelRowSpec::StatusMark::verified
+    CloudModelRowSpec rowSpec;
+    rowSpec.provider = provider;
+    rowSpec.identity = cloudRowIdentity(provider.id);
+    rowSpec.isActive = provider.id == model_.sonatraSettings().selectedTranscriptionProviderID;
+    rowSpec.isReady = isProviderReady(provider.id);
+    rowSpec.isExpanded = fields_.expandedProviderID() == provider.id;
+    if (const auto* cloud = provider.backend.cloudProvider()) rowSpec.consoleURL = cloud->consoleURL ? cloud->consoleURL : cloud->apiKeyURL;
+    rowSpec.statusMark = rowSpec.isReady                                ? CloudModelRowSpec::StatusMark::verified
                       : hasPrimaryCredentialDraftOrStored(provider) ? CloudModelRowSpec::StatusMark::configured
                                                                     : CloudModelRowSpec::StatusMark::none;
-    spec.showsSelectButton = !spec.isActive && spec.isReady;
-    spec.select = [procedure, provider] { procedure.selectTranscriptionProvider(provider); };
-    spec.toggleExpansion = [this, id = provider.id] { toggleExpansion(id); };
-    spec.endpoint = procedure.endpointBinding(provider);
-    spec.isSecondarySettingsPresented = {[this, id = provider.id] { return secondarySettingsProviderID == id; },
+    rowSpec.showsSelectButton = !rowSpec.isActive && rowSpec.isReady;
+    rowSpec.select = [procedure, provider] { procedure.selectTranscriptionProvider(provider); };
+    rowSpec.toggleExpansion = [this, id = provider.id] { toggleExpansion(id); };
+    rowSpec.endpoint = procedure.endpointBinding(provider);
+    rowSpec.isSecondarySettingsPresented = {[this, id = provider.id] { return secondarySettingsProviderID == id; },
                                          [this, id = provider.id](const bool& presented) {
                                              secondarySettingsProviderID = presented ? std::optional(id) : std::nullopt;
                                          }};
-    spec.editor = {provider,
+    rowSpec.editor = {provider,
                    [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
                    [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
                    [procedure, id = provider.id] { procedure.markCloudProviderConfigurationChanged(id); },
                    transcriptionProviderValidationState(provider.id),
                    fields_.transientVerifiedProviderID() == provider.id,
                    false};
-    return spec;
+    return rowSpec;
 }
 
 }  // namespace sonatrasettings

@@ -76,24 +76,24 @@ TEST_F(RecognitionModelsSettingsPageModelTest, TheSelectedRowIsTheSummaryWithThe
     setState(recognitionWhisperModel, true);
     page_.fields().setTransientVerifiedProviderID(whisper.id);
     state()->setInstallingLocalModelIDs({recognitionWhisperModel});
-    const auto spec = page_.asrModelRow();
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->row.provider, whisper);
-    EXPECT_TRUE(spec->row.isActive);
-    EXPECT_TRUE(spec->row.isInstalling);
-    EXPECT_EQ(spec->row.presentation, TranscriptionProviderRowPresentation::summary);
-    EXPECT_FALSE(spec->row.showsSelectionHighlight);
-    EXPECT_FALSE(spec->row.showsNavigationChevron);
-    EXPECT_FALSE(spec->row.onNavigate);
-    EXPECT_TRUE(spec->row.onLoadToMemory);
-    EXPECT_FALSE(spec->row.isSettingsPresented.get());
-    EXPECT_FALSE(spec->settings);
-    ASSERT_TRUE(spec->inlineDetails);
-    EXPECT_TRUE(spec->inlineDetails->suppressInlineStatusMessage);
-    EXPECT_TRUE(spec->inlineDetails->showsTransientVerifiedState);
-    spec->row.select();  // the row already is the selection
+    const auto rowSpec = page_.asrModelRow();
+    ASSERT_TRUE(rowSpec);
+    EXPECT_EQ(rowSpec->row.provider, whisper);
+    EXPECT_TRUE(rowSpec->row.isActive);
+    EXPECT_TRUE(rowSpec->row.isInstalling);
+    EXPECT_EQ(rowSpec->row.presentation, TranscriptionProviderRowPresentation::summary);
+    EXPECT_FALSE(rowSpec->row.showsSelectionHighlight);
+    EXPECT_FALSE(rowSpec->row.showsNavigationChevron);
+    EXPECT_FALSE(rowSpec->row.onNavigate);
+    EXPECT_TRUE(rowSpec->row.onLoadToMemory);
+    EXPECT_FALSE(rowSpec->row.isSettingsPresented.get());
+    EXPECT_FALSE(rowSpec->settings);
+    ASSERT_TRUE(rowSpec->inlineDetails);
+    EXPECT_TRUE(rowSpec->inlineDetails->suppressInlineStatusMessage);
+    EXPECT_TRUE(rowSpec->inlineDetails->showsTransientVerifiedState);
+    rowSpec->row.select();  // the row already is the selection
     EXPECT_EQ(selected(), whisper.id);
-    spec->row.cancel();
+    rowSpec->row.cancel();
     EXPECT_EQ(model().calls().back(), (testing::Call{"cancelLocalTranscriptionModelInstall", {recognitionWhisperModel}}));
 }
 

@@ -49,7 +49,7 @@ protected:
     static std::vector<std::string> listedIDs(const TranscriptionModelsSettingsPage& page) {
         std::vector<std::string> ids;
         for (auto* row : page.localRows()) ids.push_back(row->model().provider.id);
-        for (auto* row : page.cloudRows()) ids.push_back(row->spec().provider.id);
+        for (auto* row : page.cloudRows()) ids.push_back(row->rowSpec().provider.id);
         return ids;
     }
     static QAbstractButton* button(QWidget& row, const char* name) { return row.findChild<QAbstractButton*>(name); }

@@ -267,24 +267,24 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, ALocalRowIsTheFullRowWithItsSet
     select(whisper.id);
     state()->setLocalModelStatusMessages({{modelID, "earlier"}});
     auto catalogue = page();
-    auto spec = catalogue->localModelRow(whisper, catalogue->localModelState(whisper));
-    EXPECT_TRUE(spec.row.isActive);
-    EXPECT_FALSE(spec.row.showsSelectButton());
-    EXPECT_EQ(spec.row.presentation, TranscriptionProviderRowPresentation::full);
-    EXPECT_TRUE(spec.row.showsSelectionHighlight);
-    EXPECT_TRUE(spec.row.isModelLoadedInMemory);
-    EXPECT_FALSE(spec.row.onLoadToMemory);
-    EXPECT_FALSE(spec.inlineDetails);
-    EXPECT_EQ(spec.row.statusMessage, "earlier");
+    auto rowSpec = catalogue->localModelRow(whisper, catalogue->localModelState(whisper));
+    EXPECT_TRUE(rowSpec.row.isActive);
+    EXPECT_FALSE(rowSpec.row.showsSelectButton());
+    EXPECT_EQ(rowSpec.row.presentation, TranscriptionProviderRowPresentation::full);
+    EXPECT_TRUE(rowSpec.row.showsSelectionHighlight);
+    EXPECT_TRUE(rowSpec.row.isModelLoadedInMemory);
+    EXPECT_FALSE(rowSpec.row.onLoadToMemory);
+    EXPECT_FALSE(rowSpec.inlineDetails);
+    EXPECT_EQ(rowSpec.row.statusMessage, "earlier");
 
     // Presentation: this row's settings; closing another row's keeps these open.
-    spec.row.isSettingsPresented.set(true);
+    rowSpec.row.isSettingsPresented.set(true);
     EXPECT_EQ(state()->activeSettingsProvider(), whisper);
     auto other = catalogue->localModelRow(SpeechFixture::row(SpeechFixture::coreML), std::nullopt);
     EXPECT_FALSE(other.row.isSettingsPresented.get());
     other.row.isSettingsPresented.set(false);
     EXPECT_EQ(state()->activeSettingsProvider(), whisper);
-    const auto sheet = spec.settings();
+    const auto sheet = rowSpec.settings();
     EXPECT_EQ(sheet.localState, catalogue->localModelState(whisper));
     sheet.onDelete();
     EXPECT_EQ(callCount("deleteLocalTranscriptionModel"), 1u);
@@ -322,12 +322,12 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, CloudRowsShowTheirMarksAndOneEx
         if (c.validation) settings.transcriptionProviderValidationStates[keyed.id] = *c.validation;
         model().setSonatraSettings(settings);
         state()->setTranscriptionProviderAPIKeys(c.drafted ? std::map<std::string, std::string>{{keyed.id, "sk"}} : std::map<std::string, std::string>{});
-        const auto spec = catalogue->cloudModelRow(keyed);
-        EXPECT_EQ(spec.statusMark, c.mark);
-        EXPECT_EQ(spec.showsSelectButton, c.selectButton);
-        EXPECT_EQ(spec.identity, "cloud-provider-" + keyed.id);
-        EXPECT_EQ(spec.consoleURL, cloud.apiKeyURL);
-        EXPECT_FALSE(spec.editor.suppressInlineStatusMessage);
+        const auto rowSpec = catalogue->cloudModelRow(keyed);
+        EXPECT_EQ(rowSpec.statusMark, c.mark);
+        EXPECT_EQ(rowSpec.showsSelectButton, c.selectButton);
+        EXPECT_EQ(rowSpec.identity, "cloud-provider-" + keyed.id);
+        EXPECT_EQ(rowSpec.consoleURL, cloud.apiKeyURL);
+        EXPECT_FALSE(rowSpec.editor.suppressInlineStatusMessage);
     }
     // Active and ready: no select button.
     select(keyed.id);

@@ -111,8 +111,8 @@ class CloudModelRow final : public QWidget {
 public:
     CloudModelRow(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state, std::string locale,
                   QWidget* parent = nullptr);
-    void apply(CloudModelRowSpec spec);
-    const CloudModelRowSpec& spec() const { return spec_; }
+    void apply(CloudModelRowSpec next);
+    const CloudModelRowSpec& rowSpec() const { return rowSpec_; }
     QWidget& header() const { return *header_; }
     QAbstractButton* selectButton() const { return select_; }
     QAbstractButton& chevron() const { return *chevron_; }
@@ -128,12 +128,12 @@ protected:
 
 private:
     void buildHeader();
-    std::string editorSignature(const CloudModelRowSpec& spec) const;
+    std::string editorSignature(const CloudModelRowSpec& row) const;
 
     SonatraSettingsModelProtocol& model_;
     std::shared_ptr<SonatraSettingsContainerState> state_;
     std::string locale_;
-    CloudModelRowSpec spec_;
+    CloudModelRowSpec rowSpec_;
     bool built_ = false;
     QVBoxLayout* column_;
     QWidget* header_ = nullptr;
@@ -147,8 +147,8 @@ private:
     std::string editorBuiltFor_;
 };
 
-// Builds the configuration content a spec describes, over the container's drafts.
-QWidget* makeConfigurationContent(const ConfigurationContentSpec& spec, SonatraSettingsModelProtocol& model,
+// Builds the configuration content that `details` describe, over the container's drafts.
+QWidget* makeConfigurationContent(const ConfigurationContentSpec& details, SonatraSettingsModelProtocol& model,
                                   const std::shared_ptr<SonatraSettingsContainerState>& state, const std::string& locale);
 
 }  // namespace sonatrasettings

@@ -4,6 +4,7 @@
 #include <tappelin/TappelinSound.h>
 #include <tappelin/TappelinSoundEffects.h>
 
+#include <platform/KeyCodes.h>
 #include <platform/SyntheticInput.h>
 
 #include "dashboard/DashboardTasks.h"
@@ -17,7 +18,7 @@ namespace {
 
 using mirelunestorage::StorageKeys;
 
-constexpr std::uint64_t commandFlag = 0x100000, optionFlag = 0x80000, shiftFlag = 0x20000, controlFlag = 0x40000;
+using Flags = platform::KeyCodes::Flags;
 constexpr std::uint16_t deleteKeyCode = 51;
 constexpr platform::Duration repeatStartDelay{0.35};
 constexpr platform::Duration repeatInterval{0.016};
@@ -58,8 +59,8 @@ void MireluneDashboardModel::pressKey(const tappelin::KeyItem& key) {
     if (code == 55 || code == 54) return set_isCommandActive(!isCommandActive());
     if (code == 58 || code == 61) return set_isOptionActive(!isOptionActive());
     if (code == 59) return set_isControlActive(!isControlActive());
-    const std::uint64_t flags = (isCommandActive() ? commandFlag : 0) | (isOptionActive() ? optionFlag : 0) |
-                                (isShiftActive() ? shiftFlag : 0) | (isControlActive() ? controlFlag : 0);
+    const std::uint64_t flags = (isCommandActive() ? Flags::command : 0) | (isOptionActive() ? Flags::option : 0) |
+                                (isShiftActive() ? Flags::shift : 0) | (isControlActive() ? Flags::control : 0);
     registerKeyPressHighlight(code);
     if (environment_.syntheticInput) {
         platform::KeyEventDetails tagged;

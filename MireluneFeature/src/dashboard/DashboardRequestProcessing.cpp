@@ -6,6 +6,7 @@
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include "VoiceRequestEndings.h"
+#include "VoiceRequestSupport.h"
 
 #include <sonatra/audio/AudioSpeechActivityDetector.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
@@ -61,10 +62,6 @@ struct ProcessingProgress {
     std::optional<std::string> cleanedText;
 };
 
-std::int64_t wholeMilliseconds(platform::Duration duration) {
-    return static_cast<std::int64_t>(std::floor(duration.count() * 1000.0));
-}
-
 Mode presentationModeOf(const keelbase::TranscriptionPrompt* prompt) {
     if (!prompt) return Mode::transcription;
     switch (prompt->mode) {
@@ -77,12 +74,6 @@ Mode presentationModeOf(const keelbase::TranscriptionPrompt* prompt) {
             return Mode::transcription;
     }
     return Mode::transcription;
-}
-
-const keelbase::TranscriptionPrompt* promptWithID(const keelbase::SonatraSettings& settings, const std::optional<std::string>& id) {
-    if (!id) return nullptr;
-    const auto prompt = std::find_if(settings.prompts.begin(), settings.prompts.end(), [&](const auto& candidate) { return candidate.id == *id; });
-    return prompt == settings.prompts.end() ? nullptr : &*prompt;
 }
 
 std::optional<std::string> presentUnlessEmpty(std::string text) {
@@ -136,7 +127,7 @@ private:
         if (!stillActive(self_, in_)) co_return;
         dashboard().set_isLocalModelInitializing(false);
         syncOverlay();
-        const std::int64_t asrDurationMs = wholeMilliseconds(clock().uptime() - asrStart);
+        const std::int64_t asrDurationMs = voicerequest::wholeMilliseconds((clock().uptime() - asrStart).count());
         if (const auto& partialTask = dashboard().activeRealtimePartialTask()) partialTask->cancel();
         dashboard().set_activeRealtimePartialTask(std::nullopt);
 
@@ -149,7 +140,7 @@ private:
             transcription.text, {settings.dictionaryTerms, settings.dictionaryContext, settings.wordCorrectionThreshold, true, true},
             transcription.language ? transcription.language : transcription.effectiveLanguage,
             [&](std::int64_t milliseconds) { autocorrectDurationMs = milliseconds; });
-        const std::int64_t cleaningDurationMs = wholeMilliseconds(clock().uptime() - cleaningStart);
+        const std::int64_t cleaningDurationMs = voicerequest::wholeMilliseconds((clock().uptime() - cleaningStart).count());
         const std::string cleanedText = *progress_.cleanedText;
         if (base::isBlank(cleanedText)) throw sonatra::SonatraError::emptyAudio();
 
@@ -176,7 +167,7 @@ private:
             if (settings.openccMode != "none") processedText = sonatra::TranscriptCleanupEngine::convertChinese(*processedText, settings.openccMode);
         }
         // A rewrite without a result would put the spoken instruction in place of the user's text.
-        const keelbase::TranscriptionPrompt* target = promptWithID(settings, plan.targetPromptID);
+        const keelbase::TranscriptionPrompt* target = voicerequest::prompt(settings, plan.targetPromptID);
         if (target && target->mode == keelbase::TranscriptionPromptMode::rewrite && (!processedText || processedText->empty())) {
             throw RewriteProducedNoTextError();
         }

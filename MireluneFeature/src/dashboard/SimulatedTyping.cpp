@@ -6,6 +6,7 @@
 #include <base/Regex.h>
 #include <base/Text.h>
 #include <normalith/LanguageRecognizer.h>
+#include <platform/KeyCodes.h>
 #include <platform/Scheduler.h>
 #include <platform/SyntheticInput.h>
 
@@ -19,7 +20,6 @@ namespace mirelunefeature::TextInputInjection {
 
 namespace {
 
-constexpr std::uint64_t typingShiftFlag = 0x20000;
 constexpr std::uint16_t backspaceKey = 51;
 constexpr std::uint16_t insertionKey = 0;
 
@@ -106,7 +106,7 @@ public:
     void type(const std::string& character) {
         const auto key = virtualKeyCode(character);
         if (!key) return insertText(typist_.input, character);
-        const std::uint64_t flags = key->shift ? typingShiftFlag : 0;
+        const std::uint64_t flags = key->shift ? platform::KeyCodes::Flags::shift : 0;
         const platform::KeyEventDetails down{character, platform::EventSourceState::combinedSession, platform::EventTapLocation::hid};
         const platform::KeyEventDetails up{std::string(), platform::EventSourceState::combinedSession, platform::EventTapLocation::hid};
         postPair(key->keyCode, flags, down, up);

@@ -21,9 +21,7 @@ constexpr platform::Duration firstFrameWaitPass{0.05};
 
 void MireluneDashboardModel::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
     if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    set_activeRemoteTranscriptionCommand(std::nullopt);
-    set_remoteTranscriptionPressStartedAt({});
-    set_consumedRemoteTranscriptionReleaseCommands({});
+    resetRemoteTranscriptionButtonState();
     const DashboardTask task;
     set_pendingSiriRemoteMicrophoneFinishTask(task);
     [](QPointer<MireluneDashboardModel> self, DashboardTask task) -> QCoro::Task<void> {

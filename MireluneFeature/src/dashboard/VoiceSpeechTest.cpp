@@ -55,11 +55,7 @@ void MireluneDashboardModel::cancelSonatraTranscriptionTest() {
     syncSelectMouseRoutingSuppression();
     if (voiceOverlaySync()) voiceOverlaySync()->syncSonatraErrorOverlay();
 
-    [](QPointer<MireluneDashboardModel> self, std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture) -> QCoro::Task<void> {
-        co_await voicerequest::MainThreadYield{};
-        if (self) self->audioCaptureController().endCapture();
-        if (realtimeCapture) co_await realtimeCapture->cancel();
-    }(QPointer<MireluneDashboardModel>(this), std::move(realtimeCapture));
+    endCaptureAndCancelRealtime(std::move(realtimeCapture));
 }
 
 void MireluneDashboardModel::finishActiveVoiceCaptureIfPossible() { finishSonatraAudioCollectionIfNeeded(std::nullopt); }
@@ -78,10 +74,7 @@ void MireluneDashboardModel::playLatestCapturedAudio() {
 
 double MireluneDashboardModel::latestCapturedAudioDuration() const {
     const auto& frames = latestCapturedAudioFrames();
-    if (!frames || frames->empty() || frames->front().sampleRate <= 0) return 0;
-    double samples = 0;
-    for (const auto& frame : *frames) samples += double(frame.sampleCount);
-    return samples / double(frames->front().sampleRate);
+    return frames ? voiceOperationSpeechDurationSeconds(*frames).value_or(0) : 0;
 }
 
 }  // namespace mirelunefeature

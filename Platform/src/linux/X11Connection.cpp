@@ -19,14 +19,19 @@ std::optional<std::uint16_t> X11Session::inputState() const {
     return pointer->mask;
 }
 
-std::optional<std::vector<X11Session::NamedMonitor>> X11Session::namedMonitors() const {
+std::optional<std::vector<X11Session::NamedMonitor>> X11Session::namedMonitors() const { return listMonitors(true); }
+
+// The names cost a round trip each, so only namedMonitors() asks for them.
+std::optional<std::vector<X11Session::NamedMonitor>> X11Session::listMonitors(bool withNames) const {
     auto listed = reply(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
     std::vector<NamedMonitor> found;
     if (listed) {
         for (auto it = xcb_randr_get_monitors_monitors_iterator(listed.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
             NamedMonitor monitor{{}, {{double(it.data->x), double(it.data->y)}, {double(it.data->width), double(it.data->height)}}};
-            if (auto name = reply(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, it.data->name), nullptr)))
-                monitor.name.assign(xcb_get_atom_name_name(name.get()), std::size_t(xcb_get_atom_name_name_length(name.get())));
+            if (withNames) {
+                if (auto name = reply(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, it.data->name), nullptr)))
+                    monitor.name.assign(xcb_get_atom_name_name(name.get()), std::size_t(xcb_get_atom_name_name_length(name.get())));
+            }
             if (it.data->primary)
                 found.insert(found.begin(), std::move(monitor));
             else
@@ -40,7 +45,7 @@ std::optional<std::vector<X11Session::NamedMonitor>> X11Session::namedMonitors()
 }
 
 std::optional<std::vector<Rect>> X11Session::monitors() const {
-    auto named = namedMonitors();
+    auto named = listMonitors(false);
     if (!named) return std::nullopt;
     std::vector<Rect> frames;
     for (const auto& monitor : *named) frames.push_back(monitor.frame);

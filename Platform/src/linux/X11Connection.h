@@ -43,6 +43,7 @@ public:
     std::optional<std::uint16_t> inputState() const;
 
 private:
+    std::optional<std::vector<NamedMonitor>> listMonitors(bool withNames) const;
     xcb_connection_t* connection_;
     xcb_window_t root_;
 };

@@ -132,25 +132,23 @@ void AIProvidersSettingsPageModel::runChangeHandlers(const Seen& old, const Seen
     const std::string& id = now.selectedID;
     if (old.selectedID != id) resetForSelection(id);
 
+    const auto* selected = findConfiguration(now.configurations, id);
     if (old.configurations != now.configurations) {
-        if (findConfiguration(now.configurations, id)) updateFilterTags(id);
+        if (selected) updateFilterTags(id);
         const auto* before = findConfiguration(old.configurations, id);
-        const auto* after = findConfiguration(now.configurations, id);
-        if (after && before && before->baseURL != after->baseURL) scheduleAutoValidation(id);
+        if (selected && before && before->baseURL != selected->baseURL) scheduleAutoValidation(id);
     }
 
-    const auto* selected = findConfiguration(now.configurations, id);
     if (selected && old.apiKeys != now.apiKeys) {
         const std::string typed = entryOf(now.apiKeys, id);
-        if (!typed.empty() && typed != entryOf(old.apiKeys, id) && typed != apiKeyMaskString &&
-            typed != model_.storedAIProviderAPIKey(id).value_or(""))
+        if (page::isToStore(typed) && typed != entryOf(old.apiKeys, id) && typed != model_.storedAIProviderAPIKey(id).value_or(""))
             scheduleAutoModelRefresh(id);
     }
 
     if (selected && old.headerValues != now.headerValues) {
         for (const auto& header : selected->customHeaders) {
             const std::string typed = entryOf(now.headerValues, header.id);
-            if (typed.empty() || typed == entryOf(old.headerValues, header.id) || typed == apiKeyMaskString) continue;
+            if (!page::isToStore(typed) || typed == entryOf(old.headerValues, header.id)) continue;
             scheduleAutoValidation(id);
             break;
         }

@@ -1,5 +1,7 @@
 #include <sonatrasettings/testing/FakeSonatraSettingsModel.h>
 
+#include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
+
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
@@ -31,16 +33,11 @@ Call callOf(const char* name, const Arguments&... arguments) {
     (call.arguments.push_back(std::string(arguments)), ...);
     return call;
 }
-constexpr const char* apiKeySuffix = "api-key";
+using TranscriptionModelsCatalogue::apiKeySuffix;
 
 std::string primaryCredentialSuffixOf(const std::string& providerID) {
-    for (const auto& row : keelbase::SonatraDefaults::transcriptionProviders()) {
-        if (row.id != providerID) continue;
-        if (const auto* cloud = row.backend.cloudProvider(); cloud && !cloud->credentialFields.empty())
-            return cloud->credentialFields.front().id;
-        break;
-    }
-    return apiKeySuffix;
+    const auto* row = TranscriptionModelsCatalogue::provider(keelbase::SonatraDefaults::transcriptionProviders(), providerID);
+    return row ? TranscriptionModelsCatalogue::primaryCredentialSuffix(*row) : apiKeySuffix;
 }
 
 std::string replacedAll(std::string text, const std::string& part, const std::string& replacement) {

@@ -1,13 +1,13 @@
 #include <sonatrasettings/history/StatsModelBrandLogo.h>
 
-#include <base/Resources.h>
+#include <sonatrasettings/aiproviders/AIProviderLogoImageStore.h>
+
 #include <base/Text.h>
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace sonatrasettings {
@@ -45,11 +45,6 @@ constexpr BrandLogoRule rules[] = {
     {"cohere", "cohere"},
     {"whisper", "openai"},        {"gpt", "openai"},             {"openai", "openai"},
 };
-
-std::map<std::string, LogoImage>& brandLogoCache() {
-    static std::map<std::string, LogoImage> cache;
-    return cache;
-}
 
 }  // namespace
 
@@ -89,18 +84,9 @@ double StatsModelBrandLogo::shadowRadius(double size) { return 0.18 * size; }
 double StatsModelBrandLogo::shadowOffset(double size) { return std::max(0.08 * size, 1.0); }
 double StatsModelBrandLogo::monogramFontSize(double size) { return 0.4 * size; }
 
-std::optional<LogoImage> StatsModelBrandLogoImageStore::image(const std::string& assetName) {
-    auto& cache = brandLogoCache();
-    if (const auto found = cache.find(assetName); found != cache.end()) return found->second;
-    const auto path = base::Resources::path("SonatraSettings", "logos/" + assetName + ".svg");
-    if (!path) return std::nullopt;
-    auto loaded = loadLogoImage(*path);
-    if (!loaded) return std::nullopt;
-    return cache.emplace(assetName, *loaded).first->second;
-}
+// The brand marks lie beside the providers' logos and share their cache.
+std::optional<LogoImage> StatsModelBrandLogoImageStore::image(const std::string& assetName) { return AIProviderLogoImageStore::image(assetName); }
 
-void StatsModelBrandLogoImageStore::resetForTesting() {
-    brandLogoCache().clear();
-}
+void StatsModelBrandLogoImageStore::resetForTesting() { AIProviderLogoImageStore::resetForTesting(); }
 
 }  // namespace sonatrasettings

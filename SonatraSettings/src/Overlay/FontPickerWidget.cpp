@@ -5,6 +5,7 @@
 #include "Overlay/FontPickerButton.h"
 #include "SymbolIcon.h"
 #include "ToneLabel.h"
+#include "providers/ProviderViewKit.h"
 
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
@@ -158,11 +159,8 @@ void FontPickerWidget::open() {
     auto* glass = new QLabel;
     glass->setPixmap(symbolIcon("magnifyingglass", DebuggerColors::secondary(palette()), 12).pixmap(12, 12));
     barRow->addWidget(glass);
-    searchField_ = new QLineEdit;
+    searchField_ = providerviews::searchField(QString::fromStdString(platform::ui::localized("Search fonts...")));
     searchField_->setObjectName("fontSearchField");
-    searchField_->setFrame(false);
-    searchField_->setPlaceholderText(QString::fromStdString(platform::ui::localized("Search fonts...")));
-    searchField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     barRow->addWidget(searchField_, 1);
     auto* clear = new QToolButton;
     clear->setObjectName("clearFontSearch");

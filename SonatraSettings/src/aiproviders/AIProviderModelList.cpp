@@ -330,11 +330,8 @@ QWidget* AIProviderModelList::searchRow() {
     inside->setContentsMargins(6, 6, 6, 6);
     inside->setSpacing(6);
     inside->addWidget(new kit::SymbolView("magnifyingglass", 12, kit::TextStyle::secondary));
-    searchField_ = new QLineEdit;
+    searchField_ = kit::searchField(kit::qText(listText("Search models...")));
     searchField_->setObjectName("modelSearchField");
-    searchField_->setFrame(false);
-    searchField_->setPlaceholderText(kit::qText(listText("Search models...")));
-    searchField_->setStyleSheet("QLineEdit { background: transparent; }");
     connect(searchField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setModelSearchQuery(text.toStdString()); });
     inside->addWidget(searchField_, 1);
     line->addWidget(box, 1);

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 
@@ -79,6 +80,19 @@ private:
 }  // namespace
 
 void setTextColor(QLabel& label, std::function<QColor(const QWidget&)> color) { new LabelColorKeeper(label, std::move(color)); }
+
+QLineEdit* searchField(const QString& placeholder) {
+    auto* field = new QLineEdit;
+    field->setFrame(false);
+    field->setPlaceholderText(placeholder);
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Only the base is set: a style sheet here would pin the text to the palette the field was
+    // polished with, black on a dark popover.
+    QPalette clear = field->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(clear);
+    return field;
+}
 
 void clearLayout(QLayout& layout) {
     while (QLayoutItem* item = layout.takeAt(0)) {

@@ -10,6 +10,7 @@
 #include <string>
 
 class QLayout;
+class QLineEdit;
 
 // Pieces every provider view draws with: texts in the named fonts and styles, symbol buttons
 // and the system colours that keep their contrast in both appearances.
@@ -32,6 +33,10 @@ QLabel* textLabel(const std::string& text, platform::ui::FontSpec font, TextStyl
                   QWidget* parent = nullptr);
 // Colours the label by the window it is in, again whenever that window's palette changes.
 void setTextColor(QLabel& label, std::function<QColor(const QWidget&)> color);
+
+// A frameless text field that lies on its search bar's own fill; its text keeps the palette of
+// the window it is in.
+QLineEdit* searchField(const QString& placeholder);
 
 // Removes and deletes every item of the layout, nested layouts included.
 void clearLayout(QLayout& layout);

@@ -71,13 +71,7 @@ public:
         row->setContentsMargins(12, 0, 12, 0);
         row->setSpacing(8);
         row->addWidget(new SymbolView("magnifyingglass", 12, TextStyle::secondary, platform::ui::semiboldWeight));
-        field = new QLineEdit;
-        field->setFrame(false);
-        field->setPlaceholderText(QString::fromStdString(localized("ModelDownloader.SearchModelsPlaceholder")));
-        field->setAttribute(Qt::WA_MacShowFocusRect, false);
-        QPalette clear = field->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        field->setPalette(clear);
+        field = searchField(QString::fromStdString(localized("ModelDownloader.SearchModelsPlaceholder")));
         row->addWidget(field, 1);
         setFixedHeight(32);
         setMinimumWidth(150);

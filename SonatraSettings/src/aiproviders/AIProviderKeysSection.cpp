@@ -6,6 +6,7 @@
 #include "../ToneLabel.h"
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/AnimatedValue.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
@@ -71,20 +72,36 @@ private:
     bool running_ = false;
 };
 
-// The model field's ring, drawn over the field while the selected model is highlighted.
+// The model field's ring, drawn over the field while the selected model is highlighted: it
+// eases in over 0.15 s and out over 0.35 s, and is hidden once faded.
 class HighlightRing final : public QWidget {
 public:
     using QWidget::QWidget;
+
+    void setActive(bool active) {
+        const double target = active ? 1 : 0;
+        if (opacity_.target() == target) return;
+        if (active) setVisible(true);
+        // A replaced fade-out also completes, so its completion asks where the ring is heading.
+        opacity_.animate(target, platform::ui::Animation::easeOut(active ? 0.15 : 0.35), [this] {
+            if (opacity_.target() == 0) setVisible(false);
+        });
+    }
+    double opacity() const { return opacity_.value(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity_.value());
         const QColor accent = platform::ui::SemanticColors::accent(*this, 0.8);
         const QPainterPath ring = platform::ui::Paint::roundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4);
         platform::ui::Paint::drawShadow(painter, ring, {platform::ui::SemanticColors::accent(*this, 0.5), 3, QPointF(0, 0)});
         platform::ui::Paint::strokeCentred(painter, ring, accent, 1.5);
     }
+
+private:
+    platform::ui::AnimatedValue<double> opacity_{0, [this](const double&) { update(); }};
 };
 
 QLabel* secondaryText(const std::string& text) { return kit::textLabel(text, FontSpec::system(12), kit::TextStyle::secondary); }
@@ -182,6 +199,7 @@ QWidget* AIProviderKeysSection::modelControl() {
     connect(modelIDField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setSelectedModelIDText(id_, text.toStdString()); });
     highlightRing_ = new HighlightRing(modelIDField_);
     highlightRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    highlightRing_->hide();
     testButton_ = new RowSymbolButton("bolt");
     connect(testButton_, &QAbstractButton::clicked, this, [this] {
         if (const auto configuration = page_.aiProviderConfiguration(id_)) page_.runTestRequest(*configuration);
@@ -220,7 +238,7 @@ void AIProviderKeysSection::refresh() {
     if (base::trimmed(modelIDField_->text().toStdString()) != configuration->selectedModelID.value_or(""))
         modelIDField_->setText(kit::qText(configuration->selectedModelID.value_or("")));
     highlightRing_->setGeometry(modelIDField_->rect());
-    highlightRing_->setVisible(view.isSelectedModelHighlightActive);
+    static_cast<HighlightRing*>(highlightRing_)->setActive(view.isSelectedModelHighlightActive);
     static_cast<RowSymbolButton*>(testButton_)
         ->show(view.testStatus == TestStatus::success ? "checkmark.circle" : "bolt", view.testStatus == TestStatus::success,
                view.testStatus == TestStatus::running, "Test connection to selected model");

@@ -9,6 +9,7 @@
 #include <scoutlane/HighlightedText.h>
 #include <scoutlane/MoreFiltersPopoverWidget.h>
 
+#include <platform/ui/AnimatedValue.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sonatrasettings {
 
@@ -73,7 +75,7 @@ private:
 };
 
 // A round or capsule button of the search row and chip bar with a faint fill behind its symbol.
-class FilledSymbolButton final : public QAbstractButton {
+class FilledSymbolButton : public QAbstractButton {
 public:
     FilledSymbolButton(std::string symbol, double symbolSize, int weight, QSize size, const std::string& help)
         : symbol_(std::move(symbol)), symbolSize_(symbolSize), weight_(weight) {
@@ -87,8 +89,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), height() / 2.0), colors::primary(*this, isDown() ? 0.16 : 0.08));
-        const QRectF box((width() - symbolSize_) / 2, (height() - symbolSize_) / 2, symbolSize_, symbolSize_);
+        paint(painter, QRectF(rect()));
+    }
+    void paint(QPainter& painter, const QRectF& bounds) {
+        painter.fillPath(platform::ui::Paint::roundedRect(bounds, bounds.height() / 2.0), colors::primary(*this, isDown() ? 0.16 : 0.08));
+        const QRectF box(bounds.center() - QPointF(symbolSize_, symbolSize_) / 2, QSizeF(symbolSize_, symbolSize_));
         // Primary: the secondary colour on the fill stays below 4.5:1.
         platform::ui::Icons::draw(painter, symbol_, box, colors::primary(*this), weight_);
     }
@@ -97,6 +102,48 @@ private:
     std::string symbol_;
     double symbolSize_;
     int weight_;
+};
+
+// The search row's clear button. It comes and goes scaled and faded together over 0.15 s, and
+// its width follows the same value, so the search field widens and narrows in step.
+class ClearSearchButton final : public FilledSymbolButton {
+public:
+    static constexpr int side = 24;
+
+    ClearSearchButton() : FilledSymbolButton("xmark", 10, platform::ui::boldWeight, {side, side}, listText("Clear Search")) {
+        setFixedWidth(0);
+        hide();
+    }
+
+    void setPresent(bool present) {
+        const double target = present ? 1 : 0;
+        if (presence_.target() == target) return;
+        if (present) show();
+        // A replaced motion also completes, so the completion asks where the button is heading.
+        presence_.animate(target, platform::ui::Animation::easeInOut(0.15), [this] {
+            if (presence_.target() == 0) hide();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const double scale = presence_.value();
+        if (scale <= 0) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(scale);
+        painter.translate(QRectF(rect()).center());
+        painter.scale(scale, scale);
+        paint(painter, QRectF(-side / 2.0, -side / 2.0, side, side));
+    }
+
+private:
+    void changed(double presence) {
+        setFixedWidth(int(std::lround(side * presence)));
+        update();
+    }
+
+    platform::ui::AnimatedValue<double> presence_{0, [this](const double& presence) { changed(presence); }};
 };
 
 // The chips of the bar in one row: those that do not fit are hidden, and a later narrower one
@@ -335,7 +382,7 @@ QWidget* AIProviderModelList::searchRow() {
     connect(searchField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setModelSearchQuery(text.toStdString()); });
     inside->addWidget(searchField_, 1);
     line->addWidget(box, 1);
-    clearButton_ = new FilledSymbolButton("xmark", 10, platform::ui::boldWeight, {24, 24}, listText("Clear Search"));
+    clearButton_ = new ClearSearchButton;
     clearButton_->setObjectName("clearModelSearchButton");
     connect(clearButton_, &QAbstractButton::clicked, this, [this] { page_.setModelSearchQuery(""); });
     line->addWidget(clearButton_);
@@ -391,7 +438,7 @@ void AIProviderModelList::refresh() {
     const auto listing = page_.modelListing(*configuration);
     const auto& view = page_.view();
     if (searchField_->text() != kit::qText(view.modelSearchQuery)) searchField_->setText(kit::qText(view.modelSearchQuery));
-    clearButton_->setVisible(listing.showsClearButton);
+    static_cast<ClearSearchButton*>(clearButton_)->setPresent(listing.showsClearButton);
     chipBar_->setVisible(listing.showsChipBar);
     showChips(listing.chips);
     resetButton_->setVisible(listing.showsResetFilters);

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -143,6 +144,18 @@ TEST_F(AIProviderDetailsIntegrationTest, ScreenshotsOfTheDetailsInLightAndDark) 
         EXPECT_GE(list.rows()->height(), 200);
         save(frame, "page-with-25-models", scheme);
         expectReadable(frame);
+
+        list.searchField()->setFocus();
+        QTest::keyClicks(list.searchField(), "qwen");
+        page->pageModel().selectModel("qwen/qwen-max", "C");
+        f.wait(0.2);
+        QApplication::processEvents();
+        EXPECT_EQ(list.clearButton()->width(), 24);
+        save(frame, "model-search-and-highlight", scheme);
+        expectReadable(frame);
+        list.clearButton()->click();
+        f.wait(1);
+        QApplication::processEvents();
 
         f.state->setRefreshingAIProviderIDs({"C"});
         QApplication::processEvents();

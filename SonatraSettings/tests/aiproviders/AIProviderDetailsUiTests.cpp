@@ -228,18 +228,30 @@ TEST_F(AIProviderDetailsUiTest, ListOfTwentyFiveModelsWithChipsFavouritesAndSele
     EXPECT_FALSE(widget->keysSection()->highlightRing()->isHidden());
     wait(0.6);
     QApplication::processEvents();
+    EXPECT_FALSE(widget->keysSection()->highlightRing()->isHidden()) << "the ring fades out over 0.35 s";
+    wait(0.4);
     EXPECT_TRUE(widget->keysSection()->highlightRing()->isHidden());
 
     EXPECT_TRUE(list().clearButton()->isHidden());
+    const int fieldWidth = list().searchField()->width();
     list().searchField()->setFocus();
     QTest::keyClicks(list().searchField(), "qw1");
     QApplication::processEvents();
     EXPECT_FALSE(list().clearButton()->isHidden());
+    EXPECT_LT(list().clearButton()->width(), 24) << "the button grows in";
+    wait(0.2);
+    QApplication::processEvents();
+    EXPECT_EQ(list().clearButton()->width(), 24);
+    EXPECT_LT(list().searchField()->width(), fieldWidth) << "the field makes room";
     EXPECT_TRUE(rowOf("qwen/qwen-1"));
     EXPECT_FALSE(rowOf("meta/meta-2"));
     click(list().clearButton());
     EXPECT_TRUE(list().searchField()->text().isEmpty());
+    EXPECT_FALSE(list().clearButton()->isHidden()) << "the button shrinks away";
+    wait(0.2);
+    QApplication::processEvents();
     EXPECT_TRUE(list().clearButton()->isHidden());
+    EXPECT_EQ(list().searchField()->width(), fieldWidth);
     EXPECT_TRUE(rowOf("meta/meta-2"));
 }
 

@@ -36,6 +36,7 @@ PolishOptionsSection::PolishOptionsSection(SonatraSettingsModelProtocol& model, 
             for (const auto& entry : conversionMenuEntries())
                 conversion_->addItem(QString::fromStdString(entry.displayName), QString::fromStdString(entry.rawValue));
             conversion_->setFixedWidth(220);
+            conversion_->setFont(platform::ui::qFont(platform::ui::FontSpec::system(12)));
             const auto mode = settingsField(model_, &keelbase::SonatraSettings::openccMode);
             connect(conversion_, &QComboBox::activated, this,
                     [this, mode](int index) { mode.set(conversion_->itemData(index).toString().toStdString()); });

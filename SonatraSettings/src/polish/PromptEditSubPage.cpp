@@ -145,6 +145,7 @@ QWidget* PromptEditSubPage::settingsRows() {
     auto* nameColumn = editorColumn(nameStack, 4, {16, 10, 16, 0});
     nameStack->addWidget(polish::wrappedLabel(platform::ui::localized("Name"), fieldLabelFont, polish::Tone::secondary));
     name_ = new QLineEdit;
+    name_->setFont(platform::ui::qFont(FontSpec::system(13)));
     name_->setPlaceholderText(QString::fromStdString(platform::ui::localized("Prompt Name")));
     connect(name_, &QLineEdit::textEdited, editor_, [this](const QString& text) { editor_->setDisplayName(text.toStdString()); });
     nameStack->addWidget(name_);
@@ -161,6 +162,7 @@ QWidget* PromptEditSubPage::settingsRows() {
     stack->addWidget(polish::insetDivider(16, 16));
     override_ = new QComboBox;
     override_->setFixedWidth(180);
+    override_->setFont(platform::ui::qFont(FontSpec::system(12)));
     overrideEntries_ = editor_->modelOverrideEntries();
     for (const auto& entry : overrideEntries_) override_->addItem(QString::fromStdString(entry.label));
     connect(override_, &QComboBox::activated, editor_,
@@ -202,6 +204,7 @@ QWidget* PromptEditSubPage::testingArea() {
     buttons->addSpacing(8);
     test_ = new QPushButton(QString::fromStdString(platform::ui::localized("Test")));
     test_->setDefault(true);
+    test_->setFont(platform::ui::qFont(FontSpec::system(13)));
     connect(test_, &QPushButton::clicked, editor_, &PromptEditSubPageModel::runTest);
     buttons->addWidget(test_);
     stack->addLayout(buttons);

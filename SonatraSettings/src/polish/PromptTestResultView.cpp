@@ -1,5 +1,7 @@
 #include <sonatrasettings/polish/PromptTestResultView.h>
 
+#include "../DebuggerColors.h"
+#include "../SymbolIcon.h"
 #include "PageControls.h"
 
 #include <platform/ui/Appearance.h>
@@ -94,11 +96,14 @@ void PromptTestResultView::showError(const PromptTestError& error) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
+    const QColor red = DebuggerColors::red(palette());
+    auto* symbol = new QLabel;
+    symbol->setPixmap(symbolIcon("exclamationmark.triangle.fill", red, 12).pixmap(12, 12));
+    line->addWidget(symbol, 0, Qt::AlignTop);
     auto* text = wrappedLabel(platform::ui::localized("Error: %@", {error.message}), FontSpec::system(12));
-    QPalette red = text->palette();
-    red.setColor(QPalette::WindowText, platform::ui::colorScheme(*this) == platform::ui::ColorScheme::dark ? QColor(0xFF, 0x6B, 0x6B)
-                                                                                                           : QColor(0xC0, 0x1B, 0x1B));
-    text->setPalette(red);
+    QPalette tinted = text->palette();
+    tinted.setColor(QPalette::WindowText, red);
+    text->setPalette(tinted);
     line->addWidget(text, 1);
     detailButton_ = new QPushButton(QString::fromStdString(
         platform::ui::localized(model_.showErrorDetails() ? "Hide Details" : "Detail")));

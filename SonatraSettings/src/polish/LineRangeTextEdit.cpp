@@ -3,6 +3,8 @@
 #include <platform/ui/TextMeasurer.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +45,14 @@ void LineRangeTextEdit::resizeEvent(QResizeEvent* event) {
     fitHeight();
 }
 
+// A line is as tall as the layout makes it, which can exceed the font's line spacing; the view
+// counts a line as shown only when it fits a point inside the margin.
 void LineRangeTextEdit::fitHeight() {
+    const auto* layout = document()->firstBlock().layout();
+    const double line = layout && layout->lineCount() > 0 ? std::ceil(layout->lineAt(0).height()) : fontMetrics().lineSpacing();
     const auto margins = contentsMargins();
-    const double chrome = 2 * document()->documentMargin() + margins.top() + margins.bottom();
-    const int height = static_cast<int>(std::ceil(shownLines() * fontMetrics().lineSpacing() + chrome));
+    const double chrome = 2 * (document()->documentMargin() + frameWidth()) + margins.top() + margins.bottom() + 1;
+    const int height = static_cast<int>(std::ceil(shownLines() * line + chrome));
     if (height != this->height()) setFixedHeight(height);
 }
 

@@ -3,6 +3,7 @@
 #include <sonatrasettings/polish/PromptEditSubPage.h>
 #include <sonatrasettings/polish/RawOutputShortcutSection.h>
 
+#include <keyvarn/KeyvarnStyle.h>
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/SidedModifierFlags.h>
 #include <keyvarn/controls/GlassButton.h>
@@ -94,7 +95,9 @@ protected:
 };
 
 TEST_P(PolishShortcutRecordingUiTest, TheEventTable) {
+    const auto inProgress = keyvarn::KeyvarnStyle::defaultStyle().captureInProgressUserDefaultsKey;
     record();
+    EXPECT_EQ(harness_.defaults().boolValue(inProgress), true) << "the mounted recorder holds the capture flag";
     press();
     EXPECT_EQ(state(), State::pending);
     EXPECT_EQ(field().field().hotkey, controlShiftK) << "the field shows the captured chord";
@@ -103,6 +106,7 @@ TEST_P(PolishShortcutRecordingUiTest, TheEventTable) {
     EXPECT_EQ(kept(), controlShiftK);
     EXPECT_EQ(state(), State::idle);
     EXPECT_TRUE(eventually([&] { return host_.captureView(widget_) == nullptr; })) << "the recorder goes when recording ends";
+    EXPECT_EQ(harness_.defaults().boolValue(inProgress), false);
 
     // Escape reaches the field while the recorder takes the application's keys.
     accessibility_->trusted = false;

@@ -3,6 +3,8 @@
 #include <sonatrasettings/polish/PromptEditSubPage.h>
 #include <sonatrasettings/polish/PromptTestResultView.h>
 
+#include "polish/LineRangeTextEdit.h"
+
 #include <platform/ui/GlassButton.h>
 
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +152,34 @@ TEST_F(PromptEditSubPageUiTest, DeleteHandsOverTheWorkingCopyAndCancelClearsTheT
     ASSERT_EQ(deleted_.size(), 1u);
     EXPECT_EQ(deleted_[0].displayName, "Very formal");
     EXPECT_EQ(page.editor().deletePromptTarget(), std::nullopt);
+}
+
+TEST_F(PromptEditSubPageUiTest, TheTextFieldsGrowWithinTheirLineRangesAndScrollBeyond) {
+    struct Case {
+        int lines;
+        int prompt;  // lines shown by the prompt field
+        int input;   // and by the test input
+    };
+    const Case cases[] = {{0, 8, 3}, {4, 8, 4}, {10, 10, 5}, {20, 12, 5}};
+    auto& page = editor();
+    auto* body = static_cast<polish::LineRangeTextEdit*>(page.bodyField());
+    auto* input = static_cast<polish::LineRangeTextEdit*>(page.testInputField());
+    const int lineHeight = body->fontMetrics().lineSpacing();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.lines);
+        QStringList lines;
+        for (int i = 0; i < row.lines; ++i) lines << QString("line %1").arg(i + 1);
+        body->setPlainText(lines.join('\n'));
+        input->setPlainText(lines.join('\n'));
+        settle();
+        EXPECT_EQ(body->shownLines(), row.prompt);
+        EXPECT_EQ(input->shownLines(), row.input);
+        EXPECT_GE(body->height(), row.prompt * lineHeight) << "as tall as the lines it shows";
+        EXPECT_LT(body->height(), (row.prompt + 2) * lineHeight);
+        EXPECT_EQ(body->verticalScrollBar()->maximum() > 0, row.lines > 12) << "it scrolls beyond its range";
+    }
+    EXPECT_EQ(page.editor().testInput(), input->toPlainText().toStdString()) << "both write through their bindings";
+    EXPECT_EQ(page.editor().editedPrompt().body, body->toPlainText().toStdString());
 }
 
 TEST_F(PromptEditSubPageUiTest, TheOverrideMenuSetsBothIdsAndDefaultClearsThem) {

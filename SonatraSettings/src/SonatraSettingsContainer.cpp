@@ -14,6 +14,7 @@
 #include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
 #include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
+#include <sonatrasettings/polish/PolishSettingsPage.h>
 
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ const std::map<Section, PageMaker>& pageMakers() {
         {Section::overlay, &OverlaySettingsPageWidget::make},
         {Section::recognitionModels, &makeRecognitionModelsSettingsPage},
         {Section::aiAutomation, &AIAutomationSettingsPageWidget::make},
+        {Section::polish, &PolishSettingsPage::make},
     };
     return makers;
 }

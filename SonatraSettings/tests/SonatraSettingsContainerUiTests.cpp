@@ -3,6 +3,7 @@
 #include <sonatrasettings/SonatraSettingsContainer.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
+#include <sonatrasettings/polish/PolishSettingsPage.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -98,13 +99,12 @@ TEST_F(SonatraSettingsContainerUiTest, APageTaskEndingAfterTheSectionChangedStil
     EXPECT_EQ(state->transcriptionProviderStatusMessages(), (StringMap{{provider, "Invalid key"}}));
 }
 
-TEST_F(SonatraSettingsContainerUiTest, ASectionWithoutItsPageShowsAnEmptyPage) {
+TEST_F(SonatraSettingsContainerUiTest, ThePolishSectionShowsThePolishPageFillingTheContainer) {
     SonatraSettingsContainer container(harness.model(), Section::polish);
     container.resize(600, 400);
     container.show();
     QApplication::processEvents();
-    ASSERT_NE(container.page(), nullptr);
-    EXPECT_TRUE(container.page()->children().isEmpty());
+    EXPECT_NE(dynamic_cast<PolishSettingsPage*>(container.page()), nullptr);
     EXPECT_EQ(container.page()->parentWidget(), &container);
     EXPECT_EQ(container.page()->geometry(), container.rect());
     QWidget* previous = container.page();

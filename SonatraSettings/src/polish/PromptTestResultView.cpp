@@ -1,5 +1,9 @@
 #include <sonatrasettings/polish/PromptTestResultView.h>
 
+#include "../DebuggerColors.h"
+#include "../SymbolIcon.h"
+#include "PageControls.h"
+
 #include <platform/ui/Appearance.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
@@ -15,25 +19,17 @@ namespace {
 
 using platform::ui::FontSpec;
 
-QLabel* textLabel(const std::string& text, const FontSpec& font, bool selectable) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    label->setFont(platform::ui::qFont(font));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
+using polish::Tone;
+using polish::wrappedLabel;
 
 QLabel* captionLabel(const std::string& text) {
-    auto* label = textLabel(text, FontSpec::system(11, platform::ui::semiboldWeight), false);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
+    return wrappedLabel(text, FontSpec::system(11, platform::ui::semiboldWeight), Tone::secondary);
 }
 
 // A monospaced text in a scrolling box at most (or exactly) `height` tall.
 QScrollArea* monospacedBox(const std::string& text, int height, bool fixed) {
     auto* area = new QScrollArea;
-    auto* label = textLabel(text, {"System", 13, platform::ui::regularWeight, true}, false);
+    auto* label = wrappedLabel(text, {"System", 13, platform::ui::regularWeight, true});
     label->setContentsMargins(8, 8, 8, 8);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     area->setWidget(label);
@@ -71,7 +67,7 @@ void PromptTestResultView::showResult(const TestResultType& result) {
     column_->addWidget(captionLabel(platform::ui::localized("Result")));
     switch (result.kind) {
     case TestResultType::Kind::plainText: {
-        auto* text = textLabel(result.text, FontSpec::system(13), true);
+        auto* text = wrappedLabel(result.text, FontSpec::system(13), Tone::primary, true);
         text->setContentsMargins(8, 8, 8, 8);
         column_->addWidget(text);
         break;
@@ -85,7 +81,7 @@ void PromptTestResultView::showResult(const TestResultType& result) {
                 divider->setForegroundRole(QPalette::Mid);
                 column_->addWidget(divider);
             }
-            auto* choice = textLabel(result.choices[i], FontSpec::system(13), true);
+            auto* choice = wrappedLabel(result.choices[i], FontSpec::system(13), Tone::primary, true);
             choice->setContentsMargins(10, 4, 10, 4);
             column_->addWidget(choice);
         }
@@ -100,11 +96,14 @@ void PromptTestResultView::showError(const PromptTestError& error) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* text = textLabel(platform::ui::localized("Error: %@", {error.message}), FontSpec::system(12), false);
-    QPalette red = text->palette();
-    red.setColor(QPalette::WindowText, platform::ui::colorScheme(*this) == platform::ui::ColorScheme::dark ? QColor(0xFF, 0x6B, 0x6B)
-                                                                                                           : QColor(0xC0, 0x1B, 0x1B));
-    text->setPalette(red);
+    const QColor red = DebuggerColors::red(palette());
+    auto* symbol = new QLabel;
+    symbol->setPixmap(symbolIcon("exclamationmark.triangle.fill", red, 12).pixmap(12, 12));
+    line->addWidget(symbol, 0, Qt::AlignTop);
+    auto* text = wrappedLabel(platform::ui::localized("Error: %@", {error.message}), FontSpec::system(12));
+    QPalette tinted = text->palette();
+    tinted.setColor(QPalette::WindowText, red);
+    text->setPalette(tinted);
     line->addWidget(text, 1);
     detailButton_ = new QPushButton(QString::fromStdString(
         platform::ui::localized(model_.showErrorDetails() ? "Hide Details" : "Detail")));

@@ -1,8 +1,14 @@
 #include <sonatrasettings/AutoSizingPromptTextEditor.h>
 #include <sonatrasettings/polish/AutocorrectConfigPopoverView.h>
 #include <sonatrasettings/polish/PromptRowView.h>
+#include <sonatrasettings/polish/PolishOptionsSection.h>
+#include <sonatrasettings/polish/PolishSettingsPage.h>
+#include <sonatrasettings/polish/PromptEditSubPage.h>
+#include <sonatrasettings/polish/PromptSection.h>
 #include <sonatrasettings/polish/PromptTestResultView.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
+
+#include "WidgetApplicationFirst.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -10,7 +16,14 @@
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/SidedModifierFlags.h>
 
+#include <keelbase/settings/SonatraDefaults.h>
+
+#include <platform/Scheduler.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/ScriptedAccessibility.h>
+#include <platform/testing/ScriptedHardwareKeys.h>
+#include <platform/testing/SimulatedEventTaps.h>
+#include <platform/ui/Popover.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/FormwellStyle.h>
@@ -19,11 +32,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace sonatrasettings {
 namespace {
@@ -43,8 +58,23 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 
+    // Every label and titled button of the window reads at 4.5:1; the switches carry no text (they
+    // measure as their class name), and a disabled control is exempt.
+    static void expectReadable(QWidget& window, const std::set<std::string>& disabled = {}) {
+        for (const auto& text : platform::ui::testing::measureTexts(window))
+            if (text.text != "QAbstractButton" && !disabled.contains(text.text)) {
+                EXPECT_GE(text.contrast, 4.5) << text.text;
+            }
+    }
+    keyvarn::KeyCaptureEngine::Sources sources() { return {taps_.factory(), keyboards_.factory(), accessibility_, &harness_.defaults()}; }
+
     platform::testing::PrivateXServer server_{"1280x800x24"};
     platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
+    testing::WidgetApplicationFirst application_;
+    testing::FakeModelHarness harness_;
+    platform::testing::SimulatedEventTaps taps_;
+    platform::testing::ScriptedHardwareKeys keyboards_;
+    std::shared_ptr<platform::testing::ScriptedAccessibility> accessibility_ = std::make_shared<platform::testing::ScriptedAccessibility>();
 };
 
 TEST_F(PolishScreenshotIntegrationTest, TheAutoSizingEditorAtItsMinimumAndGrown) {
@@ -154,6 +184,99 @@ TEST_F(PolishScreenshotIntegrationTest, TheTestResultClassesAndAnErrorWithItsDet
                 EXPECT_TRUE(editor.showErrorDetails());
             }
             for (const auto& text : platform::ui::testing::measureTexts(window)) EXPECT_GE(text.contrast, 4.5) << text.text;
+            save(window, shot.name, scheme);
+        }
+    }
+}
+
+TEST_F(PolishScreenshotIntegrationTest, ThePageWithPromptsInEverySectionAndTheRulesPopoverOpen) {
+    const std::vector<keelbase::AIModelReference> models = {{"fast", "lab/Fast 3", "lab"}};
+    auto settings = harness_.model().sonatraSettings();
+    settings.prompts = keelbase::SonatraDefaults::builtInPrompts();
+    keelbase::TranscriptionPrompt formal;
+    formal.id = "custom-formal";
+    formal.displayName = "Formal";
+    formal.mode = keelbase::TranscriptionPromptMode::rewrite;
+    formal.modelOverrideID = "fast";
+    formal.keyboardShortcut = keyvarn::ShortcutKey{40, keyvarn::ModifierFlags::command | keyvarn::ModifierFlags::shift,
+                                                   keyvarn::SidedModifierFlags::rightCommand | keyvarn::SidedModifierFlags::leftShift};
+    keelbase::TranscriptionPrompt german = formal;
+    german.id = "custom-german";
+    german.displayName = "Into German";
+    german.mode = keelbase::TranscriptionPromptMode::translation;
+    german.keyboardShortcut.reset();
+    settings.prompts.push_back(formal);
+    settings.prompts.push_back(german);
+    settings.autocorrectEnabled = true;
+    settings.autocorrectRules = {{"spellcheck", false}};
+    settings.defaultPromptModel = models[0];
+    harness_.model().setSonatraSettings(settings);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        bool presented = false;
+        QWidget window;
+        platform::ui::FormwellStyle::applyColorScheme(window, scheme);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* page = new PolishSettingsPage(harness_.model(), platform::ui::Binding<bool>::over(presented), models, {}, harness_.defaults(),
+                                            sources());
+        column->addWidget(page);
+        window.resize(720, 1300);
+        window.show();
+        platform::testing::processEvents();
+        for (const auto mode : {keelbase::TranscriptionPromptMode::transcription, keelbase::TranscriptionPromptMode::translation,
+                                keelbase::TranscriptionPromptMode::rewrite})
+            EXPECT_FALSE(page->promptSection(mode)->rows().empty());
+        expectReadable(window);
+        QTest::mouseClick(page->optionsSection()->gearButton(), Qt::LeftButton);
+        platform::testing::processEvents();
+        ASSERT_NE(page->optionsSection()->popover(), nullptr);
+        EXPECT_TRUE(page->optionsSection()->popover()->isVisible());
+        expectReadable(*page->optionsSection()->popover());
+        save(window, "polish-page", scheme);
+        save(*page->optionsSection()->popover(), "polish-page-rules-popover", scheme);
+    }
+}
+
+TEST_F(PolishScreenshotIntegrationTest, TheEditorNewAndExisting) {
+    const std::vector<keelbase::AIModelReference> models = {{"fast", "Fast 3", "lab"}, {"deep", "Deep", "lab"}};
+    keelbase::TranscriptionPrompt existing;
+    existing.id = "custom-formal";
+    existing.displayName = "Formal";
+    existing.body = "Rewrite the text in a formal register.\nKeep the meaning and the language.";
+    existing.mode = keelbase::TranscriptionPromptMode::rewrite;
+    existing.providerOverrideID = "lab";
+    existing.modelOverrideID = "deep";
+    existing.keyboardShortcut = keyvarn::ShortcutKey{40, keyvarn::ModifierFlags::command | keyvarn::ModifierFlags::option,
+                                                     keyvarn::SidedModifierFlags::rightCommand | keyvarn::SidedModifierFlags::leftOption};
+    keelbase::TranscriptionPrompt fresh;
+    fresh.id = "custom-new-rewrite";
+    fresh.displayName = "New Rewrite";
+    fresh.mode = keelbase::TranscriptionPromptMode::rewrite;
+    struct Shot {
+        const char* name;
+        keelbase::TranscriptionPrompt prompt;
+        bool isNew;
+    };
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const auto& shot : {Shot{"prompt-editor-new", fresh, true}, Shot{"prompt-editor-existing", existing, false}}) {
+            SCOPED_TRACE(shot.name);
+            QWidget window;
+            platform::ui::FormwellStyle::applyColorScheme(window, scheme);
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* editor = new PromptEditSubPage(harness_.model(), shot.prompt, shot.isNew, models,
+                                                 {[](const auto&) {}, [] {}, [](const auto&) {}}, sources());
+            column->addWidget(editor);
+            window.resize(640, 1100);
+            window.show();
+            platform::testing::processEvents();
+            if (!shot.isNew) {
+                editor->nameField()->setText("Formal, shorter");
+                editor->editor().setDisplayName("Formal, shorter");
+                platform::testing::processEvents();
+            }
+            expectReadable(window, shot.isNew ? std::set<std::string>{"Save"} : std::set<std::string>{});
             save(window, shot.name, scheme);
         }
     }

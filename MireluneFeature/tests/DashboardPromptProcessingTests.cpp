@@ -48,17 +48,11 @@ class PromptDashboardTest : public testing::DeliveryDashboardTest {
 protected:
     void SetUp() override {
         DeliveryDashboardTest::SetUp();
+        testing::useChatFake(dashboard, fake, fakeKey);
         auto settings = dashboard.sonatraSettings();
-        keelbase::AIProviderConfiguration local;
-        local.id = "local-chat";
-        local.providerID = "openai-compatible";
-        local.baseURL = fake.baseURL();
-        settings.aiProviderConfigurations = {local};
-        settings.defaultPromptModel = keelbase::AIModelReference{"model-a", "Model A", "local-chat"};
         settings.prompts = {makePrompt("tidy"), makePrompt("rewrite", TranscriptionPromptMode::rewrite), makePrompt("other")};
         settings.defaultPromptID = "tidy";
         dashboard.set_sonatraSettings(settings);
-        dashboard.sonatraCredentialStore().writeCredential(fakeKey, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
     }
     std::string systemPrompt(std::size_t index = 0) const {
         const auto body = base::Json::parse(fake.requests().at(index).bodyText());

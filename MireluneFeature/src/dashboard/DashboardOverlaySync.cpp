@@ -69,7 +69,8 @@ std::string identity(const void* panel) {
     return text;
 }
 
-// A window that does not take the root view in (a test's) leaves it to the window's handle.
+// A window that does not take the root view in (a test's) leaves it to the window's handle,
+// which goes after the panel and so before the view could reach the panel's models.
 std::shared_ptr<platform::ui::WindowPort> owningRootView(std::shared_ptr<platform::ui::WindowPort> window, QWidget* rootView) {
     platform::ui::WindowPort* const port = window.get();
     return std::shared_ptr<platform::ui::WindowPort>(port, [window = std::move(window), root = QPointer<QWidget>(rootView)](platform::ui::WindowPort*) mutable {
@@ -205,9 +206,13 @@ void MireluneDashboardModel::syncSonatraErrorOverlay() {
     set_sonatraErrorPanels(syncOverlayPanels(
         sonatraErrorPanels(), overlayTargetScreens(),
         [this](const Screen& screen) {
+            QWidget* rootView = nullptr;
+            const auto makeRootView = [&rootView](mireluneoverlays::SonatraErrorOverlayCardModel& card) {
+                return rootView = mireluneoverlays::SonatraErrorOverlayPanel::defaultRootView()(card);
+            };
             auto window = environment_.makeOverlayPanelWindow();
-            auto panel = std::make_shared<mireluneoverlays::SonatraErrorOverlayPanel>(overlayModel_.get(), screen, window);
-            return Error{std::move(window), std::move(panel)};
+            auto panel = std::make_shared<mireluneoverlays::SonatraErrorOverlayPanel>(overlayModel_.get(), screen, window, makeRootView);
+            return Error{owningRootView(std::move(window), rootView), std::move(panel)};
         },
         [&focused](const Error& error, const Screen& screen) {
             error.panel->refreshLayout();

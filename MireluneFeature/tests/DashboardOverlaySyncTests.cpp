@@ -283,24 +283,28 @@ TEST_F(DashboardOverlayPanelSyncTest, TheSummaryDismissesItselfThreeSecondsAfter
     EXPECT_EQ(dashboard.sonatraAutomationResultSummary(), "Done");
 }
 
-TEST_F(DashboardOverlayPanelSyncTest, AReleasedDashboardLeavesOnlyTheOriginCallbackWorking) {
+TEST_F(DashboardOverlayPanelSyncTest, AReleasedDashboardLeavesItsCallbacksDoingNothing) {
     auto model = std::make_shared<mireluneoverlays::VoiceCaptureOverlayModel>();
+    std::shared_ptr<testing::DashboardPortLog> ports;
     {
         testing::DashboardHarness other;
         useDashboardDelivery(other.environment());
         MireluneDashboardModel& released = other.dashboard();
+        ports = other.ports;
         released.setTranscriptionResultPresentation(
             mireluneoverlays::TranscriptionResultPresentation("said", std::nullopt, std::nullopt, std::nullopt, Mode::transcription, false));
         model->set_copyTranscriptionResult(released.overlayModel().copyTranscriptionResult());
-        model->set_dismissTranscriptionResultOverlay(released.overlayModel().dismissTranscriptionResultOverlay());
         model->set_confirmTranscriptionResult(released.overlayModel().confirmTranscriptionResult());
-        model->set_saveSiriOverlayOrigin(released.overlayModel().saveSiriOverlayOrigin());
+        model->set_dismissSonatraErrorOverlay(released.overlayModel().dismissSonatraErrorOverlay());
+        model->set_refreshSiriTextLayout(released.overlayModel().refreshSiriTextLayout());
     }
+    ports->clear();
     model->copyTranscriptionResult()("text");
-    model->dismissTranscriptionResultOverlay()();
     model->confirmTranscriptionResult()("text", mireluneoverlays::TranscriptionResultPresentation("t", std::nullopt, std::nullopt, std::nullopt,
                                                                                                    Mode::transcription, false));
-    SUCCEED() << "nothing ran on the released dashboard";
+    model->dismissSonatraErrorOverlay()();
+    model->refreshSiriTextLayout()();
+    EXPECT_TRUE(ports->calls().empty()) << ::testing::PrintToString(ports->calls());
 }
 
 class DashboardOverlayTraceLinesTest : public testing::DeliveryDashboardTest {

@@ -82,11 +82,7 @@ bool MireluneDashboardModel::beginTranscriptionCapture(std::optional<std::string
         }
         name = prompt->displayName;
     } else {
-        setTextTargetBeforeRewrite(std::nullopt);
-        set_selectedTextBeforeRewrite(std::nullopt);
-        set_focusedFieldTextBeforeRewrite(std::nullopt);
-        set_rewriteSourceText(std::nullopt);
-        set_isSelectionBasedRewrite(false);
+        clearRewriteCaptureState();
         name = prompt ? prompt->displayName : voicerequest::text("Dashboard.NoneOption");
     }
     armSonatraCapture(keelbase::VoiceCapturePurpose::promptPostProcessing(promptID),

@@ -382,8 +382,6 @@ public:
     void completeActiveRemoteTranscriptionCapture(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor);
     // The shortcuts and the status menu; the finish operations tell whether they ended a recording.
     QCoro::Task<void> handleRawOutputShortcut();
-    // A prompt's global shortcut (the delivery side's).
-    QCoro::Task<void> handlePromptShortcut(std::string promptID);
     bool finishActiveRawOutputVoiceCaptureIfPossible();
     void handleAIAutomationShortcut(keelbase::AIAutomationMethod method);
     bool finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method);

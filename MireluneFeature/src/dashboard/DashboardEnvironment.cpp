@@ -2,6 +2,8 @@
 
 #include "dashboard/DesktopSystemInput.h"
 
+#include <mirelunefeature/dashboard/DashboardDelivery.h>
+
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDDevice.h>
 #include <sondrift/MireluneAudioIdentity.h>
@@ -14,6 +16,7 @@
 #include <platform/Scheduler.h>
 #include <platform/SyntheticInput.h>
 #include <platform/UserDefaults.h>
+#include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/OverlayWindow.h>
 #include <platform/ui/QtWorkspace.h>
 
@@ -55,6 +58,10 @@ DashboardEnvironment DashboardEnvironment::live() {
         const QRect frame = window->frameGeometry();
         return platform::Rect{{double(frame.x()), double(frame.y())}, {double(frame.width()), double(frame.height())}};
     };
+    // Delivery and prompts.
+    environment.makeOverlayPanelWindow = [] { return std::make_shared<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
+    environment.overlayPasteboard = std::make_shared<platform::ui::ClipboardPasteboard>();
+    useDashboardDelivery(environment);
     return environment;
 }
 

@@ -47,22 +47,29 @@ void MireluneDashboardModel::hideVoiceCaptureOverlayPanels(bool animated) {
     const bool siriStyle = base::fromRawValue<VoiceOverlayVisualStyle>(overlayStyle()).value_or(VoiceOverlayVisualStyle::siri) ==
                            VoiceOverlayVisualStyle::siri;
     if (animated && siriStyle) {
-        for (const auto& [screen, bubble] : voiceCaptureSiriTextOverlayPanels()) {
-            bubble.panel->hideWithAnimation();
-            fadingSiriTextOverlayPanels_.push_back(bubble);
-        }
-        set_voiceCaptureSiriTextOverlayPanels({});
+        hideSiriTextOverlayPanelsWithAnimation();
         set_voiceCaptureOverlayInputSource(std::nullopt);
-        dashboard::startDelayed(*this, scheduler_, siriTextFadeAllowance, [count = fadingSiriTextOverlayPanels_.size()](MireluneDashboardModel& self) {
-            auto& fading = self.fadingSiriTextOverlayPanels_;
-            fading.erase(fading.begin(), fading.begin() + std::ptrdiff_t(std::min(count, fading.size())));
-        });
         return;
     }
     for (const auto& [screen, capture] : voiceCaptureOverlayPanels()) capture.window->orderOut();
     for (const auto& [screen, bubble] : voiceCaptureSiriTextOverlayPanels()) bubble.panel->hideImmediately();
     set_voiceCaptureSiriTextOverlayPanels({});
     set_voiceCaptureOverlayInputSource(std::nullopt);
+}
+
+void MireluneDashboardModel::hideSiriTextOverlayPanelsWithAnimation() {
+    const auto bubbles = voiceCaptureSiriTextOverlayPanels();
+    set_voiceCaptureSiriTextOverlayPanels({});
+    for (const auto& [screen, bubble] : bubbles) fadeOutSiriTextOverlayPanel(bubble);
+}
+
+void MireluneDashboardModel::fadeOutSiriTextOverlayPanel(const dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>& bubble) {
+    bubble.panel->hideWithAnimation();
+    fadingSiriTextOverlayPanels_.push_back(bubble);
+    dashboard::startDelayed(*this, scheduler_, siriTextFadeAllowance, [panel = bubble.panel](MireluneDashboardModel& self) {
+        auto& fading = self.fadingSiriTextOverlayPanels_;
+        std::erase_if(fading, [&](const auto& kept) { return kept.panel == panel; });
+    });
 }
 
 void MireluneDashboardModel::dismissTranscriptionResultOverlay() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mireluneoverlays/OverlaySoundEffect.h>
 #include <pellucor/PacketLoggerSystem.h>
 #include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
 
@@ -19,6 +20,7 @@ class AudioHardware;
 class Displays;
 class MicrophoneSource;
 class MultitouchSource;
+class Pasteboard;
 class Scheduler;
 class SyntheticInput;
 class UserDefaults;
@@ -96,6 +98,13 @@ struct DashboardEnvironment {
     std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
     std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
     std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;
+
+    // Delivery and prompts: a new window for each overlay panel made for a screen, the clipboard
+    // the capture panel's copy writes, and the overlays' sounds (none: the overlay sound effects
+    // under the user's switch).
+    std::function<std::shared_ptr<platform::ui::WindowPort>()> makeOverlayPanelWindow;
+    std::shared_ptr<platform::Pasteboard> overlayPasteboard;
+    std::function<void(mireluneoverlays::OverlaySoundEffect)> playOverlaySound;
 
     static DashboardEnvironment live();
 };

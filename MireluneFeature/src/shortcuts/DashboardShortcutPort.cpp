@@ -2,7 +2,6 @@
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
-#include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 
@@ -40,9 +39,7 @@ public:
         if (auto* automation = dashboard_.voiceAutomationHandling()) automation->cancelCurrentAIAutomationIfPossible();
     }
     void cancelActiveVoiceRequest() override { dashboard_.cancelActiveVoiceRequest(); }
-    void confirmCurrentTranscriptionResult() override {
-        if (auto* result = dashboard_.voiceResultHandling()) result->confirmCurrentTranscriptionResult();
-    }
+    void confirmCurrentTranscriptionResult() override { dashboard_.confirmCurrentTranscriptionResult(); }
     void dismissTranscriptionResultOverlay() override { dashboard_.dismissTranscriptionResultOverlay(); }
 
     void observeChanges(QObject* context, std::function<void()> changed) override {

@@ -18,7 +18,7 @@ keelbase::SonatraSettings noSections() {
     return settings;
 }
 
-ShortcutGrabState idle() { return {}; }
+ShortcutGrabState nothingActive() { return {}; }
 ShortcutGrabState capturing(ActiveKeyboardVoiceCapture capture) {
     ShortcutGrabState state;
     state.activeCapture = std::move(capture);
@@ -35,7 +35,7 @@ TEST(ShortcutGrabSetTest, WhatTheTapMayTakeAway) {
     };
     const std::uint64_t cs = Flags::control | Flags::shift;
     const Case cases[] = {
-        {"nothing configured, nothing shown", [](auto&) {}, std::nullopt, idle, {}},
+        {"nothing configured, nothing shown", [](auto&) {}, std::nullopt, nothingActive, {}},
         {"key chords and buttons under exactly their modifiers, each once; modifier-only and Fn chords never",
          [&](auto& s) {
              s.prompts = {prompt("p1", chord(keyR, cs)), prompt("p2", chord(keyR, cs)), prompt("p3", modifiersOnly(Flags::control | Flags::option)),
@@ -43,7 +43,7 @@ TEST(ShortcutGrabSetTest, WhatTheTapMayTakeAway) {
              s.rawOutputShortcut = chord(keyA, 0);
          },
          std::nullopt,
-         idle,
+         nothingActive,
          {keyPress(keyR, cs), buttonPress(8, Flags::command), keyPress(keyA, 0)}},
         {"only enabled automation sections",
          [](auto& s) {
@@ -51,7 +51,7 @@ TEST(ShortcutGrabSetTest, WhatTheTapMayTakeAway) {
              setSection(s, AIAutomationMethod::browserUse, chord(key2, Flags::control));
          },
          std::nullopt,
-         idle,
+         nothingActive,
          {keyPress(key2, Flags::control)}},
         {"a disabled section while its capture is active: its key under any modifiers",
          [](auto& s) { setSection(s, AIAutomationMethod::computerUse, chord(key1, Flags::control), false); },
@@ -61,12 +61,12 @@ TEST(ShortcutGrabSetTest, WhatTheTapMayTakeAway) {
         {"the toggle under every superset of its modifiers",
          [](auto&) {},
          chord(keyT, Flags::control | Flags::option | Flags::command),
-         idle,
+         nothingActive,
          {keyPress(keyT, Flags::control | Flags::option | Flags::command), keyPress(keyT, Flags::shift | Flags::control | Flags::option | Flags::command)}},
         {"a toggle button without modifiers under all sixteen combinations",
          [](auto&) {},
          button(3),
-         idle,
+         nothingActive,
          [] {
              std::vector<Press> all;
              for (std::uint64_t bits = 0; bits < 16; ++bits) {

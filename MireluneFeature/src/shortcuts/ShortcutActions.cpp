@@ -19,7 +19,7 @@ using keelbase::AIAutomationMethod;
 using keelbase::VoiceCaptureStage;
 using platform::TapEvent;
 using shortcuts::FixedKeys;
-using Kind = ShortcutEventAction::Kind;
+using ActionKind = ShortcutEventAction::Kind;
 
 // On the key-down road every device-independent flag counts, Caps Lock and the numeric pad too.
 constexpr std::uint64_t deviceIndependentFlags = 0xFFFF0000;
@@ -58,54 +58,54 @@ bool startsCapture(const std::optional<keyvarn::ShortcutKey>& shortcut, std::uin
 void GlobalShortcutManager::perform(const ShortcutEventAction& action) {
     GlobalShortcutDashboard& dashboard = *dashboard_;
     switch (action.kind) {
-        case Kind::prompt:
+        case ActionKind::prompt:
             cancelPendingPromptFinish();
             cancelPendingAutomationFinish();
             startPrompt(*this, *action.promptID);
             break;
-        case Kind::finishPrompt:
+        case ActionKind::finishPrompt:
             cancelPendingPromptFinish();
             if (dashboard.activePromptPostProcessingPromptID() == action.promptID) dashboard.finishSonatraAudioCollectionIfNeeded();
             break;
-        case Kind::finishPromptSoon:
+        case ActionKind::finishPromptSoon:
             schedulePromptFinish(*action.promptID);
             break;
-        case Kind::aiAutomation:
+        case ActionKind::aiAutomation:
             cancelPendingPromptFinish();
             cancelPendingAutomationFinish();
             dashboard.handleAIAutomationShortcut(*action.method);
             break;
-        case Kind::finishAIAutomation:
+        case ActionKind::finishAIAutomation:
             cancelPendingAutomationFinish();
             if (dashboard.activeAIAutomationVoiceCaptureMethod() == action.method) dashboard.finishSonatraAudioCollectionIfNeeded();
             break;
-        case Kind::finishAIAutomationSoon:
+        case ActionKind::finishAIAutomationSoon:
             scheduleAutomationFinish(*action.method);
             break;
-        case Kind::handled:
+        case ActionKind::handled:
             break;
-        case Kind::toggleKeyboard:
+        case ActionKind::toggleKeyboard:
             dashboard.toggleTappelin();
             break;
-        case Kind::confirmAIAutomation:
+        case ActionKind::confirmAIAutomation:
             dashboard.confirmCurrentAIAutomationIfPossible();
             break;
-        case Kind::cancelAIAutomation:
+        case ActionKind::cancelAIAutomation:
             dashboard.cancelCurrentAIAutomationIfPossible();
             break;
-        case Kind::rawOutput:
+        case ActionKind::rawOutput:
             cancelPendingPromptFinish();
             cancelPendingAutomationFinish();
             if (pendingRawOutputFinishTask_) pendingRawOutputFinishTask_->cancel();
             pendingRawOutputFinishTask_.reset();
             startRawOutput(*this);
             break;
-        case Kind::finishRawOutput:
+        case ActionKind::finishRawOutput:
             if (pendingRawOutputFinishTask_) pendingRawOutputFinishTask_->cancel();
             pendingRawOutputFinishTask_.reset();
             dashboard.finishActiveRawOutputVoiceCaptureIfPossible();
             break;
-        case Kind::finishRawOutputSoon:
+        case ActionKind::finishRawOutputSoon:
             scheduleRawOutputFinish();
             break;
     }

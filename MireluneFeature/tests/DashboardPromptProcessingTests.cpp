@@ -1,10 +1,13 @@
 #include "DeliveryTestSupport.h"
+#include "SpokenClips.h"
 #include "VoiceRequestTestSupport.h"
 
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <sonatra/llm/AIProviderRequestBuilder.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/SonatraError.h>
+#include <sonatra/testing/BatchTranscriptionServiceFake.h>
+#include <sonatra/testing/FakeHttpServer.h>
 #include <sonatra/testing/FakeLanguageModelProvider.h>
 
 #include <base/JsonCoding.h>
@@ -187,6 +190,160 @@ TEST_F(DashboardPromptProcessingTest, AWhitespaceAnswerIsNoAnswer) {
     fake.answer = " \n  ";
     EXPECT_FALSE(run(std::nullopt));
     EXPECT_EQ(fake.requests().size(), 1u);
+}
+
+
+class DashboardPromptShortcutTest : public PromptDashboardTest {
+protected:
+    void SetUp() override {
+        PromptDashboardTest::SetUp();
+        auto settings = dashboard.sonatraSettings();
+        auto translate = makePrompt("translate", TranscriptionPromptMode::translation);
+        auto choices = makePrompt("choices");
+        choices.enableMultipleChoices = true;
+        auto automation = makePrompt("automate", TranscriptionPromptMode::automation);
+        settings.prompts.insert(settings.prompts.end(), {translate, choices, automation});
+        dashboard.set_sonatraSettings(settings);
+        harness.ports->focusedTarget = TextInputInjection::TextTarget{platform::AccessibilityElement{9}};
+    }
+    void press(const std::string& promptID) {
+        bool done = false;
+        [](MireluneDashboardModel& dashboard, std::string id, bool& done) -> QCoro::Task<void> {
+            co_await dashboard.handlePromptShortcut(std::move(id));
+            done = true;
+        }(dashboard, promptID, done);
+        ASSERT_TRUE(testing::eventually([&] { return done; }));
+    }
+    // Events run until no selection rewrite is left.
+    void waitForRewrite() {
+        ASSERT_TRUE(testing::eventually([&] { return !dashboard.activeSelectedTextPromptRequestID(); }));
+        harness.settle();
+    }
+    std::vector<std::string> writes() const {
+        std::vector<std::string> found = harness.ports->callsStartingWith("setSelectedText");
+        for (const auto& paste : harness.ports->callsStartingWith("pasteTextReplacingSelection")) found.push_back(paste);
+        return found;
+    }
+};
+
+TEST_F(DashboardPromptShortcutTest, RetargetingMovesOnlyTranscriptionAndPromptRequests) {
+    using keelbase::VoiceCapturePurpose;
+    struct Case {
+        const char* name;
+        VoiceCapturePurpose purpose;
+        VoiceCapturePurpose after;
+    };
+    const Case cases[] = {
+        {"a transcription", VoiceCapturePurpose::transcription(), VoiceCapturePurpose::promptPostProcessing("other")},
+        {"another prompt", VoiceCapturePurpose::promptPostProcessing("tidy"), VoiceCapturePurpose::promptPostProcessing("other")},
+        {"an automation capture", VoiceCapturePurpose::aiAutomation(), VoiceCapturePurpose::aiAutomation()},
+        {"a speech test", VoiceCapturePurpose::transcriptionTest(), VoiceCapturePurpose::transcriptionTest()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const base::UUID id = testing::startRecordingRequest(dashboard, c.purpose);
+        dashboard.set_rawOutputCaptureArmed(true);
+        const bool retargets = !(c.after == c.purpose);
+        EXPECT_EQ(dashboard.retargetActiveVoiceCapture(makePrompt("other")), retargets);
+        EXPECT_FALSE(dashboard.rawOutputCaptureArmed()) << "cleared even when nothing is retargeted";
+        const auto* recording = std::get_if<keelbase::VoiceCaptureStage::Recording>(&dashboard.sonatraExecutionState().stage.value);
+        ASSERT_TRUE(recording);
+        EXPECT_EQ(recording->requestID, id);
+        EXPECT_EQ(recording->purpose, c.after);
+        if (retargets) {
+            EXPECT_EQ(dashboard.sonatraAutomationResultSummary(), "Listening soon: Prompt other");
+        }
+        dashboard.cancelActiveVoiceRequest();
+        harness.settle();
+    }
+}
+
+TEST_F(DashboardPromptShortcutTest, ARetargetedRecordingIsProcessedWithTheNewPrompt) {
+    sonatra::testing::FakeHttpServer speechServer;
+    sonatra::testing::BatchTranscriptionServiceFake service{speechServer, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test",
+                                                            testing::spokenText};
+    testing::selectFakeCloudProvider(dashboard, speechServer);
+    testing::startRecordingRequest(dashboard, keelbase::VoiceCapturePurpose::promptPostProcessing("tidy"));
+    press("other");
+    const auto frames = testing::clips().speech();
+    dashboard.set_sonatraCaptureFrames(frames);
+    dashboard.set_voiceFocusAcceptedFrames(frames);
+    dashboard.finishSonatraAudioCollectionIfNeeded();
+    ASSERT_TRUE(testing::eventually([&] { return !dashboard.activeSonatraRequestID(); }));
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_TRUE(systemPrompt().starts_with("Body of other.")) << systemPrompt();
+}
+
+TEST_F(DashboardPromptShortcutTest, ASelectionIsRewrittenWithoutRecording) {
+    harness.ports->selection = "bonjour";
+    fake.answer = "hello";
+    press("translate");
+    EXPECT_EQ(dashboard.activeSelectedTextPromptProcessingID(), "translate");
+    waitForRewrite();
+    EXPECT_EQ(writes(), std::vector<std::string>{"setSelectedText \"hello\""});
+    EXPECT_FALSE(dashboard.activeSonatraRequestID()) << "nothing was armed";
+    EXPECT_TRUE(dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>());
+    EXPECT_EQ(dashboard.sonatraExecutionState().postProcessedText, "hello");
+    EXPECT_EQ(dashboard.liveEventLog().front(), "Polish applied with Prompt translate: hello");
+    EXPECT_EQ(dashboard.latestDebugInfo().promptModelID, "model-a");
+
+    // A rewrite prompt over an empty field arms nothing.
+    harness.ports->selection.reset();
+    harness.ports->fieldText = " \n";
+    press("rewrite");
+    EXPECT_EQ(dashboard.liveEventLog().front(), "No text field found to rewrite");
+    EXPECT_FALSE(dashboard.activeSonatraRequestID());
+}
+
+TEST_F(DashboardPromptShortcutTest, ASecondPressDropsTheFirstRunsLateResult) {
+    harness.ports->selection = "draft";
+    fake.answer = "final";
+    press("translate");
+    press("tidy");
+    waitForRewrite();
+    EXPECT_EQ(fake.requests().size(), 2u);
+    EXPECT_EQ(writes(), std::vector<std::string>{"setSelectedText \"final\""});
+    EXPECT_EQ(dashboard.liveEventLog().front(), "Polish applied with Prompt tidy: final");
+}
+
+TEST_F(DashboardPromptShortcutTest, AlternativesShowTheOverlayUnlessOneReplacesAtOnce) {
+    harness.ports->selection = "draft";
+    fake.answer = R"(["First try", "Second try", "Third try"])";
+    press("choices");
+    waitForRewrite();
+    ASSERT_TRUE(dashboard.transcriptionResultPresentation());
+    EXPECT_EQ(dashboard.transcriptionResultPresentation()->options(), (std::vector<std::string>{"First try", "Second try", "Third try"}));
+    EXPECT_TRUE(writes().empty());
+    dashboard.dismissTranscriptionResultOverlay();
+
+    auto settings = dashboard.sonatraSettings();
+    settings.confirmRewriteReplacement = false;
+    dashboard.set_sonatraSettings(settings);
+    fake.answer = R"(["Only try"])";
+    press("choices");
+    waitForRewrite();
+    EXPECT_FALSE(dashboard.transcriptionResultPresentation());
+    EXPECT_EQ(writes(), std::vector<std::string>{"setSelectedText \"Only try\""});
+}
+
+TEST_F(DashboardPromptShortcutTest, AModelErrorOrAnAutomationPromptLeavesTheSelection) {
+    harness.ports->selection = "draft";
+    const std::string wrongKey = "sk-wrong-key-abcdefghijklmnop";
+    dashboard.sonatraCredentialStore().writeCredential(wrongKey, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
+    press("tidy");
+    waitForRewrite();
+    EXPECT_TRUE(writes().empty());
+    EXPECT_TRUE(dashboard.liveEventLog().front().starts_with("The prompt could not be applied: ")) << dashboard.liveEventLog().front();
+    EXPECT_EQ(dashboard.liveEventLog().front().find(wrongKey), std::string::npos);
+    EXPECT_TRUE(dashboard.latestDebugInfo().lastError);
+    EXPECT_TRUE(dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>());
+
+    const std::size_t sent = fake.requests().size();
+    press("automate");
+    waitForRewrite();
+    EXPECT_EQ(fake.requests().size(), sent);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_TRUE(dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>());
 }
 
 }  // namespace

@@ -25,15 +25,13 @@ using platform::ui::Screen;
 // A fading bubble is kept a little past its fade, which ends with it ordering itself out.
 constexpr platform::Duration siriTextFadeAllowance{0.25};
 
-const char* flag(bool value) { return value ? "true" : "false"; }
-
 }  // namespace
 
 void MireluneDashboardModel::updateOverlayPanels() {
     OverlayDebugLog([&] {
-        return std::string("updateOverlayPanels: shouldShowSonatra=") + flag(shouldShowSonatraStatusOverlay()) +
-               " transcriptionResult=" + flag(transcriptionResultPresentation().has_value()) +
-               " sonatraError=" + flag(sonatraErrorPresentation().has_value());
+        return std::string("updateOverlayPanels: shouldShowSonatra=") + overlayTraceFlag(shouldShowSonatraStatusOverlay()) +
+               " transcriptionResult=" + overlayTraceFlag(transcriptionResultPresentation().has_value()) +
+               " sonatraError=" + overlayTraceFlag(sonatraErrorPresentation().has_value());
     });
     if (!voicePipeline_) return;
     voicePipeline_->populateOverlayModel();

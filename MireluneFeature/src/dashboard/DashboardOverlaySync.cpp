@@ -50,8 +50,6 @@ dashboard::ScreenPanels<Panel> syncOverlayPanels(dashboard::ScreenPanels<Panel> 
     return panels;
 }
 
-const char* flag(bool value) { return value ? "true" : "false"; }
-
 std::string decimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -159,7 +157,7 @@ void MireluneDashboardModel::syncSiriTextOverlayPanels(const std::vector<Screen>
 void MireluneDashboardModel::syncTranscriptionResultOverlay() {
     const auto& presentation = overlayModel_->transcriptionResultPresentation();
     OverlayDebugLog([&] {
-        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + flag(isTestRecording());
+        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + overlayTraceFlag(isTestRecording());
     });
     using Result = dashboard::ScreenPanel<mireluneoverlays::TranscriptionResultOverlayPanel>;
     if (!presentation || isTestRecording() || !environment_.makeOverlayPanelWindow) {
@@ -189,7 +187,7 @@ void MireluneDashboardModel::syncTranscriptionResultOverlay() {
             OverlayDebugLog([&] {
                 const auto& shown = overlayModel_->transcriptionResultPresentation();
                 return "syncTranscriptionResultOverlay: AFTER orderFront frame=" + describe(result.window->frame()) +
-                       " isVisible=" + flag(result.window->isVisible()) + " contentSize=" + describe(result.window->frame().size) +
+                       " isVisible=" + overlayTraceFlag(result.window->isVisible()) + " contentSize=" + describe(result.window->frame().size) +
                        " overlayModel.transcription=" + overlayTraceDescription(shown ? std::optional(shown->text) : std::nullopt);
             });
         },

@@ -20,8 +20,19 @@
 #include <chrono>
 #include <thread>
 
-// Last: Xlib's macros collide with names in other headers.
 #include <X11/Xlib.h>
+// Test files are compiled in groups: Xlib's plain-word macros must not reach the next one.
+#undef Bool
+#undef None
+#undef Status
+#undef Unsorted
+#undef CursorShape
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef FontChange
 
 namespace mirelunefeature {
 namespace {

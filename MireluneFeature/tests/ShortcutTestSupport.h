@@ -91,7 +91,12 @@ public:
                                                                harness.accessibility, *harness.defaults, harness.scheduler, notifications);
         return *manager_;
     }
-    void resetManager() { manager_.reset(); }
+    // A manager that goes cancels its finishes; their sleeps wake on the next settle.
+    void resetManager() {
+        manager_.reset();
+        harness.settle();
+    }
+    ~ShortcutManagerFixture() override { resetManager(); }
 
     void setPushToTalk(bool on) { mirelunestorage::StorageKeys.transcriptionKeyboardPushToTalk.write(on, *harness.defaults); }
     void storeToggleShortcut(const std::optional<ShortcutKey>& shortcut) {

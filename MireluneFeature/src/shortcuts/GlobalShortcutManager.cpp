@@ -50,7 +50,11 @@ GlobalShortcutManager::GlobalShortcutManager(std::unique_ptr<GlobalShortcutDashb
     dashboard_->observeChanges(this, [this] { updateGrabSet(); });
 }
 
-GlobalShortcutManager::~GlobalShortcutManager() { stopMonitoring(); }
+GlobalShortcutManager::~GlobalShortcutManager() {
+    stopMonitoring();
+    // A finish scheduled without monitoring still sleeps; it ends with the manager.
+    cancelPendingFinishes();
+}
 
 void GlobalShortcutManager::startMonitoring() {
     if (isMonitoring_) return;
@@ -76,13 +80,16 @@ void GlobalShortcutManager::stopMonitoring() {
     if (toggleObserver_) notificationCenter_.removeObserver(*toggleObserver_);
     toggleObserver_.reset();
     tearDownEventTap();
-    cancelPendingPromptFinish();
-    cancelPendingAutomationFinish();
-    if (pendingRawOutputFinishTask_) pendingRawOutputFinishTask_->cancel();
-    pendingRawOutputFinishTask_.reset();
+    cancelPendingFinishes();
     globalMonitor_.reset();
     if (localMonitor_) platform::ui::LocalEventMonitor::remove(*localMonitor_);
     localMonitor_.reset();
+}
+
+void GlobalShortcutManager::cancelPendingFinishes() {
+    cancelPendingPromptFinish();
+    cancelPendingAutomationFinish();
+    cancelPendingRawOutputFinish();
 }
 
 void GlobalShortcutManager::handleToggleShortcutChanged() {

@@ -96,13 +96,11 @@ void GlobalShortcutManager::perform(const ShortcutEventAction& action) {
         case ActionKind::rawOutput:
             cancelPendingPromptFinish();
             cancelPendingAutomationFinish();
-            if (pendingRawOutputFinishTask_) pendingRawOutputFinishTask_->cancel();
-            pendingRawOutputFinishTask_.reset();
+            cancelPendingRawOutputFinish();
             startRawOutput(*this);
             break;
         case ActionKind::finishRawOutput:
-            if (pendingRawOutputFinishTask_) pendingRawOutputFinishTask_->cancel();
-            pendingRawOutputFinishTask_.reset();
+            cancelPendingRawOutputFinish();
             dashboard.finishActiveRawOutputVoiceCaptureIfPossible();
             break;
         case ActionKind::finishRawOutputSoon:
@@ -122,6 +120,11 @@ void GlobalShortcutManager::cancelPendingAutomationFinish() {
     if (pendingAutomationFinishTask_) pendingAutomationFinishTask_->cancel();
     pendingAutomationFinishTask_.reset();
     pendingAutomationFinishMethod_.reset();
+}
+
+void GlobalShortcutManager::cancelPendingRawOutputFinish() {
+    if (pendingRawOutputFinishTask_) pendingRawOutputFinishTask_->cancel();
+    pendingRawOutputFinishTask_.reset();
 }
 
 void GlobalShortcutManager::schedulePromptFinish(const std::string& promptID) {

@@ -60,6 +60,7 @@ public:
     void perform(const ShortcutEventAction& action);
     void cancelPendingPromptFinish();
     void cancelPendingAutomationFinish();
+    void cancelPendingRawOutputFinish();
     void schedulePromptFinish(const std::string& promptID);
     void scheduleAutomationFinish(keelbase::AIAutomationMethod method);
     void scheduleRawOutputFinish();
@@ -87,6 +88,7 @@ private:
     void loadToggleShortcut();
     void setupEventTap();
     void tearDownEventTap();
+    void cancelPendingFinishes();
     platform::EventTap::Verdict handleTapEvent(const platform::TapEvent& event);
     void queueOnMain(std::function<void(GlobalShortcutManager&)> work);
     void updateGrabSet();

@@ -59,7 +59,7 @@ TEST_F(GlobalShortcutLifecycleTest, WithoutTrustNoTapAndNoMessageButBothMonitors
     EXPECT_TRUE(manager().hasLocalMonitor());
 }
 
-TEST_F(GlobalShortcutLifecycleTest, ARefusedTapIsSaidAndATogglChangeTriesAgain) {
+TEST_F(GlobalShortcutLifecycleTest, ARefusedTapIsSaidAndAToggleChangeTriesAgain) {
     harness.eventTaps.refusedLocations = {EventTap::Location::hid};
     EXPECT_EQ(startCapturingOutput(), std::string(GlobalShortcutManager::tapCreationFailedMessage) + "\n");
     EXPECT_FALSE(manager().hasEventTap());

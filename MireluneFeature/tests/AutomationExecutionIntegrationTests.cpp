@@ -1,10 +1,13 @@
 #include "AutomationTestSupport.h"
+#include "VoiceRequestTestSupport.h"
 
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 #include <sonatra/automation/process/UserShellEnvironmentResolver.h>
+#include <sonatra/testing/StubMCPServer.h>
 
 #include <base/Error.h>
+#include <base/JsonCoding.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -129,6 +132,44 @@ TEST(AutomationExecutionIntegrationTest, FullPrivacySwitchedOnWhileAProposalWait
         EXPECT_NE(run.failure().find("AI automation is turned off by the privacy settings."), std::string::npos) << run.failure();
         EXPECT_TRUE(run.log("open-computer-use").empty()) << provider;
     }
+}
+
+// The agent's tool server answers every call; the model calls one tool and then finishes.
+TEST(AutomationExecutionIntegrationTest, AComputerUseAgentRunEndsInSuccess) {
+    ToolRun run;
+    const auto reply = [](const base::Json& result) { return R"({"jsonrpc":"2.0","id":$ID,"result":)" + base::writeJson(result) + "}"; };
+    const base::Json tools = base::Json::array({{{"name", "click"}, {"description", "Clicks"}, {"inputSchema", {{"type", "object"}}}}});
+    const sonatra::testing::StubMCPServer server(base::Json{
+        {"initialize", base::Json::array({reply({{"instructions", "Be careful."}})})},
+        {"tools/list", base::Json::array({reply({{"tools", tools}})})},
+        {"tools/call", base::Json::array({reply({{"content", base::Json::array({{{"type", "text"}, {"text", "clicked"}}})}})})},
+    });
+    std::string exec = "exec '" + server.path() + "'";
+    for (const auto& argument : server.arguments()) exec += " '" + argument + "'";
+    run.addTool("open-computer-use", "[ \"$1\" = mcp ] && " + exec + "\n" + computerUseProbes("Finder", 0));
+    run.fixture.updateSection(Method::computerUse, [](auto& section) { section.requiresConfirmation = false; });
+    run.fixture.answerInstruction("Open Mail.");
+    const base::Json click{{"visible_reasoning", "Calling click."}, {"tool", {{"name", "click"}, {"arguments", {{"x", 1}}}}},
+                           {"is_final", false}, {"final_answer", nullptr}};
+    const base::Json done{{"visible_reasoning", "Done."}, {"tool", nullptr}, {"is_final", true}, {"final_answer", "Opened Mail."}};
+    run.fixture.answerInstruction(base::writeJson(click));
+    run.fixture.answerInstruction(base::writeJson(done));
+    run.fixture.prepare("open Mail");
+
+    ASSERT_TRUE(eventually([&] {
+        run.fixture.harness.settle();
+        return run.fixture.dashboard().sonatraAutomationSuccessMessage() || !run.stage().is<VoiceCaptureStage::AutomationRunning>();
+    })) << run.fixture.dashboard().sonatraAutomationProgressDetail().value_or("");
+    EXPECT_EQ(run.fixture.dashboard().sonatraAutomationSuccessMessage(), "Success") << run.failure();
+    EXPECT_EQ(run.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps", "mcp"}));
+    ASSERT_EQ(run.fixture.chat.calls().size(), 3u);
+    EXPECT_EQ(run.fixture.chat.calls()[1].request.modelID, "llama3");
+    ASSERT_EQ(run.fixture.dashboard().voiceOperationHistoryEntries().size(), 1u);
+    EXPECT_EQ(run.fixture.dashboard().voiceOperationHistoryEntries().front().automationExitCode, 0);
+    run.fixture.harness.scheduler.advance(platform::Duration{2});
+    run.fixture.harness.settle();
+    EXPECT_EQ(run.fixture.dashboard().sonatraExecutionState(), keelbase::SonatraExecutionState::idle());
+    EXPECT_FALSE(run.fixture.dashboard().activeSonatraRequestID());
 }
 
 // A script in an outside terminal: no readiness probe, the running texts at once.

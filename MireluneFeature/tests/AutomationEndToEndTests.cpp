@@ -4,6 +4,7 @@
 // although the script section asks for no confirmation, the remote's select confirms it, bash
 // runs it in the embedded terminal, and back dismisses the completed console.
 #include "AutomationTestSupport.h"
+#include "FakeAgentTools.h"
 #include "ReplayedVoiceCapture.h"
 #include "VoiceRequestTestSupport.h"
 
@@ -29,8 +30,9 @@ class AutomationEndToEndIntegrationTest : public ::testing::Test {
 protected:
     AutomationEndToEndIntegrationTest() : shell_("SHELL", "/bin/bash") {}
 
-    void startDashboard() {
-        prepareReplayedCapture(harness, spokenRequest, true);
+    void startDashboard(const std::string& spoken = spokenRequest) {
+        service.emplace(server, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test", spoken);
+        prepareReplayedCapture(harness, spoken, true);
         harness.bindings->setAction(padquillsettings::RemoteAction::aiAutomation(Method::auto_), RemoteCommand::microphoneHold, "global");
         harness.bluetooth.addPeripheral(pellucor_test::remotePeripheral(automationRemoteID, "Siri Remote"));
         dashboard = &fixture.dashboard();
@@ -61,8 +63,7 @@ protected:
     DashboardHarness& harness = fixture.harness;
     MireluneDashboardModel* dashboard = nullptr;
     sonatra::testing::FakeHttpServer server;
-    sonatra::testing::BatchTranscriptionServiceFake service{server, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test",
-                                                            spokenRequest};
+    std::optional<sonatra::testing::BatchTranscriptionServiceFake> service;
 
 private:
     platform::testing::ScopedEnvironment shell_;
@@ -106,6 +107,33 @@ TEST_F(AutomationEndToEndIntegrationTest, ASpokenRequestBecomesAConfirmedScriptI
     press(RemoteCommand::back);
     EXPECT_EQ(dashboard->sonatraExecutionState(), keelbase::SonatraExecutionState::idle());
     EXPECT_FALSE(dashboard->activeGhosttyTerminalSession());
+}
+
+TEST_F(AutomationEndToEndIntegrationTest, ASpokenComputerUseRequestRunsAtOnceThroughTheAgent) {
+    FakeAgentTools tools(harness);
+    const sonatra::testing::StubMCPServer toolServer(FakeAgentTools::clickServerTable());
+    tools.addComputerUseTool("Finder", 0, &toolServer);
+    startDashboard("open mail");
+    fixture.updateSection(Method::computerUse, [](auto& section) { section.requiresConfirmation = false; });
+    fixture.answerInstruction("Open Mail.");
+    for (const std::string& decision : FakeAgentTools::clickThenFinish()) fixture.answerInstruction(decision);
+    dashboard->startPacketLoggerCapture();
+    ASSERT_TRUE(eventually(
+        [&] {
+            harness.settle();
+            return dashboard->sonatraAutomationSuccessMessage() || stage().is<VoiceCaptureStage::Failed>();
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(dashboard->sonatraAutomationSuccessMessage(), "Success");
+    EXPECT_FALSE(dashboard->pendingAIAutomationProposal());
+    EXPECT_EQ(tools.log("open-computer-use").back(), "mcp");
+    harness.scheduler.advance(platform::Duration{2});
+    harness.settle();
+    EXPECT_EQ(dashboard->sonatraExecutionState(), keelbase::SonatraExecutionState::idle());
+    const auto stored = dashboard->voiceOperationHistoryStore()->loadEntries(10, 0);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].automationMethod, Method::computerUse);
+    EXPECT_EQ(stored[0].automationExitCode, 0);
 }
 
 }  // namespace

@@ -508,6 +508,19 @@ public:
     std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const;
     bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const;
 
+    // Settings bridge: the history page's paging (100 more until the last refresh's total),
+    // deletion of one entry or all, each stopping a playback of what goes, and the playback's stop.
+    void loadMoreVoiceOperationHistoryEntries();
+    void deleteVoiceOperationHistoryEntry(const base::UUID& id);
+    void clearAllVoiceOperationHistory();
+    void stopVoiceOperationHistoryAudio();
+    // Settings bridge: the on-device models' states merged from the download manager's report, and
+    // the models in memory; one refresh runs at a time and covers the requests made meanwhile.
+    void refreshLocalTranscriptionModelStates();
+    // Settings bridge: the prompt page's test, the prompt's model (its override, else the default
+    // prompt model) rewriting `input` as it stands; what fails is masked and thrown.
+    QCoro::Task<std::string> testPrompt(keelbase::TranscriptionPrompt prompt, std::string input);
+
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
 
@@ -633,6 +646,7 @@ private:
     QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
     QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
     bool isCheckingBluetoothProfile_ = false;
+    std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
 };
 

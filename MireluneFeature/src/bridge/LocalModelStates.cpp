@@ -26,6 +26,15 @@ keelbase::LocalTranscriptionModelState mergedModelState(const std::optional<keel
     return reported;
 }
 
+keelbase::LocalTranscriptionModelState resetModelState(keelbase::LocalTranscriptionModelState state) {
+    state.isDownloading = false;
+    state.isExtracting = false;
+    state.partialSize = 0;
+    state.downloadProgress = 0.0;
+    state.lastError.reset();
+    return state;
+}
+
 LocalModelStates mergedModelStates(const LocalModelStates& current, const LocalModelStates& reported) {
     LocalModelStates merged = current;
     for (const auto& [modelID, state] : reported) {

@@ -15,6 +15,8 @@ using LocalModelStates = std::map<std::string, keelbase::LocalTranscriptionModel
 // one shown never moves a stopped download back.
 keelbase::LocalTranscriptionModelState mergedModelState(const std::optional<keelbase::LocalTranscriptionModelState>& current,
                                                          const keelbase::LocalTranscriptionModelState& reported);
+// A cancelled install's record: not transferring, nothing received, progress 0, no error.
+keelbase::LocalTranscriptionModelState resetModelState(keelbase::LocalTranscriptionModelState state);
 // Every reported model merged; models the report does not name stay as they are.
 LocalModelStates mergedModelStates(const LocalModelStates& current, const LocalModelStates& reported);
 

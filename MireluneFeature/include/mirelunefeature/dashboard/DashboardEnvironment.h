@@ -9,6 +9,11 @@
 #include <platform/Geometry.h>
 #include <platform/HidManager.h>
 
+#include <keelbase/automation/AIAutomationMethod.h>  // settings bridge
+#include <keelbase/automation/AutomationDependencyStatus.h>  // settings bridge
+
+#include <QCoro/QCoroTask>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +47,7 @@ class SonatraWebSocketConnector;
 
 namespace mirelunefeature {
 
+class AnalyticsUsageAggregator;  // settings bridge
 class DashboardSettingsBridge;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
@@ -105,6 +111,16 @@ struct DashboardEnvironment {
     std::function<std::shared_ptr<platform::ui::WindowPort>()> makeOverlayPanelWindow;
     std::shared_ptr<platform::Pasteboard> overlayPasteboard;
     std::function<void(mireluneoverlays::OverlaySoundEffect)> playOverlaySound;
+    // Settings bridge: the usage counters the dashboard feeds; none takes the process's.
+    AnalyticsUsageAggregator* analyticsAggregator = nullptr;
+    // Where the Bluetooth logging profile would show, and the tool asked when no file does.
+    std::filesystem::path managedPreferencesRoot = "/Library/Managed Preferences";
+    std::filesystem::path profilesToolPath = "/usr/bin/profiles";
+    // The readiness check of an outside automation tool; none asks the tools themselves.
+    std::function<QCoro::Task<keelbase::AutomationDependencyStatus>(keelbase::AIAutomationMethod, bool openingBrowser)>
+        probeAutomationDependency;
+    // How the memory estimate walks a model's folder; none reads the disk.
+    std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> modelFolderWalk;
 
     static DashboardEnvironment live();
 };

@@ -24,10 +24,11 @@ constexpr const char* whichPath = "/usr/bin/which";
 // "which" only looks through PATH; a bound keeps a wedged one from holding the caller forever.
 constexpr int whichTimeoutSeconds = 10;
 
-std::map<std::string, std::string> baseEnvironment() {
-    auto environment = applicationEnvironment();
-    for (const auto& [name, value] : shellEnvironmentResolver().environment()) environment[name] = value;
-    return environment;
+using Environment = std::map<std::string, std::string>;
+
+Environment baseEnvironment(Environment application) {
+    for (const auto& [name, value] : shellEnvironmentResolver().environment(application)) application[name] = value;
+    return application;
 }
 
 std::optional<std::string> foundByWhich(const std::string& name, const std::map<std::string, std::string>& environment) {
@@ -45,10 +46,9 @@ bool containsAny(std::string_view text, std::initializer_list<std::string_view> 
     return false;
 }
 
-}  // namespace
-
-std::optional<ResolvedAutomationExecutable> resolveExecutable(const std::string& name, const std::vector<std::string>& candidates) {
-    const auto environment = baseEnvironment();
+std::optional<ResolvedAutomationExecutable> resolveIn(const std::string& name, const std::vector<std::string>& candidates,
+                                                      const Environment& application) {
+    const auto environment = baseEnvironment(application);
     std::optional<std::string> path;
     for (const auto& candidate : executableSearchPaths(name, candidates, environment)) {
         if (platform::isExecutableFile(candidate)) {
@@ -61,6 +61,12 @@ std::optional<ResolvedAutomationExecutable> resolveExecutable(const std::string&
     return ResolvedAutomationExecutable{*path, executionEnvironment(environment, *path, candidates)};
 }
 
+}  // namespace
+
+std::optional<ResolvedAutomationExecutable> resolveExecutable(const std::string& name, const std::vector<std::string>& candidates) {
+    return resolveIn(name, candidates, applicationEnvironment());
+}
+
 QCoro::Task<std::optional<ResolvedAutomationExecutable>> resolveExecutableInBackground(std::vector<std::string> names,
                                                                                     std::vector<std::string> candidates) {
     // The answer travels through a promise of our own, which hands it to the awaiting thread as
@@ -68,10 +74,12 @@ QCoro::Task<std::optional<ResolvedAutomationExecutable>> resolveExecutableInBack
     auto promise = std::make_shared<QPromise<std::optional<ResolvedAutomationExecutable>>>();
     QFuture<std::optional<ResolvedAutomationExecutable>> resolved = promise->future();
     promise->start();
-    (void)QtConcurrent::run([promise, names = std::move(names), candidates = std::move(candidates)] {
+    // The process's environment is read here: a test or the program may change it on this
+    // thread while the pool thread works.
+    (void)QtConcurrent::run([promise, names = std::move(names), candidates = std::move(candidates), application = applicationEnvironment()] {
         std::optional<ResolvedAutomationExecutable> found;
         for (const auto& name : names) {
-            if ((found = resolveExecutable(name, candidates))) break;
+            if ((found = resolveIn(name, candidates, application))) break;
         }
         promise->addResult(std::move(found));
         promise->finish();

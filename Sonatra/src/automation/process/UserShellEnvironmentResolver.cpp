@@ -29,17 +29,17 @@ std::string userDatabaseShell() {
     return found->pw_shell;
 }
 
-std::string shellPath() {
-    const char* variable = std::getenv("SHELL");
-    std::string shell = variable ? base::trimmed(variable) : std::string();
+std::string shellPath(const UserShellEnvironmentResolver::Environment& application) {
+    const auto variable = application.find("SHELL");
+    std::string shell = variable != application.end() ? base::trimmed(variable->second) : std::string();
     return shell.empty() ? userDatabaseShell() : shell;
 }
 
-UserShellEnvironmentResolver::Environment resolve() {
-    const std::string shell = shellPath();
+UserShellEnvironmentResolver::Environment resolve(const UserShellEnvironmentResolver::Environment& application) {
+    const std::string shell = shellPath(application);
     if (shell.empty() || !platform::isExecutableFile(shell)) return {};
     for (const char* mode : {"-lc", "-c"}) {
-        const auto output = runSynchronousProcess(shell, {mode, "/usr/bin/env -0"}, applicationEnvironment(), shellTimeoutSeconds);
+        const auto output = runSynchronousProcess(shell, {mode, "/usr/bin/env -0"}, application, shellTimeoutSeconds);
         if (output.exitCode == 0) return UserShellEnvironmentResolver::parseEnvironment(output.stdout);
     }
     return {};
@@ -48,11 +48,15 @@ UserShellEnvironmentResolver::Environment resolve() {
 }  // namespace
 
 UserShellEnvironmentResolver::Environment UserShellEnvironmentResolver::environment() {
+    return environment(applicationEnvironment());
+}
+
+UserShellEnvironmentResolver::Environment UserShellEnvironmentResolver::environment(const Environment& application) {
     {
         std::scoped_lock guard(lock_);
         if (cachedEnvironment_) return *cachedEnvironment_;
     }
-    auto resolved = resolve();
+    auto resolved = resolve(application);
     std::scoped_lock guard(lock_);
     cachedEnvironment_ = resolved;
     return resolved;

@@ -17,6 +17,10 @@ public:
     // Blocks on the first call while the shell runs (two attempts of at most 5 s plus 1 s of
     // grace each), so callers run it off the main thread. Empty when no shell gave one.
     Environment environment();
+    // The same, with the shell started in `application` (the process's environment as the caller
+    // read it), so a pool thread never reads the process's environment while another thread may
+    // change it.
+    Environment environment(const Environment& application);
     // Forgets the cached environment, so the next call asks the shell again: for tests, which
     // give each case a login shell of its own.
     void reset();

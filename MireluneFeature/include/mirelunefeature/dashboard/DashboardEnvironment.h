@@ -40,6 +40,7 @@ class SonatraWebSocketConnector;
 
 namespace mirelunefeature {
 
+class AnalyticsUsageAggregator;  // settings bridge
 class DashboardSettingsBridge;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
@@ -96,6 +97,9 @@ struct DashboardEnvironment {
     std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
     std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
     std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;
+
+    // Settings bridge: the usage counters the dashboard feeds; none takes the process's.
+    AnalyticsUsageAggregator* analyticsAggregator = nullptr;
 
     static DashboardEnvironment live();
 };

@@ -22,6 +22,7 @@
 #include <platform/ui/Screen.h>
 // The voice request's processing side.
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
+#include <keelbase/analytics/AnalyticsReporting.h>  // settings bridge
 #include <keelbase/presentation/VoiceCapturePurpose.h>
 #include <sonatra/runtime/TranscriptionResult.h>
 // Voice request, input side.
@@ -74,6 +75,7 @@ class TappelinModelProtocol;
 
 namespace mirelunefeature {
 
+class AnalyticsUsageAggregator;  // settings bridge
 class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardTappelinModel;
@@ -431,6 +433,15 @@ public:
     const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const { return textTargetBeforeRewrite_; }
     void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) { textTargetBeforeRewrite_ = std::move(target); }
     std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
+
+    // Settings bridge: the usage counters (the environment's, else the process's), the program's
+    // reporter handed in and started, the forced flush at termination, and full privacy mode's
+    // moves of the stored selections to local choices, each saved on its own.
+    AnalyticsUsageAggregator& analyticsAggregator() const;
+    void configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter);
+    void flushAnalytics(bool force);
+    void applyFullPrivacyModeIfNeeded();
+
 
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);

@@ -2,6 +2,10 @@
 
 #include "dashboard/DesktopSystemInput.h"
 
+#include <mirelunefeature/bridge/LiveSettingsBridge.h>  // settings bridge
+
+#include <mirelunefeature/automation/DashboardAutomation.h>
+
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDDevice.h>
 #include <sondrift/MireluneAudioIdentity.h>
@@ -48,7 +52,12 @@ DashboardEnvironment DashboardEnvironment::live() {
                                    makeEventTap = environment.makeEventTap](MireluneDashboardModel&) {
         return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler, makeEventTap);
     };
+    environment.makeSettingsBridge = [](MireluneDashboardModel& dashboard) { return makeLiveSettingsBridge(dashboard); };  // settings bridge
     environment.makeKeyboardWindow = [] { return std::make_unique<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
+    // The automation side, over the real clients.
+    environment.makeVoiceAutomationHandling = [](MireluneDashboardModel& model) -> std::unique_ptr<VoiceAutomationHandling> {
+        return std::make_unique<DashboardAutomation>(model, AutomationClientFactory::live(model));
+    };
     environment.keyWindowFrame = []() -> std::optional<platform::Rect> {
         const QWindow* window = QGuiApplication::focusWindow();
         if (!window) return std::nullopt;

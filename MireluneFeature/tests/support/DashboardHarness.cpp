@@ -88,6 +88,8 @@ DashboardHarness::DashboardHarness()
     analytics = std::make_unique<AnalyticsUsageAggregator>(*defaults, scheduler, AnalyticsUsageAggregator::CollectionGate{},
                                                            [] { return *base::Calendar::withTimeZone("Europe/Berlin"); });
     environment_.analyticsAggregator = analytics.get();
+    environment_.managedPreferencesRoot = home.path() / "root" / "Library" / "Managed Preferences";
+    environment_.profilesToolPath = toolsFolder / "profiles";
 
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };

@@ -5,6 +5,7 @@
 #include <mirelunefeature/bridge/LiveSettingsBridge.h>  // settings bridge
 
 #include <mirelunefeature/automation/DashboardAutomation.h>
+#include <mirelunefeature/dashboard/DashboardDelivery.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDDevice.h>
@@ -18,6 +19,7 @@
 #include <platform/Scheduler.h>
 #include <platform/SyntheticInput.h>
 #include <platform/UserDefaults.h>
+#include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/OverlayWindow.h>
 #include <platform/ui/QtWorkspace.h>
 
@@ -64,6 +66,10 @@ DashboardEnvironment DashboardEnvironment::live() {
         const QRect frame = window->frameGeometry();
         return platform::Rect{{double(frame.x()), double(frame.y())}, {double(frame.width()), double(frame.height())}};
     };
+    // Delivery and prompts.
+    environment.makeOverlayPanelWindow = [] { return std::make_shared<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
+    environment.overlayPasteboard = std::make_shared<platform::ui::ClipboardPasteboard>();
+    useDashboardDelivery(environment);
     return environment;
 }
 

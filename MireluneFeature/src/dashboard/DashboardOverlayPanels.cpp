@@ -25,15 +25,13 @@ using platform::ui::Screen;
 // A fading bubble is kept a little past its fade, which ends with it ordering itself out.
 constexpr platform::Duration siriTextFadeAllowance{0.25};
 
-const char* flag(bool value) { return value ? "true" : "false"; }
-
 }  // namespace
 
 void MireluneDashboardModel::updateOverlayPanels() {
     OverlayDebugLog([&] {
-        return std::string("updateOverlayPanels: shouldShowSonatra=") + flag(shouldShowSonatraStatusOverlay()) +
-               " transcriptionResult=" + flag(transcriptionResultPresentation().has_value()) +
-               " sonatraError=" + flag(sonatraErrorPresentation().has_value());
+        return std::string("updateOverlayPanels: shouldShowSonatra=") + overlayTraceFlag(shouldShowSonatraStatusOverlay()) +
+               " transcriptionResult=" + overlayTraceFlag(transcriptionResultPresentation().has_value()) +
+               " sonatraError=" + overlayTraceFlag(sonatraErrorPresentation().has_value());
     });
     if (!voicePipeline_) return;
     voicePipeline_->populateOverlayModel();
@@ -47,22 +45,29 @@ void MireluneDashboardModel::hideVoiceCaptureOverlayPanels(bool animated) {
     const bool siriStyle = base::fromRawValue<VoiceOverlayVisualStyle>(overlayStyle()).value_or(VoiceOverlayVisualStyle::siri) ==
                            VoiceOverlayVisualStyle::siri;
     if (animated && siriStyle) {
-        for (const auto& [screen, bubble] : voiceCaptureSiriTextOverlayPanels()) {
-            bubble.panel->hideWithAnimation();
-            fadingSiriTextOverlayPanels_.push_back(bubble);
-        }
-        set_voiceCaptureSiriTextOverlayPanels({});
+        hideSiriTextOverlayPanelsWithAnimation();
         set_voiceCaptureOverlayInputSource(std::nullopt);
-        dashboard::startDelayed(*this, scheduler_, siriTextFadeAllowance, [count = fadingSiriTextOverlayPanels_.size()](MireluneDashboardModel& self) {
-            auto& fading = self.fadingSiriTextOverlayPanels_;
-            fading.erase(fading.begin(), fading.begin() + std::ptrdiff_t(std::min(count, fading.size())));
-        });
         return;
     }
     for (const auto& [screen, capture] : voiceCaptureOverlayPanels()) capture.window->orderOut();
     for (const auto& [screen, bubble] : voiceCaptureSiriTextOverlayPanels()) bubble.panel->hideImmediately();
     set_voiceCaptureSiriTextOverlayPanels({});
     set_voiceCaptureOverlayInputSource(std::nullopt);
+}
+
+void MireluneDashboardModel::hideSiriTextOverlayPanelsWithAnimation() {
+    const auto bubbles = voiceCaptureSiriTextOverlayPanels();
+    set_voiceCaptureSiriTextOverlayPanels({});
+    for (const auto& [screen, bubble] : bubbles) fadeOutSiriTextOverlayPanel(bubble);
+}
+
+void MireluneDashboardModel::fadeOutSiriTextOverlayPanel(const dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>& bubble) {
+    bubble.panel->hideWithAnimation();
+    fadingSiriTextOverlayPanels_.push_back(bubble);
+    dashboard::startDelayed(*this, scheduler_, siriTextFadeAllowance, [panel = bubble.panel](MireluneDashboardModel& self) {
+        auto& fading = self.fadingSiriTextOverlayPanels_;
+        std::erase_if(fading, [&](const auto& kept) { return kept.panel == panel; });
+    });
 }
 
 void MireluneDashboardModel::dismissTranscriptionResultOverlay() {

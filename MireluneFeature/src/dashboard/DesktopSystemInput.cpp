@@ -60,8 +60,20 @@ public:
         return accessibility_->isProcessTrusted() && target.element &&
                accessibility_->setAttributeValue(*target.element, platform::Accessibility::selectedTextAttribute, text);
     }
-    void pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) override {
-        TextInputInjection::pasteTextReplacingSelection(desktop_, text, keepInClipboard);
+    bool pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) override {
+        return TextInputInjection::pasteTextReplacingSelection(desktop_, text, keepInClipboard);
+    }
+    void copyToPasteboard(const std::string& text) override { TextInputInjection::copyToPasteboard(desktop_, text); }
+    bool restoreTargetApplicationIfNeeded(const std::optional<TextInputInjection::TargetApplication>& target) override {
+        return TextInputInjection::restoreTargetApplicationIfNeeded(desktop_, target);
+    }
+    bool isOwnApplicationFrontmost() override { return TextInputInjection::isOwnApplicationFrontmost(desktop_); }
+    bool replaceFocusedFieldValue(const std::string& text) override { return TextInputInjection::replaceFocusedFieldValue(desktop_, text); }
+    QCoro::Task<std::optional<TextInputInjection::SelectionWithContext>> selectedTextTargetWithContext() override {
+        co_return co_await TextInputInjection::selectedTextTargetWithContext(desktop_);
+    }
+    QCoro::Task<std::optional<TextInputInjection::TextSelection>> selectedTextTarget() override {
+        co_return co_await TextInputInjection::selectedTextTarget(desktop_);
     }
     QCoro::Task<void> waitBriefly() override {
         TextInputInjection::waitBriefly(briefWait);

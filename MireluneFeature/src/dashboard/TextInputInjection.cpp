@@ -143,6 +143,11 @@ bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& appl
     return application.bundleIdentifier == ownID;
 }
 
+bool isOwnApplicationFrontmost(Desktop& desktop) {
+    const auto frontmost = frontmostApplication(desktop);
+    return frontmost && isOwnApplication(desktop, *frontmost);
+}
+
 std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop) {
     const auto frontmost = frontmostApplication(desktop);
     if (!frontmost || isOwnApplication(desktop, *frontmost)) return std::nullopt;

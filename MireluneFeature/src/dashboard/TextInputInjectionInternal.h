@@ -15,13 +15,6 @@
 
 namespace mirelunefeature::TextInputInjection {
 
-// A selection and the element it came from.
-struct TextSelection {
-    TextTarget target;
-    std::string text;
-    friend bool operator==(const TextSelection&, const TextSelection&) = default;
-};
-
 // Every item and representation the clipboard held, to be put back later.
 struct PasteboardSnapshot {
     std::vector<platform::PasteboardItem> items;
@@ -38,6 +31,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
 // Serves the event loop for `seconds`, in slices of 10 ms.
 void waitBriefly(double seconds);
 bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application);
+bool isOwnApplicationFrontmost(Desktop& desktop);
 std::optional<std::string> stringAttribute(Desktop& desktop, const std::string& attribute, const platform::AccessibilityElement& on);
 QCoro::Task<std::optional<TextSelection>> selectedTextTarget(Desktop& desktop);
 

@@ -107,6 +107,13 @@ DashboardHarness::DashboardHarness()
     environment_.makeVoiceAutomationHandling = [log = ports, script = voiceSeams](MireluneDashboardModel&) {
         return makeRecordingVoiceAutomationHandling(log, script);
     };
+    // Delivery and prompts.
+    environment_.makeOverlayPanelWindow = [this] {
+        overlayWindows.push_back(std::make_shared<platform::ui::testing::FakeWindowPort>());
+        return std::shared_ptr<platform::ui::WindowPort>(overlayWindows.back());
+    };
+    environment_.overlayPasteboard = overlayPasteboard;
+    environment_.playOverlaySound = [this](mireluneoverlays::OverlaySoundEffect effect) { overlaySounds.push_back(effect); };
 }
 
 DashboardHarness::~DashboardHarness() {

@@ -45,13 +45,38 @@ public:
     }
     std::optional<std::string> selectedText(const TextInputInjection::TextTarget&) override { return log_->selection; }
     std::optional<std::string> focusedFieldText(const TextInputInjection::TextTarget&) override { return log_->fieldText; }
-    bool setFocusedFieldText(const TextInputInjection::TextTarget&, const std::string&) override { return false; }
+    bool setFocusedFieldText(const TextInputInjection::TextTarget&, const std::string& text) override {
+        log_->record("setFocusedFieldText \"" + text + "\"");
+        return false;
+    }
     bool setSelectedText(const TextInputInjection::TextTarget&, const std::string& text) override {
         log_->record("setSelectedText \"" + text + "\"");
         return log_->selectedTextWriteSucceeds;
     }
-    void pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) override {
+    bool pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) override {
         log_->record("pasteTextReplacingSelection \"" + text + "\"" + (keepInClipboard ? " keep" : ""));
+        return log_->pasteSucceeds;
+    }
+    void copyToPasteboard(const std::string& text) override { log_->record("copyToPasteboard \"" + text + "\""); }
+    bool restoreTargetApplicationIfNeeded(const std::optional<TextInputInjection::TargetApplication>& target) override {
+        log_->record("restoreTargetApplicationIfNeeded " + (target ? std::to_string(target->pid) : std::string("none")));
+        return log_->restoreActivates;
+    }
+    bool isOwnApplicationFrontmost() override { return log_->ownApplicationFrontmost; }
+    bool replaceFocusedFieldValue(const std::string& text) override {
+        log_->record("replaceFocusedFieldValue \"" + text + "\"");
+        return true;
+    }
+    // The scripted focused target with its selection and field text.
+    QCoro::Task<std::optional<TextInputInjection::SelectionWithContext>> selectedTextTargetWithContext() override {
+        log_->record("selectedTextTargetWithContext");
+        if (!log_->focusedTarget || !log_->selection || log_->selection->empty()) co_return std::nullopt;
+        co_return TextInputInjection::SelectionWithContext{*log_->focusedTarget, *log_->selection, log_->fieldText};
+    }
+    QCoro::Task<std::optional<TextInputInjection::TextSelection>> selectedTextTarget() override {
+        log_->record("selectedTextTarget");
+        if (!log_->focusedTarget || !log_->selection || log_->selection->empty()) co_return std::nullopt;
+        co_return TextInputInjection::TextSelection{*log_->focusedTarget, *log_->selection};
     }
     QCoro::Task<void> waitBriefly() override { co_return; }
     QCoro::Task<void> simulateKeyboardTyping(std::string text, double speedMultiplier, base::CancellationToken token) override {

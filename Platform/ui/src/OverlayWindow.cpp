@@ -182,6 +182,11 @@ void OverlayWindow::orderFrontRegardless() {
     restack();
 }
 
+void OverlayWindow::makeKeyAndOrderFront() {
+    orderFrontRegardless();
+    takeKeyboard();
+}
+
 void OverlayWindow::orderOut() { hide(); }
 
 void OverlayWindow::animateFrame(const Rect& frame, const Animation& animation, std::function<void()> completion) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mireluneoverlays/OverlaySoundEffect.h>
 #include <pellucor/PacketLoggerSystem.h>
 #include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
 
@@ -24,6 +25,7 @@ class AudioHardware;
 class Displays;
 class MicrophoneSource;
 class MultitouchSource;
+class Pasteboard;
 class Scheduler;
 class SyntheticInput;
 class UserDefaults;
@@ -111,6 +113,12 @@ struct DashboardEnvironment {
     // The readiness check of an outside automation tool; none asks the tools themselves.
     std::function<QCoro::Task<keelbase::AutomationDependencyStatus>(keelbase::AIAutomationMethod, bool openingBrowser)>
         probeAutomationDependency;
+    // Delivery and prompts: a new window for each overlay panel made for a screen, the clipboard
+    // the capture panel's copy writes, and the overlays' sounds (none: the overlay sound effects
+    // under the user's switch).
+    std::function<std::shared_ptr<platform::ui::WindowPort>()> makeOverlayPanelWindow;
+    std::shared_ptr<platform::Pasteboard> overlayPasteboard;
+    std::function<void(mireluneoverlays::OverlaySoundEffect)> playOverlaySound;
 
     static DashboardEnvironment live();
 };

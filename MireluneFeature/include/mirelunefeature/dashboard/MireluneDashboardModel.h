@@ -9,6 +9,11 @@
 #include <mireluneoverlays/SonatraErrorPresentation.h>
 #include <padquillsettings/RemoteAction.h>
 #include <mireluneoverlays/TranscriptionResultPresentation.h>
+// Delivery and prompts.
+#include <keelbase/presentation/PromptPostProcessResult.h>
+#include <keelbase/presentation/RewriteChoice.h>
+#include <mireluneoverlays/OverlaySoundEffect.h>
+#include <mireluneoverlays/VoiceCaptureOverlayPresentation.h>
 #include <pellucor/BluetoothRemoteDiscoverySnapshot.h>
 #include <pellucor/ConnectedRemoteHIDSnapshot.h>
 #include <pellucor/PacketLoggerCaptureSnapshot.h>
@@ -436,6 +441,53 @@ public:
 
     QCoro::Task<void> preloadSelectedLocalModelIfNeeded();
 
+    // Delivery and prompts: a prompt run on a text (none when no prompt applies), the overlay
+    // model's copy of the dashboard, the panels kept one per target screen, the overlays'
+    // actions, the delivery into the application in front and the prompts' shortcuts with the
+    // selection rewrite.
+    QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> postProcessTranscript(std::string text, keelbase::SonatraSettings settings,
+                                                                                       std::optional<std::string> overridePromptID);
+    std::optional<mireluneoverlays::VoiceCaptureOverlayPresentation> voiceCaptureOverlayPresentation() const;
+    // The larger of the capture's live peak and the audio snapshot's.
+    float voiceCaptureOverlayLiveLevel() const;
+    std::optional<std::string> voiceCaptureOverlayMicrophoneName() const;
+    std::optional<std::string> voiceCaptureOverlayPromptName(const keelbase::VoiceCaptureStage& stage) const;
+    // "Polish: " and the active prompt's name.
+    std::optional<std::string> voiceCaptureOverlayPromptHint() const;
+    void populateOverlayModel();
+    void configureOverlayModelHandlers();
+    void syncVoiceCaptureOverlay(double dismissDuration);
+    void syncSiriTextOverlayPanels(const std::vector<platform::ui::Screen>& targetScreens);
+    void syncTranscriptionResultOverlay();
+    void syncSonatraErrorOverlay();
+    void refreshVoiceCaptureOverlayLayout();
+    void dismissSonatraErrorOverlay();
+    // The error panel keeps itself up while hovered or expanded; nothing to do here.
+    void keepSonatraErrorOverlayVisible() {}
+    // `text`, else the shown result's; nothing without either.
+    void copyTranscriptionResultToPasteboard(const std::optional<std::string>& text);
+    // The result panel's own confirm button, with the text and presentation it shows.
+    void confirmTranscriptionResult(const std::string& text, const mireluneoverlays::TranscriptionResultPresentation& presentation);
+    void presentTranscriptionResultIfNeeded(const std::string& text, const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
+                                            const std::optional<std::string>& sourceText, const std::optional<std::vector<std::string>>& options,
+                                            mireluneoverlays::TranscriptionResultPresentation::Mode mode, bool isSelection);
+    // True when the paste was posted into the application the request was armed over.
+    bool injectTranscribedText(const std::string& text);
+    void confirmCurrentTranscriptionResult();
+    void applyRewriteText(const std::string& text, bool isSelection);
+    // The choice's character range (grapheme clusters) of `sourceText` replaced, clamped to it.
+    void applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection);
+    void clearRewriteCaptureState();
+    // A prompt's global shortcut: retargets the request that runs, else arms a rewrite over the
+    // selection or field, rewrites the selection directly, or arms a capture for the prompt.
+    QCoro::Task<void> handlePromptShortcut(std::string promptID);
+    bool retargetActiveVoiceCapture(const keelbase::TranscriptionPrompt& prompt);
+    void startSelectedTextPromptProcessing(const keelbase::TranscriptionPrompt& prompt, const std::string& selectedText,
+                                           const TextInputInjection::TextTarget& target);
+    QCoro::Task<void> applyPrompt(keelbase::TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
+                                  base::UUID requestID);
+    void cancelSelectedTextPromptProcessing(bool playSound);
+
     // Request state that nothing observes: the field a rewrite works on, and the auto-dismiss of
     // the summary that arming cancels.
     const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const { return textTargetBeforeRewrite_; }
@@ -648,6 +700,14 @@ private:
     bool isCheckingBluetoothProfile_ = false;
     std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
+    // Delivery and prompts.
+    void scheduleSummaryAutoDismiss(double duration);
+    void playOverlaySound(mireluneoverlays::OverlaySoundEffect effect);
+    // Fades the bubbles out and drops them, keeping each until its fade has ended.
+    void hideSiriTextOverlayPanelsWithAnimation();
+    void fadeOutSiriTextOverlayPanel(const dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>& bubble);
+    // The capture panels hold the overlay model weakly, through this handle that owns nothing.
+    std::shared_ptr<mireluneoverlays::VoiceCaptureOverlayModel> sharedOverlayModel_;
 };
 
 }  // namespace mirelunefeature

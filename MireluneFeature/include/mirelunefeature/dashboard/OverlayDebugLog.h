@@ -24,5 +24,7 @@ inline constexpr std::uintmax_t overlayDebugLogRotationSize = 1024 * 1024;
 // for none); of a presentation, its mode, choice count and whether it replaces a selection.
 std::string overlayTraceDescription(const std::optional<std::string>& text);
 std::string overlayTraceDescription(const std::optional<mireluneoverlays::TranscriptionResultPresentation>& presentation);
+// "true" or "false".
+inline const char* overlayTraceFlag(bool value) { return value ? "true" : "false"; }
 
 }  // namespace mirelunefeature

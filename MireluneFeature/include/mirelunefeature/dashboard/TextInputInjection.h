@@ -38,6 +38,13 @@ struct TextTarget {
     friend bool operator==(const TextTarget&, const TextTarget&) = default;
 };
 
+// A selection and the element it came from.
+struct TextSelection {
+    TextTarget target;
+    std::string text;
+    friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
 // A selection captured with the whole value of its field, when that could be read.
 struct SelectionWithContext {
     TextTarget target;

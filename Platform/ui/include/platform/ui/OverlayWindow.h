@@ -30,6 +30,7 @@ public:
     void setAlpha(double alpha) override;
     bool isVisible() const override;
     void orderFrontRegardless() override;
+    void makeKeyAndOrderFront() override;
     void orderOut() override;
     void animateFrame(const Rect& frame, const Animation& animation, std::function<void()> completion = {}) override;
     void animateAlpha(double alpha, const Animation& animation, std::function<void()> completion = {}) override;

@@ -50,6 +50,8 @@ public:
     virtual bool isVisible() const = 0;
     // Shows the window at the front of its level without taking the keyboard.
     virtual void orderFrontRegardless() = 0;
+    // Shows the window at the front of its level and gives it the keyboard now.
+    virtual void makeKeyAndOrderFront() = 0;
     virtual void orderOut() = 0;
     // A newer animation of the same property replaces a running one, whose completion then runs.
     virtual void animateFrame(const Rect& frame, const Animation& animation, std::function<void()> completion = {}) = 0;

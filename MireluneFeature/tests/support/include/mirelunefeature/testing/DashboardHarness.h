@@ -9,6 +9,7 @@
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
 #include <platform/testing/FixedDisplays.h>
+#include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/InMemoryKeychain.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/RecordingSyntheticInput.h>
@@ -84,6 +85,12 @@ public:
 
     // The on-screen keyboard's window, once the dashboard made its panel.
     platform::ui::testing::FakeWindowPort* keyboardWindow = nullptr;
+    // Delivery and prompts: every overlay panel's window in the order they were made, the
+    // capture panel's clipboard and the overlay sounds played. useDashboardDelivery() on
+    // environment() puts the dashboard's own delivery behind the voice seams.
+    std::vector<std::shared_ptr<platform::ui::testing::FakeWindowPort>> overlayWindows;
+    std::shared_ptr<platform::testing::InMemoryPasteboard> overlayPasteboard = std::make_shared<platform::testing::InMemoryPasteboard>();
+    std::vector<mireluneoverlays::OverlaySoundEffect> overlaySounds;
 
 private:
     platform::testing::ScopedSharedScheduler sharedScheduler_{scheduler};

@@ -38,6 +38,11 @@ public:
     bool frontmostIsOwn = false;
     std::optional<std::string> selection;
     std::optional<std::string> fieldText;
+    // Delivery and prompts: whether a paste's keys go out, whether the restore activates the
+    // target, and whether this program is in front after it.
+    bool pasteSucceeds = true;
+    bool restoreActivates = false;
+    bool ownApplicationFrontmost = false;
 
 private:
     mutable std::mutex mutex_;

@@ -28,6 +28,10 @@ public:
     void setAlpha(double alpha) override;
     bool isVisible() const override { return visible_; }
     void orderFrontRegardless() override;
+    void makeKeyAndOrderFront() override {
+        orderFrontRegardless();
+        ++makeKeyCount_;
+    }
     void orderOut() override;
     void animateFrame(const Rect& frame, const Animation& animation, std::function<void()> completion = {}) override;
     void animateAlpha(double alpha, const Animation& animation, std::function<void()> completion = {}) override;
@@ -47,6 +51,7 @@ public:
     const std::vector<FrameChange>& frameChanges() const { return frameChanges_; }
     int orderFrontCount() const { return orderFrontCount_; }
     int orderOutCount() const { return orderOutCount_; }
+    int makeKeyCount() const { return makeKeyCount_; }
     int level() const { return level_; }
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     const std::optional<std::vector<Rect>>& inputRegion() const { return inputRegion_; }
@@ -85,6 +90,7 @@ private:
     std::vector<FrameChange> frameChanges_;
     int orderFrontCount_ = 0;
     int orderOutCount_ = 0;
+    int makeKeyCount_ = 0;
 };
 
 }  // namespace platform::ui::testing

@@ -1,0 +1,208 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/GhosttyTerminalSession.h>
+
+#include "dashboard/VoiceRequestSupport.h"
+
+#include <keelbase/audio/AudioInputDevice.h>
+#include <keelbase/automation/AutomationScriptDecoder.h>
+#include <mireluneoverlays/VoiceCaptureOverlayConfiguration.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mirelunestorage/StorageKeys.h>
+
+#include <base/RawValues.h>
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace mirelunefeature {
+
+namespace {
+
+using keelbase::VoiceCapturePurpose;
+using keelbase::VoiceCaptureStage;
+using mireluneoverlays::VoiceCaptureOverlayPhase;
+using mireluneoverlays::VoiceCaptureOverlayPresentation;
+
+// The purpose of a recording, transcribing or processing stage; null for the others.
+const VoiceCapturePurpose* capturePurpose(const VoiceCaptureStage& stage) {
+    if (const auto* recording = std::get_if<VoiceCaptureStage::Recording>(&stage.value)) return &recording->purpose;
+    if (const auto* transcribing = std::get_if<VoiceCaptureStage::Transcribing>(&stage.value)) return &transcribing->purpose;
+    if (const auto* processing = std::get_if<VoiceCaptureStage::Processing>(&stage.value)) return &processing->purpose;
+    return nullptr;
+}
+
+const char* automationMethodName(keelbase::AIAutomationMethod method) {
+    switch (method) {
+        case keelbase::AIAutomationMethod::auto_: return "Auto";
+        case keelbase::AIAutomationMethod::computerUse: return "Computer Use";
+        case keelbase::AIAutomationMethod::browserUse: return "Browser Use";
+        case keelbase::AIAutomationMethod::scriptAutomation: return "Script Automation";
+    }
+    return "Auto";
+}
+
+// The overlays' texts, looked up once per process.
+const mireluneoverlays::VoiceCaptureOverlayStrings& overlayStrings() {
+    using voicerequest::text;
+    static const mireluneoverlays::VoiceCaptureOverlayStrings strings{
+        text("VoiceOverlay.CancelBackButtonHint"),     text("VoiceOverlay.CancelButton"),
+        text("VoiceOverlay.ConfirmAutomationBody"),    text("VoiceOverlay.ConfirmAutomationTitle"),
+        text("VoiceOverlay.ConfirmButton"),            text("VoiceOverlay.ConfirmCenterButtonHint"),
+        text("VoiceOverlay.HoldMicStatus"),            text("VoiceOverlay.InitializingModelsStatus"),
+        text("VoiceOverlay.PreparingStatus"),          text("VoiceOverlay.RunningSummaryFallback"),
+        text("VoiceOverlay.AutomationInitializingStatus"), text("VoiceOverlay.TranscribingStatus"),
+    };
+    return strings;
+}
+
+const mireluneoverlays::SonatraErrorOverlayStrings& errorStrings() {
+    static const mireluneoverlays::SonatraErrorOverlayStrings strings{voicerequest::text("VoiceError.CaptureFailedTitle"),
+                                                                      voicerequest::text("VoiceOverlay.CloseButton")};
+    return strings;
+}
+
+const mireluneoverlays::TranscriptionResultOverlayStrings& resultStrings() {
+    static const mireluneoverlays::TranscriptionResultOverlayStrings strings{voicerequest::text("TranscriptionOverlay.Title"),
+                                                                             voicerequest::text("TranscriptionOverlay.CopyButton"),
+                                                                             voicerequest::text("TranscriptionOverlay.CopiedButton")};
+    return strings;
+}
+
+std::optional<mireluneoverlays::VoiceCaptureOverlayAutomationSummary> automationSummary(
+    const std::optional<sonatra::SonatraAutomationProposal>& proposal) {
+    if (!proposal) return std::nullopt;
+    return mireluneoverlays::VoiceCaptureOverlayAutomationSummary{
+        proposal->confirmationDisplayText(),
+        proposal->method == keelbase::AIAutomationMethod::scriptAutomation
+            ? keelbase::AutomationScriptDecoder::structuredProposal(proposal->proposedInstruction)
+            : std::nullopt,
+        proposal->methodDisplaySummary(), proposal->selectedModelProviderSummary(), proposal->lowConfidenceWarning()};
+}
+
+}  // namespace
+
+float MireluneDashboardModel::voiceCaptureOverlayLiveLevel() const {
+    return voiceCaptureLivePeakLevel() > audioCaptureDebug().lastPeakLevel ? voiceCaptureLivePeakLevel() : audioCaptureDebug().lastPeakLevel;
+}
+
+std::optional<VoiceCaptureOverlayPresentation> MireluneDashboardModel::voiceCaptureOverlayPresentation() const {
+    const auto& state = sonatraExecutionState();
+    const float level = voiceCaptureOverlayLiveLevel();
+    VoiceCaptureOverlayPresentation presentation{VoiceCaptureOverlayPhase::processing, level, std::nullopt, state.partialText, std::nullopt, true};
+    const auto& stage = state.stage;
+    if (stage.is<VoiceCaptureStage::Recording>()) {
+        if (isSonatraCapturing()) {
+            presentation.phase = VoiceCaptureOverlayPhase::listening;
+        } else if (isSonatraAudioCollectionFinishing()) {
+            presentation.phase = VoiceCaptureOverlayPhase::transcribing;
+            presentation.statusText = voicerequest::text("VoiceOverlay.TranscribingStatus");
+        } else {
+            presentation.phase = VoiceCaptureOverlayPhase::armed;
+            presentation.peakLevel = 0;
+            presentation.statusText = voicerequest::text("VoiceOverlay.HoldMicStatus");
+        }
+    } else if (stage.is<VoiceCaptureStage::Transcribing>()) {
+        presentation.phase = VoiceCaptureOverlayPhase::transcribing;
+        presentation.statusText = "Transcribing";
+    } else if (stage.is<VoiceCaptureStage::Processing>()) {
+        presentation.statusText = "Processing";
+    } else if (!stage.is<VoiceCaptureStage::AwaitingAutomationConfirmation>() && !stage.is<VoiceCaptureStage::AutomationRunning>()) {
+        return std::nullopt;
+    }
+    return presentation;
+}
+
+std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayMicrophoneName() const {
+    if (!showOverlayMicrophoneName()) return std::nullopt;
+    const auto source = voiceCaptureOverlayInputSource() ? voiceCaptureOverlayInputSource() : activeVoiceCaptureInputSource();
+    const auto device = selectedTranscriptionInputDevice();
+    if (!source || *source == VoiceCaptureInputSource::systemMicrophone) {
+        if (device) return device->name;
+        return source ? audioCaptureDebug().selectedRouteName : std::nullopt;
+    }
+    const auto& routes = audioCaptureDebug().availableRoutes;
+    const auto remote = std::find_if(routes.begin(), routes.end(), [](const auto& route) { return route.isSiriRemoteVirtualMicrophone(); });
+    if (remote == routes.end()) return std::nullopt;
+    return remote->name;
+}
+
+std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayPromptName(const VoiceCaptureStage& stage) const {
+    if (!showOverlayPromptName()) return std::nullopt;
+    const VoiceCapturePurpose* purpose = capturePurpose(stage);
+    if (!purpose) return std::nullopt;
+    if (purpose->is<VoiceCapturePurpose::AIAutomation>()) return automationMethodName(activeAIAutomationMethod());
+    const auto* prompt = std::get_if<VoiceCapturePurpose::PromptPostProcessing>(&purpose->value);
+    if (!prompt || !prompt->promptID) return std::nullopt;
+    const keelbase::TranscriptionPrompt* found = voicerequest::prompt(sonatraSettings(), prompt->promptID);
+    if (!found) return std::nullopt;
+    return found->displayName;
+}
+
+std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayPromptHint() const {
+    const auto id = activePromptPostProcessingPromptID();
+    const keelbase::TranscriptionPrompt* found = id ? voicerequest::prompt(sonatraSettings(), id) : nullptr;
+    if (!found) return std::nullopt;
+    return "Polish: " + found->displayName;
+}
+
+void MireluneDashboardModel::populateOverlayModel() {
+    using mireluneoverlays::VoiceOverlayVisualStyle;
+    using mirelunestorage::StorageKeys;
+    mireluneoverlays::VoiceCaptureOverlayModel& model = *overlayModel_;
+    const auto& state = sonatraExecutionState();
+    model.set_shouldShow(shouldShowSonatraStatusOverlay());
+    model.set_stage(state.stage);
+    model.set_resultSummary(sonatraAutomationResultSummary());
+    model.set_resultDetail(sonatraAutomationResultDetail());
+    model.set_progressDetail(sonatraAutomationProgressDetail());
+    model.set_partialText(state.partialText);
+    model.set_presentation(voiceCaptureOverlayPresentation());
+    model.set_peakLevel(voiceCaptureOverlayLiveLevel());
+    model.set_isSonatraCapturing(isSonatraCapturing());
+    model.set_isSonatraAudioCollectionFinishing(isSonatraAudioCollectionFinishing());
+    model.set_isLocalModelInitializing(isLocalModelInitializing());
+    model.set_overlayStyle(overlayStyle());
+    model.set_resolvedStyle(mireluneoverlays::resolvedVoiceOverlayStyle(overlayStyle()));
+    model.set_glassMode(overlayGlassMode());
+    model.set_colorScheme(platform::ui::ColorScheme::dark);
+    model.set_fontName(overlayFontName());
+    model.set_panelFontSize(panelFontSize());
+    model.set_transcriptionFontSize(transcriptionFontSize());
+    model.set_overlayLiquidGradientEnabled(overlayLiquidGradientEnabled());
+    model.set_microphoneName(voiceCaptureOverlayMicrophoneName());
+    model.set_connectedRemoteName(hidDevices().empty() ? std::nullopt : std::optional(hidDevices().front().name));
+    model.set_showPromptName(showOverlayPromptName());
+    model.set_showMicrophoneName(showOverlayMicrophoneName());
+    model.set_pendingAutomationSummary(automationSummary(pendingAIAutomationProposal()));
+    model.set_automationTaskTitle(sonatraAutomationTaskTitle());
+    model.set_automationCommandText(sonatraAutomationCommandText());
+    model.set_automationModelSummary(sonatraAutomationModelSummary());
+    model.set_automationScriptText(sonatraAutomationScriptText());
+    model.set_automationSuccessMessage(sonatraAutomationSuccessMessage());
+    model.set_activeSelectedTextPromptProcessingID(activeSelectedTextPromptProcessingID());
+    model.set_cleanedTranscriptText(state.cleanedText);
+    model.set_postProcessedTranscriptText(state.postProcessedText);
+    model.set_activePromptPostProcessingPromptID(activePromptPostProcessingPromptID());
+    model.set_promptHintText(voiceCaptureOverlayPromptHint());
+    model.set_terminalContent(activeGhosttyTerminalSession()
+                                  ? std::optional(mireluneoverlays::VoiceCaptureOverlayTerminalContent{activeGhosttyTerminalSession()->copyableText()})
+                                  : std::nullopt);
+    model.set_promptNameResolver([self = QPointer<MireluneDashboardModel>(this)](const VoiceCaptureStage& stage) -> std::optional<std::string> {
+        if (!self) return std::nullopt;
+        return self->voiceCaptureOverlayPromptName(stage);
+    });
+    model.set_strings(overlayStrings());
+    model.set_sonatraErrorStrings(errorStrings());
+    model.set_transcriptionResultStrings(resultStrings());
+    const auto x = StorageKeys.siriOverlayOriginX.read(defaults_);
+    const auto y = StorageKeys.siriOverlayOriginY.read(defaults_);
+    model.set_siriOverlayOrigin(x && y ? std::optional(platform::Point{*x, *y}) : std::nullopt);
+
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::overlayFontName = overlayFontName();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::panelFontSize = panelFontSize();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::microphoneName = voiceCaptureOverlayMicrophoneName();
+}
+
+}  // namespace mirelunefeature

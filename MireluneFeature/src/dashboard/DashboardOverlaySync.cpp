@@ -1,0 +1,235 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/dashboard/OverlayDebugLog.h>
+
+#include <mireluneoverlays/SonatraErrorOverlayPanel.h>
+#include <mireluneoverlays/TranscriptionResultOverlayPanel.h>
+#include <mireluneoverlays/TranscriptionResultOverlayRootView.h>
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
+#include <mireluneoverlays/VoiceCaptureSiriTextOverlayPanel.h>
+
+#include <base/RawValues.h>
+#include <platform/ui/WindowPort.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdio>
+#include <set>
+
+namespace mirelunefeature {
+
+namespace {
+
+using keelbase::VoiceCaptureStage;
+using mireluneoverlays::VoiceOverlayVisualStyle;
+using platform::ui::Screen;
+
+// Brings `panels` in line with `targetScreens`: the panels of screens no longer targeted are
+// hidden and dropped, each target screen gets its panel once, and every target's panel is
+// configured. The store is written once, so observers hear of one change.
+template <class Panel, class Make, class Configure, class Hide>
+dashboard::ScreenPanels<Panel> syncOverlayPanels(dashboard::ScreenPanels<Panel> panels, const std::vector<Screen>& targetScreens,
+                                                 Make makePanel, Configure configure, Hide hide) {
+    std::set<std::uint64_t> targets;
+    for (const Screen& screen : targetScreens) targets.insert(screen.id);
+    for (auto entry = panels.begin(); entry != panels.end();) {
+        if (targets.contains(entry->first)) {
+            ++entry;
+            continue;
+        }
+        hide(entry->second);
+        entry = panels.erase(entry);
+    }
+    for (const Screen& screen : targetScreens) {
+        auto found = panels.find(screen.id);
+        if (found == panels.end()) found = panels.emplace(screen.id, makePanel(screen)).first;
+        configure(found->second, screen);
+    }
+    return panels;
+}
+
+std::string decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string describe(const platform::Rect& frame) {
+    return "(" + decimal(frame.origin.x) + ", " + decimal(frame.origin.y) + ", " + decimal(frame.size.width) + ", " +
+           decimal(frame.size.height) + ")";
+}
+
+std::string describe(const platform::Size& size) { return "(" + decimal(size.width) + ", " + decimal(size.height) + ")"; }
+
+std::string identity(const void* panel) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", panel);
+    return text;
+}
+
+// A window that does not take the root view in (a test's) leaves it to the window's handle.
+std::shared_ptr<platform::ui::WindowPort> owningRootView(std::shared_ptr<platform::ui::WindowPort> window, QWidget* rootView) {
+    platform::ui::WindowPort* const port = window.get();
+    return std::shared_ptr<platform::ui::WindowPort>(port, [window = std::move(window), root = QPointer<QWidget>(rootView)](platform::ui::WindowPort*) mutable {
+        if (root && !root->parent()) delete root.data();
+        window.reset();
+    });
+}
+
+bool isConsoleStage(const VoiceCaptureStage& stage) {
+    return stage.is<VoiceCaptureStage::AutomationRunning>() || stage.is<VoiceCaptureStage::AutomationCompleted>();
+}
+
+}  // namespace
+
+void MireluneDashboardModel::syncVoiceCaptureOverlay(double dismissDuration) {
+    const bool shouldShow = shouldShowSonatraStatusOverlay();
+    const bool wasShowingConsole = overlayModel_->shouldShow() && isConsoleStage(overlayModel_->stage());
+    populateOverlayModel();
+    if (shouldShow && !wasShowingSonatraOverlay()) playOverlaySound(mireluneoverlays::OverlaySoundEffect::pop);
+    set_wasShowingSonatraOverlay(shouldShow);
+
+    if (!shouldShow) {
+        set_voiceCaptureLivePeakLevel(0);
+        if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
+        summaryAutoDismissTask_.reset();
+        if (wasShowingConsole) {
+            hideVoiceCaptureOverlayPanels(false);
+            return;
+        }
+        hideSiriTextOverlayPanelsWithAnimation();
+        return;
+    }
+
+    if (sonatraExecutionState().stage.is<VoiceCaptureStage::Idle>() && sonatraAutomationResultSummary()) {
+        scheduleSummaryAutoDismiss(dismissDuration);
+    } else {
+        if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
+        summaryAutoDismissTask_.reset();
+    }
+    if (!environment_.makeOverlayPanelWindow || !environment_.overlayPasteboard) return;
+    const std::vector<Screen> targetScreens = overlayTargetScreens();
+    if (!sharedOverlayModel_) sharedOverlayModel_ = std::shared_ptr<mireluneoverlays::VoiceCaptureOverlayModel>(overlayModel_.get(), [](auto*) {});
+    using Capture = dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureOverlayPanel>;
+    set_voiceCaptureOverlayPanels(syncOverlayPanels(
+        voiceCaptureOverlayPanels(), targetScreens,
+        [this](const Screen& screen) {
+            auto window = environment_.makeOverlayPanelWindow();
+            auto panel = std::make_shared<mireluneoverlays::VoiceCaptureOverlayPanel>(sharedOverlayModel_, screen, *window,
+                                                                                       *environment_.overlayPasteboard);
+            return Capture{std::move(window), std::move(panel)};
+        },
+        [](const Capture& capture, const Screen&) {
+            capture.panel->refreshLayout();
+            capture.window->orderFrontRegardless();
+        },
+        [](const Capture& capture) { capture.window->orderOut(); }));
+    syncSiriTextOverlayPanels(targetScreens);
+}
+
+void MireluneDashboardModel::syncSiriTextOverlayPanels(const std::vector<Screen>& targetScreens) {
+    const auto style = mireluneoverlays::resolvedVoiceOverlayStyle(overlayStyle());
+    const bool wanted = style == VoiceOverlayVisualStyle::siri && !isConsoleStage(sonatraExecutionState().stage);
+    if (!wanted || !environment_.makeOverlayPanelWindow) {
+        hideSiriTextOverlayPanelsWithAnimation();
+        return;
+    }
+    using Bubble = dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>;
+    set_voiceCaptureSiriTextOverlayPanels(syncOverlayPanels(
+        voiceCaptureSiriTextOverlayPanels(), targetScreens,
+        [this](const Screen& screen) {
+            auto window = environment_.makeOverlayPanelWindow();
+            auto panel = std::make_shared<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>(screen, *window);
+            return Bubble{std::move(window), std::move(panel)};
+        },
+        [this](const Bubble& bubble, const Screen& screen) {
+            const auto& captures = voiceCaptureOverlayPanels();
+            if (const auto capture = captures.find(screen.id); capture != captures.end())
+                bubble.panel->refreshLayout(*overlayModel_, capture->second.panel);
+            else
+                bubble.panel->hideWithAnimation();
+        },
+        [this](const Bubble& bubble) { fadeOutSiriTextOverlayPanel(bubble); }));
+}
+
+void MireluneDashboardModel::syncTranscriptionResultOverlay() {
+    const auto& presentation = overlayModel_->transcriptionResultPresentation();
+    OverlayDebugLog([&] {
+        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + overlayTraceFlag(isTestRecording());
+    });
+    using Result = dashboard::ScreenPanel<mireluneoverlays::TranscriptionResultOverlayPanel>;
+    if (!presentation || isTestRecording() || !environment_.makeOverlayPanelWindow) {
+        OverlayDebugLog([] { return std::string("syncTranscriptionResultOverlay: early-return (nil or test)"); });
+        for (const auto& [screen, result] : transcriptionResultPanels()) result.window->orderOut();
+        set_transcriptionResultPanels({});
+        return;
+    }
+    OverlayDebugLog([&] {
+        return "syncTranscriptionResultOverlay: creating panels, overlayModel.panelFontSize=" + decimal(overlayModel_->panelFontSize()) +
+               " resolvedStyle=" + std::string(base::rawValue(overlayModel_->resolvedStyle()));
+    });
+    set_transcriptionResultPanels(syncOverlayPanels(
+        transcriptionResultPanels(), overlayTargetScreens(),
+        [this](const Screen& screen) {
+            auto* rootView = new mireluneoverlays::TranscriptionResultOverlayRootView(*overlayModel_, screen);
+            auto window = owningRootView(environment_.makeOverlayPanelWindow(), rootView);
+            auto panel = std::make_shared<mireluneoverlays::TranscriptionResultOverlayPanel>(rootView, overlayModel_.get(), screen, window);
+            return Result{std::move(window), std::move(panel)};
+        },
+        [this](const Result& result, const Screen& screen) {
+            OverlayDebugLog([&] { return "syncTranscriptionResultOverlay: configure panel=" + identity(result.panel.get()) + " screen=" + screen.name; });
+            result.panel->refreshLayout();
+            result.panel->positionOnTargetScreen(false);
+            result.window->orderFrontRegardless();
+            result.panel->refreshLayout();
+            OverlayDebugLog([&] {
+                const auto& shown = overlayModel_->transcriptionResultPresentation();
+                return "syncTranscriptionResultOverlay: AFTER orderFront frame=" + describe(result.window->frame()) +
+                       " isVisible=" + overlayTraceFlag(result.window->isVisible()) + " contentSize=" + describe(result.window->frame().size) +
+                       " overlayModel.transcription=" + overlayTraceDescription(shown ? std::optional(shown->text) : std::nullopt);
+            });
+        },
+        [](const Result& result) { result.window->orderOut(); }));
+}
+
+void MireluneDashboardModel::syncSonatraErrorOverlay() {
+    using Error = dashboard::ScreenPanel<mireluneoverlays::SonatraErrorOverlayPanel>;
+    if (!overlayModel_->sonatraErrorPresentation() || !environment_.makeOverlayPanelWindow) {
+        for (const auto& [screen, error] : sonatraErrorPanels()) error.window->orderOut();
+        set_sonatraErrorPanels({});
+        return;
+    }
+    const std::optional<Screen> focused = OverlayScreenTargeting::focusedScreen(overlayScreenSources());
+    set_sonatraErrorPanels(syncOverlayPanels(
+        sonatraErrorPanels(), overlayTargetScreens(),
+        [this](const Screen& screen) {
+            auto window = environment_.makeOverlayPanelWindow();
+            auto panel = std::make_shared<mireluneoverlays::SonatraErrorOverlayPanel>(overlayModel_.get(), screen, window);
+            return Error{std::move(window), std::move(panel)};
+        },
+        [&focused](const Error& error, const Screen& screen) {
+            error.panel->refreshLayout();
+            error.panel->positionOnTargetScreen();
+            if (focused && focused->id == screen.id)
+                error.window->makeKeyAndOrderFront();
+            else
+                error.window->orderFrontRegardless();
+        },
+        [](const Error& error) { error.window->orderOut(); }));
+}
+
+void MireluneDashboardModel::refreshVoiceCaptureOverlayLayout() {
+    if (!shouldShowSonatraStatusOverlay()) return;
+    overlayModel_->set_partialText(sonatraExecutionState().partialText);
+    overlayModel_->set_presentation(voiceCaptureOverlayPresentation());
+    for (const auto& [screen, capture] : voiceCaptureOverlayPanels()) capture.panel->refreshLayout();
+    if (!shouldShowSonatraStatusOverlay()) {
+        hideSiriTextOverlayPanelsWithAnimation();
+        return;
+    }
+    syncSiriTextOverlayPanels(overlayTargetScreens());
+}
+
+}  // namespace mirelunefeature

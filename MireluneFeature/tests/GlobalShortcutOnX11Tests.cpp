@@ -1,0 +1,166 @@
+// The shortcuts through the manager and the X11 tap, into an xterm that has the focus.
+#include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
+#include <mirelunefeature/testing/ScriptedShortcutDashboard.h>
+
+#include <mirelunestorage/StorageKeys.h>
+
+#include <base/Text.h>
+#include <platform/KeyCodes.h>
+#include <platform/ModifierKeyState.h>
+#include <platform/Scheduler.h>
+#include <platform/UserDefaults.h>
+#include <platform/testing/InMemoryDefaults.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/ScriptedAccessibility.h>
+#include <platform/testing/ScriptedModifierKeyState.h>
+#include <platform/testing/Testing.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace mirelunefeature {
+namespace {
+
+using keyvarn::ShortcutKey;
+using platform::testing::eventually;
+using platform::testing::runCommand;
+using Flags = platform::KeyCodes::Flags;
+
+constexpr std::uint16_t keyR = 15;
+
+keelbase::TranscriptionPrompt boundPrompt(std::string id, ShortcutKey shortcut) {
+    keelbase::TranscriptionPrompt made;
+    made.id = std::move(id);
+    made.keyboardShortcut = shortcut;
+    return made;
+}
+
+// An xterm whose line is raw, so each byte it is given lands in `out` at once, control
+// characters made visible ("^T"); it keeps the focus. The manager watches over the real tap.
+class GlobalShortcutOnX11IntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::ensureApplication();
+        platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{}));
+        script_->settings.prompts = {boundPrompt("p1", ShortcutKey(keyR, Flags::control | Flags::shift, {})),
+                                     boundPrompt("p2", ShortcutKey(ShortcutKey::modifierOnlyKeyCode, Flags::control | Flags::option, {})),
+                                     boundPrompt("p3", ShortcutKey(ShortcutKey::Input::mouseButton(3), 0, {}))};
+        for (auto method : {keelbase::AIAutomationMethod::computerUse, keelbase::AIAutomationMethod::browserUse,
+                            keelbase::AIAutomationMethod::scriptAutomation})
+            script_->settings.automationConfiguration.updateSection(method, [](auto& section) { section.isEnabled = false; });
+        xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
+        xterm_.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "stty raw -echo; exec cat -v > out"});
+        ASSERT_TRUE(xterm_.waitForStarted());
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] {
+            runCommand("xdotool windowactivate " + xtermWindow());
+            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
+        }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
+        manager_ = std::make_unique<GlobalShortcutManager>(testing::makeScriptedShortcutDashboard(script_), platform::systemEventTapFactory(),
+                                                           std::make_shared<platform::testing::ScriptedAccessibility>(), *defaults_,
+                                                           platform::Scheduler::shared(), notifications_);
+        manager_->startMonitoring();
+        ASSERT_TRUE(manager_->hasEventTap());
+    }
+    void TearDown() override {
+        manager_.reset();
+        xterm_.kill();
+        xterm_.waitForFinished();
+        platform::ModifierKeyState::setCurrent(nullptr);
+    }
+
+    std::string typed() const {
+        std::ifstream file(folder_ / "out");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    bool terminalShows(const std::string& text) {
+        return eventually([&] {
+            platform::testing::processEvents();
+            return typed() == text;
+        });
+    }
+    bool dashboardWasAsked(const std::vector<std::string>& calls) {
+        return eventually([&] {
+            platform::testing::processEvents();
+            return script_->calls == calls;
+        });
+    }
+    std::string xtermWindow() const {
+        return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
+    }
+    void setPushToTalk(bool on) { mirelunestorage::StorageKeys.transcriptionKeyboardPushToTalk.write(on, *defaults_); }
+
+    platform::testing::PrivateXServer server_{"1024x768x24", true};
+    platform::testing::TemporaryDirectory folder_;
+    QProcess xterm_;
+    std::shared_ptr<testing::ShortcutDashboardScript> script_ = std::make_shared<testing::ShortcutDashboardScript>();
+    std::unique_ptr<platform::UserDefaults> defaults_ = platform::testing::inMemoryDefaults();
+    base::NotificationCenter notifications_;
+    std::unique_ptr<GlobalShortcutManager> manager_;
+};
+
+TEST_F(GlobalShortcutOnX11IntegrationTest, BoundChordsActAndStayAwayWhileEverythingElseGoesOn) {
+    runCommand("xdotool key ctrl+shift+r");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
+    runCommand("xdotool type ab");
+    EXPECT_TRUE(terminalShows("ab")) << typed();
+    runCommand("xdotool key ctrl+shift+t");
+    EXPECT_TRUE(terminalShows("ab^T")) << typed();
+
+    // Return goes on without the result panel and is taken while it shows.
+    runCommand("xdotool key Return");
+    EXPECT_TRUE(terminalShows("ab^T^M")) << typed();
+    script_->overlay.set_transcriptionResultPresentation(mireluneoverlays::TranscriptionResultPresentation(
+        "text", std::nullopt, "text", std::nullopt, mireluneoverlays::TranscriptionResultPresentation::Mode::transcription, false));
+    script_->changed();
+    runCommand("xdotool key Return type a");
+    EXPECT_TRUE(terminalShows("ab^T^Ma")) << typed();
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1", "confirmCurrentTranscriptionResult"}));
+
+    // A modifier-only chord acts, its presses reaching the terminal (which types nothing for
+    // them); an extra button bound as button 3 (X button 8) acts.
+    script_->calls.clear();
+    runCommand("xdotool key ctrl+alt");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p2"}));
+    runCommand("xdotool click 8");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p2", "handlePromptShortcut p3"}));
+    runCommand("xdotool type b");
+    EXPECT_TRUE(terminalShows("ab^T^Mab")) << typed();
+}
+
+TEST_F(GlobalShortcutOnX11IntegrationTest, PushToTalkFinishesOnTheReleaseAndTypesNothing) {
+    setPushToTalk(true);
+    // The started prompt's capture runs from the moment the dashboard is asked.
+    script_->onCall = [this](const std::string& call) {
+        if (call != "handlePromptShortcut p1") return;
+        script_->isSonatraCapturing = true;
+        script_->activePromptID = "p1";
+        script_->changed();
+    };
+    runCommand("xdotool keydown ctrl+shift+r");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
+    runCommand("xdotool keyup r");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1", "finishSonatraAudioCollectionIfNeeded"}));
+    runCommand("xdotool keyup ctrl+shift");
+    runCommand("xdotool type a");
+    EXPECT_TRUE(terminalShows("a")) << typed();
+}
+
+TEST_F(GlobalShortcutOnX11IntegrationTest, ABlockedMainThreadNeverHoldsTheKeyboard) {
+    std::thread typing([] { runCommand("xdotool key ctrl+shift+r type ab"); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    typing.join();
+    EXPECT_TRUE(terminalShows("^Rab")) << typed();
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"})) << "its action still runs";
+}
+
+}  // namespace
+}  // namespace mirelunefeature

@@ -1,0 +1,133 @@
+// The whole road from a key: a raw-output shortcut pressed on the X server starts a real voice
+// request on the harness's microphone, its release finishes it, and the recognised text is
+// pasted into the xterm in front by the dashboard's own delivery.
+#include "VoiceRequestTestSupport.h"
+
+#include "SpokenClips.h"
+#include "dashboard/DesktopSystemInput.h"
+
+#include <mirelunefeature/dashboard/DashboardDelivery.h>
+#include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
+
+#include <keelbase/history/VoiceOperationHistoryEntry.h>
+#include <mirelunestorage/StorageKeys.h>
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
+#include <sonatra/testing/BatchTranscriptionServiceFake.h>
+
+#include <base/Text.h>
+#include <platform/Accessibility.h>
+#include <platform/KeyCodes.h>
+#include <platform/SyntheticInput.h>
+#include <platform/testing/PrivateAccessibilityBus.h>
+#include <platform/ui/QtWorkspace.h>
+#include <platform/ui/testing/X11TestDisplay.h>
+
+#include <QProcess>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace mirelunefeature {
+namespace {
+
+using keyvarn::ShortcutKey;
+using platform::ui::testing::X11TestDisplay;
+using Flags = platform::KeyCodes::Flags;
+
+class GlobalShortcutVoiceRoadIntegrationTest : public ::testing::Test {
+protected:
+    GlobalShortcutVoiceRoadIntegrationTest() { platform::testing::privateAccessibilityBus(); }
+    ~GlobalShortcutVoiceRoadIntegrationTest() override {
+        manager.reset();
+        xterm.kill();
+        xterm.waitForFinished();
+    }
+
+    std::string typed() const {
+        std::ifstream file(folder.path() / "out");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    // Serves the event loop and moves the harness's clock along until `condition` holds.
+    bool runsUntil(const std::function<bool()>& condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+        return X11TestDisplay::settles(
+            [&] {
+                harness.scheduler.advance(platform::Duration(0.02));
+                return condition();
+            },
+            timeout);
+    }
+
+    X11TestDisplay display;  // before anything makes the application
+    testing::WidgetApplicationFirst application;
+    testing::DashboardHarness harness;
+    platform::ui::QtWorkspace workspace;
+    platform::QtScheduler clock;  // the paste's waits take real time
+    std::shared_ptr<platform::Accessibility> accessibility = platform::makeDesktopAccessibility();
+    platform::testing::TemporaryDirectory folder;
+    QProcess xterm;
+    base::NotificationCenter notifications;
+    std::unique_ptr<GlobalShortcutManager> manager;
+};
+
+TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoTheTerminalInFront) {
+    xterm.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    xterm.start("xterm", {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)", "-e", "sh", "-c",
+                          "stty raw -echo; exec cat -v > out"});
+    ASSERT_TRUE(xterm.waitForStarted());
+    ASSERT_TRUE(X11TestDisplay::settles(
+        [&] {
+            const auto frontmost = workspace.frontmostApplication();
+            return frontmost && frontmost->processIdentifier == xterm.processId() && std::filesystem::exists(folder.path() / "out");
+        },
+        std::chrono::seconds(15)));
+
+    useDashboardDelivery(harness.environment());
+    harness.environment().makeSystemInput = [this](MireluneDashboardModel&) {
+        return makeDesktopSystemInput(accessibility, workspace, platform::makeX11SyntheticInput(), clock, harness.eventTaps.factory());
+    };
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    sonatra::testing::FakeHttpServer server;
+    sonatra::testing::BatchTranscriptionServiceFake service{server, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test",
+                                                            testing::spokenText};
+    testing::selectFakeCloudProvider(dashboard, server);
+    keelbase::SonatraSettings settings = dashboard.sonatraSettings();
+    settings.rawOutputShortcut = ShortcutKey(15, Flags::control | Flags::shift, {});
+    dashboard.set_sonatraSettings(settings);
+    mirelunestorage::StorageKeys.transcriptionKeyboardPushToTalk.write(true, *harness.defaults);
+    harness.microphone->setDevices({platform::MicrophoneDevice{"mic-a", "Desk microphone", true}});
+    const auto wav = folder.path() / "speech.wav";
+    ASSERT_EQ(platform::testing::runCommand("espeak-ng -w '" + (folder.path() / "spoken.wav").string() + "' '" + testing::spokenText +
+                                            "' && sox '" + (folder.path() / "spoken.wav").string() + "' -r 16000 -c 1 -b 16 -e signed-integer '" +
+                                            wav.string() + "' pad 0.2 0.3")
+                  .exitStatus,
+              0);
+    std::ifstream file(wav, std::ios::binary);
+    harness.microphone->loadWav(std::string(std::istreambuf_iterator<char>(file), {}));
+    dashboard.refreshAudioRoutes();
+    harness.settle();
+
+    manager = std::make_unique<GlobalShortcutManager>(GlobalShortcutDashboard::forDashboard(dashboard), platform::systemEventTapFactory(),
+                                                      harness.accessibility, *harness.defaults, harness.scheduler, notifications);
+    manager->startMonitoring();
+    ASSERT_TRUE(manager->hasEventTap());
+
+    platform::testing::runCommand("xdotool keydown ctrl+shift+r");
+    ASSERT_TRUE(runsUntil([&] { return dashboard.isRawOutputVoiceCaptureActive() && dashboard.isSonatraCapturing(); }))
+        << "the shortcut's press starts a raw-output request";
+    std::cout << "Saw: rawOutput, the request records from " << harness.microphone->devices().front().name << std::endl;
+    while (harness.microphone->pump(1600)) harness.settle();
+    platform::testing::runCommand("xdotool keyup r keyup ctrl+shift");
+    ASSERT_TRUE(runsUntil([&] { return !dashboard.isSonatraCapturing(); })) << "its release finishes it";
+    std::cout << "Saw: finishRawOutput, the request is processed" << std::endl;
+
+    ASSERT_TRUE(runsUntil([&] { return !dashboard.activeSonatraRequestID() && !typed().empty(); })) << typed();
+    const auto entries = dashboard.voiceOperationHistoryStore()->loadEntries(10, 0);
+    ASSERT_EQ(entries.size(), 1u);
+    std::cout << "Saw: the terminal received \"" << typed() << "\"" << std::endl;
+    EXPECT_EQ(typed(), entries[0].finalText);
+    EXPECT_NE(base::lowercased(typed()).find("hello from the remote"), std::string::npos) << typed();
+}
+
+}  // namespace
+}  // namespace mirelunefeature

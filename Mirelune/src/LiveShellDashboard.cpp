@@ -35,19 +35,24 @@ public:
     }
     std::vector<std::string> loadedLocalModelIDs() const override { return model().loadedLocalModelIDs(); }
     std::string loadedLocalModelsMemoryFormatted() const override { return model().loadedLocalModelsMemoryFormatted(); }
+    // The dashboard has no memory estimate and no unload yet: none is shown and nothing unloads.
     QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string) override {
         co_return std::nullopt;
     }
     QCoro::Task<void> unloadLocalModels() override { co_return; }
 
-    std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const override { return std::nullopt; }
+    std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const override { return model().tappelinToggleShortcut(); }
     bool isTappelinActive() const override { return model().isTappelinActive(); }
     void toggleTappelin() override { model().toggleTappelin(); }
 
     keelbase::AutomationDependencyStatus computerUseAutomationStatus() const override { return model().computerUseAutomationStatus(); }
     keelbase::AutomationDependencyStatus browserUseAutomationStatus() const override { return model().browserUseAutomationStatus(); }
-    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod, bool) override {}
-    bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod) const override { return false; }
+    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser) override {
+        model().recheckAutomationDependencyStatus(method, openingBrowser);
+    }
+    bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const override {
+        return model().isAIAutomationMethodConfigured(method);
+    }
     void handleAIAutomationShortcut(keelbase::AIAutomationMethod method) override { model().handleAIAutomationShortcut(method); }
 
 private:

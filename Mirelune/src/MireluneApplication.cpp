@@ -10,6 +10,7 @@
 #include <mirelune/TerminationSignals.h>
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <padquill/SettingsWindowHelpers.h>
 
 #include <base/Log.h>
@@ -78,7 +79,7 @@ int runMireluneApplication(int argc, char** argv) {
         .analytics = AnalyticsSdk::shared(),
         .makeUpdater = makeSystemUpdater,
         .configureDownloadSourceEnvironment = [&defaults] { mirelunefeature::MireluneDashboardModel::configureDownloadSourceEnvironment(defaults); },
-        .startGlobalShortcutMonitoring = {},
+        .startGlobalShortcutMonitoring = [] { mirelunefeature::GlobalShortcutManager::shared().startMonitoring(); },
         .applicationNames = {},
         .makeStatusBar = [&dashboard](StatusPopover& popover, std::function<void()> onViewed) {
             return makeTray(popover, std::move(onViewed), *dashboard);

@@ -1,3 +1,4 @@
+#include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <mirelunestorage/StorageKeys.h>
 
@@ -68,13 +69,14 @@ protected:
                                10s));
     }
 
-    QProcess& start(const QStringList& arguments = {}, std::optional<std::string> commandLine = std::nullopt) {
+    QProcess& start(const QStringList& arguments = {}, std::optional<std::string> commandLine = std::nullopt,
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) {
         auto process = std::make_unique<QProcess>();
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("ASAN_OPTIONS", "detect_leaks=0");
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setProcessChannelMode(channels);
         if (commandLine) {
             process->start("/bin/sh", {"-c", QString::fromStdString(*commandLine)});
         } else {
@@ -267,6 +269,19 @@ TEST_F(MireluneProgramIntegrationTest, WithSetupAndConsentDoneNoWindowOpensAndTh
     EXPECT_FALSE(window("Mirelune Setup Assistant").has_value());
     EXPECT_FALSE(window("Mirelune").has_value());
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(MireluneProgramIntegrationTest, TheGlobalShortcutsStartWithTheirKeyTapOnTheXServer) {
+    seedDefaults(true, true);
+    startWatcher();
+    QProcess& program = start({}, std::nullopt, QProcess::MergedChannels);
+    awaitItem();
+    std::this_thread::sleep_for(1000ms);
+    program.terminate();
+    ASSERT_TRUE(exitsWithin(program, 5s));
+    const auto output = program.readAll().toStdString();
+    EXPECT_EQ(output.find(mirelunefeature::GlobalShortcutManager::tapCreationFailedMessage), std::string::npos) << output;
+    EXPECT_EQ(program.exitCode(), 0) << output;
 }
 
 TEST_F(MireluneProgramIntegrationTest, TheRunCommandStartsTheSameProgramOnAFreshMachine) {

@@ -115,6 +115,22 @@ TEST_F(WaylandDeliveryIntegrationTest, SessionClosesWhenIdleAndAStoppedOneFailsU
     EXPECT_EQ(desktop.sessionNumber(), 3u);
 }
 
+// The service announces the stop: the session counts as ended at once, before any event fails.
+TEST_F(WaylandDeliveryIntegrationTest, AnAnnouncedStopEndsTheSessionAtOnce) {
+    platform::testing::ManualScheduler clock;
+    platform::linux_backend::MutterRemoteDesktop desktop(clock, platform::Duration(3), "mirelune-test-announced");
+    ASSERT_TRUE(desktop.keycode(30, true) && desktop.keycode(30, false)) << desktop.lastError();
+    EXPECT_EQ(window_.typed("a"), "a");
+    stopNewestSession("mirelune-test-announced");
+    EXPECT_TRUE(platform::testing::waitWhileServing([&] { return !desktop.isOpen(); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(desktop.keycode(48, true));
+    EXPECT_THAT(desktop.lastError(), ::testing::HasSubstr("stopped"));
+    clock.advance(platform::Duration(3));
+    ASSERT_TRUE(desktop.keycode(48, true) && desktop.keycode(48, false)) << desktop.lastError();
+    EXPECT_EQ(window_.typed("ab"), "ab");
+    EXPECT_EQ(desktop.sessionNumber(), 2u);
+}
+
 TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {
     ASSERT_TRUE(input_->pointerLocation().has_value());
     ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::mouseMoved, {300, 200}));
@@ -124,6 +140,8 @@ TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {
     ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::leftMouseDown, {340, 260}));
     ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::leftMouseUp, {340, 260}));
     EXPECT_TRUE(window_.waitFor("click 1 340 260"));
+    // Every caller shares the one session, so each knows where the remote left the pointer.
+    EXPECT_EQ(platform::makeSyntheticInput()->pointerLocation(), (platform::Point{340, 260}));
 }
 
 TEST(WaylandFallbackIntegrationTest, WithoutTheRemoteDesktopServiceTheSessionSaysSoOnceAndXWaylandsClientsStillGetXTest) {

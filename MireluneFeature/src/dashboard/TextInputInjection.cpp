@@ -26,8 +26,9 @@ constexpr platform::Duration restoreDelay{0.8};
 constexpr platform::Duration latestRestore{5.0};
 constexpr double activationWait = 0.04;
 // A Wayland compositor hands our X11 clipboard to its own programs only once it has asked this
-// program what the clipboard holds, which the event loop answers; a paste sooner reads nothing.
-constexpr double clipboardBridgeWait = 0.05;
+// program what the clipboard holds, which the event loop answers; a paste sooner reads nothing
+// (measured: 15 ms when idle, several times that on a loaded machine).
+constexpr double clipboardBridgeWait = 0.15;
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
 constexpr int copyWaitCount = 8;

@@ -272,6 +272,38 @@ TEST(SimulatedTypingTest, AKeyThatCannotBeMadeTypesNeitherOfItsEventsAndNoEventC
     for (const auto thread : rig.input.postingThreads()) EXPECT_NE(thread, std::this_thread::get_id());
 }
 
+TEST(SimulatedTypingTest, ACharacterTheLayoutLacksIsPastedInItsPlaceFromTheMainThread) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::function<bool(const TypingKeyEvent&)> refuses;
+        Lines keys;
+        std::vector<std::pair<std::size_t, std::string>> pasted;  // (key events before it, character)
+    };
+    const auto insertion = [](const TypingKeyEvent& key) { return key.details.location == platform::EventTapLocation::annotatedSession; };
+    const Case cases[] = {
+        {"no insertion", "a\xC3\xA9" "c", insertion, {"key 0 a", "key 8 c"}, {{2, "\xC3\xA9"}}},
+        {"no key for b either", "a\xC3\xA9" "b", [&](const TypingKeyEvent& key) { return insertion(key) || key.macKeyCode == 11; }, {"key 0 a"},
+         {{2, "\xC3\xA9"}, {2, "b"}}},
+    };
+    for (const Case& c : cases) {
+        TypingRig rig;
+        rig.input.refusesKeyEvent = c.refuses;
+        std::vector<std::pair<std::size_t, std::string>> pasted;
+        std::vector<std::thread::id> threads;
+        rig.typist.paste = [&](const std::string& character) {
+            pasted.emplace_back(rig.input.events().size(), character);
+            threads.push_back(std::this_thread::get_id());
+        };
+        Lines keys;
+        for (const auto& line : rig.type(c.text))
+            if (!line.starts_with("pause")) keys.push_back(line);
+        EXPECT_EQ(keys, c.keys) << c.name;
+        EXPECT_EQ(pasted, c.pasted) << c.name;
+        for (const auto thread : threads) EXPECT_EQ(thread, std::this_thread::get_id()) << c.name;
+    }
+}
+
 TEST(SimulatedTypingConcurrencyTest, ASupersedingRunNeverSplitsACharacterOfTheOther) {
     // Both runs post from the typing queue at once, on the real clock.
     platform::testing::ensureApplication();

@@ -39,7 +39,7 @@ DragLockChargeController& DragLockChargeController::shared() {
             return std::make_unique<DragLockChargeOverlayPanel>(
                 std::make_unique<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel + 2), new DragLockChargeRingView(model));
         },
-        pointerOf(platform::makeX11SyntheticInput(), [] { return platform::ui::Screen::main().frame.size.height; }));
+        pointerOf(platform::makeSyntheticInput(), [] { return platform::ui::Screen::main().frame.size.height; }));
     return *controller;
 }
 

@@ -312,7 +312,7 @@ void SiriRemoteGestureController::State::resetButtonState() {
 
 SiriRemoteGestureController::SiriRemoteGestureController()
     : SiriRemoteGestureController(
-          {platform::makeX11SyntheticInput(), platform::makeX11Accessibility(), platform::makeX11Displays()}) {}
+          {platform::makeSyntheticInput(), platform::makeX11Accessibility(), platform::makeX11Displays()}) {}
 
 SiriRemoteGestureController::SiriRemoteGestureController(Seams seams, MouseEventPoster syntheticMouseEventPoster,
                                                          PositionProvider currentPositionProvider)

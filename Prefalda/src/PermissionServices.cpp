@@ -17,6 +17,8 @@ std::optional<PermissionServices>& installed() {
     return services;
 }
 
+// The pointer anchors the guidance at the user's click on one of our windows, which the X server
+// (XWayland on Wayland) saw, so it is read there whichever backend posts input.
 PermissionServices makeSystemServices() {
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     return {platform::makeX11Accessibility(), platform::MicrophoneSource::makeDefault(), platform::makeX11SyntheticInput(),

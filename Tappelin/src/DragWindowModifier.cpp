@@ -18,6 +18,8 @@ namespace {
 void postWindowDidMove() { base::NotificationCenter::defaultCenter().post(TappelinNotifications::siriRemoteKeyboardWindowDidMove()); }
 
 // The pointer through a connection of its own, opened at the first drag on the display of then.
+// X11 by nature, on Wayland too: the drag holds a button on our own panel window, so the X server
+// (XWayland) follows the pointer throughout, whichever device moves it.
 DragWindowModifier::PointerLocation serverPointer() {
     auto input = std::make_shared<std::shared_ptr<platform::SyntheticInput>>();
     return [input]() -> std::optional<platform::Point> {

@@ -27,7 +27,8 @@ public:
         : accessibility_(std::move(accessibility)),
           input_(std::move(input)),
           desktop_(*accessibility_, pasteboard_, workspace, *input_, scheduler),
-          typist_{*input_, scheduler, typingQueue_->handle(), recognizer_, *segmenter_, {}},
+          typist_{*input_, scheduler, typingQueue_->handle(), recognizer_, *segmenter_, {},
+                  [this](const std::string& character) { TextInputInjection::pasteTextReplacingSelection(desktop_, character, false); }},
           keyboardSync_(PhysicalKeyboardSync::make(std::move(makeEventTap), scheduler)) {}
     ~DesktopSystemInput() override {
         typingQueue_.reset();

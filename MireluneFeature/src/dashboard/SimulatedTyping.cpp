@@ -103,13 +103,22 @@ public:
         co_await pause(seconds);
     }
 
-    void type(const std::string& character) {
+    // A character that no key of the layout types is pasted, on the main thread where the
+    // clipboard is served, when the typist can paste; else it is left out.
+    QCoro::Task<void> type(const std::string& character) {
+        if (typeByKey(character) || !typist_.paste) co_return;
+        co_await typist_.scheduler.sleep(platform::Duration(0), {}, {});
+        typist_.paste(character);
+        co_await typist_.scheduler.sleep(platform::Duration(0), {}, typist_.queue);
+    }
+
+    bool typeByKey(const std::string& character) {
         const auto key = virtualKeyCode(character);
         if (!key) return insertText(typist_.input, character);
         const std::uint64_t flags = key->shift ? platform::KeyCodes::Flags::shift : 0;
         const platform::KeyEventDetails down{character, platform::EventSourceState::combinedSession, platform::EventTapLocation::hid};
         const platform::KeyEventDetails up{std::string(), platform::EventSourceState::combinedSession, platform::EventTapLocation::hid};
-        postPair(key->keyCode, flags, down, up);
+        return postPair(key->keyCode, flags, down, up);
     }
 
     void backspace() { postPair(backspaceKey, 0, {}, {}); }
@@ -120,7 +129,7 @@ public:
             if (cancelled()) co_return;
             for (const std::string& character : typedGraphemes(tokens[index].text)) {
                 if (cancelled()) co_return;
-                type(character);
+                co_await type(character);
                 co_await pause(tokens[index].isWord ? 0.11 : 0.07, 0.7, 1.3);
             }
             if (tokens[index].isWord && index + 1 < tokens.size()) co_await pause(0.45, 0.8, 1.2);
@@ -132,17 +141,17 @@ public:
             if (cancelled()) co_return;
             const auto initial = hanPattern().contains(character) ? romanisedInitial(character) : std::nullopt;
             if (!initial) {
-                type(character);
+                co_await type(character);
                 co_await pause(0.25, 0.8, 1.2);
                 continue;
             }
             // Once its initial is typed, a character is always completed.
             const double shared = jitter(0.8, 1.2);
-            type(*initial);
+            co_await type(*initial);
             co_await pause(0.2 * shared);
             backspace();
             co_await pause(0.1 * shared);
-            type(character);
+            co_await type(character);
             co_await pause(0.25, 0.8, 1.2);
         }
     }
@@ -153,7 +162,7 @@ public:
             if (!japaneseScriptPattern().contains(token)) {
                 for (const std::string& character : typedGraphemes(token)) {
                     if (cancelled()) co_return;
-                    type(character);
+                    co_await type(character);
                     co_await pause(0.12, 0.8, 1.2);
                 }
                 continue;
@@ -161,7 +170,7 @@ public:
             const auto reading = typedGraphemes(japaneseToHiragana(typist_.segmenter, token));
             for (const std::string& character : reading) {
                 if (cancelled()) co_return;
-                type(character);
+                co_await type(character);
                 co_await pause(0.16, 0.8, 1.2);
             }
             for (std::size_t erased = 0; erased < reading.size(); ++erased) {
@@ -171,7 +180,7 @@ public:
             }
             for (const std::string& character : typedGraphemes(token)) {
                 if (cancelled()) co_return;
-                type(character);
+                co_await type(character);
                 co_await pause(0.16, 0.8, 1.2);
             }
             co_await pause(0.4, 0.8, 1.2);
@@ -179,13 +188,14 @@ public:
     }
 
 private:
-    // Both events of a key, or neither when either cannot be made.
-    void postPair(std::uint16_t keyCode, std::uint64_t flags, const platform::KeyEventDetails& down,
+    // Both events of a key, or neither when either cannot be made; whether they could.
+    bool postPair(std::uint16_t keyCode, std::uint64_t flags, const platform::KeyEventDetails& down,
                   const platform::KeyEventDetails& up) {
         auto& input = typist_.input;
-        if (!input.canMakeKeyEvent(keyCode, true, flags, down) || !input.canMakeKeyEvent(keyCode, false, flags, up)) return;
+        if (!input.canMakeKeyEvent(keyCode, true, flags, down) || !input.canMakeKeyEvent(keyCode, false, flags, up)) return false;
         input.postKeyEvent(keyCode, true, flags, down);
         input.postKeyEvent(keyCode, false, flags, up);
+        return true;
     }
 
     static std::optional<std::string> romanisedInitial(const std::string& character) {
@@ -282,13 +292,14 @@ std::optional<KeyLookup> virtualKeyCode(std::string_view character) {
     return std::nullopt;
 }
 
-void insertText(platform::SyntheticInput& input, std::string_view text) {
-    if (text.empty()) return;
+bool insertText(platform::SyntheticInput& input, std::string_view text) {
+    if (text.empty()) return false;
     const platform::KeyEventDetails down{std::string(text), platform::EventSourceState::hidSystem, platform::EventTapLocation::annotatedSession};
     const platform::KeyEventDetails up{std::string(), platform::EventSourceState::hidSystem, platform::EventTapLocation::annotatedSession};
-    if (!input.canMakeKeyEvent(insertionKey, true, 0, down) || !input.canMakeKeyEvent(insertionKey, false, 0, up)) return;
+    if (!input.canMakeKeyEvent(insertionKey, true, 0, down) || !input.canMakeKeyEvent(insertionKey, false, 0, up)) return false;
     input.postKeyEvent(insertionKey, true, 0, down);
     input.postKeyEvent(insertionKey, false, 0, up);
+    return true;
 }
 
 }  // namespace mirelunefeature::TextInputInjection

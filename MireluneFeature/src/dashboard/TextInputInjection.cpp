@@ -25,6 +25,10 @@ constexpr platform::Duration restoreDelay{0.8};
 // A paste whose text nobody has read by then is given up on: the user's contents come back.
 constexpr platform::Duration latestRestore{5.0};
 constexpr double activationWait = 0.04;
+// A Wayland compositor hands our X11 clipboard to its own programs only once it has asked this
+// program what the clipboard holds, which the event loop answers; a paste sooner reads nothing
+// (measured: 15 ms when idle, several times that on a loaded machine).
+constexpr double clipboardBridgeWait = 0.15;
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
 constexpr int copyWaitCount = 8;
@@ -183,6 +187,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     const bool written = pasteboard.setString(text);
     const std::int64_t countAfterWrite = pasteboard.changeCount();
     const std::uint64_t flags = controlFlag | (frontmostIsTerminal(desktop) ? shiftFlag : 0);
+    if (written) waitBriefly(clipboardBridgeWait);
     if (!written || !postKeyboardShortcut(desktop, pasteKeyCode, flags, "v")) {
         snapshot.restore(pasteboard);
         return false;

@@ -87,7 +87,8 @@ std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput();
 // Whether the desktop session is a Wayland one (XDG_SESSION_TYPE, WAYLAND_DISPLAY).
 bool isWaylandSession();
 // The backend of the running session: the remote-desktop one in a Wayland session whose
-// compositor offers it, else XTest.
+// compositor offers it, else XTest. The remote-desktop backend is one per program while any
+// caller holds it: its pointer location is where the program last put the pointer.
 std::shared_ptr<SyntheticInput> makeSyntheticInput();
 
 }  // namespace platform

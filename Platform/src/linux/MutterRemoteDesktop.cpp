@@ -1,9 +1,13 @@
 #include "linux/MutterRemoteDesktop.h"
 
+#include "linux/SessionClosedListener.h"
+
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -42,9 +46,20 @@ MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClos
     : scheduler_(scheduler),
       idleClose_(idleClose),
       connectionName_(connectionName.isEmpty() ? uniqueConnectionName() : connectionName),
-      bus_(connectToSessionBus(connectionName_)) {}
+      bus_(connectToSessionBus(connectionName_)),
+      closedListener_(std::make_unique<SessionClosedListener>([this](const QString& path) { sessionClosed(path); })) {
+    if (QCoreApplication::instance()) closedListener_->moveToThread(QCoreApplication::instance()->thread());
+    // Every session's announcement: the path tells whether it is the open one.
+    bus_.connect(QString::fromLatin1(serviceName), QString(), QString::fromLatin1(sessionInterface), QStringLiteral("Closed"),
+                 closedListener_.get(), SLOT(sessionClosed(QDBusMessage)));
+}
 
 MutterRemoteDesktop::~MutterRemoteDesktop() {
+    bus_.disconnect(QString::fromLatin1(serviceName), QString(), QString::fromLatin1(sessionInterface), QStringLiteral("Closed"),
+                    closedListener_.get(), SLOT(sessionClosed(QDBusMessage)));
+    closedListener_->detach();
+    // A QObject goes on its own thread.
+    if (closedListener_->thread() != QThread::currentThread()) closedListener_.release()->deleteLater();
     {
         std::lock_guard lock(mutex_);
         idleTimer_.cancel();
@@ -207,6 +222,13 @@ void MutterRemoteDesktop::stopLocked() {
 void MutterRemoteDesktop::armIdleCloseLocked() {
     idleTimer_.cancel();
     idleTimer_ = scheduler_.after(idleClose_, [this] { close(); });
+}
+
+void MutterRemoteDesktop::sessionClosed(const QString& path) {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::open || path != sessionPath_) return;
+    sessionPath_.clear();
+    state_ = State::ended;
 }
 
 void MutterRemoteDesktop::failLocked(const QString& message) {

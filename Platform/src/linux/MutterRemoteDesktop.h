@@ -8,10 +8,13 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace platform::linux_backend {
+
+class SessionClosedListener;
 
 // Input posted through the compositor's remote-desktop service on the session bus, over one
 // connection of its own that lives as long as this object (a session dies with the connection
@@ -20,7 +23,9 @@ namespace platform::linux_backend {
 //
 // A session that ends under us (the user stopped it) fails the event in progress and every
 // event that follows it closely; once a quiet `idleClose` has passed, the next event opens a
-// new session. Thread-safe: the idle close runs on the scheduler's main thread.
+// new session. The end is noticed as the service announces it, when the Qt main thread serves
+// its event loop, and else by the first call that fails. Thread-safe: the idle close runs on
+// the scheduler's main thread.
 class MutterRemoteDesktop {
 public:
     static constexpr const char* serviceName = "org.gnome.Mutter.RemoteDesktop";
@@ -65,11 +70,13 @@ private:
     void stopLocked();
     void armIdleCloseLocked();
     void failLocked(const QString& message);
+    void sessionClosed(const QString& path);
 
     Scheduler& scheduler_;
     const Duration idleClose_;
     const QString connectionName_;
     QDBusConnection bus_;
+    std::unique_ptr<SessionClosedListener> closedListener_;
     mutable std::mutex mutex_;
     State state_ = State::idle;
     QString sessionPath_;

@@ -268,7 +268,16 @@ std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput() {
 
 std::shared_ptr<SyntheticInput> makeSyntheticInput() {
     if (!isWaylandSession()) return makeX11SyntheticInput();
-    if (linux_backend::MutterRemoteDesktop::isOffered()) return makeWaylandSyntheticInput();
+    if (linux_backend::MutterRemoteDesktop::isOffered()) {
+        // One session for the whole program, which alone knows where it put the pointer.
+        static std::mutex sharing;
+        static std::weak_ptr<SyntheticInput> shared;
+        std::lock_guard lock(sharing);
+        if (auto current = shared.lock()) return current;
+        auto made = makeWaylandSyntheticInput();
+        shared = made;
+        return made;
+    }
     static std::once_flag told;
     std::call_once(told, [] {
         std::cout << "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input."

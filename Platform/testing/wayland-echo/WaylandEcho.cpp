@@ -1,7 +1,10 @@
 // A full-screen window that prints what it receives, one line each and flushed at once:
 // "ready", "text <utf-8>", "key <Qt key number>", "move <x> <y>" and "click <button> <x> <y>".
+// Control-V, and Control-Shift-V as terminals take it, paste: "paste" or "paste with shift", then
+// the clipboard's text as a "text" line.
 // Run with QT_QPA_PLATFORM=wayland it is a native Wayland client.
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +31,11 @@ protected:
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (event->key() == Qt::Key_V && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            say(modifiers & Qt::ShiftModifier ? QStringLiteral("paste with shift") : QStringLiteral("paste"));
+            say(QStringLiteral("text ") + QGuiApplication::clipboard()->text());
+        }
         if (!event->text().isEmpty() && event->text().front().isPrint()) say(QStringLiteral("text ") + event->text());
         say(QStringLiteral("key %1").arg(event->key()));
     }

@@ -54,6 +54,9 @@ struct Typist {
     // A uniform draw from the closed interval [low, high]; without one, each run draws from a
     // std::mt19937_64 seeded once.
     std::function<double(double low, double high)> uniform;
+    // Pastes a character that no key of the layout types (a Wayland compositor takes no other);
+    // called on the main thread. Without one such a character is left out.
+    std::function<void(const std::string& character)> paste;
 };
 
 // Types `text`, its pauses divided by `speedMultiplier` (below 0.1, or not a number, counts as
@@ -73,7 +76,8 @@ std::string japaneseToHiragana(const JapaneseWordSegmenter& segmenter, std::stri
 // without one, the line feed, the tab, the grave accent and the tilde among them.
 std::optional<KeyLookup> virtualKeyCode(std::string_view character);
 // Posts `text` as one Unicode insertion (key 0 carrying the text); nothing for an empty text.
-void insertText(platform::SyntheticInput& input, std::string_view text);
+// Whether it was posted.
+bool insertText(platform::SyntheticInput& input, std::string_view text);
 
 }  // namespace TextInputInjection
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <platform/testing/ManualScheduler.h>
+#include <platform/testing/PrivatePipeWire.h>
+#include <platform/testing/Testing.h>
+
+#include <QProcess>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform::linux_backend {
+class MutterRemoteDesktop;
+}
+
+namespace platform::testing {
+
+// A headless GNOME compositor on a private session bus, with its XWayland and a PipeWire daemon,
+// inside a temporary home, as a GNOME Wayland desktop runs them. For its lifetime DISPLAY,
+// XAUTHORITY and DBUS_SESSION_BUS_ADDRESS point at them, QT_QPA_PLATFORM is xcb (this process
+// is an X11 program on XWayland) and XDG_SESSION_TYPE is wayland.
+//
+// `makeApplication` makes the test process's Qt application once the X display is known (an xcb
+// application connects as it is made). The compositor then holds a remote-desktop session for
+// the fixture's lifetime: a headless seat has a keyboard and a pointer only while a session's
+// virtual devices exist, and they must be there before a window maps. Throws std::runtime_error
+// when the compositor does not come up.
+class PrivateMutter {
+public:
+    explicit PrivateMutter(const std::function<void()>& makeApplication = ensureApplication);
+    ~PrivateMutter();
+    PrivateMutter(const PrivateMutter&) = delete;
+    PrivateMutter& operator=(const PrivateMutter&) = delete;
+
+    std::filesystem::path runtime() const;
+    // The remote-desktop service's object of the session the fixture holds.
+    const platform::linux_backend::MutterRemoteDesktop& keeper() const { return *keeper_; }
+
+    static constexpr const char* waylandName = "mirelune-test-wayland";
+
+private:
+    void start(const std::function<void()>& makeApplication);
+    void stop();
+    void removeXWaylandLeftovers();
+
+    ScopedHome home_;
+    ScopedEnvironment sessionType_{"XDG_SESSION_TYPE", "wayland"};
+    ScopedEnvironment desktop_{"XDG_CURRENT_DESKTOP", "GNOME"};
+    ScopedEnvironment wayland_{"WAYLAND_DISPLAY", std::nullopt};
+    ScopedEnvironment platform_{"QT_QPA_PLATFORM", "xcb"};
+    std::optional<ScopedEnvironment> display_, xauthority_;
+    // Mutter's screen casts, which place the pointer, go through PipeWire in the same runtime
+    // folder; it needs the application, so it starts once that is made.
+    std::optional<PrivatePipeWire> pipeWire_;
+    std::optional<ScopedEnvironment> bus_;
+    QProcess mutter_;
+    ManualScheduler keeperClock_;
+    std::unique_ptr<platform::linux_backend::MutterRemoteDesktop> keeper_;
+};
+
+// Spins the event loop, when there is one, until `done` holds or `timeout` passes.
+bool waitWhileServing(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+}  // namespace platform::testing

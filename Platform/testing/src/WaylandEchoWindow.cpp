@@ -1,0 +1,62 @@
+#include <platform/testing/WaylandEchoWindow.h>
+
+#include <platform/testing/PrivateMutter.h>
+#include <platform/testing/Testing.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform::testing {
+
+WaylandEchoWindow::WaylandEchoWindow() {
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    environment.insert("WAYLAND_DISPLAY", PrivateMutter::waylandName);
+    environment.remove("DISPLAY");
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QString::fromStdString((executableDirectory() / "mirelune-wayland-echo").string()), {});
+    if (!waitFor("ready", std::chrono::seconds(20))) throw std::runtime_error("the Wayland window did not show");
+}
+
+WaylandEchoWindow::~WaylandEchoWindow() { stopProcess(process_); }
+
+::testing::AssertionResult WaylandEchoWindow::waitFor(const std::string& line, std::chrono::milliseconds timeout) {
+    const bool arrived = waitWhileServing(
+        [&] {
+            read();
+            return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+        },
+        timeout);
+    if (arrived) return ::testing::AssertionSuccess();
+    std::string seen;
+    for (const auto& each : lines_) seen += each + "; ";
+    return ::testing::AssertionFailure() << "no \"" << line << "\" among: " << seen;
+}
+
+std::string WaylandEchoWindow::typed(const std::string& expected, std::chrono::milliseconds timeout) {
+    waitWhileServing([&] { return (read(), joinedText() == expected); }, timeout);
+    return joinedText();
+}
+
+std::vector<std::string> WaylandEchoWindow::lines() { return (read(), lines_); }
+
+void WaylandEchoWindow::clear() { lines_.clear(); }
+
+void WaylandEchoWindow::read() {
+    process_.waitForReadyRead(10);
+    while (process_.canReadLine()) {
+        std::string line = process_.readLine().toStdString();
+        line.erase(line.find_last_not_of('\n') + 1);
+        lines_.push_back(line);
+    }
+}
+
+std::string WaylandEchoWindow::joinedText() const {
+    std::string text;
+    for (const auto& line : lines_)
+        if (line.starts_with("text ")) text += line.substr(5);
+    return text;
+}
+
+}  // namespace platform::testing

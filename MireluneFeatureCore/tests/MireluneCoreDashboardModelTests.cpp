@@ -1,22 +1,8 @@
-#include <mirelunefeaturecore/MireluneCoreDashboardModel.h>
+#include "CoreDashboardSimulation.h"
 
 #include <base/NotificationCenter.h>
 
-#include <platform/testing/FixedDisplays.h>
-#include <platform/testing/RecordingSyntheticInput.h>
-#include <platform/testing/ScriptedAccessibility.h>
-#include <platform/testing/SimulatedAudioHardware.h>
-#include <platform/testing/SimulatedHidManager.h>
-#include <platform/testing/SimulatedMicrophoneSource.h>
-#include <platform/testing/SimulatedMultitouchSource.h>
-#include <platform/testing/Testing.h>
-
-#include <sondrift/testing/OpusTestSupport.h>
-
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace mirelunefeaturecore {
 namespace {
@@ -37,24 +23,10 @@ std::map<std::string, platform::HidProperty> remoteProperties() {
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values) { return {values.begin(), values.end()}; }
 
-// A model over the simulated HID system, touch surfaces, microphone and audio hardware, the
-// input recorder and one display; it counts the signals of each property.
-class CoreDashboardModelTest : public ::testing::Test {
+// A model over the simulations that counts the signals of each property.
+class CoreDashboardModelTest : public ::testing::Test, public testing::CoreDashboardSimulation {
 public:
-    CoreDashboardModelTest() {
-        platform::testing::ensureApplication();
-        CoreDashboardEnvironment environment;
-        environment.makeHidManager = hid.factory();
-        environment.multitouchSource = touches;
-        environment.accessibility = accessibility;
-        environment.packetLoggerSystem.fileSystemRoot = home.path() / "root";
-        environment.audioRingFile = home.path() / "MireluneAudio.shared";
-        environment.audioPluginInstallRoot = home.path() / "plugin-root";
-        environment.microphoneSource = std::make_shared<platform::testing::SimulatedMicrophoneSource>();
-        environment.audioHardware = std::make_shared<platform::testing::SimulatedAudioHardware>();
-        environment.syntheticInput = input;
-        environment.displays = std::make_shared<platform::testing::FixedDisplays>(std::vector<platform::Rect>{{{0, 0}, {1280, 800}}});
-        model = std::make_unique<MireluneCoreDashboardModel>(std::move(environment));
+    CoreDashboardModelTest() : model(makeModel()) {
         QObject::connect(model.get(), &MireluneCoreDashboardModel::changed, [this](P property) { ++signals[property]; });
         QObject::connect(&model->changes(), &platform::ui::Notifier::changed, [this] { ++keyboardSignals; });
         notificationToken = base::NotificationCenter::defaultCenter().addObserver(
@@ -72,15 +44,6 @@ public:
             if (const auto* mouse = std::get_if<platform::testing::RecordingSyntheticInput::MouseEvent>(&event)) types.push_back(mouse->type);
         return types;
     }
-    // Runs the main thread's posted work until `done` holds, for at most two seconds of the
-    // capture queue's own work.
-    bool settleUntil(const std::function<bool()>& done) {
-        for (int round = 0; round < 400 && !done(); ++round) {
-            platform::testing::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
     void resetCounts() {
         signals.clear();
         keyboardSignals = 0;
@@ -88,12 +51,6 @@ public:
         input->clear();
     }
 
-    platform::testing::ScopedHome home;
-    platform::testing::SimulatedHidSystem hid;
-    std::shared_ptr<platform::testing::SimulatedMultitouchSource> touches = std::make_shared<platform::testing::SimulatedMultitouchSource>();
-    std::shared_ptr<platform::testing::ScriptedAccessibility> accessibility = std::make_shared<platform::testing::ScriptedAccessibility>();
-    std::shared_ptr<platform::testing::RecordingSyntheticInput> input =
-        std::make_shared<platform::testing::RecordingSyntheticInput>(platform::Point{400, 300});
     std::unique_ptr<MireluneCoreDashboardModel> model;
     std::map<P, int> signals;
     int keyboardSignals = 0;
@@ -197,15 +154,7 @@ TEST_F(CoreDashboardModelTest, ACallbackAfterTheModelIsGoneChangesNothing) {
 }
 
 TEST_F(CoreDashboardModelTest, AVoiceSessionOfOpusPacketsIsCaptured) {
-    std::vector<PellucorEvent> session{PellucorEvent::voiceSessionStarted()};
-    for (const auto& packet : opus_test::encodeTone(440, 4)) {
-        std::vector<std::uint8_t> raw{static_cast<std::uint8_t>(packet.size())};
-        raw.insert(raw.end(), packet.begin(), packet.end());
-        const auto frame = pellucor::RemoteVoiceFrame::fromRawBytes(raw);
-        ASSERT_TRUE(frame);
-        session.push_back(PellucorEvent::voiceFrame(*frame));
-    }
-    model->appendPressedStates(session);
+    model->appendPressedStates(testing::voiceSession(4));
     EXPECT_TRUE(settleUntil([&] { return model->audioCaptureDebug().decodedFrameCount == 4; })) << model->audioCaptureDebug().status;
     EXPECT_TRUE(model->audioCaptureDebug().isCapturing);
 

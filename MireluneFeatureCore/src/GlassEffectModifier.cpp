@@ -24,4 +24,12 @@ void GlassEffectModifier::paintEvent(QPaintEvent*) {
     }
 }
 
+void paintPageBackground(QWidget& widget) {
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor page = widget.palette().color(QPalette::Window);
+    page.setAlphaF(0.96);
+    painter.fillPath(Paint::roundedRect(QRectF(widget.rect()), 14), page);
+}
+
 }  // namespace mirelunefeaturecore

@@ -2,6 +2,7 @@
 
 #include <mirelunefeaturecore/AccessibilityPermissionPrompt.h>
 #include <mirelunefeaturecore/CoreSiriWaveView.h>
+#include <mirelunefeaturecore/GlassEffectModifier.h>
 #include <mirelunefeaturecore/MireluneCoreDashboardModel.h>
 
 #include <padquill/SiriRemoteWidget.h>
@@ -9,10 +10,8 @@
 
 #include <platform/Accessibility.h>
 #include <platform/SyntheticInput.h>
-#include <platform/ui/Paint.h>
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,15 +95,7 @@ void MireluneCoreRootView::grantAccess() {
     refreshTrust();
 }
 
-// Without a compositor whatever lies behind a translucent window shows black, so the column
-// carries the page's own colour and its texts keep their contrast in both appearances.
-void MireluneCoreRootView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor page = palette().color(QPalette::Window);
-    page.setAlphaF(0.96);
-    painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), 14), page);
-}
+void MireluneCoreRootView::paintEvent(QPaintEvent*) { paintPageBackground(*this); }
 
 void MireluneCoreRootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

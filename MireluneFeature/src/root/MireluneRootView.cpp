@@ -11,12 +11,10 @@
 #include <platform/UserDefaults.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Icons.h>
-#include <platform/ui/Paint.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,15 +78,7 @@ MireluneRootView::MireluneRootView(std::unique_ptr<MireluneRootViewModel> viewMo
 
 MireluneRootView::~MireluneRootView() = default;
 
-// Without a compositor whatever lies behind a translucent window shows black, so the column
-// carries the page's own colour and its texts keep their contrast in both appearances.
-void MireluneRootView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor page = palette().color(QPalette::Window);
-    page.setAlphaF(0.96);
-    painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), 14), page);
-}
+void MireluneRootView::paintEvent(QPaintEvent*) { mirelunefeaturecore::paintPageBackground(*this); }
 
 void MireluneRootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

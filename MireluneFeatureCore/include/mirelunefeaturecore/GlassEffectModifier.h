@@ -20,4 +20,9 @@ private:
     double cornerRadius_;
 };
 
+// A popover column's page: the widget's window colour, nearly opaque, in a rounded rectangle of
+// radius 14. Without a compositor whatever lies behind a translucent window shows black, so the
+// column carries its own colour and its texts keep their contrast in both appearances.
+void paintPageBackground(QWidget& widget);
+
 }  // namespace mirelunefeaturecore

@@ -4,12 +4,17 @@
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <functional>
+
 namespace mirelune {
 
 namespace {
 
 class LiveShellDashboard final : public ShellDashboard {
 public:
+    using ModelAccess = std::function<mirelunefeature::MireluneDashboardModel&()>;
+    explicit LiveShellDashboard(ModelAccess model) : model_(std::move(model)) {}
+
     void configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter) override {
         model().configureAnalytics(std::move(reporter));
     }
@@ -35,11 +40,10 @@ public:
     }
     std::vector<std::string> loadedLocalModelIDs() const override { return model().loadedLocalModelIDs(); }
     std::string loadedLocalModelsMemoryFormatted() const override { return model().loadedLocalModelsMemoryFormatted(); }
-    // The dashboard has no memory estimate and no unload yet: none is shown and nothing unloads.
-    QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string) override {
-        co_return std::nullopt;
+    QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID) override {
+        return model().localTranscriptionModelMemoryAssessment(std::move(modelID));
     }
-    QCoro::Task<void> unloadLocalModels() override { co_return; }
+    QCoro::Task<void> unloadLocalModels() override { return model().unloadLocalModels(); }
 
     std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const override { return model().tappelinToggleShortcut(); }
     bool isTappelinActive() const override { return model().isTappelinActive(); }
@@ -56,11 +60,21 @@ public:
     void handleAIAutomationShortcut(keelbase::AIAutomationMethod method) override { model().handleAIAutomationShortcut(method); }
 
 private:
-    static mirelunefeature::MireluneDashboardModel& model() { return mirelunefeature::MireluneDashboardModel::shared(); }
+    mirelunefeature::MireluneDashboardModel& model() const { return model_(); }
+
+    ModelAccess model_;
 };
 
 }  // namespace
 
-std::unique_ptr<ShellDashboard> makeLiveShellDashboard() { return std::make_unique<LiveShellDashboard>(); }
+std::unique_ptr<ShellDashboard> makeLiveShellDashboard() {
+    return std::make_unique<LiveShellDashboard>([]() -> mirelunefeature::MireluneDashboardModel& {
+        return mirelunefeature::MireluneDashboardModel::shared();
+    });
+}
+
+std::unique_ptr<ShellDashboard> makeLiveShellDashboard(mirelunefeature::MireluneDashboardModel& model) {
+    return std::make_unique<LiveShellDashboard>([&model]() -> mirelunefeature::MireluneDashboardModel& { return model; });
+}
 
 }  // namespace mirelune

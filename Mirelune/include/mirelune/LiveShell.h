@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace mirelunefeature {
+class MireluneDashboardModel;
+}
+
 namespace mirelune {
 
 class ShellDashboard;
@@ -9,6 +13,8 @@ class ShellViews;
 
 // The shared dashboard, reached at each call, so that nothing creates it before the launch does.
 std::unique_ptr<ShellDashboard> makeLiveShellDashboard();
+// Over a dashboard of the caller's.
+std::unique_ptr<ShellDashboard> makeLiveShellDashboard(mirelunefeature::MireluneDashboardModel& model);
 // The settings libraries' views over the shared dashboard.
 std::unique_ptr<ShellViews> makeLiveShellViews();
 

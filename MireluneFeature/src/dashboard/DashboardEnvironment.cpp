@@ -6,10 +6,9 @@
 
 #include <mirelunefeature/automation/DashboardAutomation.h>
 #include <mirelunefeature/dashboard/DashboardDelivery.h>
+#include <mirelunefeaturecore/CoreDashboardEnvironment.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
-#include <pellucor/ConnectedRemoteHIDDevice.h>
-#include <sondrift/MireluneAudioIdentity.h>
 
 #include <platform/Accessibility.h>
 #include <platform/AudioHardware.h>
@@ -29,25 +28,25 @@
 namespace mirelunefeature {
 
 DashboardEnvironment DashboardEnvironment::live() {
-    const auto& products = pellucor::ConnectedRemoteHIDDevice::knownSiriRemoteProductIDs;
+    // The remote's services run on the same backends as the reduced dashboard's.
+    mirelunefeaturecore::CoreDashboardEnvironment core = mirelunefeaturecore::CoreDashboardEnvironment::live();
     DashboardEnvironment environment;
     environment.defaults = &platform::UserDefaults::standard();
     environment.scheduler = &platform::Scheduler::shared();
     environment.workspace = &platform::ui::workspace();
     environment.bindings = &padquillsettings::SiriRemoteKeyBindingManager::shared();
     environment.makeBluetoothCentral = platform::systemBluetoothCentralFactory();
-    environment.makeHidManager = platform::systemHidManagerFactory();
-    environment.multitouchSource = platform::makeEvdevMultitouchSource(pellucor::ConnectedRemoteHIDDevice::appleVendorID,
-                                                                       std::vector<std::int64_t>(products.begin(), products.end()));
-    environment.microphoneSource = platform::MicrophoneSource::makeDefault();
-    environment.audioHardware = platform::AudioHardware::makeDefault();
-    environment.syntheticInput = platform::makeSyntheticInput();
-    environment.accessibility = platform::makeDesktopAccessibility();
-    environment.displays = platform::makeX11Displays();
+    environment.makeHidManager = std::move(core.makeHidManager);
+    environment.multitouchSource = std::move(core.multitouchSource);
+    environment.microphoneSource = std::move(core.microphoneSource);
+    environment.audioHardware = std::move(core.audioHardware);
+    environment.syntheticInput = std::move(core.syntheticInput);
+    environment.accessibility = std::move(core.accessibility);
+    environment.displays = std::move(core.displays);
     environment.makeEventTap = platform::systemEventTapFactory();
-    environment.audioRingFile = sondrift::MireluneAudioIdentity::sharedMemoryFile();
-    environment.audioPluginInstallRoot = "/";
-    environment.packetLoggerSystem = pellucor::PacketLoggerSystem::current();
+    environment.audioRingFile = std::move(core.audioRingFile);
+    environment.audioPluginInstallRoot = std::move(core.audioPluginInstallRoot);
+    environment.packetLoggerSystem = std::move(core.packetLoggerSystem);
     environment.whisperLocator = sonatra::WhisperCPPExecutableLocator::standard();
     environment.makeSystemInput = [accessibility = environment.accessibility, workspace = environment.workspace,
                                    input = environment.syntheticInput, scheduler = environment.scheduler,

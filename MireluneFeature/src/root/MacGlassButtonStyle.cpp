@@ -65,20 +65,4 @@ void MacGlassButtonStyle::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, bounds.top(), contentWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, label);
 }
 
-GlassEffectModifier::GlassEffectModifier(double cornerRadius, QWidget* parent) : QWidget(parent), cornerRadius_(cornerRadius) {}
-
-void GlassEffectModifier::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = Paint::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_);
-    // On a light page the frosting lightens, so the page's dark text keeps its contrast.
-    if (Paint::isLight(palette())) {
-        painter.fillPath(shape, Paint::white(0.7));
-        Paint::strokeInside(painter, shape, Paint::black(0.1), 1);
-    } else {
-        Paint::fillUltraThinMaterial(painter, shape);
-        Paint::strokeInside(painter, shape, Paint::white(0.14), 1);
-    }
-}
-
 }  // namespace mirelunefeature

@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/root/MacGlassButtonStyle.h>
+#include <mirelunefeaturecore/AccessibilityPermissionPrompt.h>
 
 #include <padquill/SiriRemoteWidget.h>
 
@@ -10,39 +11,16 @@
 #include <platform/UserDefaults.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Icons.h>
-#include <platform/ui/Paint.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace mirelunefeature {
 
 namespace {
-
-QString rootText(const char* key) { return QString::fromStdString(base::Localizer::string("MireluneFeature", key)); }
-
-QLabel* label(const QString& text, double size, int weight) {
-    auto* label = new QLabel(text);
-    label->setFont(platform::ui::qFont(platform::ui::FontSpec::system(size, weight)));
-    return label;
-}
-
-// The warning symbol, orange, as the prompt's first glyph.
-QLabel* warningSymbol() {
-    QPixmap pixmap(11, 11);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    platform::ui::Icons::draw(painter, "exclamationmark.triangle.fill", QRectF(0, 0, 11, 11), QColor(0xff, 0x95, 0x00),
-                              platform::ui::boldWeight);
-    painter.end();
-    auto* symbol = new QLabel;
-    symbol->setPixmap(pixmap);
-    return symbol;
-}
 
 // A row that centres its one widget with `padding` on either side.
 QWidget* paddedRow(QWidget* content, int padding) {
@@ -72,29 +50,9 @@ MireluneRootView::MireluneRootView(std::unique_ptr<MireluneRootViewModel> viewMo
     column->setSpacing(MireluneRootViewModel::spacing);
     column->setContentsMargins(0, MireluneRootViewModel::verticalPadding, 0, MireluneRootViewModel::verticalPadding);
 
-    promptGlass_ = new GlassEffectModifier(12);
-    auto* promptColumn = new QVBoxLayout(promptGlass_);
-    promptColumn->setContentsMargins(10, 10, 10, 10);
-    promptColumn->setSpacing(6);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(6);
-    titleRow->addStretch();
-    titleRow->addWidget(warningSymbol());
-    auto* title = label(rootText("Root.AccessibilityPermissionTitle"), 11, platform::ui::boldWeight);
-    title->setWordWrap(true);
-    titleRow->addWidget(title, 1);
-    titleRow->addStretch();
-    promptColumn->addLayout(titleRow);
-    auto* body = label(rootText("Root.AccessibilityPermissionBody"), 9, 400);
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignHCenter);
-    body->setForegroundRole(QPalette::PlaceholderText);
-    promptColumn->addWidget(body);
-    grant_ = new QPushButton(rootText("Root.GrantAccessButton"));
-    grant_->setDefault(true);
-    grant_->setFont(platform::ui::qFont(platform::ui::FontSpec::system(11)));
-    promptColumn->addWidget(grant_, 0, Qt::AlignHCenter);
-    prompt_ = paddedRow(promptGlass_, 10);
+    auto* prompt = new mirelunefeaturecore::AccessibilityPermissionPrompt("MireluneFeature");
+    prompt_ = prompt;
+    grant_ = prompt->grantButton();
     column->addWidget(prompt_);
     connect(grant_, &QPushButton::clicked, this, [this] { viewModel_->grantAccess(); });
 
@@ -120,15 +78,7 @@ MireluneRootView::MireluneRootView(std::unique_ptr<MireluneRootViewModel> viewMo
 
 MireluneRootView::~MireluneRootView() = default;
 
-// Without a compositor whatever lies behind a translucent window shows black, so the column
-// carries the page's own colour and its texts keep their contrast in both appearances.
-void MireluneRootView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor page = palette().color(QPalette::Window);
-    page.setAlphaF(0.96);
-    painter.fillPath(platform::ui::Paint::roundedRect(QRectF(rect()), 14), page);
-}
+void MireluneRootView::paintEvent(QPaintEvent*) { mirelunefeaturecore::paintPageBackground(*this); }
 
 void MireluneRootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mirelunefeaturecore/GlassEffectModifier.h>
+
 #include <platform/ui/AnimatedValue.h>
 
 #include <QAbstractButton>
@@ -31,20 +33,7 @@ private:
     platform::ui::AnimatedValue<double> scale_;
 };
 
-// Glass behind a widget's content: the frosted material in a rounded rectangle of the corner
-// radius, with a faint edge. Main thread.
-class GlassEffectModifier final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit GlassEffectModifier(double cornerRadius, QWidget* parent = nullptr);
-    double cornerRadius() const { return cornerRadius_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double cornerRadius_;
-};
+// Shared with the reduced dashboard's view.
+using mirelunefeaturecore::GlassEffectModifier;
 
 }  // namespace mirelunefeature

@@ -47,7 +47,6 @@ private:
 
     std::unique_ptr<MireluneRootViewModel> viewModel_;
     QWidget* prompt_ = nullptr;
-    QWidget* promptGlass_ = nullptr;
     QPushButton* grant_ = nullptr;
     MacGlassButtonStyle* banner_ = nullptr;
     QWidget* bannerRow_ = nullptr;

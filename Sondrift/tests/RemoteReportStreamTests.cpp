@@ -193,11 +193,13 @@ TEST(SimulatedSiriRemoteIntegrationTest, AProgramConnectsTheRemoteOverBluezAndHe
     EXPECT_EQ(heard.packets, Stream::encode(samples));
     EXPECT_GT(Stream::correlation(samples, heard.samples, 160), 0.85);
 
-    // A press, half the speech, and the link drops: the remote comes back, connected again.
+    // A press, half the speech, and the link drops: the remote comes back, connected again, and
+    // its buttons reach the program once more.
     remote.play(Stream::fromSamples(samples), 100);
     remote.dropLink();
-    EXPECT_TRUE(platform::testing::eventually([&] { return std::ranges::count(bluez.calls(remote.devicePath()), "Connect") == 2; },
-                                              std::chrono::seconds(10)));
+    ASSERT_TRUE(remote.waitUntilSubscribed());
+    remote.notify(Stream::buttonReport(0x4000));
+    EXPECT_TRUE(received.holds(PellucorEvent::button(RemoteCommand::back, RemoteButtonPhase::pressed)));
     service.stopScanning();
     service.drain();
 }

@@ -110,6 +110,8 @@ std::vector<double> envelope(const std::vector<std::int16_t>& samples) {
 Payload microphonePress() { return {0x40, 0x20, 0x09, 0x00, 0x05, 0x00, 0x04, 0x00, 0x1B, 0x3A, 0x00, 0x20, 0x00}; }
 Payload microphoneRelease() { return {0x40, 0x20, 0x09, 0x00, 0x05, 0x00, 0x04, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00}; }
 
+Payload buttonReport(std::uint16_t mask) { return {0xFB, static_cast<std::uint8_t>(mask >> 8), static_cast<std::uint8_t>(mask & 0xFF)}; }
+
 std::vector<Payload> voiceFramePayloads(const std::vector<std::uint8_t>& opusPacket) {
     if (opusPacket.empty() || opusPacket.size() > 255) throw std::invalid_argument("an Opus packet of 1 to 255 bytes");
     Payload frame{static_cast<std::uint8_t>(opusPacket.size())};

@@ -39,15 +39,15 @@ SimulatedSiriRemote::SimulatedSiriRemote(platform::testing::PrivateBluez& bluez)
 }
 
 bool SimulatedSiriRemote::waitUntilSubscribed(std::chrono::milliseconds timeout) {
-    bool resolved = false;
     return platform::testing::eventually(
         [&] {
-            const auto deviceCalls = bluez_.calls(device_);
-            if (!resolved && std::ranges::count(deviceCalls, "Connect") > 0) {
+            const auto connects = static_cast<std::size_t>(std::ranges::count(bluez_.calls(device_), "Connect"));
+            if (connects > resolvedConnections_) {
                 bluez_.setProperty(device_, "org.bluez.Device1", "ServicesResolved", true);
-                resolved = true;
+                resolvedConnections_ = connects;
             }
-            return resolved && std::ranges::count(bluez_.calls(reports_), "StartNotify") > 0;
+            const auto subscriptions = static_cast<std::size_t>(std::ranges::count(bluez_.calls(reports_), "StartNotify"));
+            return resolvedConnections_ > droppedLinks_ && subscriptions >= resolvedConnections_;
         },
         timeout);
 }
@@ -64,6 +64,11 @@ void SimulatedSiriRemote::notify(const Payload& bytes) {
     bluez_.setProperty(reports_, "org.bluez.GattCharacteristic1", "Value", byteArray(bytes));
 }
 
-void SimulatedSiriRemote::dropLink() { bluez_.mock("DisconnectDevice", {"hci0", address}); }
+// BlueZ ends the link's subscriptions with it.
+void SimulatedSiriRemote::dropLink() {
+    bluez_.mock("DisconnectDevice", {"hci0", address});
+    bluez_.setProperty(reports_, "org.bluez.GattCharacteristic1", "Notifying", false);
+    ++droppedLinks_;
+}
 
 }  // namespace sondrift::testing

@@ -29,6 +29,8 @@ inline constexpr std::chrono::milliseconds framePeriod{20};
 // The microphone button's notifications on handle 0x003A.
 Payload microphonePress();
 Payload microphoneRelease();
+// The report of the buttons held, by their mask bits (0x4000 back, 0 none): FB and the mask.
+Payload buttonReport(std::uint16_t mask);
 
 // One Opus packet as the remote splits it: the first fragment carries the length byte and the
 // packet's first 19 bytes, each continuing fragment up to 27 bytes more.

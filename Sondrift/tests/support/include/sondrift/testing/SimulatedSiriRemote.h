@@ -27,7 +27,7 @@ public:
     explicit SimulatedSiriRemote(platform::testing::PrivateBluez& bluez);
 
     // Waits until a program has connected the remote and subscribed to its reports, resolving
-    // the services when its Connect comes.
+    // the services when its Connect comes; after a dropped link, until it has done so again.
     bool waitUntilSubscribed(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Sends the reports at their times from now; with `count`, only the first `count` of them.
     void play(const std::vector<RemoteReport>& reports, std::size_t count = static_cast<std::size_t>(-1));
@@ -42,6 +42,8 @@ private:
     platform::testing::PrivateBluez& bluez_;
     QString device_;
     QString reports_;
+    std::size_t resolvedConnections_ = 0;
+    std::size_t droppedLinks_ = 0;
 };
 
 }  // namespace sondrift::testing

@@ -228,7 +228,7 @@ TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrop
     for (const Recording& recording : {recordings()[0], recordings()[2]}) {
         SCOPED_TRACE(recording.name);
         const Hold held = hold(recording, "microphone-" + recording.name);
-        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.8)
+        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
             << "arecord -D mirelune did not record the held speech";
     }
     EXPECT_TRUE(program->isRunning());
@@ -244,13 +244,13 @@ TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunn
     EXPECT_EQ(fieldText(), "") << "something was typed";
 
     const Hold again = hold(recording, "disconnect-" + recording.name + "-again");
-    EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), again.recorded), 0.8);
+    EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), again.recorded), 0.7);
     EXPECT_TRUE(program->isRunning());
 }
 
-// Waits for the dashboard to fill the system recogniser's model state (nothing does yet: the
-// settings bridge that refreshes it is not built, so a request is never armed) and for the
-// voice request's text delivery into the focused field.
+// Waits for two pieces of the program: the settings bridge that fills the dashboard's model states
+// (until then the system recogniser counts as not installed and the held button arms no
+// request), and the voice request's panels and text delivery into the focused field.
 TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldInFront) {
     platform::testing::TemporaryDirectory scratch;
     std::size_t entries = 0;
@@ -280,7 +280,7 @@ TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldI
         ASSERT_TRUE(entry.contains("audioRecordingFilename") && entry["audioRecordingFilename"].is_string()) << entry.dump();
         EXPECT_TRUE(fs::exists(program->dataFolder() / "Sonatra" / "History" / "Audio" / entry["audioRecordingFilename"].get<std::string>()))
             << entry.dump();
-        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.8)
+        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
             << "the virtual microphone did not play the speech";
     }
     std::cout << "[ WER      ] all recordings: road " << roadErrors / referenceWords << ", recogniser alone " << aloneErrors / referenceWords

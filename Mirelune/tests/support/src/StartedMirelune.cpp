@@ -86,8 +86,12 @@ fs::path StartedMirelune::screenshot(const std::string& name) const {
 base::Json StartedMirelune::storedHistory() const {
     const fs::path store = dataFolder() / "Sonatra" / "History" / "voice-operation-history.store";
     if (!fs::exists(store)) return base::Json::array();
-    const auto rows = platform::testing::runCommand("sqlite3 -readonly -json '" + store.string() +
-                                                    "' 'SELECT * FROM voice_operation_history_record ORDER BY createdAt' 2>&1");
+    const auto rows = platform::testing::runCommand(
+        "sqlite3 -readonly -json '" + store.string() +
+        "' 'SELECT kindRawValue, originalTranscript, cleanedTranscript, polishedText, finalText, promptName, asrModelID, "
+        "asrDurationMilliseconds, cleaningDurationMilliseconds, autocorrectDurationMilliseconds, promptDurationMilliseconds, "
+        "operationDurationMilliseconds, speechDurationSeconds, automationTaskTitle, automationCommand, automationExitCode, "
+        "audioRecordingFilename FROM voice_operation_history_record ORDER BY createdAt' 2>&1");
     if (rows.exitStatus != 0) return base::Json::array();  // the program holds the database for a moment
     return rows.output.find_first_not_of(" \n") == std::string::npos ? base::Json::array() : base::parseJsonDocument(rows.output);
 }

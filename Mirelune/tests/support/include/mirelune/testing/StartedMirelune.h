@@ -53,8 +53,9 @@ public:
     int stop();
 
     std::filesystem::path dataFolder() const { return home.path() / ".local/share/Mirelune"; }
-    // The history's rows as the program stored them, oldest first, each an object of its columns,
-    // read by the sqlite3 tool beside the running program; empty before the first entry.
+    // The history's rows as the program stored them, oldest first, each an object of its text and
+    // number columns (the kind, the texts, the durations, the automation's texts, the recording's
+    // file name), read by the sqlite3 tool beside the running program; empty before the first entry.
     base::Json storedHistory() const;
 
     platform::testing::ScopedHome home;

@@ -1,18 +1,20 @@
 // The started program's cost, printed, never asserted: its resident memory and processor share
-// while it idles for 30 s after start, and while the remote's speech is held (decoding, the
-// virtual microphone's ring); and the steps between the recogniser's text and the text handed
+// while it idles for 30 s after start, while the remote's speech is held (decoding, the virtual
+// microphone's ring) and while a request runs; the time from the button's release to the stored
+// text less the recogniser's; and the steps between the recogniser's text and the text handed
 // on (clean-up, normalisation) on the recordings' transcripts. The program runs as the whole
 // road's tests start it: a private desktop, the simulated remote connected.
 #include <mirelune/testing/StartedMirelune.h>
 
 #include <sondrift/testing/RemoteReportStream.h>
 
-#include <mirelunestorage/StorageKeys.h>
 #include <normalith/Normalith.h>
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
 
-#include <platform/UserDefaults.h>
+#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/InMemoryDefaults.h>
+
+#include <base/JsonCoding.h>
 
 #include <benchmark/benchmark.h>
 
@@ -65,11 +67,6 @@ double residentMegabytes(std::int64_t pid) {
     return 0;
 }
 
-void returningUser(platform::UserDefaults& defaults) {
-    mirelunestorage::StorageKeys.onboardingCompleted.write(true, defaults);
-    mirelunestorage::StorageKeys.analyticsConsentCompleted.write(true, defaults);
-}
-
 // Processor share (percent of one core) and resident memory over `span` of the program's life.
 void measure(benchmark::State& state, const mirelune::testing::StartedMirelune& program, const std::function<void()>& span) {
     const double before = processorSeconds(program.processID());
@@ -83,7 +80,7 @@ void measure(benchmark::State& state, const mirelune::testing::StartedMirelune& 
 
 void BM_ProgramIdleAfterStart(benchmark::State& state) {
     for (auto _ : state) {
-        mirelune::testing::StartedMirelune program(returningUser);
+        mirelune::testing::StartedMirelune program;
         program.start();
         measure(state, program, [] { std::this_thread::sleep_for(30s); });
     }
@@ -93,12 +90,50 @@ BENCHMARK(BM_ProgramIdleAfterStart)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_ProgramWhileSpeechIsHeld(benchmark::State& state) {
     const auto reports = Stream::fromFile(goForward);
     for (auto _ : state) {
-        mirelune::testing::StartedMirelune program(returningUser);
+        mirelune::testing::StartedMirelune program;
         program.start();
         measure(state, program, [&] { program.remote.play(reports); });
     }
 }
 BENCHMARK(BM_ProgramWhileSpeechIsHeld)->Iterations(1)->Unit(benchmark::kSecond);
+
+// From the button's release to the finished text stored with its recording, and that less the
+// recogniser's own time: the pipeline's overhead (the decoder's drain, the ring's end, clean-up,
+// normalisation, the history's write), with the stages the entry times by themselves.
+void BM_FromReleaseToStoredText(benchmark::State& state) {
+    const auto reports = Stream::fromFile(goForward);
+    for (auto _ : state) {
+        mirelune::testing::StartedMirelune program;
+        program.start();
+        base::Json entries = base::Json::array();
+        std::chrono::steady_clock::time_point released;
+        measure(state, program, [&] {
+            program.remote.play(reports);
+            released = std::chrono::steady_clock::now();
+            platform::testing::eventually(
+                [&] {
+                    entries = program.storedHistory();
+                    return !entries.empty();
+                },
+                30s);
+        });
+        if (entries.empty()) {
+            state.SkipWithError("the held button stored no text: no voice request was armed");
+            break;
+        }
+        const base::Json& entry = entries.back();
+        const auto milliseconds = [&](const char* column) {
+            return entry.contains(column) && entry[column].is_number() ? entry[column].get<double>() : 0.0;
+        };
+        const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - released).count();
+        state.counters["release_to_stored_ms"] = total;
+        state.counters["recogniser_ms"] = milliseconds("asrDurationMilliseconds");
+        state.counters["overhead_ms"] = total - milliseconds("asrDurationMilliseconds");
+        state.counters["cleanup_ms"] = milliseconds("cleaningDurationMilliseconds");
+        state.counters["autocorrect_ms"] = milliseconds("autocorrectDurationMilliseconds");
+    }
+}
+BENCHMARK(BM_FromReleaseToStoredText)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TranscriptCleanup(benchmark::State& state) {
     const auto defaults = platform::testing::inMemoryDefaults();

@@ -7,12 +7,8 @@
 
 #include <sondrift/testing/RemoteReportStream.h>
 
-#include <mirelunestorage/StorageKeys.h>
-#include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
 #include <platform/SystemSpeechRecognizer.h>
-#include <platform/UserDefaults.h>
-#include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -121,19 +117,6 @@ std::string fileText(const fs::path& path) {
 }
 
 
-// A user who has been through the setup assistant, answered the analytics question and bound
-// the remote's microphone button to dictation on the bindings page, and has configured nothing
-// else: no cloud key, no speech model.
-void returningUser(platform::UserDefaults& defaults) {
-    using mirelunestorage::StorageKeys;
-    StorageKeys.onboardingCompleted.write(true, defaults);
-    StorageKeys.analyticsConsentCompleted.write(true, defaults);
-    platform::testing::ScriptedWorkspace workspace;
-    padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
-    bindings.setAction(padquillsettings::RemoteAction::transcription(), keelbase::RemoteCommand::microphoneHold,
-                       padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
-}
-
 class WholeRoadIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,7 +125,7 @@ protected:
                         "is built in the release tree: this suite runs there";
 #endif
         platform::testing::ensureApplication();
-        program = std::make_unique<testing::StartedMirelune>(returningUser);
+        program = std::make_unique<testing::StartedMirelune>();
         program->start();
         openField();
     }

@@ -4,7 +4,11 @@
 #include <sondrift/testing/AlsaHome.h>
 
 
+#include <mirelunestorage/StorageKeys.h>
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+
 #include <platform/UserDefaults.h>
+#include <platform/testing/ScriptedWorkspace.h>
 
 #include <base/JsonCoding.h>
 
@@ -30,6 +34,16 @@ std::string startedFileText(const fs::path& path) {
 }
 
 }  // namespace
+
+void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
+    using mirelunestorage::StorageKeys;
+    StorageKeys.onboardingCompleted.write(true, defaults);
+    StorageKeys.analyticsConsentCompleted.write(true, defaults);
+    platform::testing::ScriptedWorkspace workspace;
+    padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
+    bindings.setAction(padquillsettings::RemoteAction::transcription(), keelbase::RemoteCommand::microphoneHold,
+                       padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+}
 
 StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults)
     : screen("1280x800x24", true), remote(bluez), program_(std::make_unique<QProcess>()) {

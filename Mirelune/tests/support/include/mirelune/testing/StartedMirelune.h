@@ -33,7 +33,12 @@ namespace mirelune::testing {
 class StartedMirelune {
 public:
     // `prepareDefaults` writes what the user has set into the program's defaults file.
-    explicit StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults);
+    explicit StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults = returningUser);
+
+    // A user who has been through the setup assistant, answered the analytics question and bound
+    // the remote's microphone button to dictation on the bindings page, and has configured
+    // nothing else: no cloud key, no speech model.
+    static void returningUser(platform::UserDefaults& defaults);
     // Asks the program to quit (SIGTERM) and waits for it.
     ~StartedMirelune();
     StartedMirelune(const StartedMirelune&) = delete;

@@ -9,6 +9,7 @@
 
 
 #include <platform/SystemSpeechRecognizer.h>
+#include <platform/UserDefaults.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -125,7 +126,11 @@ protected:
                         "is built in the release tree: this suite runs there";
 #endif
         platform::testing::ensureApplication();
-        program = std::make_unique<testing::StartedMirelune>();
+    }
+
+    // Starts the program for `user`, with the field in front.
+    void start(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
+        program = std::make_unique<testing::StartedMirelune>(user);
         program->start();
         openField();
     }
@@ -208,6 +213,7 @@ protected:
 };
 
 TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
+    start(testing::StartedMirelune::userPastSetup);
     for (const Recording& recording : {recordings()[0], recordings()[2]}) {
         SCOPED_TRACE(recording.name);
         const Hold held = hold(recording, "microphone-" + recording.name);
@@ -218,6 +224,7 @@ TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrop
 }
 
 TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunningAndConnectedAgain) {
+    start(testing::StartedMirelune::userPastSetup);
     const Recording recording = recordings()[0];
     const std::size_t half = Stream::fromFile(recording.file).size() / 2;
     hold(recording, "disconnect-" + recording.name, half, [&] { program->remote.dropLink(); });
@@ -231,10 +238,12 @@ TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunn
     EXPECT_TRUE(program->isRunning());
 }
 
-// Waits for two pieces of the program: the settings bridge that fills the dashboard's model states
-// (until then the system recogniser counts as not installed and the held button arms no
-// request), and the voice request's panels and text delivery into the focused field.
+// The rows of a held dictation button wait for two pieces of the program: the settings bridge
+// that fills the dashboard's model states (until then the system recogniser counts as not
+// installed and the button arms no request), and the voice request's panels and its delivery
+// into the focused field. With both in place, all three pass.
 TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldInFront) {
+    start();
     platform::testing::TemporaryDirectory scratch;
     std::size_t entries = 0;
     double roadErrors = 0, aloneErrors = 0, referenceWords = 0;
@@ -270,6 +279,40 @@ TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldI
               << std::endl;
     EXPECT_LE(roadErrors, aloneErrors + 0.05 * referenceWords) << "the road recognises worse than the recogniser alone";
     EXPECT_TRUE(program->isRunning());
+}
+
+// Back cancels the recording mid-capture: the field keeps what it had, the history gains
+// nothing, and the program runs on. The same two pieces as dictation are awaited.
+TEST_F(WholeRoadIntegrationTest, DISABLED_ARequestCancelledMidCaptureTypesAndStoresNothing) {
+    start();
+    const Recording recording = recordings()[2];
+    hold(recording, "cancel-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] {
+        program->remote.notify(Stream::buttonReport(0x4000));
+        program->remote.notify(Stream::buttonReport(0));
+        program->remote.notify(Stream::microphoneRelease());
+    });
+    std::this_thread::sleep_for(3s);  // longer than the recogniser takes over half a sentence
+    program->screenshot("cancel-" + recording.name + "-after");
+    EXPECT_EQ(fieldText(), "");
+    EXPECT_EQ(program->storedHistory().size(), 0u);
+    EXPECT_TRUE(program->isRunning());
+}
+
+// The remote dropping mid-capture releases the held button for it: what was said until then is
+// typed and stored, the program runs on and connects the remote again. Awaits the same pieces.
+TEST_F(WholeRoadIntegrationTest, DISABLED_ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
+    start();
+    const Recording recording = recordings()[2];
+    hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote.dropLink(); });
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u);
+    program->screenshot("cut-off-" + recording.name + "-after");
+    const std::string stored = history.back().value("finalText", std::string());
+    EXPECT_FALSE(words(stored).empty());
+    EXPECT_TRUE(platform::testing::eventually([&] { return words(fieldText()) == words(stored); }, 10s)) << fieldText();
+    EXPECT_LT(words(stored).size(), words(recording.transcription).size());
+    EXPECT_TRUE(program->isRunning());
+    EXPECT_TRUE(program->remote.waitUntilSubscribed());
 }
 
 }  // namespace

@@ -35,10 +35,14 @@ std::string startedFileText(const fs::path& path) {
 
 }  // namespace
 
-void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
+void StartedMirelune::userPastSetup(platform::UserDefaults& defaults) {
     using mirelunestorage::StorageKeys;
     StorageKeys.onboardingCompleted.write(true, defaults);
     StorageKeys.analyticsConsentCompleted.write(true, defaults);
+}
+
+void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
+    userPastSetup(defaults);
     platform::testing::ScriptedWorkspace workspace;
     padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
     bindings.setAction(padquillsettings::RemoteAction::transcription(), keelbase::RemoteCommand::microphoneHold,

@@ -35,9 +35,11 @@ public:
     // `prepareDefaults` writes what the user has set into the program's defaults file.
     explicit StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults = returningUser);
 
-    // A user who has been through the setup assistant, answered the analytics question and bound
-    // the remote's microphone button to dictation on the bindings page, and has configured
-    // nothing else: no cloud key, no speech model.
+    // A user who has been through the setup assistant and answered the analytics question, and
+    // has configured nothing else: no cloud key, no speech model, the remote's buttons as they come
+    // (the microphone button records for the virtual microphone).
+    static void userPastSetup(platform::UserDefaults& defaults);
+    // That user, with the remote's microphone button bound to dictation on the bindings page.
     static void returningUser(platform::UserDefaults& defaults);
     // Asks the program to quit (SIGTERM) and waits for it.
     ~StartedMirelune();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+
+class QLocalServer;
+
+namespace mirelune {
+
+// One program per user. The first start listens on a local socket (a stale socket left by a
+// crash is removed and taken over); a later start finds it, says "reopen" and ends. Main thread.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(std::filesystem::path socketPath);
+    ~SingleInstance() override;
+
+    // The socket "instance" in the user's private temporary folder of the program.
+    static std::filesystem::path defaultSocketPath();
+
+    // True when this process is the first and now listens; false when another one answered and
+    // has been told to reopen.
+    bool claim();
+
+Q_SIGNALS:
+    void reopenRequested();
+
+private:
+    std::filesystem::path socketPath_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+}  // namespace mirelune

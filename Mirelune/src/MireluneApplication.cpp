@@ -1,0 +1,97 @@
+#include <mirelune/AlertPresenter.h>
+#include <mirelune/AnalyticsSdk.h>
+#include <mirelune/AppDelegate.h>
+#include <mirelune/LiveShell.h>
+#include <mirelune/MireluneApp.h>
+#include <mirelune/ShellDashboard.h>
+#include <mirelune/ShellViews.h>
+#include <mirelune/SingleInstance.h>
+#include <mirelune/StatusBarController.h>
+#include <mirelune/TerminationSignals.h>
+
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <padquill/SettingsWindowHelpers.h>
+
+#include <base/Log.h>
+#include <platform/Displays.h>
+#include <platform/UserDefaults.h>
+#include <platform/ui/QtWorkspace.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace mirelune {
+
+namespace {
+
+// The overlays need X11; under Wayland the program runs on XWayland.
+bool prepareDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs("Mirelune needs an X11 display.\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<StatusBarController> makeTray(StatusPopover& popover, std::function<void()> onPopoverViewed, ShellDashboard& dashboard) {
+    StatusMenuCommands commands{
+        .openSettingsWindow = [] { padquill::SettingsWindowHelpers::openSettingsWindow(); },
+        .openSettingsWindowAt = [](keelbase::SettingsDeepLink link) { padquill::SettingsWindowHelpers::openSettingsWindow(link); },
+        .quit = [] { QCoreApplication::quit(); },
+    };
+    return std::make_unique<StatusBarController>(popover, std::move(onPopoverViewed), dashboard, platform::UserDefaults::standard(),
+                                                 StatusMenuActions(dashboard, AlertPresenter::shared(), std::move(commands)));
+}
+
+}  // namespace
+
+int runMireluneApplication(int argc, char** argv) {
+    if (!prepareDisplay()) return 1;
+    // Function-local, so it outlives the process-wide services made after it (the user defaults'
+    // writer thread among them), which end after main has returned.
+    static int applicationArgc = argc;
+    static QApplication application(applicationArgc, argv);
+    QApplication::setApplicationName("Mirelune");
+    QApplication::setApplicationDisplayName("Mirelune");
+    QApplication::setDesktopFileName("mirelune");
+    QApplication::setApplicationVersion(MIRELUNE_VERSION);
+    QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim()) return 0;
+    TerminationSignals signals;
+    QObject::connect(&signals, &TerminationSignals::terminationRequested, &application, &QCoreApplication::quit);
+
+    auto& defaults = platform::UserDefaults::standard();
+    const auto dashboard = makeLiveShellDashboard();
+    const auto views = makeLiveShellViews();
+    const auto displays = platform::makeX11Displays();
+    AppDelegate delegate(AppDelegateEnvironment{
+        .defaults = defaults,
+        .workspace = platform::ui::workspace(),
+        .displays = *displays,
+        .dashboard = *dashboard,
+        .views = *views,
+        .analytics = AnalyticsSdk::shared(),
+        .makeUpdater = makeSystemUpdater,
+        .configureDownloadSourceEnvironment = [&defaults] { mirelunefeature::MireluneDashboardModel::configureDownloadSourceEnvironment(defaults); },
+        .startGlobalShortcutMonitoring = {},
+        .applicationNames = {},
+        .makeStatusBar = [&dashboard](StatusPopover& popover, std::function<void()> onViewed) {
+            return makeTray(popover, std::move(onViewed), *dashboard);
+        },
+    });
+    MireluneApp app(delegate);
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &defaults] {
+        delegate.applicationWillTerminate();
+        defaults.flush();
+    });
+    delegate.applicationDidFinishLaunching();
+    return application.exec();
+}
+
+}  // namespace mirelune

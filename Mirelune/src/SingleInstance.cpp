@@ -1,0 +1,58 @@
+#include <mirelune/SingleInstance.h>
+
+#include <base/Log.h>
+#include <platform/StandardPaths.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace mirelune {
+
+namespace {
+
+constexpr QByteArrayView reopenMessage = "reopen\n";
+constexpr int connectTimeoutMs = 1000;
+
+}  // namespace
+
+SingleInstance::SingleInstance(std::filesystem::path socketPath) : socketPath_(std::move(socketPath)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+std::filesystem::path SingleInstance::defaultSocketPath() {
+    return platform::StandardPaths::privateTemporaryDirectory("Mirelune") / "instance";
+}
+
+bool SingleInstance::claim() {
+    const QString path = QString::fromStdString(socketPath_.string());
+    {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (socket.waitForConnected(connectTimeoutMs)) {
+            socket.write(reopenMessage.data(), reopenMessage.size());
+            socket.waitForBytesWritten(connectTimeoutMs);
+            socket.disconnectFromServer();
+            return false;
+        }
+    }
+    QLocalServer::removeServer(path);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path)) {
+        base::log("cannot listen for other starts at " + socketPath_.string() + ": " + server_->errorString().toStdString());
+        return true;
+    }
+    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = server_->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+                while (peer->canReadLine()) {
+                    if (peer->readLine() == reopenMessage.toByteArray()) Q_EMIT reopenRequested();
+                }
+            });
+        }
+    });
+    return true;
+}
+
+}  // namespace mirelune

@@ -1,0 +1,157 @@
+#include <mirelune/StatusBarController.h>
+
+#include <mirelune/ShellDashboard.h>
+#include <mirelune/StatusMenuModel.h>
+#include <mirelune/StatusPopover.h>
+
+#include "SymbolIcon.h"
+
+#include <keyvarn/ModifierFlags.h>
+
+#include <base/Log.h>
+#include <platform/Scheduler.h>
+#include <platform/ui/Appearance.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace mirelune {
+
+namespace {
+
+double secondsNow() { return platform::Scheduler::shared().now().secondsSinceReferenceDate; }
+
+TrayActivation trayActivation(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Context: return TrayActivation::context;
+    case QSystemTrayIcon::DoubleClick: return TrayActivation::doubleClick;
+    case QSystemTrayIcon::Trigger: return TrayActivation::trigger;
+    case QSystemTrayIcon::MiddleClick: return TrayActivation::middleClick;
+    case QSystemTrayIcon::Unknown: return TrayActivation::unknown;
+    }
+    return TrayActivation::unknown;
+}
+
+// The stored modifiers as Qt's: Command is the Meta key, Option Alt.
+QKeySequence keySequence(const StatusMenuShortcut& shortcut) {
+    int modifiers = 0;
+    if (shortcut.modifierMask & keyvarn::ModifierFlags::command) modifiers |= Qt::META;
+    if (shortcut.modifierMask & keyvarn::ModifierFlags::option) modifiers |= Qt::ALT;
+    if (shortcut.modifierMask & keyvarn::ModifierFlags::control) modifiers |= Qt::CTRL;
+    if (shortcut.modifierMask & keyvarn::ModifierFlags::shift) modifiers |= Qt::SHIFT;
+    const QKeySequence key(QString::fromStdString(shortcut.key).toUpper());
+    if (key.isEmpty()) return {};
+    return QKeySequence(QKeyCombination::fromCombined(key[0].toCombined() | modifiers));
+}
+
+}  // namespace
+
+StatusBarController::StatusBarController(StatusPopover& popover, std::function<void()> onPopoverViewed, ShellDashboard& model,
+                                         const platform::UserDefaults& defaults, StatusMenuActions actions)
+    : popover_(popover),
+      onPopoverViewed_(std::move(onPopoverViewed)),
+      model_(model),
+      defaults_(defaults),
+      actions_(std::make_shared<StatusMenuActions>(std::move(actions))),
+      statusItem_(std::make_unique<QSystemTrayIcon>()) {
+    statusItem_->setIcon(symbolIcon("siri", QColor(0x8e, 0x8e, 0x93), 64));
+    statusItem_->setToolTip(QString::fromStdString(platform::ui::localized("StatusBar.AccessibilityDescription")));
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    });
+    connect(&popover_, &StatusPopover::shown, this, [this] {
+        popover_.configurePopoverWindow();
+        if (onPopoverViewed_) onPopoverViewed_();
+    });
+    connect(&popover_, &StatusPopover::closed, this, [this](bool byOutsidePress) {
+        if (byOutsidePress) reopenGate_.closedByOutsidePress(secondsNow());
+    });
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) base::log("no system tray available yet");
+    statusItem_->show();
+}
+
+StatusBarController::~StatusBarController() { delete menu_; }
+
+void StatusBarController::handleStatusItemClick(TrayActivation activation, bool controlHeld) {
+    switch (StatusItemPlacement::classify(activation, controlHeld)) {
+    case StatusItemClick::none: return;
+    case StatusItemClick::menu:
+        model_.cleanupActivePressedStates();
+        showStatusMenu();
+        return;
+    case StatusItemClick::popover: togglePopover(); return;
+    }
+}
+
+void StatusBarController::togglePopover() {
+    if (popover_.isVisible()) {
+        popover_.closeOnPurpose();
+        return;
+    }
+    if (!reopenGate_.allowsOpening(secondsNow())) return;
+    model_.cleanupActivePressedStates();
+    const QPoint pointer = QCursor::pos();
+    popover_.showAt(StatusItemPlacement::anchor(iconGeometry(), pointer, availableGeometry(pointer), popover_.size()));
+}
+
+void StatusBarController::showStatusMenu() {
+    model_.refreshAudioRoutes();
+    model_.refreshLocalTranscriptionModelStates();
+    delete menu_;
+    menu_ = makeMenu(StatusMenuModel::build(model_, defaults_));
+    const QPoint pointer = QCursor::pos();
+    menu_->popup(StatusItemPlacement::anchor(iconGeometry(), pointer, availableGeometry(pointer), menu_->sizeHint()));
+}
+
+QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    for (const auto& entry : entries) {
+        if (entry.isSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        const QIcon icon = entry.image.empty() ? QIcon() : symbolIcon(entry.image, menu->palette().color(QPalette::WindowText), 16);
+        if (!entry.submenu.empty()) {
+            QMenu* submenu = makeMenu(entry.submenu, menu);
+            submenu->setTitle(QString::fromStdString(entry.title));
+            submenu->setIcon(icon);
+            menu->addMenu(submenu);
+            continue;
+        }
+        QAction* action = menu->addAction(icon, QString::fromStdString(entry.title));
+        action->setEnabled(entry.isEnabled);
+        if (!entry.imageDescription.empty()) action->setToolTip(QString::fromStdString(entry.imageDescription));
+        if (entry.isOn) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (entry.shortcut) {
+            action->setShortcut(keySequence(*entry.shortcut));
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        connect(action, &QAction::triggered, this, [actions = std::weak_ptr(actions_), entry] {
+            platform::postToMainThread([actions, entry] {
+                if (const auto alive = actions.lock()) alive->perform(entry);
+            });
+        });
+    }
+    return menu;
+}
+
+std::optional<QRect> StatusBarController::iconGeometry() const {
+    const QRect geometry = statusItem_->geometry();
+    if (!geometry.isValid() || geometry.isEmpty()) return std::nullopt;
+    return geometry;
+}
+
+QRect StatusBarController::availableGeometry(QPoint near) const {
+    const QPoint at = iconGeometry() ? iconGeometry()->center() : near;
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+}  // namespace mirelune

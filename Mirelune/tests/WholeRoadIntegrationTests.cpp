@@ -1,0 +1,319 @@
+// The started program over the whole road: a held remote button over real human speech, on a
+// machine of its own with no cloud key, and what comes out of it: the text in the field in front,
+// the overlay's stages on screen, the history entry with its recording, and the virtual
+// microphone's sound. The recogniser alone on the same recordings is the anchor for the word
+// error rate; both rates are printed.
+#include <mirelune/testing/StartedMirelune.h>
+
+#include <sondrift/testing/RemoteReportStream.h>
+
+
+#include <platform/SystemSpeechRecognizer.h>
+#include <platform/UserDefaults.h>
+#include <platform/testing/Testing.h>
+
+#include <base/JsonCoding.h>
+#include <base/Text.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace mirelune {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Stream = sondrift::testing::RemoteReportStream;
+using namespace std::chrono_literals;
+
+const fs::path recogniserTestData = "/usr/share/pocketsphinx/test/data";
+
+// A recording of the recogniser's test data and what is said in it.
+struct Recording {
+    std::string name;
+    fs::path file;
+    std::string transcription;
+};
+
+// "go forward ten meters", and the five read sentences with their transcription file's text.
+std::vector<Recording> recordings() {
+    std::vector<Recording> found{{"goforward", recogniserTestData / "goforward.raw", "go forward ten meters"}};
+    std::ifstream lines(recogniserTestData / "librivox" / "transcription");
+    const std::regex line(R"(<s>\s*(.*?)\s*</s>\s*\((\S+)\))");
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_search(text, match, line))
+            found.push_back({match[2], recogniserTestData / "librivox" / (match[2].str() + ".wav"), match[1]});
+    }
+    return found;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> found;
+    std::string word;
+    for (const char c : base::lowercased(text) + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') {
+            word += c;
+        } else if (!word.empty()) {
+            found.push_back(std::exchange(word, {}));
+        }
+    }
+    return found;
+}
+
+// Substitutions, insertions and deletions against the reference, per reference word.
+double wordErrorRate(const std::string& reference, const std::string& hypothesis) {
+    const auto r = words(reference), h = words(hypothesis);
+    std::vector<std::size_t> row(h.size() + 1);
+    for (std::size_t j = 0; j <= h.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= r.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= h.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (r[i - 1] == h[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return r.empty() ? 0 : static_cast<double>(row[h.size()]) / static_cast<double>(r.size());
+}
+
+// The recogniser alone on the recording (as a WAV file, as the program hands it over).
+std::string recognisedAlone(const Recording& recording, const fs::path& folder) {
+    const fs::path wav = folder / (recording.name + "-alone.wav");
+    const auto converted = platform::testing::runCommand("sox -t raw -r 16000 -c 1 -b 16 -e signed-integer '" + recording.file.string() +
+                                                         "' '" + wav.string() + "'");
+    if (recording.file.extension() == ".raw" && converted.exitStatus != 0) throw std::runtime_error(converted.output);
+    const fs::path input = recording.file.extension() == ".raw" ? wav : recording.file;
+    const auto recogniser = platform::SystemSpeechRecognizer::make("en_US");
+    if (!recogniser) throw std::runtime_error("no recogniser for en_US");
+    std::optional<std::string> text;
+    recogniser->recognitionTask(input, [&](const platform::SystemSpeechRecognizer::Callback& callback) {
+        if (const auto* result = std::get_if<platform::SystemSpeechRecognizer::Result>(&callback); result && result->isFinal)
+            text = result->formattedString;
+        else if (std::holds_alternative<std::exception_ptr>(callback))
+            text = "";
+    });
+    platform::testing::eventually(
+        [&] {
+            QCoreApplication::processEvents();
+            return text.has_value();
+        },
+        60s);
+    return text.value_or("");
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+
+class WholeRoadIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef MIRELUNE_SANITIZED_TREE
+        GTEST_SKIP() << "arecord loads the virtual microphone's plug-in, which cannot be built with sanitizers, and the program "
+                        "is built in the release tree: this suite runs there";
+#endif
+        platform::testing::ensureApplication();
+    }
+
+    // Starts the program for `user`, with the field in front.
+    void start(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
+        program = std::make_unique<testing::StartedMirelune>(user);
+        program->start();
+        openField();
+    }
+
+    void TearDown() override {
+        if (field) platform::testing::stopProcess(*field);
+        if (program) {
+            const int status = program->stop();
+            const std::string output = program->output();
+            EXPECT_EQ(status, 0) << output.substr(output.size() - std::min<std::size_t>(output.size(), 4000));
+        }
+    }
+
+    // A text field in a program of its own, focused in front; it writes its text to a file.
+    void openField() {
+        field = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        field->setProcessEnvironment(environment);
+        field->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
+                     {QString::fromStdString(fieldFile().string()), ""});
+        ASSERT_TRUE(field->waitForStarted(10000));
+        ASSERT_TRUE(platform::testing::eventually(
+            [&] { return platform::testing::runCommand("xdotool search --name 'Receiving field' windowactivate --sync").exitStatus == 0; },
+            10s));
+    }
+
+    fs::path fieldFile() const { return program->home.path() / "field.txt"; }
+    std::string fieldText() const { return fileText(fieldFile()); }
+
+    // What `arecord -D mirelune` recorded while the button was held.
+    struct Hold {
+        std::vector<std::int16_t> recorded;
+    };
+
+    // Holds the microphone button over the recording, in real time, while arecord records the
+    // virtual microphone; with `reportCount`, the remote sends only that many of its reports and
+    // `afterward` runs instead of the rest (the link dropping, say). The screen is saved midway.
+    Hold hold(const Recording& recording, const std::string& row, std::size_t reportCount = static_cast<std::size_t>(-1),
+              const std::function<void()>& afterward = {}) {
+        const std::vector<sondrift::testing::RemoteReport> reports = Stream::fromFile(recording.file);
+        const fs::path recorded = program->home.path() / (row + "-arecord.wav");
+        const int seconds = static_cast<int>(reports.back().at / 1s) + 2;
+        QProcess arecord;
+        arecord.start("arecord", {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", "-d", QString::number(seconds),
+                                  QString::fromStdString(recorded.string())});
+        EXPECT_TRUE(arecord.waitForStarted(5000));
+        std::thread midway([&] {
+            std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(reports.back().at / 2, 1500ms));
+            program->screenshot(row + "-capture");
+        });
+        program->remote.play(reports, reportCount);
+        if (afterward) afterward();
+        midway.join();
+        EXPECT_TRUE(arecord.waitForFinished(seconds * 1000 + 10000)) << "arecord did not end";
+        EXPECT_EQ(arecord.exitCode(), 0) << arecord.readAllStandardError().toStdString();
+        Hold hold;
+        try {
+            hold.recorded = Stream::readSpeechSamples(recorded);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        return hold;
+    }
+
+    // Waits until the history holds `count` entries.
+    base::Json historyOnceItHolds(std::size_t count, std::chrono::milliseconds timeout = 60s) {
+        base::Json entries = base::Json::array();
+        platform::testing::eventually(
+            [&] {
+                entries = program->storedHistory();
+                return entries.size() >= count;
+            },
+            timeout);
+        return entries;
+    }
+
+    std::unique_ptr<testing::StartedMirelune> program;
+    std::unique_ptr<QProcess> field;
+};
+
+TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
+    start(testing::StartedMirelune::userPastSetup);
+    for (const Recording& recording : {recordings()[0], recordings()[2]}) {
+        SCOPED_TRACE(recording.name);
+        const Hold held = hold(recording, "microphone-" + recording.name);
+        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
+            << "arecord -D mirelune did not record the held speech";
+    }
+    EXPECT_TRUE(program->isRunning());
+}
+
+TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunningAndConnectedAgain) {
+    start(testing::StartedMirelune::userPastSetup);
+    const Recording recording = recordings()[0];
+    const std::size_t half = Stream::fromFile(recording.file).size() / 2;
+    hold(recording, "disconnect-" + recording.name, half, [&] { program->remote.dropLink(); });
+    program->screenshot("disconnect-" + recording.name + "-after");
+    EXPECT_TRUE(program->isRunning());
+    ASSERT_TRUE(program->remote.waitUntilSubscribed()) << "the program did not connect the remote again";
+    EXPECT_EQ(fieldText(), "") << "something was typed";
+
+    const Hold again = hold(recording, "disconnect-" + recording.name + "-again");
+    EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), again.recorded), 0.7);
+    EXPECT_TRUE(program->isRunning());
+}
+
+// The rows of a held dictation button wait for two pieces of the program: the settings bridge
+// that fills the dashboard's model states (until then the system recogniser counts as not
+// installed and the button arms no request), and the voice request's panels and its delivery
+// into the focused field. With both in place, all three pass.
+TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldInFront) {
+    start();
+    platform::testing::TemporaryDirectory scratch;
+    std::size_t entries = 0;
+    double roadErrors = 0, aloneErrors = 0, referenceWords = 0;
+    for (const Recording& recording : recordings()) {
+        SCOPED_TRACE(recording.name);
+        const std::string alone = recognisedAlone(recording, scratch.path());
+        const std::string before = fieldText();
+        const Hold held = hold(recording, "dictation-" + recording.name);
+        program->screenshot("dictation-" + recording.name + "-transcribing");
+        const base::Json history = historyOnceItHolds(++entries);
+        ASSERT_EQ(history.size(), entries);
+        const base::Json& entry = history.back();
+        program->screenshot("dictation-" + recording.name + "-done");
+
+        const std::string finalText = entry.value("finalText", std::string());
+        ASSERT_TRUE(platform::testing::eventually([&] { return fieldText().size() > before.size(); }, 10s))
+            << "nothing typed; the history has \"" << finalText << "\"";
+        const std::string typed = fieldText().substr(before.size());
+        const double road = wordErrorRate(recording.transcription, typed);
+        const double byItself = wordErrorRate(recording.transcription, alone);
+        std::cout << "[ WER      ] " << recording.name << ": road " << road << " (\"" << typed << "\"), recogniser alone " << byItself
+                  << " (\"" << alone << "\")" << std::endl;
+        const double count = static_cast<double>(words(recording.transcription).size());
+        roadErrors += road * count, aloneErrors += byItself * count, referenceWords += count;
+
+        ASSERT_TRUE(entry.contains("audioRecordingFilename") && entry["audioRecordingFilename"].is_string()) << entry.dump();
+        EXPECT_TRUE(fs::exists(program->dataFolder() / "Sonatra" / "History" / "Audio" / entry["audioRecordingFilename"].get<std::string>()))
+            << entry.dump();
+        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
+            << "the virtual microphone did not play the speech";
+    }
+    std::cout << "[ WER      ] all recordings: road " << roadErrors / referenceWords << ", recogniser alone " << aloneErrors / referenceWords
+              << std::endl;
+    EXPECT_LE(roadErrors, aloneErrors + 0.05 * referenceWords) << "the road recognises worse than the recogniser alone";
+    EXPECT_TRUE(program->isRunning());
+}
+
+// Back cancels the recording mid-capture: the field keeps what it had, the history gains
+// nothing, and the program runs on. The same two pieces as dictation are awaited.
+TEST_F(WholeRoadIntegrationTest, DISABLED_ARequestCancelledMidCaptureTypesAndStoresNothing) {
+    start();
+    const Recording recording = recordings()[2];
+    hold(recording, "cancel-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] {
+        program->remote.notify(Stream::buttonReport(0x4000));
+        program->remote.notify(Stream::buttonReport(0));
+        program->remote.notify(Stream::microphoneRelease());
+    });
+    std::this_thread::sleep_for(3s);  // longer than the recogniser takes over half a sentence
+    program->screenshot("cancel-" + recording.name + "-after");
+    EXPECT_EQ(fieldText(), "");
+    EXPECT_EQ(program->storedHistory().size(), 0u);
+    EXPECT_TRUE(program->isRunning());
+}
+
+// The remote dropping mid-capture releases the held button for it: what was said until then is
+// typed and stored, the program runs on and connects the remote again. Awaits the same pieces.
+TEST_F(WholeRoadIntegrationTest, DISABLED_ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
+    start();
+    const Recording recording = recordings()[2];
+    hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote.dropLink(); });
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u);
+    program->screenshot("cut-off-" + recording.name + "-after");
+    const std::string stored = history.back().value("finalText", std::string());
+    EXPECT_FALSE(words(stored).empty());
+    EXPECT_TRUE(platform::testing::eventually([&] { return words(fieldText()) == words(stored); }, 10s)) << fieldText();
+    EXPECT_LT(words(stored).size(), words(recording.transcription).size());
+    EXPECT_TRUE(program->isRunning());
+    EXPECT_TRUE(program->remote.waitUntilSubscribed());
+}
+
+}  // namespace
+}  // namespace mirelune

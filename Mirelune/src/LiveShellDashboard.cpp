@@ -1,7 +1,7 @@
 #include <mirelune/LiveShell.h>
 #include <mirelune/ShellDashboard.h>
 
-#include <mirelunefeature/AnalyticsUsageAggregator.h>
+#include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 namespace mirelune {
@@ -11,17 +11,19 @@ namespace {
 class LiveShellDashboard final : public ShellDashboard {
 public:
     void configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter) override {
-        mirelunefeature::AnalyticsUsageAggregator::shared().setReporter(std::move(reporter));
+        model().configureAnalytics(std::move(reporter));
     }
-    void applyFullPrivacyModeIfNeeded() override {}
+    void applyFullPrivacyModeIfNeeded() override { model().applyFullPrivacyModeIfNeeded(); }
     void useConnectedRemote() override { model().useConnectedRemote(); }
     void startPacketLoggerCapture() override { model().startPacketLoggerCapture(); }
     void loadIfNeeded() override { model().loadIfNeeded(); }
-    void flushAnalytics(bool) override {}
+    void flushAnalytics(bool force) override { model().flushAnalytics(force); }
     void cleanupActivePressedStates() override { model().cleanupActivePressedStates(); }
 
     void refreshAudioRoutes() override { model().refreshAudioRoutes(); }
-    void refreshLocalTranscriptionModelStates() override {}
+    void refreshLocalTranscriptionModelStates() override {
+        if (auto* bridge = model().settingsBridge()) bridge->refreshLocalTranscriptionModelStates();
+    }
     std::optional<int> siriRemoteBatteryLevel() const override { return model().siriRemoteBatteryLevel(); }
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override {
         return model().audioCaptureDebug().availableRoutes;
@@ -32,7 +34,7 @@ public:
         return model().localTranscriptionModelStates();
     }
     std::vector<std::string> loadedLocalModelIDs() const override { return model().loadedLocalModelIDs(); }
-    std::string loadedLocalModelsMemoryFormatted() const override { return {}; }
+    std::string loadedLocalModelsMemoryFormatted() const override { return model().loadedLocalModelsMemoryFormatted(); }
     QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string) override {
         co_return std::nullopt;
     }
@@ -46,7 +48,7 @@ public:
     keelbase::AutomationDependencyStatus browserUseAutomationStatus() const override { return model().browserUseAutomationStatus(); }
     void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod, bool) override {}
     bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod) const override { return false; }
-    void handleAIAutomationShortcut(keelbase::AIAutomationMethod) override {}
+    void handleAIAutomationShortcut(keelbase::AIAutomationMethod method) override { model().handleAIAutomationShortcut(method); }
 
 private:
     static mirelunefeature::MireluneDashboardModel& model() { return mirelunefeature::MireluneDashboardModel::shared(); }

@@ -1,6 +1,7 @@
 #include <mirelune/LiveShell.h>
 #include <mirelune/ShellViews.h>
 
+#include <mirelunefeature/root/MireluneRootView.h>
 #include <prefalda/AcknowledgmentsView.h>
 #include <prefalda/AnalyticsConsentView.h>
 
@@ -26,7 +27,7 @@ public:
     std::unique_ptr<QWidget> makeSonatraDebuggerView() override { return std::make_unique<QWidget>(); }
     std::unique_ptr<QWidget> makeAIProviderModelDebuggerView() override { return std::make_unique<QWidget>(); }
     std::unique_ptr<QWidget> makeAcknowledgmentsView() override { return std::make_unique<prefalda::AcknowledgmentsView>(); }
-    std::unique_ptr<QWidget> makeRootView() override { return std::make_unique<QWidget>(); }
+    std::unique_ptr<QWidget> makeRootView() override { return std::make_unique<mirelunefeature::MireluneRootView>(); }
 };
 
 }  // namespace

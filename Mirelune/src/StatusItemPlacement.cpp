@@ -18,8 +18,8 @@ StatusItemClick classify(TrayActivation activation, bool controlHeld) {
 QPoint anchor(std::optional<QRect> icon, QPoint pointer, QRect available, QSize size) {
     QPoint origin = pointer;
     if (icon && icon->isValid() && !icon->isEmpty()) {
-        const bool upperHalf = icon->center().y() < available.center().y();
-        origin = QPoint(icon->center().x() - size.width() / 2, upperHalf ? icon->bottom() + 1 : icon->top() - size.height());
+        const bool upperHalf = icon->y() + icon->height() / 2 < available.y() + available.height() / 2;
+        origin = QPoint(icon->x() + icon->width() / 2 - size.width() / 2, upperHalf ? icon->y() + icon->height() : icon->y() - size.height());
     }
     const int x = std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width()));
     const int y = std::clamp(origin.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));

@@ -32,17 +32,11 @@ void disableBluetoothMonitor() {
 }  // namespace
 
 PrivatePipeWire::PrivatePipeWire()
-    : bus_(std::make_unique<QProcess>()),
-      pipeWire_(std::make_unique<QProcess>()),
+    : pipeWire_(std::make_unique<QProcess>()),
       sessionManager_(std::make_unique<QProcess>()),
       pulseService_(std::make_unique<QProcess>()) {
     ensureApplication();
     disableBluetoothMonitor();
-    bus_->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-    if (!bus_->waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + bus_->errorString().toStdString());
-    while (!bus_->canReadLine())
-        if (!bus_->waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address");
-    busVariable_.emplace("DBUS_SESSION_BUS_ADDRESS", bus_->readLine().trimmed().toStdString());
 
     start(*pipeWire_, "pipewire");
     waitUntil([] { return runCommand("pw-cli info 0").exitStatus == 0; }, *pipeWire_, "pipewire");
@@ -55,7 +49,7 @@ PrivatePipeWire::PrivatePipeWire()
 }
 
 PrivatePipeWire::~PrivatePipeWire() {
-    for (QProcess* daemon : {pulseService_.get(), sessionManager_.get(), pipeWire_.get(), bus_.get()}) stopProcess(*daemon);
+    for (QProcess* daemon : {pulseService_.get(), sessionManager_.get(), pipeWire_.get()}) stopProcess(*daemon);
 }
 
 bool PrivatePipeWire::isRunning() const {

@@ -21,15 +21,7 @@ bool secretsNameIsOwned() {
 
 }  // namespace
 
-PrivateSecretService::PrivateSecretService() : bus_(std::make_unique<QProcess>()), keyring_(std::make_unique<QProcess>()) {
-    ensureApplication();
-    bus_->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-    if (!bus_->waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + bus_->errorString().toStdString());
-    while (!bus_->canReadLine())
-        if (!bus_->waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address");
-    busAddress_ = bus_->readLine().trimmed().toStdString();
-    busVariable_.emplace("DBUS_SESSION_BUS_ADDRESS", busAddress_);
-
+PrivateSecretService::PrivateSecretService() : keyring_(std::make_unique<QProcess>()) {
     // The daemon reads the login password on standard input and unlocks (or creates) the login
     // keyring with it, which then serves as the default collection.
     keyring_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -51,7 +43,6 @@ PrivateSecretService::PrivateSecretService() : bus_(std::make_unique<QProcess>()
 PrivateSecretService::~PrivateSecretService() {
     secret_service_disconnect();
     stopProcess(*keyring_);
-    stopProcess(*bus_);
 }
 
 }  // namespace platform::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/Testing.h>
 
 #include <memory>
@@ -28,8 +29,9 @@ public:
 private:
     void start(QProcess& daemon, const char* program);
 
-    std::unique_ptr<QProcess> bus_, pipeWire_, sessionManager_, pulseService_;
-    std::optional<ScopedEnvironment> busVariable_, pulseServer_;
+    PrivateSessionBus bus_;
+    std::unique_ptr<QProcess> pipeWire_, sessionManager_, pulseService_;
+    std::optional<ScopedEnvironment> pulseServer_;
 };
 
 }  // namespace platform::testing

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <platform/testing/Testing.h>
+#include <platform/testing/PrivateSessionBus.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class QProcess;
 
 namespace platform::testing {
 
-// A private session bus (dbus-daemon) with an unlocked keyring daemon (gnome-keyring-daemon,
+// A private session bus (PrivateSessionBus) with an unlocked keyring daemon (gnome-keyring-daemon,
 // secrets only) on it, for tests of the Secret Service keychain. Make it inside a ScopedHome,
 // before the first keychain call: it points DBUS_SESSION_BUS_ADDRESS at the private bus for its
 // lifetime. Throws std::runtime_error when a peer cannot start. Destruction drops the keychain's
@@ -22,13 +21,11 @@ public:
     PrivateSecretService(const PrivateSecretService&) = delete;
     PrivateSecretService& operator=(const PrivateSecretService&) = delete;
 
-    const std::string& busAddress() const { return busAddress_; }
+    const std::string& busAddress() const { return bus_.address(); }
 
 private:
-    std::unique_ptr<QProcess> bus_;
+    PrivateSessionBus bus_;
     std::unique_ptr<QProcess> keyring_;
-    std::string busAddress_;
-    std::optional<ScopedEnvironment> busVariable_;
 };
 
 }  // namespace platform::testing

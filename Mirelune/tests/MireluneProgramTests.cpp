@@ -1,0 +1,338 @@
+#include <mirelunestorage/AppPrivacySettings.h>
+#include <mirelunestorage/StorageKeys.h>
+
+#include <base/Json.h>
+#include <base/JsonCoding.h>
+#include <platform/DesktopEntry.h>
+#include <platform/LoginItem.h>
+#include <platform/UserDefaults.h>
+#include <platform/testing/PrivatePulseAudio.h>
+#include <platform/testing/PrivateSessionBus.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Sanitizers.h>
+#include <platform/testing/Testing.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::eventually;
+using platform::testing::runCommand;
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The real program on a private X server with a window manager, a private session bus (also its
+// system bus, so no Bluetooth daemon and no keyring answer), a private sound server, an empty
+// home and, unless a test says otherwise, a tray host on the bus.
+class MireluneProgramIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::ensureApplication();
+        x_.emplace("1920x1080x24", true);
+        bus_.emplace();
+        systemBus_.emplace("DBUS_SYSTEM_BUS_ADDRESS", bus_->address());
+        pulse_.emplace();
+        std::filesystem::create_directories(screenshots());
+    }
+
+    void TearDown() override {
+        for (auto& process : programs_) platform::testing::stopProcess(*process);
+        if (watcher_) platform::testing::stopProcess(*watcher_);
+    }
+
+    static std::filesystem::path program() { return platform::testing::executableDirectory() / "mirelune"; }
+    static std::filesystem::path screenshots() {
+        return platform::testing::executableDirectory().parent_path() / "screenshots" / "MireluneProgramIntegrationTest";
+    }
+    std::filesystem::path defaultsFile() const { return home_.path() / ".config" / "Mirelune" / "defaults.json"; }
+
+    void startWatcher() {
+        watcher_ = std::make_unique<QProcess>();
+        watcher_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto templatePath = platform::testing::sourceRoot() / "Mirelune/tests/support/dbusmock/status_notifier_watcher.py";
+        watcher_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", QString::fromStdString(templatePath.string())});
+        ASSERT_TRUE(watcher_->waitForStarted(5000));
+        ASSERT_TRUE(eventually([&] { return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                                 "org.kde.StatusNotifierWatcher")
+                                                 .find("true") != std::string::npos; },
+                               10s));
+    }
+
+    QProcess& start(const QStringList& arguments = {}, std::optional<std::string> commandLine = std::nullopt) {
+        auto process = std::make_unique<QProcess>();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        if (commandLine) {
+            process->start("/bin/sh", {"-c", QString::fromStdString(*commandLine)});
+        } else {
+            process->start(QString::fromStdString(program().string()), arguments);
+        }
+        EXPECT_TRUE(process->waitForStarted(5000));
+        programs_.push_back(std::move(process));
+        return *programs_.back();
+    }
+
+    std::string call(const std::string& destination, const std::string& path, const std::string& method, const std::string& arguments = "") {
+        return runCommand("gdbus call --address " + quoted(bus_->address()) + " --dest " + quoted(destination) + " --object-path " + path +
+                          " --method " + method + " " + arguments + " 2>&1")
+            .output;
+    }
+
+    std::vector<std::string> registeredItems() {
+        const auto reply = call("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                                "org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems");
+        std::vector<std::string> items;
+        const std::regex name("'([^']+)'");
+        for (auto it = std::sregex_iterator(reply.begin(), reply.end(), name); it != std::sregex_iterator(); ++it) items.push_back((*it)[1]);
+        return items;
+    }
+
+    // The one item's bus name, once it has registered.
+    std::string awaitItem(std::chrono::seconds timeout = 10s) {
+        EXPECT_TRUE(eventually([&] { return registeredItems().size() == 1; }, timeout));
+        const auto items = registeredItems();
+        return items.empty() ? std::string() : items.front();
+    }
+
+    std::string itemCall(const std::string& item, const std::string& method, const std::string& arguments = "") {
+        return call(item, "/StatusNotifierItem", method, arguments);
+    }
+
+    struct XWindow {
+        std::string id;
+        std::string size;
+        bool isPopup = false;
+    };
+
+    static std::optional<XWindow> viewable(const std::string& id) {
+        const auto info = runCommand("xwininfo -id " + id).output;
+        if (info.find("Map State: IsViewable") == std::string::npos) return std::nullopt;
+        std::smatch width, height;
+        std::regex_search(info, width, std::regex("Width: (\\d+)"));
+        std::regex_search(info, height, std::regex("Height: (\\d+)"));
+        return XWindow{id, width[1].str() + "x" + height[1].str(), info.find("Override Redirect State: yes") != std::string::npos};
+    }
+
+    // The program's visible managed window with that exact title.
+    std::optional<XWindow> window(const std::string& title) {
+        const auto found = runCommand("xdotool search --onlyvisible --name " + quoted("^" + title + "$") + " 2>/dev/null").output;
+        std::istringstream ids(found);
+        for (std::string id; std::getline(ids, id);) {
+            if (auto shown = viewable(id); shown && !shown->isPopup) return shown;
+        }
+        return std::nullopt;
+    }
+
+    // The sizes of the program's visible menus and popups (override-redirect windows of its class).
+    std::vector<std::string> untitledWindowSizes() {
+        std::vector<std::string> sizes;
+        const auto tree = runCommand("xwininfo -root -children").output;
+        const std::regex child("(0x[0-9a-f]+) \"[^\"]*\": \\(\"mirelune\" \"Mirelune\"\\)");
+        for (auto it = std::sregex_iterator(tree.begin(), tree.end(), child); it != std::sregex_iterator(); ++it) {
+            if (auto shown = viewable((*it)[1].str()); shown && shown->isPopup) sizes.push_back(shown->size);
+        }
+        return sizes;
+    }
+
+    bool hasUntitledWindow(const std::string& size) {
+        const auto sizes = untitledWindowSizes();
+        return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+    }
+
+    void screenshot(const std::string& name) { runCommand("import -window root " + quoted((screenshots() / (name + ".png")).string())); }
+
+    void keys(const std::string& sequence) { runCommand("xdotool key --delay 120 " + sequence); }
+
+    base::Json storedDefaults() {
+        std::ifstream file(defaultsFile());
+        if (!file) return base::Json::object();
+        return base::Json::parse(file, nullptr, false);
+    }
+
+    void seedDefaults(bool setupDone, bool consentDone) {
+        auto defaults = platform::UserDefaults::atFile(defaultsFile());
+        mirelunestorage::StorageKeys.onboardingCompleted.write(setupDone, *defaults);
+        if (consentDone) mirelunestorage::AppPrivacySettings::completeAnalyticsConsent(true, *defaults);
+        ASSERT_TRUE(defaults->flush());
+    }
+
+    static bool exitsWithin(QProcess& process, std::chrono::milliseconds timeout) {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(int(timeout.count()));
+    }
+
+    platform::testing::ScopedHome home_;
+    std::optional<platform::testing::PrivateXServer> x_;
+    std::optional<platform::testing::PrivateSessionBus> bus_;
+    std::optional<platform::testing::ScopedEnvironment> systemBus_;
+    std::optional<platform::testing::PrivatePulseAudio> pulse_;
+    std::unique_ptr<QProcess> watcher_;
+    std::vector<std::unique_ptr<QProcess>> programs_;
+};
+
+TEST_F(MireluneProgramIntegrationTest, AFreshStartShowsTheTrayItemAndTheSetupAssistant) {
+    startWatcher();
+    start();
+    const auto item = awaitItem();
+    ASSERT_FALSE(item.empty());
+    EXPECT_NE(call("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Mock.GetCalls")
+                  .find("RegisterStatusNotifierItem"),
+              std::string::npos);
+    EXPECT_NE(itemCall(item, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem ToolTip").find("Mirelune"),
+              std::string::npos);
+    ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+    EXPECT_EQ(window("Mirelune Setup Assistant")->size, "900x820");
+    EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
+    screenshot("setup-assistant-with-tray");
+}
+
+TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecondStartRaisesTheSettings) {
+    seedDefaults(true, true);
+    startWatcher();
+    QProcess& first = start();
+    const auto item = awaitItem();
+    runCommand("xdotool mousemove 900 300");
+
+    const auto activated = itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
+    ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s)) << activated << runCommand("xwininfo -root -children").output;
+    screenshot("status-menu");
+    keys("Down Down Return");
+    ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
+    EXPECT_EQ(window("Mirelune")->size, "980x700");
+    screenshot("settings-window");
+
+    itemCall(item, "org.kde.StatusNotifierItem.ContextMenu", "900 300");
+    ASSERT_TRUE(eventually([&] { return hasUntitledWindow("200x490"); }, 5s));
+    screenshot("popover");
+    keys("Escape");
+    EXPECT_TRUE(eventually([&] { return !hasUntitledWindow("200x490"); }, 5s));
+
+    itemCall(item, "org.kde.StatusNotifierItem.SecondaryActivate", "900 300");
+    EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+    keys("Escape");
+
+    runCommand("wmctrl -i -c " + window("Mirelune")->id);
+    ASSERT_TRUE(eventually([&] { return !window("Mirelune").has_value(); }, 5s));
+    QProcess& second = start();
+    EXPECT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 5s));
+    EXPECT_EQ(registeredItems().size(), 1u);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(MireluneProgramIntegrationTest, QuitAndSigtermEndTheProgramAfterFlushingTheUsage) {
+    for (const bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "Quit" : "SIGTERM");
+        seedDefaults(true, true);
+        if (!watcher_) startWatcher();
+        QProcess& program = start();
+        const auto item = awaitItem();
+        if (byMenu) {
+            runCommand("xdotool mousemove 900 300");
+            itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
+            ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+            keys("Up Return");
+        } else {
+            program.terminate();
+        }
+        ASSERT_TRUE(exitsWithin(program, 5s));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(storedDefaults().contains("Mirelune_Analytics_UsageLastFlushAt"));
+        std::filesystem::remove(defaultsFile());
+        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, 5s));
+    }
+}
+
+TEST_F(MireluneProgramIntegrationTest, WithSetupAndConsentDoneNoWindowOpensAndTheProgramKeepsRunning) {
+    seedDefaults(true, true);
+    startWatcher();
+    QProcess& program = start();
+    awaitItem();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(untitledWindowSizes().empty());
+    EXPECT_FALSE(window("Mirelune Setup Assistant").has_value());
+    EXPECT_FALSE(window("Mirelune").has_value());
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(MireluneProgramIntegrationTest, TheRunCommandStartsTheSameProgramOnAFreshMachine) {
+    startWatcher();
+    const auto tree = platform::testing::executableDirectory().parent_path();
+    start({}, "MIRELUNE_BUILD_DIR=" + quoted(tree.string()) + " " + quoted((platform::testing::sourceRoot() / "scripts/run").string()));
+    // The run command first checks the installed packages and the build, which takes a while on a busy machine.
+    EXPECT_FALSE(awaitItem(60s).empty());
+    EXPECT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 20s));
+    EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
+}
+
+TEST_F(MireluneProgramIntegrationTest, TheAutostartEntryStartsTheProgramIntoTheTray) {
+    startWatcher();
+    const auto login = platform::LoginItem::xdgAutostart(program());
+    ASSERT_NO_THROW(login->registerItem());
+    const auto entryPath = platform::LoginItem::autostartEntryPath();
+    const auto entry = platform::DesktopEntry::read(entryPath);
+    ASSERT_TRUE(entry.has_value());
+    const auto exec = entry->value(platform::DesktopEntry::mainGroup, "Exec");
+    ASSERT_TRUE(exec.has_value());
+    EXPECT_EQ(runCommand("desktop-file-validate " + quoted(entryPath.string())).exitStatus, 0);
+    EXPECT_EQ(runCommand("desktop-file-validate " + quoted((platform::testing::sourceRoot() / "Mirelune/resources/mirelune.desktop").string()))
+                  .exitStatus,
+              0);
+    start({}, *exec);
+    EXPECT_FALSE(awaitItem().empty());
+}
+
+TEST_F(MireluneProgramIntegrationTest, WithoutAWatcherTheIconEmbedsInTheXTray) {
+    QProcess trayer;
+    trayer.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "32"});
+    ASSERT_TRUE(trayer.waitForStarted(5000));
+    std::this_thread::sleep_for(800ms);
+    start();
+    // trayer's "panel" holds a socket per embedded icon, and the program's icon window inside it.
+    const std::regex embedded("\"panel\": \\(\"panel\" \"trayer\"\\)[^]*?\"Mirelune\": \\(\"mirelune\" \"Mirelune\"\\) +(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+ +\\+(\\d+)\\+(\\d+)");
+    std::smatch icon;
+    std::string tree;
+    ASSERT_TRUE(eventually([&] {
+        tree = runCommand("xwininfo -root -tree").output;
+        return std::regex_search(tree, icon, embedded);
+    }, 10s)) << tree;
+    const int x = std::stoi(icon[3]) + std::stoi(icon[1]) / 2;
+    const int y = std::stoi(icon[4]) + std::stoi(icon[2]) / 2;
+    runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+    screenshot("xembed-tray-menu");
+    platform::testing::stopProcess(trayer);
+}
+
+TEST_F(MireluneProgramIntegrationTest, InstallingPutsTheProgramItsEntryItsIconAndTheMicrophoneModuleUnderThePrefix) {
+#ifdef MIRELUNE_UNDER_SANITIZER
+    GTEST_SKIP() << "a sanitizer tree builds only what its tests need, so it cannot be installed; the release tree runs this";
+#endif
+    const auto tree = platform::testing::executableDirectory().parent_path();
+    const auto prefix = home_.path() / "prefix";
+    const auto installed = runCommand("cmake --install " + quoted(tree.string()) + " --prefix " + quoted(prefix.string()) + " 2>&1");
+    ASSERT_EQ(installed.exitStatus, 0) << installed.output;
+    for (const char* file : {"bin/mirelune", "share/applications/mirelune.desktop", "share/icons/hicolor/scalable/apps/mirelune.svg",
+                             "share/mirelune/Mirelune/Localizable.json"}) {
+        EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
+    }
+    const auto found = runCommand("find " + quoted(prefix.string()) + " -name 'libasound_module_pcm_mirelune.so' -o -name '60-mirelune.conf'");
+    EXPECT_NE(found.output.find("libasound_module_pcm_mirelune.so"), std::string::npos) << found.output;
+    EXPECT_NE(found.output.find("60-mirelune.conf"), std::string::npos) << found.output;
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <mirelunefeature/root/MacGlassButtonStyle.h>
+#include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunefeature/root/MireluneRootViewModel.h>
+#include <mirelunefeature/testing/DashboardHarness.h>
+
+#include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
+#include <mirelunestorage/StorageKeys.h>
+#include <padquill/SiriRemoteWidget.h>
+
+#include <base/JsonCoding.h>
+#include <base/NotificationCenter.h>
+#include <platform/testing/ScriptedAccessibility.h>
+#include <platform/ui/testing/WidgetApplication.h>
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+namespace {
+
+using namespace mirelunefeature;
+using keelbase::MireluneUpdateAvailabilityStore::setAvailableVersion;
+using mirelunestorage::StorageKeys;
+using platform::ui::ColorScheme;
+
+// The widget application comes before the harness, which would make a plain one.
+struct RootWidgetApplication {
+    RootWidgetApplication() { platform::ui::testing::ensureWidgetApplication(); }
+};
+
+class MireluneRootViewModelTest : public ::testing::Test {
+protected:
+    RootWidgetApplication application;
+
+    std::unique_ptr<MireluneRootViewModel> makeViewModel() {
+        return std::make_unique<MireluneRootViewModel>(harness.dashboard(), *harness.accessibility, *harness.defaults);
+    }
+
+    mirelunefeature::testing::DashboardHarness harness;
+};
+
+TEST_F(MireluneRootViewModelTest, TheBannerFollowsTheNotificationsVersionElseTheStore) {
+    auto view = makeViewModel();
+    EXPECT_EQ(view->updateBannerTitle(), std::nullopt);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(keelbase::UpdateNotificationName::mireluneUpdateAvailabilityDidChange, base::Json{{"version", "2.1"}});
+    EXPECT_EQ(view->updateBannerTitle(), "Update to 2.1");
+    setAvailableVersion("2.2", *harness.defaults);  // posts without reaching the store the test reads
+    center.post(keelbase::UpdateNotificationName::mireluneUpdateAvailabilityDidChange);
+    EXPECT_EQ(view->availableUpdateVersion(), "2.2");
+    setAvailableVersion(std::nullopt, *harness.defaults);
+    EXPECT_EQ(view->updateBannerTitle(), std::nullopt);
+}
+
+TEST_F(MireluneRootViewModelTest, TheThemeIsReadAgainAtItsNotification) {
+    struct Case {
+        const char* mode;
+        std::optional<ColorScheme> scheme;
+    };
+    auto view = makeViewModel();
+    EXPECT_EQ(view->preferredColorScheme(), std::nullopt);
+    for (const auto& c : {Case{"light", ColorScheme::light}, Case{"dark", ColorScheme::dark}, Case{"sepia", ColorScheme::dark},
+                          Case{"system", std::nullopt}}) {
+        StorageKeys.appTheme.write(c.mode, *harness.defaults);
+        base::NotificationCenter::defaultCenter().post(MireluneRootViewModel::themeChangedNotification);
+        EXPECT_EQ(view->preferredColorScheme(), c.scheme) << c.mode;
+    }
+}
+
+TEST_F(MireluneRootViewModelTest, TheOneTimeLoadRunsOnceWhicheverComesFirst) {
+    for (const bool viewFirst : {true, false}) {
+        mirelunefeature::testing::DashboardHarness own;
+        auto& model = own.dashboard();
+        int loads = 0;
+        QObject::connect(&model, &MireluneDashboardModel::changed, [&](DashboardProperty p) { loads += p == DashboardProperty::hasLoaded; });
+        MireluneRootViewModel view(model, *own.accessibility, *own.defaults);
+        if (viewFirst) view.appear();
+        model.loadIfNeeded();
+        view.appear();
+        EXPECT_TRUE(model.hasLoaded());
+        EXPECT_EQ(loads, 1) << (viewFirst ? "view first" : "services first");
+    }
+}
+
+TEST_F(MireluneRootViewModelTest, TheAccessibilityPromptLeavesAtTheNextActivation) {
+    harness.accessibility->trusted = false;
+    auto view = makeViewModel();
+    EXPECT_TRUE(view->showsAccessibilityPrompt());
+    harness.accessibility->trusted = true;
+    EXPECT_TRUE(view->showsAccessibilityPrompt()) << "read only at the three events";
+    view->applicationDidBecomeActive();
+    EXPECT_FALSE(view->showsAccessibilityPrompt());
+}
+
+TEST_F(MireluneRootViewModelTest, OneKnownHIDDeviceShowsTheRemoteConnected) {
+    auto view = makeViewModel();
+    EXPECT_FALSE(view->isRemoteConnected());
+    harness.dashboard().set_hidDevices({pellucor::ConnectedRemoteHIDDevice{}});
+    EXPECT_TRUE(view->isRemoteConnected());
+}
+
+class MireluneRootViewUiTest : public MireluneRootViewModelTest {};
+
+TEST_F(MireluneRootViewUiTest, TrustedWithoutAnUpdateOnlyTheRemoteShowsBetweenThePaddings) {
+    for (const auto& [trusted, version, name] :
+         {std::tuple{true, std::optional<std::string>{}, "remote-only"}, std::tuple{false, std::optional<std::string>{"2.0"}, "prompt-and-banner"}}) {
+        for (const char* theme : {"light", "dark"}) {
+            harness.accessibility->trusted = trusted;
+            setAvailableVersion(version, *harness.defaults);
+            StorageKeys.appTheme.write(theme, *harness.defaults);
+            MireluneRootView view(makeViewModel());
+            view.resize(view.sizeHint());
+            view.show();
+            EXPECT_EQ(view.accessibilityPrompt()->isVisible(), !trusted);
+            EXPECT_EQ(view.updateBanner()->isVisible(), version.has_value());
+            EXPECT_EQ(view.width(), 200);
+            EXPECT_EQ(view.remote()->size(), QSize(150, 430));
+            if (trusted && !version) {
+                EXPECT_EQ(view.remote()->geometry(), QRect(25, 16, 150, 430));
+                EXPECT_EQ(view.sizeHint().height(), 16 + 430 + 16);
+            }
+            platform::ui::testing::saveScreenshot(view, std::string(name) + "-" + theme);
+        }
+    }
+}
+
+TEST_F(MireluneRootViewUiTest, TheGlassButtonShrinksWhilePressedAndTheBannerAsksForTheUpdate) {
+    MacGlassButtonStyle button(true, "Update to 2.0", "arrow.down.circle.fill");
+    EXPECT_DOUBLE_EQ(button.scale(), 1.0);
+    int installs = 0;
+    base::ObserverRegistration observer(base::NotificationCenter::defaultCenter(),
+                                        base::NotificationCenter::defaultCenter().addObserver(
+                                            keelbase::UpdateNotificationName::mireluneInstallAvailableUpdate,
+                                            [&](const base::Notification&) { ++installs; }));
+    setAvailableVersion("2.0", *harness.defaults);
+    MireluneRootView view(makeViewModel());
+    view.updateBanner()->click();
+    EXPECT_EQ(installs, 1);
+}
+
+}  // namespace

@@ -7,9 +7,15 @@
 
 #include <sondrift/testing/RemoteReportStream.h>
 
+#include <mirelunestorage/SonatraSettingsPersistence.h>
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+#include <sonatra/llm/AIProviderRequestBuilder.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/testing/FakeLanguageModelProvider.h>
 
 #include <platform/SystemSpeechRecognizer.h>
 #include <platform/UserDefaults.h>
+#include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -17,6 +23,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QWidget>  // before AppDelegate.h, whose window pointers need the class
+
+#include <mirelune/AppDelegate.h>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +121,38 @@ std::string recognisedAlone(const Recording& recording, const fs::path& folder) 
     return text.value_or("");
 }
 
+const std::string chatKey = "sk-whole-road-0123456789";
+
+// The returning user with the chat-completions fake as their one language model ("model-a" of a
+// compatible provider at `endpoint`) and the microphone button bound to the prompt "tidy".
+void userWithPolishPrompt(platform::UserDefaults& defaults, const base::URL& endpoint) {
+    testing::StartedMirelune::userPastSetup(defaults);
+    keelbase::SonatraSettings settings = mirelunestorage::SonatraSettingsPersistence::load(defaults);
+    settings.selectedTranscriptionProviderID = AppDelegate::firstRunSpeechModel;  // the whole record is written
+    keelbase::AIProviderConfiguration local;
+    local.id = "local-chat";
+    local.providerID = "openai-compatible";
+    local.baseURL = endpoint;
+    settings.aiProviderConfigurations = {local};
+    settings.defaultPromptModel = keelbase::AIModelReference{"model-a", "Model A", "local-chat"};
+    keelbase::TranscriptionPrompt tidy;
+    tidy.id = "tidy";
+    tidy.displayName = "Tidy";
+    tidy.body = "Tidy the dictated text.";
+    settings.prompts.push_back(tidy);
+    mirelunestorage::SonatraSettingsPersistence::save(settings, defaults);
+    platform::testing::ScriptedWorkspace workspace;
+    padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
+    bindings.setAction(padquillsettings::RemoteAction::transcription("tidy"), keelbase::RemoteCommand::microphoneHold,
+                       padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+}
+
+// The program's secrets are keychain items of this service, on the started program's session bus.
+void storeChatKey() {
+    sonatra::KeychainSonatraCredentialStore("com.mirelune.sonatra")
+        .writeCredential(chatKey, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
+}
+
 std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -201,6 +242,7 @@ protected:
         base::Json entries = base::Json::array();
         platform::testing::eventually(
             [&] {
+                QCoreApplication::processEvents();  // the in-process fakes answer on this thread
                 entries = program->storedHistory();
                 return entries.size() >= count;
             },
@@ -238,11 +280,7 @@ TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunn
     EXPECT_TRUE(program->isRunning());
 }
 
-// The rows of a held dictation button wait for two pieces of the program: the settings bridge
-// that fills the dashboard's model states (until then the system recogniser counts as not
-// installed and the button arms no request), and the voice request's panels and its delivery
-// into the focused field. With both in place, all three pass.
-TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldInFront) {
+TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
     start();
     platform::testing::TemporaryDirectory scratch;
     std::size_t entries = 0;
@@ -282,8 +320,8 @@ TEST_F(WholeRoadIntegrationTest, DISABLED_DictationTypesWhatWasSaidIntoTheFieldI
 }
 
 // Back cancels the recording mid-capture: the field keeps what it had, the history gains
-// nothing, and the program runs on. The same two pieces as dictation are awaited.
-TEST_F(WholeRoadIntegrationTest, DISABLED_ARequestCancelledMidCaptureTypesAndStoresNothing) {
+// nothing, and the program runs on.
+TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothing) {
     start();
     const Recording recording = recordings()[2];
     hold(recording, "cancel-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] {
@@ -299,8 +337,8 @@ TEST_F(WholeRoadIntegrationTest, DISABLED_ARequestCancelledMidCaptureTypesAndSto
 }
 
 // The remote dropping mid-capture releases the held button for it: what was said until then is
-// typed and stored, the program runs on and connects the remote again. Awaits the same pieces.
-TEST_F(WholeRoadIntegrationTest, DISABLED_ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
+// typed and stored, the program runs on and connects the remote again.
+TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
     start();
     const Recording recording = recordings()[2];
     hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote.dropLink(); });
@@ -313,6 +351,39 @@ TEST_F(WholeRoadIntegrationTest, DISABLED_ARemoteDroppingMidCaptureEndsTheReques
     EXPECT_LT(words(stored).size(), words(recording.transcription).size());
     EXPECT_TRUE(program->isRunning());
     EXPECT_TRUE(program->remote.waitUntilSubscribed());
+}
+
+// A prompt bound to the held button sends what was heard to the language model the settings file
+// names, and the model's answer is what is typed and stored.
+TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    chat.answer = "Go forward ten metres.";
+    start([&](platform::UserDefaults& defaults) { userWithPolishPrompt(defaults, chat.baseURL()); });
+    storeChatKey();
+    const Recording recording = recordings()[0];
+    hold(recording, "polish-" + recording.name);
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u) << program->output();
+    program->screenshot("polish-" + recording.name + "-done");
+
+    ASSERT_EQ(chat.requests().size(), 1u);
+    const sonatra::testing::RecordedRequest& request = chat.requests()[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path(), "/v1/chat/completions");
+    EXPECT_EQ(request.header("Authorization"), "Bearer " + chatKey);
+    const base::Json body = base::parseJson(request.bodyText());
+    EXPECT_EQ(body["model"], "model-a");
+    ASSERT_GE(body["messages"].size(), 2u) << body.dump();
+    EXPECT_TRUE(body["messages"][0]["content"].get<std::string>().starts_with("Tidy the dictated text.")) << body.dump();
+    const std::string heard = history[0].value("cleanedTranscript", std::string());
+    EXPECT_FALSE(words(heard).empty());
+    EXPECT_NE(body["messages"].back()["content"].get<std::string>().find(heard), std::string::npos) << body.dump();
+
+    EXPECT_EQ(history[0].value("polishedText", std::string()), chat.answer);
+    EXPECT_EQ(history[0].value("finalText", std::string()), chat.answer);
+    EXPECT_EQ(history[0].value("promptName", std::string()), "Tidy");
+    EXPECT_TRUE(platform::testing::eventually([&] { return fieldText() == chat.answer; }, 10s)) << fieldText();
+    EXPECT_TRUE(program->isRunning());
 }
 
 }  // namespace

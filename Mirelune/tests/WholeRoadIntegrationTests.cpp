@@ -123,9 +123,11 @@ std::string recognisedAlone(const Recording& recording, const fs::path& folder) 
 
 const std::string chatKey = "sk-whole-road-0123456789";
 
-// The returning user with the chat-completions fake as their one language model ("model-a" of a
-// compatible provider at `endpoint`) and the microphone button bound to the prompt "tidy".
-void userWithPolishPrompt(platform::UserDefaults& defaults, const base::URL& endpoint) {
+// A user past setup with the chat-completions fake as their one language model ("model-a" of a
+// compatible provider at `endpoint`), the system recogniser, `change` made to their settings, and
+// the microphone button bound to `action`.
+void userWithChatModel(platform::UserDefaults& defaults, const base::URL& endpoint, const padquillsettings::RemoteAction& action,
+                       const std::function<void(keelbase::SonatraSettings&)>& change = {}) {
     testing::StartedMirelune::userPastSetup(defaults);
     keelbase::SonatraSettings settings = mirelunestorage::SonatraSettingsPersistence::load(defaults);
     settings.selectedTranscriptionProviderID = AppDelegate::firstRunSpeechModel;  // the whole record is written
@@ -135,16 +137,11 @@ void userWithPolishPrompt(platform::UserDefaults& defaults, const base::URL& end
     local.baseURL = endpoint;
     settings.aiProviderConfigurations = {local};
     settings.defaultPromptModel = keelbase::AIModelReference{"model-a", "Model A", "local-chat"};
-    keelbase::TranscriptionPrompt tidy;
-    tidy.id = "tidy";
-    tidy.displayName = "Tidy";
-    tidy.body = "Tidy the dictated text.";
-    settings.prompts.push_back(tidy);
+    if (change) change(settings);
     mirelunestorage::SonatraSettingsPersistence::save(settings, defaults);
     platform::testing::ScriptedWorkspace workspace;
     padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
-    bindings.setAction(padquillsettings::RemoteAction::transcription("tidy"), keelbase::RemoteCommand::microphoneHold,
-                       padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+    bindings.setAction(action, keelbase::RemoteCommand::microphoneHold, padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
 }
 
 // The program's secrets are keychain items of this service, on the started program's session bus.
@@ -240,14 +237,23 @@ protected:
     // Waits until the history holds `count` entries.
     base::Json historyOnceItHolds(std::size_t count, std::chrono::milliseconds timeout = 60s) {
         base::Json entries = base::Json::array();
-        platform::testing::eventually(
+        answeringUntil(
             [&] {
-                QCoreApplication::processEvents();  // the in-process fakes answer on this thread
                 entries = program->storedHistory();
                 return entries.size() >= count;
             },
             timeout);
         return entries;
+    }
+
+    // Waits for `done` while the in-process fakes answer on this thread.
+    static bool answeringUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s) {
+        return platform::testing::eventually(
+            [&] {
+                QCoreApplication::processEvents();
+                return done();
+            },
+            timeout);
     }
 
     std::unique_ptr<testing::StartedMirelune> program;
@@ -358,7 +364,15 @@ TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhat
 TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
     sonatra::testing::FakeLanguageModelProvider chat(chatKey);
     chat.answer = "Go forward ten metres.";
-    start([&](platform::UserDefaults& defaults) { userWithPolishPrompt(defaults, chat.baseURL()); });
+    start([&](platform::UserDefaults& defaults) {
+        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), [](auto& settings) {
+            keelbase::TranscriptionPrompt tidy;
+            tidy.id = "tidy";
+            tidy.displayName = "Tidy";
+            tidy.body = "Tidy the dictated text.";
+            settings.prompts.push_back(tidy);
+        });
+    });
     storeChatKey();
     const Recording recording = recordings()[0];
     hold(recording, "polish-" + recording.name);
@@ -383,6 +397,66 @@ TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
     EXPECT_EQ(history[0].value("finalText", std::string()), chat.answer);
     EXPECT_EQ(history[0].value("promptName", std::string()), "Tidy");
     EXPECT_TRUE(platform::testing::eventually([&] { return fieldText() == chat.answer; }, 10s)) << fieldText();
+    EXPECT_TRUE(program->isRunning());
+}
+
+// A chat-completions answer whose message is `content`, as the service sends it.
+sonatra::testing::FakeHttpReply chatAnswer(const std::string& content) {
+    const base::Json message{{"role", "assistant"}, {"content", content}};
+    return sonatra::testing::FakeHttpReply::json(
+        200, base::writeJson(base::Json{{"id", "chatcmpl-whole-road"},
+                                        {"object", "chat.completion"},
+                                        {"created", 1700000000},
+                                        {"model", "model-a"},
+                                        {"choices", base::Json::array({{{"index", 0}, {"message", message}, {"finish_reason", "stop"}}})},
+                                        {"usage", {{"prompt_tokens", 40}, {"completion_tokens", 30}, {"total_tokens", 70}}}}));
+}
+
+// A spoken script automation: the model's script waits on screen until the remote's select
+// confirms it, and only then runs, in the program's embedded terminal.
+TEST_F(WholeRoadIntegrationTest, AnAutomationProposalRunsOnlyAfterTheConfirmation) {
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    // The proposal is asked for with a schema of its own, whose answer the fake's default does not give.
+    chat.server().enqueue(chatAnswer(base::writeJson(base::Json{{"title", "Note the move"},
+                                                                {"command", "sh \"$SCRIPT\""},
+                                                                {"script", "printf 'went forward\\n' > \"$HOME/automation-ran.txt\""}})));
+    start([&](platform::UserDefaults& defaults) {
+        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::aiAutomation(keelbase::AIAutomationMethod::scriptAutomation),
+                          [](keelbase::SonatraSettings& settings) {
+                              settings.automationConfiguration.updateSection(keelbase::AIAutomationMethod::scriptAutomation,
+                                                                             [](auto& section) { section.isEnabled = true; });
+                          });
+    });
+    storeChatKey();
+    const fs::path effect = program->home.path() / "automation-ran.txt";
+    const Recording recording = recordings()[0];
+    hold(recording, "automation-" + recording.name);
+    ASSERT_TRUE(answeringUntil([&] { return !chat.requests().empty(); })) << program->output();
+
+    const sonatra::testing::RecordedRequest& request = chat.requests()[0];
+    EXPECT_EQ(request.path(), "/v1/chat/completions");
+    EXPECT_EQ(request.header("Authorization"), "Bearer " + chatKey);
+    const base::Json body = base::parseJson(request.bodyText());
+    EXPECT_EQ(body["model"], "model-a");
+    EXPECT_EQ(body["response_format"]["type"], "json_schema") << body.dump();
+    EXPECT_NE(body["messages"].back()["content"].get<std::string>().find("forward"), std::string::npos) << body.dump();
+
+    answeringUntil([] { return false; }, 3s);  // the proposal waits, however long
+    program->screenshot("automation-" + recording.name + "-awaiting");
+    EXPECT_FALSE(fs::exists(effect)) << "the script ran before it was confirmed";
+    EXPECT_EQ(program->storedHistory().size(), 0u);
+
+    program->remote.notify(Stream::buttonReport(0x0800));  // select
+    program->remote.notify(Stream::buttonReport(0));
+    ASSERT_TRUE(answeringUntil([&] { return fs::exists(effect) && fileText(effect) == "went forward\n"; })) << program->output();
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u);
+    program->screenshot("automation-" + recording.name + "-ran");
+    EXPECT_EQ(history[0].value("kindRawValue", std::string()), "aiAutomation");
+    EXPECT_EQ(history[0].value("automationCommand", std::string()), "sh \"$SCRIPT\"");
+    EXPECT_EQ(history[0].value("automationExitCode", -1), 0);
+    EXPECT_EQ(chat.requests().size(), 1u);
+    EXPECT_EQ(fieldText(), "") << "an automation types nothing";
     EXPECT_TRUE(program->isRunning());
 }
 

@@ -150,6 +150,25 @@ void storeChatKey() {
         .writeCredential(chatKey, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
 }
 
+// The lengths of the texts the overlays' trace says were typed into the field in front, in order:
+// a result's line with its length, followed by the typing's success.
+std::vector<std::size_t> deliveries(const std::string& trace) {
+    static const std::regex result(R"(presentTranscriptionResultIfNeeded: text=\[(\d+) characters\] mode=transcription)");
+    std::vector<std::size_t> typed;
+    std::vector<std::size_t> presented;  // the last result's length, until it is typed
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, result)) {
+            presented = {std::stoul(match[1])};
+        } else if (!presented.empty() && line.find("injectTranscribedText SUCCEEDED") != std::string::npos) {
+            typed.push_back(presented.front());
+            presented.clear();
+        }
+    }
+    return typed;
+}
+
 std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -202,6 +221,7 @@ protected:
     // What `arecord -D mirelune` recorded while the button was held.
     struct Hold {
         std::vector<std::int16_t> recorded;
+        std::size_t windowsDuringCapture = 0;  // the program's windows on screen midway
     };
 
     // Holds the microphone button over the recording, in real time, while arecord records the
@@ -216,16 +236,17 @@ protected:
         arecord.start("arecord", {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", "-d", QString::number(seconds),
                                   QString::fromStdString(recorded.string())});
         EXPECT_TRUE(arecord.waitForStarted(5000));
+        Hold hold;
         std::thread midway([&] {
             std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(reports.back().at / 2, 1500ms));
             program->screenshot(row + "-capture");
+            hold.windowsDuringCapture = program->visibleWindowCount();
         });
         program->remote.play(reports, reportCount);
         if (afterward) afterward();
         midway.join();
         EXPECT_TRUE(arecord.waitForFinished(seconds * 1000 + 10000)) << "arecord did not end";
         EXPECT_EQ(arecord.exitCode(), 0) << arecord.readAllStandardError().toStdString();
-        Hold hold;
         try {
             hold.recorded = Stream::readSpeechSamples(recorded);
         } catch (const std::exception& error) {
@@ -318,6 +339,13 @@ TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
             << entry.dump();
         EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
             << "the virtual microphone did not play the speech";
+
+        // The overlay: on screen while capturing, the typed text's delivery in its trace, gone once typed.
+        EXPECT_GE(held.windowsDuringCapture, 1u) << "no overlay while capturing";
+        const std::vector<std::size_t> delivered = deliveries(program->overlayTrace());
+        ASSERT_EQ(delivered.size(), entries) << program->overlayTrace();
+        EXPECT_EQ(delivered.back(), base::graphemeCount(finalText)) << program->overlayTrace();
+        EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, 10s)) << "the overlay stays";
     }
     std::cout << "[ WER      ] all recordings: road " << roadErrors / referenceWords << ", recogniser alone " << aloneErrors / referenceWords
               << std::endl;
@@ -339,6 +367,8 @@ TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothin
     program->screenshot("cancel-" + recording.name + "-after");
     EXPECT_EQ(fieldText(), "");
     EXPECT_EQ(program->storedHistory().size(), 0u);
+    EXPECT_TRUE(deliveries(program->overlayTrace()).empty()) << program->overlayTrace();
+    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, 10s)) << "the overlay stays";
     EXPECT_TRUE(program->isRunning());
 }
 
@@ -397,6 +427,7 @@ TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
     EXPECT_EQ(history[0].value("finalText", std::string()), chat.answer);
     EXPECT_EQ(history[0].value("promptName", std::string()), "Tidy");
     EXPECT_TRUE(platform::testing::eventually([&] { return fieldText() == chat.answer; }, 10s)) << fieldText();
+    EXPECT_EQ(deliveries(program->overlayTrace()), std::vector<std::size_t>{chat.answer.size()}) << program->overlayTrace();
     EXPECT_TRUE(program->isRunning());
 }
 

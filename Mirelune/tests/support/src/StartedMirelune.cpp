@@ -4,6 +4,7 @@
 #include <sondrift/testing/AlsaHome.h>
 
 
+#include <mirelunefeature/dashboard/OverlayDebugLog.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -100,6 +102,14 @@ fs::path StartedMirelune::screenshot(const std::string& name) const {
     if (taken.exitStatus != 0) throw std::runtime_error("cannot take the screenshot " + path.string() + ":\n" + taken.output);
     return path;
 }
+
+std::size_t StartedMirelune::visibleWindowCount() const {
+    const auto found = platform::testing::runCommand("DISPLAY='" + screen.display() + "' xdotool search --onlyvisible --pid " +
+                                                     std::to_string(processID()) + " 2>/dev/null");
+    return static_cast<std::size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
+}
+
+std::string StartedMirelune::overlayTrace() const { return startedFileText(mirelunefeature::overlayDebugLogPath()); }
 
 base::Json StartedMirelune::storedHistory() const {
     const fs::path store = dataFolder() / "Sonatra" / "History" / "voice-operation-history.store";

@@ -56,6 +56,10 @@ public:
     bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     // The whole screen, saved as <build>/screenshots/<running test's suite>/<name>.png; its path.
     std::filesystem::path screenshot(const std::string& name) const;
+    // How many of the program's windows are on screen now (its overlays, say).
+    std::size_t visibleWindowCount() const;
+    // The overlays' trace the program wrote so far, one line per decision.
+    std::string overlayTrace() const;
     // Stops the program and returns its exit status (-1 when it did not exit normally).
     int stop();
 

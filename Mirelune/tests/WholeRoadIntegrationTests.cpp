@@ -3,6 +3,7 @@
 // the overlay's stages on screen, the history entry with its recording, and the virtual
 // microphone's sound. The recogniser alone on the same recordings is the anchor for the word
 // error rate; both rates are printed.
+#include <mirelune/AppDelegate.h>
 #include <mirelune/testing/StartedMirelune.h>
 
 #include <sondrift/testing/RemoteReportStream.h>
@@ -23,9 +24,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QWidget>  // before AppDelegate.h, whose window pointers need the class
-
-#include <mirelune/AppDelegate.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sondrift/testing/AlsaHome.h>
+
 #include <platform/testing/Testing.h>
 
 #include <atomic>
@@ -26,10 +28,6 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
-
-// Writes the ALSA definitions of the built plug-in, reading `ring`, into the ALSA home under
-// `configHome` (XDG_CONFIG_HOME), where a sound server started afterwards finds them.
-void writeAlsaHome(const std::filesystem::path& configHome, const std::filesystem::path& ring);
 
 // What sox measures of a recording after its first half second (the server's start-up).
 struct RecordedSound {

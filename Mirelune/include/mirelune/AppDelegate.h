@@ -11,12 +11,11 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QWidget>  // its window pointers are QPointers, whose use needs the class
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QWidget;
 
 namespace platform {
 class Displays;

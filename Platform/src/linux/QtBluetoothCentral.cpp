@@ -52,8 +52,13 @@ struct Link {
 // A central over QtBluetooth and BlueZ, living on the owner's queue.
 class QtBluetoothCentral final : public BluetoothCentral {
 public:
+    // The first state reaches the delegate only once the central has been handed over: a delegate
+    // that makes its central and keeps it would otherwise hear the state before it has a central
+    // to scan with, and never hear it again while the adapter stays as it is.
     QtBluetoothCentral(BluetoothCentralDelegate& delegate, QueueHandle queue) : delegate_(delegate), queue_(std::move(queue)) {
-        pollRadio();
+        queue_.post([this, alive = alive_] {
+            if (*alive) pollRadio();
+        });
     }
     ~QtBluetoothCentral() override {
         *alive_ = false;

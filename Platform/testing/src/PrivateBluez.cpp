@@ -24,6 +24,9 @@ PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>(
     // Debian's interpreter by path: a python3 found first on PATH may lack the module.
     endsWithTestProcess(*bluez_);
     bluez_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The mock logs every call on its output, which no one reads while a test waits: a full pipe
+    // would stop the mock. The calls are read back through the mock's own log instead.
+    bluez_->setStandardOutputFile(QProcess::nullDevice());
     const auto mockTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "bluez_gatt.py";
     bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", QString::fromStdString(mockTemplate.string())});
     if (!bluez_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + bluez_->errorString().toStdString());

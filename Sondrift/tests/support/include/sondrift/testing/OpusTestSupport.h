@@ -2,41 +2,24 @@
 
 // Opus packets as the remote sends them, made with libopus's own encoder: CELT-only (restricted
 // low delay), 16 kHz mono, wideband, 32 kbit/s, 20 ms frames.
+#include <sondrift/testing/RemoteReportStream.h>
+
 #include <opus.h>
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <stdexcept>
 #include <vector>
 
 namespace opus_test {
 
 using Packet = std::vector<std::uint8_t>;
 
-constexpr int frameSamples = 320;
+constexpr int frameSamples = sondrift::testing::RemoteReportStream::frameSamples;
 
 // 16 kHz mono samples as packets of 20 ms; a last partial frame is padded with silence.
 inline std::vector<Packet> encodeSamples(const std::vector<opus_int16>& samples) {
-    int error = OPUS_OK;
-    OpusEncoder* encoder = opus_encoder_create(16000, 1, OPUS_APPLICATION_RESTRICTED_LOWDELAY, &error);
-    if (!encoder) throw std::runtime_error(opus_strerror(error));
-    opus_encoder_ctl(encoder, OPUS_SET_BANDWIDTH(OPUS_BANDWIDTH_WIDEBAND));
-    opus_encoder_ctl(encoder, OPUS_SET_BITRATE(32000));
-    std::vector<Packet> packets;
-    unsigned char buffer[1500];
-    for (std::size_t start = 0; start < samples.size(); start += frameSamples) {
-        std::vector<opus_int16> pcm(frameSamples, 0);
-        for (std::size_t i = 0; i < frameSamples && start + i < samples.size(); ++i) pcm[i] = samples[start + i];
-        const int length = opus_encode(encoder, pcm.data(), frameSamples, buffer, sizeof buffer);
-        if (length < 0) {
-            opus_encoder_destroy(encoder);
-            throw std::runtime_error(opus_strerror(length));
-        }
-        packets.emplace_back(buffer, buffer + length);
-    }
-    opus_encoder_destroy(encoder);
-    return packets;
+    return sondrift::testing::RemoteReportStream::encode(samples);
 }
 
 inline std::vector<Packet> encodeTone(double frequency, int packetCount, double amplitude = 12000) {

@@ -46,20 +46,7 @@ public:
     // One Opus packet behind its length byte, in a 0x0036 notification's first ACL fragment and
     // as many continuing fragments as it needs.
     void voiceFrame(const Packet& opus) {
-        std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(opus.size())};
-        frame.insert(frame.end(), opus.begin(), opus.end());
-        constexpr std::size_t firstPart = 20;
-        constexpr std::size_t continuationPart = 27;
-        std::vector<std::uint8_t> start = {0x40, 0x20, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x1B, 0x36, 0x00, 0x00, 0x00, 0x00, 0x00};
-        start.insert(start.end(), frame.begin(), frame.begin() + firstPart);
-        packet(start);
-        for (std::size_t at = firstPart; at < frame.size(); at += continuationPart) {
-            const std::size_t length = std::min(continuationPart, frame.size() - at);
-            std::vector<std::uint8_t> continuation = {0x40, 0x10, static_cast<std::uint8_t>(length), 0x00};
-            continuation.insert(continuation.end(), frame.begin() + static_cast<std::ptrdiff_t>(at),
-                                frame.begin() + static_cast<std::ptrdiff_t>(at + length));
-            packet(continuation);
-        }
+        for (const auto& payload : sondrift::testing::RemoteReportStream::voiceFramePayloads(opus)) packet(payload);
     }
     const std::string& text() const { return text_; }
 

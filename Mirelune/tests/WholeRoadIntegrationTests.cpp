@@ -1,0 +1,493 @@
+// The started program over the whole road: a held remote button over real human speech, on a
+// machine of its own with no cloud key, and what comes out of it: the text in the field in front,
+// the overlay's stages on screen, the history entry with its recording, and the virtual
+// microphone's sound. The recogniser alone on the same recordings is the anchor for the word
+// error rate; both rates are printed.
+#include <mirelune/AppDelegate.h>
+#include <mirelune/testing/StartedMirelune.h>
+
+#include <sondrift/testing/RemoteReportStream.h>
+
+#include <mirelunestorage/SonatraSettingsPersistence.h>
+#include <padquillsettings/SiriRemoteKeyBindingManager.h>
+#include <sonatra/llm/AIProviderRequestBuilder.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/testing/FakeLanguageModelProvider.h>
+
+#include <platform/SystemSpeechRecognizer.h>
+#include <platform/UserDefaults.h>
+#include <platform/testing/ScriptedWorkspace.h>
+#include <platform/testing/Testing.h>
+
+#include <base/JsonCoding.h>
+#include <base/Text.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace mirelune {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Stream = sondrift::testing::RemoteReportStream;
+using namespace std::chrono_literals;
+
+const fs::path recogniserTestData = "/usr/share/pocketsphinx/test/data";
+
+// A recording of the recogniser's test data and what is said in it.
+struct Recording {
+    std::string name;
+    fs::path file;
+    std::string transcription;
+};
+
+// "go forward ten meters", and the five read sentences with their transcription file's text.
+std::vector<Recording> recordings() {
+    std::vector<Recording> found{{"goforward", recogniserTestData / "goforward.raw", "go forward ten meters"}};
+    std::ifstream lines(recogniserTestData / "librivox" / "transcription");
+    const std::regex line(R"(<s>\s*(.*?)\s*</s>\s*\((\S+)\))");
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_search(text, match, line))
+            found.push_back({match[2], recogniserTestData / "librivox" / (match[2].str() + ".wav"), match[1]});
+    }
+    return found;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> found;
+    std::string word;
+    for (const char c : base::lowercased(text) + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') {
+            word += c;
+        } else if (!word.empty()) {
+            found.push_back(std::exchange(word, {}));
+        }
+    }
+    return found;
+}
+
+// Substitutions, insertions and deletions against the reference, per reference word.
+double wordErrorRate(const std::string& reference, const std::string& hypothesis) {
+    const auto r = words(reference), h = words(hypothesis);
+    std::vector<std::size_t> row(h.size() + 1);
+    for (std::size_t j = 0; j <= h.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= r.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= h.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (r[i - 1] == h[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return r.empty() ? 0 : static_cast<double>(row[h.size()]) / static_cast<double>(r.size());
+}
+
+// The recogniser alone on the recording (as a WAV file, as the program hands it over).
+std::string recognisedAlone(const Recording& recording, const fs::path& folder) {
+    const fs::path wav = folder / (recording.name + "-alone.wav");
+    const auto converted = platform::testing::runCommand("sox -t raw -r 16000 -c 1 -b 16 -e signed-integer '" + recording.file.string() +
+                                                         "' '" + wav.string() + "'");
+    if (recording.file.extension() == ".raw" && converted.exitStatus != 0) throw std::runtime_error(converted.output);
+    const fs::path input = recording.file.extension() == ".raw" ? wav : recording.file;
+    const auto recogniser = platform::SystemSpeechRecognizer::make("en_US");
+    if (!recogniser) throw std::runtime_error("no recogniser for en_US");
+    std::optional<std::string> text;
+    recogniser->recognitionTask(input, [&](const platform::SystemSpeechRecognizer::Callback& callback) {
+        if (const auto* result = std::get_if<platform::SystemSpeechRecognizer::Result>(&callback); result && result->isFinal)
+            text = result->formattedString;
+        else if (std::holds_alternative<std::exception_ptr>(callback))
+            text = "";
+    });
+    platform::testing::eventually(
+        [&] {
+            QCoreApplication::processEvents();
+            return text.has_value();
+        },
+        60s);
+    return text.value_or("");
+}
+
+const std::string chatKey = "sk-whole-road-0123456789";
+
+// A user past setup with the chat-completions fake as their one language model ("model-a" of a
+// compatible provider at `endpoint`), the system recogniser, `change` made to their settings, and
+// the microphone button bound to `action`.
+void userWithChatModel(platform::UserDefaults& defaults, const base::URL& endpoint, const padquillsettings::RemoteAction& action,
+                       const std::function<void(keelbase::SonatraSettings&)>& change = {}) {
+    testing::StartedMirelune::userPastSetup(defaults);
+    keelbase::SonatraSettings settings = mirelunestorage::SonatraSettingsPersistence::load(defaults);
+    settings.selectedTranscriptionProviderID = AppDelegate::firstRunSpeechModel;  // the whole record is written
+    keelbase::AIProviderConfiguration local;
+    local.id = "local-chat";
+    local.providerID = "openai-compatible";
+    local.baseURL = endpoint;
+    settings.aiProviderConfigurations = {local};
+    settings.defaultPromptModel = keelbase::AIModelReference{"model-a", "Model A", "local-chat"};
+    if (change) change(settings);
+    mirelunestorage::SonatraSettingsPersistence::save(settings, defaults);
+    platform::testing::ScriptedWorkspace workspace;
+    padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
+    bindings.setAction(action, keelbase::RemoteCommand::microphoneHold, padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+}
+
+// The program's secrets are keychain items of this service, on the started program's session bus.
+void storeChatKey() {
+    sonatra::KeychainSonatraCredentialStore("com.mirelune.sonatra")
+        .writeCredential(chatKey, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
+}
+
+// The lengths of the texts the overlays' trace says were typed into the field in front, in order:
+// a result's line with its length, followed by the typing's success.
+std::vector<std::size_t> deliveries(const std::string& trace) {
+    static const std::regex result(R"(presentTranscriptionResultIfNeeded: text=\[(\d+) characters\] mode=transcription)");
+    std::vector<std::size_t> typed;
+    std::vector<std::size_t> presented;  // the last result's length, until it is typed
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, result)) {
+            presented = {std::stoul(match[1])};
+        } else if (!presented.empty() && line.find("injectTranscribedText SUCCEEDED") != std::string::npos) {
+            typed.push_back(presented.front());
+            presented.clear();
+        }
+    }
+    return typed;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+
+class WholeRoadIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef MIRELUNE_SANITIZED_TREE
+        GTEST_SKIP() << "arecord loads the virtual microphone's plug-in, which cannot be built with sanitizers, and the program "
+                        "is built in the release tree: this suite runs there";
+#endif
+        platform::testing::ensureApplication();
+    }
+
+    // Starts the program for `user`, with the field in front.
+    void start(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
+        program = std::make_unique<testing::StartedMirelune>(user);
+        program->start();
+        openField();
+    }
+
+    void TearDown() override {
+        if (field) platform::testing::stopProcess(*field);
+        if (program) {
+            const int status = program->stop();
+            const std::string output = program->output();
+            EXPECT_EQ(status, 0) << output.substr(output.size() - std::min<std::size_t>(output.size(), 4000));
+        }
+    }
+
+    // A text field in a program of its own, focused in front; it writes its text to a file.
+    void openField() {
+        field = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        field->setProcessEnvironment(environment);
+        field->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
+                     {QString::fromStdString(fieldFile().string()), ""});
+        ASSERT_TRUE(field->waitForStarted(10000));
+        ASSERT_TRUE(platform::testing::eventually(
+            [&] { return platform::testing::runCommand("xdotool search --name 'Receiving field' windowactivate --sync").exitStatus == 0; },
+            10s));
+    }
+
+    fs::path fieldFile() const { return program->home.path() / "field.txt"; }
+    std::string fieldText() const { return fileText(fieldFile()); }
+
+    // What `arecord -D mirelune` recorded while the button was held.
+    struct Hold {
+        std::vector<std::int16_t> recorded;
+        std::size_t windowsDuringCapture = 0;  // the program's windows on screen midway
+    };
+
+    // Holds the microphone button over the recording, in real time, while arecord records the
+    // virtual microphone; with `reportCount`, the remote sends only that many of its reports and
+    // `afterward` runs instead of the rest (the link dropping, say). The screen is saved midway.
+    Hold hold(const Recording& recording, const std::string& row, std::size_t reportCount = static_cast<std::size_t>(-1),
+              const std::function<void()>& afterward = {}) {
+        const std::vector<sondrift::testing::RemoteReport> reports = Stream::fromFile(recording.file);
+        const fs::path recorded = program->home.path() / (row + "-arecord.wav");
+        const int seconds = static_cast<int>(reports.back().at / 1s) + 2;
+        QProcess arecord;
+        arecord.start("arecord", {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", "-d", QString::number(seconds),
+                                  QString::fromStdString(recorded.string())});
+        EXPECT_TRUE(arecord.waitForStarted(5000));
+        Hold hold;
+        std::thread midway([&] {
+            std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(reports.back().at / 2, 1500ms));
+            program->screenshot(row + "-capture");
+            hold.windowsDuringCapture = program->visibleWindowCount();
+        });
+        program->remote.play(reports, reportCount);
+        if (afterward) afterward();
+        midway.join();
+        EXPECT_TRUE(arecord.waitForFinished(seconds * 1000 + 10000)) << "arecord did not end";
+        EXPECT_EQ(arecord.exitCode(), 0) << arecord.readAllStandardError().toStdString();
+        try {
+            hold.recorded = Stream::readSpeechSamples(recorded);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        return hold;
+    }
+
+    // Waits until the history holds `count` entries.
+    base::Json historyOnceItHolds(std::size_t count, std::chrono::milliseconds timeout = 60s) {
+        base::Json entries = base::Json::array();
+        answeringUntil(
+            [&] {
+                entries = program->storedHistory();
+                return entries.size() >= count;
+            },
+            timeout);
+        return entries;
+    }
+
+    // Waits for `done` while the in-process fakes answer on this thread.
+    static bool answeringUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s) {
+        return platform::testing::eventually(
+            [&] {
+                QCoreApplication::processEvents();
+                return done();
+            },
+            timeout);
+    }
+
+    std::unique_ptr<testing::StartedMirelune> program;
+    std::unique_ptr<QProcess> field;
+};
+
+TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
+    start(testing::StartedMirelune::userPastSetup);
+    for (const Recording& recording : {recordings()[0], recordings()[2]}) {
+        SCOPED_TRACE(recording.name);
+        const Hold held = hold(recording, "microphone-" + recording.name);
+        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
+            << "arecord -D mirelune did not record the held speech";
+    }
+    EXPECT_TRUE(program->isRunning());
+}
+
+TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunningAndConnectedAgain) {
+    start(testing::StartedMirelune::userPastSetup);
+    const Recording recording = recordings()[0];
+    const std::size_t half = Stream::fromFile(recording.file).size() / 2;
+    hold(recording, "disconnect-" + recording.name, half, [&] { program->remote.dropLink(); });
+    program->screenshot("disconnect-" + recording.name + "-after");
+    EXPECT_TRUE(program->isRunning());
+    ASSERT_TRUE(program->remote.waitUntilSubscribed()) << "the program did not connect the remote again";
+    EXPECT_EQ(fieldText(), "") << "something was typed";
+
+    const Hold again = hold(recording, "disconnect-" + recording.name + "-again");
+    EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), again.recorded), 0.7);
+    EXPECT_TRUE(program->isRunning());
+}
+
+TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
+    start();
+    platform::testing::TemporaryDirectory scratch;
+    std::size_t entries = 0;
+    double roadErrors = 0, aloneErrors = 0, referenceWords = 0;
+    for (const Recording& recording : recordings()) {
+        SCOPED_TRACE(recording.name);
+        const std::string alone = recognisedAlone(recording, scratch.path());
+        const std::string before = fieldText();
+        const Hold held = hold(recording, "dictation-" + recording.name);
+        program->screenshot("dictation-" + recording.name + "-transcribing");
+        const base::Json history = historyOnceItHolds(++entries);
+        ASSERT_EQ(history.size(), entries);
+        const base::Json& entry = history.back();
+        program->screenshot("dictation-" + recording.name + "-done");
+
+        const std::string finalText = entry.value("finalText", std::string());
+        ASSERT_TRUE(platform::testing::eventually([&] { return fieldText().size() > before.size(); }, 10s))
+            << "nothing typed; the history has \"" << finalText << "\"";
+        const std::string typed = fieldText().substr(before.size());
+        const double road = wordErrorRate(recording.transcription, typed);
+        const double byItself = wordErrorRate(recording.transcription, alone);
+        std::cout << "[ WER      ] " << recording.name << ": road " << road << " (\"" << typed << "\"), recogniser alone " << byItself
+                  << " (\"" << alone << "\")" << std::endl;
+        const double count = static_cast<double>(words(recording.transcription).size());
+        roadErrors += road * count, aloneErrors += byItself * count, referenceWords += count;
+
+        ASSERT_TRUE(entry.contains("audioRecordingFilename") && entry["audioRecordingFilename"].is_string()) << entry.dump();
+        EXPECT_TRUE(fs::exists(program->dataFolder() / "Sonatra" / "History" / "Audio" / entry["audioRecordingFilename"].get<std::string>()))
+            << entry.dump();
+        EXPECT_GT(Stream::envelopeCorrelation(Stream::readSpeechSamples(recording.file), held.recorded), 0.7)
+            << "the virtual microphone did not play the speech";
+
+        // The overlay: on screen while capturing, the typed text's delivery in its trace, gone once typed.
+        EXPECT_GE(held.windowsDuringCapture, 1u) << "no overlay while capturing";
+        const std::vector<std::size_t> delivered = deliveries(program->overlayTrace());
+        ASSERT_EQ(delivered.size(), entries) << program->overlayTrace();
+        EXPECT_EQ(delivered.back(), base::graphemeCount(finalText)) << program->overlayTrace();
+        EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, 10s)) << "the overlay stays";
+    }
+    std::cout << "[ WER      ] all recordings: road " << roadErrors / referenceWords << ", recogniser alone " << aloneErrors / referenceWords
+              << std::endl;
+    EXPECT_LE(roadErrors, aloneErrors + 0.05 * referenceWords) << "the road recognises worse than the recogniser alone";
+    EXPECT_TRUE(program->isRunning());
+}
+
+// Back cancels the recording mid-capture: the field keeps what it had, the history gains
+// nothing, and the program runs on.
+TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothing) {
+    start();
+    const Recording recording = recordings()[2];
+    hold(recording, "cancel-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] {
+        program->remote.notify(Stream::buttonReport(0x4000));
+        program->remote.notify(Stream::buttonReport(0));
+        program->remote.notify(Stream::microphoneRelease());
+    });
+    std::this_thread::sleep_for(3s);  // longer than the recogniser takes over half a sentence
+    program->screenshot("cancel-" + recording.name + "-after");
+    EXPECT_EQ(fieldText(), "");
+    EXPECT_EQ(program->storedHistory().size(), 0u);
+    EXPECT_TRUE(deliveries(program->overlayTrace()).empty()) << program->overlayTrace();
+    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, 10s)) << "the overlay stays";
+    EXPECT_TRUE(program->isRunning());
+}
+
+// The remote dropping mid-capture releases the held button for it: what was said until then is
+// typed and stored, the program runs on and connects the remote again.
+TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
+    start();
+    const Recording recording = recordings()[2];
+    hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote.dropLink(); });
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u);
+    program->screenshot("cut-off-" + recording.name + "-after");
+    const std::string stored = history.back().value("finalText", std::string());
+    EXPECT_FALSE(words(stored).empty());
+    EXPECT_TRUE(platform::testing::eventually([&] { return words(fieldText()) == words(stored); }, 10s)) << fieldText();
+    EXPECT_LT(words(stored).size(), words(recording.transcription).size());
+    EXPECT_TRUE(program->isRunning());
+    EXPECT_TRUE(program->remote.waitUntilSubscribed());
+}
+
+// A prompt bound to the held button sends what was heard to the language model the settings file
+// names, and the model's answer is what is typed and stored.
+TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    chat.answer = "Go forward ten metres.";
+    start([&](platform::UserDefaults& defaults) {
+        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), [](auto& settings) {
+            keelbase::TranscriptionPrompt tidy;
+            tidy.id = "tidy";
+            tidy.displayName = "Tidy";
+            tidy.body = "Tidy the dictated text.";
+            settings.prompts.push_back(tidy);
+        });
+    });
+    storeChatKey();
+    const Recording recording = recordings()[0];
+    hold(recording, "polish-" + recording.name);
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u) << program->output();
+    program->screenshot("polish-" + recording.name + "-done");
+
+    ASSERT_EQ(chat.requests().size(), 1u);
+    const sonatra::testing::RecordedRequest& request = chat.requests()[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path(), "/v1/chat/completions");
+    EXPECT_EQ(request.header("Authorization"), "Bearer " + chatKey);
+    const base::Json body = base::parseJson(request.bodyText());
+    EXPECT_EQ(body["model"], "model-a");
+    ASSERT_GE(body["messages"].size(), 2u) << body.dump();
+    EXPECT_TRUE(body["messages"][0]["content"].get<std::string>().starts_with("Tidy the dictated text.")) << body.dump();
+    const std::string heard = history[0].value("cleanedTranscript", std::string());
+    EXPECT_FALSE(words(heard).empty());
+    EXPECT_NE(body["messages"].back()["content"].get<std::string>().find(heard), std::string::npos) << body.dump();
+
+    EXPECT_EQ(history[0].value("polishedText", std::string()), chat.answer);
+    EXPECT_EQ(history[0].value("finalText", std::string()), chat.answer);
+    EXPECT_EQ(history[0].value("promptName", std::string()), "Tidy");
+    EXPECT_TRUE(platform::testing::eventually([&] { return fieldText() == chat.answer; }, 10s)) << fieldText();
+    EXPECT_EQ(deliveries(program->overlayTrace()), std::vector<std::size_t>{chat.answer.size()}) << program->overlayTrace();
+    EXPECT_TRUE(program->isRunning());
+}
+
+// A chat-completions answer whose message is `content`, as the service sends it.
+sonatra::testing::FakeHttpReply chatAnswer(const std::string& content) {
+    const base::Json message{{"role", "assistant"}, {"content", content}};
+    return sonatra::testing::FakeHttpReply::json(
+        200, base::writeJson(base::Json{{"id", "chatcmpl-whole-road"},
+                                        {"object", "chat.completion"},
+                                        {"created", 1700000000},
+                                        {"model", "model-a"},
+                                        {"choices", base::Json::array({{{"index", 0}, {"message", message}, {"finish_reason", "stop"}}})},
+                                        {"usage", {{"prompt_tokens", 40}, {"completion_tokens", 30}, {"total_tokens", 70}}}}));
+}
+
+// A spoken script automation: the model's script waits on screen until the remote's select
+// confirms it, and only then runs, in the program's embedded terminal.
+TEST_F(WholeRoadIntegrationTest, AnAutomationProposalRunsOnlyAfterTheConfirmation) {
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    // The proposal is asked for with a schema of its own, whose answer the fake's default does not give.
+    chat.server().enqueue(chatAnswer(base::writeJson(base::Json{{"title", "Note the move"},
+                                                                {"command", "sh \"$SCRIPT\""},
+                                                                {"script", "printf 'went forward\\n' > \"$HOME/automation-ran.txt\""}})));
+    start([&](platform::UserDefaults& defaults) {
+        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::aiAutomation(keelbase::AIAutomationMethod::scriptAutomation),
+                          [](keelbase::SonatraSettings& settings) {
+                              settings.automationConfiguration.updateSection(keelbase::AIAutomationMethod::scriptAutomation,
+                                                                             [](auto& section) { section.isEnabled = true; });
+                          });
+    });
+    storeChatKey();
+    const fs::path effect = program->home.path() / "automation-ran.txt";
+    const Recording recording = recordings()[0];
+    hold(recording, "automation-" + recording.name);
+    ASSERT_TRUE(answeringUntil([&] { return !chat.requests().empty(); })) << program->output();
+
+    const sonatra::testing::RecordedRequest& request = chat.requests()[0];
+    EXPECT_EQ(request.path(), "/v1/chat/completions");
+    EXPECT_EQ(request.header("Authorization"), "Bearer " + chatKey);
+    const base::Json body = base::parseJson(request.bodyText());
+    EXPECT_EQ(body["model"], "model-a");
+    EXPECT_EQ(body["response_format"]["type"], "json_schema") << body.dump();
+    EXPECT_NE(body["messages"].back()["content"].get<std::string>().find("forward"), std::string::npos) << body.dump();
+
+    answeringUntil([] { return false; }, 3s);  // the proposal waits, however long
+    program->screenshot("automation-" + recording.name + "-awaiting");
+    EXPECT_FALSE(fs::exists(effect)) << "the script ran before it was confirmed";
+    EXPECT_EQ(program->storedHistory().size(), 0u);
+
+    program->remote.notify(Stream::buttonReport(0x0800));  // select
+    program->remote.notify(Stream::buttonReport(0));
+    ASSERT_TRUE(answeringUntil([&] { return fs::exists(effect) && fileText(effect) == "went forward\n"; })) << program->output();
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u);
+    program->screenshot("automation-" + recording.name + "-ran");
+    EXPECT_EQ(history[0].value("kindRawValue", std::string()), "aiAutomation");
+    EXPECT_EQ(history[0].value("automationCommand", std::string()), "sh \"$SCRIPT\"");
+    EXPECT_EQ(history[0].value("automationExitCode", -1), 0);
+    EXPECT_EQ(chat.requests().size(), 1u);
+    EXPECT_EQ(fieldText(), "") << "an automation types nothing";
+    EXPECT_TRUE(program->isRunning());
+}
+
+}  // namespace
+}  // namespace mirelune

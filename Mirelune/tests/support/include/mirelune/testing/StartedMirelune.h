@@ -1,0 +1,85 @@
+#pragma once
+
+#include <sondrift/testing/SimulatedSiriRemote.h>
+
+#include <platform/testing/PrivateBluez.h>
+#include <platform/testing/PrivatePulseAudio.h>
+#include <platform/testing/PrivateSecretService.h>
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+
+#include <base/Json.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QProcess;
+
+namespace platform {
+class UserDefaults;
+}
+
+namespace mirelune::testing {
+
+// The built program `mirelune`, started as a person starts it, on a machine of its own: a
+// temporary HOME with a defaults file of the test's making, a private X server with a window manager, a
+// private session bus, a private PulseAudio, and BlueZ on a private system bus holding a
+// simulated Siri Remote. `arecord -D mirelune` in that HOME records what the program writes for
+// the virtual microphone. The program's output goes to a file, so nothing it prints waits for the
+// test to read it. Make it before the test process's first D-Bus use (see PrivateBluez).
+class StartedMirelune {
+public:
+    // `prepareDefaults` writes what the user has set into the program's defaults file.
+    explicit StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults = returningUser);
+
+    // A user who has been through the setup assistant and answered the analytics question, and
+    // has configured nothing else: no cloud key, no speech model, the remote's buttons as they come
+    // (the microphone button records for the virtual microphone).
+    static void userPastSetup(platform::UserDefaults& defaults);
+    // That user, with the remote's microphone button bound to dictation on the bindings page.
+    static void returningUser(platform::UserDefaults& defaults);
+    // Asks the program to quit (SIGTERM) and waits for it.
+    ~StartedMirelune();
+    StartedMirelune(const StartedMirelune&) = delete;
+    StartedMirelune& operator=(const StartedMirelune&) = delete;
+
+    // Starts the program; throws std::runtime_error when it does not start or does not connect
+    // the remote within `timeout`.
+    void start(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    bool isRunning() const;
+    std::int64_t processID() const;
+    // Everything the program printed so far, and a wait for a text to appear in it.
+    std::string output() const;
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // The whole screen, saved as <build>/screenshots/<running test's suite>/<name>.png; its path.
+    std::filesystem::path screenshot(const std::string& name) const;
+    // How many of the program's windows are on screen now (its overlays, say).
+    std::size_t visibleWindowCount() const;
+    // The overlays' trace the program wrote so far, one line per decision.
+    std::string overlayTrace() const;
+    // Stops the program and returns its exit status (-1 when it did not exit normally).
+    int stop();
+
+    std::filesystem::path dataFolder() const { return home.path() / ".local/share/Mirelune"; }
+    // The history's rows as the program stored them, oldest first, each an object of its text and
+    // number columns (the kind, the texts, the durations, the automation's texts, the recording's
+    // file name), read by the sqlite3 tool beside the running program; empty before the first entry.
+    base::Json storedHistory() const;
+
+    platform::testing::ScopedHome home;
+    platform::testing::PrivateBluez bluez;
+    platform::testing::PrivateXServer screen;
+    platform::testing::PrivateSecretService sessionBus;
+    platform::testing::PrivatePulseAudio pulseAudio;
+    sondrift::testing::SimulatedSiriRemote remote;
+
+private:
+    std::filesystem::path outputFile() const { return home.path() / "mirelune-output.txt"; }
+
+    std::unique_ptr<QProcess> program_;
+};
+
+}  // namespace mirelune::testing

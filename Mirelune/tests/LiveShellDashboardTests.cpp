@@ -34,7 +34,9 @@ TEST(LiveShellDashboardTest, TheMemoryEstimateAndTheUnloadReachTheDashboard) {
                           Case{"apple-speech", std::nullopt}, Case{"no-such-model", std::nullopt}}) {
         const auto assessment = platform::testing::run(shell->localTranscriptionModelMemoryAssessment(c.modelID));
         EXPECT_EQ(assessment.has_value(), c.fileSize.has_value()) << c.modelID;
-        if (assessment && c.fileSize) EXPECT_EQ(assessment->modelFileSizeBytes, *c.fileSize) << c.modelID;
+        if (assessment && c.fileSize) {
+            EXPECT_EQ(assessment->modelFileSizeBytes, *c.fileSize) << c.modelID;
+        }
     }
 
     platform::testing::run(shell->unloadLocalModels());

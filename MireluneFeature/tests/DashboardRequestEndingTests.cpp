@@ -163,7 +163,7 @@ TEST_F(DashboardRequestEndingTest, TheStateCopyKeepsTheShownPartialTextWhenTheCo
 
 class DashboardNoSpeechTest : public DashboardRequestEndingTest {
 protected:
-    testing::AnalyticsRecording analytics{*harness.defaults};
+    testing::AnalyticsRecording analytics{harness};
 };
 
 TEST_F(DashboardNoSpeechTest, ARequestWithoutSpeechLeavesOneMarkedEntryAndOneAnalyticsEvent) {

@@ -123,7 +123,7 @@ protected:
 
     DashboardHarness harness;
     MireluneDashboardModel& dashboard = harness.dashboard();
-    testing::AnalyticsRecording analytics{*harness.defaults};
+    testing::AnalyticsRecording analytics{harness};
     sonatra::testing::FakeHttpServer server;
     sonatra::testing::BatchTranscriptionServiceFake service{server, API::openAICompatible, "sk-test", spokenText};
 };

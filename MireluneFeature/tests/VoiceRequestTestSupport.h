@@ -34,15 +34,15 @@ inline base::UUID startRecordingRequest(MireluneDashboardModel& dashboard, keelb
     return id;
 }
 
-// Analytics collection switched on in `defaults`, with a recording reporter installed in the
-// process's aggregator for the life of this object.
+// Analytics collection switched on in the harness's defaults, with a recording reporter installed
+// in its aggregator for the life of this object.
 class AnalyticsRecording {
 public:
-    explicit AnalyticsRecording(platform::UserDefaults& defaults, bool collecting = true) {
-        mirelunestorage::AppPrivacySettings::completeAnalyticsConsent(collecting, defaults);
-        AnalyticsUsageAggregator::shared().setReporter(reporter);
+    explicit AnalyticsRecording(DashboardHarness& harness, bool collecting = true) : aggregator_(*harness.analytics) {
+        mirelunestorage::AppPrivacySettings::completeAnalyticsConsent(collecting, *harness.defaults);
+        aggregator_.setReporter(reporter);
     }
-    ~AnalyticsRecording() { AnalyticsUsageAggregator::shared().setReporter(nullptr); }
+    ~AnalyticsRecording() { aggregator_.setReporter(nullptr); }
     AnalyticsRecording(const AnalyticsRecording&) = delete;
     AnalyticsRecording& operator=(const AnalyticsRecording&) = delete;
 
@@ -50,6 +50,7 @@ public:
     void clear() { reporter->dictations.clear(); }
 
 private:
+    AnalyticsUsageAggregator& aggregator_;
     std::shared_ptr<RecordingAnalyticsReporter> reporter = std::make_shared<RecordingAnalyticsReporter>();
 };
 

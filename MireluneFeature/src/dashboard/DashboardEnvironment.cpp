@@ -2,6 +2,8 @@
 
 #include "dashboard/DesktopSystemInput.h"
 
+#include <mirelunefeature/automation/DashboardAutomation.h>
+
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDDevice.h>
 #include <sondrift/MireluneAudioIdentity.h>
@@ -49,6 +51,10 @@ DashboardEnvironment DashboardEnvironment::live() {
         return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler, makeEventTap);
     };
     environment.makeKeyboardWindow = [] { return std::make_unique<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
+    // The automation side, over the real clients.
+    environment.makeVoiceAutomationHandling = [](MireluneDashboardModel& model) -> std::unique_ptr<VoiceAutomationHandling> {
+        return std::make_unique<DashboardAutomation>(model, AutomationClientFactory::live(model));
+    };
     environment.keyWindowFrame = []() -> std::optional<platform::Rect> {
         const QWindow* window = QGuiApplication::focusWindow();
         if (!window) return std::nullopt;

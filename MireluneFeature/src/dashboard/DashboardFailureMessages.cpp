@@ -39,7 +39,7 @@ void MireluneDashboardModel::recordDictationAnalytics(std::optional<double> dura
     if (success && outputText) wordCount = static_cast<int>(std::max<std::int64_t>(0, keelbase::VoiceOperationTokenizer::wordCount(*outputText)));
     const keelbase::DictationAnalyticsEvent event{durationSeconds.value_or(0.0), asrModel, source, success, std::move(failureReason), wordCount};
     if (!mirelunestorage::AppPrivacySettings::isAnalyticsCollectionEnabled(defaults_)) return;
-    AnalyticsUsageAggregator& aggregator = AnalyticsUsageAggregator::shared();
+    AnalyticsUsageAggregator& aggregator = analyticsAggregator();
     aggregator.reporter().recordDictation(event);
     if (wordCount) aggregator.recordOutputWords(*wordCount);
 }

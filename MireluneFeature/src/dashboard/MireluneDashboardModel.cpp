@@ -110,6 +110,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     installServiceHooks();
     installObservers();
     updateEngineStoreUnloadPolicy();
+    refreshBluetoothProfileInstalled();  // settings bridge: the first answer of the profile check
 }
 
 MireluneDashboardModel::~MireluneDashboardModel() {

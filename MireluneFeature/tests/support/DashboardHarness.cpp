@@ -84,6 +84,13 @@ DashboardHarness::DashboardHarness()
         return std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>(sonatra::testing::FakeWebSocketServer::clientConfiguration());
     };
 
+    // Settings bridge.
+    analytics = std::make_unique<AnalyticsUsageAggregator>(*defaults, scheduler, AnalyticsUsageAggregator::CollectionGate{},
+                                                           [] { return *base::Calendar::withTimeZone("Europe/Berlin"); });
+    environment_.analyticsAggregator = analytics.get();
+    environment_.managedPreferencesRoot = home.path() / "root" / "Library" / "Managed Preferences";
+    environment_.profilesToolPath = toolsFolder / "profiles";
+
     environment_.makeVoicePipeline = [log = ports](MireluneDashboardModel&) { return makeRecordingVoicePipeline(log); };
     environment_.makeSystemInput = [log = ports](MireluneDashboardModel&) { return makeRecordingSystemInput(log); };
     environment_.makeSettingsBridge = [log = ports](MireluneDashboardModel&) { return makeRecordingSettingsBridge(log); };

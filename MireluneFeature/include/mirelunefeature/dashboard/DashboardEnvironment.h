@@ -8,6 +8,11 @@
 #include <platform/Geometry.h>
 #include <platform/HidManager.h>
 
+#include <keelbase/automation/AIAutomationMethod.h>  // settings bridge
+#include <keelbase/automation/AutomationDependencyStatus.h>  // settings bridge
+
+#include <QCoro/QCoroTask>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +45,7 @@ class SonatraWebSocketConnector;
 
 namespace mirelunefeature {
 
+class AnalyticsUsageAggregator;  // settings bridge
 class DashboardSettingsBridge;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
@@ -96,6 +102,15 @@ struct DashboardEnvironment {
     std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
     std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
     std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;
+
+    // Settings bridge: the usage counters the dashboard feeds; none takes the process's.
+    AnalyticsUsageAggregator* analyticsAggregator = nullptr;
+    // Where the Bluetooth logging profile would show, and the tool asked when no file does.
+    std::filesystem::path managedPreferencesRoot = "/Library/Managed Preferences";
+    std::filesystem::path profilesToolPath = "/usr/bin/profiles";
+    // The readiness check of an outside automation tool; none asks the tools themselves.
+    std::function<QCoro::Task<keelbase::AutomationDependencyStatus>(keelbase::AIAutomationMethod, bool openingBrowser)>
+        probeAutomationDependency;
 
     static DashboardEnvironment live();
 };

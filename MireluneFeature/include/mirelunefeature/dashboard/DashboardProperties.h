@@ -125,6 +125,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, keelbase::AutomationDependencyStatus, computerUseAutomationStatus, {})                                 \
     X(stored, keelbase::AutomationDependencyStatus, browserUseAutomationStatus, {})                                  \
     X(stored, keelbase::CUADriverStatus, cuaDriverStatus, {})                                                        \
+    X(stored, bool, bluetoothProfileInstalled, false) /* settings bridge: the last profile check's answer */           \
     X(watched, keelbase::SonatraExecutionState, sonatraExecutionState, keelbase::SonatraExecutionState::idle())      \
     X(stored, keelbase::SonatraDebugInfo, latestDebugInfo, {})                                                       \
     X(stored, std::optional<dashboard::Frames>, latestCapturedAudioFrames, std::nullopt)                             \

@@ -22,6 +22,15 @@
 #include <platform/ui/Screen.h>
 // The voice request's processing side.
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
+#include <keelbase/analytics/AnalyticsReporting.h>  // settings bridge
+#include <keelbase/providers/AIProviderModelDiscoveryDebugResult.h>  // settings bridge
+#include <keelbase/providers/AIProviderValidationState.h>  // settings bridge
+#include <keelbase/automation/AIAutomationMethod.h>  // settings bridge
+#include <keelbase/automation/AutomationDependencyStatus.h>  // settings bridge
+#include <keelbase/catalogue/TranscriptionPrompt.h>  // settings bridge
+#include <keelbase/remote/RemoteDeviceInfo.h>  // settings bridge
+#include <keyvarn/ShortcutKey.h>  // settings bridge
+#include <prefalda/PermissionStatus.h>  // settings bridge
 #include <keelbase/presentation/VoiceCapturePurpose.h>
 #include <sonatra/runtime/TranscriptionResult.h>
 // Voice request, input side.
@@ -77,6 +86,7 @@ class TappelinModelProtocol;
 
 namespace mirelunefeature {
 
+class AnalyticsUsageAggregator;  // settings bridge
 class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardTappelinModel;
@@ -452,6 +462,72 @@ public:
     void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) { textTargetBeforeRewrite_ = std::move(target); }
     std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
 
+    // Settings bridge: the usage counters (the environment's, else the process's), the program's
+    // reporter handed in and started, the forced flush at termination, and full privacy mode's
+    // moves of the stored selections to local choices, each saved on its own.
+    AnalyticsUsageAggregator& analyticsAggregator() const;
+    void configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter);
+    void flushAnalytics(bool force);
+    void applyFullPrivacyModeIfNeeded();
+
+    // Settings bridge: speech provider secrets, kept trimmed under "provider.<id>.<suffix>" (a
+    // field credential's older reference is read second and removed by the next save), and the
+    // provider check. Store errors pass to the caller; a failed check is stored, then thrown.
+    QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID);
+    QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID);
+    QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix);
+    QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix);
+    bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
+    std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
+    QCoro::Task<void> validateTranscriptionProvider(std::string providerID);
+
+    // Settings bridge: language-model provider secrets by configuration id, the model lists, the
+    // debugger's traced listing and the chat check. Each outcome lands in the configuration's
+    // lastValidation, found again by id when it arrives; what fails is masked, stored and thrown.
+    bool hasStoredAIProviderAPIKey(const std::string& configurationID) const;
+    std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const;
+    QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID);
+    QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID);
+    // Answers the header's reference, also when an empty value deleted the item.
+    QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID);
+    QCoro::Task<void> deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID);
+    // By provider reference (a configuration id, else a provider id).
+    QCoro::Task<void> refreshAIProviderModelsOfProvider(std::string providerID);
+    QCoro::Task<void> refreshAIProviderModels(std::string configurationID);
+    QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> debugAIProviderModelDiscovery(std::string configurationID);
+    QCoro::Task<void> validateAIProviderOfProvider(std::string providerID);
+    // Also takes a provider id or text with white space around it.
+    QCoro::Task<void> validateAIProvider(std::string configurationID);
+
+    // Settings bridge: the remote, the add-ons and their installers, the microphone permission,
+    // the updater, the outside automation tools and the keyboard's toggle shortcut.
+    std::vector<keelbase::TranscriptionPrompt> transcriptionPrompts() const;
+    std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const;
+    bool isSiriRemoteConnected() const;
+    // The last check's answer, read at once: a read with no check running and an answer older
+    // than 2 s starts one. A changed answer signals bluetoothProfileInstalled.
+    bool isBluetoothProfileInstalled() const;
+    // The check itself: the managed-preferences files, then the helper's or the profiles tool's
+    // answer within 5 s. Runs at creation and after installBluetoothProfile().
+    QCoro::Task<void> refreshBluetoothProfileInstalled();
+    bool isAudioDriverInstalled() const;
+    bool isPacketLoggerHelperInstalled() const;
+    // Hands the profile resource to the desktop; none ships here, which throws (domain "Mirelune", 404).
+    QCoro::Task<void> installBluetoothProfile();
+    QCoro::Task<void> installAudioDriver();
+    QCoro::Task<void> installPacketLoggerHelper();
+    prefalda::PermissionStatus microphonePermissionStatus() const;
+    QCoro::Task<void> requestMicrophonePermission();
+    void checkForUpdates();
+    // Opens a terminal with the method's setup commands; the outcome is a live event log line.
+    void openAutomationInstaller(keelbase::AIAutomationMethod method);
+    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method);
+    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser);
+    void openCUADriverInstaller();
+    void recheckCUADriverStatus();
+    std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const;
+    bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const;
+
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
 
@@ -566,6 +642,18 @@ private:
     bool voiceFocusIsolatorFailedThisCapture_ = false;
     std::optional<TextInputInjection::TextTarget> textTargetBeforeRewrite_;
     std::optional<DashboardTask> summaryAutoDismissTask_;
+    // Settings bridge.
+    void setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state);
+    // Sets the configuration's lastValidation (and, with models, its list and first selection) in
+    // the settings of now; answers false when no configuration has that id any more.
+    bool recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
+                                 const std::vector<keelbase::AIModelReference>* models = nullptr);
+    keelbase::AutomationDependencyReadiness automationInstallerReadiness(keelbase::AIAutomationMethod method) const;
+    QCoro::Task<void> recheckComputerUse();
+    QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
+    QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
+    bool isCheckingBluetoothProfile_ = false;
+    mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
 };
 
 }  // namespace mirelunefeature

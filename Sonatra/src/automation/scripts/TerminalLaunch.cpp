@@ -5,16 +5,13 @@
 #include "TerminalProcesses.h"
 #include "TerminalResultWait.h"
 
-#include <sonatra/automation/process/ExecutableSearch.h>
+#include <sonatra/automation/scripts/TerminalOpener.h>
 
-#include <platform/ChildProcess.h>
-#include <platform/ExecutableFile.h>
 #include <platform/Scheduler.h>
 
 #include <base/Error.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 namespace sonatra {
@@ -26,17 +23,9 @@ using namespace std::chrono_literals;
 
 constexpr platform::Duration windowStartPause = 400ms;
 
-// Debian's default-terminal alternative takes "-e" and a command, as every terminal it names must.
 std::vector<std::string> terminalPrograms(ScriptAutomationTerminalApplication application) {
     if (application == ScriptAutomationTerminalApplication::ghostty) return {"ghostty"};
-    return {"x-terminal-emulator", "xterm"};
-}
-
-std::optional<std::string> onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    for (const auto& candidate : executableSearchPaths(name, {}, {{"PATH", path ? path : ""}}))
-        if (platform::isExecutableFile(candidate)) return candidate;
-    return std::nullopt;
+    return defaultTerminalPrograms();
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -51,15 +40,10 @@ AutomationProcessOutput launchInITerm(std::string_view) { return {1, "", "Unable
 
 AutomationProcessOutput openInTerminal(ScriptAutomationTerminalApplication terminalApplication, const std::filesystem::path& wrapper) {
     const auto names = terminalPrograms(terminalApplication);
-    for (const auto& name : names) {
-        const auto program = onPath(name);
-        if (!program) continue;
-        try {
-            platform::ChildProcess::startDetached(*program, {"-e", "/bin/zsh", "-f", wrapper.string()});
-            return {0, "", "", std::nullopt};
-        } catch (const base::Error& error) {
-            return {127, "", error.message(), std::nullopt};
-        }
+    try {
+        if (sonatra::openInTerminal(names, {"/bin/zsh", "-f", wrapper.string()})) return {0, "", "", std::nullopt};
+    } catch (const base::Error& error) {
+        return {127, "", error.message(), std::nullopt};
     }
     return {127, "", "No terminal application found: " + joined(names) + ".", std::nullopt};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/AnalyticsUsageAggregator.h>
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/testing/RecordingDashboardPorts.h>
@@ -76,6 +77,10 @@ public:
     std::shared_ptr<VoiceSeamScript> voiceSeams = std::make_shared<VoiceSeamScript>();
     std::filesystem::path toolsFolder;  // the PATH of the whisper.cpp tool search
     std::filesystem::path audioRingFile;
+
+    // Settings bridge: the usage counters over `defaults` and the manual clock, in the fixed
+    // zone "Europe/Berlin".
+    std::unique_ptr<AnalyticsUsageAggregator> analytics;
 
     // The on-screen keyboard's window, once the dashboard made its panel.
     platform::ui::testing::FakeWindowPort* keyboardWindow = nullptr;

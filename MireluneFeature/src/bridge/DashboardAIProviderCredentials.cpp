@@ -1,0 +1,179 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/bridge/ProviderCredentials.h>
+#include <mirelunefeature/bridge/SecretMasking.h>
+
+#include <keelbase/settings/SonatraDefaults.h>
+#include <sonatra/llm/AIProviderRequestBuilder.h>
+#include <sonatra/llm/AIProviderValidationClient.h>
+#include <sonatra/llm/URLSessionAIModelDiscoveryClient.h>
+#include <sonatra/llm/URLSessionChatCompletionClient.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/runtime/SecretRedactor.h>
+#include <sonatra/runtime/SonatraProviderError.h>
+#include <sonatra/transport/SonatraHTTPClient.h>
+
+#include <base/Text.h>
+#include <platform/Scheduler.h>
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace mirelunefeature {
+
+namespace {
+
+using State = keelbase::AIProviderValidationState;
+
+std::string apiKeyReference(std::string_view configurationID) {
+    return sonatra::AIProviderRequestBuilder::credentialReference(configurationID, bridge::apiKeySuffix);
+}
+
+// The configuration with exactly this id and its built-in template; throws unsupportedProvider
+// carrying the id when either is missing.
+keelbase::ResolvedAIProvider configurationWithTemplate(const keelbase::SonatraSettings& settings, const std::string& configurationID) {
+    const auto& configurations = settings.aiProviderConfigurations;
+    const auto found = std::find_if(configurations.begin(), configurations.end(), [&](const auto& c) { return c.id == configurationID; });
+    if (found != configurations.end())
+        for (const keelbase::AIProviderDescriptor& descriptor : keelbase::SonatraDefaults::aiProviderDescriptors())
+            if (descriptor.id == found->providerID) return {descriptor, *found};
+    throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(configurationID));
+}
+
+std::string configurationIDForReference(const keelbase::SonatraSettings& settings, const std::string& reference) {
+    const auto found = keelbase::configuration(settings.aiProviderConfigurations, reference);
+    if (!found) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(reference));
+    return found->id;
+}
+
+}  // namespace
+
+bool MireluneDashboardModel::recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
+                                                     const std::vector<keelbase::AIModelReference>* models) {
+    keelbase::SonatraSettings settings = sonatraSettings();
+    auto& configurations = settings.aiProviderConfigurations;
+    const auto found = std::find_if(configurations.begin(), configurations.end(), [&](const auto& c) { return c.id == configurationID; });
+    if (found == configurations.end()) return false;
+    found->lastValidation = std::move(state);
+    if (models) {
+        found->discoveredModels = *models;
+        if (!found->selectedModelID && !models->empty()) found->selectedModelID = models->front().id;
+    }
+    set_sonatraSettings(std::move(settings));
+    return true;
+}
+
+bool MireluneDashboardModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const {
+    const auto key = bridge::readCredentialQuietly(*sonatraCredentialStore_, apiKeyReference(configurationID));
+    return key && !base::trimmed(*key).empty();
+}
+
+std::optional<std::string> MireluneDashboardModel::storedAIProviderAPIKey(const std::string& configurationID) const {
+    return bridge::readCredentialQuietly(*sonatraCredentialStore_, apiKeyReference(configurationID));
+}
+
+QCoro::Task<void> MireluneDashboardModel::saveAIProviderAPIKey(std::string key, std::string configurationID) {
+    const bool written = bridge::storeTrimmedCredential(*sonatraCredentialStore_, key, apiKeyReference(configurationID));
+    recordAIProviderOutcome(configurationID, written ? State::notValidated() : State::notConfigured());
+    co_return;
+}
+
+QCoro::Task<void> MireluneDashboardModel::deleteAIProviderAPIKey(std::string configurationID) {
+    co_await saveAIProviderAPIKey("", std::move(configurationID));
+}
+
+QCoro::Task<std::string> MireluneDashboardModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID,
+                                                                                  std::string headerID) {
+    std::string reference = bridge::customHeaderSecretReference(configurationID, headerID);
+    bridge::storeTrimmedCredential(*sonatraCredentialStore_, value, reference);
+    recordAIProviderOutcome(configurationID, State::notValidated());
+    co_return reference;
+}
+
+QCoro::Task<void> MireluneDashboardModel::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) {
+    co_await saveAIProviderCustomHeaderSecret("", std::move(configurationID), std::move(headerID));
+}
+
+QCoro::Task<void> MireluneDashboardModel::refreshAIProviderModelsOfProvider(std::string providerID) {
+    co_await refreshAIProviderModels(configurationIDForReference(sonatraSettings(), providerID));
+}
+
+QCoro::Task<void> MireluneDashboardModel::refreshAIProviderModels(std::string configurationID) {
+    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(sonatraSettings(), configurationID);
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
+    sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
+    QPointer<MireluneDashboardModel> self(this);
+    std::vector<keelbase::AIModelReference> models;
+    std::exception_ptr failure;
+    try {
+        models = co_await client.discoverModels(provider.descriptor, provider.configuration);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self) recordAIProviderOutcome(configurationID, State::failed(bridge::maskedFailureMessage(failure), scheduler_.now()));
+        bridge::rethrowMasked(failure);
+    }
+    if (self) recordAIProviderOutcome(configurationID, State::ready(scheduler_.now()), &models);
+}
+
+QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> MireluneDashboardModel::debugAIProviderModelDiscovery(std::string configurationID) {
+    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(sonatraSettings(), configurationID);
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
+    sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
+    QPointer<MireluneDashboardModel> self(this);
+    keelbase::AIProviderModelDiscoveryDebugResult result;
+    try {
+        result = co_await client.discoverModelsWithDebugTrace(provider.descriptor, provider.configuration);
+    } catch (...) {
+        bridge::rethrowMasked(std::current_exception());
+    }
+    // The trace goes to the debugger window as it is, with its secrets masked.
+    const auto mask = [](std::optional<std::string>& text) {
+        if (text) text = sonatra::SecretRedactor::redact(*text);
+    };
+    result.exchange.requestHeaders = sonatra::SecretRedactor::redact(result.exchange.requestHeaders);
+    mask(result.exchange.requestBody);
+    mask(result.exchange.responseHeaders);
+    mask(result.exchange.responseBody);
+    mask(result.errorMessage);
+    if (!self) co_return result;
+    if (result.errorMessage) recordAIProviderOutcome(configurationID, State::failed(*result.errorMessage, scheduler_.now()));
+    else recordAIProviderOutcome(configurationID, State::ready(scheduler_.now()), &result.models);
+    co_return result;
+}
+
+QCoro::Task<void> MireluneDashboardModel::validateAIProviderOfProvider(std::string providerID) {
+    co_await validateAIProvider(configurationIDForReference(sonatraSettings(), providerID));
+}
+
+QCoro::Task<void> MireluneDashboardModel::validateAIProvider(std::string configurationID) {
+    const auto resolved = keelbase::resolveAIProvider(sonatraSettings().aiProviderConfigurations, configurationID);
+    if (!resolved) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(configurationID));
+    const std::string id = resolved->configuration.id;
+    recordAIProviderOutcome(id, State::validating());
+
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
+    sonatra::URLSessionChatCompletionClient chat(*session, *store);
+    sonatra::AIProviderValidationClient client(chat);
+    QPointer<MireluneDashboardModel> self(this);
+    State state;
+    std::exception_ptr failure;
+    try {
+        state = co_await client.validate(resolved->descriptor, resolved->configuration);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (self) recordAIProviderOutcome(id, bridge::maskedValidationState(std::move(state)));
+        co_return;
+    }
+    if (self) recordAIProviderOutcome(id, State::failed(bridge::maskedFailureMessage(failure), scheduler_.now()));
+    bridge::rethrowMasked(failure);
+}
+
+}  // namespace mirelunefeature

@@ -1,0 +1,94 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/bridge/ProviderCredentials.h>
+#include <mirelunefeature/bridge/SecretMasking.h>
+
+#include <keelbase/settings/SonatraDefaults.h>
+#include <sonatra/cloud/CloudTranscriptionValidationClient.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/runtime/SecretRedactor.h>
+#include <sonatra/runtime/SonatraProviderError.h>
+
+#include <base/Text.h>
+#include <platform/Scheduler.h>
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace mirelunefeature {
+
+void MireluneDashboardModel::setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state) {
+    keelbase::SonatraSettings settings = sonatraSettings();
+    settings.transcriptionProviderValidationStates[providerID] = std::move(state);
+    set_sonatraSettings(std::move(settings));
+}
+
+QCoro::Task<void> MireluneDashboardModel::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) {
+    const std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
+    const bool written = bridge::storeTrimmedCredential(*sonatraCredentialStore_, value, references.front());
+    if (references.size() > 1) {
+        if (written) {
+            try {
+                sonatraCredentialStore_->deleteCredential(references[1]);
+            } catch (const std::exception&) {
+                // The new value is in place; an older copy that stays is only read after it.
+            }
+        } else {
+            sonatraCredentialStore_->deleteCredential(references[1]);
+        }
+    }
+    co_return;
+}
+
+QCoro::Task<void> MireluneDashboardModel::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) {
+    co_await saveTranscriptionProviderCredential("", std::move(providerID), std::move(suffix));
+}
+
+QCoro::Task<void> MireluneDashboardModel::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) {
+    const bool present = !base::trimmed(key).empty();
+    co_await saveTranscriptionProviderCredential(std::move(key), providerID, std::string(bridge::apiKeySuffix));
+    setTranscriptionProviderValidationState(providerID, present ? keelbase::AIProviderValidationState::notValidated()
+                                                                : keelbase::AIProviderValidationState::notConfigured());
+    appendLiveEventLines({(present ? "Saved " : "Removed ") + providerID + " transcription API key"});
+}
+
+QCoro::Task<void> MireluneDashboardModel::deleteTranscriptionProviderAPIKey(std::string providerID) {
+    co_await saveTranscriptionProviderAPIKey("", std::move(providerID));
+}
+
+std::optional<std::string> MireluneDashboardModel::storedTranscriptionProviderCredential(const std::string& providerID,
+                                                                                         const std::string& suffix) const {
+    for (const std::string& reference : bridge::transcriptionProviderCredentialReferences(providerID, suffix)) {
+        const std::optional<std::string> value = bridge::readCredentialQuietly(*sonatraCredentialStore_, reference);
+        if (!value) continue;
+        std::string trimmed = base::trimmed(*value);
+        if (!trimmed.empty()) return trimmed;
+    }
+    return std::nullopt;
+}
+
+bool MireluneDashboardModel::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const {
+    return storedTranscriptionProviderCredential(providerID, suffix).has_value();
+}
+
+QCoro::Task<void> MireluneDashboardModel::validateTranscriptionProvider(std::string providerID) {
+    const auto& catalogue = keelbase::SonatraDefaults::transcriptionProviders();
+    const auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& entry) { return entry.id == providerID; });
+    if (row == catalogue.end()) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(providerID));
+    keelbase::TranscriptionProviderDescriptor descriptor = *row;
+    // The check goes where the requests go: to the endpoint the user set, else the catalogue's.
+    if (auto* cloud = std::get_if<keelbase::CloudTranscriptionProviderDescriptor>(&descriptor.backend.value))
+        cloud->baseURL = sonatraSettings().resolvedBatchBaseURL(descriptor);
+
+    setTranscriptionProviderValidationState(providerID, keelbase::AIProviderValidationState::validating());
+    const sonatra::CloudTranscriptionValidationClient client(sonatraCredentialStore_, sonatraHTTPClient());
+    const std::optional<std::string> modelID = sonatraSettings().resolvedBatchModelID(descriptor);
+    QPointer<MireluneDashboardModel> self(this);
+    const keelbase::AIProviderValidationState state = co_await client.validate(descriptor, providerID, modelID, scheduler_.now());
+    if (!self) co_return;
+    setTranscriptionProviderValidationState(providerID, bridge::maskedValidationState(state));
+    if (state.is<keelbase::AIProviderValidationState::Failed>()) throw sonatra::SonatraProviderError::invalidResponse();
+}
+
+}  // namespace mirelunefeature

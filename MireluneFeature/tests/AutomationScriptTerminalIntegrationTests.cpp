@@ -1,0 +1,191 @@
+#include "AutomationTestSupport.h"
+
+#include <mirelunefeature/GhosttyTerminalSession.h>
+
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
+
+#include <base/JsonCoding.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirelunefeature::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Method = keelbase::AIAutomationMethod;
+using keelbase::VoiceCaptureStage;
+
+std::string scriptProposal(const std::string& command, const std::optional<std::string>& script) {
+    base::Json json{{"title", "t"}, {"command", command}};
+    if (script) json["script"] = *script;
+    return json.dump();
+}
+
+// A script proposal confirmed by the user and running in the embedded terminal under bash.
+class EmbeddedScriptRun {
+public:
+    explicit EmbeddedScriptRun(const std::string& command, const std::optional<std::string>& script = std::nullopt)
+        : shell_("SHELL", "/bin/bash") {
+        fixture.answerScript(scriptProposal(command, script));
+        request = fixture.prepare("run the script", Method::scriptAutomation);
+    }
+
+    void confirm() { fixture.automation().confirmPendingAIAutomation(request.requestID); }
+    const VoiceCaptureStage& stage() { return fixture.dashboard().sonatraExecutionState().stage; }
+    bool waitForCompletion() {
+        return fixture.advanceUntil([&] { return !stage().is<VoiceCaptureStage::AutomationRunning>(); });
+    }
+    std::string transcript() {
+        const auto& session = fixture.dashboard().activeGhosttyTerminalSession();
+        return session ? session->copyableText() : std::string();
+    }
+    const keelbase::VoiceOperationHistoryEntry* lastEntry() {
+        const auto& entries = fixture.dashboard().voiceOperationHistoryEntries();
+        return entries.empty() ? nullptr : &entries.front();
+    }
+
+    AutomationDashboard fixture;
+    VoiceAutomationRequest request;
+
+private:
+    platform::testing::ScopedEnvironment shell_;
+};
+
+TEST(AutomationScriptTerminalIntegrationTest, AScriptRunsFromItsPrivateFileAndEndsWithItsExitCode) {
+    EmbeddedScriptRun run("sh \"$SCRIPT\"", "echo hi; exit 3");
+    run.confirm();
+    ASSERT_TRUE(run.waitForCompletion());
+    EXPECT_EQ(run.stage(), VoiceCaptureStage::automationCompleted(run.request.requestID));
+    EXPECT_FALSE(run.fixture.dashboard().sonatraAutomationResultSummary());
+    EXPECT_FALSE(run.fixture.dashboard().sonatraAutomationResultDetail());
+    EXPECT_EQ(run.fixture.dashboard().sonatraAutomationCommandText(), "sh \"$SCRIPT\"");
+    EXPECT_NE(run.transcript().find("hi"), std::string::npos) << run.transcript();
+    EXPECT_TRUE(AutomationDashboard::automationFiles().empty());
+    const auto* entry = run.lastEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->kind, keelbase::VoiceOperationHistoryKind::aiAutomation);
+    EXPECT_EQ(entry->automationExitCode, 3);
+    EXPECT_EQ(entry->automationResultSummary, "Script Automation exited with code 3");
+    EXPECT_EQ(entry->automationResultDetail, "hi");
+    EXPECT_EQ(entry->automationGeneratedCode, "echo hi; exit 3");
+    EXPECT_EQ(entry->audioRecordingFilename, run.request.requestID.uuidString() + ".wav");
+    EXPECT_EQ(run.fixture.dashboard().liveEventLog().front(), "Script Automation exited with code 3: hi");
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, WithoutAScriptThereIsNoFileAndNoVariable) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> script;
+        std::string command;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"no script", std::nullopt, "echo \"[${SCRIPT-unset}]\"", "[unset]"},
+        {"empty script", "", "echo \"[${SCRIPT-unset}]\"", "[unset]"},
+    };
+    for (const Case& c : cases) {
+        EmbeddedScriptRun run(c.command, c.script);
+        run.confirm();
+        EXPECT_TRUE(AutomationDashboard::automationFiles().empty()) << c.name;
+        ASSERT_TRUE(run.waitForCompletion()) << c.name;
+        EXPECT_NE(run.transcript().find(c.printed), std::string::npos) << c.name << ": " << run.transcript();
+        EXPECT_EQ(run.lastEntry()->automationExitCode, 0) << c.name;
+    }
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, TheShellIsSHELLElseTheAccountsLoginShell) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_TRUE(account && account->pw_shell && *account->pw_shell);
+    {
+        const platform::testing::ScopedEnvironment shell("SHELL", "/bin/sh");
+        EXPECT_EQ(DashboardAutomation::defaultShellPath(), "/bin/sh");
+    }
+    for (const std::optional<std::string>& value : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        const platform::testing::ScopedEnvironment shell("SHELL", value);
+        EXPECT_EQ(DashboardAutomation::defaultShellPath(), account->pw_shell);
+    }
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, TheFileIsTheUsersAloneWhileItRuns) {
+    EmbeddedScriptRun run("bash \"$SCRIPT\"", "stat -c 'mode %a' \"$0\"");
+    run.confirm();
+    const auto files = AutomationDashboard::automationFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.front().filename(), run.request.requestID.uuidString() + ".sh");
+    ASSERT_TRUE(run.waitForCompletion());
+    EXPECT_NE(run.transcript().find("mode 700"), std::string::npos) << run.transcript();
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, APathWithABlankStillRunsTheScript) {
+    platform::testing::TemporaryDirectory runtime;
+    const fs::path spaced = runtime.path() / "run time 'dir'";
+    fs::create_directories(spaced);
+    fs::permissions(spaced, fs::perms::owner_all, fs::perm_options::replace);
+    const platform::testing::ScopedEnvironment runtimeDirectory("XDG_RUNTIME_DIR", spaced.string());
+    for (const std::string command : {"bash \"$SCRIPT\"", "bash $SCRIPT"}) {
+        EmbeddedScriptRun run(command, "echo ran-from-file");
+        run.confirm();
+        ASSERT_TRUE(run.waitForCompletion()) << command;
+        EXPECT_NE(run.transcript().find("ran-from-file"), std::string::npos) << command << ": " << run.transcript();
+    }
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, AnUnsafeFolderFailsTheRunBeforeTheShellStarts) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path& folder)> spoil;
+    };
+    std::vector<Case> cases = {
+        {"a symbolic link", [](const fs::path& folder) {
+             fs::remove_all(folder);
+             fs::create_directories(folder.parent_path() / "elsewhere");
+             fs::create_directory_symlink(folder.parent_path() / "elsewhere", folder);
+         }},
+    };
+    if (::geteuid() == 0) {
+        cases.push_back({"another user's folder", [](const fs::path& folder) { ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0); }});
+    }
+    for (const Case& c : cases) {
+        EmbeddedScriptRun run("bash \"$SCRIPT\"", "echo never");
+        c.spoil(sonatra::automationDirectory());
+        run.confirm();
+        ASSERT_TRUE(run.waitForCompletion()) << c.name;
+        const auto* failed = std::get_if<VoiceCaptureStage::Failed>(&run.stage().value);
+        ASSERT_TRUE(failed) << c.name;
+        EXPECT_FALSE(run.fixture.dashboard().activeGhosttyTerminalSession()) << c.name;
+        ASSERT_TRUE(run.lastEntry()) << c.name;
+        EXPECT_EQ(run.lastEntry()->finalText, "") << c.name;
+        EXPECT_TRUE(run.lastEntry()->failureStatus) << c.name;
+    }
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, ACancelClosesTheTerminalAndIsNoticedAtTheNextPoll) {
+    platform::testing::TemporaryDirectory markers;
+    const fs::path marker = markers.path() / "hangup";
+    EmbeddedScriptRun run("trap 'echo hangup > " + marker.string() + "; exit 129' HUP; echo armed; sleep 30 & wait");
+    run.fixture.dashboard().set_activeAIAutomationMethod(Method::scriptAutomation);
+    run.confirm();
+    ASSERT_TRUE(run.fixture.advanceUntil([&] { return run.transcript().find("armed") != std::string::npos; }));
+    const std::shared_ptr<GhosttyTerminalSession> session = run.fixture.dashboard().activeGhosttyTerminalSession();
+    const auto recording = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(run.request.requestID.uuidString() + ".wav");
+    ASSERT_TRUE(recording && fs::exists(*recording));
+    run.fixture.automation().cancelPendingAIAutomation(run.request.requestID);
+    EXPECT_EQ(run.stage(), VoiceCaptureStage::idle());
+    EXPECT_FALSE(run.fixture.dashboard().activeGhosttyTerminalSession());
+    EXPECT_FALSE(run.fixture.dashboard().activeAIAutomationTask());
+    EXPECT_FALSE(run.fixture.dashboard().activeCUAExecutionID());
+    // The run's task finds out at its next poll, and ends by dropping the recording.
+    run.fixture.harness.settle();
+    EXPECT_TRUE(fs::exists(*recording));
+    run.fixture.harness.scheduler.advance(platform::Duration{0.2});
+    run.fixture.harness.settle();
+    EXPECT_FALSE(fs::exists(*recording));
+    EXPECT_EQ(run.fixture.executor->cancels, std::vector<base::UUID>{run.request.requestID});
+    EXPECT_TRUE(run.fixture.advanceUntil([&] { return fs::exists(marker); }));  // the shell got the hang-up
+    EXPECT_TRUE(run.fixture.dashboard().voiceOperationHistoryEntries().empty());
+}
+
+}  // namespace
+}  // namespace mirelunefeature::testing

@@ -5,6 +5,7 @@
 
 #include <pellucor/testing/ScriptedRemotePeripheral.h>
 
+#include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <tappelinsettings/TappelinSettingsModelProtocol.h>
 
 #include <algorithm>
@@ -142,6 +143,80 @@ TEST(DashboardSettingsModelTest, TheKeyboardModelWritesTheSettingsBackAndSignals
     QObject::connect(&model.changes(), &platform::ui::Notifier::changed, [&signals] { ++signals; });
     dashboard.set_overlayStyle(dashboard.overlayStyle() == "siri" ? "minimal" : "siri");
     EXPECT_EQ(signals, 0) << "the overlay style is not the keyboard's";
+}
+
+TEST(DashboardSettingsModelTest, PageWritesReachTheDashboardAndOnlyTheirPageHearsTheChange) {
+    struct Case {
+        const char* name;
+        std::function<void(DashboardSettingsModel&)> write;
+        std::function<bool(const MireluneDashboardModel&)> written;
+        int bindingsSignals;
+        int overlaySignals;
+    };
+    const std::vector<Case> cases = {
+        {"overlay style", [](DashboardSettingsModel& m) { m.setOverlayStyle("minimal"); },
+         [](const MireluneDashboardModel& d) { return d.overlayStyle() == "minimal"; }, 0, 1},
+        {"all screens", [](DashboardSettingsModel& m) { m.setOverlayOnAllScreens(true); },
+         [](const MireluneDashboardModel& d) { return d.overlayOnAllScreens(); }, 0, 1},
+        {"sound effects", [](DashboardSettingsModel& m) { m.setOverlaySoundEffectsEnabled(false); },
+         [](const MireluneDashboardModel& d) { return !d.overlaySoundEffectsEnabled(); }, 0, 1},
+        {"prompt name", [](DashboardSettingsModel& m) { m.setShowOverlayPromptName(false); },
+         [](const MireluneDashboardModel& d) { return !d.showOverlayPromptName(); }, 0, 1},
+        {"microphone name", [](DashboardSettingsModel& m) { m.setShowOverlayMicrophoneName(true); },
+         [](const MireluneDashboardModel& d) { return d.showOverlayMicrophoneName(); }, 0, 1},
+        {"transcription font size", [](DashboardSettingsModel& m) { m.setTranscriptionFontSize(19); },
+         [](const MireluneDashboardModel& d) { return d.transcriptionFontSize() == 19; }, 0, 1},
+        {"panel font size", [](DashboardSettingsModel& m) { m.setPanelFontSize(15); },
+         [](const MireluneDashboardModel& d) { return d.panelFontSize() == 15; }, 0, 1},
+        {"font name", [](DashboardSettingsModel& m) { m.setOverlayFontName("DejaVu Serif"); },
+         [](const MireluneDashboardModel& d) { return d.overlayFontName() == "DejaVu Serif"; }, 0, 1},
+        {"liquid gradient", [](DashboardSettingsModel& m) { m.setOverlayLiquidGradientEnabled(false); },
+         [](const MireluneDashboardModel& d) { return !d.overlayLiquidGradientEnabled(); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::DashboardHarness harness;
+        MireluneDashboardModel& dashboard = harness.dashboard();
+        harness.settle();
+        DashboardSettingsModel model(dashboard);
+        padquillsettings::PadquillSettingsModelProtocol& bindings = model;
+        sonatrasettings::OverlaySettingsModelProtocol& overlay = model;
+        int bindingsSignals = 0;
+        int overlaySignals = 0;
+        QObject::connect(&bindings.changes(), &platform::ui::Notifier::changed, [&] { ++bindingsSignals; });
+        QObject::connect(&overlay.changes(), &platform::ui::Notifier::changed, [&] { ++overlaySignals; });
+        c.write(model);
+        harness.settle();
+        EXPECT_TRUE(c.written(dashboard));
+        EXPECT_EQ(bindingsSignals, c.bindingsSignals);
+        EXPECT_EQ(overlaySignals, c.overlaySignals);
+    }
+}
+
+TEST(DashboardSettingsModelTest, BindingsPageReadsTheDashboard) {
+    testing::DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    harness.settle();
+    DashboardSettingsModel model(dashboard);
+    int bindingsSignals = 0;
+    int overlaySignals = 0;
+    QObject::connect(&static_cast<padquillsettings::PadquillSettingsModelProtocol&>(model).changes(), &platform::ui::Notifier::changed,
+                     [&] { ++bindingsSignals; });
+    QObject::connect(&static_cast<sonatrasettings::OverlaySettingsModelProtocol&>(model).changes(), &platform::ui::Notifier::changed,
+                     [&] { ++overlaySignals; });
+    keelbase::BluetoothRemoteDevice device;
+    device.id = *base::UUID::fromString("00000000-0000-0000-0000-0000000000B2");
+    device.name = "Siri Remote";
+    dashboard.set_bluetoothDevices({device});
+    dashboard.set_activePressedButtons({keelbase::RemoteCommand::playPause});
+    EXPECT_EQ(model.bluetoothDevices(), dashboard.bluetoothDevices());
+    EXPECT_EQ(model.activePressedButtons(), (std::unordered_set<keelbase::RemoteCommand>{keelbase::RemoteCommand::playPause}));
+    EXPECT_EQ(model.connectedBluetoothDeviceID(), dashboard.connectedBluetoothDeviceID());
+    EXPECT_EQ(model.transcriptionPrompts(), dashboard.transcriptionPrompts());
+    EXPECT_EQ(model.connectedDevice().has_value(), dashboard.connectedDevice().has_value());
+    EXPECT_EQ(model.isAudioDriverInstalled(), dashboard.isAudioDriverInstalled());
+    EXPECT_EQ(bindingsSignals, 2) << "the device list and the pressed buttons";
+    EXPECT_EQ(overlaySignals, 0);
 }
 
 }  // namespace

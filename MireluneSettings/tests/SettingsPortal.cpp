@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <stdexcept>
 
@@ -12,13 +13,14 @@ const QString portalName = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString appearance = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 
 }  // namespace
 
 SettingsPortal::SettingsPortal(const std::string& busAddress, uint colorScheme)
     : bus_(QDBusConnection::connectToBus(QString::fromStdString(busAddress), QStringLiteral("settings-portal"))), colorScheme_(colorScheme) {
     if (!bus_.isConnected()) throw std::runtime_error("the portal cannot reach the bus: " + bus_.lastError().message().toStdString());
-    if (!bus_.registerObject(portalPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals))
+    if (!bus_.registerVirtualObject(portalPath, this))
         throw std::runtime_error("the portal cannot export its object");
     if (!bus_.registerService(portalName)) throw std::runtime_error("the portal cannot take its name");
     thread_.setObjectName(QStringLiteral("settings-portal"));
@@ -39,18 +41,31 @@ SettingsPortal::~SettingsPortal() {
 
 void SettingsPortal::change(uint colorScheme) {
     colorScheme_ = colorScheme;
-    auto signal = QDBusMessage::createSignal(portalPath, QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+    auto signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
     signal << appearance << colorSchemeKey << QVariant::fromValue(QDBusVariant(QVariant::fromValue(colorScheme)));
     if (!bus_.send(signal)) throw std::runtime_error("the portal cannot announce the change");
 }
 
-QDBusVariant SettingsPortal::Read(const QString& settingsNamespace, const QString& key) {
+QString SettingsPortal::introspect(const QString&) const {
+    return QStringLiteral(
+        "<interface name=\"org.freedesktop.portal.Settings\">"
+        "<method name=\"Read\"><arg type=\"s\" name=\"namespace\" direction=\"in\"/>"
+        "<arg type=\"s\" name=\"key\" direction=\"in\"/><arg type=\"v\" name=\"value\" direction=\"out\"/></method>"
+        "<signal name=\"SettingChanged\"><arg type=\"s\" name=\"namespace\"/><arg type=\"s\" name=\"key\"/>"
+        "<arg type=\"v\" name=\"value\"/></signal></interface>");
+}
+
+bool SettingsPortal::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.interface() != settingsInterface || message.member() != QStringLiteral("Read")) return false;
     ++reads_;
-    if (settingsNamespace != appearance || key != colorSchemeKey) {
-        sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
-        return {};
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 2 || arguments[0].toString() != appearance || arguments[1].toString() != colorSchemeKey) {
+        connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found")));
+        return true;
     }
-    return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(colorScheme_)))));
+    const QDBusVariant value(QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(colorScheme_)))));
+    connection.send(message.createReply(QVariant::fromValue(value)));
+    return true;
 }
 
 }  // namespace mirelunesettings::testing

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusVariant>
-#include <QObject>
+#include <QDBusVirtualObject>
 #include <QThread>
 
 #include <atomic>
@@ -15,11 +13,9 @@ namespace mirelunesettings::testing {
 // /org/freedesktop/portal/desktop, name org.freedesktop.portal.Desktop), serving only the
 // appearance's colour scheme: Read answers the value in a variant inside a variant, an unknown
 // setting is an error, and a change is announced with SettingChanged. It answers from a thread
-// of its own, so the main thread may wait for it.
-class SettingsPortal final : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
+// of its own, so the main thread may wait for it. A virtual object, so it needs no generated
+// meta-object code.
+class SettingsPortal final : public QDBusVirtualObject {
 public:
     explicit SettingsPortal(const std::string& busAddress, uint colorScheme);
     ~SettingsPortal() override;
@@ -28,8 +24,8 @@ public:
     void change(uint colorScheme);
     int readCount() const { return reads_; }
 
-public Q_SLOTS:
-    QDBusVariant Read(const QString& settingsNamespace, const QString& key);
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
     QThread thread_;

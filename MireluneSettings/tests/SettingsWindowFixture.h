@@ -61,6 +61,15 @@ public:
         }
         return *view_;
     }
+    // The window goes first; then the clock runs on, so waits the pages started end too.
+    ~SettingsWindowFixture() {
+        view_.reset();
+        settle(1);
+    }
+    SettingsWindowFixture() = default;
+    SettingsWindowFixture(const SettingsWindowFixture&) = delete;
+    SettingsWindowFixture& operator=(const SettingsWindowFixture&) = delete;
+
     void closeView() { view_.reset(); }
     void settle(double seconds = 0.001) {
         scheduler_.advance(platform::Duration{seconds});

@@ -248,6 +248,26 @@ TEST(AutomationCompletionTest, ALateCompletionOnlyLetsGoOfItsTask) {
     EXPECT_EQ(replaced.model().activeAIAutomationTask(), newer);
 }
 
+TEST(AutomationCompletionTest, OnlyNewProgressOfTheRunningRequestReachesTheConsole) {
+    FinishingRun run(Method::computerUse);
+    auto& ports = *run.fixture.harness.ports;
+    const auto report = [&](const base::UUID& id, const std::string& out) {
+        run.fixture.automation().updateAIAutomationProgress({id, Method::computerUse, out, ""});
+    };
+    ports.clear();
+    report(base::UUID::random(), "someone else's run");
+    EXPECT_EQ(run.model().sonatraAutomationProgressDetail(), "step 1");
+    report(run.outcome.requestID, " step 2 ");
+    EXPECT_EQ(run.model().sonatraAutomationProgressDetail(), "step 2");
+    report(run.outcome.requestID, "step 2");
+    EXPECT_EQ(ports.count("overlay syncVoiceCaptureOverlay 3.0"), 1u);
+    report(run.outcome.requestID, "");
+    EXPECT_FALSE(run.model().sonatraAutomationProgressDetail());
+    run.model().set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    report(run.outcome.requestID, "after the end");
+    EXPECT_FALSE(run.model().sonatraAutomationProgressDetail());
+}
+
 TEST(AutomationCompletionTest, TheLogKeepsEightyLinesWithTheRunsLineFirst) {
     FinishingRun run(Method::browserUse);
     std::vector<std::string> lines;

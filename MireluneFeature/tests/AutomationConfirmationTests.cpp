@@ -11,12 +11,12 @@ namespace fs = std::filesystem;
 using Method = keelbase::AIAutomationMethod;
 using keelbase::VoiceCaptureStage;
 
-const std::string scriptAnswer = R"({"title":"t","command":"sh \"$SCRIPT\"","script":"echo hi"})";
+const std::string waitingScriptAnswer = R"({"title":"t","command":"sh \"$SCRIPT\"","script":"echo hi"})";
 
 // A script proposal waiting for the user, its recording kept.
 struct WaitingScript : WidgetApplicationFirst {
     WaitingScript() {
-        fixture.answerScript(scriptAnswer);
+        fixture.answerScript(waitingScriptAnswer);
         request = fixture.prepare("rename these files");
         recording = *mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(request.requestID.uuidString() + ".wav");
     }
@@ -53,6 +53,9 @@ TEST(AutomationConfirmationTest, ConfirmRunsOnlyTheWaitingProposalOfItsRequest) 
     waiting.fixture.automation().confirmPendingAIAutomation(waiting.request.requestID);
     waiting.fixture.harness.settle();
     EXPECT_EQ(waiting.fixture.executor->runs.size(), 1u);
+    waiting.fixture.harness.scheduler.advance(platform::Duration{5});
+    waiting.fixture.harness.settle();
+    EXPECT_EQ(waiting.model().sonatraExecutionState().stage, VoiceCaptureStage::automationCompleted(waiting.request.requestID));
 }
 
 TEST(AutomationConfirmationTest, CancellingAWaitingProposalDropsItsRecordingAndAsksItsMethodsClient) {

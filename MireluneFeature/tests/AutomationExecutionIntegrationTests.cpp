@@ -1,16 +1,11 @@
 #include "AutomationTestSupport.h"
+#include "FakeAgentTools.h"
+#include "VoiceRequestTestSupport.h"
 
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
-#include <sonatra/automation/process/UserShellEnvironmentResolver.h>
 
 #include <base/Error.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <fstream>
 
 namespace mirelunefeature::testing {
 namespace {
@@ -19,33 +14,8 @@ namespace fs = std::filesystem;
 using Method = keelbase::AIAutomationMethod;
 using keelbase::VoiceCaptureStage;
 
-// The agents' tools as fake scripts in the harness' tools folder, each logging its arguments,
-// found through a login shell that only prints its environment. The fake browser is the first
-// google-chrome on PATH; one test process at a time may start one.
-class ToolRun {
-public:
-    ToolRun()
-        : shell_("SHELL", (fixture.harness.home.path() / "fake-shell").string()),
-          path_("PATH", (fixture.harness.home.path() / "browser-bin").string() + ":" + std::string(std::getenv("PATH"))) {
-        write(fixture.harness.home.path() / "fake-shell", "PATH='/usr/bin:/bin' exec /usr/bin/env -0");
-        write(fixture.harness.home.path() / "browser-bin" / "google-chrome", logLine("google-chrome"));
-        sonatra::shellEnvironmentResolver().reset();
-        lock_ = ::open((fs::temp_directory_path() / "mirelune-fake-browser.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        while (::flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~ToolRun() {
-        sonatra::shellEnvironmentResolver().reset();
-        ::close(lock_);
-    }
-
-    void addTool(const std::string& name, const std::string& body) { write(fixture.harness.toolsFolder / name, logLine(name) + body); }
-    std::vector<std::string> log(const std::string& name) const {
-        std::vector<std::string> lines;
-        std::ifstream file(fixture.harness.home.path() / (name + ".log"));
-        for (std::string line; std::getline(file, line);) lines.push_back(line);
-        return lines;
-    }
+// A dashboard with the agents' fake tools.
+struct ToolRun {
     const VoiceCaptureStage& stage() { return fixture.dashboard().sonatraExecutionState().stage; }
     bool waitUntilFailed() {
         return fixture.advanceUntil([&] { return std::holds_alternative<VoiceCaptureStage::Failed>(stage().value); });
@@ -56,29 +26,12 @@ public:
     }
 
     AutomationDashboard fixture;
-
-private:
-    std::string logLine(const std::string& name) const {
-        return "echo \"$*\" >> '" + (fixture.harness.home.path() / (name + ".log")).string() + "'\n";
-    }
-    static void write(const fs::path& path, const std::string& body) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        fs::permissions(path, fs::perms(0755), fs::perm_options::replace);
-    }
-
-    platform::testing::ScopedEnvironment shell_, path_;
-    int lock_ = -1;
+    FakeAgentTools tools{fixture.harness};
 };
-
-std::string computerUseProbes(const std::string& apps, int appsExit) {
-    return "case \"$1\" in\n  -h) printf 'V 1.2' ;;\n  doctor) printf 'Screen Recording checked' >&2 ;;\n  call) printf '%s' '" + apps +
-           "'; exit " + std::to_string(appsExit) + " ;;\nesac\n";
-}
 
 TEST(AutomationExecutionIntegrationTest, AComputerUseToolThatNeedsPermissionsFailsTheRun) {
     ToolRun run;
-    run.addTool("open-computer-use", computerUseProbes("Accessibility permission is missing", 1));
+    run.tools.addComputerUseTool("Accessibility permission is missing", 1);
     run.fixture.updateSection(Method::computerUse, [](auto& section) { section.requiresConfirmation = false; });
     run.fixture.answerInstruction("Open Mail.");
     run.fixture.prepare("open Mail");
@@ -87,30 +40,30 @@ TEST(AutomationExecutionIntegrationTest, AComputerUseToolThatNeedsPermissionsFai
     EXPECT_NE(run.failure().find("Computer Use is not ready: needsPermissions."), std::string::npos) << run.failure();
     EXPECT_EQ(run.fixture.dashboard().computerUseAutomationStatus().readiness, keelbase::AutomationDependencyReadiness::needsPermissions);
     EXPECT_EQ(run.fixture.dashboard().cuaDriverStatus().readiness, keelbase::CUADriverReadiness::permissionsMissing);
-    EXPECT_EQ(run.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps"}));
+    EXPECT_EQ(run.tools.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps"}));
 }
 
 TEST(AutomationExecutionIntegrationTest, BrowserUseStartsTheBrowserBeforeItsProbe) {
     ToolRun run;
-    run.addTool("open-browser-use", "[ \"$1\" = ping ] && { printf 'Chrome extension not installed'; exit 1; }\nexit 1\n");
+    run.tools.addTool("open-browser-use", "[ \"$1\" = ping ] && { printf 'Chrome extension not installed'; exit 1; }\nexit 1\n");
     run.fixture.updateSection(Method::browserUse, [](auto& section) { section.requiresConfirmation = false; });
     run.fixture.answerInstruction("Search for flights.");
     run.fixture.prepare("search for flights in Safari");
     ASSERT_TRUE(run.waitUntilFailed());
     EXPECT_NE(run.failure().find("Browser Use is not ready: extensionMissing."), std::string::npos) << run.failure();
     EXPECT_EQ(run.fixture.dashboard().browserUseAutomationStatus().readiness, keelbase::AutomationDependencyReadiness::extensionMissing);
-    EXPECT_EQ(run.log("google-chrome").size(), 1u);
+    EXPECT_EQ(run.tools.log("google-chrome").size(), 1u);
 }
 
 TEST(AutomationExecutionIntegrationTest, AnAgentRunWithoutAModelFailsBeforeItStarts) {
     ToolRun run;
-    run.addTool("open-computer-use", computerUseProbes("Finder", 0));
+    run.tools.addComputerUseTool("Finder", 0);
     run.fixture.updateSettings([](auto& settings) { settings.defaultPromptModel.reset(); });
     run.fixture.updateSection(Method::computerUse, [](auto& section) { section.requiresConfirmation = false; });
     run.fixture.prepare("open Mail");
     ASSERT_TRUE(run.waitUntilFailed());
     EXPECT_NE(run.failure().find("Missing model."), std::string::npos) << run.failure();
-    EXPECT_EQ(run.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps"}));  // no tool server
+    EXPECT_EQ(run.tools.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps"}));  // no tool server
     ASSERT_EQ(run.fixture.dashboard().voiceOperationHistoryEntries().size(), 1u);
     EXPECT_TRUE(run.fixture.dashboard().voiceOperationHistoryEntries().front().failureStatus);
 }
@@ -118,7 +71,7 @@ TEST(AutomationExecutionIntegrationTest, AnAgentRunWithoutAModelFailsBeforeItSta
 TEST(AutomationExecutionIntegrationTest, FullPrivacySwitchedOnWhileAProposalWaitsStopsItsRun) {
     for (const std::string provider : {"ollama", "openai"}) {
         ToolRun run;
-        run.addTool("open-computer-use", computerUseProbes("Finder", 0));
+        run.tools.addComputerUseTool("Finder", 0);
         run.fixture.updateSettings([&](auto& settings) { settings.defaultPromptModel = AutomationDashboard::modelOn(provider, "model"); });
         run.fixture.answerInstruction("Open Mail.");
         const auto request = run.fixture.prepare("open Mail");
@@ -127,8 +80,34 @@ TEST(AutomationExecutionIntegrationTest, FullPrivacySwitchedOnWhileAProposalWait
         run.fixture.automation().confirmPendingAIAutomation(request.requestID);
         ASSERT_TRUE(run.waitUntilFailed()) << provider;
         EXPECT_NE(run.failure().find("AI automation is turned off by the privacy settings."), std::string::npos) << run.failure();
-        EXPECT_TRUE(run.log("open-computer-use").empty()) << provider;
+        EXPECT_TRUE(run.tools.log("open-computer-use").empty()) << provider;
     }
+}
+
+// The agent's tool server answers every call; the model calls one tool and then finishes.
+TEST(AutomationExecutionIntegrationTest, AComputerUseAgentRunEndsInSuccess) {
+    ToolRun run;
+    const sonatra::testing::StubMCPServer server(FakeAgentTools::clickServerTable());
+    run.tools.addComputerUseTool("Finder", 0, &server);
+    run.fixture.updateSection(Method::computerUse, [](auto& section) { section.requiresConfirmation = false; });
+    run.fixture.answerInstruction("Open Mail.");
+    for (const std::string& decision : FakeAgentTools::clickThenFinish()) run.fixture.answerInstruction(decision);
+    run.fixture.prepare("open Mail");
+
+    ASSERT_TRUE(eventually([&] {
+        run.fixture.harness.settle();
+        return run.fixture.dashboard().sonatraAutomationSuccessMessage() || !run.stage().is<VoiceCaptureStage::AutomationRunning>();
+    })) << run.fixture.dashboard().sonatraAutomationProgressDetail().value_or("");
+    EXPECT_EQ(run.fixture.dashboard().sonatraAutomationSuccessMessage(), "Success") << run.failure();
+    EXPECT_EQ(run.tools.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps", "mcp"}));
+    ASSERT_EQ(run.fixture.chat.calls().size(), 3u);
+    EXPECT_EQ(run.fixture.chat.calls()[1].request.modelID, "llama3");
+    ASSERT_EQ(run.fixture.dashboard().voiceOperationHistoryEntries().size(), 1u);
+    EXPECT_EQ(run.fixture.dashboard().voiceOperationHistoryEntries().front().automationExitCode, 0);
+    run.fixture.harness.scheduler.advance(platform::Duration{2});
+    run.fixture.harness.settle();
+    EXPECT_EQ(run.fixture.dashboard().sonatraExecutionState(), keelbase::SonatraExecutionState::idle());
+    EXPECT_FALSE(run.fixture.dashboard().activeSonatraRequestID());
 }
 
 // A script in an outside terminal: no readiness probe, the running texts at once.

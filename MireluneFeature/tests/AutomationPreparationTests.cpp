@@ -13,7 +13,7 @@ namespace {
 using Method = keelbase::AIAutomationMethod;
 using keelbase::VoiceCaptureStage;
 
-const std::string failingScriptAnswer = R"({"title":"t","command":"sh \"$SCRIPT\"","script":"echo hi; exit 3"})";
+const std::string scriptAnswer = R"({"title":"t","command":"sh \"$SCRIPT\"","script":"echo hi; exit 3"})";
 
 template <class Error>
 std::string failureOf(AutomationDashboard& fixture, const VoiceAutomationRequest& request) {
@@ -145,7 +145,7 @@ TEST(AutomationPreparationTest, FullPrivacyRefusesACloudModelBeforeAnyRequest) {
 
 TEST(AutomationPreparationTest, AScriptProposalKeepsTheGeneratorsAnswerAndItsTitle) {
     AutomationDashboard fixture;
-    fixture.answerScript(failingScriptAnswer);
+    fixture.answerScript(scriptAnswer);
     fixture.prepare("rename these files");
     const auto& pending = fixture.dashboard().pendingAIAutomationProposal();
     ASSERT_TRUE(pending);
@@ -182,7 +182,7 @@ TEST(AutomationPreparationTest, ConfirmationTableOfTheMethodsFlagsAndConfidences
                 AutomationDashboard fixture;
                 fixture.updateSection(method, [&](auto& section) { section.requiresConfirmation = flag; });
                 if (method == Method::scriptAutomation) {
-                    fixture.answerScript(failingScriptAnswer);
+                    fixture.answerScript(scriptAnswer);
                 } else {
                     fixture.answerInstruction("Do it.");
                 }

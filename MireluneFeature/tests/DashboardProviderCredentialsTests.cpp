@@ -122,7 +122,9 @@ TEST_F(SpeechProviderCredentialsTest, TheLogKeepsEightyLines) {
     EXPECT_EQ(dashboard.liveEventLog().back(), "line 78");
 }
 
-TEST_F(SpeechProviderCredentialsTest, ValidationAgainstTheService) {
+using SpeechValidationIntegrationTest = CredentialsFixture;
+
+TEST_F(SpeechValidationIntegrationTest, ValidationAgainstTheService) {
     sonatra::testing::FakeHttpServer server;
     sonatra::testing::BatchTranscriptionServiceFake service{server, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test", ""};
     testing::selectFakeCloudProvider(dashboard, server);
@@ -152,8 +154,8 @@ TEST_F(SpeechProviderCredentialsTest, ValidationAgainstTheService) {
     EXPECT_EQ(server.requests().size(), requests);
 }
 
-struct AIProviderCredentialsTest : CredentialsFixture {
-    AIProviderCredentialsTest() {
+struct AIProviderCredentialsIntegrationTest : CredentialsFixture {
+    AIProviderCredentialsIntegrationTest() {
         keelbase::SonatraSettings settings = dashboard.sonatraSettings();
         settings.aiProviderConfigurations = {configuration("c1", "openai"), configuration("c2", "openai")};
         dashboard.set_sonatraSettings(settings);
@@ -177,7 +179,7 @@ struct AIProviderCredentialsTest : CredentialsFixture {
     sonatra::testing::FakeLanguageModelProvider fake{key};
 };
 
-TEST_F(AIProviderCredentialsTest, KeysAndHeaderSecretsSetTheConfigurationsState) {
+TEST_F(AIProviderCredentialsIntegrationTest, KeysAndHeaderSecretsSetTheConfigurationsState) {
     run(dashboard.saveAIProviderAPIKey(" k2 ", "c2"));
     EXPECT_EQ(item("provider.c2.api-key"), "k2");
     EXPECT_EQ(find("c2")->lastValidation, AIProviderValidationState::notValidated());
@@ -202,7 +204,7 @@ TEST_F(AIProviderCredentialsTest, KeysAndHeaderSecretsSetTheConfigurationsState)
     EXPECT_EQ(find("c1")->lastValidation, AIProviderValidationState::notValidated());
 }
 
-TEST_F(AIProviderCredentialsTest, ARefreshStoresTheListAndPicksAModelOnlyWhenNoneIsSelected) {
+TEST_F(AIProviderCredentialsIntegrationTest, ARefreshStoresTheListAndPicksAModelOnlyWhenNoneIsSelected) {
     const struct {
         const char* name;
         std::vector<std::string> models;
@@ -225,7 +227,7 @@ TEST_F(AIProviderCredentialsTest, ARefreshStoresTheListAndPicksAModelOnlyWhenNon
     }
 }
 
-TEST_F(AIProviderCredentialsTest, ProviderReferencesFindTheFirstConfigurationOfTheProvider) {
+TEST_F(AIProviderCredentialsIntegrationTest, ProviderReferencesFindTheFirstConfigurationOfTheProvider) {
     run(dashboard.refreshAIProviderModelsOfProvider("openai"));
     EXPECT_FALSE(find("c1")->discoveredModels.empty());
     EXPECT_TRUE(find("c2")->discoveredModels.empty());
@@ -240,7 +242,7 @@ TEST_F(AIProviderCredentialsTest, ProviderReferencesFindTheFirstConfigurationOfT
     EXPECT_TRUE(find("c2")->lastValidation.is<AIProviderValidationState::Ready>());
 }
 
-TEST_F(AIProviderCredentialsTest, FailuresAreMaskedStoredAndThrown) {
+TEST_F(AIProviderCredentialsIntegrationTest, FailuresAreMaskedStoredAndThrown) {
     const std::string planted = "sk-planted-secret-9876543210";
     store().writeCredential(planted, "provider.c1.api-key");
     const std::string echo = R"({"error":{"message":"Incorrect API key provided: )" + planted + R"(."}})";
@@ -273,7 +275,7 @@ TEST_F(AIProviderCredentialsTest, FailuresAreMaskedStoredAndThrown) {
     EXPECT_EQ(harness.defaults->fileContents().find(planted), std::string::npos);
 }
 
-TEST_F(AIProviderCredentialsTest, AConfigurationRemovedDuringItsCheckDropsASuccessButNotAFailure) {
+TEST_F(AIProviderCredentialsIntegrationTest, AConfigurationRemovedDuringItsCheckDropsASuccessButNotAFailure) {
     const auto removeC1 = [&](int status) {
         fake.server().setHandler([this, status](const sonatra::testing::RecordedRequest&) {
             dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& s) { s.aiProviderConfigurations.erase(s.aiProviderConfigurations.begin()); });

@@ -3,9 +3,9 @@
 // Opus voice frames, release, paced like the remote), the dashboard decodes it, checks for
 // speech, sends it to a batch speech service on this machine and hands the text on; the
 // history keeps the recording. A copy of that recording is left in the build tree's demo folder.
+#include "ReplayedVoiceCapture.h"
 #include "VoiceRequestTestSupport.h"
 
-#include <sondrift/testing/PacketLogCaptureWriter.h>
 #include <pellucor/testing/ScriptedRemotePeripheral.h>
 
 #include <keelbase/history/VoiceOperationHistoryEntry.h>
@@ -32,65 +32,9 @@ using padquillsettings::RemoteAction;
 constexpr const char* spokenText = "hello from the remote";
 const base::UUID remoteID = *base::UUID::fromString("00000000-0000-0000-0000-AABBCCDDEEFF");
 
-std::string run(const std::string& command) {
-    const auto result = platform::testing::runCommand(command);
-    EXPECT_EQ(result.exitStatus, 0) << command << "\n" << result.output;
-    return result.output;
-}
-
-// The rate, channels and bits of a WAV file, as soxi tells them.
-std::string soundFormat(const fs::path& path) {
-    std::string format;
-    for (const char* flag : {"-r", "-c", "-b"}) format += run(std::string("soxi ") + flag + " '" + path.string() + "'");
-    return format;
-}
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// 16 kHz mono samples: espeak-ng's speech, or sox's near-silence of the same length.
-std::vector<opus_int16> samples(const fs::path& folder, bool speech) {
-    const auto spoken = folder / "spoken.wav";
-    const auto raw = folder / "samples.raw";
-    run("espeak-ng -w '" + spoken.string() + "' '" + spokenText + "'");
-    const std::string format = " -t raw -r 16000 -c 1 -b 16 -e signed-integer '" + raw.string() + "'";
-    run(speech ? "sox '" + spoken.string() + "'" + format + " pad 0.2 0.3"
-               : "sox -n" + format + " synth 1.5 whitenoise vol 0.002");
-    const std::string bytes = fileText(raw);
-    std::vector<opus_int16> values(bytes.size() / 2);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = static_cast<opus_int16>(static_cast<std::uint8_t>(bytes[2 * i]) | (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-    }
-    values.resize(values.size() / opus_test::frameSamples * opus_test::frameSamples);
-    return values;
-}
-
 class VoiceRequestEndToEndIntegrationTest : public ::testing::Test {
 protected:
-    // The capture the tool prints: the microphone button's press, the voice, then its release,
-    // each part a moment after the one before, as the remote sends them.
-    void prepareCapture(bool speech) {
-        opus_test::CaptureWriter press;
-        press.packet("40 20 09 00 05 00 04 00 1B 3A 00 20 00");
-        opus_test::CaptureWriter voice;
-        for (const auto& packet : opus_test::encodeSamples(samples(harness.home.path(), speech))) voice.voiceFrame(packet);
-        opus_test::CaptureWriter release;
-        release.packet("40 20 09 00 05 00 04 00 1B 3A 00 00 00");
-        const fs::path folder = harness.home.path();
-        std::ofstream(folder / "press.txt") << press.text();
-        std::ofstream(folder / "voice.txt") << voice.text();
-        std::ofstream(folder / "release.txt") << release.text();
-        const fs::path tool = harness.addTool("paced-packetlogger", "#!/bin/sh\n"
-                                                                    "[ \"$*\" = 'convert -s -f nhdr' ] || exit 9\n"
-                                                                    "cat '" + (folder / "press.txt").string() + "'\n"
-                                                                    "sleep 0.4\n"
-                                                                    "cat '" + (folder / "voice.txt").string() + "'\n"
-                                                                    "sleep 0.6\n"
-                                                                    "cat '" + (folder / "release.txt").string() + "'\n");
-        harness.environment().packetLoggerSystem.environment["PACKETLOGGER_PATH"] = tool.string();
-    }
+    void prepareCapture(bool speech) { testing::prepareReplayedCapture(harness, spokenText, speech); }
 
     void startDashboard() {
         harness.bindings->setAction(RemoteAction::transcription(), RemoteCommand::microphoneHold, "global");
@@ -145,7 +89,7 @@ TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAnd
     const auto parts = sonatra::testing::decodeMultipart(server.requests().back());
     const fs::path uploaded = harness.home.path() / "uploaded.wav";
     std::ofstream(uploaded, std::ios::binary) << sonatra::testing::formField(parts, "file").value_or("");
-    EXPECT_EQ(soundFormat(uploaded), "16000\n1\n16\n");
+    EXPECT_EQ(testing::soundFormat(uploaded), "16000\n1\n16\n");
 
     ASSERT_EQ(harness.voiceSeams->deliveries.size(), 1u);
     EXPECT_EQ(harness.voiceSeams->deliveries[0].text, spokenText);
@@ -163,8 +107,8 @@ TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAnd
     EXPECT_EQ(fs::status(*recording).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
         << "the recording is the user's alone";
     for (const auto& file : fs::directory_iterator(recording->parent_path())) EXPECT_EQ(file.path().extension(), ".wav");
-    EXPECT_EQ(soundFormat(*recording), "16000\n1\n16\n");
-    EXPECT_GT(std::stod(run("soxi -D '" + recording->string() + "'")), 1.0);
+    EXPECT_EQ(testing::soundFormat(*recording), "16000\n1\n16\n");
+    EXPECT_GT(std::stod(testing::runChecked("soxi -D '" + recording->string() + "'")), 1.0);
 
     const fs::path demo = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "demo";
     fs::create_directories(demo);

@@ -34,6 +34,22 @@ std::optional<std::string> presentWhenVisible(const std::optional<std::string>& 
     return trimmedText;
 }
 
+// The fields a finished run's entry and a failed run's entry both carry.
+keelbase::VoiceOperationHistoryEntry automationHistoryEntry(const base::UUID& id, const DashboardAutomation::Proposal& proposal,
+                                                            base::Date createdAt) {
+    keelbase::VoiceOperationHistoryEntry entry;
+    entry.id = id;
+    entry.kind = keelbase::VoiceOperationHistoryKind::aiAutomation;
+    entry.createdAt = createdAt;
+    entry.originalTranscript = proposal.recognizedText;
+    entry.cleanedTranscript = proposal.cleanedText;
+    entry.modelID = proposal.modelID;
+    entry.providerID = proposal.providerID;
+    entry.promptDurationMilliseconds = proposal.promptDurationMilliseconds;
+    entry.audioRecordingFilename = proposal.audioRecordingFilename;
+    return entry;
+}
+
 }  // namespace
 
 void DashboardAutomation::completeAIAutomationRun(const RunOutcome& outcome, const DashboardTask& task) {
@@ -95,18 +111,10 @@ void DashboardAutomation::recordFinishedRun(const RunOutcome& outcome) {
         mirelunestorage::VoiceOperationHistoryStore::deleteAudioRecording(proposal.audioRecordingFilename);
         return;
     }
-    keelbase::VoiceOperationHistoryEntry entry;
-    entry.id = base::UUID::random();
-    entry.kind = keelbase::VoiceOperationHistoryKind::aiAutomation;
-    entry.createdAt = model_.environment().scheduler->now();
-    entry.originalTranscript = proposal.recognizedText;
-    entry.cleanedTranscript = proposal.cleanedText;
+    keelbase::VoiceOperationHistoryEntry entry = automationHistoryEntry(base::UUID::random(), proposal, model_.environment().scheduler->now());
     entry.polishedText = proposal.proposedInstruction;
     entry.finalText = finishedRunText(outcome);
-    entry.modelID = proposal.modelID;
-    entry.providerID = proposal.providerID;
     entry.modelDisplayName = MireluneDashboardModel::voiceOperationModelDisplayName(proposal.modelID, proposal.providerID, model_.sonatraSettings());
-    entry.promptDurationMilliseconds = proposal.promptDurationMilliseconds;
     entry.operationDurationMilliseconds = outcome.durationMilliseconds;
     entry.automationMethod = outcome.result.method;
     entry.automationTaskTitle = proposal.taskTitle ? proposal.taskTitle : outcome.result.title;
@@ -116,7 +124,6 @@ void DashboardAutomation::recordFinishedRun(const RunOutcome& outcome) {
     entry.automationResultSummary = outcome.display.summary;
     entry.automationResultDetail = outcome.display.detail;
     entry.automationExitCode = outcome.result.exitCode;
-    entry.audioRecordingFilename = proposal.audioRecordingFilename;
     model_.recordVoiceOperationHistoryEntry(entry);
 }
 
@@ -124,16 +131,7 @@ void DashboardAutomation::failAIAutomationRun(const base::UUID& requestID, const
                                               const DashboardTask& task) {
     const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
     if (model_.voiceOperationHistoryEnabled()) {
-        keelbase::VoiceOperationHistoryEntry entry;
-        entry.id = requestID;
-        entry.kind = keelbase::VoiceOperationHistoryKind::aiAutomation;
-        entry.createdAt = model_.environment().scheduler->now();
-        entry.originalTranscript = proposal.recognizedText;
-        entry.cleanedTranscript = proposal.cleanedText;
-        entry.modelID = proposal.modelID;
-        entry.providerID = proposal.providerID;
-        entry.promptDurationMilliseconds = proposal.promptDurationMilliseconds;
-        entry.audioRecordingFilename = proposal.audioRecordingFilename;
+        keelbase::VoiceOperationHistoryEntry entry = automationHistoryEntry(requestID, proposal, model_.environment().scheduler->now());
         entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::llmFailure(message);
         model_.recordVoiceOperationHistoryEntry(entry);
     } else {

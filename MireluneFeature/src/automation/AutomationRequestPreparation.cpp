@@ -39,7 +39,7 @@ bool isStillRequest(const QPointer<MireluneDashboardModel>& self, const base::UU
     return self && self->activeSonatraRequestID() == requestID;
 }
 
-std::optional<std::string> automationTaskTitle(AIAutomationMethod method, const std::string& instruction) {
+std::optional<std::string> proposalTaskTitle(AIAutomationMethod method, const std::string& instruction) {
     if (method == AIAutomationMethod::scriptAutomation) {
         if (auto proposal = keelbase::AutomationScriptDecoder::structuredProposal(instruction)) return proposal->title;
         return std::nullopt;
@@ -100,7 +100,7 @@ QCoro::Task<void> DashboardAutomation::prepareAutomationRequest(VoiceAutomationR
     if (!model) model = settings.defaultPromptModel;
     if (!model) model = settings.defaultAutomationModel;
 
-    const std::optional<std::string> title = automationTaskTitle(method, instruction);
+    const std::optional<std::string> title = proposalTaskTitle(method, instruction);
     const std::optional<std::string> recording = model_.saveVoiceOperationHistoryAudio(request.frames, request.requestID);
 
     // A script that a model wrote from speech never runs before the user has seen it; the

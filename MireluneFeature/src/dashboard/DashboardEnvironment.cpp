@@ -2,6 +2,8 @@
 
 #include "dashboard/DesktopSystemInput.h"
 
+#include <mirelunefeature/bridge/LiveSettingsBridge.h>  // settings bridge
+
 #include <mirelunefeature/automation/DashboardAutomation.h>
 
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
@@ -50,6 +52,7 @@ DashboardEnvironment DashboardEnvironment::live() {
                                    makeEventTap = environment.makeEventTap](MireluneDashboardModel&) {
         return makeDesktopSystemInput(accessibility, *workspace, input, *scheduler, makeEventTap);
     };
+    environment.makeSettingsBridge = [](MireluneDashboardModel& dashboard) { return makeLiveSettingsBridge(dashboard); };  // settings bridge
     environment.makeKeyboardWindow = [] { return std::make_unique<platform::ui::OverlayWindow>(platform::ui::statusWindowLevel); };
     // The automation side, over the real clients.
     environment.makeVoiceAutomationHandling = [](MireluneDashboardModel& model) -> std::unique_ptr<VoiceAutomationHandling> {

@@ -149,8 +149,9 @@ private:
 
         if (in_.purpose.is<VoiceCapturePurpose::AIAutomation>()) {
             if (VoiceAutomationHandling* automation = dashboard().voiceAutomationHandling()) {
-                co_await automation->prepareAutomationRequest(
-                    {in_.requestID, in_.frames, transcription, cleanedText, settings, in_.analyticsSource});
+                // A named value: GCC destroys a braced temporary argument of a coroutine twice.
+                VoiceAutomationRequest request{in_.requestID, in_.frames, transcription, cleanedText, settings, in_.analyticsSource};
+                co_await automation->prepareAutomationRequest(std::move(request));
             }
             co_return;
         }

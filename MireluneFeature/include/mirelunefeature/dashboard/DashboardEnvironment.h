@@ -111,6 +111,8 @@ struct DashboardEnvironment {
     // The readiness check of an outside automation tool; none asks the tools themselves.
     std::function<QCoro::Task<keelbase::AutomationDependencyStatus>(keelbase::AIAutomationMethod, bool openingBrowser)>
         probeAutomationDependency;
+    // How the memory estimate walks a model's folder; none reads the disk.
+    std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> modelFolderWalk;
 
     static DashboardEnvironment live();
 };

@@ -31,6 +31,9 @@
 #include <keelbase/remote/RemoteDeviceInfo.h>  // settings bridge
 #include <keyvarn/ShortcutKey.h>  // settings bridge
 #include <prefalda/PermissionStatus.h>  // settings bridge
+#include <keelbase/models/LocalModelMemoryAssessment.h>  // settings bridge
+#include <keelbase/models/VADModelStatus.h>  // settings bridge
+#include <keelbase/models/VoiceFocusModelStatus.h>  // settings bridge
 #include <keelbase/presentation/VoiceCapturePurpose.h>
 #include <sonatra/runtime/TranscriptionResult.h>
 // Voice request, input side.
@@ -528,6 +531,31 @@ public:
     std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const;
     bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const;
 
+    // Settings bridge: the history page's paging (100 more until the last refresh's total),
+    // deletion of one entry or all, each stopping a playback of what goes, and the playback's stop.
+    void loadMoreVoiceOperationHistoryEntries();
+    void deleteVoiceOperationHistoryEntry(const base::UUID& id);
+    void clearAllVoiceOperationHistory();
+    void stopVoiceOperationHistoryAudio();
+    // Settings bridge: the on-device models' states merged from the download manager's report, and
+    // the models in memory; one refresh runs at a time and covers the requests made meanwhile.
+    void refreshLocalTranscriptionModelStates();
+    // A model's files removed and every model's state read again; a cancel resets the record at
+    // once and removes what the stopped download left. Loading sets isLocalModelInitializing
+    // meanwhile; the loaded ids follow the engine store.
+    QCoro::Task<void> deleteLocalTranscriptionModel(std::string modelID);
+    void cancelLocalTranscriptionModelInstall(const std::string& modelID);
+    QCoro::Task<void> loadLocalTranscriptionModelIntoMemory(std::string modelID);
+    QCoro::Task<void> unloadLocalModels();
+    // The model's size on disk (else the catalogue's) against the memory free now, measured off the
+    // main thread; none for an unknown model and for the system recogniser.
+    QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID);
+    QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus();
+    QCoro::Task<keelbase::VADModelStatus> vadModelStatus();
+    // Settings bridge: the prompt page's test, the prompt's model (its override, else the default
+    // prompt model) rewriting `input` as it stands; what fails is masked and thrown.
+    QCoro::Task<std::string> testPrompt(keelbase::TranscriptionPrompt prompt, std::string input);
+
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
 
@@ -653,6 +681,7 @@ private:
     QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
     QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
     bool isCheckingBluetoothProfile_ = false;
+    std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
 };
 

@@ -1,0 +1,131 @@
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <mirelunefeature/bridge/LocalModelSize.h>
+#include <mirelunefeature/bridge/LocalModelStates.h>
+#include <mirelunefeature/bridge/SecretMasking.h>
+
+#include <keelbase/models/LocalModelMemoryAssessment.h>
+#include <sonatra/runtime/TranscriptionProviderRegistry.h>
+
+#include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
+#include <sonatra/models/TranscriptionModelManager.h>
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace mirelunefeature {
+
+namespace {
+
+// Off the main thread: the size on disk (else the catalogue's) against the memory free now.
+QFuture<keelbase::LocalModelMemoryAssessment> assessInBackground(std::optional<std::filesystem::path> location, std::uint64_t catalogueSize,
+                                                                 bridge::FolderWalk walk) {
+    return QtConcurrent::run([location = std::move(location), catalogueSize, walk = std::move(walk)] {
+        std::optional<std::uint64_t> measured;
+        if (location) measured = bridge::localModelFileSizeBytes(*location, walk ? walk : bridge::FolderWalk(bridge::walkFolder));
+        return keelbase::LocalModelMemoryAssessment(measured.value_or(catalogueSize), keelbase::LocalModelMemoryAvailability::currentAvailableBytes());
+    });
+}
+
+}  // namespace
+
+QCoro::Task<void> MireluneDashboardModel::deleteLocalTranscriptionModel(std::string modelID) {
+    QPointer<MireluneDashboardModel> self(this);
+    const std::shared_ptr<sonatra::TranscriptionModelManager> manager = transcriptionModelManager_;
+    auto removal = manager->deleteModel(modelID);
+    co_await std::move(removal);
+    auto reading = manager->snapshot();
+    sonatra::LocalTranscriptionModelManagerSnapshot snapshot = co_await std::move(reading);
+    if (self) self->set_localTranscriptionModelStates(std::move(snapshot.states));
+}
+
+void MireluneDashboardModel::cancelLocalTranscriptionModelInstall(const std::string& modelID) {
+    // The page sees the reset at once; the stopped transfer's files go afterwards.
+    modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
+        const auto found = states.find(modelID);
+        states[modelID] = bridge::resetModelState(found == states.end() ? keelbase::LocalTranscriptionModelState::missing(modelID) : found->second);
+    });
+    [](QPointer<MireluneDashboardModel> self, std::shared_ptr<sonatra::TranscriptionModelManager> manager, std::string modelID) -> QCoro::Task<void> {
+        manager->cancelDownload(modelID);
+        if (!self) co_return;
+        try {
+            co_await self->deleteLocalTranscriptionModel(modelID);
+        } catch (const std::exception&) {
+            // Whatever the delete left, the next refresh shows.
+        }
+    }(QPointer<MireluneDashboardModel>(this), transcriptionModelManager_, modelID);
+}
+
+QCoro::Task<void> MireluneDashboardModel::loadLocalTranscriptionModelIntoMemory(std::string modelID) {
+    QPointer<MireluneDashboardModel> self(this);
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = localTranscriptionEngineStore();
+    set_isLocalModelInitializing(true);
+    std::exception_ptr failure;
+    try {
+        auto loading = store->preload(modelID);
+        co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (!failure) set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    set_isLocalModelInitializing(false);
+    if (failure) bridge::rethrowMasked(failure);
+}
+
+QCoro::Task<void> MireluneDashboardModel::unloadLocalModels() {
+    QPointer<MireluneDashboardModel> self(this);
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = localTranscriptionEngineStore();
+    auto unloading = store->unload(std::nullopt);
+    co_await std::move(unloading);
+    if (self) self->set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+}
+
+QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> MireluneDashboardModel::localTranscriptionModelMemoryAssessment(std::string modelID) {
+    const auto descriptors = sonatra::TranscriptionProviderRegistry::localModelDescriptors();
+    const auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const auto& d) { return d.id == modelID; });
+    if (descriptor == descriptors.end() || descriptor->artifactFormat == keelbase::LocalTranscriptionArtifactFormat::systemSpeech) co_return std::nullopt;
+    const auto catalogueSize = static_cast<std::uint64_t>(std::max<std::int64_t>(0, descriptor->estimatedDownloadBytes()));
+    auto measuring = assessInBackground(transcriptionModelManager_->finalURL(modelID), catalogueSize, environment_.modelFolderWalk);
+    const keelbase::LocalModelMemoryAssessment assessment = co_await measuring;
+    co_return assessment;
+}
+
+QCoro::Task<keelbase::VoiceFocusModelStatus> MireluneDashboardModel::voiceFocusModelStatus() {
+    co_return sonatraSettings().voiceFocusEnabled ? keelbase::VoiceFocusModelStatus::ready() : keelbase::VoiceFocusModelStatus::disabled();
+}
+
+QCoro::Task<keelbase::VADModelStatus> MireluneDashboardModel::vadModelStatus() {
+    co_return sonatraSettings().voiceActivityDetectionGatingEnabled ? keelbase::VADModelStatus::ready() : keelbase::VADModelStatus::disabled();
+}
+
+void MireluneDashboardModel::refreshLocalTranscriptionModelStates() {
+    if (localTranscriptionModelStateRefreshTask_) return;
+    localTranscriptionModelStateRefreshTask_ = DashboardTask();
+    [](QPointer<MireluneDashboardModel> self) -> QCoro::Task<void> {
+        if (!self) co_return;
+        const std::shared_ptr<sonatra::TranscriptionModelManager> manager = self->transcriptionModelManager();
+        std::optional<sonatra::LocalTranscriptionModelManagerSnapshot> snapshot;
+        std::string failure;
+        try {
+            auto reading = manager->snapshot();
+            snapshot = co_await std::move(reading);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        if (!self) co_return;
+        if (!snapshot) {
+            self->appendLiveEventLines({"Sonatra model state refresh failed: " + failure});
+            self->localTranscriptionModelStateRefreshTask_.reset();
+            co_return;
+        }
+        self->set_localTranscriptionModelStates(bridge::mergedModelStates(self->localTranscriptionModelStates(), snapshot->states));
+        self->set_loadedLocalModelIDs(self->localTranscriptionEngineStore()->currentState().loadedModelIDs);
+        self->localTranscriptionModelStateRefreshTask_.reset();
+    }(QPointer<MireluneDashboardModel>(this));
+}
+
+}  // namespace mirelunefeature

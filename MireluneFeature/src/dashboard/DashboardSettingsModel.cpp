@@ -5,18 +5,46 @@
 namespace mirelunefeature {
 
 namespace {
+using PrefaldaPart = settingsmodel_detail::WithOwnChanges<prefalda::PrefaldaModelProtocol>;
 using PadquillPart = settingsmodel_detail::WithOwnChanges<padquillsettings::PadquillSettingsModelProtocol>;
 using OverlayPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::OverlaySettingsModelProtocol>;
 }  // namespace
 
 DashboardSettingsModel::DashboardSettingsModel(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {
     connection_ = QObject::connect(&dashboard, &MireluneDashboardModel::changed, &this->PadquillPart::changes_, [this](DashboardProperty property) {
+        if (isPrefaldaMember(property)) this->PrefaldaPart::changes_.notify();
         if (isPadquillMember(property)) this->PadquillPart::changes_.notify();
         if (isOverlayMember(property)) this->OverlayPart::changes_.notify();
     });
 }
 
 DashboardSettingsModel::~DashboardSettingsModel() { QObject::disconnect(connection_); }
+
+bool DashboardSettingsModel::isPrefaldaMember(DashboardProperty property) {
+    using P = DashboardProperty;
+    switch (property) {
+    case P::activePressedButtons:
+    case P::activeTouches:
+    case P::audioCaptureDebug:
+    case P::bluetoothDevices:
+    case P::bluetoothProfileInstalled:
+    case P::connectedBluetoothDeviceID:
+    case P::hidDevices:
+    case P::overlayStyle:
+    case P::packetLoggerAcceptedPacketCount:
+    case P::packetLoggerAcceptedVoiceLikePacketCount:
+    case P::packetLoggerEmittedEventCount:
+    case P::packetLoggerLastAcceptedPayloadPreview:
+    case P::packetLoggerParsedPacketCount:
+    case P::packetLoggerRemoteAddress:
+    case P::packetLoggerStatus:
+    case P::siriRemoteBatteryLevel:
+    case P::voiceOperationHistoryEnabled:
+    case P::voiceOperationHistoryEntries:
+    case P::voiceOperationHistoryEntriesTotalCount: return true;
+    default: return false;
+    }
+}
 
 bool DashboardSettingsModel::isPadquillMember(DashboardProperty property) {
     using P = DashboardProperty;
@@ -81,5 +109,35 @@ std::string DashboardSettingsModel::overlayFontName() const { return dashboard_.
 void DashboardSettingsModel::setOverlayFontName(const std::string& name) { dashboard_.set_overlayFontName(name); }
 bool DashboardSettingsModel::overlayLiquidGradientEnabled() const { return dashboard_.overlayLiquidGradientEnabled(); }
 void DashboardSettingsModel::setOverlayLiquidGradientEnabled(bool enabled) { dashboard_.set_overlayLiquidGradientEnabled(enabled); }
+void DashboardSettingsModel::checkForUpdates() { dashboard_.checkForUpdates(); }
+bool DashboardSettingsModel::voiceOperationHistoryEnabled() const { return dashboard_.voiceOperationHistoryEnabled(); }
+void DashboardSettingsModel::setVoiceOperationHistoryEnabled(bool enabled) { dashboard_.set_voiceOperationHistoryEnabled(enabled); }
+int DashboardSettingsModel::voiceOperationHistoryEntriesTotalCount() const { return static_cast<int>(dashboard_.voiceOperationHistoryEntriesTotalCount()); }
+void DashboardSettingsModel::refreshVoiceOperationHistoryEntries() { dashboard_.refreshVoiceOperationHistoryEntries(); }
+void DashboardSettingsModel::clearAllVoiceOperationHistory() { dashboard_.clearAllVoiceOperationHistory(); }
+bool DashboardSettingsModel::isPacketLoggerHelperInstalled() const { return dashboard_.isPacketLoggerHelperInstalled(); }
+QCoro::Task<void> DashboardSettingsModel::installBluetoothProfile() { return dashboard_.installBluetoothProfile(); }
+QCoro::Task<void> DashboardSettingsModel::installAudioDriver() { return dashboard_.installAudioDriver(); }
+QCoro::Task<void> DashboardSettingsModel::installPacketLoggerHelper() { return dashboard_.installPacketLoggerHelper(); }
+void DashboardSettingsModel::startPacketLoggerCapture() { dashboard_.startPacketLoggerCapture(); }
+prefalda::PermissionStatus DashboardSettingsModel::microphonePermissionStatus() const { return dashboard_.microphonePermissionStatus(); }
+QCoro::Task<void> DashboardSettingsModel::requestMicrophonePermission() { return dashboard_.requestMicrophonePermission(); }
+std::optional<std::string> DashboardSettingsModel::packetLoggerRemoteAddress() const { return dashboard_.packetLoggerRemoteAddress(); }
+bool DashboardSettingsModel::isAudioCapturing() const { return dashboard_.isAudioCapturing(); }
+float DashboardSettingsModel::audioPeakLevel() const { return dashboard_.audioPeakLevel(); }
+std::string DashboardSettingsModel::audioStatusText() const { return dashboard_.audioStatusText(); }
+int DashboardSettingsModel::observedTransportPayloadCount() const { return static_cast<int>(dashboard_.observedTransportPayloadCount()); }
+int DashboardSettingsModel::voicePayloadCandidateCount() const { return static_cast<int>(dashboard_.voicePayloadCandidateCount()); }
+int DashboardSettingsModel::decodedVoiceFrameCount() const { return static_cast<int>(dashboard_.decodedVoiceFrameCount()); }
+int DashboardSettingsModel::decodedVoiceSampleCount() const { return static_cast<int>(dashboard_.decodedVoiceSampleCount()); }
+int DashboardSettingsModel::queuedMicrophoneByteCount() const { return static_cast<int>(dashboard_.queuedMicrophoneByteCount()); }
+int DashboardSettingsModel::decodeFailureCount() const { return static_cast<int>(dashboard_.decodeFailureCount()); }
+std::optional<std::string> DashboardSettingsModel::lastAudioErrorText() const { return dashboard_.lastAudioErrorText(); }
+std::string DashboardSettingsModel::packetLoggerStatusText() const { return dashboard_.packetLoggerStatusText(); }
+int DashboardSettingsModel::packetLoggerParsedPacketCount() const { return static_cast<int>(dashboard_.packetLoggerParsedPacketCount()); }
+int DashboardSettingsModel::packetLoggerAcceptedPacketCount() const { return static_cast<int>(dashboard_.packetLoggerAcceptedPacketCount()); }
+int DashboardSettingsModel::packetLoggerAcceptedVoiceLikePacketCount() const { return static_cast<int>(dashboard_.packetLoggerAcceptedVoiceLikePacketCount()); }
+int DashboardSettingsModel::packetLoggerEmittedEventCount() const { return static_cast<int>(dashboard_.packetLoggerEmittedEventCount()); }
+std::optional<std::string> DashboardSettingsModel::packetLoggerLastAcceptedPayloadPreview() const { return dashboard_.packetLoggerLastAcceptedPayloadPreview(); }
 
 }  // namespace mirelunefeature

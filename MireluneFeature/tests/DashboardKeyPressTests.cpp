@@ -4,8 +4,8 @@
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDService.h>
 #include <pellucor/SiriRemoteMultitouchService.h>
-#include <tappelin/TappelinModelProtocol.h>
 #include <tappelin/TappelinSound.h>
+#include <tappelinsettings/TappelinSettingsModelProtocol.h>
 
 #include <platform/ui/testing/RecordingSoundEffectPlayer.h>
 

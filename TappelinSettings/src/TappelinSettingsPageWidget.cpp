@@ -293,7 +293,7 @@ void TappelinSettingsPageWidget::refreshSizeSlider() {
                          : new platform::ui::CleanSlider(platform::ui::Binding<double>::constant(0), 0, 1, Page::sizeSliderWidth);
     slider->setEnabled(range.has_value());
     if (sizeSlider_) {
-        sizeControl_->layout()->replaceWidget(sizeSlider_, slider);
+        delete sizeControl_->layout()->replaceWidget(sizeSlider_, slider);  // the old slider's layout item is ours
         sizeSlider_->deleteLater();
     } else {
         sizeControl_->layout()->addWidget(slider);

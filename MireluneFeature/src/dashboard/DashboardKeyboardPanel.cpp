@@ -266,6 +266,6 @@ void MireluneDashboardModel::applyKeyboardPanelFrame(Rect frame, const platform:
     StorageKeys.keyboardY.write(frame.origin.y, defaults_);
 }
 
-tappelin::TappelinModelProtocol& MireluneDashboardModel::tappelinModel() const { return *tappelinModel_; }
+tappelinsettings::TappelinSettingsModelProtocol& MireluneDashboardModel::tappelinModel() const { return *tappelinModel_; }
 
 }  // namespace mirelunefeature

@@ -36,7 +36,11 @@ bool DashboardTappelinModel::isMember(DashboardProperty property) {
     case P::keyBackgroundLitKeyCodes:
     case P::keyBackgroundFadingKeyCodes:
     case P::keyHaloIntensity:
-    case P::activeKeyBursts: return true;
+    case P::activeKeyBursts:
+    case P::keyboardWidth:
+    case P::keyboardTrackpadSpeed:
+    case P::isSimulateTypingEnabled:
+    case P::simulateTypingSpeed: return true;
     default: return false;
     }
 }
@@ -65,5 +69,17 @@ std::set<std::uint16_t> DashboardTappelinModel::keyBackgroundLitKeyCodes() const
 std::set<std::uint16_t> DashboardTappelinModel::keyBackgroundFadingKeyCodes() const { return dashboard_.keyBackgroundFadingKeyCodes(); }
 std::map<std::uint16_t, double> DashboardTappelinModel::keyHaloIntensity() const { return dashboard_.keyHaloIntensity(); }
 std::vector<tappelin::ActiveKeyBurst> DashboardTappelinModel::activeKeyBursts() const { return dashboard_.activeKeyBursts(); }
+
+void DashboardTappelinModel::setKeyboardAnimationsEnabled(bool enabled) { dashboard_.set_isKeyboardAnimationsEnabled(enabled); }
+double DashboardTappelinModel::keyboardWidth() const { return dashboard_.keyboardWidth(); }
+double DashboardTappelinModel::minKeyboardWidth() const { return MireluneDashboardModel::minKeyboardWidth; }
+double DashboardTappelinModel::maxKeyboardWidth() const { return dashboard_.maxKeyboardWidth(); }
+void DashboardTappelinModel::updateKeyboardWidth(double width) { dashboard_.updateKeyboardWidth(width); }
+double DashboardTappelinModel::keyboardTrackpadSpeed() const { return dashboard_.keyboardTrackpadSpeed(); }
+void DashboardTappelinModel::setKeyboardTrackpadSpeed(double speed) { dashboard_.set_keyboardTrackpadSpeed(speed); }
+bool DashboardTappelinModel::isSimulateTypingEnabled() const { return dashboard_.isSimulateTypingEnabled(); }
+void DashboardTappelinModel::setSimulateTypingEnabled(bool enabled) { dashboard_.set_isSimulateTypingEnabled(enabled); }
+double DashboardTappelinModel::simulateTypingSpeed() const { return dashboard_.simulateTypingSpeed(); }
+void DashboardTappelinModel::setSimulateTypingSpeed(double speed) { dashboard_.set_simulateTypingSpeed(speed); }
 
 }  // namespace mirelunefeature

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
-#include <QString>
 
 namespace platform::ui {
 
@@ -16,7 +15,8 @@ public:
     explicit PortalSettingsWatcher(Notifier& changes);
 
 private Q_SLOTS:
-    void settingChanged(const QString& settingsNamespace, const QString& key, const QDBusVariant& value);
+    // (namespace, key, value); only the colour scheme's change counts.
+    void settingChanged(const QDBusMessage& message);
 
 private:
     Notifier& changes_;

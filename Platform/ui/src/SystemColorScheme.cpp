@@ -4,6 +4,7 @@
 #include "PortalSettingsWatcher.h"
 
 #include <QDBusConnection>
+#include <QDBusVariant>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QPalette>
@@ -60,11 +61,13 @@ ColorScheme paletteColorScheme() {
 PortalSettingsWatcher::PortalSettingsWatcher(Notifier& changes) : QObject(&changes), changes_(changes) {
     // Any sender: the portal's name may be taken after this connects.
     QDBusConnection::sessionBus().connect(QString(), portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                                          SLOT(settingChanged(QString, QString, QDBusVariant)));
+                                          SLOT(settingChanged(QDBusMessage)));
 }
 
-void PortalSettingsWatcher::settingChanged(const QString& settingsNamespace, const QString& key, const QDBusVariant&) {
-    if (settingsNamespace == appearanceNamespace && key == colorSchemeKey) changes_.notify();
+void PortalSettingsWatcher::settingChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() >= 2 && arguments[0].toString() == appearanceNamespace && arguments[1].toString() == colorSchemeKey)
+        changes_.notify();
 }
 
 ColorScheme systemColorScheme() {

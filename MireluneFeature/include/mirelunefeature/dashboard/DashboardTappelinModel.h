@@ -2,7 +2,7 @@
 
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 
-#include <tappelin/TappelinModelProtocol.h>
+#include <tappelinsettings/TappelinSettingsModelProtocol.h>
 
 #include <platform/ui/Notifier.h>
 
@@ -10,10 +10,11 @@ namespace mirelunefeature {
 
 class MireluneDashboardModel;
 
-// The dashboard as the on-screen keyboard's model: each member reads the dashboard, the two
-// writes go back to it, and changes() signals whenever the dashboard's changed() names one of
-// the members. The dashboard is a QObject already, hence this companion. Main thread.
-class DashboardTappelinModel final : public tappelin::TappelinModelProtocol {
+// The dashboard as the on-screen keyboard's model and its settings page's: each member reads the
+// dashboard member of the same name, the writes go back to it, and changes() signals whenever the
+// dashboard's changed() names one of the members. The dashboard is a QObject already, hence this
+// companion. Main thread.
+class DashboardTappelinModel final : public tappelinsettings::TappelinSettingsModelProtocol {
 public:
     explicit DashboardTappelinModel(MireluneDashboardModel& dashboard);
     ~DashboardTappelinModel() override;
@@ -45,6 +46,18 @@ public:
     std::set<std::uint16_t> keyBackgroundFadingKeyCodes() const override;
     std::map<std::uint16_t, double> keyHaloIntensity() const override;
     std::vector<tappelin::ActiveKeyBurst> activeKeyBursts() const override;
+
+    void setKeyboardAnimationsEnabled(bool enabled) override;
+    double keyboardWidth() const override;
+    double minKeyboardWidth() const override;
+    double maxKeyboardWidth() const override;
+    void updateKeyboardWidth(double width) override;
+    double keyboardTrackpadSpeed() const override;
+    void setKeyboardTrackpadSpeed(double speed) override;
+    bool isSimulateTypingEnabled() const override;
+    void setSimulateTypingEnabled(bool enabled) override;
+    double simulateTypingSpeed() const override;
+    void setSimulateTypingSpeed(double speed) override;
 
     platform::ui::Notifier& changes() override { return changes_; }
 

@@ -73,6 +73,9 @@ class SiriRemoteMultitouchService;
 namespace sondrift {
 class SiriRemoteAudioCaptureController;
 }
+namespace tappelinsettings {
+class TappelinSettingsModelProtocol;
+}
 namespace sonatra {
 class KeychainSonatraCredentialStore;
 class LocalTranscriptionEngineStore;
@@ -196,6 +199,22 @@ public:
     std::int64_t loadedLocalModelsMemoryMB() const;
     std::string loadedLocalModelsMemoryFormatted() const;
     std::string voiceOperationHistoryAudioSizeFormatted() const;
+    // The settings pages' diagnostics: the last capture snapshot's fields and the packet logger's
+    // status, as stored; the snapshot's routes in its order, the remote's included.
+    bool isAudioCapturing() const;
+    float audioPeakLevel() const;
+    std::string audioStatusText() const;
+    std::int64_t observedTransportPayloadCount() const;
+    std::int64_t voicePayloadCandidateCount() const;
+    std::int64_t decodedVoiceFrameCount() const;
+    std::int64_t decodedVoiceSampleCount() const;
+    std::int64_t queuedMicrophoneByteCount() const;
+    std::int64_t decodeFailureCount() const;
+    std::optional<std::string> lastAudioErrorText() const;
+    std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const;
+    std::string packetLoggerStatusText() const;
+    // Asks the discovery service for the device's id, whether the scan still lists it or not.
+    void connectToBluetoothDevice(const keelbase::BluetoothRemoteDevice& device);
     std::int64_t selectedOptionIndex() const;
     void setSelectedOptionIndex(std::int64_t index);
     const std::optional<mireluneoverlays::TranscriptionResultPresentation>& transcriptionResultPresentation() const;
@@ -299,7 +318,8 @@ public:
     void stopDirectionRepeating();
     void triggerBatterySequence();
     // The model the keyboard's view reads; it signals whenever one of its members changed.
-    tappelin::TappelinModelProtocol& tappelinModel() const;
+    // The keyboard's model, also its settings page's.
+    tappelinsettings::TappelinSettingsModelProtocol& tappelinModel() const;
     // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
     const base::CancellationToken& delayedWorkLifetime() const { return delayedWorkLifetime_; }
 

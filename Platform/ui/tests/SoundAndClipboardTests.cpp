@@ -3,6 +3,7 @@
 #include <platform/ui/testing/RecordingSoundEffectPlayer.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -121,6 +122,46 @@ TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound)
         EXPECT_EQ(player.playWAVData(bytes), nullptr) << bytes.size() << " bytes";
     }
     EXPECT_EQ(player.livePlayerCount(), 0);
+}
+
+TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefusesWhatItCannotPlay) {
+    const auto eightBit = folder / "eight.wav";
+    ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.5 sine 440").exitStatus, 0);
+    const auto sound = player.makeSound(tone(0.25));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(sound->duration(), 0.25, 0.001);
+    EXPECT_FALSE(sound->isPlaying());
+
+    const auto refused = player.makeSound(eightBit);
+    ASSERT_NE(refused, nullptr) << "a WAV file of another format still has a length";
+    EXPECT_NEAR(refused->duration(), 0.5, 0.001);
+    EXPECT_FALSE(refused->play());
+    EXPECT_FALSE(refused->isPlaying());
+    for (const auto& file : {folder / "missing.wav", folder.path()}) EXPECT_EQ(player.makeSound(file), nullptr) << file;
+}
+
+TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {
+    platform::testing::ManualScheduler clock;
+    const platform::testing::ScopedSharedScheduler shared(clock);
+    platform::ui::testing::RecordingSoundEffectPlayer player;
+    // A 44-byte header and 8000 bytes: half a second of 8 kHz mono.
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0x64, 0x1F, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                                     0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 0x40, 0x1F, 0, 0};
+    wav.resize(wav.size() + 8000);
+    const auto sound = player.makeSound(wav);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_DOUBLE_EQ(sound->duration(), 0.5);
+    ASSERT_TRUE(sound->play());
+    clock.advance(platform::Duration(0.49));
+    EXPECT_TRUE(sound->isPlaying());
+    clock.advance(platform::Duration(0.01));
+    EXPECT_FALSE(sound->isPlaying());
+
+    player.makesSounds = false;
+    const auto refused = player.makeSound(wav);
+    EXPECT_FALSE(refused->play());
+    EXPECT_FALSE(refused->isPlaying());
+    EXPECT_EQ(player.makeSound(std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}), nullptr);
 }
 
 TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProgramsRead) {

@@ -90,7 +90,11 @@ std::optional<WAVContent> wavContent(const std::vector<std::uint8_t>& wav) {
 // Deleted from the event loop, never inside the sink's own signal; a stop from outside any event
 // loop is still seen by the next pass of it.
 void deleteSoon(QAudioSink* sink) {
-    QTimer::singleShot(0, sink->parent(), [sink = QPointer<QAudioSink>(sink)] { delete sink.data(); });
+    // Deleted only as a deferred delete: deleted straight from a queued call, a sink that has
+    // played a longer sound to its end crashes in Qt's PulseAudio backend.
+    QTimer::singleShot(0, sink->parent(), [sink = QPointer<QAudioSink>(sink)] {
+        if (sink) sink->deleteLater();
+    });
 }
 
 // Each play makes a sink under the player's parent object, with its own buffer; the sink lives

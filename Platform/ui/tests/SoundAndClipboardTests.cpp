@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -138,6 +141,64 @@ TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefuses
     EXPECT_FALSE(refused->play());
     EXPECT_FALSE(refused->isPlaying());
     for (const auto& file : {folder / "missing.wav", folder.path()}) EXPECT_EQ(player.makeSound(file), nullptr) << file;
+}
+
+// What the null sink played while a sound played: its monitor recorded and measured.
+class SoundPlaybackIntegrationTest : public SoundEffectPlayerIntegrationTest {
+protected:
+    void startListening() {
+        listener.start("parecord", {"--device=speakers.monitor", "--file-format=wav", "--rate=44100", "--channels=1",
+                                    QString::fromStdString(heard().string())});
+        ASSERT_TRUE(listener.waitForStarted());
+        ASSERT_TRUE(settlesWhileServing([&] { return !server->pulse.pactl("list short source-outputs").output.empty(); }));
+    }
+    // Seconds between the first and the last sound above 1 % of full scale, and the loudest sample.
+    std::pair<double, double> stopListening() {
+        listener.terminate();
+        EXPECT_TRUE(listener.waitForFinished());
+        const auto stat = runCommand("sox " + heard().string() + " -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1");
+        std::cout << "sox stat of what the sink played:\n" << stat.output;
+        return {number(stat.output, "Length (seconds):"), number(stat.output, "Maximum amplitude:")};
+    }
+    static double number(const std::string& text, const std::string& label) {
+        const auto at = text.find(label);
+        return at == std::string::npos ? 0 : std::atof(text.c_str() + at + label.size());
+    }
+    std::filesystem::path heard() const { return folder / "heard.wav"; }
+
+    QProcess listener;
+};
+
+TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) {
+    startListening();
+    const auto sound = player.makeSound(tone(0.8));
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->play());
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_FALSE(sound->play()) << "a sound that plays is not started twice";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(settlesWhileServing([&] { return !sound->isPlaying(); }));
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; })) << "and the sink that played it is freed";
+    settlesWhileServing([] { return false; }, std::chrono::milliseconds(300));
+    const auto [length, loudest] = stopListening();
+    EXPECT_NEAR(length, 0.8, 0.35);
+    EXPECT_GT(loudest, 0.3);
+}
+
+TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
+    startListening();
+    const auto sound = player.makeSound(tone(5));
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->play());
+    settlesWhileServing([] { return false; }, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(sound->isPlaying());
+    sound->stop();
+    EXPECT_FALSE(sound->isPlaying());
+    settlesWhileServing([] { return false; }, std::chrono::milliseconds(500));
+    const auto [length, loudest] = stopListening();
+    EXPECT_GT(loudest, 0.3) << "the start was heard";
+    EXPECT_LT(length, 4.5) << "of a five-second tone";
 }
 
 TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {

@@ -1,5 +1,7 @@
 #include "DashboardTestSupport.h"
 
+#include <mirelunefeature/bridge/LiveSettingsBridge.h>
+#include <mirelunefeature/dashboard/WavData.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
 #include <platform/ui/testing/RecordingSoundEffectPlayer.h>
@@ -17,10 +19,12 @@ struct HistoryBrowserIntegrationTest : ::testing::Test {
         for (int i = 0; i < count; ++i) {
             keelbase::VoiceOperationHistoryEntry entry;
             entry.id = base::UUID::random();
-            entry.createdAt = base::Date{800'000'000.0 + i};
+            entry.createdAt = base::Date{800'000'000.0 + double(ids.size())};
             entry.originalTranscript = entry.finalText = "entry " + std::to_string(i);
             entry.audioRecordingFilename = entry.id.uuidString() + ".wav";
-            std::ofstream(*mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*entry.audioRecordingFilename)) << "RIFF";
+            const auto wav = *createWavData({second});
+            std::ofstream(*mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*entry.audioRecordingFilename), std::ios::binary)
+                .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
             dashboard.voiceOperationHistoryStore()->append(entry);
             ids.push_back(entry.id);
         }
@@ -35,10 +39,92 @@ struct HistoryBrowserIntegrationTest : ::testing::Test {
         return sound;
     }
 
+    // An entry on the first page that names no recording.
+    base::UUID addEntryWithoutRecording() {
+        keelbase::VoiceOperationHistoryEntry entry;
+        entry.id = base::UUID::random();
+        entry.createdAt = base::Date{900'000'000.0};
+        dashboard.voiceOperationHistoryStore()->append(entry);
+        dashboard.refreshVoiceOperationHistoryEntries();
+        return entry.id;
+    }
+    std::shared_ptr<platform::ui::testing::RecordingSoundEffectPlayer::RecordedSound> lastSound() const {
+        return player.playedSounds().empty() ? nullptr : player.playedSounds().back();
+    }
+
+    // One second of 8 kHz mono silence.
+    const sonatra::PCMFrame second{base::Bytes(16'000), 8000, 1, 8000};
+    // The dashboard's own settings port, so that a refresh reaches the playback it stops.
+    static bool useLiveSettingsBridge(testing::DashboardHarness& harness) {
+        harness.environment().makeSettingsBridge = [](MireluneDashboardModel& model) { return makeLiveSettingsBridge(model); };
+        return true;
+    }
+
     testing::DashboardHarness harness;
+    const bool liveBridge = useLiveSettingsBridge(harness);
     MireluneDashboardModel& dashboard = harness.dashboard();
+    platform::ui::testing::RecordingSoundEffectPlayer player;
     std::vector<base::UUID> ids;
 };
+
+TEST_F(HistoryBrowserIntegrationTest, TheToggleStopsPlaysOrSwitchesOneEntryAtATime) {
+    struct Case {
+        const char* name;
+        int second;  // entry index toggled after entry 0 started; -1: the entry without a recording
+        bool secondRefused;
+        std::optional<int> playing;  // entry index playing afterwards
+        bool firstStopped;
+    };
+    const Case cases[] = {
+        {"the same entry stops", 0, false, std::nullopt, true},
+        {"another entry switches", 1, false, 1, true},
+        {"an entry without a file keeps the first playing", -1, false, 0, false},
+        {"a refused sound leaves playback stopped", 1, true, std::nullopt, true},
+    };
+    fill(2);
+    const auto withoutRecording = addEntryWithoutRecording();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        player.makesSounds = true;
+        dashboard.toggleVoiceOperationHistoryAudio(ids[0]);
+        const auto first = lastSound();
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(first->isPlaying());
+        EXPECT_EQ(dashboard.playingVoiceOperationHistoryEntryID(), ids[0]);
+
+        player.makesSounds = !test.secondRefused;
+        dashboard.toggleVoiceOperationHistoryAudio(test.second < 0 ? withoutRecording : ids[std::size_t(test.second)]);
+        EXPECT_EQ(first->stopped, test.firstStopped);
+        EXPECT_EQ(dashboard.playingVoiceOperationHistoryEntryID(), test.playing ? std::optional(ids[std::size_t(*test.playing)]) : std::nullopt);
+        EXPECT_EQ(dashboard.activeVoiceOperationHistorySound() != nullptr, test.playing.has_value());
+        EXPECT_EQ(dashboard.voiceOperationHistoryPlaybackTask().has_value(), test.playing.has_value());
+        dashboard.stopVoiceOperationHistoryAudio();
+    }
+}
+
+TEST_F(HistoryBrowserIntegrationTest, ASoundThatEndsClearsThePlayingEntryWithinAPoll) {
+    fill(1);
+    dashboard.toggleVoiceOperationHistoryAudio(ids[0]);
+    ASSERT_EQ(lastSound()->duration(), 1.0);
+    harness.scheduler.advance(platform::Duration(1.0));
+    EXPECT_FALSE(lastSound()->isPlaying());
+    harness.scheduler.advance(platform::Duration(0.12));
+    EXPECT_EQ(dashboard.playingVoiceOperationHistoryEntryID(), std::nullopt);
+    EXPECT_EQ(dashboard.activeVoiceOperationHistorySound(), nullptr);
+    EXPECT_EQ(dashboard.voiceOperationHistoryPlaybackTask(), std::nullopt);
+    EXPECT_FALSE(lastSound()->stopped);
+}
+
+TEST_F(HistoryBrowserIntegrationTest, ARefreshWithoutThePlayingEntryStopsItAndOneWithItPlaysOn) {
+    fill(1);
+    dashboard.toggleVoiceOperationHistoryAudio(ids[0]);
+    const auto sound = lastSound();
+    fill(99);  // still on the first page of 100
+    EXPECT_TRUE(sound->isPlaying());
+    fill(1);
+    EXPECT_TRUE(sound->stopped);
+    EXPECT_EQ(dashboard.playingVoiceOperationHistoryEntryID(), std::nullopt);
+}
 
 TEST_F(HistoryBrowserIntegrationTest, PagesOfAHundredUntilTheTotal) {
     fill(250);

@@ -67,8 +67,8 @@ void MireluneDashboardModel::playLatestCapturedAudio() {
     if (!wav) return;
     // Stopped before the new sound is made, so a sound that cannot be made leaves nothing playing.
     if (const auto& playing = activeCapturedAudioSound()) playing->stop();
-    auto sound = platform::ui::SoundEffectPlayer::shared().playWAVData(std::move(*wav));
-    if (!sound) return;
+    auto sound = platform::ui::SoundEffectPlayer::shared().makeSound(std::move(*wav));
+    if (!sound || !sound->play()) return;
     set_activeCapturedAudioSound(std::move(sound));
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -48,11 +49,17 @@ void freeWhenDone(QSoundEffect* effect) {
     });
 }
 
-// The format and samples of a 16-bit PCM WAV file; none for anything else.
-struct WAVSamples {
+// What a WAV file's header says, and its samples.
+struct WAVContent {
+    int encoding = 0;  // 1: PCM
+    int bitsPerSample = 0;
     int sampleRate = 0;
     int channelCount = 0;
+    std::uint32_t byteRate = 0;
     QByteArray data;
+
+    bool isPCM16() const { return encoding == 1 && bitsPerSample == 16 && sampleRate > 0 && channelCount > 0; }
+    double duration() const { return byteRate > 0 ? double(data.size()) / byteRate : 0; }
 };
 
 std::uint32_t littleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int width) {
@@ -61,23 +68,19 @@ std::uint32_t littleEndian(const std::vector<std::uint8_t>& bytes, std::size_t a
     return value;
 }
 
-std::optional<WAVSamples> pcmSamples(const std::vector<std::uint8_t>& wav) {
+std::optional<WAVContent> wavContent(const std::vector<std::uint8_t>& wav) {
     if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0) return std::nullopt;
-    std::optional<WAVSamples> samples;
-    bool hasFormat = false;
+    std::optional<WAVContent> content;
     for (std::size_t at = 12; at + 8 <= wav.size();) {
         const std::uint32_t size = littleEndian(wav, at + 4, 4);
         const std::size_t body = at + 8;
         const std::size_t available = std::min<std::size_t>(size, wav.size() - body);
         if (std::memcmp(wav.data() + at, "fmt ", 4) == 0 && available >= 16) {
-            const bool isPCM16 = littleEndian(wav, body, 2) == 1 && littleEndian(wav, body + 14, 2) == 16;
-            if (!isPCM16) return std::nullopt;
-            samples = WAVSamples{int(littleEndian(wav, body + 4, 4)), int(littleEndian(wav, body + 2, 2)), {}};
-            hasFormat = true;
-        } else if (std::memcmp(wav.data() + at, "data", 4) == 0 && hasFormat) {
-            samples->data = QByteArray(reinterpret_cast<const char*>(wav.data() + body), qsizetype(available));
-            if (samples->sampleRate <= 0 || samples->channelCount <= 0) return std::nullopt;
-            return samples;
+            content = WAVContent{int(littleEndian(wav, body, 2)), int(littleEndian(wav, body + 14, 2)), int(littleEndian(wav, body + 4, 4)),
+                                 int(littleEndian(wav, body + 2, 2)), littleEndian(wav, body + 8, 4), {}};
+        } else if (std::memcmp(wav.data() + at, "data", 4) == 0 && content) {
+            content->data = QByteArray(reinterpret_cast<const char*>(wav.data() + body), qsizetype(available));
+            return content;
         }
         at = body + size + (size % 2);  // chunks are padded to an even length
     }
@@ -87,23 +90,65 @@ std::optional<WAVSamples> pcmSamples(const std::vector<std::uint8_t>& wav) {
 // Deleted from the event loop, never inside the sink's own signal; a stop from outside any event
 // loop is still seen by the next pass of it.
 void deleteSoon(QAudioSink* sink) {
-    QTimer::singleShot(0, sink->parent(), [sink = QPointer<QAudioSink>(sink)] { delete sink.data(); });
+    // Deleted only as a deferred delete: deleted straight from a queued call, a sink that has
+    // played a longer sound to its end crashes in Qt's PulseAudio backend.
+    QTimer::singleShot(0, sink->parent(), [sink = QPointer<QAudioSink>(sink)] {
+        if (sink) sink->deleteLater();
+    });
 }
 
-// The sink and its buffer live until the sound ends, stops or fails.
-class SinkSound final : public PlayingSound {
+// Each play makes a sink under the player's parent object, with its own buffer; the sink lives
+// until the sound ends, stops or fails, even when the sound itself is dropped first.
+class SinkSound final : public Sound {
 public:
-    explicit SinkSound(QAudioSink* sink) : sink_(sink) {}
-    ~SinkSound() override = default;
+    SinkSound(WAVContent content, QObject* sinks) : content_(std::move(content)), sinks_(sinks) {}
+
+    bool play() override {
+        if (isPlaying() || !content_.isPCM16() || !sinks_) return false;
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        if (output.isNull()) return false;
+        QAudioFormat format;
+        format.setSampleRate(content_.sampleRate);
+        format.setChannelCount(content_.channelCount);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!output.isFormatSupported(format)) return false;
+
+        auto* sink = new QAudioSink(output, format, sinks_.data());
+        auto* buffer = new QBuffer(sink);
+        buffer->setData(content_.data);
+        buffer->open(QIODevice::ReadOnly);
+        auto playing = std::make_shared<bool>(true);
+        QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink, playing](QAudio::State state) {
+            // Idle: every sample was played; stopped: stop() or an error of the device.
+            if (state != QAudio::IdleState && state != QAudio::StoppedState) return;
+            *playing = false;
+            deleteSoon(sink);
+        });
+        sink->start(buffer);
+        if (sink->error() != QAudio::NoError) {
+            deleteSoon(sink);
+            return false;
+        }
+        sink_ = sink;
+        playing_ = std::move(playing);
+        return true;
+    }
 
     void stop() override {
+        if (playing_) *playing_ = false;
         if (!sink_) return;
         sink_->stop();
         deleteSoon(sink_);
     }
 
+    bool isPlaying() const override { return playing_ && *playing_; }
+    double duration() const override { return content_.duration(); }
+
 private:
+    WAVContent content_;
+    QPointer<QObject> sinks_;
     QPointer<QAudioSink> sink_;
+    std::shared_ptr<bool> playing_;
 };
 
 }  // namespace
@@ -116,6 +161,21 @@ SoundEffectPlayer& SoundEffectPlayer::shared() {
 }
 
 void SoundEffectPlayer::setShared(SoundEffectPlayer* player) { installedSoundEffectPlayer() = player; }
+
+std::optional<double> wavDuration(const std::vector<std::uint8_t>& wav) {
+    const auto content = wavContent(wav);
+    if (!content) return std::nullopt;
+    return content->duration();
+}
+
+std::shared_ptr<Sound> SoundEffectPlayer::makeSound(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    if (stream.bad()) return nullptr;
+    return makeSound(std::move(bytes));
+}
 
 QtSoundEffectPlayer::QtSoundEffectPlayer() : effects_(std::make_unique<QObject>()) {}
 
@@ -132,30 +192,15 @@ void QtSoundEffectPlayer::play(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<PlayingSound> QtSoundEffectPlayer::playWAVData(std::vector<std::uint8_t> wav) {
-    auto samples = pcmSamples(wav);
-    if (!samples) return nullptr;
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull()) return nullptr;
-    QAudioFormat format;
-    format.setSampleRate(samples->sampleRate);
-    format.setChannelCount(samples->channelCount);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!output.isFormatSupported(format)) return nullptr;
+    auto sound = makeSound(std::move(wav));
+    if (!sound || !sound->play()) return nullptr;
+    return sound;
+}
 
-    auto* sink = new QAudioSink(output, format, effects_.get());
-    auto* buffer = new QBuffer(sink);
-    buffer->setData(std::move(samples->data));
-    buffer->open(QIODevice::ReadOnly);
-    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-        // Idle: every sample was played; stopped: stop() or an error of the device.
-        if (state == QAudio::IdleState || state == QAudio::StoppedState) deleteSoon(sink);
-    });
-    sink->start(buffer);
-    if (sink->error() != QAudio::NoError) {
-        deleteSoon(sink);
-        return nullptr;
-    }
-    return std::make_shared<SinkSound>(sink);
+std::shared_ptr<Sound> QtSoundEffectPlayer::makeSound(std::vector<std::uint8_t> wav) {
+    auto content = wavContent(wav);
+    if (!content) return nullptr;
+    return std::make_shared<SinkSound>(std::move(*content), effects_.get());
 }
 
 int QtSoundEffectPlayer::livePlayerCount() const {

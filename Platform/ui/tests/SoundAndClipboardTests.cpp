@@ -3,6 +3,7 @@
 #include <platform/ui/testing/RecordingSoundEffectPlayer.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -121,6 +125,104 @@ TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound)
         EXPECT_EQ(player.playWAVData(bytes), nullptr) << bytes.size() << " bytes";
     }
     EXPECT_EQ(player.livePlayerCount(), 0);
+}
+
+TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefusesWhatItCannotPlay) {
+    const auto eightBit = folder / "eight.wav";
+    ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.5 sine 440").exitStatus, 0);
+    const auto sound = player.makeSound(tone(0.25));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(sound->duration(), 0.25, 0.001);
+    EXPECT_FALSE(sound->isPlaying());
+
+    const auto refused = player.makeSound(eightBit);
+    ASSERT_NE(refused, nullptr) << "a WAV file of another format still has a length";
+    EXPECT_NEAR(refused->duration(), 0.5, 0.001);
+    EXPECT_FALSE(refused->play());
+    EXPECT_FALSE(refused->isPlaying());
+    for (const auto& file : {folder / "missing.wav", folder.path()}) EXPECT_EQ(player.makeSound(file), nullptr) << file;
+}
+
+// What the null sink played while a sound played: its monitor recorded and measured.
+class SoundPlaybackIntegrationTest : public SoundEffectPlayerIntegrationTest {
+protected:
+    void startListening() {
+        listener.start("parecord", {"--device=speakers.monitor", "--file-format=wav", "--rate=44100", "--channels=1",
+                                    QString::fromStdString(heard().string())});
+        ASSERT_TRUE(listener.waitForStarted());
+        ASSERT_TRUE(settlesWhileServing([&] { return !server->pulse.pactl("list short source-outputs").output.empty(); }));
+    }
+    // Seconds between the first and the last sound above 1 % of full scale, and the loudest sample.
+    std::pair<double, double> stopListening() {
+        listener.terminate();
+        EXPECT_TRUE(listener.waitForFinished());
+        const auto stat = runCommand("sox " + heard().string() + " -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1");
+        std::cout << "sox stat of what the sink played:\n" << stat.output;
+        return {number(stat.output, "Length (seconds):"), number(stat.output, "Maximum amplitude:")};
+    }
+    static double number(const std::string& text, const std::string& label) {
+        const auto at = text.find(label);
+        return at == std::string::npos ? 0 : std::atof(text.c_str() + at + label.size());
+    }
+    std::filesystem::path heard() const { return folder / "heard.wav"; }
+
+    QProcess listener;
+};
+
+TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) {
+    startListening();
+    const auto sound = player.makeSound(tone(0.8));
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->play());
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_FALSE(sound->play()) << "a sound that plays is not started twice";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(settlesWhileServing([&] { return !sound->isPlaying(); }));
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; })) << "and the sink that played it is freed";
+    settlesWhileServing([] { return false; }, std::chrono::milliseconds(300));
+    const auto [length, loudest] = stopListening();
+    EXPECT_NEAR(length, 0.8, 0.35);
+    EXPECT_GT(loudest, 0.3);
+}
+
+TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
+    startListening();
+    const auto sound = player.makeSound(tone(5));
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->play());
+    settlesWhileServing([] { return false; }, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(sound->isPlaying());
+    sound->stop();
+    EXPECT_FALSE(sound->isPlaying());
+    settlesWhileServing([] { return false; }, std::chrono::milliseconds(500));
+    const auto [length, loudest] = stopListening();
+    EXPECT_GT(loudest, 0.3) << "the start was heard";
+    EXPECT_LT(length, 4.5) << "of a five-second tone";
+}
+
+TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {
+    platform::testing::ManualScheduler clock;
+    const platform::testing::ScopedSharedScheduler shared(clock);
+    platform::ui::testing::RecordingSoundEffectPlayer player;
+    // A 44-byte header and 8000 bytes: half a second of 8 kHz mono.
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0x64, 0x1F, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                                     0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 0x40, 0x1F, 0, 0};
+    wav.resize(wav.size() + 8000);
+    const auto sound = player.makeSound(wav);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_DOUBLE_EQ(sound->duration(), 0.5);
+    ASSERT_TRUE(sound->play());
+    clock.advance(platform::Duration(0.49));
+    EXPECT_TRUE(sound->isPlaying());
+    clock.advance(platform::Duration(0.01));
+    EXPECT_FALSE(sound->isPlaying());
+
+    player.makesSounds = false;
+    const auto refused = player.makeSound(wav);
+    EXPECT_FALSE(refused->play());
+    EXPECT_FALSE(refused->isPlaying());
+    EXPECT_EQ(player.makeSound(std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}), nullptr);
 }
 
 TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProgramsRead) {

@@ -44,6 +44,7 @@ class RealtimeTranscriptionCapture;
 // Voice request, input side.
 namespace platform::ui {
 class PlayingSound;
+class Sound;
 }
 namespace tappelin {
 class SiriRemoteTappelinPanel;
@@ -152,7 +153,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
       keelbase::VoiceOperationHistoryRetention::never)                                                               \
     X(stored, dashboard::OptionalUUID, playingVoiceOperationHistoryEntryID, std::nullopt)                           \
     X(stored, std::set<base::UUID>, retryingVoiceOperationHistoryEntryIDs, {})                                       \
-    X(stored, std::shared_ptr<platform::ui::PlayingSound>, activeVoiceOperationHistorySound, nullptr)                \
+    X(stored, std::shared_ptr<platform::ui::Sound>, activeVoiceOperationHistorySound, nullptr)                       \
     X(stored, dashboard::OptionalTask, voiceOperationHistoryPlaybackTask, std::nullopt)                              \
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \
     X(stored, dashboard::ModelStates, localTranscriptionModelStates, {})    \
@@ -248,7 +249,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, bool, wasShowingSonatraOverlay, false)                                                                 \
     X(stored, float, voiceCaptureLivePeakLevel, 0)                                                                   \
     /* Voice request, input side. */                                                                                 \
-    X(stored, std::shared_ptr<platform::ui::PlayingSound>, activeCapturedAudioSound, nullptr)
+    X(stored, std::shared_ptr<platform::ui::Sound>, activeCapturedAudioSound, nullptr)
 
 // One name per observable property, in declaration order; the dashboard's changed() signal
 // carries it.

@@ -441,6 +441,15 @@ public:
     void cancelSonatraTranscriptionTest();
     void finishActiveVoiceCaptureIfPossible();
     void playLatestCapturedAudio();
+    // Settings bridge: the microphone test. A recording takes every decoded block while it runs;
+    // its playback shows a progress from 0 to 1, updated every 30 ms, that returns to 0 100 ms
+    // after the end.
+    void startTestRecording();
+    void stopTestRecording();
+    void playTestRecording();
+    void stopTestRecordingPlayback();
+    bool hasTestRecording() const { return !testRecordingFrames().empty(); }
+    bool isTestRecordingPlaying() const { return playbackTimerTask().has_value(); }
     double latestCapturedAudioDuration() const;
 
     // Audio collection starts once per request, from the source it was armed with.
@@ -585,6 +594,9 @@ public:
 
     // Settings bridge: the history page's paging (100 more until the last refresh's total),
     // deletion of one entry or all, each stopping a playback of what goes, and the playback's stop.
+    // The toggle stops the entry that plays, or plays another's recording in its place; a watcher
+    // polls the sound every 0.12 s and clears the playing id once it has ended.
+    void toggleVoiceOperationHistoryAudio(const base::UUID& id);
     void loadMoreVoiceOperationHistoryEntries();
     void deleteVoiceOperationHistoryEntry(const base::UUID& id);
     void clearAllVoiceOperationHistory();
@@ -623,6 +635,7 @@ private:
     void handleButtonEvent(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase, bool keyboardShown);
     void applyStartRule();
     void applyEndRule();
+    void endTestRecordingProgress();
 
     void didSet_sonatraExecutionState(const keelbase::SonatraExecutionState& previous);
     void didSet_sonatraAutomationResultSummary(const std::optional<std::string>& previous);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/Scheduler.h>
 #include <platform/ui/SoundEffectPlayer.h>
 
 #include <cstdint>
@@ -22,13 +23,26 @@ public:
 
     const std::vector<std::filesystem::path>& played() const { return played_; }
 
-    // A sound made of WAV bytes, and whether it was stopped.
-    struct RecordedSound final : PlayingSound {
+    // A sound made of WAV bytes, and whether it was stopped. Once played it ends by itself after
+    // its duration on the shared scheduler (the manual clock in tests).
+    struct RecordedSound final : Sound, std::enable_shared_from_this<RecordedSound> {
         std::vector<std::uint8_t> wav;
         bool stopped = false;
-        void stop() override { stopped = true; }
+        bool refuses = false;  // play() answers false
+        bool play() override;
+        void stop() override;
+        bool isPlaying() const override { return playing_; }
+        double duration() const override { return wavDuration(wav).value_or(0); }
+
+    private:
+        bool playing_ = false;
+        platform::TimerHandle end_;
     };
     std::shared_ptr<PlayingSound> playWAVData(std::vector<std::uint8_t> wav) override;
+    // Null for bytes that are no WAV; the sound refuses to play while makesSounds is false.
+    std::shared_ptr<Sound> makeSound(std::vector<std::uint8_t> wav) override;
+    using SoundEffectPlayer::makeSound;
+    // Every sound made or played, in order.
     const std::vector<std::shared_ptr<RecordedSound>>& playedSounds() const { return playedSounds_; }
     // False stands for a machine without an output device: no sound is made.
     bool makesSounds = true;

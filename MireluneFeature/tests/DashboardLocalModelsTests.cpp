@@ -1,12 +1,23 @@
 #include "DashboardTestSupport.h"
 
 #include <mirelunefeature/bridge/LocalModelSize.h>
+#include <mirelunefeature/bridge/LocalModelStates.h>
+#include <mirelunefeature/bridge/SecretMasking.h>
 
+#include <sonatra/models/TranscriptionModelManager.h>
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
+#include <sonatra/testing/DownloadTesting.h>
+#include <sonatra/testing/FakeModelHubs.h>
+
+#include <base/Error.h>
 #include <platform/testing/Testing.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <fstream>
+#include <functional>
 
 namespace mirelunefeature {
 namespace {
@@ -101,6 +112,154 @@ TEST(LocalModelSizeTest, ACancelResetsTheRecordAtOnce) {
     expected.lastError.reset();
     EXPECT_EQ(*first, expected);  // the reset, before anything of the manager's
     EXPECT_FALSE(dashboard.localTranscriptionModelStates().at("openai-whisper-base").isDownloading);
+}
+
+
+keelbase::LocalTranscriptionModelState progressState(bool downloading, std::int64_t partial, std::optional<double> progress) {
+    keelbase::LocalTranscriptionModelState state = keelbase::LocalTranscriptionModelState::missing("m");
+    state.isDownloading = downloading;
+    state.partialSize = partial;
+    state.downloadProgress = progress;
+    return state;
+}
+
+TEST(LocalModelProgressTest, ARunningDownloadNeverMovesBackwards) {
+    struct Case {
+        const char* name;
+        std::optional<keelbase::LocalTranscriptionModelState> stored;
+        keelbase::LocalTranscriptionModelState report;
+        keelbase::LocalTranscriptionModelState merged;
+    };
+    const std::vector<Case> cases = {
+        {"no stored record", std::nullopt, progressState(true, 10, 0.1), progressState(true, 10, 0.1)},
+        {"smaller report keeps the larger", progressState(true, 500, 0.5), progressState(true, 100, 0.2), progressState(true, 500, 0.5)},
+        {"larger report wins", progressState(true, 100, 0.2), progressState(true, 500, 0.5), progressState(true, 500, 0.5)},
+        {"absent report progress counts as 0", progressState(true, 100, 0.3), progressState(true, 200, std::nullopt), progressState(true, 200, 0.3)},
+        {"no stored progress takes the report's", progressState(true, 100, std::nullopt), progressState(true, 50, std::nullopt),
+         progressState(true, 100, std::nullopt)},
+        {"a report not downloading stands", progressState(true, 500, 0.9), progressState(false, 0, 0.0), progressState(false, 0, 0.0)},
+        {"a stored record not downloading", progressState(false, 500, 0.9), progressState(true, 10, 0.1), progressState(true, 10, 0.1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bridge::progressMergedModelState(c.stored, c.report), c.merged);
+    }
+}
+
+// Runs the install to its end, letting the manual clock move 200 ms at a time; what it threw, or null.
+std::exception_ptr installWithClock(testing::DashboardHarness& harness, const std::string& modelID, const std::function<void()>& onTick = {}) {
+    bool done = false;
+    std::exception_ptr failure;
+    [](MireluneDashboardModel& dashboard, std::string modelID, bool& done, std::exception_ptr& failure) -> QCoro::Task<void> {
+        try {
+            co_await dashboard.installLocalTranscriptionModel(modelID);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    }(harness.dashboard(), modelID, done, failure);
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        harness.scheduler.advance(platform::Duration(0.2));
+        if (onTick) onTick();
+    }
+    EXPECT_TRUE(done) << "timed out";
+    return failure;
+}
+
+class DashboardLocalModelInstallIntegrationTest : public ::testing::Test {
+protected:
+    sonatra::testing::FakeHuggingFaceHub hub{"127.0.0.1"};
+    sonatra::testing::FakeHuggingFaceHub mirror{"127.0.0.2"};
+    sonatra::testing::FakeModelScopeHub modelScope{"127.0.0.3"};
+    sonatra::testing::ScopedHubBaseURLs hubs{{hub.url(), mirror.url(), modelScope.url()}};
+    platform::testing::ScopedEnvironment tokenVariable{"HF_TOKEN", std::nullopt};
+    testing::DashboardHarness harness;
+
+    static keelbase::LocalTranscriptionModelDescriptor hubModel() {
+        for (const auto& descriptor : sonatra::TranscriptionProviderRegistry::localModelDescriptors())
+            if (descriptor.artifactFormat == keelbase::LocalTranscriptionArtifactFormat::mlxCheckpointDirectory && descriptor.mlxRepositoryID)
+                return descriptor;
+        throw std::logic_error("the catalogue has no hub model");
+    }
+};
+
+TEST_F(DashboardLocalModelInstallIntegrationTest, InstallsFromTheHubAndTheDeleteLeavesNothing) {
+    const auto model = hubModel();
+    const base::Bytes weights = sonatra::testing::patternedBytes(600'000, 7);
+    const std::string config = R"({"model_type":"asr"})";
+    hub.addRepository(*model.mlxRepositoryID, {{"config.json", base::Bytes(config.begin(), config.end())}, {"model.safetensors", weights, true}});
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    std::vector<keelbase::LocalTranscriptionModelState> shown;
+    const auto connection = QObject::connect(&dashboard, &MireluneDashboardModel::changed, [&](DashboardProperty property) {
+        if (property != DashboardProperty::localTranscriptionModelStates) return;
+        const auto& states = dashboard.localTranscriptionModelStates();
+        if (const auto found = states.find(model.id); found != states.end()) shown.push_back(found->second);
+    });
+
+    const std::exception_ptr failure = installWithClock(harness, model.id);
+    QObject::disconnect(connection);
+    ASSERT_EQ(failure, nullptr) << bridge::maskedFailureMessage(failure);
+
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.front().isDownloading);  // marked before the transfer
+    EXPECT_EQ(shown.front().downloadProgress, 0.0);
+    const auto& installed = dashboard.localTranscriptionModelStates().at(model.id);
+    EXPECT_TRUE(installed.isDownloaded);
+    EXPECT_FALSE(installed.isDownloading);
+    EXPECT_EQ(installed, shown.back());  // the final record came last
+    const auto location = dashboard.transcriptionModelManager()->finalURL(model.id);
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(bridge::localModelFileSizeBytes(*location), config.size() + weights.size());
+
+    platform::testing::run(dashboard.deleteLocalTranscriptionModel(model.id));
+    EXPECT_FALSE(dashboard.localTranscriptionModelStates().at(model.id).isDownloaded);
+    for (const auto& entry : fs::directory_iterator(location->parent_path()))
+        EXPECT_NE(entry.path().filename().string().rfind(location->filename().string(), 0), 0u) << entry.path();
+}
+
+TEST_F(DashboardLocalModelInstallIntegrationTest, AFailedInstallKeepsItsBytesWithTheError) {
+    const auto model = hubModel();  // the hub does not know the repository
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    keelbase::LocalTranscriptionModelState earlier = keelbase::LocalTranscriptionModelState::missing(model.id);
+    earlier.partialSize = 1234;
+    earlier.downloadProgress = 0.25;
+    dashboard.modify_localTranscriptionModelStates([&](auto& states) { states[model.id] = earlier; });
+
+    const std::exception_ptr failure = installWithClock(harness, model.id);
+    ASSERT_NE(failure, nullptr);
+    const auto& failed = dashboard.localTranscriptionModelStates().at(model.id);
+    EXPECT_FALSE(failed.isDownloading);
+    EXPECT_FALSE(failed.isExtracting);
+    EXPECT_EQ(failed.lastError, bridge::maskedFailureMessage(failure));
+    EXPECT_EQ(failed.partialSize, 1234);
+    EXPECT_EQ(failed.downloadProgress, 0.25);
+}
+
+TEST_F(DashboardLocalModelInstallIntegrationTest, ACancelledInstallThrowsCancellationAndResets) {
+    const auto model = hubModel();
+    const std::string config = R"({"model_type":"asr"})";
+    hub.addRepository(*model.mlxRepositoryID, {{"config.json", base::Bytes(config.begin(), config.end())},
+                                               {"model.safetensors", sonatra::testing::patternedBytes(600'000, 7), true}});
+    hub.holdFile("model.safetensors", 1000);
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    bool cancelled = false;
+    const std::exception_ptr failure = installWithClock(harness, model.id, [&] {
+        if (cancelled || hub.server().requests().empty() || !dashboard.transcriptionModelManager()->isDownloadingActive(model.id)) return;
+        const auto& requests = hub.server().requests();
+        if (requests.back().path().find("model.safetensors") == std::string::npos) return;
+        cancelled = true;
+        dashboard.cancelLocalTranscriptionModelInstall(model.id);
+    });
+    ASSERT_NE(failure, nullptr);
+    EXPECT_THROW(std::rethrow_exception(failure), base::CancellationError);
+    EXPECT_EQ(dashboard.localTranscriptionModelStates().at(model.id), bridge::resetModelState(dashboard.localTranscriptionModelStates().at(model.id)));
+    const auto location = dashboard.transcriptionModelManager()->finalURL(model.id);
+    ASSERT_TRUE(location.has_value());
+    EXPECT_FALSE(fs::exists(*location));
+    EXPECT_FALSE(dashboard.transcriptionModelManager()->isDownloadingActive(model.id));
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <mirelunefeature/bridge/LocalModelStates.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
 
+#include "LatestValueStream.h"
+
 #include <keelbase/models/LocalModelMemoryAssessment.h>
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 #include <sonatra/models/TranscriptionModelManager.h>
+
+#include <base/Error.h>
+#include <platform/Scheduler.h>
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -30,7 +35,101 @@ QFuture<keelbase::LocalModelMemoryAssessment> assessInBackground(std::optional<s
     });
 }
 
+constexpr platform::Duration installProgressInterval{0.2};
+
+using ProgressStream = bridge::LatestValueStream<keelbase::LocalTranscriptionModelState>;
+
+bool isCancellation(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const base::CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
+
+template <class Update>
+void MireluneDashboardModel::markLocalTranscriptionModel(const std::string& modelID, Update update) {
+    modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
+        auto found = states.find(modelID);
+        if (found == states.end()) found = states.emplace(modelID, keelbase::LocalTranscriptionModelState::missing(modelID)).first;
+        update(found->second);
+    });
+}
+
+void MireluneDashboardModel::applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID) {
+    const auto& states = localTranscriptionModelStates();
+    const auto found = states.find(modelID);
+    const auto merged = bridge::progressMergedModelState(found == states.end() ? std::nullopt : std::optional(found->second), report);
+    modify_localTranscriptionModelStates([&](dashboard::ModelStates& stored) { stored[modelID] = merged; });
+}
+
+QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::string modelID) {
+    QPointer<MireluneDashboardModel> self(this);
+    const std::shared_ptr<sonatra::TranscriptionModelManager> manager = transcriptionModelManager_;
+    markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) {
+        state.isDownloading = true;
+        state.isExtracting = false;
+        state.lastError.reset();
+        state.downloadProgress = state.downloadProgress.value_or(0.0);
+    });
+    const auto stream = std::make_shared<ProgressStream>();
+    // Shows each report it takes, then pauses before the next, so the page redraws at most once
+    // per interval and always with the newest report. Ends when the stream is finished and read.
+    QCoro::Task<void> consumer = [](QPointer<MireluneDashboardModel> self, platform::Scheduler* scheduler, std::shared_ptr<ProgressStream> stream,
+                                    std::string modelID) -> QCoro::Task<void> {
+        while (true) {
+            std::optional<keelbase::LocalTranscriptionModelState> report = co_await stream->next();
+            if (!report) co_return;
+            if (self) self->applyLocalTranscriptionModelProgress(*report, modelID);
+            try {
+                co_await scheduler->sleep(installProgressInterval);
+            } catch (const base::CancellationError&) {
+                // An interrupted pause still reads on.
+            }
+        }
+    }(self, &scheduler_, stream, modelID);
+    // Reports may come from the transfer's thread; the stream is read on the main thread only.
+    auto download = manager->downloadModel(modelID, [stream](const keelbase::LocalTranscriptionModelState& report) {
+        platform::postToMainThread([stream, report] { stream->put(report); });
+    });
+    std::optional<keelbase::LocalTranscriptionModelState> installed;
+    std::exception_ptr failure;
+    try {
+        installed = co_await std::move(download);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    stream->finish();
+    co_await std::move(consumer);
+    if (!self) {
+        if (failure) std::rethrow_exception(failure);
+        co_return;
+    }
+    if (installed) {
+        self->modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) { states[modelID] = *installed; });
+        co_return;
+    }
+    if (isCancellation(failure)) {
+        try {
+            co_await self->deleteLocalTranscriptionModel(modelID);
+        } catch (const std::exception&) {
+            // Whatever the delete left, the next refresh shows.
+        }
+        if (self) self->markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) { state = bridge::resetModelState(state); });
+        throw base::CancellationError();
+    }
+    const std::string message = bridge::maskedFailureMessage(failure);
+    self->markLocalTranscriptionModel(modelID, [&](keelbase::LocalTranscriptionModelState& state) {
+        state.isDownloading = false;
+        state.isExtracting = false;
+        state.lastError = message;
+    });
+    bridge::rethrowMasked(failure);
+}
 
 QCoro::Task<void> MireluneDashboardModel::deleteLocalTranscriptionModel(std::string modelID) {
     QPointer<MireluneDashboardModel> self(this);

@@ -1,5 +1,7 @@
 #include <mirelunefeature/bridge/LocalModelStates.h>
 
+#include <algorithm>
+
 namespace mirelunefeature::bridge {
 
 keelbase::LocalTranscriptionModelState mergedModelState(const std::optional<keelbase::LocalTranscriptionModelState>& current,
@@ -24,6 +26,15 @@ keelbase::LocalTranscriptionModelState mergedModelState(const std::optional<keel
         return merged;
     }
     return reported;
+}
+
+keelbase::LocalTranscriptionModelState progressMergedModelState(const std::optional<keelbase::LocalTranscriptionModelState>& current,
+                                                                const keelbase::LocalTranscriptionModelState& reported) {
+    if (!current || !current->isDownloading || !reported.isDownloading) return reported;
+    keelbase::LocalTranscriptionModelState merged = reported;
+    merged.partialSize = std::max(current->partialSize, reported.partialSize);
+    if (current->downloadProgress) merged.downloadProgress = std::max(*current->downloadProgress, reported.downloadProgress.value_or(0.0));
+    return merged;
 }
 
 keelbase::LocalTranscriptionModelState resetModelState(keelbase::LocalTranscriptionModelState state) {

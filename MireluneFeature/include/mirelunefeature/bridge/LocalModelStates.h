@@ -15,6 +15,10 @@ using LocalModelStates = std::map<std::string, keelbase::LocalTranscriptionModel
 // one shown never moves a stopped download back.
 keelbase::LocalTranscriptionModelState mergedModelState(const std::optional<keelbase::LocalTranscriptionModelState>& current,
                                                          const keelbase::LocalTranscriptionModelState& reported);
+// One progress report of a running install over the stored record: while both say downloading,
+// the bytes received and the progress never move backwards; otherwise the report as it stands.
+keelbase::LocalTranscriptionModelState progressMergedModelState(const std::optional<keelbase::LocalTranscriptionModelState>& current,
+                                                                const keelbase::LocalTranscriptionModelState& reported);
 // A cancelled install's record: not transferring, nothing received, progress 0, no error.
 keelbase::LocalTranscriptionModelState resetModelState(keelbase::LocalTranscriptionModelState state);
 // Every reported model merged; models the report does not name stay as they are.

@@ -608,6 +608,11 @@ public:
     // once and removes what the stopped download left. Loading sets isLocalModelInitializing
     // meanwhile; the loaded ids follow the engine store.
     QCoro::Task<void> deleteLocalTranscriptionModel(std::string modelID);
+    // Downloads and installs the model. The page sees at most one progress report every 200 ms,
+    // always the newest, and the final record once the last report is shown. A cancelled install
+    // removes what it left, resets the record and throws base::CancellationError; a failed one
+    // records the masked error as lastError and throws it.
+    QCoro::Task<void> installLocalTranscriptionModel(std::string modelID);
     void cancelLocalTranscriptionModelInstall(const std::string& modelID);
     QCoro::Task<void> loadLocalTranscriptionModelIntoMemory(std::string modelID);
     QCoro::Task<void> unloadLocalModels();
@@ -636,6 +641,10 @@ private:
     void applyStartRule();
     void applyEndRule();
     void endTestRecordingProgress();
+    // Applies `update` to the model's record (from the empty record when it has none) and stores it.
+    template <class Update>
+    void markLocalTranscriptionModel(const std::string& modelID, Update update);
+    void applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID);
 
     void didSet_sonatraExecutionState(const keelbase::SonatraExecutionState& previous);
     void didSet_sonatraAutomationResultSummary(const std::optional<std::string>& previous);

@@ -1,6 +1,6 @@
 '''The desktop's tray host for the tray item's tests: a StatusNotifierWatcher that says a host is
 registered, keeps the items that register and announces each one, as a panel's watcher does
-(the freedesktop StatusNotifierItem specification, KDE's org.kde.StatusNotifierWatcher).
+(the org.kde.StatusNotifierWatcher interface that StatusNotifierItem hosts serve).
 
 An item registers by service name, or by object path on its own connection; a path is kept as
 "<sender><path>", as the panels list it. An item whose bus name goes away is forgotten.

@@ -86,9 +86,12 @@ std::shared_ptr<SyntheticInput> makeX11SyntheticInput();
 std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput();
 // Whether the desktop session is a Wayland one (XDG_SESSION_TYPE, WAYLAND_DISPLAY).
 bool isWaylandSession();
-// The backend of the running session: the remote-desktop one in a Wayland session whose
-// compositor offers it, else XTest. The remote-desktop backend is one per program while any
-// caller holds it: its pointer location is where the program last put the pointer.
+// The backend of the running session: in a Wayland session mutter's remote-desktop one where it
+// is offered, else the desktop portal's where that is offered, else XTest, which reaches
+// XWayland's programs only (said once). The mutter backend is one per program while any caller
+// holds it: its pointer location is where the program last put the pointer. The portal's session
+// is one per program run and may ask the user before it starts; until then, and once the user
+// refused or ended it (said once), input goes through XTest. Call it first on the Qt main thread.
 std::shared_ptr<SyntheticInput> makeSyntheticInput();
 
 }  // namespace platform

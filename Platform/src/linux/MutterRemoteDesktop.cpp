@@ -1,6 +1,7 @@
 #include "linux/MutterRemoteDesktop.h"
 
-#include "linux/SessionClosedListener.h"
+#include "linux/BusSignalListener.h"
+#include "linux/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -9,7 +10,6 @@
 #include <QDBusVariant>
 #include <QThread>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -28,35 +28,23 @@ constexpr const char* screenCastSessionInterface = "org.gnome.Mutter.ScreenCast.
 constexpr Duration screenCastSettleTime = Duration(0.5);
 constexpr auto deviceSettleTime = std::chrono::milliseconds(150);
 
-QString uniqueConnectionName() {
-    static std::atomic<int> next = 0;
-    return QStringLiteral("mirelune-remote-desktop-%1").arg(next++);
-}
-
-// The session bus as the environment names it now: Qt's own session bus keeps the first one.
-QDBusConnection connectToSessionBus(const QString& name) {
-    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address.isEmpty()) return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-    return QDBusConnection::connectToBus(QString::fromUtf8(address), name);
-}
-
 }  // namespace
 
 MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose, const QString& connectionName)
     : scheduler_(scheduler),
       idleClose_(idleClose),
-      connectionName_(connectionName.isEmpty() ? uniqueConnectionName() : connectionName),
+      connectionName_(connectionName.isEmpty() ? uniqueBusConnectionName() : connectionName),
       bus_(connectToSessionBus(connectionName_)),
-      closedListener_(std::make_unique<SessionClosedListener>([this](const QString& path) { sessionClosed(path); })) {
+      closedListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& closed) { sessionClosed(closed.path()); })) {
     if (QCoreApplication::instance()) closedListener_->moveToThread(QCoreApplication::instance()->thread());
     // Every session's announcement: the path tells whether it is the open one.
     bus_.connect(QString::fromLatin1(serviceName), QString(), QString::fromLatin1(sessionInterface), QStringLiteral("Closed"),
-                 closedListener_.get(), SLOT(sessionClosed(QDBusMessage)));
+                 closedListener_.get(), SLOT(received(QDBusMessage)));
 }
 
 MutterRemoteDesktop::~MutterRemoteDesktop() {
     bus_.disconnect(QString::fromLatin1(serviceName), QString(), QString::fromLatin1(sessionInterface), QStringLiteral("Closed"),
-                    closedListener_.get(), SLOT(sessionClosed(QDBusMessage)));
+                    closedListener_.get(), SLOT(received(QDBusMessage)));
     closedListener_->detach();
     // A QObject goes on its own thread.
     if (closedListener_->thread() != QThread::currentThread()) closedListener_.release()->deleteLater();
@@ -69,7 +57,7 @@ MutterRemoteDesktop::~MutterRemoteDesktop() {
 }
 
 bool MutterRemoteDesktop::isOffered() {
-    const QString name = uniqueConnectionName();
+    const QString name = uniqueBusConnectionName();
     bool offered = false;
     {
         const QDBusConnection bus = connectToSessionBus(name);

@@ -3,6 +3,8 @@
 #include <platform/Clock.h>
 #include <platform/Scheduler.h>
 
+#include "linux/RemoteDesktopSession.h"
+
 #include <QDBusConnection>
 #include <QString>
 #include <QVariantList>
@@ -14,7 +16,7 @@
 
 namespace platform::linux_backend {
 
-class SessionClosedListener;
+class BusSignalListener;
 
 // Input posted through the compositor's remote-desktop service on the session bus, over one
 // connection of its own that lives as long as this object (a session dies with the connection
@@ -26,7 +28,7 @@ class SessionClosedListener;
 // new session. The end is noticed as the service announces it, when the Qt main thread serves
 // its event loop, and else by the first call that fails. Thread-safe: the idle close runs on
 // the scheduler's main thread.
-class MutterRemoteDesktop {
+class MutterRemoteDesktop final : public RemoteDesktopSession {
 public:
     static constexpr const char* serviceName = "org.gnome.Mutter.RemoteDesktop";
 
@@ -39,23 +41,20 @@ public:
     // Whether the service's name has an owner on the session bus.
     static bool isOffered();
 
-    // Keys by evdev code or by keysym; buttons by evdev code (BTN_LEFT 0x110 on); motion in
-    // pixels; wheel steps on axis 0 (vertical, positive down) or 1 (horizontal, positive right).
-    // False when the event was not posted; lastError() says why.
-    bool keycode(std::uint32_t evdevCode, bool pressed);
+    bool keycode(std::uint32_t evdevCode, bool pressed) override;
+    // A key by its keysym, which the compositor drops when its keymap lacks it.
     bool keysym(std::uint32_t keysym, bool pressed);
-    bool button(std::int32_t evdevButton, bool pressed);
-    bool motionRelative(double dx, double dy);
-    // To a point of the primary monitor, through the screen cast that each session records of it
-    // (the service places the pointer absolutely only within one); false when that cast could not
-    // be made, as without PipeWire.
-    bool motionAbsolute(double x, double y);
-    bool axisDiscrete(std::uint32_t axis, std::int32_t steps);
+    bool button(std::int32_t evdevButton, bool pressed) override;
+    bool motionRelative(double dx, double dy) override;
+    // Through the screen cast that each session records of the primary monitor (the service
+    // places the pointer absolutely only within one); false when that cast could not be made, as
+    // without PipeWire.
+    bool motionAbsolute(double x, double y) override;
+    bool axisDiscrete(std::uint32_t axis, std::int32_t steps) override;
 
-    std::string lastError() const;
-    // Counts the sessions opened so far: a change tells a caller that the previous one ended.
-    std::uint64_t sessionNumber() const;
-    bool isOpen() const;
+    std::string lastError() const override;
+    std::uint64_t sessionNumber() const override;
+    bool isOpen() const override;
     // Ends the open session now.
     void close();
 
@@ -76,7 +75,7 @@ private:
     const Duration idleClose_;
     const QString connectionName_;
     QDBusConnection bus_;
-    std::unique_ptr<SessionClosedListener> closedListener_;
+    std::unique_ptr<BusSignalListener> closedListener_;
     mutable std::mutex mutex_;
     State state_ = State::idle;
     QString sessionPath_;

@@ -5,6 +5,9 @@
 
 #include "linux/MacKeyCodes.h"
 #include "linux/MutterRemoteDesktop.h"
+#include "linux/PortalSyntheticInput.h"
+#include "linux/RemoteDesktopSyntheticInput.h"
+#include "linux/SyntheticInputBackend.h"
 #include "linux/XkbKeyFinder.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -67,20 +70,20 @@ std::optional<linux_backend::KeyStroke> strokeOf(char32_t character) {
     return linux_backend::findKeyStroke(keysym);
 }
 
-// Events through the compositor's remote-desktop session, so that native Wayland programs get
-// them as well as X11 ones. Keys go by evdev code; a text goes by the key that types it in the
-// current layout, and only a character the layout has at levels 1-3 is typed (the compositor
-// drops a keysym its keymap lacks and still answers success). The pointer is placed within the
-// session's screen cast of the primary monitor; pointerLocation() is where this object put it.
+// Events through a remote-desktop session, so that native Wayland programs get them as well as
+// X11 ones. Keys go by evdev code; a text goes by the key that types it in the current layout,
+// and only a character the layout has at levels 1-3 is typed (mutter drops a keysym its keymap
+// lacks and still answers success). The pointer is placed absolutely where the session can,
+// else moved relatively; pointerLocation() is where this object put it.
 class WaylandSyntheticInput final : public SyntheticInput {
 public:
-    explicit WaylandSyntheticInput(Scheduler& scheduler) : desktop_(scheduler) {}
+    explicit WaylandSyntheticInput(std::shared_ptr<linux_backend::RemoteDesktopSession> desktop) : desktop_(std::move(desktop)) {}
 
     bool postMouseEvent(MouseEventType type, Point location) override {
         std::lock_guard lock(mutex_);
         if (!moveTo(location)) return false;
-        if (type == MouseEventType::leftMouseDown) return desktop_.button(leftButton, true);
-        if (type == MouseEventType::leftMouseUp) return desktop_.button(leftButton, false);
+        if (type == MouseEventType::leftMouseDown) return desktop_->button(leftButton, true);
+        if (type == MouseEventType::leftMouseUp) return desktop_->button(leftButton, false);
         return true;
     }
 
@@ -146,8 +149,8 @@ public:
         const auto button = evdevButton(buttonNumber);
         if (!button || (type != MouseEventType::otherMouseDown && type != MouseEventType::otherMouseUp)) return false;
         std::lock_guard lock(mutex_);
-        if (type == MouseEventType::otherMouseDown) return holdModifiers(flags) && moveTo(location) && desktop_.button(*button, true);
-        const bool released = moveTo(location) && desktop_.button(*button, false);
+        if (type == MouseEventType::otherMouseDown) return holdModifiers(flags) && moveTo(location) && desktop_->button(*button, true);
+        const bool released = moveTo(location) && desktop_->button(*button, false);
         return releaseModifiers(flags) && released;
     }
 
@@ -178,36 +181,36 @@ private:
     bool press(const linux_backend::KeyStroke& stroke, std::uint64_t flags) {
         if (!holdModifiers(flags)) return false;
         for (const std::uint32_t modifier : stroke.modifierCodes)
-            if (!desktop_.keycode(modifier, true)) return false;
-        return desktop_.keycode(stroke.evdevCode, true);
+            if (!desktop_->keycode(modifier, true)) return false;
+        return desktop_->keycode(stroke.evdevCode, true);
     }
 
     bool release(const linux_backend::KeyStroke& stroke, std::uint64_t flags) {
-        bool posted = desktop_.keycode(stroke.evdevCode, false);
+        bool posted = desktop_->keycode(stroke.evdevCode, false);
         for (auto modifier = stroke.modifierCodes.rbegin(); modifier != stroke.modifierCodes.rend(); ++modifier)
-            posted = desktop_.keycode(*modifier, false) && posted;
+            posted = desktop_->keycode(*modifier, false) && posted;
         return releaseModifiers(flags) && posted;
     }
 
-    // Absolutely within the session's screen cast of the primary monitor; without one, relatively
-    // from where this object last put the pointer, pushed into the corner first in a new session.
+    // Absolutely where the session can; else relatively from where this object last put the
+    // pointer, pushed into the corner first in a new session.
     bool moveTo(Point location) {
-        if (desktop_.motionAbsolute(location.x, location.y)) {
+        if (desktop_->motionAbsolute(location.x, location.y)) {
             pointer_ = location;
-            pointerSession_ = desktop_.sessionNumber();
+            pointerSession_ = desktop_->sessionNumber();
             return true;
         }
-        if (!desktop_.isOpen()) return false;
-        const std::uint64_t before = desktop_.sessionNumber();
-        if (!pointer_ || pointerSession_ != before || !desktop_.isOpen()) {
-            if (!desktop_.motionRelative(-homingDistance, -homingDistance)) return false;
+        if (!desktop_->isOpen()) return false;
+        const std::uint64_t before = desktop_->sessionNumber();
+        if (!pointer_ || pointerSession_ != before || !desktop_->isOpen()) {
+            if (!desktop_->motionRelative(-homingDistance, -homingDistance)) return false;
             pointer_ = Point{0, 0};
-            pointerSession_ = desktop_.sessionNumber();
+            pointerSession_ = desktop_->sessionNumber();
         }
         const double dx = location.x - pointer_->x;
         const double dy = location.y - pointer_->y;
         if (dx == 0 && dy == 0) return true;
-        if (!desktop_.motionRelative(dx, dy)) return false;
+        if (!desktop_->motionRelative(dx, dy)) return false;
         pointer_ = location;
         return true;
     }
@@ -216,7 +219,7 @@ private:
         pending += pixels;
         const int clicks = pending / wheelClickPixels;
         pending -= clicks * wheelClickPixels;
-        return clicks == 0 || desktop_.axisDiscrete(axis, clicks);
+        return clicks == 0 || desktop_->axisDiscrete(axis, clicks);
     }
 
     // Each modifier key counts the events that hold it, so two shortcuts held together do not
@@ -227,7 +230,7 @@ private:
             const HeldModifier& modifier = heldModifiers[index];
             if (!(flags & modifier.flag) || holds_[index]++ > 0) continue;
             pressedHere_[index] = !ModifierKeyState::current().isKeyDown(modifier.macKeyCode);
-            if (pressedHere_[index]) posted = desktop_.keycode(*linux_backend::evdevKeyCode(modifier.macKeyCode), true) && posted;
+            if (pressedHere_[index]) posted = desktop_->keycode(*linux_backend::evdevKeyCode(modifier.macKeyCode), true) && posted;
         }
         return posted;
     }
@@ -237,13 +240,13 @@ private:
         for (std::size_t index = std::size(heldModifiers); index-- > 0;) {
             const HeldModifier& modifier = heldModifiers[index];
             if (!(flags & modifier.flag) || holds_[index] == 0 || --holds_[index] > 0) continue;
-            if (pressedHere_[index]) posted = desktop_.keycode(*linux_backend::evdevKeyCode(modifier.macKeyCode), false) && posted;
+            if (pressedHere_[index]) posted = desktop_->keycode(*linux_backend::evdevKeyCode(modifier.macKeyCode), false) && posted;
             pressedHere_[index] = false;
         }
         return posted;
     }
 
-    linux_backend::MutterRemoteDesktop desktop_;
+    const std::shared_ptr<linux_backend::RemoteDesktopSession> desktop_;
     std::mutex mutex_;
     std::optional<Point> pointer_;
     std::uint64_t pointerSession_ = 0;
@@ -262,13 +265,36 @@ bool isWaylandSession() {
     return (type && std::string_view(type) == "wayland") || (display && *display);
 }
 
+namespace linux_backend {
+
+void announceWaylandDeliveryUnavailable() {
+    static std::once_flag told;
+    std::call_once(told, [] {
+        std::cout << "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input."
+                  << std::endl;
+    });
+}
+
+SyntheticInputBackend chooseSyntheticInputBackend() {
+    if (!isWaylandSession()) return SyntheticInputBackend::xtest;
+    if (MutterRemoteDesktop::isOffered()) return SyntheticInputBackend::mutter;
+    if (PortalRemoteDesktop::isOffered()) return SyntheticInputBackend::portal;
+    return SyntheticInputBackend::xtest;
+}
+
+std::shared_ptr<SyntheticInput> makeRemoteDesktopSyntheticInput(std::shared_ptr<RemoteDesktopSession> session) {
+    return std::make_shared<WaylandSyntheticInput>(std::move(session));
+}
+
+}  // namespace linux_backend
+
 std::shared_ptr<SyntheticInput> makeWaylandSyntheticInput() {
-    return std::make_shared<WaylandSyntheticInput>(Scheduler::shared());
+    return linux_backend::makeRemoteDesktopSyntheticInput(std::make_shared<linux_backend::MutterRemoteDesktop>(Scheduler::shared()));
 }
 
 std::shared_ptr<SyntheticInput> makeSyntheticInput() {
-    if (!isWaylandSession()) return makeX11SyntheticInput();
-    if (linux_backend::MutterRemoteDesktop::isOffered()) {
+    switch (linux_backend::chooseSyntheticInputBackend()) {
+    case linux_backend::SyntheticInputBackend::mutter: {
         // One session for the whole program, which alone knows where it put the pointer.
         static std::mutex sharing;
         static std::weak_ptr<SyntheticInput> shared;
@@ -278,11 +304,12 @@ std::shared_ptr<SyntheticInput> makeSyntheticInput() {
         shared = made;
         return made;
     }
-    static std::once_flag told;
-    std::call_once(told, [] {
-        std::cout << "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input."
-                  << std::endl;
-    });
+    case linux_backend::SyntheticInputBackend::portal:
+        return linux_backend::sharedPortalInput().input;
+    case linux_backend::SyntheticInputBackend::xtest:
+        break;
+    }
+    if (isWaylandSession()) linux_backend::announceWaylandDeliveryUnavailable();
     return makeX11SyntheticInput();
 }
 

@@ -28,7 +28,25 @@ using platform::testing::waitWhileServing;
 // and the keys go through the remote-desktop session.
 class WaylandTextDeliveryIntegrationTest : public ::testing::Test {
 protected:
-    platform::testing::PrivateMutter mutter_{platform::ui::testing::ensureWidgetApplication};
+    explicit WaylandTextDeliveryIntegrationTest(platform::testing::PrivateMutter::Compositor compositor = platform::testing::PrivateMutter::Compositor::mutter)
+        : mutter_(platform::ui::testing::ensureWidgetApplication, compositor) {}
+
+    // Types `text` as simulated typing does: what the layout has key by key, the rest pasted;
+    // how many pastes the window saw.
+    std::size_t simulateTyping(const std::string& text) {
+        platform::SerialQueue queue("com.mirelune.typing");
+        normalith::Cld2LanguageRecognizer recognizer;
+        const auto segmenter = makeMecabJapaneseWordSegmenter();
+        const Typist typist{*input_, platform::Scheduler::shared(), queue.handle(), recognizer, *segmenter, {},
+                            [&](const std::string& character) { pasteTextReplacingSelection(desktop_, character, false); }};
+        platform::testing::run(simulateKeyboardTyping(typist, text, 2));
+        EXPECT_EQ(window_.typed(text), text);
+        std::size_t pastes = 0;
+        for (const auto& line : window_.lines()) pastes += line == "paste";
+        return pastes;
+    }
+
+    platform::testing::PrivateMutter mutter_;
     platform::testing::WaylandEchoWindow window_;
     std::shared_ptr<platform::SyntheticInput> input_ = platform::makeSyntheticInput();
     platform::testing::ScriptedAccessibility accessibility_;
@@ -60,17 +78,28 @@ TEST_F(WaylandTextDeliveryIntegrationTest, ATerminalInFrontPastesWithControlShif
 
 // Characters the layout has go key by key; the rest are pasted in their place.
 TEST_F(WaylandTextDeliveryIntegrationTest, SimulatedTypingOfAMixedTextTypesWhatTheLayoutHasAndPastesTheRest) {
-    platform::SerialQueue queue("com.mirelune.typing");
-    normalith::Cld2LanguageRecognizer recognizer;
-    const auto segmenter = makeMecabJapaneseWordSegmenter();
-    const Typist typist{*input_, platform::Scheduler::shared(), queue.handle(), recognizer, *segmenter, {},
-                        [&](const std::string& character) { pasteTextReplacingSelection(desktop_, character, false); }};
-    const std::string text = "Caf\xC3\xA9 na\xC3\xAFve, 5 \xE2\x82\xAC!";
-    platform::testing::run(simulateKeyboardTyping(typist, text, 2));
-    EXPECT_EQ(window_.typed(text), text);
-    std::size_t pastes = 0;
-    for (const auto& line : window_.lines()) pastes += line == "paste";
-    EXPECT_EQ(pastes, 3u);
+    EXPECT_EQ(simulateTyping("Caf\xC3\xA9 na\xC3\xAFve, 5 \xE2\x82\xAC!"), 3u);
+}
+
+namespace {
+
+// GNOME Shell applies the desktop's input sources to the compositor's keymap, which XWayland
+// follows.
+class WaylandLayoutSwitchIntegrationTest : public WaylandTextDeliveryIntegrationTest {
+protected:
+    WaylandLayoutSwitchIntegrationTest() : WaylandTextDeliveryIntegrationTest(platform::testing::PrivateMutter::Compositor::gnomeShell) {}
+};
+
+}  // namespace
+
+// The German layout has ü, ß and € (AltGr-E) and swaps Y and Z: typed by its keys after the
+// switch, where the US layout would have pasted the first three; only ñ is pasted.
+TEST_F(WaylandLayoutSwitchIntegrationTest, AfterTheLayoutChangesOnlyWhatTheNewLayoutLacksIsPasted) {
+    const platform::KeyEventDetails umlaut{std::string("\xC3\xBC")};
+    ASSERT_FALSE(input_->canMakeKeyEvent(0, true, 0, umlaut));
+    mutter_.setInputSources("[('xkb', 'de')]");
+    ASSERT_TRUE(waitWhileServing([&] { return input_->canMakeKeyEvent(0, true, 0, umlaut); })) << "the keymap did not follow the layout";
+    EXPECT_EQ(simulateTyping("Gr\xC3\xBC\xC3\x9F" "e zu Yvonne, 5 \xE2\x82\xAC ma\xC3\xB1" "ana"), 1u);
 }
 
 }  // namespace

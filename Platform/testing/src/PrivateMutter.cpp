@@ -1,8 +1,13 @@
 #include <platform/testing/PrivateMutter.h>
 
+#include "PrivateSystemBus.h"
+
 #include "linux/MutterRemoteDesktop.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <csignal>
 #include <fstream>
@@ -36,9 +41,9 @@ bool waitWhileServing(const std::function<bool()>& done, std::chrono::millisecon
     return true;
 }
 
-PrivateMutter::PrivateMutter(const std::function<void()>& makeApplication) {
+PrivateMutter::PrivateMutter(const std::function<void()>& makeApplication, Compositor compositor) {
     try {
-        start(makeApplication);
+        start(makeApplication, compositor);
     } catch (...) {
         stop();
         throw;
@@ -47,13 +52,14 @@ PrivateMutter::PrivateMutter(const std::function<void()>& makeApplication) {
 
 PrivateMutter::~PrivateMutter() { stop(); }
 
-void PrivateMutter::start(const std::function<void()>& makeApplication) {
+void PrivateMutter::start(const std::function<void()>& makeApplication, Compositor compositor) {
     fs::permissions(runtime(), fs::perms::owner_all, fs::perm_options::replace);
     const fs::path script = home_.path() / "start-mutter";
     const fs::path log = home_.path() / "mutter.log";
     std::ofstream(script) << "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" << (home_.path() / "bus").string() << "'\n"
                           << "echo $$ > '" << (home_.path() / "pid").string() << "'\n"
-                          << "exec mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display " << waylandName << "\n";
+                          << (compositor == Compositor::gnomeShell ? systemBusLines() + "exec gnome-shell" : std::string("exec mutter"))
+                          << " --headless --wayland --virtual-monitor 1280x800 --wayland-display " << waylandName << "\n";
     mutter_.setProcessChannelMode(QProcess::MergedChannels);
     mutter_.setStandardOutputFile(QString::fromStdString(log.string()));
     mutter_.start("dbus-run-session", {"--", "sh", QString::fromStdString(script.string())});
@@ -82,16 +88,60 @@ void PrivateMutter::start(const std::function<void()>& makeApplication) {
     keeper_ = std::make_unique<linux_backend::MutterRemoteDesktop>(keeperClock_);
     if (!keeper_->keycode(42, true) || !keeper_->keycode(42, false) || !keeper_->motionRelative(1, 1))
         throw std::runtime_error(keeper_->lastError());
+    if (compositor == Compositor::gnomeShell) leaveTheOverview(log);
+}
+
+// The shell starts in its overview, which takes the keyboard; it is left as a user leaves it
+// once the shell has started.
+void PrivateMutter::leaveTheOverview(const fs::path& log) {
+    if (!waitWhileServing([&] { return mutterFileText(log).find("GNOME Shell started") != std::string::npos; }, std::chrono::seconds(30)))
+        throw std::runtime_error("GNOME Shell did not start: " + mutterFileText(log));
+    const QString name = QStringLiteral("mirelune-test-shell");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(qgetenv("DBUS_SESSION_BUS_ADDRESS")), name);
+        const auto overview = [&](const QString& method, const QVariantList& arguments) {
+            QDBusMessage call = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", method);
+            call.setArguments(QVariantList{QStringLiteral("org.gnome.Shell"), QStringLiteral("OverviewActive")} + arguments);
+            return bus.call(call);
+        };
+        overview("Set", {QVariant::fromValue(QDBusVariant(false))});
+        const bool left = waitWhileServing([&] {
+            const QDBusMessage active = overview("Get", {});
+            return active.type() == QDBusMessage::ReplyMessage && !active.arguments().value(0).value<QDBusVariant>().variant().toBool();
+        });
+        if (!left) throw std::runtime_error("GNOME Shell stayed in its overview");
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
+// The shell's system bus and its logind, started by the script before the shell, which asks
+// logind for its session as it starts; their ids are kept for stop().
+std::string PrivateMutter::systemBusLines() const {
+    const fs::path configuration = home_.path() / "system-bus.conf";
+    const fs::path socket = home_.path() / "system_bus_socket";
+    std::ofstream(configuration) << systemBusConfiguration(socket);
+    const std::string home = home_.path().string();
+    return "dbus-daemon --fork --print-pid --config-file='" + configuration.string() + "' > '" + home + "/system-bus-pid'\n" +
+           "export DBUS_SYSTEM_BUS_ADDRESS='unix:path=" + socket.string() + "'\n" +
+           "/usr/bin/python3 -m dbusmock --system --template logind > '" + home + "/logind.log' 2>&1 &\n" +
+           "echo $! > '" + home + "/logind-pid'\n" +
+           "until dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+           "org.freedesktop.DBus.GetNameOwner string:org.freedesktop.login1 >/dev/null 2>&1; do sleep 0.1; done\n";
+}
+
+void PrivateMutter::setInputSources(const std::string& sources) {
+    const auto set = runCommand("gsettings set org.gnome.desktop.input-sources sources \"" + sources + "\"");
+    if (set.exitStatus != 0) throw std::runtime_error("gsettings failed: " + set.output);
 }
 
 void PrivateMutter::stop() {
     keeper_.reset();
-    // The shell that wrote its id became mutter; dbus-run-session ends with it.
-    std::istringstream pid(mutterFileText(home_.path() / "pid"));
-    if (int mutter = 0; pid >> mutter) {
-        ::kill(mutter, SIGTERM);
-        mutter_.waitForFinished(10000);
+    // The shell that wrote its id became the compositor; dbus-run-session ends with it.
+    for (const char* process : {"pid", "logind-pid", "system-bus-pid"}) {
+        std::istringstream pid(mutterFileText(home_.path() / process));
+        if (int running = 0; pid >> running) ::kill(running, SIGTERM);
     }
+    mutter_.waitForFinished(10000);
     stopProcess(mutter_);
     removeXWaylandLeftovers();
 }

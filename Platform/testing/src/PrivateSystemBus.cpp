@@ -20,23 +20,12 @@
 namespace platform::testing {
 namespace {
 
-// A system bus that lets everyone do everything, on a socket of its own.
-std::string busConfiguration(const std::filesystem::path& socket) {
-    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig><type>system</type><listen>unix:path=" + socket.string() + "</listen>"
-           "<auth>EXTERNAL</auth>"
-           "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_type=\"method_call\"/><allow send_type=\"signal\"/>"
-           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/></policy>"
-           "</busconfig>\n";
-}
-
 class SystemBus {
 public:
     SystemBus() {
         ensureApplication();
         const auto configuration = directory_ / "bus.conf";
-        std::ofstream(configuration) << busConfiguration(directory_ / "system_bus_socket");
+        std::ofstream(configuration) << systemBusConfiguration(directory_ / "system_bus_socket");
         endsWithTestProcess(daemon_);
         daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
         if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
@@ -83,6 +72,17 @@ std::string describeArgument(const QVariant& value) {
 }  // namespace
 
 void ensurePrivateSystemBus() { static SystemBus bus; }
+
+std::string systemBusConfiguration(const std::filesystem::path& socket) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>system</type><listen>unix:path=" + socket.string() + "</listen>"
+           "<auth>EXTERNAL</auth>"
+           "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_type=\"method_call\"/><allow send_type=\"signal\"/>"
+           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/></policy>"
+           "</busconfig>\n";
+}
+
 
 void endsWithTestProcess(QProcess& process) {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

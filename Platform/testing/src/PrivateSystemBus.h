@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ namespace platform::testing {
 // by the first mock. Throws std::runtime_error when it cannot start or the process reached
 // another system bus first.
 void ensurePrivateSystemBus();
+// A system bus's configuration that lets everyone do everything, on a socket of its own.
+std::string systemBusConfiguration(const std::filesystem::path& socket);
 // A mock ends with the test process even when it dies without unwinding (a sanitizer report).
 void endsWithTestProcess(QProcess& process);
 bool isOnTheSystemBus(const QString& service);

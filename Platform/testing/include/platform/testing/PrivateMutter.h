@@ -28,9 +28,15 @@ namespace platform::testing {
 // the fixture's lifetime: a headless seat has a keyboard and a pointer only while a session's
 // virtual devices exist, and they must be there before a window maps. Throws std::runtime_error
 // when the compositor does not come up.
+//
+// `Compositor::gnomeShell` runs GNOME Shell on the same compositor instead, as a GNOME desktop
+// does (with python-dbusmock's logind on a private system bus, which the shell needs): the shell
+// applies the desktop's input sources to the keymap of the seat and so of XWayland.
 class PrivateMutter {
 public:
-    explicit PrivateMutter(const std::function<void()>& makeApplication = ensureApplication);
+    enum class Compositor { mutter, gnomeShell };
+
+    explicit PrivateMutter(const std::function<void()>& makeApplication = ensureApplication, Compositor compositor = Compositor::mutter);
     ~PrivateMutter();
     PrivateMutter(const PrivateMutter&) = delete;
     PrivateMutter& operator=(const PrivateMutter&) = delete;
@@ -39,10 +45,17 @@ public:
     // The remote-desktop service's object of the session the fixture holds.
     const platform::linux_backend::MutterRemoteDesktop& keeper() const { return *keeper_; }
 
+    // Sets the desktop's keyboard layouts (org.gnome.desktop.input-sources sources, a GVariant
+    // text such as "[('xkb', 'de')]") in the private settings; throws std::runtime_error when
+    // gsettings fails.
+    void setInputSources(const std::string& sources);
+
     static constexpr const char* waylandName = "mirelune-test-wayland";
 
 private:
-    void start(const std::function<void()>& makeApplication);
+    void start(const std::function<void()>& makeApplication, Compositor compositor);
+    std::string systemBusLines() const;
+    void leaveTheOverview(const std::filesystem::path& log);
     void stop();
     void removeXWaylandLeftovers();
 

@@ -93,7 +93,7 @@ TEST_F(PortalDeliveryIntegrationTest, OneSessionCarriesKeysTextPointerAndPasteIn
                 ElementsAre("NotifyKeyboardKeycode 28 1", "NotifyKeyboardKeycode 28 0", "NotifyKeyboardKeycode 30 1",
                             "NotifyKeyboardKeycode 30 0", "NotifyKeyboardKeycode 42 1", "NotifyKeyboardKeycode 30 1",
                             "NotifyKeyboardKeycode 30 0", "NotifyKeyboardKeycode 42 0", "NotifyPointerMotion -1e+06 -1e+06",
-                            "NotifyPointerMotion 100 50", "NotifyPointerButton 0x110 1", "NotifyPointerButton 0x110 0",
+                            "NotifyPointerMotion 100 50", "NotifyPointerButton 272 1", "NotifyPointerButton 272 0",
                             "NotifyPointerAxisDiscrete 0 1", "NotifyKeyboardKeycode 29 1", "NotifyKeyboardKeycode 47 1",
                             "NotifyKeyboardKeycode 47 0", "NotifyKeyboardKeycode 29 0"));
     const auto calls = portal_.calls();

@@ -30,11 +30,26 @@ REQUEST_PREFIX = '/org/freedesktop/portal/desktop/request/'
 SESSION_PREFIX = '/org/freedesktop/portal/desktop/session/'
 
 
+# The session's input events: each method's arguments after the session handle and the options,
+# and the device type it needs.
+EVENTS = [
+    ('NotifyKeyboardKeycode', 'iu', KEYBOARD),
+    ('NotifyKeyboardKeysym', 'iu', KEYBOARD),
+    ('NotifyPointerMotion', 'dd', POINTER),
+    ('NotifyPointerMotionAbsolute', 'udd', POINTER),
+    ('NotifyPointerButton', 'iu', POINTER),
+    ('NotifyPointerAxis', 'dd', POINTER),
+    ('NotifyPointerAxisDiscrete', 'ui', POINTER),
+]
+
+
 def load(mock, parameters):
     mock.start_response = int(parameters.get('start_response', 0))
     mock.sessions = {}
     mock.entries = []
     mock.AddProperties(MAIN_IFACE, {'AvailableDeviceTypes': dbus.UInt32(AVAILABLE), 'version': dbus.UInt32(1)})
+    for name, signature, device in EVENTS:
+        mock.AddMethod(MAIN_IFACE, name, 'oa{sv}' + signature, '', _event_method(name, device))
 
 
 def _refuse(message):
@@ -61,11 +76,13 @@ def _session(mock, session_handle, started):
     return session
 
 
-def _event(mock, session_handle, device, line):
-    session = _session(mock, session_handle, True)
-    if not session['types'] & device:
-        _refuse(f'the session was not granted device type {device}')
-    mock.entries.append(line)
+def _event_method(name, device):
+    def event(mock, session_handle, options, *values):
+        session = _session(mock, session_handle, True)
+        if not session['types'] & device:
+            _refuse(f'the session was not granted device type {device}')
+        mock.entries.append(' '.join([name] + [f'{value:g}' if isinstance(value, float) else str(int(value)) for value in values]))
+    return event
 
 
 def _close(session_object):
@@ -108,41 +125,6 @@ def Start(self, handle, session_handle, app_id, parent_window, options):
         return (dbus.UInt32(self.start_response), dbus.Dictionary({}, signature='sv'))
     session['started'] = True
     return (dbus.UInt32(0), dbus.Dictionary({'devices': dbus.UInt32(session['types'])}, signature='sv'))
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}iu', out_signature='')
-def NotifyKeyboardKeycode(self, session_handle, options, keycode, state):
-    _event(self, session_handle, KEYBOARD, f'NotifyKeyboardKeycode {keycode} {state}')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}iu', out_signature='')
-def NotifyKeyboardKeysym(self, session_handle, options, keysym, state):
-    _event(self, session_handle, KEYBOARD, f'NotifyKeyboardKeysym {keysym:#x} {state}')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}dd', out_signature='')
-def NotifyPointerMotion(self, session_handle, options, dx, dy):
-    _event(self, session_handle, POINTER, f'NotifyPointerMotion {dx:g} {dy:g}')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}udd', out_signature='')
-def NotifyPointerMotionAbsolute(self, session_handle, options, stream, x, y):
-    _event(self, session_handle, POINTER, f'NotifyPointerMotionAbsolute {stream} {x:g} {y:g}')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}iu', out_signature='')
-def NotifyPointerButton(self, session_handle, options, button, state):
-    _event(self, session_handle, POINTER, f'NotifyPointerButton {button:#x} {state}')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}dd', out_signature='')
-def NotifyPointerAxis(self, session_handle, options, dx, dy):
-    _event(self, session_handle, POINTER, f'NotifyPointerAxis {dx:g} {dy:g}')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='oa{sv}ui', out_signature='')
-def NotifyPointerAxisDiscrete(self, session_handle, options, axis, steps):
-    _event(self, session_handle, POINTER, f'NotifyPointerAxisDiscrete {axis} {steps}')
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='', out_signature='as')

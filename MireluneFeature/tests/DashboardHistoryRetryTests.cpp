@@ -82,11 +82,13 @@ const std::string plantedKey = "sk-planted-9f8e7d6c5b4a3f2e1d0c";
 // failed entries whose recordings sox made.
 class DashboardHistoryRetryIntegrationTest : public ::testing::Test {
 protected:
-    DashboardHistoryRetryIntegrationTest() {
+    // Before the dashboard is made: its real automation side, and a clock at a date of today.
+    static bool prepare(testing::DashboardHarness& harness) {
         harness.environment().makeVoiceAutomationHandling = [](MireluneDashboardModel& model) {
             return std::make_unique<DashboardAutomation>(model, AutomationClientFactory::live(model));
         };
         harness.scheduler.setNow(base::Date::fromUnixSeconds(1'800'000'000));
+        return true;
     }
     void SetUp() override {
         testing::selectFakeCloudProvider(dashboard, server);
@@ -156,10 +158,12 @@ protected:
         if (entry.failureStatus) std::cout << "stored failure (" << what << "): " << entry.failureStatus->message << "\n";
     }
     std::string lastChatSystemPrompt() const {
+        if (chat.requests().empty()) return "";
         return base::Json::parse(chat.requests().back().bodyText())["messages"][0]["content"].get<std::string>();
     }
 
     testing::DashboardHarness harness;
+    const bool prepared = prepare(harness);
     MireluneDashboardModel& dashboard = harness.dashboard();
     sonatra::testing::FakeHttpServer server;
     sonatra::testing::BatchTranscriptionServiceFake service{server, API::openAICompatible, "sk-test", heard};
@@ -181,6 +185,7 @@ TEST_F(DashboardHistoryRetryIntegrationTest, AWholeRetryStoresTheNewTranscriptOn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        harness.scheduler.setNow(harness.scheduler.now().addingSeconds(7200));  // past the earlier cases' retries
         const Entry failed = addEntry(c.kind, Failure::asrFailure("timed out"));
         const Entry newer = addEntry(VoiceOperationHistoryKind::rawRecognition, std::nullopt, false, 60);
         ASSERT_EQ(dashboard.voiceOperationHistoryEntries().front().id, newer.id);
@@ -242,7 +247,7 @@ TEST_F(DashboardHistoryRetryIntegrationTest, AFailedWholeRetryStoresItsMaskedMes
 
 TEST_F(DashboardHistoryRetryIntegrationTest, AFailedPolishIsLeftToTheLanguageModelRetry) {
     const Entry failed = addEntry(VoiceOperationHistoryKind::polishedRecognition, Failure::asrFailure("timed out"));
-    chat.server().enqueue(sonatra::testing::FakeHttpReply::json(500, R"({"error":{"message":"overloaded, key )" + plantedKey + R"("}})"));
+    chat.server().enqueue(sonatra::testing::FakeHttpReply::json(500, R"({"error":{"message":"overloaded while serving )" + chatKey + R"("}})"));
     harness.scheduler.advance(platform::Duration(1));
     retryWhole(failed.id);
 
@@ -251,7 +256,7 @@ TEST_F(DashboardHistoryRetryIntegrationTest, AFailedPolishIsLeftToTheLanguageMod
     print("a failing polish", *entry);
     ASSERT_TRUE(entry->failureStatus);
     EXPECT_EQ(entry->failureStatus->kind, Failure::Case::llmFailure);
-    EXPECT_EQ(entry->failureStatus->message.find(plantedKey), std::string::npos);
+    EXPECT_EQ(entry->failureStatus->message.find(chatKey), std::string::npos);
     EXPECT_NE(entry->failureStatus->message.find("[REDACTED]"), std::string::npos) << entry->failureStatus->message;
     EXPECT_EQ(entry->originalTranscript, heard);
     EXPECT_EQ(entry->cleanedTranscript, heard);
@@ -294,7 +299,15 @@ TEST_F(DashboardHistoryRetryIntegrationTest, ALanguageModelRetryFollowsTheEntrys
          std::nullopt, 0},
         {"script automation takes the proposed script",
          [&] { return addAutomationEntry(AIAutomationMethod::scriptAutomation, Failure::llmFailure("x")); },
-         [&] { chat.answer = "open -a Mail"; }, "open -a Mail", 1},
+         [&] {
+             const std::string proposal = R"({"title":"Open Mail","command":"open -a Mail","script":""})";
+             chat.server().enqueue(sonatra::testing::FakeHttpReply::json(
+                 200, base::writeJson(base::Json{
+                          {"id", "chatcmpl-1"},
+                          {"object", "chat.completion"},
+                          {"choices", base::Json::array({{{"index", 0}, {"message", {{"role", "assistant"}, {"content", proposal}}}}})}})));
+         },
+         R"({"command":"open -a Mail","script":"","title":"Open Mail"})", 1},
         {"automation without a method optimises as auto, converted by the script mode",
          [&] { return addAutomationEntry(std::nullopt, Failure::llmFailure("x")); },
          [&] {

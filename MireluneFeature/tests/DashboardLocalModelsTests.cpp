@@ -307,7 +307,7 @@ TEST_F(DashboardLocalModelInstallTest, AFailedInstallKeepsItsBytesAndProgressWit
     startInstall();
     report(progress(4096, 0.4));
     const std::string key = "sk-planted-9f8e7d6c5b4a3f2e1d0c";
-    downloads->fail(modelID, std::make_exception_ptr(base::Error("Sonatra", 7, "disk full while sending " + key)));
+    downloads->fail(modelID, std::make_exception_ptr(base::Error("Sonatra", 7, "disk full; retry with api_key=" + key)));
     harness.settle();
     advance(0.2);
     ASSERT_TRUE(done);

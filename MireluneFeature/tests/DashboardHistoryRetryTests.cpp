@@ -93,14 +93,7 @@ protected:
     void SetUp() override {
         testing::selectFakeCloudProvider(dashboard, server);
         testing::useChatFake(dashboard, chat, chatKey);
-        dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
-            keelbase::TranscriptionPrompt tidy;
-            tidy.id = "tidy";
-            tidy.displayName = "Tidy";
-            tidy.body = "Tidy the text.";
-            settings.prompts = {tidy};
-            settings.defaultPromptID = "tidy";
-        });
+        testing::useTidyPrompt(dashboard);
     }
 
     // A stored entry made `age` seconds ago with `failure`, and a sox recording unless told otherwise.

@@ -113,8 +113,11 @@ TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
     ASSERT_TRUE(manager->hasEventTap());
 
     platform::testing::runCommand("xdotool keydown ctrl+shift+r");
-    ASSERT_TRUE(runsUntil([&] { return dashboard.isRawOutputVoiceCaptureActive() && dashboard.isSonatraCapturing(); }))
-        << "the shortcut's press starts a raw-output request";
+    // The microphone starts on the capture's own queue, after the request shows as capturing; a
+    // pump before that delivers nothing.
+    ASSERT_TRUE(runsUntil([&] {
+        return dashboard.isRawOutputVoiceCaptureActive() && dashboard.isSonatraCapturing() && harness.microphone->isRunning();
+    })) << "the shortcut's press starts a raw-output request";
     std::cout << "Saw: rawOutput, the request records from " << harness.microphone->devices().front().name << std::endl;
     while (harness.microphone->pump(1600)) harness.settle();
     platform::testing::runCommand("xdotool keyup r keyup ctrl+shift");

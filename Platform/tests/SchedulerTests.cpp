@@ -1,11 +1,14 @@
 #include <platform/testing/ManualScheduler.h>
+#include <platform/Hop.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 #include <platform/testing/Testing.h>
 
 #include <base/Error.h>
 
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,17 @@ TEST(ManualSchedulerTest, CancelledSleepThrowsAndResumesOnce) {
     }
 }
 
+// Cancelled as its time is up, with the cancellation's resumption queued behind the timer's.
+TEST(ManualSchedulerTest, ASleepCancelledAsItsTimeIsUpThrows) {
+    ManualScheduler scheduler;
+    base::CancellationToken token;
+    scheduler.after(Duration{1}, [token] { token.cancel(); });
+    std::vector<std::string> outcomes;
+    auto sleeping = sleepAndRecord(scheduler, Duration{1}, token, &outcomes);
+    scheduler.advance(Duration{1});
+    EXPECT_EQ(outcomes, std::vector<std::string>{"cancelled"});
+}
+
 TEST(ManualSchedulerTest, CancellingAfterTheSleepEndedDoesNothing) {
     ManualScheduler scheduler;
     base::CancellationToken token;
@@ -328,4 +342,34 @@ TEST(SchedulerConcurrencyTest, WorkForAQueueDestroyedWhileItsTimerIsPendingIsDro
     platform::testing::processEvents();
     EXPECT_FALSE(ran);
     EXPECT_FALSE(stale.post([] {}));
+}
+
+// Back and forth between the main thread and a queue on the real clock: each hop goes on on the
+// thread it names, and none is lost, however soon the other thread takes it.
+TEST(SchedulerConcurrencyTest, HopsGoOnOnTheThreadTheyNameAndNoneIsLost) {
+    platform::testing::ensureApplication();
+    platform::QtScheduler scheduler;
+    platform::SerialQueue queue("com.mirelune.tests.hops");
+    constexpr int rounds = 5000;
+    int onQueue = 0, onMain = 0;
+    bool ended = false;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::seconds(60), &loop, &QEventLoop::quit);
+    auto travel = [&]() -> QCoro::Task<void> {
+        for (int round = 0; round < rounds; ++round) {
+            platform::Hop there(scheduler, queue.handle());
+            co_await there;
+            if (queue.isCurrent()) ++onQueue;
+            platform::Hop back(scheduler, {});
+            co_await back;
+            if (platform::isMainThread()) ++onMain;
+        }
+        ended = true;
+        loop.quit();
+    };
+    auto task = travel();
+    loop.exec();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(onQueue, rounds);
+    EXPECT_EQ(onMain, rounds);
 }

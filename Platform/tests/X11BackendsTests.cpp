@@ -144,42 +144,49 @@ TEST_F(X11PointerAndWindowsIntegrationTest, AProcesssMainWindowIsItsTopmostAndIt
     EXPECT_GE(accessibility->size(main)->width, 300);
 }
 
+// Without a window manager, whose reaction to a change (a new _NET_WORKAREA) could stand in for
+// the server's own notice: each step must be announced by the server itself.
 TEST(X11MonitorsIntegrationTest, MonitorsKeepTheirIdsAndChangesAreAnnounced) {
     platform::testing::ensureApplication();
-    platform::testing::PrivateXServer server("3840x1080x24", true);
-    const auto run = [](const std::string& command) { ASSERT_EQ(platform::testing::runCommand(command).exitStatus, 0) << command; };
+    platform::testing::PrivateXServer server("3840x1080x24");
     auto displays = platform::makeX11Displays();
     int changes = 0;
     displays->addChangeObserver([&] { ++changes; });
-    const auto pumpUntilChanged = [&](int count) {
-        return platform::testing::eventually([&] {
-            platform::testing::processEvents();
-            return changes >= count;
-        });
+    struct Step {
+        const char* command;
+        std::vector<std::string> names;
     };
-
-    run("xrandr --setmonitor Left 1920/508x1080/286+0+0 screen");
-    run("xrandr --setmonitor Right 1920/508x1080/286+1920+0 none");
-    ASSERT_TRUE(pumpUntilChanged(1));
-    auto monitors = displays->monitors();
-    ASSERT_EQ(monitors.size(), 2u);
-    EXPECT_EQ(monitors[0].name, "Left");
-    EXPECT_EQ(monitors[1].name, "Right");
-    EXPECT_EQ(monitors[1].frame, (platform::Rect{{1920, 0}, {1920, 1080}}));
-    EXPECT_NE(monitors[0].id, monitors[1].id);
-    const std::uint64_t rightID = monitors[1].id;
-    EXPECT_EQ(displays->monitors()[1].id, rightID);
-
-    // A monitor that goes and comes back is a new one.
-    const int before = changes;
-    run("xrandr --delmonitor Right");
-    ASSERT_TRUE(pumpUntilChanged(before + 1));
-    EXPECT_EQ(displays->monitors().size(), 1u);
-    run("xrandr --setmonitor Right 1920/508x1080/286+1920+0 none");
-    ASSERT_TRUE(pumpUntilChanged(before + 2));
-    monitors = displays->monitors();
-    ASSERT_EQ(monitors.size(), 2u);
-    EXPECT_NE(monitors[1].id, rightID);
+    const Step steps[] = {
+        {"xrandr --setmonitor Left 1920/508x1080/286+0+0 screen", {"Left"}},
+        {"xrandr --setmonitor Right 1920/508x1080/286+1920+0 none", {"Left", "Right"}},
+        {"xrandr --delmonitor Right", {"Left"}},
+        // A monitor that goes and comes back is a new one.
+        {"xrandr --setmonitor Right 1920/508x1080/286+1920+0 none", {"Left", "Right"}},
+        {"xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,30,3840,1050", {"Left", "Right"}},
+    };
+    std::vector<std::vector<platform::Monitor>> seen;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        const int before = changes;
+        ASSERT_EQ(platform::testing::runCommand(step.command).exitStatus, 0);
+        ASSERT_TRUE(platform::testing::eventually([&] {
+            platform::testing::processEvents();
+            return changes > before;
+        }));
+        seen.push_back(displays->monitors());
+        std::vector<std::string> names;
+        for (const auto& monitor : seen.back()) names.push_back(monitor.name);
+        EXPECT_EQ(names, step.names);
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[1][1].frame, (platform::Rect{{1920, 0}, {1920, 1080}}));
+    EXPECT_NE(seen[1][0].id, seen[1][1].id);
+    EXPECT_EQ(seen[1][0].id, seen[0][0].id);
+    EXPECT_EQ(seen[2][0].id, seen[0][0].id);
+    ASSERT_EQ(seen[3].size(), 2u);
+    EXPECT_NE(seen[3][1].id, seen[1][1].id);
+    EXPECT_EQ(seen[4][1].id, seen[3][1].id);
+    EXPECT_EQ(seen[4][1].visibleFrame, (platform::Rect{{1920, 30}, {1920, 1050}}));
 }
 
 TEST_F(X11PointerAndWindowsIntegrationTest, ThePointerHidesShowsAndWarps) {

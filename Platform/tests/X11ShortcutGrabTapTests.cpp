@@ -147,6 +147,24 @@ TEST_F(ShortcutGrabTapIntegrationTest, ADroppedChordStaysAwayWhileEverythingElse
     EXPECT_TRUE(terminalShows("ab^T^R")) << typed();
 }
 
+// Held past the server's repeat delay, a chord repeats as flagged presses and is let go once.
+TEST_F(ShortcutGrabTapIntegrationTest, AHeldChordRepeatsAsPressesAndIsLetGoOnce) {
+    makeTap({{Press::Kind::key, keyR, controlShift}}, isControlShiftR);
+    runCommand("xdotool keydown ctrl+shift+r");
+    EXPECT_TRUE(callbackSaw(TapEvent::keyDown, keyR, 3));
+    runCommand("xdotool keyup r keyup ctrl+shift");
+    runCommand("xdotool type a");
+    EXPECT_TRUE(terminalShows("a")) << typed();
+    EXPECT_TRUE(callbackSaw(TapEvent::keyUp, keyR));
+    EXPECT_EQ(count(TapEvent::keyUp, keyR), 1u);
+    std::vector<bool> repeats;
+    for (const TapEvent& event : seen_)
+        if (event.type == TapEvent::keyDown && event.keyCode == keyR) repeats.push_back(event.isAutoRepeat);
+    ASSERT_GE(repeats.size(), 3u);
+    EXPECT_FALSE(repeats.front());
+    EXPECT_EQ(std::count(repeats.begin(), repeats.end(), true), static_cast<std::ptrdiff_t>(repeats.size() - 1));
+}
+
 TEST_F(ShortcutGrabTapIntegrationTest, ASlowMainThreadNeverHoldsTheKeyboard) {
     makeTap({{Press::Kind::key, keyR, controlShift}}, isControlShiftR);
     // The verdict would be drop, but the main thread answers a second late: the press goes on

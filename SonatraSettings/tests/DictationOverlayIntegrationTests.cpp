@@ -59,8 +59,11 @@ protected:
     // at 4.5:1; the switches and the round test buttons carry no text.
     void expectReadable(QWidget& window, const std::vector<QWidget*>& paintedRows = {}) {
         platform::testing::processEvents();
-        for (const auto& text : platform::ui::testing::measureTexts(window))
-            if (text.text != "QAbstractButton") EXPECT_GE(text.contrast, 4.5) << text.text;
+        for (const auto& text : platform::ui::testing::measureTexts(window)) {
+            if (text.text != "QAbstractButton") {
+                EXPECT_GE(text.contrast, 4.5) << text.text;
+            }
+        }
         const QImage shot = window.grab().toImage();
         for (QWidget* row : paintedRows) {
             const QRect title(row->mapTo(&window, QPoint(3, 3)), row->size() - QSize(6, 6));

@@ -6,6 +6,7 @@
 #include <base/Regex.h>
 #include <base/Text.h>
 #include <normalith/LanguageRecognizer.h>
+#include <platform/Hop.h>
 #include <platform/KeyCodes.h>
 #include <platform/Scheduler.h>
 #include <platform/SyntheticInput.h>
@@ -107,9 +108,11 @@ public:
     // clipboard is served, when the typist can paste; else it is left out.
     QCoro::Task<void> type(const std::string& character) {
         if (typeByKey(character) || !typist_.paste) co_return;
-        co_await typist_.scheduler.sleep(platform::Duration(0), {}, {});
+        platform::Hop toMainThread(typist_.scheduler, {});
+        co_await toMainThread;
         typist_.paste(character);
-        co_await typist_.scheduler.sleep(platform::Duration(0), {}, typist_.queue);
+        platform::Hop back(typist_.scheduler, typist_.queue);
+        co_await back;
     }
 
     bool typeByKey(const std::string& character) {
@@ -215,7 +218,8 @@ private:
 
 QCoro::Task<void> simulateKeyboardTyping(const Typist& typist, std::string text, double speedMultiplier, base::CancellationToken token) {
     // Off the caller's thread at once: every event is posted from the typing queue.
-    co_await typist.scheduler.sleep(platform::Duration(0), {}, typist.queue);
+    platform::Hop toQueue(typist.scheduler, typist.queue);
+    co_await toQueue;
     if (!text.empty()) {
         TypingRun run(typist, speedMultiplier, std::move(token));
         switch (detectLanguageScript(typist.recognizer, text)) {
@@ -230,7 +234,8 @@ QCoro::Task<void> simulateKeyboardTyping(const Typist& typist, std::string text,
             break;
         }
     }
-    co_await typist.scheduler.sleep(platform::Duration(0), {}, {});
+    platform::Hop toMainThread(typist.scheduler, {});
+    co_await toMainThread;
 }
 
 ScriptType detectLanguageScript(const normalith::LanguageRecognizer& recognizer, std::string_view text) {

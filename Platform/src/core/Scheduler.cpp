@@ -73,9 +73,11 @@ public:
         });
     }
 
+    // A cancellation whose resumption was still on its way when the timer's came first counts:
+    // the sleep was cancelled while it lasted.
     void await_resume() {
         token_.removeCancelCallback(state_->cancelCallback);
-        if (state_->cancelled) throw base::CancellationError();
+        if (state_->cancelled || token_.isCancelled()) throw base::CancellationError();
     }
 
 private:

@@ -46,7 +46,9 @@ std::optional<Rect> workArea(const X11Session& session) {
     return Rect{{double(area[0]), double(area[1])}, {double(area[2]), double(area[3])}};
 }
 
-// RandR's notices and the root's property changes, on the main thread.
+// RandR's notices, the root's reconfigurations and its property changes, on the main thread.
+// Adding or removing a RandR monitor sends no RandR notice: the server announces it only as a
+// ConfigureNotify of the root window (a window manager may follow with a new _NET_WORKAREA).
 class DisplayChangeWatch {
 public:
     using Handler = std::function<void()>;
@@ -60,7 +62,7 @@ public:
         xcb_randr_select_input(xcb, session->root(),
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
                                    XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE | XCB_RANDR_NOTIFY_MASK_RESOURCE_CHANGE);
-        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(xcb, session->root(), XCB_CW_EVENT_MASK, &events);
         xcb_flush(xcb);
         return std::unique_ptr<DisplayChangeWatch>(new DisplayChangeWatch(std::move(session), std::move(handler)));
@@ -88,6 +90,8 @@ private:
         while (auto* event = xcb_poll_for_event(xcb)) {
             const std::uint8_t type = event->response_type & 0x7F;
             if (type == randrBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrBase_ + XCB_RANDR_NOTIFY) changed = true;
+            if (type == XCB_CONFIGURE_NOTIFY && reinterpret_cast<xcb_configure_notify_event_t*>(event)->window == session_->root())
+                changed = true;
             if (type == XCB_PROPERTY_NOTIFY && reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == workArea_) changed = true;
             std::free(event);
         }

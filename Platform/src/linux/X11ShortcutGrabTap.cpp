@@ -8,6 +8,7 @@
 #include "linux/RawInputTranslator.h"
 #include "linux/X11Connection.h"
 #include "linux/X11RawEvents.h"
+#include "linux/XcbXkb.h"
 
 #include <QSocketNotifier>
 
@@ -390,6 +391,17 @@ private:
     std::shared_ptr<ShortcutGrabCore> core_;
 };
 
+// A held key then repeats as presses alone, each flagged by its raw event. Without it the core
+// protocol repeats a key as a release and a press each time, and a held shortcut would reach
+// its grab as let go and pressed again (push to talk would end and start over).
+void askForDetectableAutoRepeat(const X11Session& session) {
+    xcb_connection_t* xcb = session.connection();
+    if (!reply(xcb_xkb_use_extension_reply(xcb, xcb_xkb_use_extension(xcb, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr)))
+        return;
+    const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    reply(xcb_xkb_per_client_flags_reply(xcb, xcb_xkb_per_client_flags(xcb, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+}
+
 }  // namespace
 
 std::unique_ptr<EventTap> makeX11ShortcutGrabTap(std::uint64_t eventMask, EventTap::Callback callback,
@@ -397,6 +409,7 @@ std::unique_ptr<EventTap> makeX11ShortcutGrabTap(std::uint64_t eventMask, EventT
     X11Connection connection;
     auto session = connection.session();
     if (!session || !selectRawInput(*session, true)) return nullptr;
+    askForDetectableAutoRepeat(*session);
     return std::make_unique<X11ShortcutGrabTap>(std::move(session), eventMask, std::move(callback), std::move(modifiersDown));
 }
 

@@ -1,18 +1,7 @@
 #include "linux/XkbKeyboardLayout.h"
 #include "linux/MacKeyCodes.h"
 
-#include <xcb/xcb.h>
-// The XKB protocol header names a field "explicit", which C++ reserves.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit xkbExplicit
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "linux/XcbXkb.h"
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 

@@ -1,9 +1,8 @@
 #include <sonatra/testing/LighttpdServer.h>
 
+#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -13,21 +12,35 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace sonatra::testing {
 namespace {
 
-std::uint16_t freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("no free loopback port");
-    return probe.serverPort();
+// A loopback socket listening on a port the system picked: it is never free for another process to
+// take between its choice and lighttpd's start.
+int listeningSocket(std::uint16_t& port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(socket, 64) != 0 ||
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (socket >= 0) ::close(socket);
+        throw std::runtime_error("no loopback port for lighttpd");
+    }
+    port = ntohs(address.sin_port);
+    return socket;
 }
 
-bool accepts(std::uint16_t port) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(100);
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace
@@ -40,9 +53,11 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
     documentRoot_ = folder_ / "root";
     errorLog_ = folder_ / "error.log";
     std::filesystem::create_directories(documentRoot_);
-    port_ = freePort();
+    const int socket = listeningSocket(port_);
     std::ofstream config(folder_ / "lighttpd.conf");
     config << "server.document-root = \"" << documentRoot_.string() << "\"\n"
+           // lighttpd serves the socket it is handed (as systemd hands one over) for the address it is told.
+           << "server.systemd-socket-activation = \"enable\"\n"
            << "server.bind = \"127.0.0.1\"\nserver.port = " << port_ << "\n"
            << "server.errorlog = \"" << errorLog_.string() << "\"\n"
            << "debug.log-request-header = \"enable\"\ndebug.log-response-header = \"enable\"\n"
@@ -51,10 +66,23 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
            << "server.stat-cache-engine = \"disable\"\n";
     if (kilobytesPerSecond) config << "connection.kbytes-per-second = " << *kilobytesPerSecond << "\n";
     config.close();
-    process_.start("/usr/sbin/lighttpd", {"-D", "-f", QString::fromStdString((folder_ / "lighttpd.conf").string())});
-    if (!process_.waitForStarted(5000)) throw std::runtime_error("lighttpd cannot start: " + process_.errorString().toStdString());
-    for (int attempt = 0; attempt < 100 && !accepts(port_); ++attempt) QThread::msleep(20);
-    if (!accepts(port_)) throw std::runtime_error("lighttpd does not listen: " + process_.readAll().toStdString());
+    // The socket becomes descriptor 3 of the shell, which names itself as the one it is for and
+    // becomes lighttpd.
+    process_.setChildProcessModifier([socket] {
+        if (socket == 3) ::fcntl(3, F_SETFD, 0);
+        else ::dup2(socket, 3);
+    });
+    process_.start("/bin/sh", {"-c", "LISTEN_PID=$$ LISTEN_FDS=1 exec /usr/sbin/lighttpd -D -f \"$0\"",
+                               QString::fromStdString((folder_ / "lighttpd.conf").string())});
+    const bool started = process_.waitForStarted(5000);
+    ::close(socket);
+    if (!started) throw std::runtime_error("lighttpd cannot start: " + process_.errorString().toStdString());
+    // Connections wait on the socket from the start; lighttpd says in its log when it serves them.
+    const bool serving = platform::testing::eventually(
+        [&] { return fileText(errorLog_).find("server started") != std::string::npos || process_.state() != QProcess::Running; },
+        std::chrono::seconds(30));
+    if (!serving || process_.state() != QProcess::Running)
+        throw std::runtime_error("lighttpd does not serve: " + fileText(errorLog_) + process_.readAll().toStdString());
 }
 
 LighttpdServer::~LighttpdServer() {

@@ -58,12 +58,16 @@ protected:
     OverlaySettingsPageWidget page_{harness_.model()};
 };
 
+// The store writes its file 200 ms after the last change: each side flushes, so the fixture's own
+// font choice is on disk before and whatever the page wrote is on disk after.
 TEST_F(OverlayPageUiTest, ShowingThePageWritesNothing) {
+    ASSERT_TRUE(harness_.defaults().flush());
     const std::string before = fileText(harness_.defaultsFile());
     OverlaySettingsPageWidget another(model());
     another.show();
     platform::testing::processEvents();
     another.hide();
+    ASSERT_TRUE(harness_.defaults().flush());
     EXPECT_EQ(fileText(harness_.defaultsFile()), before);
 }
 

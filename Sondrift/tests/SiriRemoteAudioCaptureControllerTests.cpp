@@ -341,6 +341,26 @@ TEST(CaptureControllerTest, EndingAfterDrainingProcessesEveryPacketHandedOverBef
     EXPECT_EQ(h.snapshots.back().decodedFrameCount, 30);
 }
 
+// The drain reports the queue's work on the capture, and apart the packets it still found
+// waiting: those decoded from the moment it was asked for on (the clock stands still here).
+TEST(CaptureControllerTest, TheDrainCountsTheCapturesPacketsAndThoseLeftForIt) {
+    Harness h;
+    h.controller->beginSiriRemoteMicrophoneCapture();
+    const auto packets = opus_test::encodeTone(440, 30);
+    for (std::size_t i = 0; i < 10; ++i) h.controller->processVoicePacket(packets[i]);
+    h.controller->drain();
+    h.clock.advance(1s);
+    for (std::size_t i = 10; i < packets.size(); ++i) h.controller->processVoicePacket(packets[i]);
+    const sondrift::RemoteCaptureTimings timings = platform::testing::run(h.controller->endCaptureAfterDrainingQueuedAudio());
+    EXPECT_EQ(timings.decodedFrames, 30);
+    EXPECT_EQ(timings.drainedFrames, 20);
+    EXPECT_EQ(timings.decodingSeconds, 0.0) << "no time passed on the shared clock";
+
+    h.controller->beginSiriRemoteMicrophoneCapture();
+    EXPECT_EQ(platform::testing::run(h.controller->endCaptureAfterDrainingQueuedAudio()), sondrift::RemoteCaptureTimings{})
+        << "a new capture starts from nothing";
+}
+
 TEST(CaptureControllerTest, PayloadSnapshotsComeAtMostEvery100Milliseconds) {
     Harness h;
     h.controller->beginSiriRemoteMicrophoneCapture();

@@ -129,7 +129,9 @@ TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAnd
                                           timings->delivered,          timings->stored};
     for (std::size_t i = 0; i < std::size(road); ++i) {
         ASSERT_TRUE(road[i]) << "stage " << i << ": " << timingLines[0];
-        if (i > 0) EXPECT_LE(*road[i - 1], *road[i]) << "stage " << i << ": " << timingLines[0];
+        if (i > 0) {
+            EXPECT_LE(*road[i - 1], *road[i]) << "stage " << i << ": " << timingLines[0];
+        }
     }
     ASSERT_TRUE(timings->capture) << timingLines[0];
     EXPECT_GT(timings->capture->decodedFrames, 10) << timingLines[0];

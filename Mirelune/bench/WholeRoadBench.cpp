@@ -1,30 +1,33 @@
 // The started program's cost, printed, never asserted: its resident memory and processor share
 // while it idles for 30 s after start, while the remote's speech is held (decoding, the virtual
-// microphone's ring) and while a request runs; the time from the button's release to the stored
-// text less the recogniser's; and the steps between the recogniser's text and the text handed
-// on (clean-up, normalisation) on the recordings' transcripts. The program runs as the whole
-// road's tests start it: a private desktop, the simulated remote connected.
+// microphone's ring) and while a request runs; the time from the button's release to the typed
+// text, stage by stage as the program stamps it, and that less the recogniser's; and the steps
+// between the recogniser's text and the text handed on (clean-up, normalisation) on the
+// recordings' transcripts. The program runs as the whole road's tests start it: a private
+// desktop, the simulated remote connected.
 #include <mirelune/testing/StartedMirelune.h>
 
 #include <sondrift/testing/RemoteReportStream.h>
 
+#include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 #include <normalith/Normalith.h>
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
 
-#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/InMemoryDefaults.h>
-
-#include <base/JsonCoding.h>
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,43 +100,67 @@ void BM_ProgramWhileSpeechIsHeld(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramWhileSpeechIsHeld)->Iterations(1)->Unit(benchmark::kSecond);
 
-// From the button's release to the finished text stored with its recording, and that less the
-// recogniser's own time: the pipeline's overhead (the decoder's drain, the ring's end, clean-up,
-// normalisation, the history's write), with the stages the entry times by themselves.
-void BM_FromReleaseToStoredText(benchmark::State& state) {
+// The road from the button's release to the typed text, as the program stamps it on its
+// monotonic clock: each stage's time, and the overhead, release to typed text less the
+// recogniser's own time. The bench's steady clock is the same clock, so the time from the
+// remote's release report to the program's release is read too; it is the mocked Bluetooth link's
+// and the session bus's, outside the program's road.
+void BM_FromReleaseToTypedText(benchmark::State& state) {
     const auto reports = Stream::fromFile(goForward);
     for (auto _ : state) {
         mirelune::testing::StartedMirelune program;
         program.start();
-        base::Json entries = base::Json::array();
-        std::chrono::steady_clock::time_point released;
+        std::optional<mirelunefeature::VoiceRequestTimings> road;
+        double sent = 0;
         measure(state, program, [&] {
-            program.remote.play(reports);
-            released = std::chrono::steady_clock::now();
-            platform::testing::eventually(
-                [&] {
-                    entries = program.storedHistory();
-                    return !entries.empty();
-                },
-                30s);
+            program.remote.play(reports, reports.size() - 1);
+            std::this_thread::sleep_for(reports.back().at - reports[reports.size() - 2].at);
+            sent = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            program.remote.notify(reports.back().bytes);
+            program.waitForOutput("VoiceRequestTimings:");
+            if (const auto all = program.voiceRequestTimings(); !all.empty()) road = all.back();
         });
-        if (entries.empty()) {
-            state.SkipWithError("the held button stored no text: no voice request was armed");
+        if (!road || !road->released || !road->delivered || !road->recognitionStarted || !road->capture) {
+            state.SkipWithError("the held button delivered no text: no voice request was armed");
             break;
         }
-        const base::Json& entry = entries.back();
-        const auto milliseconds = [&](const char* column) {
-            return entry.contains(column) && entry[column].is_number() ? entry[column].get<double>() : 0.0;
+        const mirelunefeature::VoiceRequestTimings& t = *road;
+        const sondrift::RemoteCaptureTimings& capture = *t.capture;
+        const auto ms = [](const std::optional<double>& from, const std::optional<double>& to) {
+            return from && to ? 1000 * (*to - *from) : 0.0;
         };
-        const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - released).count();
-        state.counters["release_to_stored_ms"] = total;
-        state.counters["recogniser_ms"] = milliseconds("asrDurationMilliseconds");
-        state.counters["overhead_ms"] = total - milliseconds("asrDurationMilliseconds");
-        state.counters["cleanup_ms"] = milliseconds("cleaningDurationMilliseconds");
-        state.counters["autocorrect_ms"] = milliseconds("autocorrectDurationMilliseconds");
+        const double normalisation = 1000 * t.normalisationSeconds.value_or(0);
+        const double recogniser = ms(t.recognitionStarted, t.recognitionEnded);
+        const double overhead = ms(t.released, t.delivered) - recogniser;
+        const std::vector<std::pair<const char*, double>> stages{
+            {"drain_ms", ms(t.released, t.drained)},                       // the capture queue's last packets
+            {"stop_ms", ms(t.drained, t.collected)},                       // the first-frame wait, the capture's stop
+            {"to_recogniser_ms", ms(t.collected, t.recognitionStarted)},   // the hand-over, the speech check
+            {"to_cleanup_ms", ms(t.recognitionEnded, t.cleanupStarted)},   // the overlay's refresh
+            {"cleanup_ms", ms(t.cleanupStarted, t.cleanupEnded) - normalisation},
+            {"normalisation_ms", normalisation},
+            {"to_delivery_ms", ms(t.cleanupEnded, t.deliveryStarted)},     // the coordinator, the plan
+            {"delivery_ms", ms(t.deliveryStarted, t.delivered)},
+        };
+        double accounted = 0;
+        for (const auto& [name, value] : stages) {
+            state.counters[name] = value;
+            accounted += value;
+        }
+        state.counters["recogniser_ms"] = recogniser;
+        state.counters["overhead_ms"] = overhead;
+        state.counters["unaccounted_ms"] = overhead - accounted;
+        state.counters["drain_decode_ms"] = 1000 * capture.drainDecodingSeconds;
+        state.counters["drain_ring_write_ms"] = 1000 * capture.drainRingWritingSeconds;
+        state.counters["drained_frames"] = static_cast<double>(capture.drainedFrames);
+        const double frames = static_cast<double>(std::max<std::int64_t>(capture.decodedFrames, 1));
+        state.counters["decode_per_frame_us"] = 1e6 * capture.decodingSeconds / frames;
+        state.counters["ring_write_per_frame_us"] = 1e6 * capture.ringWritingSeconds / frames;
+        state.counters["remote_to_release_ms"] = t.released ? 1000 * (*t.released - sent) : 0.0;
+        state.counters["typed_to_stored_ms"] = ms(t.delivered, t.stored);
     }
 }
-BENCHMARK(BM_FromReleaseToStoredText)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FromReleaseToTypedText)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TranscriptCleanup(benchmark::State& state) {
     const auto defaults = platform::testing::inMemoryDefaults();

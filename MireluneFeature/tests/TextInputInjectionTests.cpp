@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <functional>
 
 using namespace mirelunefeature;
@@ -130,6 +133,34 @@ TEST(TextDeliveryTest, PasteKeysTypeVFromTheSystemStateAtTheAnnotatedSession) {
     ASSERT_TRUE(pasteText(fixture.desktop, "hello", std::nullopt));
     const platform::KeyEventDetails details{"v", platform::EventSourceState::hidSystem, platform::EventTapLocation::annotatedSession};
     EXPECT_EQ(fixture.keyEvents(), (std::vector<KeyEvent>{{9, true, control, details}, {9, false, control, details}}));
+}
+
+// A Wayland compositor reads the clipboard from this program before its own programs may paste,
+// so the event loop answers it before the keystroke; on X11 the program that pastes asks after
+// the keystroke, and the paste goes at once, with nothing run in between.
+TEST(TextDeliveryTest, OnlyAWaylandPasteLetsTheEventLoopRunBeforeTheKeystroke) {
+    struct Case {
+        const char* name;
+        const char* sessionType;
+        bool eventLoopRanFirst;
+    };
+    const Case cases[] = {{"X11", "x11", false}, {"Wayland", "wayland", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::testing::ScopedEnvironment session("XDG_SESSION_TYPE", c.sessionType);
+        const platform::testing::ScopedEnvironment display("WAYLAND_DISPLAY", std::nullopt);
+        DesktopFixture fixture;
+        bool ran = false;
+        std::optional<bool> ranAtKeystroke;
+        fixture.input.refusesKeyEvent = [&](const KeyEvent&) {
+            if (!ranAtKeystroke) ranAtKeystroke = ran;
+            return false;
+        };
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] { ran = true; });
+        ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "hello", false));
+        EXPECT_EQ(ranAtKeystroke, c.eventLoopRanFirst);
+        platform::testing::processEvents();
+    }
 }
 
 TEST(TextDeliveryTest, BringsTheTargetBackOnlyWhenThisProgramIsInFront) {

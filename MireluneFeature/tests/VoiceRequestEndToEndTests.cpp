@@ -9,6 +9,7 @@
 #include <pellucor/testing/ScriptedRemotePeripheral.h>
 
 #include <keelbase/history/VoiceOperationHistoryEntry.h>
+#include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/BluetoothRemoteDiscoveryService.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace mirelunefeature {
@@ -82,7 +84,9 @@ protected:
 TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAndAHistoryRecording) {
     prepareCapture(true);
     startDashboard();
+    ::testing::internal::CaptureStdout();
     runCapture();
+    const std::string output = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(stages, (std::vector<std::string>{"recording", "transcribing", "processing", "idle"}));
     ASSERT_EQ(server.requests().size(), 1u);
@@ -109,6 +113,29 @@ TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAnd
     for (const auto& file : fs::directory_iterator(recording->parent_path())) EXPECT_EQ(file.path().extension(), ".wav");
     EXPECT_EQ(testing::soundFormat(*recording), "16000\n1\n16\n");
     EXPECT_GT(std::stod(testing::runChecked("soxi -D '" + recording->string() + "'")), 1.0);
+
+    // The road's stamps, once, in the road's order, with the capture queue's part; no word of the text.
+    std::vector<std::string> timingLines;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("VoiceRequestTimings:") != std::string::npos) timingLines.push_back(line);
+    ASSERT_EQ(timingLines.size(), 1u) << output;
+    for (const char* word : {"hello", "from", "remote"}) EXPECT_EQ(timingLines[0].find(word), std::string::npos) << timingLines[0];
+    const auto timings = parseVoiceRequestTimingsLine(timingLines[0].substr(std::string_view("MireluneDebug: ").size()));
+    ASSERT_TRUE(timings) << timingLines[0];
+    const std::optional<double> road[] = {timings->released,           timings->drained,       timings->collected,
+                                          timings->processingStarted,  timings->recognitionStarted, timings->recognitionEnded,
+                                          timings->cleanupStarted,     timings->cleanupEnded,  timings->deliveryStarted,
+                                          timings->delivered,          timings->stored};
+    for (std::size_t i = 0; i < std::size(road); ++i) {
+        ASSERT_TRUE(road[i]) << "stage " << i << ": " << timingLines[0];
+        if (i > 0) {
+            EXPECT_LE(*road[i - 1], *road[i]) << "stage " << i << ": " << timingLines[0];
+        }
+    }
+    ASSERT_TRUE(timings->capture) << timingLines[0];
+    EXPECT_GT(timings->capture->decodedFrames, 10) << timingLines[0];
+    EXPECT_LE(timings->capture->drainedFrames, timings->capture->decodedFrames);
 
     const fs::path demo = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "demo";
     fs::create_directories(demo);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace sondrift {
@@ -101,6 +102,8 @@ struct SiriRemoteAudioCaptureController::State {
     void countBlock(const DecodedVoiceAudio& block);
     void publish();
     void publishThrottled();
+    // Adds the decoding and ring-writing time of one block whose work began at `started`.
+    void countTimes(double started, double decoding, double ringWriting);
 
     std::function<void(const AudioCaptureDebugSnapshot&)> onSnapshotChanged;
     std::function<void(const DecodedVoiceAudio&)> onDecodedAudioFrame;
@@ -124,6 +127,9 @@ struct SiriRemoteAudioCaptureController::State {
     std::optional<std::string> lastError;
     std::string status = localized("Sondrift.IdleStatus");
     std::uint64_t lastPayloadSnapshotUptimeNanoseconds = 0;
+    RemoteCaptureTimings timings;
+    // When the drain was asked for, on the shared clock; set by the caller's thread.
+    std::atomic<double> drainRequestedAt = std::numeric_limits<double>::infinity();
     bool isDeviceListListenerInstalled = false;
     bool isDefaultInputListenerInstalled = false;
     // Last, so that it is destroyed first: the work still queued then runs while everything
@@ -178,6 +184,10 @@ void SiriRemoteAudioCaptureController::State::startNewCapture(AudioInputRouteKin
     pendingModernPCMPrimaryChunk.reset();
     lastPeakLevel = 0;
     lastError.reset();
+    if (kind == AudioInputRouteKind::siriRemoteVirtualMicrophone) {
+        timings = {};
+        drainRequestedAt = std::numeric_limits<double>::infinity();
+    }
 }
 
 void SiriRemoteAudioCaptureController::State::fail(const base::Error& error, std::string_view statusKey) {
@@ -316,6 +326,16 @@ void SiriRemoteAudioCaptureController::State::countBlock(const DecodedVoiceAudio
     lastPeakLevel = block.peakLevel;
 }
 
+void SiriRemoteAudioCaptureController::State::countTimes(double started, double decoding, double ringWriting) {
+    timings.decodedFrames += 1;
+    timings.decodingSeconds += decoding;
+    timings.ringWritingSeconds += ringWriting;
+    if (started < drainRequestedAt) return;
+    timings.drainedFrames += 1;
+    timings.drainDecodingSeconds += decoding;
+    timings.drainRingWritingSeconds += ringWriting;
+}
+
 void SiriRemoteAudioCaptureController::State::processVoicePacketOnQueue(std::span<const std::uint8_t> packet) {
     if (!remoteRouteSelected()) return;
     if (!isCapturing) {
@@ -329,16 +349,22 @@ void SiriRemoteAudioCaptureController::State::processVoicePacketOnQueue(std::spa
         return;
     }
     try {
+        const platform::Clock& clock = platform::Clock::shared();
+        const double started = clock.uptime().count();
         const DecodedVoiceAudio block = decoder->decode(packet);
+        const double decoded = clock.uptime().count();
         countBlock(block);
         trace("decoded packet #" + std::to_string(decodedFrameCount) + ", samples: " + std::to_string(block.sampleCount) +
               ", peak: " + floatText(block.peakLevel));
         // The first packet of every remote capture is counted but never heard.
         if (decodedFramesToDiscard >= 1) {
             decodedFramesToDiscard -= 1;
+            countTimes(started, decoded - started, 0);
         } else {
             if (onDecodedAudioFrame) onDecodedAudioFrame(block);
+            const double handedOn = clock.uptime().count();
             virtualMicrophoneWriter.append(block);
+            countTimes(started, decoded - started, clock.uptime().count() - handedOn);
         }
         status = localized("Sondrift.CapturingSiriRemoteMicrophoneStatus");
         publish();
@@ -379,13 +405,17 @@ void SiriRemoteAudioCaptureController::State::processModernVoicePayloadOnQueue(s
     }
     const auto primary = std::move(*pendingModernPCMPrimaryChunk);
     pendingModernPCMPrimaryChunk.reset();
+    const platform::Clock& clock = platform::Clock::shared();
+    const double started = clock.uptime().count();
     const auto block = Assembler::assembleAudio(primary, payload);
     if (!block) {
         publishThrottled();
         return;
     }
+    const double decoded = clock.uptime().count();
     countBlock(*block);
     if (onDecodedAudioFrame) onDecodedAudioFrame(*block);
+    const double handedOn = clock.uptime().count();
     try {
         virtualMicrophoneWriter.append(*block);
         status = localized("Sondrift.CapturingSiriRemoteMicrophoneStatus");
@@ -393,6 +423,7 @@ void SiriRemoteAudioCaptureController::State::processModernVoicePayloadOnQueue(s
         lastError = error.what();
         status = localized("Sondrift.CapturePCMWriteFailedStatus");
     }
+    countTimes(started, decoded - started, clock.uptime().count() - handedOn);
     publish();
 }
 
@@ -489,15 +520,18 @@ void SiriRemoteAudioCaptureController::endCapture() {
     state_->captureQueue.post([state = state_.get()] { state->endCaptureOnQueue(); });
 }
 
-QCoro::Task<void> SiriRemoteAudioCaptureController::endCaptureAfterDrainingQueuedAudio() {
-    QPromise<void> ended;
-    QFuture<void> future = ended.future();
+QCoro::Task<RemoteCaptureTimings> SiriRemoteAudioCaptureController::endCaptureAfterDrainingQueuedAudio() {
+    QPromise<RemoteCaptureTimings> ended;
+    QFuture<RemoteCaptureTimings> future = ended.future();
     ended.start();
+    state_->drainRequestedAt = platform::Clock::shared().uptime().count();
     state_->captureQueue.post([state = state_.get(), ended = std::move(ended)]() mutable {
         state->endCaptureOnQueue();
+        ended.addResult(state->timings);
         ended.finish();
     });
-    co_await future;
+    const RemoteCaptureTimings timings = co_await future;
+    co_return timings;
 }
 
 void SiriRemoteAudioCaptureController::observeTransportPayload(std::vector<std::uint8_t> payload) {

@@ -341,6 +341,28 @@ TEST(CaptureControllerTest, EndingAfterDrainingProcessesEveryPacketHandedOverBef
     EXPECT_EQ(h.snapshots.back().decodedFrameCount, 30);
 }
 
+// The drain reports the queue's work on the capture, and apart the packets it still found
+// waiting: those whose work began once the drain was asked for (the clock stands still here,
+// so only the packets handled before it moved are certain to be left out).
+TEST(CaptureControllerTest, TheDrainCountsTheCapturesPacketsAndThoseLeftForIt) {
+    Harness h;
+    h.controller->beginSiriRemoteMicrophoneCapture();
+    const auto packets = opus_test::encodeTone(440, 30);
+    for (std::size_t i = 0; i < 10; ++i) h.controller->processVoicePacket(packets[i]);
+    h.controller->drain();
+    h.clock.advance(1s);
+    for (std::size_t i = 10; i < packets.size(); ++i) h.controller->processVoicePacket(packets[i]);
+    const sondrift::RemoteCaptureTimings timings = platform::testing::run(h.controller->endCaptureAfterDrainingQueuedAudio());
+    EXPECT_EQ(timings.decodedFrames, 30);
+    EXPECT_GT(timings.drainedFrames, 0);
+    EXPECT_LE(timings.drainedFrames, 20) << "the packets handled before the clock moved are not the drain's";
+    EXPECT_EQ(timings.decodingSeconds, 0.0) << "no time passed on the shared clock";
+
+    h.controller->beginSiriRemoteMicrophoneCapture();
+    EXPECT_EQ(platform::testing::run(h.controller->endCaptureAfterDrainingQueuedAudio()), sondrift::RemoteCaptureTimings{})
+        << "a new capture starts from nothing";
+}
+
 TEST(CaptureControllerTest, PayloadSnapshotsComeAtMostEvery100Milliseconds) {
     Harness h;
     h.controller->beginSiriRemoteMicrophoneCapture();

@@ -18,6 +18,7 @@
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <base/Localizer.h>
+#include <base/Log.h>
 #include <base/Text.h>
 #include <platform/Scheduler.h>
 
@@ -53,6 +54,7 @@ struct ProcessingInputs {
     std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture;
     keelbase::DictationAnalyticsEvent::Source analyticsSource;
     DashboardTask task;
+    VoiceRequestTimings timings;
 };
 
 // What the steps have produced so far; the failure handler reads it.
@@ -106,9 +108,11 @@ public:
 private:
     MireluneDashboardModel& dashboard() const { return *self_; }
     platform::Scheduler& clock() const { return *dashboard().environment().scheduler; }
+    double stamp() const { return clock().uptime().count(); }
 
     QCoro::Task<void> steps() {
         if (!stillActive(self_, in_)) co_return;
+        in_.timings.processingStarted = stamp();
         dashboard().voiceCoordinator().finishRecording(in_.requestID);
         dashboard().updateSonatraStateFromCoordinator();
         if (in_.frames.empty()) throw sonatra::SonatraError::emptyAudio();
@@ -123,8 +127,10 @@ private:
         dashboard().awaitLocalModelInitializationIfNeeded(providerID);
 
         const platform::Duration asrStart = clock().uptime();
+        in_.timings.recognitionStarted = asrStart.count();
         co_await transcribe();
         if (!stillActive(self_, in_)) co_return;
+        in_.timings.recognitionEnded = stamp();
         dashboard().set_isLocalModelInitializing(false);
         syncOverlay();
         const std::int64_t asrDurationMs = voicerequest::wholeMilliseconds((clock().uptime() - asrStart).count());
@@ -136,11 +142,15 @@ private:
         const sonatra::TranscriptionResult& transcription = *progress_.transcription;
         std::optional<std::int64_t> autocorrectDurationMs;
         const platform::Duration cleaningStart = clock().uptime();
+        in_.timings.cleanupStarted = cleaningStart.count();
         progress_.cleanedText = dashboard().transcriptCleanupEngine().clean(
             transcription.text, {settings.dictionaryTerms, settings.dictionaryContext, settings.wordCorrectionThreshold, true, true},
             transcription.language ? transcription.language : transcription.effectiveLanguage,
-            [&](std::int64_t milliseconds) { autocorrectDurationMs = milliseconds; });
-        const std::int64_t cleaningDurationMs = voicerequest::wholeMilliseconds((clock().uptime() - cleaningStart).count());
+            [&](std::int64_t milliseconds) { autocorrectDurationMs = milliseconds; },
+            [&](platform::Duration normalisation) { in_.timings.normalisationSeconds = normalisation.count(); });
+        const platform::Duration cleaningEnd = clock().uptime();
+        in_.timings.cleanupEnded = cleaningEnd.count();
+        const std::int64_t cleaningDurationMs = voicerequest::wholeMilliseconds((cleaningEnd - cleaningStart).count());
         const std::string cleanedText = *progress_.cleanedText;
         if (base::isBlank(cleanedText)) throw sonatra::SonatraError::emptyAudio();
 
@@ -190,8 +200,10 @@ private:
             if (choices) finalText = choices->front().text;
         }
         if ((plan.shouldPresentResult || mode == Mode::rewrite) && dashboard().voiceResultHandling()) {
+            in_.timings.deliveryStarted = stamp();
             dashboard().voiceResultHandling()->presentTranscriptionResultIfNeeded(
                 finalText, choices, mode == Mode::rewrite ? dashboard().rewriteSourceText() : std::nullopt, std::nullopt, mode, isSelection);
+            in_.timings.delivered = stamp();
         }
 
         keelbase::SonatraDebugInfo debugInfo;
@@ -236,6 +248,7 @@ private:
                 entry.speechDurationSeconds = MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames);
                 entry.audioRecordingFilename = dashboard().saveVoiceOperationHistoryAudio(in_.frames, entry.id);
                 dashboard().recordVoiceOperationHistoryEntry(entry);
+                in_.timings.stored = stamp();
             }
             dashboard().recordDictationAnalytics(MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames),
                                                  settings.selectedTranscriptionProviderID, in_.analyticsSource, true, std::nullopt, finalText);
@@ -253,6 +266,7 @@ private:
         dashboard().set_sonatraAutomationResultSummary(std::nullopt);
         dashboard().appendLiveEventLines({plan.summary + ": " + finalText});
         syncOverlay();
+        base::writeToDebugLog(voiceRequestTimingsLine(in_.timings));
     }
 
     // The session that streamed during the capture gives the text; when it cannot finish, the
@@ -352,7 +366,12 @@ void MireluneDashboardModel::finishSonatraAudioCollectionIfNeeded(std::optional<
     if (!isSonatraCapturing() || !activeSonatraRequestID()) return;
     const auto* recording = std::get_if<VoiceCaptureStage::Recording>(&sonatraExecutionState().stage.value);
     if (!recording || recording->requestID != *activeSonatraRequestID()) return;
-    ProcessingInputs inputs{recording->requestID, recording->purpose, {}, nullptr, keelbase::DictationAnalyticsEvent::Source::systemMic, {}};
+    ProcessingInputs inputs{recording->requestID, recording->purpose, {}, nullptr, keelbase::DictationAnalyticsEvent::Source::systemMic, {}, {}};
+    // The road starts at the release the remote's drain stamped, or here for every other stop.
+    if (!isSiriRemoteMicrophoneCaptureActive() || !finishingRequestTimings_.drained) {
+        finishingRequestTimings_ = {};
+        finishingRequestTimings_.released = scheduler_.uptime().count();
+    }
 
     set_isSonatraAudioCollectionFinishing(true);
     set_isSonatraCapturing(false);
@@ -381,6 +400,8 @@ void MireluneDashboardModel::finishSonatraAudioCollectionIfNeeded(std::optional<
     inputs.realtimeCapture = activeRealtimeCapture();
     set_activeRealtimeCapture(nullptr);
     if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
+    finishingRequestTimings_.collected = scheduler_.uptime().count();
+    inputs.timings = std::exchange(finishingRequestTimings_, {});
 
     // The task is kept so that a cancellation ends it at its next step.
     activeVoiceRequestProcessingTask_ = inputs.task;

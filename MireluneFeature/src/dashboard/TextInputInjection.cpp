@@ -27,7 +27,8 @@ constexpr platform::Duration latestRestore{5.0};
 constexpr double activationWait = 0.04;
 // A Wayland compositor hands our X11 clipboard to its own programs only once it has asked this
 // program what the clipboard holds, which the event loop answers; a paste sooner reads nothing
-// (measured: 15 ms when idle, several times that on a loaded machine).
+// (measured: 15 ms when idle, several times that on a loaded machine). On X11 the program that
+// pastes asks this one itself, after the keystroke, so the paste goes at once.
 constexpr double clipboardBridgeWait = 0.15;
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
@@ -187,7 +188,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     const bool written = pasteboard.setString(text);
     const std::int64_t countAfterWrite = pasteboard.changeCount();
     const std::uint64_t flags = controlFlag | (frontmostIsTerminal(desktop) ? shiftFlag : 0);
-    if (written) waitBriefly(clipboardBridgeWait);
+    if (written && platform::isWaylandSession()) waitBriefly(clipboardBridgeWait);
     if (!written || !postKeyboardShortcut(desktop, pasteKeyCode, flags, "v")) {
         snapshot.restore(pasteboard);
         return false;

@@ -21,13 +21,19 @@ constexpr platform::Duration firstFrameWaitPass{0.05};
 
 void MireluneDashboardModel::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
     if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    finishingRequestTimings_ = {};
+    finishingRequestTimings_.released = scheduler_.uptime().count();
     resetRemoteTranscriptionButtonState();
     const DashboardTask task;
     set_pendingSiriRemoteMicrophoneFinishTask(task);
     [](QPointer<MireluneDashboardModel> self, DashboardTask task) -> QCoro::Task<void> {
         // The drain itself cannot be cancelled: a replaced task still drains, but never finishes.
-        co_await self->audioCaptureController_->endCaptureAfterDrainingQueuedAudio();
+        const sondrift::RemoteCaptureTimings capture = co_await self->audioCaptureController_->endCaptureAfterDrainingQueuedAudio();
         if (!self) co_return;
+        if (!task.isCancelled()) {
+            self->finishingRequestTimings_.drained = self->scheduler_.uptime().count();
+            self->finishingRequestTimings_.capture = capture;
+        }
         co_await self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
         if (!self || task.isCancelled()) co_return;
         if (self->pendingSiriRemoteMicrophoneFinishTask()) self->set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);

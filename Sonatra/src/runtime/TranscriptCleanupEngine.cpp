@@ -252,7 +252,8 @@ const std::set<std::string, std::less<>>& TranscriptCleanupEngine::fillerWords()
 
 std::string TranscriptCleanupEngine::clean(std::string_view input, const TranscriptCleanupConfiguration& configuration,
                                            const std::optional<std::string>& language,
-                                           const std::function<void(std::int64_t)>& onAutocorrectDuration) const {
+                                           const std::function<void(std::int64_t)>& onAutocorrectDuration,
+                                           const std::function<void(platform::Duration)>& onNormalisationDuration) const {
     std::string text = PromptOutputParser::stripInvisibleCharacters(input);
     const auto terms = normalizedDictionaryTerms(configuration);
     const double threshold = clampedThreshold(configuration.wordCorrectionThreshold);
@@ -270,7 +271,11 @@ std::string TranscriptCleanupEngine::clean(std::string_view input, const Transcr
         const auto elapsed = std::chrono::duration<double, std::milli>(scheduler_.uptime() - started);
         if (onAutocorrectDuration) onAutocorrectDuration(static_cast<std::int64_t>(elapsed.count()));
     }
-    if (settings.itnEnabled) text = normalith::Normalith::normalize(text, language.value_or("auto"));
+    if (settings.itnEnabled) {
+        const auto started = scheduler_.uptime();
+        text = normalith::Normalith::normalize(text, language.value_or("auto"));
+        if (onNormalisationDuration) onNormalisationDuration(scheduler_.uptime() - started);
+    }
     return convertChinese(text, settings.openccMode);
 }
 

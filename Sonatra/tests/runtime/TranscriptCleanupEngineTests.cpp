@@ -195,6 +195,24 @@ TEST_F(TranscriptCleanupEngineTest, AutocorrectTimeIsReportedOnceInWholeMillisec
     EXPECT_EQ(unread.reads(), 0u);
 }
 
+TEST_F(TranscriptCleanupEngineTest, NormalisationTimeIsReportedOnceWhenItRuns) {
+    const auto cleanTimed = [&](ScriptedClockScheduler& clock, std::vector<platform::Duration>& reported) {
+        return TranscriptCleanupEngine(*defaults, clock).clean("twenty five dollars", {}, "en", {},
+                                                               [&](platform::Duration taken) { reported.push_back(taken); });
+    };
+    store([](auto& s) { s.itnEnabled = true; });
+    ScriptedClockScheduler clock({3.0, 3.25});
+    std::vector<platform::Duration> reported;
+    EXPECT_EQ(cleanTimed(clock, reported), "$25");
+    EXPECT_EQ(reported, std::vector<platform::Duration>{platform::Duration(0.25)});
+
+    store({});
+    ScriptedClockScheduler unread({});
+    EXPECT_EQ(cleanTimed(unread, reported), "twenty five dollars");
+    EXPECT_EQ(reported.size(), 1u) << "normalisation off: nothing to report";
+    EXPECT_EQ(unread.reads(), 0u);
+}
+
 TEST_F(TranscriptCleanupEngineTest, StoredModeConvertsWithTheRealConversionData) {
     store([](auto& s) { s.openccMode = "s2t"; });
     EXPECT_EQ(clean("简体中文", {}), "簡體中文");

@@ -3,6 +3,7 @@
 #include <sondrift/AudioCaptureDebugSnapshot.h>
 #include <sondrift/DecodedVoiceAudio.h>
 #include <sondrift/MireluneAudioIdentity.h>
+#include <sondrift/RemoteCaptureTimings.h>
 
 #include <platform/AudioHardware.h>
 #include <platform/MicrophoneSource.h>
@@ -50,8 +51,9 @@ public:
     void beginSiriRemoteMicrophoneCapture();
     void endCapture();
     // Resumes the caller once every packet and payload handed over before the call has been
-    // processed and the capture has ended. Await it on a thread with an event loop (the main thread).
-    QCoro::Task<void> endCaptureAfterDrainingQueuedAudio();
+    // processed and the capture has ended, with the time the last remote capture took on the
+    // queue. Await it on a thread with an event loop (the main thread).
+    QCoro::Task<RemoteCaptureTimings> endCaptureAfterDrainingQueuedAudio();
     void observeTransportPayload(std::vector<std::uint8_t> payload);
     void processVoicePacket(std::vector<std::uint8_t> packet);
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include <csignal>
@@ -110,6 +111,17 @@ std::size_t StartedMirelune::visibleWindowCount() const {
 }
 
 std::string StartedMirelune::overlayTrace() const { return startedFileText(mirelunefeature::overlayDebugLogPath()); }
+
+std::vector<mirelunefeature::VoiceRequestTimings> StartedMirelune::voiceRequestTimings() const {
+    static constexpr std::string_view debugPrefix = "MireluneDebug: ";
+    std::vector<mirelunefeature::VoiceRequestTimings> found;
+    std::istringstream lines(output());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(debugPrefix)) continue;
+        if (auto timings = mirelunefeature::parseVoiceRequestTimingsLine(line.substr(debugPrefix.size()))) found.push_back(*timings);
+    }
+    return found;
+}
 
 base::Json StartedMirelune::storedHistory() const {
     const fs::path store = dataFolder() / "Sonatra" / "History" / "voice-operation-history.store";

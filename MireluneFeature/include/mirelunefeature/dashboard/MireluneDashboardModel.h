@@ -6,6 +6,7 @@
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
+#include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 
 #include <mireluneoverlays/SonatraErrorPresentation.h>
 #include <padquillsettings/RemoteAction.h>
@@ -737,6 +738,8 @@ private:
     std::unique_ptr<VoiceResultHandling> voiceResultHandling_;
     std::unique_ptr<VoiceAutomationHandling> voiceAutomationHandling_;
     std::optional<DashboardTask> activeVoiceRequestProcessingTask_;
+    // The stages of the capture being finished, until its processing takes them over.
+    VoiceRequestTimings finishingRequestTimings_;
     std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
     std::optional<base::UUID> activeSelectedTextPromptRequestID_;
     std::optional<DashboardTask> activeSelectedTextPromptTask_;

@@ -23,11 +23,13 @@ public:
     explicit TranscriptCleanupEngine(const platform::UserDefaults& defaults = platform::UserDefaults::standard(),
                                      platform::Scheduler& scheduler = platform::Scheduler::shared());
 
-    // The callback, when given, receives the autocorrection time in whole milliseconds, once,
-    // and only when autocorrection ran. Inverse text normalisation gets "auto" without a language.
+    // The callbacks, when given, receive the autocorrection time in whole milliseconds and the
+    // inverse text normalisation's time, each once and only when that step ran. Inverse text
+    // normalisation gets "auto" without a language.
     std::string clean(std::string_view text, const TranscriptCleanupConfiguration& configuration,
                       const std::optional<std::string>& language = std::nullopt,
-                      const std::function<void(std::int64_t)>& onAutocorrectDuration = {}) const;
+                      const std::function<void(std::int64_t)>& onAutocorrectDuration = {},
+                      const std::function<void(platform::Duration)>& onNormalisationDuration = {}) const;
 
     // The text in the mode named by its stored form; unchanged for "none" or a name of no mode.
     static std::string convertChinese(std::string_view text, std::string_view openccMode);

@@ -2,6 +2,8 @@
 
 #include <sondrift/testing/SimulatedSiriRemote.h>
 
+#include <mirelunefeature/dashboard/VoiceRequestTimings.h>
+
 #include <platform/testing/PrivateBluez.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateSecretService.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QProcess;
 
@@ -60,6 +63,8 @@ public:
     std::size_t visibleWindowCount() const;
     // The overlays' trace the program wrote so far, one line per decision.
     std::string overlayTrace() const;
+    // The stage stamps of every voice request the program has delivered so far, oldest first.
+    std::vector<mirelunefeature::VoiceRequestTimings> voiceRequestTimings() const;
     // Stops the program and returns its exit status (-1 when it did not exit normally).
     int stop();
 

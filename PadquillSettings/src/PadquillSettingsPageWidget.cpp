@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -40,16 +41,6 @@ QLabel* pageText(const std::string& text, double size, int weight, bool secondar
     label->setFont(platform::ui::qFont(FontSpec::system(size, weight)));
     if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
     return label;
-}
-
-QIcon symbolIcon(std::string_view name, const QColor& tint, double side) {
-    QPixmap pixmap((QSizeF(side, side) * 2).toSize());
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    platform::ui::Icons::draw(painter, name, QRectF(0, 0, side, side), tint);
-    painter.end();
-    return QIcon(pixmap);
 }
 
 QToolButton* plainSymbolButton(const char* helpKey, QWidget* parent) {
@@ -321,13 +312,13 @@ void PadquillSettingsPageWidget::refresh() {
         description_->setText(QString::fromStdString(page_.profileDescription()));
         namedProfiles_ = std::move(profiles);
     }
-    picker_->setIcon(symbolIcon("chevron.up.chevron.down", palette().color(QPalette::WindowText), 10));
+    picker_->setIcon(platform::ui::Icons::icon("chevron.up.chevron.down", palette().color(QPalette::WindowText), 10, 2));
     delete_->setVisible(page_.showsDeleteButton());
-    delete_->setIcon(symbolIcon("trash", Paint::red(), 11));
+    delete_->setIcon(platform::ui::Icons::icon("trash", Paint::red(), 11, 2));
     percentage_->setText(QString::fromStdString(page_.cursorSpeedText()));
     slider_->update();
     // Darker than the secondary text colour: a thin stroke needs more contrast than a glyph to read.
-    reset_->setIcon(symbolIcon("arrow.counterclockwise", platform::ui::SemanticColors::primary(*this, 0.75), 10));
+    reset_->setIcon(platform::ui::Icons::icon("arrow.counterclockwise", platform::ui::SemanticColors::primary(*this, 0.75), 10, 2));
 
     auto rows = page_.rows();
     for (auto& row : rows) rows_.at(row.command)->setRow(std::move(row));

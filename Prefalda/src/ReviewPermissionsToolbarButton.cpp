@@ -5,14 +5,15 @@
 
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
-#include "ToolbarSymbol.h"
 
+#include <platform/ui/Icons.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,7 +31,7 @@ ReviewPermissionsToolbarButton::ReviewPermissionsToolbarButton(QWidget* parent) 
 ReviewPermissionsToolbarButton::~ReviewPermissionsToolbarButton() { dismiss(); }
 
 void ReviewPermissionsToolbarButton::updateIcon() {
-    setIcon(toolbarSymbol("lock.shield", palette().color(QPalette::ButtonText), devicePixelRatioF()));
+    setIcon(platform::ui::Icons::icon("lock.shield", palette().color(QPalette::ButtonText), 16, devicePixelRatioF()));
 }
 
 void ReviewPermissionsToolbarButton::changeEvent(QEvent* event) {

@@ -12,11 +12,14 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -108,6 +111,27 @@ TEST(IconsUiTest, FilledSymbolsShowTheirShapeWithTheGlyphCutOut) {
         EXPECT_LT(qAlpha(image.pixel(c.cut)), 60) << c.name << ": the glyph";
         EXPECT_EQ(qAlpha(image.pixel(c.filled)), 255) << c.name << ": the shape";
     }
+}
+
+TEST(IconsUiTest, APixmapHoldsTheSymbolAtItsPixelRatio) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        double side;
+        double pixelRatio;
+        QSize pixels;
+    };
+    for (const Case& c : {Case{16, 1, {16, 16}}, Case{12, 2, {24, 24}}, Case{10.5, 2, {21, 21}}, Case{16, 1.5, {24, 24}}}) {
+        const QPixmap pixmap = platform::ui::Icons::pixmap("xmark.circle.fill", Qt::red, c.side, c.pixelRatio);
+        EXPECT_EQ(pixmap.size(), c.pixels) << c.side << " at " << c.pixelRatio;
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.pixelRatio);
+        const QImage image = pixmap.toImage();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "outside the circle";
+        EXPECT_EQ(image.pixelColor(c.pixels.width() / 2, c.pixels.height() / 4).toRgb(), QColor(Qt::red)) << "the tinted circle";
+    }
+    EXPECT_FALSE(platform::ui::Icons::icon("checkmark", Qt::white, 14, 2).isNull());
+    const QImage unknown = platform::ui::Icons::pixmap("no.such.symbol", Qt::white, 14, 2).toImage();
+    EXPECT_EQ(unknown.size(), QSize(28, 28));
+    EXPECT_TRUE(std::all_of(unknown.constBits(), unknown.constBits() + unknown.sizeInBytes(), [](uchar byte) { return byte == 0; }));
 }
 
 TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {

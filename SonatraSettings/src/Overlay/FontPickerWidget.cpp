@@ -3,7 +3,6 @@
 #include "DebuggerColors.h"
 #include "Dictation/InsetDivider.h"
 #include "Overlay/FontPickerButton.h"
-#include "SymbolIcon.h"
 #include "ToneLabel.h"
 #include "providers/ProviderViewKit.h"
 
@@ -15,6 +14,7 @@
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -157,7 +157,7 @@ void FontPickerWidget::open() {
     barRow->setContentsMargins(10, 8, 10, 8);
     barRow->setSpacing(6);
     auto* glass = new QLabel;
-    glass->setPixmap(symbolIcon("magnifyingglass", DebuggerColors::secondary(palette()), 12).pixmap(12, 12));
+    glass->setPixmap(platform::ui::Icons::icon("magnifyingglass", DebuggerColors::secondary(palette()), 12, 2).pixmap(12, 12));
     barRow->addWidget(glass);
     searchField_ = providerviews::searchField(QString::fromStdString(platform::ui::localized("Search fonts...")));
     searchField_->setObjectName("fontSearchField");
@@ -165,7 +165,7 @@ void FontPickerWidget::open() {
     auto* clear = new QToolButton;
     clear->setObjectName("clearFontSearch");
     clear->setAutoRaise(true);
-    clear->setIcon(symbolIcon("xmark.circle.fill", DebuggerColors::secondary(palette()), 12));
+    clear->setIcon(platform::ui::Icons::icon("xmark.circle.fill", DebuggerColors::secondary(palette()), 12, 2));
     clear->setVisible(false);
     clearButton_ = clear;
     barRow->addWidget(clear);

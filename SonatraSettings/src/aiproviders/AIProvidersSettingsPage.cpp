@@ -8,16 +8,17 @@
 #include <sonatrasettings/aiproviders/AdvancedSettingsPopoverView.h>
 #include <sonatrasettings/aiproviders/OptionKeyTrackingModifier.h>
 
-#include "../SymbolIcon.h"
 #include "../providers/ProviderViewKit.h"
 
 #include <platform/ui/GlassButton.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -121,7 +122,7 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
     addProviderButton_ = new platform::ui::GlassButton(platform::ui::GlassButton::Look::glass, pageText("Add Provider"), "plus");
     addProviderButton_->setToolTip(kit::qText(pageText("Add Custom Provider")));
     addProviderMenu_ = new QMenu(addProviderButton_);
-    const QIcon plus = symbolIcon("plus", platform::ui::SemanticColors::primary(*this));
+    const QIcon plus = platform::ui::Icons::icon("plus", platform::ui::SemanticColors::primary(*this), 14, 2);
     connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add OpenAI Compatible"))), &QAction::triggered, page_,
             &AIProvidersSettingsPageModel::addNewOpenAICompatibleProvider);
     connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add Anthropic Compatible"))), &QAction::triggered, page_,

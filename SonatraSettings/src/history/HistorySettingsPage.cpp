@@ -6,7 +6,6 @@
 #include <sonatrasettings/history/HistoryPaging.h>
 
 #include "../SonatraSettingsStrings.h"
-#include "../SymbolIcon.h"
 #include "../ToneLabel.h"
 #include "HistoryLook.h"
 #include "SegmentedPicker.h"
@@ -15,6 +14,7 @@
 
 #include <platform/Pasteboard.h>
 #include <platform/Scheduler.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/SettingsLayout.h>
 
@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -93,7 +94,7 @@ QWidget* emptyState(QLabel*& title) {
     column->setSpacing(8);
     auto* icon = new QLabel;
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(symbolIcon("clock.arrow.circlepath", DebuggerColors::secondary(state->palette()), 28).pixmap(28, 28));
+    icon->setPixmap(platform::ui::Icons::icon("clock.arrow.circlepath", DebuggerColors::secondary(state->palette()), 28, 2).pixmap(28, 28));
     column->addWidget(icon);
     title = new ToneLabel(ToneLabel::Tone::primary);
     title->setFont(HistoryLook::font(14, platform::ui::semiboldWeight));
@@ -241,7 +242,7 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     barLayout->addWidget(filterBar_);
     barLayout->addStretch(1);
     auto* removeAll = new QPushButton;
-    removeAll->setIcon(symbolIcon("trash", DebuggerColors::red(palette())));
+    removeAll->setIcon(platform::ui::Icons::icon("trash", DebuggerColors::red(palette()), 14, 2));
     removeAll_ = removeAll;
     connect(removeAll_, &QAbstractButton::clicked, this, [this] { confirmRemoveAll(); });
     barLayout->addWidget(removeAll_);

@@ -1,14 +1,15 @@
 #include <sonatrasettings/polish/PromptTestResultView.h>
 
 #include "../DebuggerColors.h"
-#include "../SymbolIcon.h"
 #include "PageControls.h"
 
 #include <platform/ui/Appearance.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -98,7 +99,7 @@ void PromptTestResultView::showError(const PromptTestError& error) {
     line->setContentsMargins(0, 0, 0, 0);
     const QColor red = DebuggerColors::red(palette());
     auto* symbol = new QLabel;
-    symbol->setPixmap(symbolIcon("exclamationmark.triangle.fill", red, 12).pixmap(12, 12));
+    symbol->setPixmap(platform::ui::Icons::icon("exclamationmark.triangle.fill", red, 12, 2).pixmap(12, 12));
     line->addWidget(symbol, 0, Qt::AlignTop);
     auto* text = wrappedLabel(platform::ui::localized("Error: %@", {error.message}), FontSpec::system(12));
     QPalette tinted = text->palette();

@@ -1,4 +1,5 @@
 #include <platform/ui/Appearance.h>
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/TextMeasurer.h>
@@ -132,6 +133,37 @@ TEST(IconsUiTest, APixmapHoldsTheSymbolAtItsPixelRatio) {
     const QImage unknown = platform::ui::Icons::pixmap("no.such.symbol", Qt::white, 14, 2).toImage();
     EXPECT_EQ(unknown.size(), QSize(28, 28));
     EXPECT_TRUE(std::all_of(unknown.constBits(), unknown.constBits() + unknown.sizeInBytes(), [](uchar byte) { return byte == 0; }));
+}
+
+TEST(ElidedLabelUiTest, ALabelCutsItsTextToItsWidthAndKeepsTheWholeText) {
+    platform::ui::testing::ensureWidgetApplication();
+    const QString text = QStringLiteral("Siri Remote of the living room");
+    struct Case {
+        Qt::TextElideMode mode;
+        bool keepsStart;
+        bool keepsEnd;
+    };
+    for (const Case& c : {Case{Qt::ElideRight, true, false}, Case{Qt::ElideMiddle, true, true}}) {
+        // A hidden label gets its resize event only when shown; a new text is cut to the width at once.
+        platform::ui::ElidedLabel label(text, c.mode);
+        label.resize(1000, 20);
+        label.setFullText(text);
+        EXPECT_FALSE(label.isElided());
+        label.resize(label.fontMetrics().horizontalAdvance(text) / 2, 20);
+        label.setFullText(text);
+        EXPECT_TRUE(label.isElided());
+        EXPECT_EQ(label.text().startsWith(QStringLiteral("Siri")), c.keepsStart) << label.text().toStdString();
+        EXPECT_EQ(label.text().endsWith(QStringLiteral("room")), c.keepsEnd) << label.text().toStdString();
+        EXPECT_EQ(label.fullText(), text);
+        EXPECT_EQ(label.minimumSizeHint().width(), 0);
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    }
+    platform::ui::ElidedLabel label(text, Qt::ElideMiddle);
+    label.setShowsFullTextAsToolTip(true);
+    EXPECT_EQ(label.toolTip(), text);
+    label.setFullText(QStringLiteral("Kitchen"));
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Kitchen"));
+    EXPECT_EQ(label.fullText(), QStringLiteral("Kitchen"));
 }
 
 TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {

@@ -13,6 +13,7 @@
 #include <prefalda/SetupAssistantToolbarButton.h>
 
 #include <platform/ui/CleanSlider.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
@@ -50,14 +51,6 @@ QToolButton* plainSymbolButton(const char* helpKey, QWidget* parent) {
     button->setAccessibleName(button->toolTip());
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
 }
 
 // The battery's green: the system's on a dark page, a deeper one on a light page so that the
@@ -185,11 +178,11 @@ QWidget* PadquillSettingsPageWidget::rightColumn() {
     description_->setWordWrap(true);
     description_->setContentsMargins(0, 0, 0, 6);
     column->addWidget(description_);
-    column->addWidget(divider());
+    column->addWidget(platform::ui::dividerLine());
     auto* speed = cursorSpeedRow();
     speed->setContentsMargins(0, 4, 0, 4);
     column->addWidget(speed);
-    column->addWidget(divider());
+    column->addWidget(platform::ui::dividerLine());
 
     auto* rows = new QWidget;
     auto* rowColumn = new QVBoxLayout(rows);

@@ -3,6 +3,7 @@
 #include "PageControls.h"
 #include "PrefaldaStrings.h"
 
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/SettingsLayout.h>
 #include <platform/ui/TextMeasurer.h>
@@ -27,7 +28,7 @@ QLabel* pageText(const std::string& text, int size, bool secondary) {
     return label;
 }
 
-QWidget* rowDivider() { return new RowDivider(16); }
+QWidget* rowDivider() { return new platform::ui::InsetDivider(16, 0.12); }
 
 QPushButton* prominentButton(const char* key) {
     auto* button = new QPushButton(QString::fromStdString(localized(key)));

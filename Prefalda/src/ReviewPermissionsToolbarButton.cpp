@@ -6,6 +6,7 @@
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/TextMeasurer.h>
 
@@ -62,10 +63,7 @@ void ReviewPermissionsToolbarButton::present() {
     close->setAutoDefault(false);
     header->addWidget(close);
     column->addLayout(header);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setForegroundRole(QPalette::Mid);
-    column->addWidget(divider);
+    column->addWidget(platform::ui::dividerLine());
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

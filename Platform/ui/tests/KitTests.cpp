@@ -1,6 +1,8 @@
 #include <platform/ui/Appearance.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/TextMeasurer.h>
 #include <platform/ui/testing/FakeTextMeasurer.h>
@@ -12,6 +14,7 @@
 #include <base/Localizer.h>
 
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -22,6 +25,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -164,6 +169,33 @@ TEST(ElidedLabelUiTest, ALabelCutsItsTextToItsWidthAndKeepsTheWholeText) {
     label.setFullText(QStringLiteral("Kitchen"));
     EXPECT_EQ(label.toolTip(), QStringLiteral("Kitchen"));
     EXPECT_EQ(label.fullText(), QStringLiteral("Kitchen"));
+}
+
+TEST(InsetDividerUiTest, TheHairlineStartsAfterItsInsetOnTheLeadingSide) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        Qt::LayoutDirection direction;
+        int firstInk;
+        int lastInk;
+    };
+    for (const Case& c : {Case{Qt::LeftToRight, 16, 99}, Case{Qt::RightToLeft, 0, 83}}) {
+        platform::ui::InsetDivider divider(16, 0.5);
+        divider.setLayoutDirection(c.direction);
+        divider.resize(100, 1);
+        EXPECT_EQ(divider.height(), 1);
+        const QImage image = divider.grab().toImage();
+        std::vector<int> inked;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, 0) != divider.palette().color(QPalette::Window)) inked.push_back(x);
+        ASSERT_FALSE(inked.empty());
+        EXPECT_EQ(inked.front(), c.firstInk);
+        EXPECT_EQ(inked.back(), c.lastInk);
+        EXPECT_EQ(inked.size(), 84u);
+    }
+    const std::unique_ptr<QFrame> line(platform::ui::dividerLine(Qt::Vertical));
+    EXPECT_EQ(line->frameShape(), QFrame::VLine);
+    EXPECT_EQ(line->frameShadow(), QFrame::Plain);
+    EXPECT_EQ(line->foregroundRole(), QPalette::Mid);
 }
 
 TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {

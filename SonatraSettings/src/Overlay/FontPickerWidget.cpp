@@ -1,13 +1,13 @@
 #include <sonatrasettings/Overlay/FontPickerWidget.h>
 
 #include "DebuggerColors.h"
-#include "Dictation/InsetDivider.h"
 #include "Overlay/FontPickerButton.h"
 #include "ToneLabel.h"
 #include "providers/ProviderViewKit.h"
 
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
 #include <platform/ui/TextMeasurer.h>
@@ -173,7 +173,7 @@ void FontPickerWidget::open() {
     barMargin->setContentsMargins(8, 8, 8, 8);
     barMargin->addWidget(bar);
     column->addLayout(barMargin);
-    column->addWidget(new InsetDivider(0));
+    column->addWidget(new platform::ui::InsetDivider(0));
 
     list_ = new QListView;
     list_->setObjectName("fontFamilyList");

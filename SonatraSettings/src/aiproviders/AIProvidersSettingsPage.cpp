@@ -10,6 +10,7 @@
 
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/GlassButton.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
@@ -83,14 +84,6 @@ QWidget* contentUnavailable() {
     return box;
 }
 
-QFrame* verticalDivider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 }  // namespace
 
 AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
@@ -108,7 +101,7 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
     columns->setSpacing(0);
     sidebar_ = new AIProviderSidebar(*page_);
     columns->addWidget(sidebar_);
-    columns->addWidget(verticalDivider());
+    columns->addWidget(platform::ui::dividerLine(Qt::Vertical));
     auto* detail = new QWidget;
     column_ = new QVBoxLayout(detail);
     column_->setContentsMargins(0, 0, 0, 0);

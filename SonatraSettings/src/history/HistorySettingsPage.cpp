@@ -15,6 +15,7 @@
 #include <platform/Pasteboard.h>
 #include <platform/Scheduler.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/SettingsLayout.h>
 
@@ -51,18 +52,6 @@ QCoro::Task<void> retryDetached(SonatraSettingsModelProtocol& model, base::UUID 
         co_await model.retryVoiceOperationHistoryLLM(id);
     }
 }
-
-// A hairline inset 12 points at its leading edge.
-class HistoryDivider final : public QWidget {
-public:
-    HistoryDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRectF(12, 0, width() - 12, 1), DebuggerColors::faint(palette(), 0.1));
-    }
-};
 
 QWidget* historyControls(QComboBox*& picker, SonatraSettingsModelProtocol& model) {
     auto* row = new QWidget;
@@ -247,7 +236,7 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     connect(removeAll_, &QAbstractButton::clicked, this, [this] { confirmRemoveAll(); });
     barLayout->addWidget(removeAll_);
     entries->addRow(bar);
-    entries->addRow(new HistoryDivider);
+    entries->addRow(new platform::ui::InsetDivider(12));
     emptyState_ = emptyState(emptyTitle_);
     entries->addRow(emptyState_);
     list_ = new EntryList(*this);

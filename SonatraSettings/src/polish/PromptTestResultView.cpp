@@ -4,6 +4,7 @@
 #include "PageControls.h"
 
 #include <platform/ui/Appearance.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
@@ -75,13 +76,7 @@ void PromptTestResultView::showResult(const TestResultType& result) {
     }
     case TestResultType::Kind::multipleChoice:
         for (std::size_t i = 0; i < result.choices.size(); ++i) {
-            if (i > 0) {
-                auto* divider = new QFrame;
-                divider->setFrameShape(QFrame::HLine);
-                divider->setFrameShadow(QFrame::Plain);
-                divider->setForegroundRole(QPalette::Mid);
-                column_->addWidget(divider);
-            }
+            if (i > 0) column_->addWidget(platform::ui::dividerLine());
             auto* choice = wrappedLabel(result.choices[i], FontSpec::system(13), Tone::primary, true);
             choice->setContentsMargins(10, 4, 10, 4);
             column_->addWidget(choice);

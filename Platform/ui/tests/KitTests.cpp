@@ -1,4 +1,5 @@
 #include <platform/ui/Appearance.h>
+#include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/DividerLine.h>
 #include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Icons.h>
@@ -18,8 +19,10 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,29 @@ TEST(InsetDividerUiTest, TheHairlineStartsAfterItsInsetOnTheLeadingSide) {
     EXPECT_EQ(line->frameShape(), QFrame::VLine);
     EXPECT_EQ(line->frameShadow(), QFrame::Plain);
     EXPECT_EQ(line->foregroundRole(), QPalette::Mid);
+}
+
+TEST(ConfirmationAlertUiTest, TheAlertWarnsWindowModallyAndEscapeCancels) {
+    platform::ui::testing::ensureWidgetApplication();
+    QWidget window;
+    const auto alert = platform::ui::confirmationAlert(
+        {.windowTitle = "Delete?", .text = "Delete it?", .informativeText = "It cannot come back.", .confirm = "Delete", .cancel = "Keep"},
+        &window);
+    const std::unique_ptr<QMessageBox> owned(alert.box);
+    EXPECT_EQ(alert.box->parentWidget(), &window);
+    EXPECT_EQ(alert.box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(alert.box->windowTitle(), "Delete?");
+    EXPECT_EQ(alert.box->text(), "Delete it?");
+    EXPECT_EQ(alert.box->informativeText(), "It cannot come back.");
+    EXPECT_EQ(alert.box->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(alert.box->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(alert.box->buttons().size(), 2);
+    EXPECT_EQ(alert.box->buttonRole(alert.confirm), QMessageBox::DestructiveRole);
+    EXPECT_EQ(alert.confirm->text(), "Delete");
+    EXPECT_EQ(alert.box->buttonRole(alert.cancel), QMessageBox::RejectRole);
+    EXPECT_EQ(alert.cancel->text(), "Keep");
+    EXPECT_EQ(alert.box->escapeButton(), alert.cancel);
+    EXPECT_FALSE(alert.box->isVisible());
 }
 
 TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {

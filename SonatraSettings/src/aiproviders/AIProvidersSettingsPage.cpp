@@ -10,6 +10,7 @@
 
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/DividerLine.h>
 #include <platform/ui/GlassButton.h>
 #include <platform/ui/Icons.h>
@@ -212,14 +213,14 @@ QAbstractButton* AIProvidersSettingsPage::addHeaderButton() const {
 QMessageBox* AIProvidersSettingsPage::deleteAlert() const { return alert_; }
 
 void AIProvidersSettingsPage::showAlert() {
-    alert_ = new QMessageBox(QMessageBox::Warning, kit::qText(pageText("Delete Custom Provider?")),
-                             kit::qText(pageText("Are you sure you want to delete this custom provider? This action cannot be undone.")),
-                             QMessageBox::NoButton, this);
-    alert_->setAttribute(Qt::WA_DeleteOnClose);
-    auto* remove = alert_->addButton(kit::qText(pageText("Delete")), QMessageBox::DestructiveRole);
-    alert_->addButton(kit::qText(pageText("Cancel")), QMessageBox::RejectRole);
-    alert_->setWindowModality(Qt::WindowModal);
-    connect(alert_, &QMessageBox::buttonClicked, page_, [this, remove](QAbstractButton* clicked) {
+    const auto alert = platform::ui::confirmationAlert(
+        {.windowTitle = kit::qText(pageText("Delete Custom Provider?")),
+         .text = kit::qText(pageText("Are you sure you want to delete this custom provider? This action cannot be undone.")),
+         .confirm = kit::qText(pageText("Delete")),
+         .cancel = kit::qText(pageText("Cancel"))},
+        this);
+    alert_ = alert.box;
+    connect(alert_, &QMessageBox::buttonClicked, page_, [this, remove = alert.confirm](QAbstractButton* clicked) {
         if (clicked == remove)
             page_->confirmDelete();
         else

@@ -14,6 +14,7 @@
 
 #include <platform/Pasteboard.h>
 #include <platform/Scheduler.h>
+#include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
@@ -333,14 +334,15 @@ QString HistorySettingsPage::emptyStateTitle() const { return emptyTitle_->text(
 bool HistorySettingsPage::hasPagingSentinel() const { return list_->hasSentinel(); }
 
 void HistorySettingsPage::confirmRemoveAll() {
-    auto* box = new QMessageBox(this);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(QString::fromStdString(localized("Remove all history?")));
-    box->setInformativeText(QString::fromStdString(localized("This permanently removes every history entry and its audio recording. This action cannot be undone.")));
-    auto* remove = box->addButton(QString::fromStdString(localized("Remove All")), QMessageBox::DestructiveRole);
-    box->addButton(QString::fromStdString(localized("Cancel")), QMessageBox::RejectRole);
+    const auto alert = platform::ui::confirmationAlert(
+        {.text = QString::fromStdString(localized("Remove all history?")),
+         .informativeText = QString::fromStdString(
+             localized("This permanently removes every history entry and its audio recording. This action cannot be undone.")),
+         .confirm = QString::fromStdString(localized("Remove All")),
+         .cancel = QString::fromStdString(localized("Cancel"))},
+        this);
+    auto* box = alert.box;
+    auto* remove = alert.confirm;
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
         if (clicked == remove) model_.clearAllVoiceOperationHistory();
     });

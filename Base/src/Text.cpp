@@ -11,10 +11,16 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
 namespace base {
+
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 namespace {
 
 bool isTrimmable(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
@@ -37,6 +43,15 @@ std::string toUTF8(const icu::UnicodeString& text) {
 template <typename Visit>
 void walkGraphemeBoundaries(std::string_view text, Visit visit) {
     if (text.empty()) return;
+    // Most texts are plain ASCII, where every character is a cluster of its own except that
+    // CR LF is one; walking the bytes gives the iterator's answer at a fraction of its cost.
+    if (isASCII(text)) {
+        for (std::size_t end = 1; end <= text.size(); ++end) {
+            if (end < text.size() && text[end - 1] == '\r' && text[end] == '\n') continue;
+            if (!visit(end)) return;
+        }
+        return;
+    }
     // A character break iterator is costly to build; each thread keeps its own.
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -163,7 +178,13 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     return boundaries;
 }
 
-std::string lowercased(std::string_view text) { return toUTF8(toUnicode(text).toLower(icu::Locale::getRoot())); }
+std::string lowercased(std::string_view text) {
+    if (!isASCII(text)) return toUTF8(toUnicode(text).toLower(icu::Locale::getRoot()));
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
 
 std::string uppercased(std::string_view text) { return toUTF8(toUnicode(text).toUpper(icu::Locale::getRoot())); }
 

@@ -86,6 +86,20 @@ TEST(TextTest, LengthCountsUserPerceivedCharacters) {
     EXPECT_EQ(base::graphemePrefix("abc", 10), "abc");
 }
 
+TEST(TextTest, ASCIIIsEveryByteBelow0x80) {
+    struct Case {
+        std::string text;
+        bool ascii;
+    };
+    const Case cases[] = {
+        {"", true}, {"plain \t\r\n text\x7F", true}, {"caf\u00E9", false}, {"\x80", false}, {std::string("a\0b", 3), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(base::isASCII(c.text), c.ascii);
+    }
+}
+
 TEST(TextTest, CaseMappingIgnoresTheUserLocale) {
     struct Case {
         const char* input;
@@ -98,6 +112,7 @@ TEST(TextTest, CaseMappingIgnoresTheUserLocale) {
         {"ISTANBUL", "istanbul", "ISTANBUL"},   // no Turkish dotless i
         {"ΣΟΦΟΣ", "σοφος", "ΣΟΦΟΣ"},            // final sigma
         {"ǅ", "ǆ", "Ǆ"},
+        {"@AZ[`az{", "@az[`az{", "@AZ[`AZ{"},  // only the letters of plain ASCII change
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -145,6 +160,8 @@ TEST(TextTest, GraphemeBoundariesAreByteOffsetsOfClusterEdges) {
         {"\U0001F469\u200D\U0001F4BB.", {0, 11, 12}},           // emoji ZWJ sequence
         {"a\r\nb", {0, 1, 3, 4}},                                // CRLF is one cluster
         {"\u1112\u1161\u11AB\uD55C", {0, 9, 12}},              // conjoining jamo, then a syllable
+        {"\n\r\r\n\t\x7F", {0, 1, 2, 4, 5, 6}},                 // plain ASCII: only CR LF joins
+        {"\n\r\r\n\t\x7F\u00E9", {0, 1, 2, 4, 5, 6, 8}},       // the same through the break iterator
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,16 +4,16 @@
 #include <mirelune/StatusMenuModel.h>
 #include <mirelune/StatusPopover.h>
 
-#include "SymbolIcon.h"
-
 #include <keyvarn/ModifierFlags.h>
 
 #include <base/Log.h>
 #include <platform/Scheduler.h>
 #include <platform/ui/Appearance.h>
+#include <platform/ui/Icons.h>
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -57,7 +57,7 @@ StatusBarController::StatusBarController(StatusPopover& popover, std::function<v
       defaults_(defaults),
       actions_(std::make_shared<StatusMenuActions>(std::move(actions))),
       statusItem_(std::make_unique<QSystemTrayIcon>()) {
-    statusItem_->setIcon(symbolIcon("siri", QColor(0x8e, 0x8e, 0x93), 64));
+    statusItem_->setIcon(platform::ui::Icons::icon("siri", QColor(0x8e, 0x8e, 0x93), 64, 1));
     statusItem_->setToolTip(QString::fromStdString(platform::ui::localized("StatusBar.AccessibilityDescription")));
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
@@ -113,7 +113,7 @@ QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries
             menu->addSeparator();
             continue;
         }
-        const QIcon icon = entry.image.empty() ? QIcon() : symbolIcon(entry.image, menu->palette().color(QPalette::WindowText), 16);
+        const QIcon icon = entry.image.empty() ? QIcon() : platform::ui::Icons::icon(entry.image, menu->palette().color(QPalette::WindowText), 16, 1);
         if (!entry.submenu.empty()) {
             QMenu* submenu = makeMenu(entry.submenu, menu);
             submenu->setTitle(QString::fromStdString(entry.title));

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,14 +26,8 @@ QLabel* promptLabel(const QString& text, double size, int weight) {
 
 // The warning symbol, orange, as the prompt's first glyph.
 QLabel* warningSymbol() {
-    QPixmap pixmap(11, 11);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    platform::ui::Icons::draw(painter, "exclamationmark.triangle.fill", QRectF(0, 0, 11, 11), QColor(0xff, 0x95, 0x00),
-                              platform::ui::boldWeight);
-    painter.end();
     auto* symbol = new QLabel;
-    symbol->setPixmap(pixmap);
+    symbol->setPixmap(platform::ui::Icons::pixmap("exclamationmark.triangle.fill", QColor(0xff, 0x95, 0x00), 11, 1, platform::ui::boldWeight));
     return symbol;
 }
 

@@ -22,6 +22,7 @@
 #include <platform/ui/TextMeasurer.h>
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -221,16 +222,9 @@ void SettingsView::refresh() {
     reviewPermissions_->setVisible(viewModel_->showsSetupButtons());
     setupAssistant_->setVisible(viewModel_->showsSetupButtons());
     debugger_->setVisible(viewModel_->showsDebuggerButton());
-    if (debugger_->isVisible()) {
-        QPixmap symbol(32, 32);
-        symbol.setDevicePixelRatio(2);
-        symbol.fill(Qt::transparent);
-        QPainter painter(&symbol);
-        platform::ui::Icons::draw(painter, sonatrasettings::SonatraSettingsNavigation::debuggerIcon, QRectF(0, 0, 16, 16),
-                                  platform::ui::SemanticColors::primary(*debugger_));
-        painter.end();
-        debugger_->setIcon(QIcon(symbol));
-    }
+    if (debugger_->isVisible())
+        debugger_->setIcon(platform::ui::Icons::icon(sonatrasettings::SonatraSettingsNavigation::debuggerIcon,
+                                                     platform::ui::SemanticColors::primary(*debugger_), 16, 2));
 }
 
 void SettingsView::refreshSidebar() {

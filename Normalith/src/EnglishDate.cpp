@@ -1,5 +1,4 @@
 #include "EnglishReading.h"
-#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -20,7 +19,7 @@ struct NumberAt {
 std::optional<NumberAt> numberAt(const EnglishITNProcessor& english, const Tokens& tokens, std::size_t position) {
     if (position >= tokens.size() || !tokens[position].isWord) return std::nullopt;
     Tokens words = collectNumberTokens(english, tokens, position);
-    if (std::none_of(words.begin(), words.end(), [&](const Token& t) { return isNumberBearing(english, lowercased(t.text)); })) {
+    if (std::none_of(words.begin(), words.end(), [&](const Token& t) { return isNumberBearing(english, base::lowercased(t.text)); })) {
         return std::nullopt;
     }
     const auto value = parseEnglishNumber(english, textsOf(words));

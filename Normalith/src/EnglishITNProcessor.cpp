@@ -2,7 +2,6 @@
 
 #include "EnglishReading.h"
 #include "EnglishTextPasses.h"
-#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -67,7 +66,7 @@ std::string EnglishITNProcessor::normalize(std::string_view text) const {
             ++i;
             continue;
         }
-        const std::string w = lowercased(token.text);
+        const std::string w = base::lowercased(token.text);
         std::optional<english::TokenMatch> match;
         if (w == "the" || std::find(months.begin(), months.end(), w) != months.end()) match = english::tryMatchDate(*this, tokens, i);
         if (!match) match = english::tryMatchTime(*this, tokens, i);

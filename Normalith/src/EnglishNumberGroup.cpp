@@ -1,7 +1,6 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 #include "Numerals.h"
-#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -24,7 +23,7 @@ bool isScaleWord(const std::string& lowerWord) {
 
 bool isNumericNeighbour(const EnglishITNProcessor& english, const Token& token) {
     const std::string text = base::trimmed(token.text);
-    return text == "." || numeralValue(text) || english.numberWords.contains(lowercased(text));
+    return text == "." || numeralValue(text) || english.numberWords.contains(base::lowercased(text));
 }
 
 // A lone small number word («I have five apples») stays in words unless a number stands beside it.
@@ -113,7 +112,7 @@ std::optional<TokenMatch> tryMatchNumberGroup(const EnglishITNProcessor& english
     if (group.empty()) return std::nullopt;
     const std::size_t consumedCount = 2 * group.size() - 1;
     Words lowerWords;
-    for (const auto& token : group) lowerWords.push_back(lowercased(token.text));
+    for (const auto& token : group) lowerWords.push_back(base::lowercased(token.text));
     if (group.size() == 1 && !passesSingleWordTest(english, tokens, index, lowerWords[0])) return std::nullopt;
 
     Words numberList = without(lowerWords, [&](const std::string& w) {

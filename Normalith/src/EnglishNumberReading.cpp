@@ -2,7 +2,6 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
 #include "Numerals.h"
-#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -64,7 +63,7 @@ Tokens collect(const EnglishITNProcessor& english, const Tokens& tokens, std::si
     Tokens words;
     std::string previous;
     for (std::size_t i = index; i < tokens.size() && tokens[i].isWord;) {
-        const std::string w = lowercased(tokens[i].text);
+        const std::string w = base::lowercased(tokens[i].text);
         const bool isUnit = withUnits && (english.currencyKeywords.contains(w) || english.percentKeywords.contains(w));
         if (w == "and") {
             const bool joinsFrom = english.multipliers.contains(previous) || (withUnits && english.currencyKeywords.contains(previous));
@@ -89,10 +88,10 @@ bool isLowerNumberKeyword(const EnglishITNProcessor& english, const std::string&
 
 }  // namespace
 
-bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) { return isLowerNumberKeyword(english, lowercased(word)); }
+bool isNumberKeyword(const EnglishITNProcessor& english, std::string_view word) { return isLowerNumberKeyword(english, base::lowercased(word)); }
 
 bool mayBeReadAsNumber(const EnglishITNProcessor& english, std::string_view word) {
-    const std::string lower = lowercased(word);
+    const std::string lower = base::lowercased(word);
     if (isLowerNumberKeyword(english, lower)) return true;
     const std::string_view trimmed = withoutEdgePunctuation(lower);
     return trimmed.size() != lower.size() && isLowerNumberKeyword(english, std::string(trimmed));
@@ -117,7 +116,7 @@ std::optional<double> parseEnglishNumber(const EnglishITNProcessor& english, con
     bool inFraction = false;
     std::string fraction;
     for (const auto& word : words) {
-        const std::string lower = lowercased(word);
+        const std::string lower = base::lowercased(word);
         const std::string w(withoutEdgePunctuation(lower));
         if (w == "and") continue;
         if (w == "point") {

@@ -1,6 +1,5 @@
 #include "EnglishTextPasses.h"
 
-#include "PlainText.h"
 #include "ReplaceRegex.h"
 
 #include <base/Error.h>
@@ -178,7 +177,7 @@ std::size_t contextStart(const std::string& text, std::size_t end) {
         position = previous;
         if (units == 15) break;
     }
-    const auto boundaries = clusterBoundaries(std::string_view(text).substr(0, end));
+    const auto boundaries = base::graphemeBoundaries(std::string_view(text).substr(0, end));
     return *std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(position));
 }
 
@@ -270,7 +269,7 @@ EnglishTextPasses::EnglishTextPasses()
 
 std::string EnglishTextPasses::preprocessElectronic(std::string_view input) const {
     std::string text(input);
-    const bool ascii = isAscii(text);
+    const bool ascii = base::isASCII(text);
     for (const auto& scheme : schemes)
         if (mayHold(text, scheme.spoken, ascii)) text = replaceEachWith(text, scheme.pattern, scheme.written);
     if (mayHold(text, "dot", ascii)) {
@@ -293,7 +292,7 @@ std::string EnglishTextPasses::preprocessElectronic(std::string_view input) cons
 
 std::string EnglishTextPasses::preprocessDigitWords(std::string_view input) const {
     std::string text(input);
-    const bool ascii = isAscii(text);
+    const bool ascii = base::isASCII(text);
     if (mayHold(text, "double", ascii)) text = expandRepeats(text, doubleTable);
     if (mayHold(text, "triple", ascii)) text = expandRepeats(text, tripleTable);
     if (mayHoldSpokenZero(text, ascii)) {
@@ -308,13 +307,13 @@ std::string EnglishTextPasses::preprocessDigitWords(std::string_view input) cons
 
 std::string EnglishTextPasses::formatTelephone(std::string_view input) const {
     std::string text(input);
-    const bool ascii = isAscii(text);
+    const bool ascii = base::isASCII(text);
     if (mayHoldDigitRun(text, ascii)) {
         text = replaceEach(text, digitRun, [](const RegexMatch& m, const std::string& current) {
             std::string digits = m.text();
             std::erase(digits, ' ');
             const std::size_t start = contextStart(current, m.begin);
-            const std::string context = lowercased(std::string_view(current).substr(start, m.begin - start));
+            const std::string context = base::lowercased(std::string_view(current).substr(start, m.begin - start));
             return std::optional(telephoneForm(digits, context.find("ssn") != std::string::npos));
         });
     }

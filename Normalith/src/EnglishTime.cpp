@@ -1,6 +1,5 @@
 #include "EnglishReading.h"
 #include "FormatDouble.h"
-#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -64,7 +63,7 @@ std::optional<Number> numberWordsAt(const EnglishITNProcessor& english, const To
     if (words.empty()) return std::nullopt;
     // Digits read one by one are a telephone number or a code, not minutes or seconds.
     Words lowerWords;
-    for (const auto& word : words) lowerWords.push_back(lowercased(word.text));
+    for (const auto& word : words) lowerWords.push_back(base::lowercased(word.text));
     if (isDigitSequence(lowerWords)) return std::nullopt;
     const auto value = parseEnglishNumber(english, textsOf(words));
     if (!value) return std::nullopt;

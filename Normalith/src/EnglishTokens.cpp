@@ -1,7 +1,5 @@
 #include "EnglishTokens.h"
 
-#include "PlainText.h"
-
 #include <base/Text.h>
 
 namespace normalith::english {
@@ -13,7 +11,7 @@ std::size_t nextWord(const Tokens& tokens, std::size_t index) {
 }
 
 std::string lowerAt(const Tokens& tokens, std::size_t index) {
-    return index < tokens.size() ? lowercased(tokens[index].text) : std::string();
+    return index < tokens.size() ? base::lowercased(tokens[index].text) : std::string();
 }
 
 }  // namespace normalith::english

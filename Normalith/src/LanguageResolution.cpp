@@ -1,7 +1,5 @@
 #include "LanguageResolution.h"
 
-#include "PlainText.h"
-
 #include <base/Text.h>
 
 #include <unicode/utf8.h>
@@ -31,7 +29,7 @@ bool anyScalar(std::string_view text, Visit visit) {
 // Whether the text's first characters are `prefix`, a whole character compared with a whole one.
 bool beginsWith(const std::string& text, std::string_view prefix) {
     if (!text.starts_with(prefix)) return false;
-    const auto boundaries = clusterBoundaries(text);
+    const auto boundaries = base::graphemeBoundaries(text);
     return std::binary_search(boundaries.begin(), boundaries.end(), prefix.size());
 }
 
@@ -61,7 +59,7 @@ std::string languageFromScript(std::string_view text) {
 }  // namespace
 
 std::string resolveLanguage(std::string_view text, std::string_view hint, const LanguageRecognizer& recognizer) {
-    const std::string h = base::trimmed(lowercased(hint));
+    const std::string h = base::trimmed(base::lowercased(hint));
     if (std::string language = languageFromHint(h); !language.empty()) return language;
     if (!h.empty() && h != "auto") return "unknown";
 

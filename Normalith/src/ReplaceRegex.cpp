@@ -1,7 +1,5 @@
 #include "ReplaceRegex.h"
 
-#include "PlainText.h"
-
 #include <base/Error.h>
 #include <base/Text.h>
 
@@ -18,7 +16,7 @@ bool mapsOnto(const std::optional<base::RegexMatch::Range>& range, const std::ve
 }  // namespace
 
 const std::vector<std::size_t>& WorkingText::boundaries() {
-    if (!boundaries_) boundaries_ = clusterBoundaries(text_);
+    if (!boundaries_) boundaries_ = base::graphemeBoundaries(text_);
     return *boundaries_;
 }
 
@@ -51,7 +49,7 @@ std::optional<base::RegexMatch> findMatch(const base::Regex& pattern, const std:
 }
 
 std::vector<std::string> characters(std::string_view text) {
-    const auto boundaries = clusterBoundaries(text);
+    const auto boundaries = base::graphemeBoundaries(text);
     std::vector<std::string> result;
     result.reserve(boundaries.size());
     for (std::size_t i = 1; i < boundaries.size(); ++i) {

@@ -2,7 +2,6 @@
 
 #include "FormatDouble.h"
 #include "Numerals.h"
-#include "PlainText.h"
 
 #include <base/Text.h>
 
@@ -40,7 +39,7 @@ std::string RomanceFrame::processCardinals(std::string_view text) const {
             last += 2;
             phrase += " " + tokens[last].text;
         }
-        const bool loneArticle = last == i && language_.articleWords.contains(lowercased(tokens[i].text));
+        const bool loneArticle = last == i && language_.articleWords.contains(base::lowercased(tokens[i].text));
         // Numerals alone are written already, some by a pass before («las 10:05»): read again
         // they would lose their zeros.
         bool onlyNumerals = true;

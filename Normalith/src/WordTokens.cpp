@@ -1,7 +1,5 @@
 #include "WordTokens.h"
 
-#include "PlainText.h"
-
 #include <base/Text.h>
 
 #include <unicode/uchar.h>
@@ -27,7 +25,7 @@ bool isWordCharacter(std::string_view cluster, std::u32string_view extraCharacte
 
 Tokens tokenize(std::string_view text, std::u32string_view extraCharacters) {
     Tokens tokens;
-    const auto boundaries = clusterBoundaries(text);
+    const auto boundaries = base::graphemeBoundaries(text);
     for (std::size_t i = 1; i < boundaries.size(); ++i) {
         const std::string_view cluster = text.substr(boundaries[i - 1], boundaries[i] - boundaries[i - 1]);
         const bool isWord = isWordCharacter(cluster, extraCharacters);

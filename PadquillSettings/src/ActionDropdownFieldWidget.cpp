@@ -1,6 +1,5 @@
 #include <padquillsettings/ActionDropdownFieldWidget.h>
 
-#include "ElidedText.h"
 #include "SymbolView.h"
 
 #include <padquillsettings/ShortcutButtonStyle.h>
@@ -9,6 +8,7 @@
 #include <keyvarn/controls/KeycapViewWidget.h>
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
@@ -46,7 +46,7 @@ QIcon menuIcon(const std::vector<std::string>& symbols, const QPalette& palette)
 }
 
 QLabel* labelText(const QString& text, double size, int weight, bool secondary, QWidget* parent) {
-    auto* label = new ElidedText(text, parent);
+    auto* label = new platform::ui::ElidedLabel(text, Qt::ElideRight, parent);
     label->setFont(platform::ui::qFont(FontSpec::system(size, weight)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (secondary) label->setForegroundRole(QPalette::PlaceholderText);

@@ -1,10 +1,10 @@
 #include <padquillsettings/CommandBindingRowWidget.h>
 
-#include "ElidedText.h"
 #include "SymbolView.h"
 
 #include <padquillsettings/ActionDropdownFieldWidget.h>
 
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Paint.h>
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@ using platform::ui::FontSpec;
 
 CommandBindingRowWidget::CommandBindingRowWidget(CommandBindingRow row, keyvarn::KeyCaptureEngine::Sources sources, QWidget* parent)
     : QWidget(parent), row_(std::move(row)), sources_(std::move(sources)), checkBox_(new QCheckBox(this)), label_(new QWidget(this)),
-      title_(new ElidedText(QString::fromStdString(row_.title()), label_)), opacity_(new QGraphicsOpacityEffect(label_)) {
+      title_(new platform::ui::ElidedLabel(QString::fromStdString(row_.title()), Qt::ElideRight, label_)), opacity_(new QGraphicsOpacityEffect(label_)) {
     auto* layout = new QHBoxLayout(this);
     const int horizontal = static_cast<int>(CommandBindingRow::horizontalInset);
     const int vertical = static_cast<int>(CommandBindingRow::verticalInset);
@@ -79,7 +79,7 @@ void CommandBindingRowWidget::refresh() {
     const bool enabled = row_.nativeBehaviour().get();
     checkBox_->setChecked(enabled);
     opacity_->setOpacity(row_.labelOpacity());
-    static_cast<ElidedText*>(title_)->setFullText(QString::fromStdString(row_.title()));
+    static_cast<platform::ui::ElidedLabel*>(title_)->setFullText(QString::fromStdString(row_.title()));
     field_->refresh();
     update();
 }

@@ -13,6 +13,7 @@
 #include <prefalda/SetupAssistantToolbarButton.h>
 
 #include <platform/ui/CleanSlider.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -42,16 +44,6 @@ QLabel* pageText(const std::string& text, double size, int weight, bool secondar
     return label;
 }
 
-QIcon symbolIcon(std::string_view name, const QColor& tint, double side) {
-    QPixmap pixmap((QSizeF(side, side) * 2).toSize());
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    platform::ui::Icons::draw(painter, name, QRectF(0, 0, side, side), tint);
-    painter.end();
-    return QIcon(pixmap);
-}
-
 QToolButton* plainSymbolButton(const char* helpKey, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -59,14 +51,6 @@ QToolButton* plainSymbolButton(const char* helpKey, QWidget* parent) {
     button->setAccessibleName(button->toolTip());
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
 }
 
 // The battery's green: the system's on a dark page, a deeper one on a light page so that the
@@ -194,11 +178,11 @@ QWidget* PadquillSettingsPageWidget::rightColumn() {
     description_->setWordWrap(true);
     description_->setContentsMargins(0, 0, 0, 6);
     column->addWidget(description_);
-    column->addWidget(divider());
+    column->addWidget(platform::ui::dividerLine());
     auto* speed = cursorSpeedRow();
     speed->setContentsMargins(0, 4, 0, 4);
     column->addWidget(speed);
-    column->addWidget(divider());
+    column->addWidget(platform::ui::dividerLine());
 
     auto* rows = new QWidget;
     auto* rowColumn = new QVBoxLayout(rows);
@@ -321,13 +305,13 @@ void PadquillSettingsPageWidget::refresh() {
         description_->setText(QString::fromStdString(page_.profileDescription()));
         namedProfiles_ = std::move(profiles);
     }
-    picker_->setIcon(symbolIcon("chevron.up.chevron.down", palette().color(QPalette::WindowText), 10));
+    picker_->setIcon(platform::ui::Icons::icon("chevron.up.chevron.down", palette().color(QPalette::WindowText), 10, 2));
     delete_->setVisible(page_.showsDeleteButton());
-    delete_->setIcon(symbolIcon("trash", Paint::red(), 11));
+    delete_->setIcon(platform::ui::Icons::icon("trash", Paint::red(), 11, 2));
     percentage_->setText(QString::fromStdString(page_.cursorSpeedText()));
     slider_->update();
     // Darker than the secondary text colour: a thin stroke needs more contrast than a glyph to read.
-    reset_->setIcon(symbolIcon("arrow.counterclockwise", platform::ui::SemanticColors::primary(*this, 0.75), 10));
+    reset_->setIcon(platform::ui::Icons::icon("arrow.counterclockwise", platform::ui::SemanticColors::primary(*this, 0.75), 10, 2));
 
     auto rows = page_.rows();
     for (auto& row : rows) rows_.at(row.command)->setRow(std::move(row));

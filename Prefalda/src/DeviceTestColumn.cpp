@@ -3,12 +3,12 @@
 #include <prefalda/MicrophoneWaveformView.h>
 #include <prefalda/PrefaldaModelProtocol.h>
 
-#include "ElidedLabel.h"
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 
 #include <padquill/SiriRemoteWidget.h>
 
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/TextMeasurer.h>
@@ -124,7 +124,9 @@ DeviceTestColumn::DeviceTestColumn(PrefaldaModelProtocol& model, QWidget* parent
 
     auto* identity = new QVBoxLayout;
     identity->setSpacing(5);
-    name_ = new ElidedLabel("");
+    auto* name = new platform::ui::ElidedLabel("", Qt::ElideMiddle);
+    name->setShowsFullTextAsToolTip(true);
+    name_ = name;
     name_->setFont(platform::ui::qFont(FontSpec::system(12, platform::ui::semiboldWeight)));
     name_->setAlignment(Qt::AlignHCenter);
     identity->addWidget(name_);
@@ -161,7 +163,7 @@ DeviceTestColumn::~DeviceTestColumn() { closePopover(); }
 void DeviceTestColumn::setValues(Values values) {
     values_ = std::move(values);
     remote_->setView({true, values_.activeButtons, values_.activeTouches, false, false});
-    static_cast<ElidedLabel*>(name_)->setFullText(QString::fromStdString(values_.deviceName));
+    static_cast<platform::ui::ElidedLabel*>(name_)->setFullText(QString::fromStdString(values_.deviceName));
     address_->setText(QString::fromStdString(values_.addressText));
     status_->setText(QString::fromStdString(values_.statusText));
     if (auto* scaled = remote_->parentWidget()) scaled->update();

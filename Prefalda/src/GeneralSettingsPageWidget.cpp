@@ -3,6 +3,8 @@
 #include "PageControls.h"
 #include "PrefaldaStrings.h"
 
+#include <platform/ui/ConfirmationAlert.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/SettingsLayout.h>
 #include <platform/ui/TextMeasurer.h>
@@ -27,7 +29,7 @@ QLabel* pageText(const std::string& text, int size, bool secondary) {
     return label;
 }
 
-QWidget* rowDivider() { return new RowDivider(16); }
+QWidget* rowDivider() { return new platform::ui::InsetDivider(16, 0.12); }
 
 QPushButton* prominentButton(const char* key) {
     auto* button = new QPushButton(QString::fromStdString(localized(key)));
@@ -170,12 +172,14 @@ void GeneralSettingsPageWidget::refresh() {
 
 void GeneralSettingsPageWidget::ask(const char* title, const char* message, const char* destructive, const char* cancel,
                                     std::function<void()> onDestructive, std::function<void()> onCancel) {
-    question_ = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized(title)), QString::fromStdString(localized(message)),
-                                QMessageBox::NoButton, window());
-    question_->setWindowModality(Qt::WindowModal);
-    QPushButton* yes = question_->addButton(QString::fromStdString(localized(destructive)), QMessageBox::DestructiveRole);
-    question_->setDefaultButton(question_->addButton(QString::fromStdString(localized(cancel)), QMessageBox::RejectRole));
-    question_->setAttribute(Qt::WA_DeleteOnClose);
+    const auto alert = platform::ui::confirmationAlert({.windowTitle = QString::fromStdString(localized(title)),
+                                                        .text = QString::fromStdString(localized(message)),
+                                                        .confirm = QString::fromStdString(localized(destructive)),
+                                                        .cancel = QString::fromStdString(localized(cancel))},
+                                                       window());
+    question_ = alert.box;
+    QPushButton* yes = alert.confirm;
+    question_->setDefaultButton(alert.cancel);
     connect(question_, &QMessageBox::finished, this, [this, yes, onDestructive, onCancel] {
         const bool destroy = question_->clickedButton() == yes;
         question_ = nullptr;

@@ -7,6 +7,7 @@
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
@@ -119,10 +120,7 @@ OnboardingWidget::OnboardingWidget(OnboardingView& view, QWidget* parent) : QWid
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
+    auto* divider = platform::ui::dividerLine();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

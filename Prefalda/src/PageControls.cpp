@@ -46,13 +46,6 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
-RowDivider::RowDivider(int leadingInset, QWidget* parent) : QWidget(parent), leadingInset_(leadingInset) { setFixedHeight(1); }
-
-void RowDivider::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(QRect(leadingInset_, 0, width() - leadingInset_, 1), permissioncolors::withOpacity(palette().color(QPalette::WindowText), 0.12));
-}
-
 void FaintRoundedPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -26,18 +26,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A faint one-pixel separator between the rows of a group, indented at its leading end.
-class RowDivider final : public QWidget {
-public:
-    explicit RowDivider(int leadingInset, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int leadingInset_;
-};
-
 // A faint rounded background behind a row or a card, in the page's text colour at 3%.
 class FaintRoundedPanel final : public QWidget {
 public:

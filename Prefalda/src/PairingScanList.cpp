@@ -2,12 +2,12 @@
 
 #include <prefalda/PrefaldaModelProtocol.h>
 
-#include "ElidedLabel.h"
 #include "PageControls.h"
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 #include "Spinner.h"
 
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/TextMeasurer.h>
@@ -113,7 +113,8 @@ QWidget* PairingScanList::makeRow(const keelbase::BluetoothRemoteDevice& device)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 6, 10, 6);
     layout->setSpacing(8);
-    auto* name = new ElidedLabel(QString::fromStdString(device.name));
+    auto* name = new platform::ui::ElidedLabel(QString::fromStdString(device.name), Qt::ElideMiddle);
+    name->setShowsFullTextAsToolTip(true);
     name->setObjectName("name");
     name->setFont(platform::ui::qFont(FontSpec::system(13, platform::ui::mediumWeight)));
     layout->addWidget(name, 1);

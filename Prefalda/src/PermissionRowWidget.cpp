@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -202,13 +203,7 @@ void PermissionRowWidget::applyColours() {
                                     .arg(accent().name(), withOpacity(accent(), 0.7).name(QColor::HexArgb)));
     settingsButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 5px; padding: 3px 10px; }")
                                        .arg(orangeText(scheme).name()));
-    {
-        QPixmap gear(14, 14);
-        gear.fill(Qt::transparent);
-        QPainter painter(&gear);
-        platform::ui::Icons::draw(painter, "gearshape", QRectF(0, 0, 14, 14), orangeText(scheme));
-        settingsButton_->setIcon(QIcon(gear));
-    }
+    settingsButton_->setIcon(platform::ui::Icons::icon("gearshape", orangeText(scheme), 14, 1));
 }
 
 void PermissionRowWidget::changeEvent(QEvent* event) {

@@ -5,14 +5,16 @@
 
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
-#include "ToolbarSymbol.h"
 
+#include <platform/ui/DividerLine.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,7 +32,7 @@ ReviewPermissionsToolbarButton::ReviewPermissionsToolbarButton(QWidget* parent) 
 ReviewPermissionsToolbarButton::~ReviewPermissionsToolbarButton() { dismiss(); }
 
 void ReviewPermissionsToolbarButton::updateIcon() {
-    setIcon(toolbarSymbol("lock.shield", palette().color(QPalette::ButtonText), devicePixelRatioF()));
+    setIcon(platform::ui::Icons::icon("lock.shield", palette().color(QPalette::ButtonText), 16, devicePixelRatioF()));
 }
 
 void ReviewPermissionsToolbarButton::changeEvent(QEvent* event) {
@@ -61,10 +63,7 @@ void ReviewPermissionsToolbarButton::present() {
     close->setAutoDefault(false);
     header->addWidget(close);
     column->addLayout(header);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setForegroundRole(QPalette::Mid);
-    column->addWidget(divider);
+    column->addWidget(platform::ui::dividerLine());
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -6,14 +6,15 @@
 #include "ApplicationActivation.h"
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
-#include "ToolbarSymbol.h"
 
 #include <platform/Accessibility.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/Notifier.h>
 
 #include <base/NotificationCenter.h>
 
 #include <QEvent>
+#include <QIcon>
 
 namespace prefalda {
 
@@ -45,8 +46,8 @@ SetupAssistantToolbarButton::SetupAssistantToolbarButton(SetupAssistantBadgeMode
 void SetupAssistantToolbarButton::updateBadge() {
     showsComplete_ = isSetupComplete(model_, isAccessibilityAllowed_);
     const auto scheme = permissioncolors::schemeOf(palette());
-    setIcon(showsComplete_ ? toolbarSymbol("checkmark.circle", permissioncolors::green(scheme), devicePixelRatioF())
-                           : toolbarSymbol("exclamationmark.triangle", permissioncolors::orangeText(scheme), devicePixelRatioF()));
+    setIcon(showsComplete_ ? platform::ui::Icons::icon("checkmark.circle", permissioncolors::green(scheme), 16, devicePixelRatioF())
+                           : platform::ui::Icons::icon("exclamationmark.triangle", permissioncolors::orangeText(scheme), 16, devicePixelRatioF()));
 }
 
 void SetupAssistantToolbarButton::changeEvent(QEvent* event) {

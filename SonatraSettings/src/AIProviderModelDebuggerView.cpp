@@ -8,12 +8,13 @@
 #include "PayloadFrame.h"
 #include "ToneLabel.h"
 #include "SonatraSettingsStrings.h"
-#include "SymbolIcon.h"
 
 #include <platform/ui/AnimatedValue.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/Notifier.h>
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -116,7 +117,7 @@ void AIProviderModelDebuggerView::refresh() {
     const bool hasConfiguration = viewModel_.selectedConfiguration().has_value();
     providerName_->setText(QString::fromStdString(viewModel_.selectedProviderName()));
     button_->setText(running ? QString() : QStringLiteral("Request All Models"));
-    button_->setIcon(running ? QIcon() : symbolIcon("arrow.down.doc", DebuggerColors::primary(palette()), 12));
+    button_->setIcon(running ? QIcon() : platform::ui::Icons::icon("arrow.down.doc", DebuggerColors::primary(palette()), 12, 2));
     button_->setEnabled(hasConfiguration && !running);
     spinner_->move((button_->width() - spinner_->width()) / 2, (button_->height() - spinner_->height()) / 2);
     spinner_->setSpinning(running);

@@ -3,11 +3,12 @@
 #include "MonospacedText.h"
 #include "PayloadFrame.h"
 #include "ToneLabel.h"
-#include "SymbolIcon.h"
 
+#include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -93,7 +94,7 @@ void DebuggerToolbar::setToolbar(const DebuggerToolbarModel& toolbar) {
     status_->setText(QString::fromStdString(toolbar.statusText));
     setTone(status_, toolbar.isActive ? ToneLabel::Tone::accent : ToneLabel::Tone::secondary);
     button_->setText(QString::fromStdString(toolbar.buttonTitle()));
-    button_->setIcon(symbolIcon(toolbar.buttonSymbol(), Qt::white, 12));
+    button_->setIcon(platform::ui::Icons::icon(toolbar.buttonSymbol(), Qt::white, 12, 2));
     QPalette buttonPalette = button_->palette();
     buttonPalette.setColor(QPalette::Button, buttonFill(toolbar.buttonTint()));
     buttonPalette.setColor(QPalette::ButtonText, Qt::white);

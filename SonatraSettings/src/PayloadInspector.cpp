@@ -4,8 +4,10 @@
 #include "PayloadFrame.h"
 #include "ToneLabel.h"
 #include "SonatraSettingsStrings.h"
-#include "SymbolIcon.h"
 
+#include <platform/ui/Icons.h>
+
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,7 +61,7 @@ void PayloadInspector::refresh() {
     const bool copied = copied_.get();
     const QColor tint = copied ? DebuggerColors::green(palette()) : DebuggerColors::secondary(palette());
     copyButton_->setText(QString::fromStdString(localized(copied ? "VoiceDebugger.CopiedButton" : "VoiceDebugger.CopyButton")));
-    copyButton_->setIcon(symbolIcon(copied ? "checkmark" : "doc.on.doc", tint, 12));
+    copyButton_->setIcon(platform::ui::Icons::icon(copied ? "checkmark" : "doc.on.doc", tint, 12, 2));
     setTextColor(*copyButton_, copied ? tint : DebuggerColors::primary(palette()));
     copyButton_->adjustSize();
     placeCopyButton();

@@ -12,6 +12,7 @@
 #include <tappelin/TappelinView.h>
 
 #include <platform/ui/CleanSlider.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/TextMeasurer.h>
@@ -57,11 +58,7 @@ QWidget* divider(double inset) {
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(static_cast<int>(inset), 0, 0, 0);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    layout->addWidget(line);
+    layout->addWidget(platform::ui::dividerLine());
     return holder;
 }
 

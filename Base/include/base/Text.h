@@ -20,6 +20,9 @@ std::string_view trimmedWhere(std::string_view text, bool (*isTrimmed)(char32_t)
 // True when the text is empty after trimming.
 bool isBlank(std::string_view text);
 
+// True when every byte is below 0x80, so each byte is one character.
+bool isASCII(std::string_view text);
+
 // Length in user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
 // The first `count` grapheme clusters of the text.

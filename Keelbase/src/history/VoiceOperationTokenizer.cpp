@@ -7,7 +7,6 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -36,15 +35,11 @@ bool isCJK(const icu::UnicodeString& token) {
     return false;
 }
 
-bool isASCII(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 bool shouldCount(const icu::UnicodeString& token, const std::string& lowered) {
     if (lowered.empty()) return false;
     if (isCJK(token)) return !stopWords().contains(lowered);
     // An ASCII token has one character per byte; only other tokens need the grapheme rules.
-    if ((isASCII(lowered) ? lowered.size() : base::graphemeCount(lowered)) < 2) return false;
+    if ((base::isASCII(lowered) ? lowered.size() : base::graphemeCount(lowered)) < 2) return false;
     return !stopWords().contains(lowered);
 }
 

@@ -64,7 +64,7 @@ void DashboardAutomation::completeAIAutomationRun(const RunOutcome& outcome, con
         const std::string title = outcome.result.title.value_or(window->title.value_or(outcome.display.summary));
         showTerminalCompletionOverlay(title, *window);
         model_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-        clearAutomationTexts();
+        model_.clearAutomationTexts();
         model_.appendLiveEventLines({runLogLine(outcome.display)});
         hidePanels(true);
         return;
@@ -92,7 +92,7 @@ void DashboardAutomation::completeAIAutomationRun(const RunOutcome& outcome, con
             [this, requestID = outcome.requestID](MireluneDashboardModel& model) {
                 if (!isRunning(requestID) || !model.sonatraAutomationSuccessMessage()) return;
                 model.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-                clearAutomationTexts();
+                model.clearAutomationTexts();
                 syncOverlay();
                 hidePanels(false);
             },
@@ -100,7 +100,7 @@ void DashboardAutomation::completeAIAutomationRun(const RunOutcome& outcome, con
         return;
     }
     model_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    clearAutomationTexts();
+    model_.clearAutomationTexts();
     syncOverlay();
     hidePanels(false);
 }

@@ -104,7 +104,7 @@ void DashboardAutomation::cancelPendingAIAutomation(base::UUID requestID) {
     if (const auto& task = model_.activeRealtimePartialTask()) task->cancel();
     model_.set_activeRealtimePartialTask(std::nullopt);
     model_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    clearAutomationTexts();
+    model_.clearAutomationTexts();
     model_.restoreSystemAudioAfterDictation();
     closeTerminalSession();
     syncOverlay();
@@ -129,20 +129,9 @@ void DashboardAutomation::dismissAutomationCompletion() {
     closeTerminalSession();
     if (!model_.sonatraExecutionState().stage.is<VoiceCaptureStage::AutomationCompleted>()) return;
     model_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    clearAutomationTexts();
+    model_.clearAutomationTexts();
     syncOverlay();
     hidePanels(false);
-}
-
-void DashboardAutomation::clearAutomationTexts() {
-    model_.set_sonatraAutomationResultSummary(std::nullopt);
-    model_.set_sonatraAutomationResultDetail(std::nullopt);
-    model_.set_sonatraAutomationProgressDetail(std::nullopt);
-    model_.set_sonatraAutomationTaskTitle(std::nullopt);
-    model_.set_sonatraAutomationCommandText(std::nullopt);
-    model_.set_sonatraAutomationScriptText(std::nullopt);
-    model_.set_sonatraAutomationModelSummary(std::nullopt);
-    model_.set_sonatraAutomationSuccessMessage(std::nullopt);
 }
 
 void DashboardAutomation::closeTerminalCompletionPanel() {

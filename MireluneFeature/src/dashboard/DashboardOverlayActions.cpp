@@ -94,17 +94,21 @@ void MireluneDashboardModel::confirmTranscriptionResult(const std::string& text,
 void MireluneDashboardModel::scheduleSummaryAutoDismiss(double duration) {
     if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
     summaryAutoDismissTask_ = dashboard::startDelayed(*this, scheduler_, platform::Duration{duration}, [](MireluneDashboardModel& self) {
-        self.set_sonatraAutomationResultSummary(std::nullopt);
-        self.set_sonatraAutomationResultDetail(std::nullopt);
-        self.set_sonatraAutomationProgressDetail(std::nullopt);
-        self.set_sonatraAutomationTaskTitle(std::nullopt);
-        self.set_sonatraAutomationCommandText(std::nullopt);
-        self.set_sonatraAutomationScriptText(std::nullopt);
-        self.set_sonatraAutomationModelSummary(std::nullopt);
-        self.set_sonatraAutomationSuccessMessage(std::nullopt);
+        self.clearAutomationTexts();
         self.syncVoiceCaptureOverlay(3.0);
         self.summaryAutoDismissTask_.reset();
     });
+}
+
+void MireluneDashboardModel::clearAutomationTexts() {
+    set_sonatraAutomationResultSummary(std::nullopt);
+    set_sonatraAutomationResultDetail(std::nullopt);
+    set_sonatraAutomationProgressDetail(std::nullopt);
+    set_sonatraAutomationTaskTitle(std::nullopt);
+    set_sonatraAutomationCommandText(std::nullopt);
+    set_sonatraAutomationScriptText(std::nullopt);
+    set_sonatraAutomationModelSummary(std::nullopt);
+    set_sonatraAutomationSuccessMessage(std::nullopt);
 }
 
 void MireluneDashboardModel::playOverlaySound(mireluneoverlays::OverlaySoundEffect effect) {

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 #include <QSvgRenderer>
 
@@ -92,6 +94,20 @@ void Icons::draw(QPainter& painter, std::string_view name, const QRectF& rect, c
     }
     image.setDevicePixelRatio(scale);
     painter.drawImage(rect.topLeft(), image);
+}
+
+QPixmap Icons::pixmap(std::string_view name, const QColor& tint, double side, double pixelRatio, int weight) {
+    QPixmap pixmap((QSizeF(side, side) * pixelRatio).toSize());
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    draw(painter, name, QRectF(0, 0, side, side), tint, weight);
+    painter.end();
+    return pixmap;
+}
+
+QIcon Icons::icon(std::string_view name, const QColor& tint, double side, double pixelRatio, int weight) {
+    return QIcon(pixmap(name, tint, side, pixelRatio, weight));
 }
 
 }  // namespace platform::ui

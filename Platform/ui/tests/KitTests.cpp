@@ -1,5 +1,9 @@
 #include <platform/ui/Appearance.h>
+#include <platform/ui/ConfirmationAlert.h>
+#include <platform/ui/DividerLine.h>
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/TextMeasurer.h>
 #include <platform/ui/testing/FakeTextMeasurer.h>
@@ -11,13 +15,21 @@
 #include <base/Localizer.h>
 
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,6 +120,108 @@ TEST(IconsUiTest, FilledSymbolsShowTheirShapeWithTheGlyphCutOut) {
         EXPECT_LT(qAlpha(image.pixel(c.cut)), 60) << c.name << ": the glyph";
         EXPECT_EQ(qAlpha(image.pixel(c.filled)), 255) << c.name << ": the shape";
     }
+}
+
+TEST(IconsUiTest, APixmapHoldsTheSymbolAtItsPixelRatio) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        double side;
+        double pixelRatio;
+        QSize pixels;
+    };
+    for (const Case& c : {Case{16, 1, {16, 16}}, Case{12, 2, {24, 24}}, Case{10.5, 2, {21, 21}}, Case{16, 1.5, {24, 24}}}) {
+        const QPixmap pixmap = platform::ui::Icons::pixmap("xmark.circle.fill", Qt::red, c.side, c.pixelRatio);
+        EXPECT_EQ(pixmap.size(), c.pixels) << c.side << " at " << c.pixelRatio;
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.pixelRatio);
+        const QImage image = pixmap.toImage();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "outside the circle";
+        EXPECT_EQ(image.pixelColor(c.pixels.width() / 2, c.pixels.height() / 4).toRgb(), QColor(Qt::red)) << "the tinted circle";
+    }
+    EXPECT_FALSE(platform::ui::Icons::icon("checkmark", Qt::white, 14, 2).isNull());
+    const QImage unknown = platform::ui::Icons::pixmap("no.such.symbol", Qt::white, 14, 2).toImage();
+    EXPECT_EQ(unknown.size(), QSize(28, 28));
+    EXPECT_TRUE(std::all_of(unknown.constBits(), unknown.constBits() + unknown.sizeInBytes(), [](uchar byte) { return byte == 0; }));
+}
+
+TEST(ElidedLabelUiTest, ALabelCutsItsTextToItsWidthAndKeepsTheWholeText) {
+    platform::ui::testing::ensureWidgetApplication();
+    const QString text = QStringLiteral("Siri Remote of the living room");
+    struct Case {
+        Qt::TextElideMode mode;
+        bool keepsStart;
+        bool keepsEnd;
+    };
+    for (const Case& c : {Case{Qt::ElideRight, true, false}, Case{Qt::ElideMiddle, true, true}}) {
+        // A hidden label gets its resize event only when shown; a new text is cut to the width at once.
+        platform::ui::ElidedLabel label(text, c.mode);
+        label.resize(1000, 20);
+        label.setFullText(text);
+        EXPECT_FALSE(label.isElided());
+        label.resize(label.fontMetrics().horizontalAdvance(text) / 2, 20);
+        label.setFullText(text);
+        EXPECT_TRUE(label.isElided());
+        EXPECT_EQ(label.text().startsWith(QStringLiteral("Siri")), c.keepsStart) << label.text().toStdString();
+        EXPECT_EQ(label.text().endsWith(QStringLiteral("room")), c.keepsEnd) << label.text().toStdString();
+        EXPECT_EQ(label.fullText(), text);
+        EXPECT_EQ(label.minimumSizeHint().width(), 0);
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    }
+    platform::ui::ElidedLabel label(text, Qt::ElideMiddle);
+    label.setShowsFullTextAsToolTip(true);
+    EXPECT_EQ(label.toolTip(), text);
+    label.setFullText(QStringLiteral("Kitchen"));
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Kitchen"));
+    EXPECT_EQ(label.fullText(), QStringLiteral("Kitchen"));
+}
+
+TEST(InsetDividerUiTest, TheHairlineStartsAfterItsInsetOnTheLeadingSide) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        Qt::LayoutDirection direction;
+        int firstInk;
+        int lastInk;
+    };
+    for (const Case& c : {Case{Qt::LeftToRight, 16, 99}, Case{Qt::RightToLeft, 0, 83}}) {
+        platform::ui::InsetDivider divider(16, 0.5);
+        divider.setLayoutDirection(c.direction);
+        divider.resize(100, 1);
+        EXPECT_EQ(divider.height(), 1);
+        const QImage image = divider.grab().toImage();
+        std::vector<int> inked;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, 0) != divider.palette().color(QPalette::Window)) inked.push_back(x);
+        ASSERT_FALSE(inked.empty());
+        EXPECT_EQ(inked.front(), c.firstInk);
+        EXPECT_EQ(inked.back(), c.lastInk);
+        EXPECT_EQ(inked.size(), 84u);
+    }
+    const std::unique_ptr<QFrame> line(platform::ui::dividerLine(Qt::Vertical));
+    EXPECT_EQ(line->frameShape(), QFrame::VLine);
+    EXPECT_EQ(line->frameShadow(), QFrame::Plain);
+    EXPECT_EQ(line->foregroundRole(), QPalette::Mid);
+}
+
+TEST(ConfirmationAlertUiTest, TheAlertWarnsWindowModallyAndEscapeCancels) {
+    platform::ui::testing::ensureWidgetApplication();
+    QWidget window;
+    const auto alert = platform::ui::confirmationAlert(
+        {.windowTitle = "Delete?", .text = "Delete it?", .informativeText = "It cannot come back.", .confirm = "Delete", .cancel = "Keep"},
+        &window);
+    const std::unique_ptr<QMessageBox> owned(alert.box);
+    EXPECT_EQ(alert.box->parentWidget(), &window);
+    EXPECT_EQ(alert.box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(alert.box->windowTitle(), "Delete?");
+    EXPECT_EQ(alert.box->text(), "Delete it?");
+    EXPECT_EQ(alert.box->informativeText(), "It cannot come back.");
+    EXPECT_EQ(alert.box->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(alert.box->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(alert.box->buttons().size(), 2);
+    EXPECT_EQ(alert.box->buttonRole(alert.confirm), QMessageBox::DestructiveRole);
+    EXPECT_EQ(alert.confirm->text(), "Delete");
+    EXPECT_EQ(alert.box->buttonRole(alert.cancel), QMessageBox::RejectRole);
+    EXPECT_EQ(alert.cancel->text(), "Keep");
+    EXPECT_EQ(alert.box->escapeButton(), alert.cancel);
+    EXPECT_FALSE(alert.box->isVisible());
 }
 
 TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {

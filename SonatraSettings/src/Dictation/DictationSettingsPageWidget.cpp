@@ -5,7 +5,6 @@
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 
 #include "DebuggerColors.h"
-#include "Dictation/InsetDivider.h"
 #include "Dictation/TranscriptionInputRow.h"
 #include "SonatraSettingsStrings.h"
 #include "ToneLabel.h"
@@ -13,6 +12,7 @@
 #include <platform/MicrophoneSource.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SettingsLayout.h>
@@ -179,7 +179,7 @@ QWidget* DictationSettingsPageWidget::makeRemoteGroup() {
     auto* body = tightColumn(column);
     remoteRow_ = new RemoteRow(*page_);
     column->addWidget(remoteRow_);
-    column->addWidget(new InsetDivider(16));
+    column->addWidget(new platform::ui::InsetDivider(16));
     auto* note = dictationText(platform::ui::localized("Mirelune only uses audio from the Siri Remote's dedicated microphone key while it is "
                                                        "long-pressed. Other voice-input buttons and keyboard shortcuts use the Microphone "
                                                        "Priority list below."),
@@ -229,7 +229,7 @@ QWidget* DictationSettingsPageWidget::makePriorityGroup() {
     automaticRow_ = new TranscriptionInputRow(none);
     connect(automaticRow_, &QAbstractButton::clicked, this, [this] { page_->selectAutomaticTranscriptionInputDevice(); });
     rowsLayout_->addWidget(automaticRow_);
-    automaticDivider_ = new InsetDivider(16);
+    automaticDivider_ = new platform::ui::InsetDivider(16);
     rowsLayout_->addWidget(automaticDivider_);
     group->addRow(body);
     return group;
@@ -325,7 +325,7 @@ void DictationSettingsPageWidget::refreshRows() {
             const auto listed = page_->orderedTranscriptionInputDevices();
             if (index < listed.size()) page_->selectTranscriptionInputDevice(listed[index]);
         });
-        auto* divider = new InsetDivider(16);
+        auto* divider = new platform::ui::InsetDivider(16);
         rowsLayout_->addWidget(row);
         rowsLayout_->addWidget(divider);
         deviceRows_.push_back(row);

@@ -31,15 +31,6 @@ bool containsInOrder(const std::string& name, const std::vector<std::string>& ch
     return true;
 }
 
-// Lower-cased as base::lowercased does; plain ASCII, most family names, without ICU.
-std::string lowercasedName(const std::string& name) {
-    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return base::lowercased(name);
-    std::string lowered = name;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
-
 }  // namespace
 
 FontPickerView::FontPickerView(std::string label, platform::ui::Binding<std::string> selection)
@@ -75,7 +66,7 @@ std::vector<std::string> FontPickerView::filteredFontFamilies(const std::vector<
     const auto characters = charactersOf(base::lowercased(search));
     std::vector<std::string> matches;
     for (const auto& family : families)
-        if (containsInOrder(lowercasedName(family), characters)) matches.push_back(family);
+        if (containsInOrder(base::lowercased(family), characters)) matches.push_back(family);
     return matches;
 }
 

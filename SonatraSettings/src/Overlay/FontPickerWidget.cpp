@@ -1,20 +1,20 @@
 #include <sonatrasettings/Overlay/FontPickerWidget.h>
 
 #include "DebuggerColors.h"
-#include "Dictation/InsetDivider.h"
 #include "Overlay/FontPickerButton.h"
-#include "SymbolIcon.h"
 #include "ToneLabel.h"
 #include "providers/ProviderViewKit.h"
 
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -157,7 +157,7 @@ void FontPickerWidget::open() {
     barRow->setContentsMargins(10, 8, 10, 8);
     barRow->setSpacing(6);
     auto* glass = new QLabel;
-    glass->setPixmap(symbolIcon("magnifyingglass", DebuggerColors::secondary(palette()), 12).pixmap(12, 12));
+    glass->setPixmap(platform::ui::Icons::icon("magnifyingglass", DebuggerColors::secondary(palette()), 12, 2).pixmap(12, 12));
     barRow->addWidget(glass);
     searchField_ = providerviews::searchField(QString::fromStdString(platform::ui::localized("Search fonts...")));
     searchField_->setObjectName("fontSearchField");
@@ -165,7 +165,7 @@ void FontPickerWidget::open() {
     auto* clear = new QToolButton;
     clear->setObjectName("clearFontSearch");
     clear->setAutoRaise(true);
-    clear->setIcon(symbolIcon("xmark.circle.fill", DebuggerColors::secondary(palette()), 12));
+    clear->setIcon(platform::ui::Icons::icon("xmark.circle.fill", DebuggerColors::secondary(palette()), 12, 2));
     clear->setVisible(false);
     clearButton_ = clear;
     barRow->addWidget(clear);
@@ -173,7 +173,7 @@ void FontPickerWidget::open() {
     barMargin->setContentsMargins(8, 8, 8, 8);
     barMargin->addWidget(bar);
     column->addLayout(barMargin);
-    column->addWidget(new InsetDivider(0));
+    column->addWidget(new platform::ui::InsetDivider(0));
 
     list_ = new QListView;
     list_->setObjectName("fontFamilyList");

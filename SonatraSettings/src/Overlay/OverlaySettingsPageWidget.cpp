@@ -5,13 +5,13 @@
 #include <sonatrasettings/OverlaySettingsModelProtocol.h>
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
 
-#include "Dictation/InsetDivider.h"
 #include "Overlay/OverlaySwitch.h"
 #include "SonatraSettingsStrings.h"
 #include "ToneLabel.h"
 
 #include <platform/ui/Appearance.h>
 #include <platform/ui/CleanSlider.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/TextMeasurer.h>
@@ -56,10 +56,10 @@ OverlaySettingsPageWidget::OverlaySettingsPageWidget(OverlaySettingsModelProtoco
     column->addSpacing(32);
     column->addWidget(preview_, 0, Qt::AlignHCenter);
     column->addSpacing(28);
-    column->addWidget(new InsetDivider(0));
+    column->addWidget(new platform::ui::InsetDivider(0));
 
     const auto addRow = [&](QWidget* row, bool first) {
-        if (!first) column->addWidget(new InsetDivider(18));
+        if (!first) column->addWidget(new platform::ui::InsetDivider(18));
         column->addWidget(row);
     };
 

@@ -7,6 +7,7 @@
 #include "../providers/ProviderViewKit.h"
 
 #include <platform/ui/AnimatedValue.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
@@ -117,14 +118,6 @@ void showKeyText(QLineEdit& field, const std::string& text) {
     if (field.text().toStdString() != text) field.setText(kit::qText(text));
 }
 
-QFrame* rowDivider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 QWidget* padded(QWidget* widget) {
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
@@ -142,14 +135,14 @@ AIProviderKeysSection::AIProviderKeysSection(AIProvidersSettingsPageModel& page,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new SettingsOptionRow(keysText("AIProviders.BaseURLTitle"), std::nullopt, baseURLControl()));
-    column->addWidget(padded(rowDivider()));
+    column->addWidget(padded(platform::ui::dividerLine()));
     column->addWidget(new SettingsOptionRow(keysText("AIProviders.APIKeyTitle"), std::nullopt, apiKeyControl()));
     statusLine_ = new ToneLabel(ToneLabel::Tone::secondary);
     statusLine_->setFont(platform::ui::qFont(FontSpec::system(11)));
     statusLine_->setObjectName("apiKeyStatusLine");
     statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(padded(statusLine_));
-    column->addWidget(padded(rowDivider()));
+    column->addWidget(padded(platform::ui::dividerLine()));
     column->addWidget(new SettingsOptionRow("Selected Model", std::nullopt, modelControl()));
     refresh();
 }

@@ -8,16 +8,19 @@
 #include <sonatrasettings/aiproviders/AdvancedSettingsPopoverView.h>
 #include <sonatrasettings/aiproviders/OptionKeyTrackingModifier.h>
 
-#include "../SymbolIcon.h"
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/ConfirmationAlert.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/GlassButton.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -82,14 +85,6 @@ QWidget* contentUnavailable() {
     return box;
 }
 
-QFrame* verticalDivider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 }  // namespace
 
 AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
@@ -107,7 +102,7 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
     columns->setSpacing(0);
     sidebar_ = new AIProviderSidebar(*page_);
     columns->addWidget(sidebar_);
-    columns->addWidget(verticalDivider());
+    columns->addWidget(platform::ui::dividerLine(Qt::Vertical));
     auto* detail = new QWidget;
     column_ = new QVBoxLayout(detail);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -121,7 +116,7 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
     addProviderButton_ = new platform::ui::GlassButton(platform::ui::GlassButton::Look::glass, pageText("Add Provider"), "plus");
     addProviderButton_->setToolTip(kit::qText(pageText("Add Custom Provider")));
     addProviderMenu_ = new QMenu(addProviderButton_);
-    const QIcon plus = symbolIcon("plus", platform::ui::SemanticColors::primary(*this));
+    const QIcon plus = platform::ui::Icons::icon("plus", platform::ui::SemanticColors::primary(*this), 14, 2);
     connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add OpenAI Compatible"))), &QAction::triggered, page_,
             &AIProvidersSettingsPageModel::addNewOpenAICompatibleProvider);
     connect(addProviderMenu_->addAction(plus, kit::qText(pageText("Add Anthropic Compatible"))), &QAction::triggered, page_,
@@ -218,14 +213,14 @@ QAbstractButton* AIProvidersSettingsPage::addHeaderButton() const {
 QMessageBox* AIProvidersSettingsPage::deleteAlert() const { return alert_; }
 
 void AIProvidersSettingsPage::showAlert() {
-    alert_ = new QMessageBox(QMessageBox::Warning, kit::qText(pageText("Delete Custom Provider?")),
-                             kit::qText(pageText("Are you sure you want to delete this custom provider? This action cannot be undone.")),
-                             QMessageBox::NoButton, this);
-    alert_->setAttribute(Qt::WA_DeleteOnClose);
-    auto* remove = alert_->addButton(kit::qText(pageText("Delete")), QMessageBox::DestructiveRole);
-    alert_->addButton(kit::qText(pageText("Cancel")), QMessageBox::RejectRole);
-    alert_->setWindowModality(Qt::WindowModal);
-    connect(alert_, &QMessageBox::buttonClicked, page_, [this, remove](QAbstractButton* clicked) {
+    const auto alert = platform::ui::confirmationAlert(
+        {.windowTitle = kit::qText(pageText("Delete Custom Provider?")),
+         .text = kit::qText(pageText("Are you sure you want to delete this custom provider? This action cannot be undone.")),
+         .confirm = kit::qText(pageText("Delete")),
+         .cancel = kit::qText(pageText("Cancel"))},
+        this);
+    alert_ = alert.box;
+    connect(alert_, &QMessageBox::buttonClicked, page_, [this, remove = alert.confirm](QAbstractButton* clicked) {
         if (clicked == remove)
             page_->confirmDelete();
         else

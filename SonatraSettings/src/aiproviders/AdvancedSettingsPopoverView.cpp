@@ -5,6 +5,8 @@
 
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/DividerLine.h>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,14 +25,6 @@ using platform::ui::FontSpec;
 namespace {
 
 std::string popoverText(std::string_view key) { return kit::localizedText(key); }
-
-QFrame* popoverDivider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
 
 // A field whose text already stores the value keeps it, so typing "h" on the way to an address
 // that does not parse yet is not wiped out.
@@ -66,7 +60,7 @@ AdvancedSettingsPopoverView::AdvancedSettingsPopoverView(keelbase::AIProviderDes
                 [url = AIProvidersSettingsPageModel::baseURLFromText(text)](AIProviderConfiguration& stored) { stored.baseURL = url; });
         });
         column->addWidget(section(popoverText("Override Base URL"), baseURLField_, false));
-        column->addWidget(popoverDivider());
+        column->addWidget(platform::ui::dividerLine());
     }
     if (sections.isModelsPathEditable) {
         modelsPathField_ = field(sections.modelsPathPlaceholder, [this](const std::string& text) {
@@ -112,7 +106,7 @@ AdvancedSettingsPopoverView::AdvancedSettingsPopoverView(keelbase::AIProviderDes
     headerList_->setContentsMargins(0, 0, 0, 0);
     headerList_->setSpacing(4);
     headerColumn->addWidget(rows);
-    column->addWidget(popoverDivider());
+    column->addWidget(platform::ui::dividerLine());
     column->addWidget(headers);
     column->addStretch(1);
 
@@ -132,7 +126,7 @@ QWidget* AdvancedSettingsPopoverView::section(const std::string& title, QWidget*
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    if (dividerAbove) lines->addWidget(popoverDivider());
+    if (dividerAbove) lines->addWidget(platform::ui::dividerLine());
     lines->addWidget(kit::textLabel(title, FontSpec::system(12, platform::ui::semiboldWeight)));
     lines->addWidget(content);
     return box;

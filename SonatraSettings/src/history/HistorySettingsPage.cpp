@@ -6,7 +6,6 @@
 #include <sonatrasettings/history/HistoryPaging.h>
 
 #include "../SonatraSettingsStrings.h"
-#include "../SymbolIcon.h"
 #include "../ToneLabel.h"
 #include "HistoryLook.h"
 #include "SegmentedPicker.h"
@@ -15,6 +14,9 @@
 
 #include <platform/Pasteboard.h>
 #include <platform/Scheduler.h>
+#include <platform/ui/ConfirmationAlert.h>
+#include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/SettingsLayout.h>
 
@@ -23,6 +25,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -50,18 +53,6 @@ QCoro::Task<void> retryDetached(SonatraSettingsModelProtocol& model, base::UUID 
         co_await model.retryVoiceOperationHistoryLLM(id);
     }
 }
-
-// A hairline inset 12 points at its leading edge.
-class HistoryDivider final : public QWidget {
-public:
-    HistoryDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRectF(12, 0, width() - 12, 1), DebuggerColors::faint(palette(), 0.1));
-    }
-};
 
 QWidget* historyControls(QComboBox*& picker, SonatraSettingsModelProtocol& model) {
     auto* row = new QWidget;
@@ -93,7 +84,7 @@ QWidget* emptyState(QLabel*& title) {
     column->setSpacing(8);
     auto* icon = new QLabel;
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(symbolIcon("clock.arrow.circlepath", DebuggerColors::secondary(state->palette()), 28).pixmap(28, 28));
+    icon->setPixmap(platform::ui::Icons::icon("clock.arrow.circlepath", DebuggerColors::secondary(state->palette()), 28, 2).pixmap(28, 28));
     column->addWidget(icon);
     title = new ToneLabel(ToneLabel::Tone::primary);
     title->setFont(HistoryLook::font(14, platform::ui::semiboldWeight));
@@ -241,12 +232,12 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     barLayout->addWidget(filterBar_);
     barLayout->addStretch(1);
     auto* removeAll = new QPushButton;
-    removeAll->setIcon(symbolIcon("trash", DebuggerColors::red(palette())));
+    removeAll->setIcon(platform::ui::Icons::icon("trash", DebuggerColors::red(palette()), 14, 2));
     removeAll_ = removeAll;
     connect(removeAll_, &QAbstractButton::clicked, this, [this] { confirmRemoveAll(); });
     barLayout->addWidget(removeAll_);
     entries->addRow(bar);
-    entries->addRow(new HistoryDivider);
+    entries->addRow(new platform::ui::InsetDivider(12));
     emptyState_ = emptyState(emptyTitle_);
     entries->addRow(emptyState_);
     list_ = new EntryList(*this);
@@ -343,14 +334,15 @@ QString HistorySettingsPage::emptyStateTitle() const { return emptyTitle_->text(
 bool HistorySettingsPage::hasPagingSentinel() const { return list_->hasSentinel(); }
 
 void HistorySettingsPage::confirmRemoveAll() {
-    auto* box = new QMessageBox(this);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(QString::fromStdString(localized("Remove all history?")));
-    box->setInformativeText(QString::fromStdString(localized("This permanently removes every history entry and its audio recording. This action cannot be undone.")));
-    auto* remove = box->addButton(QString::fromStdString(localized("Remove All")), QMessageBox::DestructiveRole);
-    box->addButton(QString::fromStdString(localized("Cancel")), QMessageBox::RejectRole);
+    const auto alert = platform::ui::confirmationAlert(
+        {.text = QString::fromStdString(localized("Remove all history?")),
+         .informativeText = QString::fromStdString(
+             localized("This permanently removes every history entry and its audio recording. This action cannot be undone.")),
+         .confirm = QString::fromStdString(localized("Remove All")),
+         .cancel = QString::fromStdString(localized("Cancel"))},
+        this);
+    auto* box = alert.box;
+    auto* remove = alert.confirm;
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
         if (clicked == remove) model_.clearAllVoiceOperationHistory();
     });

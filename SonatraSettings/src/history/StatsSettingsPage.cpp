@@ -14,6 +14,7 @@
 #include "StatsHeading.h"
 
 #include <platform/Scheduler.h>
+#include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/SettingsLayout.h>
 
@@ -195,16 +196,16 @@ std::vector<std::pair<std::string, std::string>> StatsSettingsPage::cards() cons
 }
 
 void StatsSettingsPage::confirmReset() {
-    auto* box = new QMessageBox(this);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(QString::fromStdString(localized("Reset statistics?")));
-    box->setInformativeText(QString::fromStdString(localized(
-        "These statistics are derived from history, so resetting them permanently clears the underlying history entries and their audio recordings. "
-        "This action cannot be undone.")));
-    auto* reset = box->addButton(QString::fromStdString(localized("Reset Statistics")), QMessageBox::DestructiveRole);
-    box->addButton(QString::fromStdString(localized("Cancel")), QMessageBox::RejectRole);
+    const auto alert = platform::ui::confirmationAlert(
+        {.text = QString::fromStdString(localized("Reset statistics?")),
+         .informativeText = QString::fromStdString(localized(
+             "These statistics are derived from history, so resetting them permanently clears the underlying history entries and their audio "
+             "recordings. This action cannot be undone.")),
+         .confirm = QString::fromStdString(localized("Reset Statistics")),
+         .cancel = QString::fromStdString(localized("Cancel"))},
+        this);
+    auto* box = alert.box;
+    auto* reset = alert.confirm;
     connect(box, &QMessageBox::buttonClicked, this, [this, reset](QAbstractButton* clicked) {
         if (clicked == reset) model_.clearAllVoiceOperationHistory();
     });

@@ -3,6 +3,7 @@
 #include "../Overlay/OverlaySwitch.h"
 
 #include <platform/ui/Icons.h>
+#include <platform/ui/InsetDivider.h>
 #include <platform/ui/SemanticColors.h>
 
 #include <QHBoxLayout>
@@ -27,16 +28,6 @@ protected:
 
 private:
     std::string symbol_;
-};
-
-class PolishHairline final : public QWidget {
-public:
-    PolishHairline() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), platform::ui::SemanticColors::primary(*this, 0.1));
-    }
 };
 
 class PolishSymbolButton final : public QAbstractButton {
@@ -108,7 +99,7 @@ QWidget* insetDivider(int leading, int trailing) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(leading, 0, trailing, 0);
-    line->addWidget(new PolishHairline);
+    line->addWidget(new platform::ui::InsetDivider(0));
     return holder;
 }
 

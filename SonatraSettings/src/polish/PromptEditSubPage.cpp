@@ -10,6 +10,7 @@
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
 #include <platform/ui/Appearance.h>
+#include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/GlassButton.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/SettingsLayout.h>
@@ -263,13 +264,12 @@ void PromptEditSubPage::refreshSaveButton() {
 
 void PromptEditSubPage::refreshAlerts() {
     const auto open = [this](const std::string& title, const std::string& message, const std::string& confirm) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(message),
-                                    QMessageBox::NoButton, this);
-        box->setWindowModality(Qt::WindowModal);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->addButton(QString::fromStdString(platform::ui::localized(confirm)), QMessageBox::DestructiveRole);
-        box->setEscapeButton(box->addButton(QString::fromStdString(platform::ui::localized("Cancel")), QMessageBox::RejectRole));
-        return box;
+        return platform::ui::confirmationAlert({.windowTitle = QString::fromStdString(title),
+                                                .text = QString::fromStdString(message),
+                                                .confirm = QString::fromStdString(platform::ui::localized(confirm)),
+                                                .cancel = QString::fromStdString(platform::ui::localized("Cancel"))},
+                                               this)
+            .box;
     };
     const auto confirmed = [](QMessageBox* box) {
         return box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole;

@@ -1,14 +1,16 @@
 #include <sonatrasettings/polish/PromptTestResultView.h>
 
 #include "../DebuggerColors.h"
-#include "../SymbolIcon.h"
 #include "PageControls.h"
 
 #include <platform/ui/Appearance.h>
+#include <platform/ui/DividerLine.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -74,13 +76,7 @@ void PromptTestResultView::showResult(const TestResultType& result) {
     }
     case TestResultType::Kind::multipleChoice:
         for (std::size_t i = 0; i < result.choices.size(); ++i) {
-            if (i > 0) {
-                auto* divider = new QFrame;
-                divider->setFrameShape(QFrame::HLine);
-                divider->setFrameShadow(QFrame::Plain);
-                divider->setForegroundRole(QPalette::Mid);
-                column_->addWidget(divider);
-            }
+            if (i > 0) column_->addWidget(platform::ui::dividerLine());
             auto* choice = wrappedLabel(result.choices[i], FontSpec::system(13), Tone::primary, true);
             choice->setContentsMargins(10, 4, 10, 4);
             column_->addWidget(choice);
@@ -98,7 +94,7 @@ void PromptTestResultView::showError(const PromptTestError& error) {
     line->setContentsMargins(0, 0, 0, 0);
     const QColor red = DebuggerColors::red(palette());
     auto* symbol = new QLabel;
-    symbol->setPixmap(symbolIcon("exclamationmark.triangle.fill", red, 12).pixmap(12, 12));
+    symbol->setPixmap(platform::ui::Icons::icon("exclamationmark.triangle.fill", red, 12, 2).pixmap(12, 12));
     line->addWidget(symbol, 0, Qt::AlignTop);
     auto* text = wrappedLabel(platform::ui::localized("Error: %@", {error.message}), FontSpec::system(12));
     QPalette tinted = text->palette();

@@ -5,6 +5,7 @@
 
 #include "ProviderViewKit.h"
 
+#include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/GlassButton.h>
 #include <platform/ui/Paint.h>
 
@@ -144,12 +145,15 @@ void TranscriptionModelSettingsSheet::keyPressEvent(QKeyEvent* event) {
 void TranscriptionModelSettingsSheet::askToDelete() {
     if (confirmation_) return;
     model_.requestDelete();
-    auto* box = new QMessageBox(QMessageBox::Warning, qText(localizedText("Transcription.DeleteDownloadedModelTitle")),
-                                qText(localizedText("Transcription.DeleteDownloadedModelTitle")), QMessageBox::NoButton, this);
-    box->setInformativeText(qText(model_.deleteMessage()));
-    QPushButton* remove = box->addButton(qText(localizedText("Shared.DeleteButton")), QMessageBox::DestructiveRole);
-    box->addButton(qText(localizedText("Shared.CancelButton")), QMessageBox::RejectRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = qText(localizedText("Transcription.DeleteDownloadedModelTitle"));
+    const auto alert = platform::ui::confirmationAlert({.windowTitle = title,
+                                                        .text = title,
+                                                        .informativeText = qText(model_.deleteMessage()),
+                                                        .confirm = qText(localizedText("Shared.DeleteButton")),
+                                                        .cancel = qText(localizedText("Shared.CancelButton"))},
+                                                       this);
+    QMessageBox* box = alert.box;
+    QPushButton* remove = alert.confirm;
     confirmation_ = box;
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         confirmation_ = nullptr;

@@ -1,5 +1,7 @@
 #include <sonatrasettings/speechmodels/LocalModelMemoryWarningAlert.h>
 
+#include <platform/ui/ConfirmationAlert.h>
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -31,18 +33,19 @@ void LocalModelMemoryWarningAlert::follow() {
     close();
     if (!page_) return;
     shownID_ = warning->id;
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(keelbase::LocalModelMemoryWarningText::title()),
-                                QString::fromStdString(keelbase::LocalModelMemoryWarningText::message(warning->modelName, warning->assessment)),
-                                QMessageBox::NoButton, page_->window());
-    box->setWindowModality(Qt::WindowModal);
+    const auto alert = platform::ui::confirmationAlert(
+        {.windowTitle = QString::fromStdString(keelbase::LocalModelMemoryWarningText::title()),
+         .text = QString::fromStdString(keelbase::LocalModelMemoryWarningText::message(warning->modelName, warning->assessment)),
+         .confirm = QString::fromStdString(keelbase::LocalModelMemoryWarningText::continueButton()),
+         .cancel = QString::fromStdString(keelbase::LocalModelMemoryWarningText::cancelButton())},
+        page_->window());
+    QMessageBox* box = alert.box;
     // A window of its own takes the page window's appearance.
     box->setAttribute(Qt::WA_WindowPropagation);
     box->setPalette(page_->window()->palette());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    continue_ = box->addButton(QString::fromStdString(keelbase::LocalModelMemoryWarningText::continueButton()), QMessageBox::DestructiveRole);
-    cancel_ = box->addButton(QString::fromStdString(keelbase::LocalModelMemoryWarningText::cancelButton()), QMessageBox::RejectRole);
-    box->setDefaultButton(static_cast<QPushButton*>(cancel_.data()));
-    box->setEscapeButton(cancel_);
+    continue_ = alert.confirm;
+    cancel_ = alert.cancel;
+    box->setDefaultButton(alert.cancel);
     box_ = box;
     connect(box, &QMessageBox::finished, this, [this, box] {
         if (box_ != box) return;

@@ -2,7 +2,6 @@
 
 #include "../SonatraSettingsStrings.h"
 #include "../providers/ProviderViewKit.h"
-#include "../SymbolIcon.h"
 #include "SpeechModelCards.h"
 
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
@@ -21,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -290,7 +290,7 @@ void Page::syncNavigation() {
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(symbolIcon("chevron.left", Colors::primary(*this)), QString());
+    auto* back = new QPushButton(platform::ui::Icons::icon("chevron.left", Colors::primary(*this), 14, 2), QString());
     back->setFlat(true);
     back->setToolTip("Back");
     back->setAccessibleName("Back");

@@ -4,15 +4,12 @@
 
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
-#include <sonatrasettings/speechmodels/LocalModelMemoryWarningCoordinator.h>
-#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPageModel.h>
 
 #include <algorithm>
 
 namespace sonatrasettings {
 
 using RecognitionPage = RecognitionModelsSettingsPageModel;
-using keelbase::LocalTranscriptionModelState;
 
 namespace {
 
@@ -21,15 +18,9 @@ void startUnloading(QCoro::Task<void> task) { (void)task; }
 
 }  // namespace
 
-std::shared_ptr<const RecognitionPage::Catalogue> RecognitionPage::builtInCatalogue() { return TranscriptionModelsSettingsPageModel::builtInCatalogue(); }
-
 RecognitionPage::RecognitionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
                                               std::shared_ptr<const Catalogue> catalogue)
-    : model_(model),
-      state_(std::move(state)),
-      catalogue_(std::move(catalogue)),
-      coordinator_(std::make_shared<LocalModelMemoryWarningCoordinator>()),
-      procedure_(TranscriptionProviderProcedure::Variant::recognitionModels, model_, catalogue_, state_, coordinator_, &fields_) {}
+    : SpeechModelPageProviders(TranscriptionProviderProcedure::Variant::recognitionModels, model, std::move(state), std::move(catalogue)) {}
 
 RecognitionPage::~RecognitionModelsSettingsPageModel() { refreshTimer_.cancel(); }
 
@@ -52,11 +43,6 @@ int RecognitionPage::installedLocalCount() const {
     }));
 }
 
-int RecognitionPage::verifiedCloudCount() const {
-    return static_cast<int>(std::count_if(catalogue_->begin(), catalogue_->end(),
-                                          [this](const Descriptor& row) { return row.backend.cloudProvider() && isProviderReady(row.id); }));
-}
-
 std::string RecognitionPage::installedModelsTitle() const {
     std::string title = localizedFormat("Transcription.LocalModelsInstalledFormat", {std::to_string(installedLocalCount())});
     if (const int verified = verifiedCloudCount(); verified >= 1)
@@ -76,28 +62,6 @@ std::optional<TranscriptionProviderItem> RecognitionPage::selectedTranscriptionP
     const auto provider = selectedProvider();
     if (!provider) return std::nullopt;
     return TranscriptionProviderItem{*provider, localModelState(*provider)};
-}
-
-std::optional<LocalTranscriptionModelState> RecognitionPage::localModelState(const Descriptor& provider) const {
-    const auto* local = provider.backend.localModel();
-    if (!local) return std::nullopt;
-    const auto states = model_.localTranscriptionModelStates();
-    const auto found = states.find(local->id);
-    return found == states.end() ? std::nullopt : std::optional(found->second);
-}
-
-bool RecognitionPage::isProviderReady(const std::string& providerID) const {
-    return std::holds_alternative<keelbase::AIProviderValidationState::Ready>(procedure_.transcriptionProviderValidationState(providerID).value);
-}
-
-std::optional<std::string> RecognitionPage::transcriptionProviderStatusMessage(const Descriptor& provider) const {
-    const auto* local = provider.backend.localModel();
-    if (!local) return std::nullopt;
-    const auto state = localModelState(provider);
-    if (state && (state->isDownloading || state->isExtracting)) return std::nullopt;
-    const auto& messages = state_->localModelStatusMessages();
-    const auto found = messages.find(local->id);
-    return found == messages.end() ? std::nullopt : std::optional(found->second);
 }
 
 // The system recogniser is never loaded by the application, and a cloud service has nothing to load.
@@ -137,13 +101,7 @@ std::optional<ProviderRowSpec> RecognitionPage::asrModelRow() const {
         if (local) procedure.cancelLocalTranscriptionModelInstall(modelID);
     };
     row.isSettingsPresented = platform::ui::Binding<bool>::constant(false);
-    rowSpec.inlineDetails = ConfigurationContentSpec{provider,
-                                                  [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
-                                                  [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
-                                                  [procedure, id = provider.id] { procedure.markCloudProviderConfigurationChanged(id); },
-                                                  procedure.transcriptionProviderValidationState(provider.id),
-                                                  fields_.transientVerifiedProviderID() == provider.id,
-                                                  true};
+    rowSpec.inlineDetails = configurationContent(provider, true);
     return rowSpec;
 }
 

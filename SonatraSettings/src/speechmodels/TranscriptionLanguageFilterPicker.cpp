@@ -1,10 +1,10 @@
 #include <sonatrasettings/speechmodels/TranscriptionLanguageFilterPicker.h>
 
 #include "../SonatraSettingsStrings.h"
-#include "../SymbolIcon.h"
 #include "../providers/ProviderViewKit.h"
 #include "SpeechModelCards.h"
 
+#include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
 #include <platform/ui/SemanticColors.h>

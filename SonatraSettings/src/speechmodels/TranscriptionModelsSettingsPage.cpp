@@ -20,6 +20,7 @@
 #include <sonatrasettings/speechmodels/TranscriptionModelsTabSwitcher.h>
 
 #include <platform/Scheduler.h>
+#include <platform/ui/DividerLine.h>
 #include <platform/ui/GlassButton.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/Paint.h>
@@ -255,10 +256,7 @@ Page::TranscriptionModelsSettingsPage(std::unique_ptr<TranscriptionModelsSetting
     bannerMargins->addWidget(banner_);
     column->addWidget(bannerBox);
     buildFilterBar(*column);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setForegroundRole(QPalette::Mid);
-    column->addWidget(divider);
+    column->addWidget(platform::ui::dividerLine());
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

@@ -5,7 +5,6 @@
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
 #include <sonatrasettings/providers/AIProviderValidationStateDisplay.h>
-#include <sonatrasettings/speechmodels/LocalModelMemoryWarningCoordinator.h>
 
 #include <mirelunestorage/AppPrivacySettings.h>
 
@@ -40,22 +39,13 @@ std::string joined(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::shared_ptr<const TranscriptionPage::Catalogue> TranscriptionPage::builtInCatalogue() {
-    static const auto catalogue = std::make_shared<const Catalogue>(keelbase::SonatraDefaults::transcriptionProviders());
-    return catalogue;
-}
-
 TranscriptionPage::TranscriptionModelsSettingsPageModel(SonatraSettingsModelProtocol& model, std::shared_ptr<SonatraSettingsContainerState> state,
                                                 TranscriptionModelsTab initialSelectedTab, std::string locale,
                                                 std::shared_ptr<const Catalogue> catalogue, platform::UserDefaults* defaults)
-    : selectedTab(initialSelectedTab),
-      model_(model),
-      state_(std::move(state)),
+    : SpeechModelPageProviders(TranscriptionProviderProcedure::Variant::catalogue, model, std::move(state), std::move(catalogue)),
+      selectedTab(initialSelectedTab),
       locale_(std::move(locale)),
-      catalogue_(std::move(catalogue)),
-      defaults_(defaults),
-      coordinator_(std::make_shared<LocalModelMemoryWarningCoordinator>()),
-      procedure_(TranscriptionProviderProcedure::Variant::catalogue, model_, catalogue_, state_, coordinator_, &fields_) {
+      defaults_(defaults) {
     auto& center = base::NotificationCenter::defaultCenter();
     privacyObserver_ = base::ObserverRegistration(
         center, center.addObserver(mirelunestorage::mirelunePrivacySettingsChanged, [this](const base::Notification&) { privacySettingsChanged(); }));
@@ -67,14 +57,6 @@ platform::UserDefaults& TranscriptionPage::defaults() const { return defaults_ ?
 
 TranscriptionPage::Catalogue TranscriptionPage::localProviders() const { return ModelsCatalogue::localProviders(*catalogue_); }
 TranscriptionPage::Catalogue TranscriptionPage::cloudProviders() const { return ModelsCatalogue::cloudProviders(*catalogue_); }
-
-std::optional<LocalTranscriptionModelState> TranscriptionPage::localModelState(const Descriptor& provider) const {
-    const auto* local = provider.backend.localModel();
-    if (!local) return std::nullopt;
-    const auto states = model_.localTranscriptionModelStates();
-    const auto found = states.find(local->id);
-    return found == states.end() ? std::nullopt : std::optional(found->second);
-}
 
 TranscriptionPage::Catalogue TranscriptionPage::installedLocalProviders() const {
     Catalogue rows;
@@ -202,15 +184,6 @@ std::vector<TranscriptionLanguageFilterOption> TranscriptionPage::languageFilter
     return options;
 }
 
-bool TranscriptionPage::isProviderReady(const std::string& providerID) const {
-    return std::holds_alternative<keelbase::AIProviderValidationState::Ready>(transcriptionProviderValidationState(providerID).value);
-}
-
-int TranscriptionPage::verifiedCloudCount() const {
-    const auto rows = cloudProviders();
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [this](const auto& row) { return isProviderReady(row.id); }));
-}
-
 bool TranscriptionPage::allowsRemoteASR() const { return mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults()); }
 
 // Handlers
@@ -282,13 +255,7 @@ std::vector<TranscriptionPage::CloudSubSection> TranscriptionPage::cloudSubSecti
 }
 
 std::optional<std::string> TranscriptionPage::transcriptionProviderStatusMessage(const Descriptor& provider) const {
-    if (const auto* local = provider.backend.localModel()) {
-        const auto state = localModelState(provider);
-        if (state && (state->isDownloading || state->isExtracting)) return std::nullopt;
-        const auto& messages = state_->localModelStatusMessages();
-        const auto found = messages.find(local->id);
-        return found == messages.end() ? std::nullopt : std::optional(found->second);
-    }
+    if (provider.backend.localModel()) return localModelStatusMessage(provider);
     const auto& messages = state_->transcriptionProviderStatusMessages();
     if (const auto found = messages.find(provider.id); found != messages.end()) return found->second;
     return settingsDisplayName(transcriptionProviderValidationState(provider.id));
@@ -364,13 +331,7 @@ CloudModelRowSpec TranscriptionPage::cloudModelRow(const Descriptor& provider) {
                                          [this, id = provider.id](const bool& presented) {
                                              secondarySettingsProviderID = presented ? std::optional(id) : std::nullopt;
                                          }};
-    rowSpec.editor = {provider,
-                   [procedure, id = provider.id] { procedure.persistDraftTranscriptionCredentials(id); },
-                   [procedure, id = provider.id] { procedure.validateTranscriptionProvider(id); },
-                   [procedure, id = provider.id] { procedure.markCloudProviderConfigurationChanged(id); },
-                   transcriptionProviderValidationState(provider.id),
-                   fields_.transientVerifiedProviderID() == provider.id,
-                   false};
+    rowSpec.editor = configurationContent(provider, false);
     return rowSpec;
 }
 

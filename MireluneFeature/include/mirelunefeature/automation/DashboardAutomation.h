@@ -142,7 +142,6 @@ private:
     void checkPrivacyBeforeRun(const Proposal& proposal) const;
     sonatra::AutomationExecutionProgressHandler progressHandler();
     void recordFinishedRun(const RunOutcome& outcome);
-    void clearAutomationTexts();
     void releaseRunTask(const DashboardTask& task);
     void closeTerminalCompletionPanel();
     void closeTerminalSession();

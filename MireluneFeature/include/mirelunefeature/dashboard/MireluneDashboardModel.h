@@ -528,6 +528,8 @@ public:
     const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const { return textTargetBeforeRewrite_; }
     void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) { textTargetBeforeRewrite_ = std::move(target); }
     std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
+    // Drops the console's eight automation texts, from its summary to its success message.
+    void clearAutomationTexts();
 
     // Settings bridge: the usage counters (the environment's, else the process's), the program's
     // reporter handed in and started, the forced flush at termination, and full privacy mode's

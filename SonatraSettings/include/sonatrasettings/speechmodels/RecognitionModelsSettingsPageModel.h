@@ -1,10 +1,9 @@
 #pragma once
 
 #include <sonatrasettings/providers/TranscriptionProviderItem.h>
+#include <sonatrasettings/speechmodels/SpeechModelPageProviders.h>
 #include <sonatrasettings/speechmodels/SpeechModelRowSpecs.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsTab.h>
-#include <sonatrasettings/speechmodels/TranscriptionProviderPageFields.h>
-#include <sonatrasettings/speechmodels/TranscriptionProviderProcedure.h>
 
 #include <keelbase/models/LocalTranscriptionEngineUnloadPolicy.h>
 #include <keelbase/settings/SonatraSettings.h>
@@ -19,10 +18,6 @@
 
 namespace sonatrasettings {
 
-class LocalModelMemoryWarningCoordinator;
-class SonatraSettingsContainerState;
-class SonatraSettingsModelProtocol;
-
 // The one level the recognition models page pushes: the catalogue, opened on a tab.
 struct RecognitionModelsRoute {
     TranscriptionModelsTab preferredTab = TranscriptionModelsTab::local;
@@ -32,10 +27,8 @@ struct RecognitionModelsRoute {
 // The recognition models page without its widgets: the summary card's counts and title, the
 // selected provider's row, the memory and advanced cards, the navigation path and the refresh
 // of local model states that runs while the page is on screen. Main thread.
-class RecognitionModelsSettingsPageModel {
+class RecognitionModelsSettingsPageModel : public SpeechModelPageProviders {
 public:
-    using Descriptor = keelbase::TranscriptionProviderDescriptor;
-    using Catalogue = TranscriptionModelsCatalogue::Catalogue;
     using UnloadPolicy = keelbase::LocalTranscriptionEngineUnloadPolicy;
 
     struct UnloadPolicyOption {
@@ -49,22 +42,14 @@ public:
     RecognitionModelsSettingsPageModel(const RecognitionModelsSettingsPageModel&) = delete;
     RecognitionModelsSettingsPageModel& operator=(const RecognitionModelsSettingsPageModel&) = delete;
 
-    static std::shared_ptr<const Catalogue> builtInCatalogue();
     static constexpr double refreshIntervalSeconds = 2;
 
     std::vector<RecognitionModelsRoute> navigationPath;
-    TranscriptionProviderPageFields& fields() { return fields_; }
-    const std::shared_ptr<LocalModelMemoryWarningCoordinator>& memoryWarningCoordinator() const { return coordinator_; }
-    const TranscriptionProviderProcedure& procedure() const { return procedure_; }
-    SonatraSettingsModelProtocol& model() const { return model_; }
-    const std::shared_ptr<SonatraSettingsContainerState>& state() const { return state_; }
-    const std::shared_ptr<const Catalogue>& catalogue() const { return catalogue_; }
 
     // The summary card.
     std::optional<Descriptor> selectedProvider() const;
     bool selectedIsLocal() const;
     int installedLocalCount() const;
-    int verifiedCloudCount() const;
     std::string installedModelsTitle() const;
     TranscriptionModelsTab preferredTab(const std::optional<Descriptor>& provider) const;
     // Pushes the catalogue on the selected provider's tab.
@@ -72,9 +57,7 @@ public:
 
     // The ASR model section.
     std::optional<TranscriptionProviderItem> selectedTranscriptionProviderItem() const;
-    std::optional<keelbase::LocalTranscriptionModelState> localModelState(const Descriptor& provider) const;
-    bool isProviderReady(const std::string& providerID) const;
-    std::optional<std::string> transcriptionProviderStatusMessage(const Descriptor& provider) const;
+    std::optional<std::string> transcriptionProviderStatusMessage(const Descriptor& provider) const { return localModelStatusMessage(provider); }
     bool isLocalModelLoadedInMemory(const Descriptor& provider) const;
     // The selected provider's summary row; none when no catalogue row is selected.
     std::optional<ProviderRowSpec> asrModelRow() const;
@@ -105,12 +88,6 @@ private:
     void scheduleRefresh();
     void editSettings(const std::function<void(keelbase::SonatraSettings&)>& edit);
 
-    SonatraSettingsModelProtocol& model_;
-    std::shared_ptr<SonatraSettingsContainerState> state_;
-    std::shared_ptr<const Catalogue> catalogue_;
-    TranscriptionProviderPageFields fields_;
-    std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator_;
-    TranscriptionProviderProcedure procedure_;
     bool refreshing_ = false;
     platform::TimerHandle refreshTimer_;
 };

@@ -2,13 +2,10 @@
 
 #include <sonatrasettings/providers/TranscriptionLanguageDisplay.h>
 #include <sonatrasettings/providers/TranscriptionProviderItem.h>
+#include <sonatrasettings/speechmodels/SpeechModelPageProviders.h>
 #include <sonatrasettings/speechmodels/SpeechModelRowSpecs.h>
 #include <sonatrasettings/speechmodels/TranscriptionLanguageFilterOption.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsTab.h>
-#include <sonatrasettings/speechmodels/TranscriptionProviderPageFields.h>
-#include <sonatrasettings/speechmodels/TranscriptionProviderProcedure.h>
-
-#include <keelbase/settings/SonatraDefaults.h>
 
 #include <base/NotificationCenter.h>
 
@@ -26,18 +23,12 @@ class UserDefaults;
 
 namespace sonatrasettings {
 
-class LocalModelMemoryWarningCoordinator;
-class SonatraSettingsContainerState;
-class SonatraSettingsModelProtocol;
-
 // The transcription models catalogue without its widgets: the view state, every list and count
 // it shows, worked out afresh from the catalogue, the model and the view state on each call, the
 // filter bar, the two sections with their rows, and the handlers that keep the view state
 // consistent. It follows the privacy notification while it lives. Main thread.
-class TranscriptionModelsSettingsPageModel {
+class TranscriptionModelsSettingsPageModel : public SpeechModelPageProviders {
 public:
-    using Descriptor = keelbase::TranscriptionProviderDescriptor;
-    using Catalogue = TranscriptionModelsCatalogue::Catalogue;
     using Items = std::vector<TranscriptionProviderItem>;
 
     struct FilterChip {
@@ -61,10 +52,6 @@ public:
                                          std::string locale = TranscriptionLanguageDisplay::processLocale(),
                                          std::shared_ptr<const Catalogue> catalogue = builtInCatalogue(),
                                          platform::UserDefaults* defaults = nullptr);
-    TranscriptionModelsSettingsPageModel(const TranscriptionModelsSettingsPageModel&) = delete;
-    TranscriptionModelsSettingsPageModel& operator=(const TranscriptionModelsSettingsPageModel&) = delete;
-
-    static std::shared_ptr<const Catalogue> builtInCatalogue();
 
     // View state.
     TranscriptionModelsTab selectedTab;
@@ -76,13 +63,6 @@ public:
     bool showsTranslateToEnglishOnly = false;
     std::optional<std::string> selectedLanguageFilterCode;
     std::optional<std::string> secondarySettingsProviderID;
-    // The expanded row, the verified look, the scroll target and the known configured providers.
-    TranscriptionProviderPageFields& fields() { return fields_; }
-    const TranscriptionProviderPageFields& fields() const { return fields_; }
-    const std::shared_ptr<LocalModelMemoryWarningCoordinator>& memoryWarningCoordinator() const { return coordinator_; }
-    const TranscriptionProviderProcedure& procedure() const { return procedure_; }
-    SonatraSettingsModelProtocol& model() const { return model_; }
-    const std::shared_ptr<SonatraSettingsContainerState>& state() const { return state_; }
     const std::string& locale() const { return locale_; }
     // Where the privacy switches and the download source are read.
     platform::UserDefaults& defaults() const;
@@ -92,7 +72,6 @@ public:
     // Lists and counts.
     Catalogue localProviders() const;
     Catalogue cloudProviders() const;
-    std::optional<keelbase::LocalTranscriptionModelState> localModelState(const Descriptor& provider) const;
     Catalogue installedLocalProviders() const;
     Catalogue availableLocalProviders() const;
     Catalogue appleLocalProviders() const;
@@ -113,8 +92,6 @@ public:
     bool cloudProviderMatchesFilters(const Descriptor& provider) const;
     bool hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const { return procedure_.hasPrimaryCredentialDraftOrStored(provider); }
     std::vector<TranscriptionLanguageFilterOption> languageFilterOptions() const;
-    bool isProviderReady(const std::string& providerID) const;
-    int verifiedCloudCount() const;
     int installedLocalCount() const { return static_cast<int>(installedLocalProviders().size()); }
 
     // The frame.
@@ -155,14 +132,8 @@ private:
     Catalogue cloudWhere(bool configured) const;
     std::string searchableText(const Descriptor& provider) const;
 
-    SonatraSettingsModelProtocol& model_;
-    std::shared_ptr<SonatraSettingsContainerState> state_;
     std::string locale_;
-    std::shared_ptr<const Catalogue> catalogue_;
     platform::UserDefaults* defaults_;
-    TranscriptionProviderPageFields fields_;
-    std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator_;
-    TranscriptionProviderProcedure procedure_;
     platform::ui::Notifier changes_;
     base::ObserverRegistration privacyObserver_;
     mutable std::map<std::string, std::string> languageTitles_;

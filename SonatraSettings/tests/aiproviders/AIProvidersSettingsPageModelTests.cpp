@@ -192,12 +192,14 @@ TEST_F(PageModelTest, SavingTheKeyFollowsTheDraftRules) {
         EXPECT_EQ(fresh.keyDraft("openai"), c.draftAfter);
         EXPECT_EQ(fresh.callCount("refreshAIProviderModels"), c.refreshes);
         EXPECT_EQ(fresh.callCount("saveAIProviderAPIKey"), c.calls ? 1u : 0u) << "the refresh stores no draft again";
-        if (c.refreshes)
+        if (c.refreshes) {
             EXPECT_EQ(fresh.status("openai"), pageFormat("AIProviders.FoundModelsFormat", {"0", "s"}));
-        else
+        } else {
             EXPECT_EQ(fresh.status("openai"), c.statusAfter);
-        if (c.label == std::string("blank removes without refresh"))
+        }
+        if (c.label == std::string("blank removes without refresh")) {
             EXPECT_TRUE(fresh.stored("openai")->lastValidation.is<AIProviderValidationState::NotConfigured>());
+        }
     }
 }
 
@@ -708,7 +710,9 @@ TEST_F(PageModelTest, DeletingACustomProviderMovesTheSelection) {
         page.deleteCustomCompatibleProvider("C");
         EXPECT_FALSE(fresh.stored("C"));
         EXPECT_EQ(page.selectedAIProviderID(), c.selectionAfter);
-        if (!c.withBuiltIns) EXPECT_EQ(page.detailState(), AIProviderDetailState::empty);
+        if (!c.withBuiltIns) {
+            EXPECT_EQ(page.detailState(), AIProviderDetailState::empty);
+        }
     }
 }
 

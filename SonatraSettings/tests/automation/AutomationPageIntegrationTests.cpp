@@ -9,6 +9,7 @@
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/TextContrast.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
@@ -50,8 +51,11 @@ protected:
         platform::ui::testing::saveScreenshot(*window_, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
         const bool locked = widget().page().isFullPrivacyModeEnabled();
         const auto banner = AIAutomationSettingsPage::fullPrivacyAutomationBannerText();
-        for (const auto& text : platform::ui::testing::measureTexts(*window_))
-            if (text.text != "QAbstractButton" && (!locked || text.text == banner)) EXPECT_GE(text.contrast, 4.5) << name << ": " << text.text;
+        for (const auto& text : platform::ui::testing::measureTexts(*window_)) {
+            if (text.text != "QAbstractButton" && (!locked || text.text == banner)) {
+                EXPECT_GE(text.contrast, 4.5) << name << ": " << text.text;
+            }
+        }
     }
     void reset() {
         window_.reset();

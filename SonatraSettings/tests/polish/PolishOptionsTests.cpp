@@ -52,8 +52,11 @@ TEST_F(PolishOptionsTest, EachControlWritesOnlyItsField) {
         c.expected(expected);
         EXPECT_EQ(lastAssignment(), expected);
     }
-    for (const auto& row : polishOptionRows())
-        if (row.control == PolishOptionRow::Control::toggle) EXPECT_NE(row.toggleField, nullptr) << row.title;
+    for (const auto& row : polishOptionRows()) {
+        if (row.control == PolishOptionRow::Control::toggle) {
+            EXPECT_NE(row.toggleField, nullptr) << row.title;
+        }
+    }
 }
 
 TEST_F(PolishOptionsTest, TheConversionMenuListsEveryModeInOrder) {

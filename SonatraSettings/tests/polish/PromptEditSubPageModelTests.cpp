@@ -4,6 +4,7 @@
 
 #include "WidgetApplicationFirst.h"
 
+#include <keelbase/settings/SonatraDefaults.h>
 #include <keelbase/settings/SonatraSettings.h>
 
 #include <keyvarn/ModifierFlags.h>

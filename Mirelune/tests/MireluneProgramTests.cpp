@@ -164,11 +164,19 @@ protected:
         return base::Json::parse(file, nullptr, false);
     }
 
-    void seedDefaults(bool setupDone, bool consentDone) {
+    void seedDefaults(bool setupDone, bool consentDone, const std::string& theme = "system") {
         auto defaults = platform::UserDefaults::atFile(defaultsFile());
         mirelunestorage::StorageKeys.onboardingCompleted.write(setupDone, *defaults);
         if (consentDone) mirelunestorage::AppPrivacySettings::completeAnalyticsConsent(true, *defaults);
+        mirelunestorage::StorageKeys.appTheme.write(theme, *defaults);
         ASSERT_TRUE(defaults->flush());
+    }
+
+    // Ends the program and forgets what it stored, for the next start of the same test.
+    void stop(QProcess& program) {
+        platform::testing::stopProcess(program);
+        std::filesystem::remove(defaultsFile());
+        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, 5s));
     }
 
     static bool exitsWithin(QProcess& process, std::chrono::milliseconds timeout) {
@@ -198,6 +206,34 @@ TEST_F(MireluneProgramIntegrationTest, AFreshStartShowsTheTrayItemAndTheSetupAss
     EXPECT_EQ(window("Mirelune Setup Assistant")->size, "900x820");
     EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
     screenshot("setup-assistant-with-tray");
+}
+
+// The program's own theme setting starts it light or dark.
+TEST_F(MireluneProgramIntegrationTest, TheAssistantOnAFirstRunAndTheSettingsFromTheMenuShowTheirPages) {
+    startWatcher();
+    for (const char* theme : {"light", "dark"}) {
+        SCOPED_TRACE(theme);
+        seedDefaults(false, false, theme);
+        QProcess& assistantRun = start();
+        awaitItem();
+        ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+        std::this_thread::sleep_for(500ms);
+        screenshot(std::string("setup-assistant-") + theme);
+        stop(assistantRun);
+
+        seedDefaults(true, true, theme);
+        QProcess& settingsRun = start();
+        const auto item = awaitItem();
+        runCommand("xdotool mousemove 900 300");
+        itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
+        ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+        keys("Down Return");
+        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
+        EXPECT_EQ(window("Mirelune")->size, "980x700");
+        std::this_thread::sleep_for(500ms);
+        screenshot(std::string("settings-window-general-") + theme);
+        stop(settingsRun);
+    }
 }
 
 TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecondStartRaisesTheSettings) {

@@ -3,6 +3,7 @@
 #include <mirelunefeature/bridge/LocalModelSize.h>
 #include <mirelunefeature/bridge/LocalModelStates.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
+#include <mirelunefeature/testing/ScriptedLocalModelDownloads.h>
 
 #include <sonatra/models/TranscriptionModelManager.h>
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
@@ -167,6 +168,159 @@ std::exception_ptr installWithClock(testing::DashboardHarness& harness, const st
     }
     EXPECT_TRUE(done) << "timed out";
     return failure;
+}
+
+// An install over the scripted download manager on the manual clock, recording every record the
+// page was shown of the model with the clock's time.
+class DashboardLocalModelInstallTest : public ::testing::Test {
+protected:
+    using State = keelbase::LocalTranscriptionModelState;
+    struct Shown {
+        double at;
+        State state;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    static constexpr const char* modelID = "openai-whisper-base";
+
+    DashboardLocalModelInstallTest() { harness.environment().localModelDownloads = downloads; }
+    void SetUp() override {
+        harness.settle();
+        connection = QObject::connect(&dashboard(), &MireluneDashboardModel::changed, [this](DashboardProperty property) {
+            if (property != DashboardProperty::localTranscriptionModelStates) return;
+            const auto& states = dashboard().localTranscriptionModelStates();
+            if (const auto found = states.find(modelID); found != states.end()) shown.push_back({now(), found->second});
+        });
+    }
+    void TearDown() override { QObject::disconnect(connection); }
+
+    MireluneDashboardModel& dashboard() { return harness.dashboard(); }
+    double now() const { return harness.scheduler.uptime().count(); }
+    void startInstall() {
+        [](MireluneDashboardModel& dashboard, bool& done, std::exception_ptr& failure) -> QCoro::Task<void> {
+            const std::string id = modelID;
+            try {
+                co_await dashboard.installLocalTranscriptionModel(id);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            done = true;
+        }(dashboard(), done, failure);
+        harness.settle();
+    }
+    void report(const State& state) {
+        downloads->report(modelID, state);
+        harness.settle();
+    }
+    void advance(double seconds) {
+        harness.scheduler.advance(platform::Duration(seconds));
+        harness.settle();
+    }
+    static State progress(std::int64_t partial, double fraction) {
+        State state = State::missing(modelID);
+        state.isDownloading = true;
+        state.partialSize = partial;
+        state.downloadProgress = fraction;
+        return state;
+    }
+    static State installed() {
+        State state = State::missing(modelID, "/models/base");
+        state.isDownloaded = true;
+        return state;
+    }
+
+    std::shared_ptr<testing::ScriptedLocalModelDownloads> downloads = std::make_shared<testing::ScriptedLocalModelDownloads>();
+    testing::DashboardHarness harness;
+    QMetaObject::Connection connection;
+    std::vector<Shown> shown;
+    bool done = false;
+    std::exception_ptr failure;
+};
+
+TEST_F(DashboardLocalModelInstallTest, ABurstOfReportsReachesThePageAtMostEvery200MsNewestFirst) {
+    startInstall();
+    ASSERT_TRUE(downloads->isDownloading(modelID));
+    for (int i = 1; i <= 10; ++i) {
+        report(progress(i * 1000, i / 10.0));
+        advance(0.005);
+    }
+    advance(0.45);
+    downloads->finish(modelID, installed());
+    harness.settle();
+    advance(0.2);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(failure, nullptr);
+
+    State starting = State::missing(modelID);
+    starting.isDownloading = true;
+    starting.downloadProgress = 0.0;
+    const std::vector<Shown> expected = {
+        {0.0, starting}, {0.0, progress(1000, 0.1)}, {0.2, progress(10000, 1.0)}, {0.5, installed()}};
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(shown[i].at, expected[i].at, 0.001);
+        EXPECT_EQ(shown[i].state, expected[i].state);
+    }
+}
+
+TEST_F(DashboardLocalModelInstallTest, TheFinalRecordLandsAfterTheLastReport) {
+    startInstall();
+    report(progress(1000, 0.1));
+    advance(0.05);
+    report(progress(2000, 0.2));  // waits for the pause to end
+    downloads->finish(modelID, installed());
+    harness.settle();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(dashboard().localTranscriptionModelStates().at(modelID), progress(1000, 0.1));
+    advance(0.2);
+    EXPECT_FALSE(done) << "the reader pauses after the last report too";
+    advance(0.2);
+    ASSERT_TRUE(done);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].state, progress(2000, 0.2));
+    EXPECT_EQ(shown.back().state, installed());
+    EXPECT_EQ(dashboard().localTranscriptionModelStates().at(modelID), installed());
+}
+
+TEST_F(DashboardLocalModelInstallTest, ACancelResetsAtOnceAndTheInstallThrowsCancellation) {
+    startInstall();
+    report(progress(5000, 0.5));
+    shown.clear();
+    dashboard().cancelLocalTranscriptionModelInstall(modelID);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().state, bridge::resetModelState(progress(5000, 0.5))) << "before the manager has stopped";
+    EXPECT_EQ(shown.front().state.partialSize, 0);
+    advance(0.2);
+    ASSERT_TRUE(done);
+    ASSERT_NE(failure, nullptr);
+    EXPECT_THROW(std::rethrow_exception(failure), base::CancellationError);
+    EXPECT_EQ(dashboard().localTranscriptionModelStates().at(modelID), bridge::resetModelState(State::missing(modelID)));
+    const std::string download = std::string("download ") + modelID, cancel = std::string("cancel ") + modelID,
+                      remove = std::string("delete ") + modelID;
+    const auto started = std::find(downloads->calls.begin(), downloads->calls.end(), download);
+    EXPECT_EQ(std::vector<std::string>(started, downloads->calls.end()),
+              (std::vector<std::string>{download, cancel, remove, "snapshot", remove, "snapshot"}))
+        << "the cancel deletes, and the cancelled install once more";
+}
+
+TEST_F(DashboardLocalModelInstallTest, AFailedInstallKeepsItsBytesAndProgressWithTheMaskedError) {
+    startInstall();
+    report(progress(4096, 0.4));
+    const std::string key = "sk-planted-9f8e7d6c5b4a3f2e1d0c";
+    downloads->fail(modelID, std::make_exception_ptr(base::Error("Sonatra", 7, "disk full while sending " + key)));
+    harness.settle();
+    advance(0.2);
+    ASSERT_TRUE(done);
+    ASSERT_NE(failure, nullptr);
+    const State& failed = dashboard().localTranscriptionModelStates().at(modelID);
+    EXPECT_FALSE(failed.isDownloading);
+    EXPECT_FALSE(failed.isExtracting);
+    EXPECT_EQ(failed.partialSize, 4096);
+    EXPECT_EQ(failed.downloadProgress, 0.4);
+    ASSERT_TRUE(failed.lastError);
+    EXPECT_NE(failed.lastError->find("disk full"), std::string::npos);
+    EXPECT_EQ(failed.lastError->find(key), std::string::npos);
+    EXPECT_EQ(bridge::maskedFailureMessage(failure), *failed.lastError) << "the thrown error carries the same masked text";
 }
 
 class DashboardLocalModelInstallIntegrationTest : public ::testing::Test {

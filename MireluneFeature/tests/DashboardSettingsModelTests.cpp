@@ -219,39 +219,8 @@ TEST(DashboardSettingsModelTest, BindingsPageReadsTheDashboard) {
     EXPECT_EQ(overlaySignals, 0);
 }
 
-TEST(DashboardSettingsModelTest, TheGeneralPageSharesTheOverlayStyleAndHearsItsOwnMembers) {
-    struct Case {
-        const char* name;
-        std::function<void(MireluneDashboardModel&)> change;
-        int generalSignals;
-        int bindingsSignals;
-        int overlaySignals;
-    };
-    const std::vector<Case> cases = {
-        {"history switch", [](MireluneDashboardModel& d) { d.set_voiceOperationHistoryEnabled(!d.voiceOperationHistoryEnabled()); }, 1, 0, 0},
-        {"overlay style, both pages'", [](MireluneDashboardModel& d) { d.set_overlayStyle("minimal"); }, 1, 0, 1},
-        {"logger status", [](MireluneDashboardModel& d) { d.set_packetLoggerStatus("PacketLogger capture ended"); }, 1, 0, 0},
-        {"the pressed buttons", [](MireluneDashboardModel& d) { d.set_activePressedButtons({keelbase::RemoteCommand::select}); }, 1, 1, 0},
-        {"panel font size, the overlay's only", [](MireluneDashboardModel& d) { d.set_panelFontSize(21); }, 0, 0, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::DashboardHarness harness;
-        MireluneDashboardModel& dashboard = harness.dashboard();
-        harness.settle();
-        DashboardSettingsModel model(dashboard);
-        int signals[3] = {0, 0, 0};
-        QObject::connect(&static_cast<prefalda::PrefaldaModelProtocol&>(model).changes(), &platform::ui::Notifier::changed, [&] { ++signals[0]; });
-        QObject::connect(&static_cast<padquillsettings::PadquillSettingsModelProtocol&>(model).changes(), &platform::ui::Notifier::changed,
-                         [&] { ++signals[1]; });
-        QObject::connect(&static_cast<sonatrasettings::OverlaySettingsModelProtocol&>(model).changes(), &platform::ui::Notifier::changed,
-                         [&] { ++signals[2]; });
-        c.change(dashboard);
-        EXPECT_EQ(signals[0], c.generalSignals);
-        EXPECT_EQ(signals[1], c.bindingsSignals);
-        EXPECT_EQ(signals[2], c.overlaySignals);
-    }
-
+// The signals each change reaches are DashboardSettingsSignalRoutingTest's.
+TEST(DashboardSettingsModelTest, TheGeneralPageSharesTheOverlayStyleWithTheOverlayPage) {
     testing::DashboardHarness harness;
     MireluneDashboardModel& dashboard = harness.dashboard();
     harness.settle();
@@ -259,8 +228,11 @@ TEST(DashboardSettingsModelTest, TheGeneralPageSharesTheOverlayStyleAndHearsItsO
     prefalda::PrefaldaModelProtocol& general = model;
     general.setVoiceOperationHistoryEnabled(false);
     EXPECT_FALSE(dashboard.voiceOperationHistoryEnabled());
+    sonatrasettings::OverlaySettingsModelProtocol& overlay = model;
     general.setOverlayStyle("minimal");
-    EXPECT_EQ(static_cast<sonatrasettings::OverlaySettingsModelProtocol&>(model).overlayStyle(), "minimal");
+    EXPECT_EQ(overlay.overlayStyle(), "minimal");
+    overlay.setOverlayStyle("bottom");
+    EXPECT_EQ(general.overlayStyle(), "bottom");
     EXPECT_EQ(general.packetLoggerStatusText(), dashboard.packetLoggerStatusText());
     EXPECT_EQ(general.microphonePermissionStatus(), dashboard.microphonePermissionStatus());
     EXPECT_EQ(general.voiceOperationHistoryEntriesTotalCount(), dashboard.voiceOperationHistoryEntriesTotalCount());

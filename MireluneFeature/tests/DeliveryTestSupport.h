@@ -28,6 +28,18 @@ inline void useChatFake(MireluneDashboardModel& dashboard, const sonatra::testin
     dashboard.sonatraCredentialStore().writeCredential(key, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
 }
 
+// One prompt, "tidy", the default one.
+inline void useTidyPrompt(MireluneDashboardModel& dashboard) {
+    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+        keelbase::TranscriptionPrompt tidy;
+        tidy.id = "tidy";
+        tidy.displayName = "Tidy";
+        tidy.body = "Tidy the text.";
+        settings.prompts = {tidy};
+        settings.defaultPromptID = "tidy";
+    });
+}
+
 // A dashboard over the harness with its own delivery, overlay and prompt members behind the
 // voice seams, on fake panel windows; the system-input port still records.
 class DeliveryDashboardTest : public ::testing::Test {

@@ -68,12 +68,14 @@ void MireluneDashboardModel::loadMoreVoiceOperationHistoryEntries() {
 
 void MireluneDashboardModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) {
     if (playingVoiceOperationHistoryEntryID() == id) stopVoiceOperationHistoryAudio();
+    historyRetries_.entryDeleted(id);
     if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->deleteEntry(id);
     refreshVoiceOperationHistoryEntries();
 }
 
 void MireluneDashboardModel::clearAllVoiceOperationHistory() {
     stopVoiceOperationHistoryAudio();
+    historyRetries_.allCleared();
     if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->deleteAll();
     refreshVoiceOperationHistoryEntries();
 }

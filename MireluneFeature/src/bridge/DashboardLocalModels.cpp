@@ -1,5 +1,6 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/bridge/LocalModelDownloads.h>
 #include <mirelunefeature/bridge/LocalModelSize.h>
 #include <mirelunefeature/bridge/LocalModelStates.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
@@ -10,7 +11,6 @@
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
-#include <sonatra/models/TranscriptionModelManager.h>
 
 #include <base/Error.h>
 #include <platform/Scheduler.h>
@@ -69,7 +69,7 @@ void MireluneDashboardModel::applyLocalTranscriptionModelProgress(const keelbase
 
 QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::string modelID) {
     QPointer<MireluneDashboardModel> self(this);
-    const std::shared_ptr<sonatra::TranscriptionModelManager> manager = transcriptionModelManager_;
+    const std::shared_ptr<LocalModelDownloads> manager = localModelDownloads_;
     markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) {
         state.isDownloading = true;
         state.isExtracting = false;
@@ -133,7 +133,7 @@ QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::st
 
 QCoro::Task<void> MireluneDashboardModel::deleteLocalTranscriptionModel(std::string modelID) {
     QPointer<MireluneDashboardModel> self(this);
-    const std::shared_ptr<sonatra::TranscriptionModelManager> manager = transcriptionModelManager_;
+    const std::shared_ptr<LocalModelDownloads> manager = localModelDownloads_;
     auto removal = manager->deleteModel(modelID);
     co_await std::move(removal);
     auto reading = manager->snapshot();
@@ -147,7 +147,7 @@ void MireluneDashboardModel::cancelLocalTranscriptionModelInstall(const std::str
         const auto found = states.find(modelID);
         states[modelID] = bridge::resetModelState(found == states.end() ? keelbase::LocalTranscriptionModelState::missing(modelID) : found->second);
     });
-    [](QPointer<MireluneDashboardModel> self, std::shared_ptr<sonatra::TranscriptionModelManager> manager, std::string modelID) -> QCoro::Task<void> {
+    [](QPointer<MireluneDashboardModel> self, std::shared_ptr<LocalModelDownloads> manager, std::string modelID) -> QCoro::Task<void> {
         manager->cancelDownload(modelID);
         if (!self) co_return;
         try {
@@ -155,7 +155,7 @@ void MireluneDashboardModel::cancelLocalTranscriptionModelInstall(const std::str
         } catch (const std::exception&) {
             // Whatever the delete left, the next refresh shows.
         }
-    }(QPointer<MireluneDashboardModel>(this), transcriptionModelManager_, modelID);
+    }(QPointer<MireluneDashboardModel>(this), localModelDownloads_, modelID);
 }
 
 QCoro::Task<void> MireluneDashboardModel::loadLocalTranscriptionModelIntoMemory(std::string modelID) {
@@ -188,7 +188,7 @@ QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> MireluneDashboa
     const auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const auto& d) { return d.id == modelID; });
     if (descriptor == descriptors.end() || descriptor->artifactFormat == keelbase::LocalTranscriptionArtifactFormat::systemSpeech) co_return std::nullopt;
     const auto catalogueSize = static_cast<std::uint64_t>(std::max<std::int64_t>(0, descriptor->estimatedDownloadBytes()));
-    auto measuring = assessInBackground(transcriptionModelManager_->finalURL(modelID), catalogueSize, environment_.modelFolderWalk);
+    auto measuring = assessInBackground(localModelDownloads_->finalURL(modelID), catalogueSize, environment_.modelFolderWalk);
     const keelbase::LocalModelMemoryAssessment assessment = co_await measuring;
     co_return assessment;
 }
@@ -206,7 +206,7 @@ void MireluneDashboardModel::refreshLocalTranscriptionModelStates() {
     localTranscriptionModelStateRefreshTask_ = DashboardTask();
     [](QPointer<MireluneDashboardModel> self) -> QCoro::Task<void> {
         if (!self) co_return;
-        const std::shared_ptr<sonatra::TranscriptionModelManager> manager = self->transcriptionModelManager();
+        const std::shared_ptr<LocalModelDownloads> manager = self->localModelDownloads_;
         std::optional<sonatra::LocalTranscriptionModelManagerSnapshot> snapshot;
         std::string failure;
         try {

@@ -2,19 +2,54 @@
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <algorithm>
+#include <array>
+
 namespace mirelunefeature {
 
 namespace {
 using PrefaldaPart = settingsmodel_detail::WithOwnChanges<prefalda::PrefaldaModelProtocol>;
 using PadquillPart = settingsmodel_detail::WithOwnChanges<padquillsettings::PadquillSettingsModelProtocol>;
-using OverlayPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::OverlaySettingsModelProtocol>;
+using SonatraPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::SonatraSettingsContainerModel>;
+
+// The properties the voice AI protocol's getters read, the derived ones through what they are
+// derived from (the remote's connection from the HID devices, the sizes from the loaded models
+// and the recordings' bytes, the test recording's presence and playback from its frames and its
+// timer task).
+constexpr std::array sonatraSettingsProperties = {
+    DashboardProperty::sonatraSettings,
+    DashboardProperty::sonatraExecutionState,
+    DashboardProperty::sonatraAutomationResultSummary,
+    DashboardProperty::voiceOperationHistoryEntries,
+    DashboardProperty::voiceOperationHistoryEntriesTotalCount,
+    DashboardProperty::voiceOperationHistoryAudioSizeBytes,
+    DashboardProperty::voiceOperationHistoryRetention,
+    DashboardProperty::playingVoiceOperationHistoryEntryID,
+    DashboardProperty::retryingVoiceOperationHistoryEntryIDs,
+    DashboardProperty::isLocalModelInitializing,
+    DashboardProperty::localTranscriptionModelStates,
+    DashboardProperty::loadedLocalModelIDs,
+    DashboardProperty::latestDebugInfo,
+    DashboardProperty::latestCapturedAudioFrames,
+    DashboardProperty::audioCaptureDebug,
+    DashboardProperty::siriRemoteBatteryLevel,
+    DashboardProperty::hidDevices,
+    DashboardProperty::isTestRecording,
+    DashboardProperty::testRecordingAmplitudes,
+    DashboardProperty::testRecordingFrames,
+    DashboardProperty::testRecordingPlaybackProgress,
+    DashboardProperty::playbackTimerTask,
+    DashboardProperty::computerUseAutomationStatus,
+    DashboardProperty::browserUseAutomationStatus,
+    DashboardProperty::cuaDriverStatus,
+};
 }  // namespace
 
 DashboardSettingsModel::DashboardSettingsModel(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {
     connection_ = QObject::connect(&dashboard, &MireluneDashboardModel::changed, &this->PadquillPart::changes_, [this](DashboardProperty property) {
         if (isPrefaldaMember(property)) this->PrefaldaPart::changes_.notify();
         if (isPadquillMember(property)) this->PadquillPart::changes_.notify();
-        if (isOverlayMember(property)) this->OverlayPart::changes_.notify();
+        if (isSonatraSettingsMember(property)) this->SonatraPart::changes_.notify();
     });
 }
 
@@ -78,6 +113,10 @@ bool DashboardSettingsModel::isOverlayMember(DashboardProperty property) {
     }
 }
 
+bool DashboardSettingsModel::isSonatraSettingsMember(DashboardProperty property) {
+    return std::ranges::find(sonatraSettingsProperties, property) != sonatraSettingsProperties.end() || isOverlayMember(property);
+}
+
 std::optional<keelbase::RemoteDeviceInfo> DashboardSettingsModel::connectedDevice() const { return dashboard_.connectedDevice(); }
 bool DashboardSettingsModel::isBluetoothProfileInstalled() const { return dashboard_.isBluetoothProfileInstalled(); }
 bool DashboardSettingsModel::isAudioDriverInstalled() const { return dashboard_.isAudioDriverInstalled(); }
@@ -139,5 +178,82 @@ int DashboardSettingsModel::packetLoggerAcceptedPacketCount() const { return sta
 int DashboardSettingsModel::packetLoggerAcceptedVoiceLikePacketCount() const { return static_cast<int>(dashboard_.packetLoggerAcceptedVoiceLikePacketCount()); }
 int DashboardSettingsModel::packetLoggerEmittedEventCount() const { return static_cast<int>(dashboard_.packetLoggerEmittedEventCount()); }
 std::optional<std::string> DashboardSettingsModel::packetLoggerLastAcceptedPayloadPreview() const { return dashboard_.packetLoggerLastAcceptedPayloadPreview(); }
+
+keelbase::SonatraSettings DashboardSettingsModel::sonatraSettings() const { return dashboard_.sonatraSettings(); }
+void DashboardSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) { dashboard_.set_sonatraSettings(settings); }
+keelbase::SonatraExecutionState DashboardSettingsModel::sonatraExecutionState() const { return dashboard_.sonatraExecutionState(); }
+std::optional<std::string> DashboardSettingsModel::sonatraAutomationResultSummary() const { return dashboard_.sonatraAutomationResultSummary(); }
+std::vector<keelbase::VoiceOperationHistoryEntry> DashboardSettingsModel::voiceOperationHistoryEntries() const { return dashboard_.voiceOperationHistoryEntries(); }
+std::string DashboardSettingsModel::voiceOperationHistoryAudioSizeFormatted() const { return dashboard_.voiceOperationHistoryAudioSizeFormatted(); }
+keelbase::VoiceOperationHistoryRetention DashboardSettingsModel::voiceOperationHistoryRetention() const { return dashboard_.voiceOperationHistoryRetention(); }
+void DashboardSettingsModel::setVoiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention retention) { dashboard_.set_voiceOperationHistoryRetention(retention); }
+std::optional<base::UUID> DashboardSettingsModel::playingVoiceOperationHistoryEntryID() const { return dashboard_.playingVoiceOperationHistoryEntryID(); }
+void DashboardSettingsModel::loadMoreVoiceOperationHistoryEntries() { dashboard_.loadMoreVoiceOperationHistoryEntries(); }
+std::unordered_set<base::UUID> DashboardSettingsModel::retryingVoiceOperationHistoryEntryIDs() const { const auto& ids = dashboard_.retryingVoiceOperationHistoryEntryIDs(); return {ids.begin(), ids.end()}; }
+QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryEntry(base::UUID id) { return dashboard_.retryVoiceOperationHistoryEntry(id); }
+QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryLLM(base::UUID id) { return dashboard_.retryVoiceOperationHistoryLLM(id); }
+void DashboardSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) { dashboard_.deleteVoiceOperationHistoryEntry(id); }
+void DashboardSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID& id) { dashboard_.toggleVoiceOperationHistoryAudio(id); }
+void DashboardSettingsModel::stopVoiceOperationHistoryAudio() { dashboard_.stopVoiceOperationHistoryAudio(); }
+bool DashboardSettingsModel::isLocalModelInitializing() const { return dashboard_.isLocalModelInitializing(); }
+std::map<std::string, keelbase::LocalTranscriptionModelState> DashboardSettingsModel::localTranscriptionModelStates() const { return dashboard_.localTranscriptionModelStates(); }
+void DashboardSettingsModel::refreshLocalTranscriptionModelStates() { dashboard_.refreshLocalTranscriptionModelStates(); }
+std::vector<std::string> DashboardSettingsModel::loadedLocalModelIDs() const { return dashboard_.loadedLocalModelIDs(); }
+int DashboardSettingsModel::loadedLocalModelsMemoryMB() const { return static_cast<int>(dashboard_.loadedLocalModelsMemoryMB()); }
+std::string DashboardSettingsModel::loadedLocalModelsMemoryFormatted() const { return dashboard_.loadedLocalModelsMemoryFormatted(); }
+QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardSettingsModel::localTranscriptionModelMemoryAssessment(std::string modelID) { return dashboard_.localTranscriptionModelMemoryAssessment(std::move(modelID)); }
+QCoro::Task<void> DashboardSettingsModel::unloadLocalModels() { return dashboard_.unloadLocalModels(); }
+QCoro::Task<void> DashboardSettingsModel::loadLocalTranscriptionModelIntoMemory(std::string modelID) { return dashboard_.loadLocalTranscriptionModelIntoMemory(std::move(modelID)); }
+QCoro::Task<void> DashboardSettingsModel::installLocalTranscriptionModel(std::string modelID) { return dashboard_.installLocalTranscriptionModel(std::move(modelID)); }
+void DashboardSettingsModel::cancelLocalTranscriptionModelInstall(const std::string& modelID) { dashboard_.cancelLocalTranscriptionModelInstall(modelID); }
+QCoro::Task<void> DashboardSettingsModel::deleteLocalTranscriptionModel(std::string modelID) { return dashboard_.deleteLocalTranscriptionModel(std::move(modelID)); }
+QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) { return dashboard_.saveTranscriptionProviderAPIKey(std::move(key), std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderAPIKey(std::string providerID) { return dashboard_.deleteTranscriptionProviderAPIKey(std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) { return dashboard_.saveTranscriptionProviderCredential(std::move(value), std::move(providerID), std::move(suffix)); }
+QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) { return dashboard_.deleteTranscriptionProviderCredential(std::move(providerID), std::move(suffix)); }
+bool DashboardSettingsModel::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return dashboard_.hasStoredTranscriptionProviderCredential(providerID, suffix); }
+std::optional<std::string> DashboardSettingsModel::storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return dashboard_.storedTranscriptionProviderCredential(providerID, suffix); }
+QCoro::Task<void> DashboardSettingsModel::validateTranscriptionProvider(std::string providerID) { return dashboard_.validateTranscriptionProvider(std::move(providerID)); }
+bool DashboardSettingsModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const { return dashboard_.hasStoredAIProviderAPIKey(configurationID); }
+std::optional<std::string> DashboardSettingsModel::storedAIProviderAPIKey(const std::string& configurationID) const { return dashboard_.storedAIProviderAPIKey(configurationID); }
+QCoro::Task<void> DashboardSettingsModel::saveAIProviderAPIKey(std::string key, std::string configurationID) { return dashboard_.saveAIProviderAPIKey(std::move(key), std::move(configurationID)); }
+QCoro::Task<void> DashboardSettingsModel::deleteAIProviderAPIKey(std::string configurationID) { return dashboard_.deleteAIProviderAPIKey(std::move(configurationID)); }
+QCoro::Task<std::string> DashboardSettingsModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) { return dashboard_.saveAIProviderCustomHeaderSecret(std::move(value), std::move(configurationID), std::move(headerID)); }
+QCoro::Task<void> DashboardSettingsModel::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) { return dashboard_.deleteAIProviderCustomHeaderSecret(std::move(configurationID), std::move(headerID)); }
+QCoro::Task<void> DashboardSettingsModel::refreshAIProviderModelsOfProvider(std::string providerID) { return dashboard_.refreshAIProviderModelsOfProvider(std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::refreshAIProviderModels(std::string configurationID) { return dashboard_.refreshAIProviderModels(std::move(configurationID)); }
+QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardSettingsModel::debugAIProviderModelDiscovery(std::string configurationID) { return dashboard_.debugAIProviderModelDiscovery(std::move(configurationID)); }
+QCoro::Task<void> DashboardSettingsModel::validateAIProviderOfProvider(std::string providerID) { return dashboard_.validateAIProviderOfProvider(std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::validateAIProvider(std::string configurationID) { return dashboard_.validateAIProvider(std::move(configurationID)); }
+void DashboardSettingsModel::armSonatraTranscriptionTest() { dashboard_.armSonatraTranscriptionTest(); }
+void DashboardSettingsModel::cancelSonatraTranscriptionTest() { dashboard_.cancelSonatraTranscriptionTest(); }
+void DashboardSettingsModel::finishActiveVoiceCaptureIfPossible() { dashboard_.finishActiveVoiceCaptureIfPossible(); }
+keelbase::SonatraDebugInfo DashboardSettingsModel::latestDebugInfo() const { return dashboard_.latestDebugInfo(); }
+void DashboardSettingsModel::playLatestCapturedAudio() { dashboard_.playLatestCapturedAudio(); }
+double DashboardSettingsModel::latestCapturedAudioDuration() const { return dashboard_.latestCapturedAudioDuration(); }
+std::optional<int> DashboardSettingsModel::siriRemoteBatteryLevel() const { return dashboard_.siriRemoteBatteryLevel(); }
+bool DashboardSettingsModel::isSiriRemoteConnected() const { return dashboard_.isSiriRemoteConnected(); }
+bool DashboardSettingsModel::isTestRecording() const { return dashboard_.isTestRecording(); }
+std::vector<float> DashboardSettingsModel::testRecordingAmplitudes() const { return dashboard_.testRecordingAmplitudes(); }
+bool DashboardSettingsModel::hasTestRecording() const { return dashboard_.hasTestRecording(); }
+double DashboardSettingsModel::testRecordingPlaybackProgress() const { return dashboard_.testRecordingPlaybackProgress(); }
+bool DashboardSettingsModel::isTestRecordingPlaying() const { return dashboard_.isTestRecordingPlaying(); }
+void DashboardSettingsModel::startTestRecording() { dashboard_.startTestRecording(); }
+void DashboardSettingsModel::stopTestRecording() { dashboard_.stopTestRecording(); }
+void DashboardSettingsModel::playTestRecording() { dashboard_.playTestRecording(); }
+void DashboardSettingsModel::stopTestRecordingPlayback() { dashboard_.stopTestRecordingPlayback(); }
+std::vector<keelbase::AudioInputDevice> DashboardSettingsModel::transcriptionInputDevices() const { return dashboard_.transcriptionInputDevices(); }
+void DashboardSettingsModel::refreshAudioRoutes() { dashboard_.refreshAudioRoutes(); }
+keelbase::AutomationDependencyStatus DashboardSettingsModel::computerUseAutomationStatus() const { return dashboard_.computerUseAutomationStatus(); }
+keelbase::AutomationDependencyStatus DashboardSettingsModel::browserUseAutomationStatus() const { return dashboard_.browserUseAutomationStatus(); }
+void DashboardSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method) { dashboard_.recheckAutomationDependencyStatus(method); }
+void DashboardSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser) { dashboard_.recheckAutomationDependencyStatus(method, openingBrowser); }
+void DashboardSettingsModel::openAutomationInstaller(keelbase::AIAutomationMethod method) { dashboard_.openAutomationInstaller(method); }
+keelbase::CUADriverStatus DashboardSettingsModel::cuaDriverStatus() const { return dashboard_.cuaDriverStatus(); }
+void DashboardSettingsModel::recheckCUADriverStatus() { dashboard_.recheckCUADriverStatus(); }
+void DashboardSettingsModel::openCUADriverInstaller() { dashboard_.openCUADriverInstaller(); }
+QCoro::Task<std::string> DashboardSettingsModel::testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) { return dashboard_.testPrompt(std::move(prompt), std::move(input)); }
+QCoro::Task<keelbase::VoiceFocusModelStatus> DashboardSettingsModel::voiceFocusModelStatus() { return dashboard_.voiceFocusModelStatus(); }
+QCoro::Task<keelbase::VADModelStatus> DashboardSettingsModel::vadModelStatus() { return dashboard_.vadModelStatus(); }
 
 }  // namespace mirelunefeature

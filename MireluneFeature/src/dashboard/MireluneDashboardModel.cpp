@@ -1,6 +1,7 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <mirelunefeature/DashboardSystemActions.h>
+#include <mirelunefeature/bridge/LocalModelDownloads.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/DashboardTappelinModel.h>
@@ -185,6 +186,7 @@ void MireluneDashboardModel::createServices() {
         sonatraModelsDirectory(), sonatra::TranscriptionProviderRegistry::localModelDescriptors(),
         std::make_shared<sonatra::URLSessionSonatraHTTPClient>(), std::make_shared<sonatra::HuggingFaceMLXModelDownloader>(defaults_),
         sonatra::EnginePackages::process().coreWhisper, defaults_);
+    localModelDownloads_ = environment_.localModelDownloads ? environment_.localModelDownloads : makeLocalModelDownloads(transcriptionModelManager_);
     overlayModel_ = std::make_unique<mireluneoverlays::VoiceCaptureOverlayModel>();
 }
 

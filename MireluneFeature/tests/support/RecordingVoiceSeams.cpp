@@ -73,6 +73,17 @@ public:
     void confirmCurrentAIAutomationIfPossible() override { log_->record("automation confirmCurrentAIAutomationIfPossible"); }
     void cancelCurrentAIAutomationIfPossible() override { log_->record("automation cancelCurrentAIAutomationIfPossible"); }
     void dismissAutomationCompletion() override { log_->record("automation dismissAutomationCompletion"); }
+    // No model answers here: the script is the request as spoken, and nothing is rewritten.
+    QCoro::Task<std::string> postProcessAutomationInstruction(std::string text, keelbase::SonatraSettings,
+                                                              keelbase::AIAutomationMethod) override {
+        log_->record("automation postProcessAutomationInstruction \"" + text + "\"");
+        co_return text;
+    }
+    QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> optimizeAutomationVoiceInstruction(
+        std::string text, keelbase::SonatraSettings, keelbase::AIAutomationMethod) override {
+        log_->record("automation optimizeAutomationVoiceInstruction \"" + text + "\"");
+        co_return std::nullopt;
+    }
 
 private:
     std::shared_ptr<DashboardPortLog> log_;

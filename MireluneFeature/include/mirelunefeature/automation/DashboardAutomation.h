@@ -71,12 +71,12 @@ public:
 
     // The script proposal text the model wrote for the request, unchanged. Throws when AI
     // automation or the remote model is not allowed and when no model is configured.
-    QCoro::Task<std::string> postProcessAutomationInstruction(std::string text, keelbase::SonatraSettings settings, Method method);
+    QCoro::Task<std::string> postProcessAutomationInstruction(std::string text, keelbase::SonatraSettings settings, Method method) override;
     // The request rewritten into one clean instruction; none for script automation, a blank
     // request or no model. Throws when the remote model is not allowed.
     QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> optimizeAutomationVoiceInstruction(std::string text,
                                                                                                     keelbase::SonatraSettings settings,
-                                                                                                    Method method);
+                                                                                                    Method method) override;
     static constexpr const char* optimizationPromptID = "automation_voice_instruction_optimization";
     static const std::string& automationVoiceInstructionOptimizationPrompt();
     // A model's answer as a bare instruction: no invisible characters, fence, JSON wrapper or

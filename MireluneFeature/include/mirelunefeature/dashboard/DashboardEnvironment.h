@@ -51,6 +51,7 @@ class AnalyticsUsageAggregator;  // settings bridge
 class DashboardSettingsBridge;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
+class LocalModelDownloads;  // settings bridge
 class MireluneDashboardModel;
 // The voice request's seams.
 class VoiceAutomationHandling;
@@ -119,6 +120,9 @@ struct DashboardEnvironment {
     // The readiness check of an outside automation tool; none asks the tools themselves.
     std::function<QCoro::Task<keelbase::AutomationDependencyStatus>(keelbase::AIAutomationMethod, bool openingBrowser)>
         probeAutomationDependency;
+    // The model download manager of the model pages; none takes the dashboard's
+    // transcriptionModelManager().
+    std::shared_ptr<LocalModelDownloads> localModelDownloads;
     // How the memory estimate walks a model's folder; none reads the disk.
     std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> modelFolderWalk;
 

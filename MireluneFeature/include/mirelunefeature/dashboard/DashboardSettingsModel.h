@@ -4,7 +4,7 @@
 
 #include <padquillsettings/PadquillSettingsModelProtocol.h>
 #include <prefalda/PrefaldaModelProtocol.h>
-#include <sonatrasettings/OverlaySettingsModelProtocol.h>
+#include <sonatrasettings/SonatraSettingsContainerModel.h>
 
 #include <platform/ui/Notifier.h>
 
@@ -29,14 +29,15 @@ protected:
 }  // namespace settingsmodel_detail
 
 // The dashboard as the settings pages' model: every member of the General page, the
-// remote-bindings page and the overlay page forwards to the dashboard member of the same name (a
-// setter to the property's set_; a member two pages share forwards once), and each protocol
-// signals when the dashboard's changed() names a member it exposes. The keyboard page's model is
-// the dashboard's keyboard model, tappelinModel(). It keeps nothing but the dashboard and the
-// three signals. Main thread.
+// remote-bindings page and the voice AI pages (their two protocols, the container's model, the
+// overlay page's included) forwards to the dashboard member of the same name (a setter to the
+// property's set_; a member two pages share forwards once), and each protocol signals when the
+// dashboard's changed() names a member it exposes. The keyboard page's model is the dashboard's
+// keyboard model, tappelinModel(). It keeps nothing but the dashboard and the three signals.
+// Main thread.
 class DashboardSettingsModel final : public settingsmodel_detail::WithOwnChanges<prefalda::PrefaldaModelProtocol>,
                                      public settingsmodel_detail::WithOwnChanges<padquillsettings::PadquillSettingsModelProtocol>,
-                                     public settingsmodel_detail::WithOwnChanges<sonatrasettings::OverlaySettingsModelProtocol> {
+                                     public settingsmodel_detail::WithOwnChanges<sonatrasettings::SonatraSettingsContainerModel> {
 public:
     explicit DashboardSettingsModel(MireluneDashboardModel& dashboard);
     ~DashboardSettingsModel() override;
@@ -47,6 +48,8 @@ public:
     static bool isPrefaldaMember(DashboardProperty property);
     static bool isPadquillMember(DashboardProperty property);
     static bool isOverlayMember(DashboardProperty property);
+    // The voice AI container's: the voice AI protocol's members and the overlay page's.
+    static bool isSonatraSettingsMember(DashboardProperty property);
 
     std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const override;
     bool isBluetoothProfileInstalled() const override;
@@ -109,6 +112,84 @@ public:
     int packetLoggerAcceptedVoiceLikePacketCount() const override;
     int packetLoggerEmittedEventCount() const override;
     std::optional<std::string> packetLoggerLastAcceptedPayloadPreview() const override;
+
+    // The voice AI pages' members beyond those above.
+    keelbase::SonatraSettings sonatraSettings() const override;
+    void setSonatraSettings(const keelbase::SonatraSettings& settings) override;
+    keelbase::SonatraExecutionState sonatraExecutionState() const override;
+    std::optional<std::string> sonatraAutomationResultSummary() const override;
+    std::vector<keelbase::VoiceOperationHistoryEntry> voiceOperationHistoryEntries() const override;
+    std::string voiceOperationHistoryAudioSizeFormatted() const override;
+    keelbase::VoiceOperationHistoryRetention voiceOperationHistoryRetention() const override;
+    void setVoiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention retention) override;
+    std::optional<base::UUID> playingVoiceOperationHistoryEntryID() const override;
+    void loadMoreVoiceOperationHistoryEntries() override;
+    std::unordered_set<base::UUID> retryingVoiceOperationHistoryEntryIDs() const override;
+    QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) override;
+    QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id) override;
+    void deleteVoiceOperationHistoryEntry(const base::UUID& id) override;
+    void toggleVoiceOperationHistoryAudio(const base::UUID& id) override;
+    void stopVoiceOperationHistoryAudio() override;
+    bool isLocalModelInitializing() const override;
+    std::map<std::string, keelbase::LocalTranscriptionModelState> localTranscriptionModelStates() const override;
+    void refreshLocalTranscriptionModelStates() override;
+    std::vector<std::string> loadedLocalModelIDs() const override;
+    int loadedLocalModelsMemoryMB() const override;
+    std::string loadedLocalModelsMemoryFormatted() const override;
+    QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID) override;
+    QCoro::Task<void> unloadLocalModels() override;
+    QCoro::Task<void> loadLocalTranscriptionModelIntoMemory(std::string modelID) override;
+    QCoro::Task<void> installLocalTranscriptionModel(std::string modelID) override;
+    void cancelLocalTranscriptionModelInstall(const std::string& modelID) override;
+    QCoro::Task<void> deleteLocalTranscriptionModel(std::string modelID) override;
+    QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID) override;
+    QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID) override;
+    QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) override;
+    QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) override;
+    bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const override;
+    std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const override;
+    QCoro::Task<void> validateTranscriptionProvider(std::string providerID) override;
+    bool hasStoredAIProviderAPIKey(const std::string& configurationID) const override;
+    std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const override;
+    QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID) override;
+    QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID) override;
+    QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) override;
+    QCoro::Task<void> deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) override;
+    QCoro::Task<void> refreshAIProviderModelsOfProvider(std::string providerID) override;
+    QCoro::Task<void> refreshAIProviderModels(std::string configurationID) override;
+    QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> debugAIProviderModelDiscovery(std::string configurationID) override;
+    QCoro::Task<void> validateAIProviderOfProvider(std::string providerID) override;
+    QCoro::Task<void> validateAIProvider(std::string configurationID) override;
+    void armSonatraTranscriptionTest() override;
+    void cancelSonatraTranscriptionTest() override;
+    void finishActiveVoiceCaptureIfPossible() override;
+    keelbase::SonatraDebugInfo latestDebugInfo() const override;
+    void playLatestCapturedAudio() override;
+    double latestCapturedAudioDuration() const override;
+    std::optional<int> siriRemoteBatteryLevel() const override;
+    bool isSiriRemoteConnected() const override;
+    bool isTestRecording() const override;
+    std::vector<float> testRecordingAmplitudes() const override;
+    bool hasTestRecording() const override;
+    double testRecordingPlaybackProgress() const override;
+    bool isTestRecordingPlaying() const override;
+    void startTestRecording() override;
+    void stopTestRecording() override;
+    void playTestRecording() override;
+    void stopTestRecordingPlayback() override;
+    std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override;
+    void refreshAudioRoutes() override;
+    keelbase::AutomationDependencyStatus computerUseAutomationStatus() const override;
+    keelbase::AutomationDependencyStatus browserUseAutomationStatus() const override;
+    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method) override;
+    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser) override;
+    void openAutomationInstaller(keelbase::AIAutomationMethod method) override;
+    keelbase::CUADriverStatus cuaDriverStatus() const override;
+    void recheckCUADriverStatus() override;
+    void openCUADriverInstaller() override;
+    QCoro::Task<std::string> testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) override;
+    QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus() override;
+    QCoro::Task<keelbase::VADModelStatus> vadModelStatus() override;
 
 private:
     MireluneDashboardModel& dashboard_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/bridge/HistoryRetries.h>
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/DashboardMirrors.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
@@ -100,6 +101,7 @@ class DashboardSystemActions;
 class DashboardTappelinModel;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
+class LocalModelDownloads;  // settings bridge
 // The voice request's seams.
 class VoiceAutomationHandling;
 class VoiceOverlaySync;
@@ -601,6 +603,15 @@ public:
     void deleteVoiceOperationHistoryEntry(const base::UUID& id);
     void clearAllVoiceOperationHistory();
     void stopVoiceOperationHistoryAudio();
+    // Settings bridge: the history page's retries of a loaded entry, which write their outcome
+    // over the stored entry (moving it to the top) and never throw. The whole retry takes an
+    // entry whose recognition failed through its recording again: transcription by the speech
+    // provider selected now, cleanup and, for a polished entry, the prompt. The language-model
+    // retry takes an entry whose prompt step failed through that step again. The id is among
+    // retryingVoiceOperationHistoryEntryIDs meanwhile. Nothing is written while the history is
+    // off, nor once the entry was deleted; failure texts are masked.
+    QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id);
+    QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id);
     // Settings bridge: the on-device models' states merged from the download manager's report, and
     // the models in memory; one refresh runs at a time and covers the requests made meanwhile.
     void refreshLocalTranscriptionModelStates();
@@ -699,6 +710,7 @@ private:
     std::unique_ptr<sonatra::TranscriptCleanupEngine> transcriptCleanupEngine_;
     std::shared_ptr<sonatra::KeychainSonatraCredentialStore> sonatraCredentialStore_;  // shared with the providers of a request
     std::shared_ptr<sonatra::TranscriptionModelManager> transcriptionModelManager_;
+    std::shared_ptr<LocalModelDownloads> localModelDownloads_;  // the model pages' view of it
     std::shared_ptr<sonatra::LocalTranscriptionEngineStore> localTranscriptionEngineStore_;
     std::unique_ptr<mireluneoverlays::VoiceCaptureOverlayModel> overlayModel_;
     std::unique_ptr<DashboardVoicePipeline> voicePipeline_;
@@ -762,6 +774,13 @@ private:
     QCoro::Task<void> recheckComputerUse();
     QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
     QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
+    // The history retries: the id marked as retrying, an outcome written over the stored entry
+    // (unless the history is off or the entry went meanwhile), and the mark removed.
+    bridge::HistoryRetryTracker::Ticket beginVoiceOperationHistoryRetry(const base::UUID& id);
+    void recordVoiceOperationHistoryRetryOutcome(const bridge::HistoryRetryTracker::Ticket& ticket,
+                                                 const keelbase::VoiceOperationHistoryEntry& entry);
+    void endVoiceOperationHistoryRetry(const base::UUID& id);
+    bridge::HistoryRetryTracker historyRetries_;
     bool isCheckingBluetoothProfile_ = false;
     std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer

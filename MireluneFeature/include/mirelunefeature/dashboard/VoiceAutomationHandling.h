@@ -1,6 +1,8 @@
 #pragma once
 
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
+#include <keelbase/automation/AIAutomationMethod.h>
+#include <keelbase/presentation/PromptPostProcessResult.h>
 #include <keelbase/settings/SonatraSettings.h>
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/runtime/TranscriptionResult.h>
@@ -9,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,15 @@ public:
     virtual void confirmCurrentAIAutomationIfPossible() = 0;
     virtual void cancelCurrentAIAutomationIfPossible() = 0;
     virtual void dismissAutomationCompletion() = 0;
+
+    // The language-model steps of a request, also run again from the history: the script the
+    // model proposes for `text`, and the request rewritten into one clean instruction (none for
+    // script automation, a blank request or no model). Both throw the provider's and the
+    // privacy settings' errors.
+    virtual QCoro::Task<std::string> postProcessAutomationInstruction(std::string text, keelbase::SonatraSettings settings,
+                                                                      keelbase::AIAutomationMethod method) = 0;
+    virtual QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> optimizeAutomationVoiceInstruction(
+        std::string text, keelbase::SonatraSettings settings, keelbase::AIAutomationMethod method) = 0;
 };
 
 }  // namespace mirelunefeature

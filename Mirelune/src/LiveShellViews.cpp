@@ -5,9 +5,14 @@
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/root/DashboardSettingsView.h>
 #include <mirelunefeature/root/MireluneRootView.h>
 #include <prefalda/AcknowledgmentsView.h>
 #include <prefalda/AnalyticsConsentView.h>
+#include <sonatrasettings/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/SonatraDebuggerView.h>
+
+#include <platform/ui/ClipboardPasteboard.h>
 
 #include <QWidget>
 
@@ -17,17 +22,22 @@ namespace mirelune {
 
 namespace {
 
+using mirelunefeature::DashboardSettingsModel;
 using mirelunefeature::MireluneDashboardModel;
 
-// Every view over one dashboard and one settings model of it, made at the first view that needs
-// it and kept for the program's life.
+// Every view over one dashboard and one settings model of it, both reached at the first view that
+// needs them.
 class LiveShellViews final : public ShellViews {
 public:
     using ModelAccess = std::function<MireluneDashboardModel&()>;
-    explicit LiveShellViews(ModelAccess model) : model_(std::move(model)) {}
+    using SettingsModelAccess = std::function<DashboardSettingsModel&()>;
+    // Without `settingsModel`, one of its own over the dashboard.
+    explicit LiveShellViews(ModelAccess model, SettingsModelAccess settingsModel = {})
+        : model_(std::move(model)), sharedSettingsModel_(std::move(settingsModel)) {}
 
-    std::unique_ptr<QWidget> makeSettingsView(keelbase::SettingsDeepLink, std::function<void(const std::string&)>) override {
-        return std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> makeSettingsView(keelbase::SettingsDeepLink deepLink,
+                                              std::function<void(const std::string&)> onScreenViewed) override {
+        return mirelunefeature::makeSettingsView(model_(), settingsModel(), deepLink, std::move(onScreenViewed));
     }
     std::unique_ptr<QWidget> makeOnboardingView(std::function<void(bool)> setPresented,
                                                 std::function<void(prefalda::OnboardingStep)> onScreenViewed) override {
@@ -36,26 +46,35 @@ public:
     std::unique_ptr<QWidget> makeAnalyticsConsentView(std::function<void()> onComplete) override {
         return std::make_unique<prefalda::AnalyticsConsentView>(std::move(onComplete), defaults());
     }
-    std::unique_ptr<QWidget> makeSonatraDebuggerView() override { return std::make_unique<QWidget>(); }
-    std::unique_ptr<QWidget> makeAIProviderModelDebuggerView() override { return std::make_unique<QWidget>(); }
+    std::unique_ptr<QWidget> makeSonatraDebuggerView() override {
+        return std::make_unique<sonatrasettings::SonatraDebuggerView>(settingsModel(), pasteboard_, *model_().environment().scheduler);
+    }
+    std::unique_ptr<QWidget> makeAIProviderModelDebuggerView() override {
+        return std::make_unique<sonatrasettings::AIProviderModelDebuggerView>(settingsModel());
+    }
     std::unique_ptr<QWidget> makeAcknowledgmentsView() override { return std::make_unique<prefalda::AcknowledgmentsView>(); }
     std::unique_ptr<QWidget> makeRootView() override { return std::make_unique<mirelunefeature::MireluneRootView>(model_()); }
 
 private:
-    mirelunefeature::DashboardSettingsModel& settingsModel() {
-        if (!settingsModel_) settingsModel_ = std::make_unique<mirelunefeature::DashboardSettingsModel>(model_());
-        return *settingsModel_;
+    DashboardSettingsModel& settingsModel() {
+        if (sharedSettingsModel_) return sharedSettingsModel_();
+        if (!ownSettingsModel_) ownSettingsModel_ = std::make_unique<DashboardSettingsModel>(model_());
+        return *ownSettingsModel_;
     }
     platform::UserDefaults& defaults() const { return *model_().environment().defaults; }
 
     ModelAccess model_;
-    std::unique_ptr<mirelunefeature::DashboardSettingsModel> settingsModel_;
+    SettingsModelAccess sharedSettingsModel_;
+    std::unique_ptr<DashboardSettingsModel> ownSettingsModel_;
+    // The debugger's copy buttons write the desktop's clipboard.
+    platform::ui::ClipboardPasteboard pasteboard_;
 };
 
 }  // namespace
 
 std::unique_ptr<ShellViews> makeLiveShellViews() {
-    return std::make_unique<LiveShellViews>([]() -> MireluneDashboardModel& { return MireluneDashboardModel::shared(); });
+    return std::make_unique<LiveShellViews>([]() -> MireluneDashboardModel& { return MireluneDashboardModel::shared(); },
+                                            []() -> DashboardSettingsModel& { return mirelunefeature::sharedDashboardSettingsModel(); });
 }
 
 std::unique_ptr<ShellViews> makeLiveShellViews(MireluneDashboardModel& model) {

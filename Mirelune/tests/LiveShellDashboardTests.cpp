@@ -3,12 +3,15 @@
 #include <mirelune/ShellViews.h>
 
 #include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunesettings/SettingsView.h>
 #include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <prefalda/AcknowledgmentsView.h>
 #include <prefalda/AnalyticsConsentView.h>
 #include <prefalda/OnboardingWidget.h>
 #include <prefalda/testing/ScriptedPermissionServices.h>
+#include <sonatrasettings/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/SonatraDebuggerView.h>
 
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
@@ -91,6 +94,14 @@ TEST_F(LiveShellDashboardTest, EachViewIsItsRealPage) {
         {"onboarding", [&] { return views().makeOnboardingView([](bool) {}, [](OnboardingStep) {}); }, holds<prefalda::OnboardingWidget>},
         {"consent", [&] { return views().makeAnalyticsConsentView([] {}); }, holds<prefalda::AnalyticsConsentView>},
         {"acknowledgments", [&] { return views().makeAcknowledgmentsView(); }, holds<prefalda::AcknowledgmentsView>},
+        {"settings", [&] { return views().makeSettingsView(keelbase::SettingsDeepLink::tappelin, {}); },
+         [](QWidget& view) {
+             auto* settings = qobject_cast<mirelunesettings::SettingsView*>(&view);
+             return settings && settings->viewModel().selectedSection() == mirelunesettings::SettingsSection::tappelin;
+         }},
+        {"sonatraDebugger", [&] { return views().makeSonatraDebuggerView(); }, holds<sonatrasettings::SonatraDebuggerView>},
+        {"aiProviderModelDebugger", [&] { return views().makeAIProviderModelDebuggerView(); },
+         holds<sonatrasettings::AIProviderModelDebuggerView>},
         {"root", [&] { return views().makeRootView(); },
          [&](QWidget& view) {
              auto* root = qobject_cast<mirelunefeature::MireluneRootView*>(&view);

@@ -312,7 +312,9 @@ TEST_F(DashboardHistoryRetryIntegrationTest, ALanguageModelRetryFollowsTheEntrys
             expected.createdAt = harness.scheduler.now();
         }
         EXPECT_EQ(stored(failed.id), expected);
-        if (c.optimised) EXPECT_EQ(lastChatSystemPrompt(), DashboardAutomation::automationVoiceInstructionOptimizationPrompt());
+        if (c.optimised) {
+            EXPECT_EQ(lastChatSystemPrompt(), DashboardAutomation::automationVoiceInstructionOptimizationPrompt());
+        }
     }
 }
 

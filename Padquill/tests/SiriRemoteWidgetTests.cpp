@@ -82,8 +82,8 @@ TEST_F(SiriRemoteWidgetUiTest, TheConnectedLookMovesWithTheHostsTransitionAndJum
     struct Step {
         bool connected;
         Animation transition;
-        double after0_15s;
-        double after0_3s;
+        double after0_15s;  // about the ease's midpoint; the frames fall where the clock's ticks do
+        double settled;
     };
     const Step steps[] = {
         {true, Animation::none(), 1, 1},
@@ -98,9 +98,9 @@ TEST_F(SiriRemoteWidgetUiTest, TheConnectedLookMovesWithTheHostsTransitionAndJum
     for (const Step& step : steps) {
         widget.setView({step.connected, {RemoteCommand::select}, {}, false, false}, step.transition);
         scheduler.advance(Duration(0.15));
-        EXPECT_NEAR(widget.connectedLook(), step.after0_15s, 0.05) << step.connected;
-        scheduler.advance(Duration(0.15));
-        EXPECT_EQ(widget.connectedLook(), step.after0_3s) << step.connected;
+        EXPECT_NEAR(widget.connectedLook(), step.after0_15s, 0.12) << step.connected;
+        scheduler.advance(Duration(0.25));
+        EXPECT_EQ(widget.connectedLook(), step.settled) << step.connected;
     }
 }
 

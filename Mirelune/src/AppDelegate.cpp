@@ -9,8 +9,10 @@
 
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
 #include <mirelunestorage/AppPrivacySettings.h>
+#include <mirelunesettings/SettingsViewModel.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <padquill/WindowRole.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 
 #include <base/JsonCoding.h>
 #include <base/Localizer.h>
@@ -89,8 +91,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         showMainWindow(padquill::deepLink(notification).value_or(keelbase::SettingsDeepLink::general));
     });
     observe("Mirelune.ShowOnboarding", [this](const base::Notification&) { showOnboarding(); });
-    observe("Mirelune.ShowSonatraDebugger", [this](const base::Notification&) { showSonatraDebugger(); });
-    observe("Mirelune.ShowAIProviderModelDebugger", [this](const base::Notification&) { showAIProviderModelDebugger(); });
+    observe(mirelunesettings::SettingsViewModel::showSonatraDebuggerNotification, [this](const base::Notification&) { showSonatraDebugger(); });
+    observe(sonatrasettings::AIProvidersSettingsPageModel::showModelDebuggerNotification,
+            [this](const base::Notification&) { showAIProviderModelDebugger(); });
     observe("Mirelune.ShowAcknowledgements", [this](const base::Notification&) { showAcknowledgements(); });
 }
 

@@ -1,8 +1,13 @@
 #include "ShellFixture.h"
 
+#include <mirelunesettings/SettingsViewModel.h>
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <padquill/WindowRole.h>
+#include <prefalda/testing/FakePrefaldaModel.h>
+#include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
+#include <sonatrasettings/testing/FakeSonatraSettingsModel.h>
 
 #include <base/JsonCoding.h>
 #include <base/NotificationCenter.h>
@@ -176,6 +181,26 @@ TEST_F(AppWindowsTest, AClosedWindowIsRebuiltOnTheNextRequest) {
         base::NotificationCenter::defaultCenter().post(notification);
         EXPECT_NE((delegate.*field)(), nullptr);
     }
+}
+
+// The settings window's debugger button and the AI providers page's option-click post what the
+// delegate answers.
+TEST_F(AppWindowsTest, TheSettingsDebuggerButtonAndTheProvidersOptionClickOpenTheDebuggers) {
+    auto& delegate = launch();
+    prefalda::testing::FakePrefaldaModel settingsModel;
+    mirelunesettings::SettingsViewModel settings(settingsModel, SettingsDeepLink::general, {}, *defaults);
+    settings.select(mirelunesettings::SettingsSection::dictation);
+    ASSERT_TRUE(settings.showsDebuggerButton());
+    settings.showDebugger();
+    EXPECT_NE(delegate.sonatraDebuggerWindow(), nullptr);
+
+    sonatrasettings::testing::FakeSonatraSettingsModel voiceModel(*defaults);
+    sonatrasettings::AIProvidersSettingsPageModel providers(voiceModel, sonatrasettings::SonatraSettingsContainerState::make(),
+                                                            *defaults);
+    providers.setOptionKeyPressed(true);
+    providers.refreshButtonClicked("openai");
+    EXPECT_NE(delegate.aiProviderModelDebuggerWindow(), nullptr);
+    EXPECT_EQ(views.made, (Strings{"root", "sonatraDebugger", "aiProviderModelDebugger"}));
 }
 
 TEST_F(AppWindowsTest, EveryWindowButSettingsCarriesItsRoleAndTheSettingsWindowIsFoundAmongThem) {

@@ -1,22 +1,61 @@
 #include <mirelune/LiveShell.h>
 #include <mirelune/ShellDashboard.h>
+#include <mirelune/ShellViews.h>
 
+#include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunesettings/SettingsView.h>
 #include <mirelunefeature/testing/DashboardHarness.h>
+#include <mirelunestorage/StorageKeys.h>
+#include <prefalda/AcknowledgmentsView.h>
+#include <prefalda/AnalyticsConsentView.h>
+#include <prefalda/OnboardingWidget.h>
+#include <prefalda/testing/ScriptedPermissionServices.h>
+#include <sonatrasettings/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/SonatraDebuggerView.h>
 
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 namespace mirelune {
 namespace {
 
 namespace fs = std::filesystem;
+using prefalda::OnboardingStep;
+
+// The widget application comes before the harness, which would make a plain one.
+struct WidgetApplicationFirst {
+    WidgetApplicationFirst() { platform::ui::testing::ensureWidgetApplication(); }
+};
+
+template <class Page>
+bool holds(QWidget& view) {
+    return qobject_cast<Page*>(&view) != nullptr || view.findChild<Page*>() != nullptr;
+}
+
+// The program's dashboard port and views over a dashboard of simulations.
+class LiveShellDashboardTest : public ::testing::Test {
+protected:
+    WidgetApplicationFirst application;
+    prefalda::testing::ScriptedPermissionServices permissions;
+    mirelunefeature::testing::DashboardHarness harness;
+    // Made at first use, so a test may change the dashboard's environment first.
+    ShellViews& views() {
+        if (!views_) views_ = makeLiveShellViews(harness.dashboard());
+        return *views_;
+    }
+
+private:
+    std::unique_ptr<ShellViews> views_;
+};
 
 // The menu's memory estimate and unload line reach the dashboard's own.
-TEST(LiveShellDashboardTest, TheMemoryEstimateAndTheUnloadReachTheDashboard) {
-    mirelunefeature::testing::DashboardHarness harness;
+TEST_F(LiveShellDashboardTest, TheMemoryEstimateAndTheUnloadReachTheDashboard) {
     harness.environment().modelFolderWalk = [](const fs::path&) -> std::vector<fs::path> { throw std::runtime_error("unreadable"); };
     const auto shell = makeLiveShellDashboard(harness.dashboard());
     harness.settle();
@@ -43,6 +82,61 @@ TEST(LiveShellDashboardTest, TheMemoryEstimateAndTheUnloadReachTheDashboard) {
     harness.settle();
     EXPECT_TRUE(shell->loadedLocalModelIDs().empty());
     EXPECT_EQ(shell->loadedLocalModelsMemoryFormatted(), harness.dashboard().loadedLocalModelsMemoryFormatted());
+}
+
+TEST_F(LiveShellDashboardTest, EachViewIsItsRealPage) {
+    struct Row {
+        const char* view;
+        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<bool(QWidget&)> isPage;
+    };
+    const Row rows[] = {
+        {"onboarding", [&] { return views().makeOnboardingView([](bool) {}, [](OnboardingStep) {}); }, holds<prefalda::OnboardingWidget>},
+        {"consent", [&] { return views().makeAnalyticsConsentView([] {}); }, holds<prefalda::AnalyticsConsentView>},
+        {"acknowledgments", [&] { return views().makeAcknowledgmentsView(); }, holds<prefalda::AcknowledgmentsView>},
+        {"settings", [&] { return views().makeSettingsView(keelbase::SettingsDeepLink::tappelin, {}); },
+         [](QWidget& view) {
+             auto* settings = qobject_cast<mirelunesettings::SettingsView*>(&view);
+             return settings && settings->viewModel().selectedSection() == mirelunesettings::SettingsSection::tappelin;
+         }},
+        {"sonatraDebugger", [&] { return views().makeSonatraDebuggerView(); }, holds<sonatrasettings::SonatraDebuggerView>},
+        {"aiProviderModelDebugger", [&] { return views().makeAIProviderModelDebuggerView(); },
+         holds<sonatrasettings::AIProviderModelDebuggerView>},
+        {"root", [&] { return views().makeRootView(); },
+         [&](QWidget& view) {
+             auto* root = qobject_cast<mirelunefeature::MireluneRootView*>(&view);
+             return root && &root->viewModel().model() == &harness.dashboard();
+         }},
+    };
+    for (const Row& row : rows) {
+        const auto view = row.make();
+        ASSERT_NE(view, nullptr) << row.view;
+        EXPECT_TRUE(row.isPage(*view)) << row.view << " is a " << view->metaObject()->className();
+    }
+}
+
+TEST_F(LiveShellDashboardTest, TheAssistantReportsEachStepAndItsFinishEndsThePresentation) {
+    permissions.accessibility->trusted = true;
+    permissions.speech->setAuthorization(platform::SpeechRecognizerAuthorizationStatus::authorized);
+    harness.microphone->setAuthorization(platform::MicrophoneAuthorization::authorized);
+    std::vector<bool> presented;
+    std::vector<OnboardingStep> steps;
+    const auto content = views().makeOnboardingView([&](bool isPresented) { presented.push_back(isPresented); },
+                                                   [&](OnboardingStep step) { steps.push_back(step); });
+    content->resize(900, 820);
+    content->show();
+    auto* assistant = content->findChild<prefalda::OnboardingWidget*>();
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_TRUE(assistant->continueButton()->isEnabled());
+    assistant->continueButton()->click();
+    assistant->continueButton()->click();
+    ASSERT_TRUE(assistant->finishButton()->isVisible());
+    EXPECT_TRUE(presented.empty());
+    assistant->finishButton()->click();
+    EXPECT_EQ(steps, (std::vector{OnboardingStep::welcome, OnboardingStep::pairSiriRemote, OnboardingStep::finished}));
+    EXPECT_EQ(presented, std::vector<bool>{false});
+    EXPECT_TRUE(mirelunestorage::StorageKeys.onboardingCompleted.read(*harness.defaults));
+    harness.settle();
 }
 
 }  // namespace

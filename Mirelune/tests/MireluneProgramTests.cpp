@@ -1,4 +1,8 @@
+#include <mirelunefeature/dashboard/DashboardSettingsModel.h>
+#include <mirelunefeature/root/DashboardSettingsView.h>
 #include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
+#include <mirelunefeature/testing/DashboardHarness.h>
+#include <mirelunesettings/SettingsSection.h>
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <mirelunestorage/StorageKeys.h>
 
@@ -12,10 +16,13 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QProcess>
+#include <QToolButton>
 #include <QProcessEnvironment>
 
 #include <chrono>
@@ -32,13 +39,44 @@ using platform::testing::runCommand;
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+// Where a person clicks in the settings window to reach the speech debugger, in the window's
+// client coordinates: the dictation section's sidebar row, then the toolbar's debugger button,
+// read off the same content laid out offscreen at the window's size.
+struct SettingsWindowSpots {
+    QPoint dictationRow;
+    QPoint debuggerButton;
+};
+
+SettingsWindowSpots settingsWindowSpots() {
+    mirelunefeature::testing::DashboardHarness harness;
+    mirelunefeature::DashboardSettingsModel model(harness.dashboard());
+    const auto view = mirelunefeature::makeSettingsView(harness.dashboard(), model, keelbase::SettingsDeepLink::general, {});
+    view->resize(980, 700);
+    view->show();
+    harness.settle();
+    SettingsWindowSpots spots;
+    QListWidget& sidebar = *view->sidebar();
+    const auto title = QString::fromStdString(mirelunesettings::SettingsSections::title(mirelunesettings::SettingsSection::dictation));
+    for (int row = 0; row < sidebar.count(); ++row) {
+        if (sidebar.item(row)->text() == title)
+            spots.dictationRow = sidebar.viewport()->mapTo(view.get(), sidebar.visualItemRect(sidebar.item(row)).center());
+    }
+    view->viewModel().select(mirelunesettings::SettingsSection::dictation);
+    harness.scheduler.advance(platform::Duration(0.1));
+    harness.settle();
+    QToolButton& debugger = *view->debuggerButton();
+    EXPECT_TRUE(debugger.isVisible());
+    spots.debuggerButton = debugger.mapTo(view.get(), debugger.rect().center());
+    return spots;
+}
+
 // The real program on a private X server with a window manager, a private session bus (also its
 // system bus, so no Bluetooth daemon and no keyring answer), a private sound server, an empty
 // home and, unless a test says otherwise, a tray host on the bus.
 class MireluneProgramIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::testing::ensureApplication();
+        platform::ui::testing::ensureWidgetApplication();
         x_.emplace("1920x1080x24", true);
         bus_.emplace();
         systemBus_.emplace("DBUS_SYSTEM_BUS_ADDRESS", bus_->address());
@@ -158,17 +196,44 @@ protected:
 
     void keys(const std::string& sequence) { runCommand("xdotool key --delay 120 " + sequence); }
 
+    // A left click at `at` in the client coordinates of the window `id`.
+    static void click(const std::string& id, QPoint at) {
+        const auto info = runCommand("xwininfo -id " + id).output;
+        std::smatch x, y;
+        std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?\\d+)"));
+        std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?\\d+)"));
+        runCommand("xdotool mousemove " + std::to_string(std::stoi(x[1]) + at.x()) + " " + std::to_string(std::stoi(y[1]) + at.y()) +
+                   " click 1");
+    }
+
+    // The settings window through the menu's Settings entry.
+    void openSettingsFromTheMenu(const std::string& item) {
+        runCommand("xdotool mousemove 900 300");
+        itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
+        ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+        keys("Down Return");
+        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
+    }
+
     base::Json storedDefaults() {
         std::ifstream file(defaultsFile());
         if (!file) return base::Json::object();
         return base::Json::parse(file, nullptr, false);
     }
 
-    void seedDefaults(bool setupDone, bool consentDone) {
+    void seedDefaults(bool setupDone, bool consentDone, const std::string& theme = "system") {
         auto defaults = platform::UserDefaults::atFile(defaultsFile());
         mirelunestorage::StorageKeys.onboardingCompleted.write(setupDone, *defaults);
         if (consentDone) mirelunestorage::AppPrivacySettings::completeAnalyticsConsent(true, *defaults);
+        mirelunestorage::StorageKeys.appTheme.write(theme, *defaults);
         ASSERT_TRUE(defaults->flush());
+    }
+
+    // Ends the program and forgets what it stored, for the next start of the same test.
+    void stop(QProcess& program) {
+        platform::testing::stopProcess(program);
+        std::filesystem::remove(defaultsFile());
+        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, 5s));
     }
 
     static bool exitsWithin(QProcess& process, std::chrono::milliseconds timeout) {
@@ -198,6 +263,51 @@ TEST_F(MireluneProgramIntegrationTest, AFreshStartShowsTheTrayItemAndTheSetupAss
     EXPECT_EQ(window("Mirelune Setup Assistant")->size, "900x820");
     EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
     screenshot("setup-assistant-with-tray");
+}
+
+// The program's own theme setting starts it light or dark.
+TEST_F(MireluneProgramIntegrationTest, TheAssistantOnAFirstRunAndTheSettingsFromTheMenuShowTheirPages) {
+    startWatcher();
+    for (const char* theme : {"light", "dark"}) {
+        SCOPED_TRACE(theme);
+        seedDefaults(false, false, theme);
+        QProcess& assistantRun = start();
+        awaitItem();
+        ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+        std::this_thread::sleep_for(500ms);
+        screenshot(std::string("setup-assistant-") + theme);
+        stop(assistantRun);
+
+        seedDefaults(true, true, theme);
+        QProcess& settingsRun = start();
+        const auto item = awaitItem();
+        openSettingsFromTheMenu(item);
+        EXPECT_EQ(window("Mirelune")->size, "980x700");
+        std::this_thread::sleep_for(500ms);
+        screenshot(std::string("settings-window-general-") + theme);
+        stop(settingsRun);
+    }
+}
+
+// A person reaches the speech debugger from a speech section's toolbar button in the settings
+// window.
+TEST_F(MireluneProgramIntegrationTest, TheSettingsWindowsDebuggerButtonOpensTheSpeechDebugger) {
+    const auto spots = settingsWindowSpots();
+    seedDefaults(true, true);
+    startWatcher();
+    start();
+    openSettingsFromTheMenu(awaitItem());
+    const auto settings = window("Mirelune");
+    ASSERT_TRUE(settings.has_value());
+    std::this_thread::sleep_for(500ms);
+    click(settings->id, spots.dictationRow);
+    std::this_thread::sleep_for(500ms);
+    screenshot("settings-window-dictation");
+    click(settings->id, spots.debuggerButton);
+    ASSERT_TRUE(eventually([&] { return window("Speech Recognition Debugger").has_value(); }, 10s));
+    EXPECT_EQ(window("Speech Recognition Debugger")->size.substr(0, 4), "680x");
+    std::this_thread::sleep_for(500ms);
+    screenshot("speech-recognition-debugger");
 }
 
 TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecondStartRaisesTheSettings) {

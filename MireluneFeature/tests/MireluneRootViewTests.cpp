@@ -6,6 +6,7 @@
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <padquill/SiriRemoteWidget.h>
+#include <sondrift/AudioCaptureDebugSnapshot.h>
 
 #include <base/JsonCoding.h>
 #include <base/NotificationCenter.h>
@@ -120,6 +121,58 @@ TEST_F(MireluneRootViewUiTest, TrustedWithoutAnUpdateOnlyTheRemoteShowsBetweenTh
                 EXPECT_EQ(view.sizeHint().height(), 16 + 430 + 16);
             }
             platform::ui::testing::saveScreenshot(view, std::string(name) + "-" + theme);
+        }
+    }
+}
+
+// The remote's connected look moves with what changed beside it in the same turn: the listening
+// state eases it in and out over 0.3 s, the capture state springs it (0.3 s, 0.8), the listening
+// state winning when both change; alone it jumps.
+TEST_F(MireluneRootViewUiTest, TheConnectedLookEasesWithListeningAndSpringsWithCapture) {
+    struct Step {
+        const char* name;
+        bool devices;
+        bool hidListening;
+        bool capturing;
+        double after0_15s;  // the ease's midpoint, or the spring 92 % of its way
+        double after1s;
+    };
+    const Step steps[] = {
+        {"listening", true, true, false, 0.5, 1},
+        {"capture", false, true, true, 0.08, 0},
+        {"both", true, false, false, 0.5, 1},
+        {"neither", false, false, false, 0, 0},
+    };
+    const auto apply = [this](bool devices, bool hidListening, bool capturing) {
+        auto& model = harness.dashboard();
+        model.set_hidDevices(devices ? std::vector{pellucor::ConnectedRemoteHIDDevice{}} : std::vector<pellucor::ConnectedRemoteHIDDevice>{});
+        model.set_isHIDListening(hidListening);
+        auto capture = sondrift::AudioCaptureDebugSnapshot::idle({});
+        capture.isCapturing = capturing;
+        model.set_audioCaptureDebug(capture);
+    };
+    for (const char* theme : {"light", "dark"}) {
+        SCOPED_TRACE(theme);
+        StorageKeys.appTheme.write(theme, *harness.defaults);
+        apply(false, false, false);
+        MireluneRootView view(makeViewModel());
+        view.resize(view.sizeHint());
+        view.show();
+        EXPECT_EQ(view.remote()->connectedLook(), 0);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            apply(step.devices, step.hidListening, step.capturing);
+            EXPECT_EQ(view.remote()->view().isConnected, !step.devices) << "the turn's changes reach the remote together, next turn";
+            harness.settle();
+            EXPECT_EQ(view.remote()->view().isConnected, step.devices);
+            harness.scheduler.advance(platform::Duration(0.15));
+            EXPECT_NEAR(view.remote()->connectedLook(), step.after0_15s, 0.04);
+            if (step.name == std::string("listening"))
+                platform::ui::testing::saveScreenshot(view, std::string("remote-connecting-midway-") + theme);
+            harness.scheduler.advance(platform::Duration(0.85));
+            EXPECT_NEAR(view.remote()->connectedLook(), step.after1s, 1e-3);
+            if (step.name == std::string("listening"))
+                platform::ui::testing::saveScreenshot(view, std::string("remote-connected-") + theme);
         }
     }
 }

@@ -167,9 +167,17 @@ void touchDot(QPainter& painter, const QRectF& clickpad, QPointF centre, double 
     painter.restore();
 }
 
-void shellBody(QPainter& painter, const QRectF& shell, bool isConnected) {
+void shellBody(QPainter& painter, const QRectF& shell, double connectedLook) {
     const QPainterPath body = roundedRect(shell, shellRadius);
-    drawShadow(painter, body, isConnected ? Shadow{green(0.2), 11, {0, 3.5}} : Shadow{black(0.12), 7, {0, 5.5}});
+    const Shadow disconnected{black(0.12), 7, {0, 5.5}};
+    const Shadow connected{green(0.2), 11, {0, 3.5}};
+    const auto mix = [connectedLook](double from, double to) { return from + (to - from) * connectedLook; };
+    const QColor colour = QColor::fromRgbF(float(mix(disconnected.color.redF(), connected.color.redF())),
+                                           float(mix(disconnected.color.greenF(), connected.color.greenF())),
+                                           float(mix(disconnected.color.blueF(), connected.color.blueF())),
+                                           float(mix(disconnected.color.alphaF(), connected.color.alphaF())));
+    drawShadow(painter, body, Shadow{colour, mix(disconnected.radius, connected.radius),
+                                     {0, mix(disconnected.offset.y(), connected.offset.y())}});
     fillLinearGradient(painter, body, shell.topLeft(), shell.bottomRight(), {{0, grey(0.96)}, {0.5, grey(0.88)}, {1, grey(0.82)}});
     strokeCentred(painter, body, grey(0.65), 1);
     const QRectF rim = shell.adjusted(0.5, 0.5, -0.5, -0.5);

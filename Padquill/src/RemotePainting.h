@@ -38,8 +38,9 @@ void clickpad(QPainter& painter, const QRectF& rect, DirectionDots dots, bool ce
 // One finger's dot at `centre` (clickpad coordinates), at `presence` 0 … 1 of its fade and scale.
 void touchDot(QPainter& painter, const QRectF& clickpad, QPointF centre, double presence);
 
-// The remote's body in the shell's rectangle, with the shadow of its connection state.
-void shellBody(QPainter& painter, const QRectF& shell, bool isConnected);
+// The remote's body in the shell's rectangle, with the shadow of its connection state, from the
+// disconnected one (`connectedLook` 0) to the connected one (1).
+void shellBody(QPainter& painter, const QRectF& shell, double connectedLook);
 // The listening glow around the shell, turned to `startRadians`, at `opacity`.
 void listeningGlow(QPainter& painter, const QRectF& shell, double startRadians, double opacity);
 

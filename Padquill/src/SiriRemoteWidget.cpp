@@ -45,6 +45,7 @@ struct SiriRemoteWidget::TouchDot {
 SiriRemoteWidget::SiriRemoteWidget(QWidget* parent)
     : QWidget(parent),
       gearOpacity_(0, [this](const double&) { update(); }),
+      connectedLook_(0, [this](const double&) { update(); }),
       stripWidth_(restingStripWidth, [this](const double&) { update(); }),
       glowPresence_(0, [this](const double&) { update(); }) {
     setFixedSize(int(SiriRemoteView::width), int(SiriRemoteView::height));
@@ -54,9 +55,11 @@ SiriRemoteWidget::SiriRemoteWidget(QWidget* parent)
 
 SiriRemoteWidget::~SiriRemoteWidget() = default;
 
-void SiriRemoteWidget::setView(SiriRemoteView view) {
+void SiriRemoteWidget::setView(SiriRemoteView view, const platform::ui::Animation& transition) {
     view_ = std::move(view);
     if (!view_.showsSettingsButton) setHovering(false);
+    const double connected = view_.isConnected ? 1 : 0;
+    if (connectedLook_.target() != connected) connectedLook_.animate(connected, transition);
     updateHighlights();
     updateTouches();
     updateGlow();
@@ -145,10 +148,10 @@ void SiriRemoteWidget::paintShell(QPainter& painter) {
     const auto lit = [&](RemoteLight light) { return view_.isLit(light); };
 
     painter.save();
-    painter.setOpacity(view_.shellOpacity());
+    painter.setOpacity(SiriRemoteView::shellOpacity(connectedLook_.value()));
     const double seconds = platform::Scheduler::shared().now().unixSeconds();
     listeningGlow(painter, shell, glowRadiansPerSecond * seconds, 0.68 * glowPresence_.value());
-    shellBody(painter, shell, view_.isConnected);
+    shellBody(painter, shell, connectedLook_.value());
     if (view_.showsSettingsButton && gearOpacity_.value() > 0) {
         painter.save();
         painter.setOpacity(painter.opacity() * gearOpacity_.value());

@@ -77,6 +77,33 @@ TEST_F(SiriRemoteWidgetUiTest, GlowTimelineRunsExactlyWhileTheMicrophoneIsHeld) 
     EXPECT_EQ(scheduler.pendingTimerCount(), 0u);
 }
 
+TEST_F(SiriRemoteWidgetUiTest, TheConnectedLookMovesWithTheHostsTransitionAndJumpsWithoutOne) {
+    using platform::ui::Animation;
+    struct Step {
+        bool connected;
+        Animation transition;
+        double after0_15s;  // about the ease's midpoint; the frames fall where the clock's ticks do
+        double settled;
+    };
+    const Step steps[] = {
+        {true, Animation::none(), 1, 1},
+        {false, Animation::easeInOut(0.3), 0.5, 0},
+        {true, Animation::easeInOut(0.3), 0.5, 1},
+        // A held button's change with a transition leaves the look where it is.
+        {true, Animation::easeInOut(0.3), 1, 1},
+        {false, Animation::none(), 0, 0},
+    };
+    widget.setView({false, {}, {}, false, false});
+    EXPECT_EQ(widget.connectedLook(), 0);
+    for (const Step& step : steps) {
+        widget.setView({step.connected, {RemoteCommand::select}, {}, false, false}, step.transition);
+        scheduler.advance(Duration(0.15));
+        EXPECT_NEAR(widget.connectedLook(), step.after0_15s, 0.12) << step.connected;
+        scheduler.advance(Duration(0.25));
+        EXPECT_EQ(widget.connectedLook(), step.settled) << step.connected;
+    }
+}
+
 TEST_F(SiriRemoteWidgetUiTest, GearFadesInOnHoverOnlyWhenOffered) {
     const QPointF overShell = widget.elementFrame(RemoteElement::clickpad).center();
     for (bool offered : {false, true}) {

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace prefalda {
@@ -60,7 +61,6 @@ public:
         setFixedSize(110, 270);
         remote_->setParent(this);
         remote_->hide();
-        connect(remote_, &QObject::destroyed, this, [this] { remote_ = nullptr; });
     }
 
 protected:
@@ -74,7 +74,8 @@ protected:
     }
 
 private:
-    padquill::SiriRemoteWidget* remote_;
+    // Cleared by Qt when the picture goes, also while this widget's own destruction deletes it.
+    QPointer<padquill::SiriRemoteWidget> remote_;
 };
 
 }  // namespace

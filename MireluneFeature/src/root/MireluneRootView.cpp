@@ -8,13 +8,14 @@
 #include <padquill/SiriRemoteWidget.h>
 
 #include <base/Localizer.h>
-#include <platform/UserDefaults.h>
+#include <platform/Scheduler.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,16 +32,18 @@ QWidget* paddedRow(QWidget* content, int padding) {
     return row;
 }
 
-std::unique_ptr<MireluneRootViewModel> sharedViewModel() {
-    auto& model = MireluneDashboardModel::shared();
-    auto* defaults = model.environment().defaults;
-    return std::make_unique<MireluneRootViewModel>(model, *model.environment().accessibility,
-                                                   defaults ? *defaults : platform::UserDefaults::standard());
+const platform::ui::Animation listeningTransition = platform::ui::Animation::easeInOut(0.3);
+const platform::ui::Animation captureTransition = platform::ui::Animation::spring(0.3, 0.8, 0);
+
+std::unique_ptr<MireluneRootViewModel> viewModelOver(MireluneDashboardModel& model) {
+    return std::make_unique<MireluneRootViewModel>(model, *model.environment().accessibility, *model.environment().defaults);
 }
 
 }  // namespace
 
-MireluneRootView::MireluneRootView(QWidget* parent) : MireluneRootView(sharedViewModel(), parent) {}
+MireluneRootView::MireluneRootView(QWidget* parent) : MireluneRootView(MireluneDashboardModel::shared(), parent) {}
+
+MireluneRootView::MireluneRootView(MireluneDashboardModel& model, QWidget* parent) : MireluneRootView(viewModelOver(model), parent) {}
 
 MireluneRootView::MireluneRootView(std::unique_ptr<MireluneRootViewModel> viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel)) {
@@ -67,11 +70,22 @@ MireluneRootView::MireluneRootView(std::unique_ptr<MireluneRootViewModel> viewMo
 
     connect(viewModel_.get(), &MireluneRootViewModel::changed, this, &MireluneRootView::refresh);
     connect(&viewModel_->model(), &MireluneDashboardModel::changed, this, [this](DashboardProperty property) {
-        if (property == DashboardProperty::hidDevices || property == DashboardProperty::activePressedButtons ||
-            property == DashboardProperty::activeTouches) {
-            refreshRemote();
+        switch (property) {
+        case DashboardProperty::hidDevices:
+        case DashboardProperty::activePressedButtons:
+        case DashboardProperty::activeTouches:
+        case DashboardProperty::isHIDListening:
+        case DashboardProperty::isPacketLoggerCapturing: scheduleRemoteRefresh(); break;
+        // Its counters change with every frame; only the flag matters here.
+        case DashboardProperty::audioCaptureDebug:
+            if (viewModel_->isCapturing() != shownCapturing_) scheduleRemoteRefresh();
+            break;
+        default: break;
         }
     });
+    // The picture comes with the dashboard's state as it is: nothing to move from.
+    shownListening_ = viewModel_->isListening();
+    shownCapturing_ = viewModel_->isCapturing();
     refresh();
     refreshRemote();
 }
@@ -95,7 +109,24 @@ void MireluneRootView::refresh() {
     platform::ui::FormwellStyle::applyColorScheme(*this, viewModel_->preferredColorScheme());
 }
 
+void MireluneRootView::scheduleRemoteRefresh() {
+    if (remoteRefreshPending_) return;
+    remoteRefreshPending_ = true;
+    platform::postToMainThread([self = QPointer(this)] {
+        if (!self) return;
+        self->remoteRefreshPending_ = false;
+        self->refreshRemote();
+    });
+}
+
 void MireluneRootView::refreshRemote() {
+    const bool listening = viewModel_->isListening();
+    const bool capturing = viewModel_->isCapturing();
+    const auto transition = listening != shownListening_   ? listeningTransition
+                            : capturing != shownCapturing_ ? captureTransition
+                                                           : platform::ui::Animation::none();
+    shownListening_ = listening;
+    shownCapturing_ = capturing;
     const auto& model = viewModel_->model();
     padquill::SiriRemoteView view;
     view.isConnected = viewModel_->isRemoteConnected();
@@ -103,7 +134,7 @@ void MireluneRootView::refreshRemote() {
     view.activeTouches = model.activeTouches();
     view.showStatusTag = false;
     view.showsSettingsButton = true;
-    remote_->setView(view);
+    remote_->setView(view, transition);
 }
 
 }  // namespace mirelunefeature

@@ -68,6 +68,10 @@ std::optional<platform::ui::ColorScheme> MireluneRootViewModel::preferredColorSc
 
 bool MireluneRootViewModel::isRemoteConnected() const { return !model_.hidDevices().empty(); }
 
+bool MireluneRootViewModel::isListening() const { return model_.isHIDListening() || model_.isPacketLoggerCapturing(); }
+
+bool MireluneRootViewModel::isCapturing() const { return model_.audioCaptureDebug().isCapturing; }
+
 // The dashboard's one-time load is the view's too: whichever of the two comes first does it.
 void MireluneRootViewModel::appear() { model_.loadIfNeeded(); }
 

@@ -75,8 +75,10 @@ struct SiriRemoteView {
     bool isLit(RemoteLight light) const;
     bool isHighlighted(PressHighlight highlight) const;
     bool showsListeningGlow() const { return activeButtons.contains(keelbase::RemoteCommand::microphoneHold); }
-    // The shell's opacity, which also dims the microphone button.
-    double shellOpacity() const { return isConnected ? 1.0 : 0.8; }
+    // The shell's opacity, which also dims the microphone button; `connectedLook` runs from 0
+    // (disconnected) to 1 (connected) while the look changes.
+    double shellOpacity() const { return shellOpacity(isConnected ? 1 : 0); }
+    static double shellOpacity(double connectedLook) { return 0.8 + 0.2 * connectedLook; }
 
     // The status tag: its text in capitals, colours on the host's appearance, and frame in the
     // picture (none without the tag).

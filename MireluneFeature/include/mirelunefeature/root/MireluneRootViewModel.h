@@ -46,6 +46,10 @@ public:
     // "system" follows the desktop, "light" is light, anything else dark.
     std::optional<platform::ui::ColorScheme> preferredColorScheme() const;
     bool isRemoteConnected() const;
+    // The remote is listened to, over HID or through the packet capture.
+    bool isListening() const;
+    // The capture controller records.
+    bool isCapturing() const;
 
     // The view's first appearance: the dashboard's one-time load, unless it ran already.
     void appear();

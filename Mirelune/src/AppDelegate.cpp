@@ -22,6 +22,7 @@
 #include <platform/UserDefaults.h>
 #include <platform/Workspace.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/WindowFrame.h>
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -222,7 +223,7 @@ void AppDelegate::showSonatraDebugger() {
         const int width = std::min(visible.width(), 680);
         QWidget* window = adoptWindow(environment_.views.makeSonatraDebuggerView(), "Speech Recognition Debugger", {680, 680},
                                       {std::min(620, width), std::min(420, visible.height())}, padquill::WindowRole::pipelineDebugger);
-        window->setGeometry(visible.x() + visible.width() / 2 - width / 2, visible.y(), width, visible.height());
+        platform::ui::WindowFrame::place(*window, QRect(visible.x() + visible.width() / 2 - width / 2, visible.y(), width, visible.height()));
         sonatraDebuggerWindow_ = window;
         bringForward(*window);
     }

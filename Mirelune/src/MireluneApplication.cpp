@@ -55,8 +55,9 @@ int runMireluneApplication(int argc, char** argv) {
     // writer thread among them), which end after main has returned.
     static int applicationArgc = argc;
     static QApplication application(applicationArgc, argv);
+    // The display name is left to follow the name: Qt would append a display name that is set to
+    // every title the window manager shows ("Acknowledgments — Mirelune").
     QApplication::setApplicationName("Mirelune");
-    QApplication::setApplicationDisplayName("Mirelune");
     QApplication::setDesktopFileName("mirelune");
     QApplication::setApplicationVersion(MIRELUNE_VERSION);
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());

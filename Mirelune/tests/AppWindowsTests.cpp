@@ -94,7 +94,9 @@ TEST_F(AppWindowsTest, TheSettingsTitleIsTheDisplayNameElseTheNameElseMirelune) 
     }
 }
 
-TEST_F(AppWindowsTest, TheSpeechDebuggerSpansTheVisibleHeightOfTheMainScreen) {
+// The frame, decorations included, is what covers the visible height (offscreen windows have a
+// frame of their own).
+TEST_F(AppWindowsTest, TheSpeechDebuggersFrameSpansTheVisibleHeightOfTheMainScreen) {
     struct Case {
         std::vector<platform::Rect> visible;
         QRect expected;
@@ -108,7 +110,10 @@ TEST_F(AppWindowsTest, TheSpeechDebuggerSpansTheVisibleHeightOfTheMainScreen) {
         ShellFixture shell;
         shell.displays.setFrames(c.visible, c.visible);
         shell.launch().showSonatraDebugger();
-        EXPECT_EQ(shell.delegate->sonatraDebuggerWindow()->geometry(), c.expected);
+        settle();
+        QWidget& window = *shell.delegate->sonatraDebuggerWindow();
+        EXPECT_EQ(window.frameGeometry(), c.expected);
+        EXPECT_TRUE(window.frameGeometry().contains(window.geometry())) << "the client area lies inside the frame";
     }
 }
 

@@ -87,6 +87,7 @@ protected:
     void TearDown() override {
         for (auto& process : programs_) platform::testing::stopProcess(*process);
         if (watcher_) platform::testing::stopProcess(*watcher_);
+        if (panel_) platform::testing::stopProcess(*panel_);
     }
 
     static std::filesystem::path program() { return platform::testing::executableDirectory() / "mirelune"; }
@@ -176,6 +177,13 @@ protected:
         return std::nullopt;
     }
 
+    // The title the window manager shows in the window's title bar.
+    static std::string titleBar(const std::string& id) {
+        const auto property = runCommand("xprop -id " + id + " _NET_WM_NAME").output;
+        std::smatch match;
+        return std::regex_search(property, match, std::regex("= \"(.*)\"")) ? match[1].str() : property;
+    }
+
     // The sizes of the program's visible menus and popups (override-redirect windows of its class).
     std::vector<std::string> untitledWindowSizes() {
         std::vector<std::string> sizes;
@@ -193,6 +201,60 @@ protected:
     }
 
     void screenshot(const std::string& name) { runCommand("import -window root " + quoted((screenshots() / (name + ".png")).string())); }
+
+    // What the window `id` shows: its number of colours and a hash of its pixels.
+    static std::string picture(const std::string& id) { return runCommand("import -window " + id + " -format '%k %#' info: 2>/dev/null").output; }
+
+    // Whether the window `id` comes to show a painted picture (more than one colour), other than
+    // `before`, that stays the same over two looks in a row.
+    static bool painted(const std::string& id, const std::string& before = {}) {
+        std::string last;
+        return eventually([&] {
+            const auto now = picture(id);
+            const bool settled = now == last && now != before && !now.starts_with("1 ");
+            last = now;
+            return settled;
+        }, 10s);
+    }
+
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // The frame the window manager put around the client window `id` (the root's child that holds
+    // it), as the X server places it.
+    static Box frameOf(std::string id) {
+        const std::regex parent("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?");
+        for (int depth = 0; depth < 8; ++depth) {
+            const auto tree = runCommand("xwininfo -tree -id " + id).output;
+            std::smatch match;
+            if (!std::regex_search(tree, match, parent) || match[2].matched) break;
+            id = match[1].str();
+        }
+        const auto info = runCommand("xwininfo -id " + id).output;
+        const auto number = [&](const char* label) {
+            std::smatch match;
+            return std::regex_search(info, match, std::regex(std::string(label) + ": +(-?\\d+)")) ? std::stoi(match[1]) : -1;
+        };
+        return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
+    }
+
+    // The current desktop's work area, what the desktop's panels leave free.
+    static Box workArea() {
+        const auto property = runCommand("xprop -root _NET_WORKAREA").output;
+        std::smatch match;
+        if (!std::regex_search(property, match, std::regex("= (\\d+), (\\d+), (\\d+), (\\d+)"))) return {};
+        return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+    }
+
+    // A 32-pixel panel along the top of the screen, which openbox leaves out of the work area.
+    void startPanel() {
+        panel_ = std::make_unique<QProcess>();
+        panel_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "32",
+                                 "--SetPartialStrut", "true"});
+        ASSERT_TRUE(panel_->waitForStarted(5000));
+        ASSERT_TRUE(eventually([] { return workArea().y == 32; }, 5s)) << runCommand("xprop -root _NET_WORKAREA").output;
+    }
 
     void keys(const std::string& sequence) { runCommand("xdotool key --delay 120 " + sequence); }
 
@@ -246,6 +308,7 @@ protected:
     std::optional<platform::testing::ScopedEnvironment> systemBus_;
     std::optional<platform::testing::PrivatePulseAudio> pulse_;
     std::unique_ptr<QProcess> watcher_;
+    std::unique_ptr<QProcess> panel_;
     std::vector<std::unique_ptr<QProcess>> programs_;
 };
 
@@ -261,6 +324,8 @@ TEST_F(MireluneProgramIntegrationTest, AFreshStartShowsTheTrayItemAndTheSetupAss
               std::string::npos);
     ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
     EXPECT_EQ(window("Mirelune Setup Assistant")->size, "900x820");
+    EXPECT_EQ(titleBar(window("Mirelune Setup Assistant")->id), "Mirelune Setup Assistant");
+    EXPECT_TRUE(painted(window("Mirelune Setup Assistant")->id));
     EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
     screenshot("setup-assistant-with-tray");
 }
@@ -274,7 +339,7 @@ TEST_F(MireluneProgramIntegrationTest, TheAssistantOnAFirstRunAndTheSettingsFrom
         QProcess& assistantRun = start();
         awaitItem();
         ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(painted(window("Mirelune Setup Assistant")->id));
         screenshot(std::string("setup-assistant-") + theme);
         stop(assistantRun);
 
@@ -283,30 +348,43 @@ TEST_F(MireluneProgramIntegrationTest, TheAssistantOnAFirstRunAndTheSettingsFrom
         const auto item = awaitItem();
         openSettingsFromTheMenu(item);
         EXPECT_EQ(window("Mirelune")->size, "980x700");
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(painted(window("Mirelune")->id));
         screenshot(std::string("settings-window-general-") + theme);
         stop(settingsRun);
     }
 }
 
 // A person reaches the speech debugger from a speech section's toolbar button in the settings
-// window.
+// window; its frame, title bar included, spans the height that the desktop's panel leaves.
 TEST_F(MireluneProgramIntegrationTest, TheSettingsWindowsDebuggerButtonOpensTheSpeechDebugger) {
     const auto spots = settingsWindowSpots();
     seedDefaults(true, true);
     startWatcher();
+    startPanel();
     start();
     openSettingsFromTheMenu(awaitItem());
     const auto settings = window("Mirelune");
     ASSERT_TRUE(settings.has_value());
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(painted(settings->id));
+    const auto general = picture(settings->id);
     click(settings->id, spots.dictationRow);
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(painted(settings->id, general));
     screenshot("settings-window-dictation");
     click(settings->id, spots.debuggerButton);
     ASSERT_TRUE(eventually([&] { return window("Speech Recognition Debugger").has_value(); }, 10s));
-    EXPECT_EQ(window("Speech Recognition Debugger")->size.substr(0, 4), "680x");
-    std::this_thread::sleep_for(500ms);
+    const auto debugger = *window("Speech Recognition Debugger");
+    const Box area = workArea();
+    EXPECT_TRUE(eventually([&] {
+        const Box frame = frameOf(debugger.id);
+        return frame.y >= area.y && frame.y + frame.height <= area.y + area.height && frame.height >= area.height - 2;
+    }, 5s));
+    const Box frame = frameOf(debugger.id);
+    EXPECT_GE(frame.y, area.y);
+    EXPECT_LE(frame.y + frame.height, area.y + area.height);
+    EXPECT_NEAR(frame.height, area.height, 2);
+    EXPECT_EQ(frame.width, 680);
+    EXPECT_EQ(titleBar(debugger.id), "Speech Recognition Debugger");
+    EXPECT_TRUE(painted(debugger.id));
     screenshot("speech-recognition-debugger");
 }
 
@@ -323,6 +401,7 @@ TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecon
     keys("Down Down Return");
     ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
     EXPECT_EQ(window("Mirelune")->size, "980x700");
+    EXPECT_TRUE(painted(window("Mirelune")->id));
     screenshot("settings-window");
 
     itemCall(item, "org.kde.StatusNotifierItem.ContextMenu", "900 300");

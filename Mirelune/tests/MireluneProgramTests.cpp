@@ -16,6 +16,7 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/ManagedFrame.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
@@ -217,30 +218,8 @@ protected:
         }, 10s);
     }
 
-    struct Box {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-
-    // The frame the window manager put around the client window `id` (the root's child that holds
-    // it), as the X server places it.
-    static Box frameOf(std::string id) {
-        const std::regex parent("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?");
-        for (int depth = 0; depth < 8; ++depth) {
-            const auto tree = runCommand("xwininfo -tree -id " + id).output;
-            std::smatch match;
-            if (!std::regex_search(tree, match, parent) || match[2].matched) break;
-            id = match[1].str();
-        }
-        const auto info = runCommand("xwininfo -id " + id).output;
-        const auto number = [&](const char* label) {
-            std::smatch match;
-            return std::regex_search(info, match, std::regex(std::string(label) + ": +(-?\\d+)")) ? std::stoi(match[1]) : -1;
-        };
-        return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
-    }
-
     // The current desktop's work area, what the desktop's panels leave free.
-    static Box workArea() {
+    static QRect workArea() {
         const auto property = runCommand("xprop -root _NET_WORKAREA").output;
         std::smatch match;
         if (!std::regex_search(property, match, std::regex("= (\\d+), (\\d+), (\\d+), (\\d+)"))) return {};
@@ -253,7 +232,7 @@ protected:
         panel_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "32",
                                  "--SetPartialStrut", "true"});
         ASSERT_TRUE(panel_->waitForStarted(5000));
-        ASSERT_TRUE(eventually([] { return workArea().y == 32; }, 5s)) << runCommand("xprop -root _NET_WORKAREA").output;
+        ASSERT_TRUE(eventually([] { return workArea().y() == 32; }, 5s)) << runCommand("xprop -root _NET_WORKAREA").output;
     }
 
     void keys(const std::string& sequence) { runCommand("xdotool key --delay 120 " + sequence); }
@@ -373,16 +352,13 @@ TEST_F(MireluneProgramIntegrationTest, TheSettingsWindowsDebuggerButtonOpensTheS
     click(settings->id, spots.debuggerButton);
     ASSERT_TRUE(eventually([&] { return window("Speech Recognition Debugger").has_value(); }, 10s));
     const auto debugger = *window("Speech Recognition Debugger");
-    const Box area = workArea();
-    EXPECT_TRUE(eventually([&] {
-        const Box frame = frameOf(debugger.id);
-        return frame.y >= area.y && frame.y + frame.height <= area.y + area.height && frame.height >= area.height - 2;
-    }, 5s));
-    const Box frame = frameOf(debugger.id);
-    EXPECT_GE(frame.y, area.y);
-    EXPECT_LE(frame.y + frame.height, area.y + area.height);
-    EXPECT_NEAR(frame.height, area.height, 2);
-    EXPECT_EQ(frame.width, 680);
+    const QRect area = workArea();
+    const auto frame = [&] { return platform::ui::testing::managedFrame(std::uint32_t(std::stoul(debugger.id))).value_or(QRect()); };
+    EXPECT_TRUE(eventually([&] { return area.contains(frame()) && frame().height() >= area.height() - 2; }, 5s));
+    EXPECT_GE(frame().top(), area.top());
+    EXPECT_LE(frame().bottom(), area.bottom());
+    EXPECT_NEAR(frame().height(), area.height(), 2);
+    EXPECT_EQ(frame().width(), 680);
     EXPECT_EQ(titleBar(debugger.id), "Speech Recognition Debugger");
     EXPECT_TRUE(painted(debugger.id));
     screenshot("speech-recognition-debugger");

@@ -185,20 +185,35 @@ protected:
         return std::regex_search(property, match, std::regex("= \"(.*)\"")) ? match[1].str() : property;
     }
 
-    // The sizes of the program's visible menus and popups (override-redirect windows of its class).
-    std::vector<std::string> untitledWindowSizes() {
-        std::vector<std::string> sizes;
+    // The program's visible menus and popups (override-redirect windows of its class).
+    std::vector<XWindow> untitledWindows() {
+        std::vector<XWindow> windows;
         const auto tree = runCommand("xwininfo -root -children").output;
         const std::regex child("(0x[0-9a-f]+) \"[^\"]*\": \\(\"mirelune\" \"Mirelune\"\\)");
         for (auto it = std::sregex_iterator(tree.begin(), tree.end(), child); it != std::sregex_iterator(); ++it) {
-            if (auto shown = viewable((*it)[1].str()); shown && shown->isPopup) sizes.push_back(shown->size);
+            if (auto shown = viewable((*it)[1].str()); shown && shown->isPopup) windows.push_back(*shown);
         }
+        return windows;
+    }
+
+    std::vector<std::string> untitledWindowSizes() {
+        std::vector<std::string> sizes;
+        for (const auto& shown : untitledWindows()) sizes.push_back(shown.size);
         return sizes;
     }
 
     bool hasUntitledWindow(const std::string& size) {
         const auto sizes = untitledWindowSizes();
         return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+    }
+
+    // Whether the program's open menu or popup (the one of `size`, where given) comes to show a
+    // painted picture.
+    bool untitledWindowPainted(const std::string& size = {}) {
+        for (const auto& shown : untitledWindows()) {
+            if (size.empty() || shown.size == size) return painted(shown.id);
+        }
+        return false;
     }
 
     void screenshot(const std::string& name) { runCommand("import -window root " + quoted((screenshots() / (name + ".png")).string())); }
@@ -373,6 +388,7 @@ TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecon
 
     const auto activated = itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
     ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s)) << activated << runCommand("xwininfo -root -children").output;
+    EXPECT_TRUE(untitledWindowPainted());
     screenshot("status-menu");
     keys("Down Down Return");
     ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
@@ -382,6 +398,7 @@ TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecon
 
     itemCall(item, "org.kde.StatusNotifierItem.ContextMenu", "900 300");
     ASSERT_TRUE(eventually([&] { return hasUntitledWindow("200x490"); }, 5s));
+    EXPECT_TRUE(untitledWindowPainted("200x490"));
     screenshot("popover");
     keys("Escape");
     EXPECT_TRUE(eventually([&] { return !hasUntitledWindow("200x490"); }, 5s));
@@ -482,6 +499,8 @@ TEST_F(MireluneProgramIntegrationTest, WithoutAWatcherTheIconEmbedsInTheXTray) {
     ASSERT_TRUE(trayer.waitForStarted(5000));
     std::this_thread::sleep_for(800ms);
     start();
+    ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+    EXPECT_TRUE(painted(window("Mirelune Setup Assistant")->id));
     // trayer's "panel" holds a socket per embedded icon, and the program's icon window inside it.
     const std::regex embedded("\"panel\": \\(\"panel\" \"trayer\"\\)[^]*?\"Mirelune\": \\(\"mirelune\" \"Mirelune\"\\) +(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+ +\\+(\\d+)\\+(\\d+)");
     std::smatch icon;
@@ -494,6 +513,7 @@ TEST_F(MireluneProgramIntegrationTest, WithoutAWatcherTheIconEmbedsInTheXTray) {
     const int y = std::stoi(icon[4]) + std::stoi(icon[2]) / 2;
     runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+    EXPECT_TRUE(untitledWindowPainted());
     screenshot("xembed-tray-menu");
     platform::testing::stopProcess(trayer);
 }

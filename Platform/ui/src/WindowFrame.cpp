@@ -53,7 +53,8 @@ void WindowFrame::place(QWidget& window, const QRect& frame) {
         fitIntoFrame(window, frame);
         return;
     }
-    // Before the window is shown, a move places its frame, not its client area.
+    // A top-level window's move places its frame; its size stays the client area's until the
+    // decorations are known.
     window.move(frame.topLeft());
     window.resize(frame.size());
     new FrameFitter(window, frame);

@@ -30,9 +30,11 @@ protected:
         for (const QRect frame : {QRect(300, 30, 680, 770), QRect(100, 60, 640, 500)}) {
             WindowFrame::place(window, frame);
             window.show();
-            EXPECT_TRUE(X11TestDisplay::settles([&] { return managedFrame(std::uint32_t(window.winId())) == frame; }))
-                << "the X server has " << describe(managedFrame(std::uint32_t(window.winId())));
-            EXPECT_EQ(window.frameGeometry(), frame);
+            // The window hears of its new geometry from the X server a little after the server has it.
+            EXPECT_TRUE(X11TestDisplay::settles(
+                [&] { return managedFrame(std::uint32_t(window.winId())) == frame && window.frameGeometry() == frame; }))
+                << "the X server has " << describe(managedFrame(std::uint32_t(window.winId()))) << ", the window "
+                << describe(window.frameGeometry());
             EXPECT_TRUE(frame.contains(window.geometry()));
         }
     }

@@ -41,8 +41,10 @@ private:
 
 QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 
+// None unless the application is a GUI one on X.
 xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -54,10 +56,10 @@ class ClipboardRequestWatch final : public QAbstractNativeEventFilter {
 public:
     ClipboardRequestWatch(xcb_connection_t* connection, std::shared_ptr<std::function<void()>> requested)
         : connection_(connection), clipboard_(internAtom(connection, "CLIPBOARD")), requested_(std::move(requested)) {
-        qGuiApp->installNativeEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~ClipboardRequestWatch() override {
-        if (qGuiApp) qGuiApp->removeNativeEventFilter(this);
+        if (QCoreApplication* application = QCoreApplication::instance()) application->removeNativeEventFilter(this);
     }
 
     // Called before each write: the requests the server makes of us from here on are for it.
@@ -71,7 +73,7 @@ public:
         const auto sinceWrite = static_cast<std::int32_t>(event->full_sequence - lastRequestBeforeWrite_);
         if (request->selection != clipboard_ || sinceWrite <= 0) return false;
         // Told after Qt has answered the request, never from inside it.
-        QTimer::singleShot(0, qApp, [requested = requested_] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [requested = requested_] {
             if (*requested) (*requested)();
         });
         return false;

@@ -15,13 +15,103 @@
 #include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
 
 namespace mirelunefeature {
 namespace {
 
 using namespace TextInputInjection;
 using platform::testing::waitWhileServing;
+
+// What happened around a paste, in order: "asked" for each X client's request for our selection
+// (the compositor's), "timer fired" or "timer cancelled" for each timer of the scheduler, "key" for
+// each key going down.
+using EventLog = std::vector<std::string>;
+
+class SelectionRequestLog final : public QAbstractNativeEventFilter {
+public:
+    explicit SelectionRequestLog(EventLog& log) : log_(log) { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~SelectionRequestLog() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_SELECTION_REQUEST)
+            log_.push_back("asked");
+        return false;
+    }
+
+private:
+    EventLog& log_;
+};
+
+// The program's scheduler, logging how each timer ends. Main thread.
+class LoggingScheduler final : public platform::Scheduler {
+public:
+    explicit LoggingScheduler(EventLog& log) : log_(log) {}
+
+    base::Date now() const override { return real_.now(); }
+    platform::Duration uptime() const override { return real_.uptime(); }
+    platform::TimerHandle after(platform::Duration delay, platform::Work work, platform::QueueHandle queue = {}) override {
+        auto ended = std::make_shared<bool>(false);
+        const platform::TimerHandle timer = real_.after(
+            delay,
+            [this, ended, work = std::move(work)]() mutable {
+                end(*ended, "timer fired");
+                work();
+            },
+            std::move(queue));
+        return platform::TimerHandle(std::make_shared<std::function<void()>>([this, ended, timer] {
+            end(*ended, "timer cancelled");
+            timer.cancel();
+        }));
+    }
+
+private:
+    void end(bool& ended, const char* how) {
+        if (!ended) log_.push_back(how);
+        ended = true;
+    }
+
+    EventLog& log_;
+    platform::QtScheduler real_;
+};
+
+// The session's input, logging each key that goes down.
+class KeyLoggingInput final : public platform::SyntheticInput {
+public:
+    KeyLoggingInput(platform::SyntheticInput& real, EventLog& log) : real_(real), log_(log) {}
+
+    bool postKeyEvent(std::uint16_t code, bool isDown, std::uint64_t flags, const platform::KeyEventDetails& details) override {
+        if (isDown) log_.push_back("key");
+        return real_.postKeyEvent(code, isDown, flags, details);
+    }
+    bool canMakeKeyEvent(std::uint16_t code, bool isDown, std::uint64_t flags, const platform::KeyEventDetails& details) override {
+        return real_.canMakeKeyEvent(code, isDown, flags, details);
+    }
+    bool postMouseEvent(platform::MouseEventType type, platform::Point at) override { return real_.postMouseEvent(type, at); }
+    bool postScroll(std::int32_t wheel1, std::int32_t wheel2) override { return real_.postScroll(wheel1, wheel2); }
+    std::optional<platform::Point> pointerLocation() override { return real_.pointerLocation(); }
+    bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t data2) override {
+        return real_.postSystemDefined(subtype, data1, data2);
+    }
+    bool postOtherMouseEvent(platform::MouseEventType type, platform::Point at, std::int32_t button, std::uint64_t flags) override {
+        return real_.postOtherMouseEvent(type, at, button, flags);
+    }
+    bool postModifierKeys(std::uint64_t flags, bool isDown) override { return real_.postModifierKeys(flags, isDown); }
+    bool hidePointer() override { return real_.hidePointer(); }
+    bool showPointer() override { return real_.showPointer(); }
+    bool warpPointer(platform::Point at) override { return real_.warpPointer(at); }
+
+private:
+    platform::SyntheticInput& real_;
+    EventLog& log_;
+};
 
 // Delivery from this process, an X11 program on the compositor's XWayland, into a native Wayland
 // window: the clipboard is ours on XWayland, which the compositor bridges to Wayland programs,
@@ -66,6 +156,29 @@ TEST_F(WaylandTextDeliveryIntegrationTest, PastesLatinAccentedAndNonLatinTextAnd
         EXPECT_EQ(window_.typed(text), text);
     }
     EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; }, std::chrono::seconds(3))) << pasteboard_.string().value_or("(none)");
+}
+
+// The keystroke goes as soon as the compositor has asked for the clipboard: the wait's timer is
+// cancelled, not run out, and the Wayland window still pastes the new text.
+TEST_F(WaylandTextDeliveryIntegrationTest, APasteWaitsOnlyUntilTheCompositorHasAskedForTheClipboard) {
+    for (const char* text : {"first words", "second words"}) {
+        SCOPED_TRACE(text);
+        window_.clear();
+        EventLog events;
+        LoggingScheduler scheduler(events);
+        KeyLoggingInput keys(*input_, events);
+        Desktop desktop{accessibility_, pasteboard_, workspace_, keys, scheduler};
+        {
+            const SelectionRequestLog requests(events);
+            ASSERT_TRUE(pasteTextReplacingSelection(desktop, text, true));
+        }
+        const auto first = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
+        EXPECT_LT(first("asked"), first("timer cancelled")) << ::testing::PrintToString(events);
+        EXPECT_LT(first("timer cancelled"), first("key")) << ::testing::PrintToString(events);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "timer fired"), 0) << ::testing::PrintToString(events);
+        EXPECT_TRUE(window_.waitFor("paste"));
+        EXPECT_EQ(window_.typed(text), text);
+    }
 }
 
 TEST_F(WaylandTextDeliveryIntegrationTest, ATerminalInFrontPastesWithControlShiftV) {

@@ -136,29 +136,55 @@ TEST(TextDeliveryTest, PasteKeysTypeVFromTheSystemStateAtTheAnnotatedSession) {
 }
 
 // A Wayland compositor reads the clipboard from this program before its own programs may paste,
-// so the event loop answers it before the keystroke; on X11 the program that pastes asks after
-// the keystroke, and the paste goes at once, with nothing run in between.
+// so the event loop answers it before the keystroke, which waits for the compositor's question,
+// 150 ms at most; on X11 the program that pastes asks after the keystroke, and the paste goes at
+// once, with nothing run in between.
 TEST(TextDeliveryTest, OnlyAWaylandPasteLetsTheEventLoopRunBeforeTheKeystroke) {
     struct Case {
         const char* name;
         const char* sessionType;
+        bool compositorAsks;  // else the clock moves by 149 ms, 1 ms and 1 s, a turn of the event loop each
         bool eventLoopRanFirst;
+        double keystrokeAt;  // on the manual clock
     };
-    const Case cases[] = {{"X11", "x11", false}, {"Wayland", "wayland", true}};
+    const Case cases[] = {
+        {"X11", "x11", false, false, 0},
+        {"Wayland, the compositor asks", "wayland", true, true, 0},
+        {"Wayland, nobody asks", "wayland", false, true, 0.15},
+    };
+    const std::vector<double> clockSteps = {0.149, 0.001, 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const platform::testing::ScopedEnvironment session("XDG_SESSION_TYPE", c.sessionType);
         const platform::testing::ScopedEnvironment display("WAYLAND_DISPLAY", std::nullopt);
         DesktopFixture fixture;
+        struct Keystroke {
+            bool eventLoopRan;
+            double at;
+            std::size_t pendingTimers;
+        };
         bool ran = false;
-        std::optional<bool> ranAtKeystroke;
+        std::optional<Keystroke> keystroke;
         fixture.input.refusesKeyEvent = [&](const KeyEvent&) {
-            if (!ranAtKeystroke) ranAtKeystroke = ran;
+            if (!keystroke) keystroke = Keystroke{ran, fixture.scheduler.uptime().count(), fixture.scheduler.pendingTimerCount()};
             return false;
         };
-        QTimer::singleShot(0, QCoreApplication::instance(), [&] { ran = true; });
+        // One step per turn of the event loop until the keystroke.
+        std::function<void(std::size_t)> meanwhile = [&](std::size_t step) {
+            ran = true;
+            if (keystroke) return;
+            if (c.compositorAsks)
+                fixture.pasteboard.askAsOtherProgram();
+            else if (step < clockSteps.size())
+                fixture.scheduler.advance(platform::Duration(clockSteps[step]));
+            QTimer::singleShot(0, QCoreApplication::instance(), [&meanwhile, step] { meanwhile(step + 1); });
+        };
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] { meanwhile(0); });
         ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "hello", false));
-        EXPECT_EQ(ranAtKeystroke, c.eventLoopRanFirst);
+        ASSERT_TRUE(keystroke);
+        EXPECT_EQ(keystroke->eventLoopRan, c.eventLoopRanFirst);
+        EXPECT_DOUBLE_EQ(keystroke->at, c.keystrokeAt);
+        EXPECT_EQ(keystroke->pendingTimers, 0u) << "the wait's timer is gone by the keystroke";
         platform::testing::processEvents();
     }
 }

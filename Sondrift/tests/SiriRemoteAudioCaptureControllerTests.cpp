@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 
 namespace sondrift {
 namespace {
@@ -342,8 +343,8 @@ TEST(CaptureControllerTest, EndingAfterDrainingProcessesEveryPacketHandedOverBef
 }
 
 // The drain reports the queue's work on the capture, and apart the packets it still found
-// waiting: those whose work began once the drain was asked for (the clock stands still here,
-// so only the packets handled before it moved are certain to be left out).
+// waiting: those whose work began once the drain was asked for. The queue is held on a snapshot
+// until then, so exactly the second batch is the drain's.
 TEST(CaptureControllerTest, TheDrainCountsTheCapturesPacketsAndThoseLeftForIt) {
     Harness h;
     h.controller->beginSiriRemoteMicrophoneCapture();
@@ -351,11 +352,18 @@ TEST(CaptureControllerTest, TheDrainCountsTheCapturesPacketsAndThoseLeftForIt) {
     for (std::size_t i = 0; i < 10; ++i) h.controller->processVoicePacket(packets[i]);
     h.controller->drain();
     h.clock.advance(1s);
+    std::promise<void> drainAskedFor;
+    h.controller->setOnSnapshotChanged([&h, asked = drainAskedFor.get_future().share()](const AudioCaptureDebugSnapshot& snapshot) {
+        asked.wait();
+        h.snapshots.push_back(snapshot);
+    });
+    h.controller->refreshRoutes();
     for (std::size_t i = 10; i < packets.size(); ++i) h.controller->processVoicePacket(packets[i]);
-    const sondrift::RemoteCaptureTimings timings = platform::testing::run(h.controller->endCaptureAfterDrainingQueuedAudio());
+    QCoro::Task<sondrift::RemoteCaptureTimings> ending = h.controller->endCaptureAfterDrainingQueuedAudio();
+    drainAskedFor.set_value();
+    const sondrift::RemoteCaptureTimings timings = platform::testing::run(std::move(ending));
     EXPECT_EQ(timings.decodedFrames, 30);
-    EXPECT_GT(timings.drainedFrames, 0);
-    EXPECT_LE(timings.drainedFrames, 20) << "the packets handled before the clock moved are not the drain's";
+    EXPECT_EQ(timings.drainedFrames, 20) << "the packets handled before the drain was asked for are not the drain's";
     EXPECT_EQ(timings.decodingSeconds, 0.0) << "no time passed on the shared clock";
 
     h.controller->beginSiriRemoteMicrophoneCapture();

@@ -27,9 +27,10 @@ constexpr platform::Duration latestRestore{5.0};
 constexpr double activationWait = 0.04;
 // A Wayland compositor hands our X11 clipboard to its own programs only once it has asked this
 // program what the clipboard holds, which the event loop answers; a paste sooner reads nothing
-// (measured: 15 ms when idle, several times that on a loaded machine). On X11 the program that
-// pastes asks this one itself, after the keystroke, so the paste goes at once.
-constexpr double clipboardBridgeWait = 0.15;
+// (measured: 15 ms when idle, several times that on a loaded machine). The paste waits for that
+// question, this long at most. On X11 the program that pastes asks this one itself, after the
+// keystroke, so the paste goes at once.
+constexpr platform::Duration clipboardBridgeWait{0.15};
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
 constexpr int copyWaitCount = 8;
@@ -188,7 +189,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     const bool written = pasteboard.setString(text);
     const std::int64_t countAfterWrite = pasteboard.changeCount();
     const std::uint64_t flags = controlFlag | (frontmostIsTerminal(desktop) ? shiftFlag : 0);
-    if (written && platform::isWaylandSession()) waitBriefly(clipboardBridgeWait);
+    if (written && platform::isWaylandSession()) waitForClipboardRequest(desktop, clipboardBridgeWait);
     if (!written || !postKeyboardShortcut(desktop, pasteKeyCode, flags, "v")) {
         snapshot.restore(pasteboard);
         return false;
@@ -227,6 +228,20 @@ void waitBriefly(double seconds) {
         QTimer::singleShot(std::chrono::milliseconds(10), &slice, &QEventLoop::quit);
         slice.exec();
     }
+}
+
+void waitForClipboardRequest(Desktop& desktop, platform::Duration longest) {
+    QEventLoop loop;
+    bool ended = false;
+    const auto end = [&] {
+        ended = true;
+        loop.quit();
+    };
+    desktop.pasteboard.setContentsRequestedHandler(end);
+    const platform::TimerHandle timeout = desktop.scheduler.after(longest, end);
+    if (!ended) loop.exec();
+    timeout.cancel();
+    desktop.pasteboard.setContentsRequestedHandler({});
 }
 
 bool postKeyboardShortcut(Desktop& desktop, std::uint16_t keyCode, std::uint64_t flags, std::optional<std::string> text) {

@@ -5,6 +5,7 @@
 
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 
+#include <platform/Clock.h>
 #include <platform/Pasteboard.h>
 #include <platform/Workspace.h>
 
@@ -30,6 +31,9 @@ struct PasteboardSnapshot {
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard);
 // Serves the event loop for `seconds`, in slices of 10 ms.
 void waitBriefly(double seconds);
+// Serves the event loop until another program has asked for the clipboard's contents, at the
+// latest until `longest` has passed on the desktop's scheduler.
+void waitForClipboardRequest(Desktop& desktop, platform::Duration longest);
 bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application);
 bool isOwnApplicationFrontmost(Desktop& desktop);
 std::optional<std::string> stringAttribute(Desktop& desktop, const std::string& attribute, const platform::AccessibilityElement& on);

@@ -44,12 +44,19 @@ void InMemoryPasteboard::copyAsOtherProgram(std::vector<PasteboardItem> items) {
 }
 
 std::optional<std::string> InMemoryPasteboard::readAsOtherProgram() {
+    askAsOtherProgram();
     auto text = plainTextOf(items_);
     if (text && ownText_ && fetched_) {
         auto handler = fetched_;
         handler();
     }
     return text;
+}
+
+void InMemoryPasteboard::askAsOtherProgram() {
+    if (!ownText_ || !requested_) return;
+    auto handler = requested_;
+    handler();
 }
 
 std::optional<std::string> InMemoryPasteboard::contents() const { return plainTextOf(items_); }

@@ -1,10 +1,16 @@
 #include <platform/ui/ClipboardPasteboard.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::ui {
 
@@ -35,17 +41,73 @@ private:
 
 QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 
+// None unless the application is a GUI one on X.
+xcb_connection_t* x11Connection() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Tells of the X clients' requests for the clipboard selection (its TARGETS or its data) that
+// concern the contents written last. An X event carries the sequence number of the last request
+// of ours the server had handled, so a request made before our write reached the server, and
+// still waiting in our queue, does not count.
+class ClipboardRequestWatch final : public QAbstractNativeEventFilter {
+public:
+    ClipboardRequestWatch(xcb_connection_t* connection, std::shared_ptr<std::function<void()>> requested)
+        : connection_(connection), clipboard_(internAtom(connection, "CLIPBOARD")), requested_(std::move(requested)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ClipboardRequestWatch() override {
+        if (QCoreApplication* application = QCoreApplication::instance()) application->removeNativeEventFilter(this);
+    }
+
+    // Called before each write: the requests the server makes of us from here on are for it.
+    void markWrite() { lastRequestBeforeWrite_ = xcb_no_operation(connection_).sequence; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
+        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+        const auto sinceWrite = static_cast<std::int32_t>(event->full_sequence - lastRequestBeforeWrite_);
+        if (request->selection != clipboard_ || sinceWrite <= 0) return false;
+        // Told after Qt has answered the request, never from inside it.
+        QTimer::singleShot(0, QCoreApplication::instance(), [requested = requested_] {
+            if (*requested) (*requested)();
+        });
+        return false;
+    }
+
+private:
+    static xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+        auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_atom_t clipboard_;
+    std::uint32_t lastRequestBeforeWrite_ = 0;
+    std::shared_ptr<std::function<void()>> requested_;
+};
+
 }  // namespace
 
 struct ClipboardPasteboard::Impl {
     std::int64_t changeCount = 0;
     bool writing = false;
     std::shared_ptr<std::function<void()>> fetched = std::make_shared<std::function<void()>>();
+    std::shared_ptr<std::function<void()>> requested = std::make_shared<std::function<void()>>();
+    // Only where the clipboard is an X selection.
+    std::unique_ptr<ClipboardRequestWatch> requestWatch;
     QMetaObject::Connection changed;
 
     // One change, whatever Qt reports while this program writes.
     template <class Write>
     auto write(Write write) {
+        if (requestWatch) requestWatch->markWrite();
         writing = true;
         auto result = write();
         writing = false;
@@ -66,6 +128,7 @@ struct ClipboardPasteboard::Impl {
 };
 
 ClipboardPasteboard::ClipboardPasteboard() : impl_(std::make_unique<Impl>()) {
+    if (xcb_connection_t* connection = x11Connection()) impl_->requestWatch = std::make_unique<ClipboardRequestWatch>(connection, impl_->requested);
     // Another client's copy is a change; Qt's late reports of this program's own writes (the
     // clearing before a write among them) arrive while it owns the clipboard again and are not.
     impl_->changed = QObject::connect(clipboard(), &QClipboard::changed, [impl = impl_.get()](QClipboard::Mode mode) {
@@ -126,5 +189,7 @@ std::optional<std::string> ClipboardPasteboard::string() {
 std::int64_t ClipboardPasteboard::changeCount() { return impl_->changeCount; }
 
 void ClipboardPasteboard::setTextFetchedHandler(std::function<void()> handler) { *impl_->fetched = std::move(handler); }
+
+void ClipboardPasteboard::setContentsRequestedHandler(std::function<void()> handler) { *impl_->requested = std::move(handler); }
 
 }  // namespace platform::ui

@@ -20,6 +20,9 @@
 #include <iterator>
 #include <memory>
 
+// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
+#include <X11/Xlib.h>
+
 namespace {
 
 using platform::testing::eventually;
@@ -240,6 +243,60 @@ TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProg
     ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning; }));
     EXPECT_EQ(xclip.readAllStandardOutput().toStdString(), "  echo done\n");
     EXPECT_EQ(xclip.exitCode(), 0);
+}
+
+// Another X client's request for the clipboard, for its formats or for its text, is told once
+// Qt has answered it. This program's own reads are not, nor a request the server made before the
+// last write reached it (one still waiting in the queue when the contents changed).
+TEST(ClipboardPasteboardIntegrationTest, TellsOfTheRequestsForTheContentsWrittenLast) {
+    platform::testing::PrivateXServer server("1920x1080x24");
+    platform::testing::ScopedEnvironment qpa("QT_QPA_PLATFORM", "xcb");
+    platform::ui::testing::ensureWidgetApplication();
+    platform::ui::ClipboardPasteboard pasteboard;
+    int requests = 0;
+    pasteboard.setContentsRequestedHandler([&] { ++requests; });
+
+    ASSERT_TRUE(pasteboard.setString("first"));
+    EXPECT_EQ(pasteboard.string(), "first");
+    EXPECT_FALSE(pasteboard.items().empty());
+    QApplication::processEvents();
+    EXPECT_EQ(requests, 0) << "this program's own reads";
+
+    for (const QStringList& target : {QStringList{"-t", "TARGETS"}, QStringList{}}) {
+        SCOPED_TRACE(target.join(' ').toStdString());
+        const int before = requests;
+        QProcess xclip;
+        xclip.start("xclip", QStringList{"-o", "-selection", "clipboard"} + target);
+        ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning && requests > before; }));
+        EXPECT_EQ(xclip.exitCode(), 0);
+    }
+
+    // Another client's request for the formats, handled by the server (synced) before or after
+    // the next write but dispatched here only after it.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    XSelectionRequestEvent asked{};
+    asked.type = SelectionRequest;
+    asked.owner = XGetSelectionOwner(other, clipboard);
+    asked.requestor = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    asked.selection = clipboard;
+    asked.target = XInternAtom(other, "TARGETS", False);
+    asked.property = XInternAtom(other, "MIRELUNE_TARGETS", False);
+    asked.time = CurrentTime;
+    const auto ask = [&] {
+        XSendEvent(other, asked.owner, False, NoEventMask, reinterpret_cast<XEvent*>(&asked));
+        XSync(other, False);
+    };
+    QApplication::processEvents();
+    const int beforeWrite = requests;
+    ask();
+    ASSERT_TRUE(pasteboard.setString("second"));
+    EXPECT_FALSE(settlesWhileServing([&] { return requests > beforeWrite; }, std::chrono::milliseconds(500)))
+        << "a request made before the write";
+    ask();
+    EXPECT_TRUE(settlesWhileServing([&] { return requests > beforeWrite; })) << "the same request after the write";
+    XCloseDisplay(other);
 }
 
 }  // namespace

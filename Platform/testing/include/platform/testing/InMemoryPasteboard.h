@@ -18,6 +18,7 @@ public:
     std::optional<std::string> string() override;
     std::int64_t changeCount() override { return changeCount_; }
     void setTextFetchedHandler(std::function<void()> handler) override { fetched_ = std::move(handler); }
+    void setContentsRequestedHandler(std::function<void()> handler) override { requested_ = std::move(handler); }
 
     // Every later setString() leaves the contents as they are and answers false.
     void setRefusesText(bool refuses) { refuses_ = refuses; }
@@ -25,8 +26,11 @@ public:
     // Another program copies `items`: the contents change and are no longer this program's.
     void copyAsOtherProgram(std::vector<PasteboardItem> items);
     // Another program pastes: the text it gets, and the fetched handler runs when this program
-    // put that text there.
+    // put that text there (the requested handler too, as for askAsOtherProgram()).
     std::optional<std::string> readAsOtherProgram();
+    // Another program (a compositor bridging the clipboard, say) asks what the clipboard holds:
+    // the requested handler runs when this program put the contents there.
+    void askAsOtherProgram();
 
     // The plain text the clipboard holds; none when it was cleared or never written.
     std::optional<std::string> contents() const;
@@ -39,6 +43,7 @@ private:
     int clearCount_ = 0;
     std::int64_t changeCount_ = 0;
     std::function<void()> fetched_;
+    std::function<void()> requested_;
 };
 
 }  // namespace platform::testing

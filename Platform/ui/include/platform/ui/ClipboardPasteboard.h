@@ -7,9 +7,10 @@
 namespace platform::ui {
 
 // The application's QClipboard, its clipboard selection (not the primary one). Under X11 the
-// text counts as taken when the program owns the selection afterwards. The clipboard holds one
-// item, so several items written together become one with all their representations. Needs a
-// QGuiApplication. Main thread.
+// text counts as taken when the program owns the selection afterwards, and the contents as
+// requested when another X client asks for the selection; on other Qt platforms they never are.
+// The clipboard holds one item, so several items written together become one with all their
+// representations. Needs a QGuiApplication. Main thread.
 class ClipboardPasteboard final : public Pasteboard {
 public:
     ClipboardPasteboard();
@@ -22,6 +23,7 @@ public:
     std::optional<std::string> string() override;
     std::int64_t changeCount() override;
     void setTextFetchedHandler(std::function<void()> handler) override;
+    void setContentsRequestedHandler(std::function<void()> handler) override;
 
 private:
     struct Impl;

@@ -104,8 +104,10 @@ QCoro::Task<void> MireluneDashboardModel::runRealtimeSession(std::shared_ptr<son
                                                              base::UUID requestID) {
     const QPointer<MireluneDashboardModel> self(this);
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
+    // A local, not a braced temporary: GCC 12 destroys an aggregate made inside a co_await expression twice.
+    sonatra::RealtimeTranscriptionStartRequest start{std::move(route), settings.dictionaryContext};
     try {
-        session = co_await provider->startSession(sonatra::RealtimeTranscriptionStartRequest{std::move(route), settings.dictionaryContext});
+        session = co_await provider->startSession(std::move(start));
     } catch (const std::exception&) {
         if (self && activeSonatraRequestID() == requestID && isSonatraCapturing()) {
             appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -66,6 +67,10 @@ struct ClipboardPasteboard::Impl {
 };
 
 ClipboardPasteboard::ClipboardPasteboard() : impl_(std::make_unique<Impl>()) {
+    // Qt lists another client's clipboard formats together with the image formats it can read,
+    // which loads every image plugin on the first read: done here, the first paste's snapshot of
+    // the user's clipboard does not wait for it.
+    QImageReader::supportedMimeTypes();
     // Another client's copy is a change; Qt's late reports of this program's own writes (the
     // clearing before a write among them) arrive while it owns the clipboard again and are not.
     impl_->changed = QObject::connect(clipboard(), &QClipboard::changed, [impl = impl_.get()](QClipboard::Mode mode) {

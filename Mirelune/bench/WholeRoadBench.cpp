@@ -175,7 +175,7 @@ void BM_FromReleaseToTypedText(benchmark::State& state) {
         state.counters["typed_to_stored_ms"] = ms(t.delivered, t.stored);
     }
 }
-BENCHMARK(BM_FromReleaseToTypedText)->ArgName("request")->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FromReleaseToTypedText)->ArgName("request")->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TranscriptCleanup(benchmark::State& state) {
     const auto defaults = platform::testing::inMemoryDefaults();

@@ -120,8 +120,9 @@ std::optional<mirelunefeature::VoiceRequestTimings> heldRequest(mirelune::testin
 // recogniser's own time. The bench's steady clock is the same clock, so the time from the
 // remote's release report to the program's release is read too; it is the mocked Bluetooth link's
 // and the session bus's, outside the program's road. The argument is which request of the started
-// program is measured: 1, the first, which finds nothing built yet; 2, the next one, once the
-// first's overlay has gone.
+// program is measured, each after the one before has ended and its overlay has gone: 1, the first,
+// which finds nothing built yet; 2, the next one; 4, whose resident memory shows whether the
+// requests leave memory behind.
 void BM_FromReleaseToTypedText(benchmark::State& state) {
     const auto reports = Stream::fromFile(goForward);
     for (auto _ : state) {

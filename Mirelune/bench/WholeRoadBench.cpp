@@ -14,6 +14,7 @@
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
 
 #include <platform/testing/InMemoryDefaults.h>
+#include <platform/testing/PrivateXServer.h>
 
 #include <benchmark/benchmark.h>
 
@@ -100,26 +101,41 @@ void BM_ProgramWhileSpeechIsHeld(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramWhileSpeechIsHeld)->Iterations(1)->Unit(benchmark::kSecond);
 
+// One held button over the recording, with the release sent at its time from the bench, and the
+// road's stamps the program wrote for it; none when no text was delivered. Returns the bench's
+// steady-clock time of the release in `sent`.
+std::optional<mirelunefeature::VoiceRequestTimings> heldRequest(mirelune::testing::StartedMirelune& program,
+                                                                const std::vector<sondrift::testing::RemoteReport>& reports, double& sent) {
+    const std::size_t before = program.voiceRequestTimings().size();
+    program.remote.play(reports, reports.size() - 1);
+    std::this_thread::sleep_for(reports.back().at - reports[reports.size() - 2].at);
+    sent = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    program.remote.notify(reports.back().bytes);
+    if (!platform::testing::eventually([&] { return program.voiceRequestTimings().size() > before; }, 30s)) return std::nullopt;
+    return program.voiceRequestTimings().back();
+}
+
 // The road from the button's release to the typed text, as the program stamps it on its
 // monotonic clock: each stage's time, and the overhead, release to typed text less the
 // recogniser's own time. The bench's steady clock is the same clock, so the time from the
 // remote's release report to the program's release is read too; it is the mocked Bluetooth link's
-// and the session bus's, outside the program's road.
+// and the session bus's, outside the program's road. The argument is which request of the started
+// program is measured, each after the one before has ended and its overlay has gone: 1, the first,
+// which finds nothing built yet; 2, the next one; 4, whose resident memory shows whether the
+// requests leave memory behind.
 void BM_FromReleaseToTypedText(benchmark::State& state) {
     const auto reports = Stream::fromFile(goForward);
     for (auto _ : state) {
         mirelune::testing::StartedMirelune program;
         program.start();
+        for (std::int64_t earlier = 1; earlier < state.range(0); ++earlier) {
+            double ignored = 0;
+            heldRequest(program, reports, ignored);
+            platform::testing::eventually([&] { return program.visibleWindowCount() == 0; }, 10s);
+        }
         std::optional<mirelunefeature::VoiceRequestTimings> road;
         double sent = 0;
-        measure(state, program, [&] {
-            program.remote.play(reports, reports.size() - 1);
-            std::this_thread::sleep_for(reports.back().at - reports[reports.size() - 2].at);
-            sent = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-            program.remote.notify(reports.back().bytes);
-            program.waitForOutput("VoiceRequestTimings:");
-            if (const auto all = program.voiceRequestTimings(); !all.empty()) road = all.back();
-        });
+        measure(state, program, [&] { road = heldRequest(program, reports, sent); });
         if (!road || !road->released || !road->delivered || !road->recognitionStarted || !road->capture) {
             state.SkipWithError("the held button delivered no text: no voice request was armed");
             break;
@@ -160,7 +176,7 @@ void BM_FromReleaseToTypedText(benchmark::State& state) {
         state.counters["typed_to_stored_ms"] = ms(t.delivered, t.stored);
     }
 }
-BENCHMARK(BM_FromReleaseToTypedText)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FromReleaseToTypedText)->ArgName("request")->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TranscriptCleanup(benchmark::State& state) {
     const auto defaults = platform::testing::inMemoryDefaults();

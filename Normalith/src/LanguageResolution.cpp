@@ -5,13 +5,10 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace normalith {
 namespace {
-
-constexpr std::array<std::string_view, 7> supported = {"zh", "ja", "ko", "en", "fr", "es", "it"};
 
 // Calls `visit` with each scalar of the text until it returns true; whether one did.
 template <typename Visit>
@@ -66,7 +63,7 @@ std::string resolveLanguage(std::string_view text, std::string_view hint, const 
     if (text.find("時") != std::string_view::npos || text.find("円") != std::string_view::npos) return "ja";
     if (const auto dominant = recognizer.dominantLanguage(text)) {
         const std::string code = base::graphemePrefix(*dominant, 2);
-        if (std::find(supported.begin(), supported.end(), code) != supported.end()) return code;
+        if (std::find(supportedLanguages.begin(), supportedLanguages.end(), code) != supportedLanguages.end()) return code;
     }
     return languageFromScript(text);
 }

@@ -2,10 +2,14 @@
 
 #include <normalith/LanguageRecognizer.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace normalith {
+
+// The languages inverse text normalisation has rules for.
+inline constexpr std::array<std::string_view, 7> supportedLanguages = {"zh", "ja", "ko", "en", "fr", "es", "it"};
 
 // One of "zh", "ja", "ko", "en", "fr", "es", "it" and "unknown". A hint whose first letters name
 // a language ("ko-KR", "japanese", "jp", "kr") gives that language; "auto" or an empty hint

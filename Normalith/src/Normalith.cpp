@@ -50,13 +50,22 @@ const ITNLanguageProcessor* processorFor(const std::string& language) {
     return nullptr;
 }
 
+const LanguageRecognizer& recognizer() {
+    static const Cld2LanguageRecognizer recognizer;
+    return recognizer;
+}
+
 }  // namespace
 
 std::string normalize(std::string_view text, std::string_view language) {
     if (base::isBlank(text)) return std::string(text);
-    static const Cld2LanguageRecognizer recognizer;
-    const ITNLanguageProcessor* processor = processorFor(resolveLanguage(text, language, recognizer));
+    const ITNLanguageProcessor* processor = processorFor(resolveLanguage(text, language, recognizer()));
     return processor ? processor->normalize(text) : std::string(text);
+}
+
+void prepare() {
+    recognizer();
+    for (const std::string_view language : supportedLanguages) processorFor(std::string(language));
 }
 
 }  // namespace normalith::Normalith

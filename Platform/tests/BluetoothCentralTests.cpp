@@ -118,20 +118,24 @@ TEST(BluetoothCentralIntegrationTest, WithoutBluezTheRadioIsUnsupported) {
     EXPECT_EQ(recorder.radio(), BluetoothRadioState::unsupported);
 }
 
-TEST(BluetoothCentralIntegrationTest, RadioStateFollowsTheAdapter) {
-    testing::PrivateBluez bluez;
-    {
-        Recorder without;
-        ASSERT_TRUE(without.waitFor([&] { return without.stateUpdates > 0; }));
-        EXPECT_EQ(without.radio(), BluetoothRadioState::unsupported);  // no adapter yet
-    }
-    bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
+// The central reads the radio only when the bus says it may have changed, so one central sees
+// BlueZ start, its adapter come and power off, and BlueZ stop.
+TEST(BluetoothCentralIntegrationTest, RadioStateFollowsBluezAndTheAdapter) {
+    testing::PrivateBluez bus(false);
     Recorder recorder;
     ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
-    EXPECT_EQ(recorder.radio(), BluetoothRadioState::poweredOn);
-    bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 1; }));
-    EXPECT_EQ(recorder.radio(), BluetoothRadioState::poweredOff);
+    EXPECT_EQ(recorder.radio(), BluetoothRadioState::unsupported);
+    {
+        testing::PrivateBluez bluez;
+        bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
+        ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 1; }));
+        EXPECT_EQ(recorder.radio(), BluetoothRadioState::poweredOn);
+        bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
+        ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 2; }));
+        EXPECT_EQ(recorder.radio(), BluetoothRadioState::poweredOff);
+    }
+    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 3; }));
+    EXPECT_EQ(recorder.radio(), BluetoothRadioState::unsupported);
 }
 
 TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {

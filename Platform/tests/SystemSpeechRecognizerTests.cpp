@@ -1,4 +1,5 @@
 #include <platform/SystemSpeechRecognizer.h>
+#include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 namespace platform {
 namespace {
@@ -29,18 +31,29 @@ SystemSpeechRecognizer::Callback recognised(SystemSpeechRecognizer& recognizer, 
     return *first;
 }
 
+#ifndef MIRELUNE_UNDER_SANITIZER
+// This process's resident memory in MB, from VmRSS (kB) of /proc/self/status.
+double residentMegabytes() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+#endif
+
 class SystemSpeechRecognizerIntegrationTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::ensureApplication(); }
+    void SetUp() override {
+        testing::ensureApplication();
+        ASSERT_TRUE(std::filesystem::exists(goForward)) << "pocketsphinx-testdata is not installed";
+        const auto converted = testing::runCommand("sox -t raw -r 16000 -e signed-integer -b 16 -c 1 " + goForward.string() + " " + wav.string());
+        ASSERT_EQ(converted.exitStatus, 0) << converted.output;
+    }
     TemporaryDirectory folder;
+    const std::filesystem::path wav = folder / "goforward.wav";
 };
 
 TEST_F(SystemSpeechRecognizerIntegrationTest, RecognisesEnglishWithTheInstalledModel) {
-    ASSERT_TRUE(std::filesystem::exists(goForward)) << "pocketsphinx-testdata is not installed";
-    const auto wav = folder / "goforward.wav";
-    const auto converted = testing::runCommand("sox -t raw -r 16000 -e signed-integer -b 16 -c 1 " + goForward.string() + " " + wav.string());
-    ASSERT_EQ(converted.exitStatus, 0) << converted.output;
-
     const auto backend = SystemSpeechRecognizerBackend::pocketsphinx();
     auto recognizer = backend->recognizer("en_US");
     ASSERT_TRUE(recognizer);
@@ -68,6 +81,20 @@ TEST_F(SystemSpeechRecognizerIntegrationTest, RecognisesEnglishWithTheInstalledM
         const auto failure = recognised(*recognizer, file);
         EXPECT_TRUE(std::holds_alternative<std::exception_ptr>(failure)) << c.name;
     }
+}
+
+// A decoder takes tens of megabytes on a pool thread; a program that dictates all day must not keep
+// them after each recognition.
+TEST_F(SystemSpeechRecognizerIntegrationTest, ARecognitionGivesItsDecodersMemoryBack) {
+#ifdef MIRELUNE_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in its quarantine";
+#else
+    auto recognizer = SystemSpeechRecognizerBackend::pocketsphinx()->recognizer("en_US");
+    ASSERT_TRUE(recognizer);
+    const double before = residentMegabytes();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(std::holds_alternative<SystemSpeechRecognizer::Result>(recognised(*recognizer, wav)));
+    EXPECT_LT(residentMegabytes() - before, 30.0);
+#endif
 }
 
 TEST_F(SystemSpeechRecognizerIntegrationTest, OffersRecognisersOnlyWhereItCan) {

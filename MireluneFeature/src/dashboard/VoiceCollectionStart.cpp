@@ -5,8 +5,10 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include <sonatra/engines/cantorel/CantorelSpeakerIsolator.h>
+#include <sonatra/runtime/TranscriptCleanupEngine.h>
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace mirelunefeature {
 
@@ -70,6 +72,10 @@ void MireluneDashboardModel::beginSonatraAudioCollectionIfArmed() {
     state.partialText.reset();
     set_sonatraExecutionState(std::move(state));
     set_sonatraAutomationResultSummary(listeningSummary(recording->purpose, sonatraSettings()));
+
+    // The first clean-up of the process would build its patterns and tables while the user waits
+    // for the text; the seconds of speech leave time to build them beside the main thread.
+    (void)QtConcurrent::run([settings = sonatraSettings()] { sonatra::TranscriptCleanupEngine::prepare(settings); });
 
     startRealtimeCaptureIfAvailable();
     startSystemMicrophoneVoiceCaptureIfReady(true);

@@ -12,4 +12,9 @@ namespace normalith::Normalith {
 // Any thread may call it; each language's tables are built once, on its first use.
 std::string normalize(std::string_view text, std::string_view language);
 
+// Builds what the first calls of `normalize` would build: every language's tables and the
+// recogniser that detects the language. Tens of milliseconds the first time, nothing after; any
+// thread.
+void prepare();
+
 }  // namespace normalith::Normalith

@@ -10,6 +10,8 @@
 #include <sphinxbase/err.h>
 #include <pocketsphinx.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -108,6 +110,10 @@ private:
         std::string text = hypothesis ? hypothesis : "";
         ps_free(decoder);
         cmd_ln_free_r(config);
+        // The decoder's tens of megabytes were allocated on a pool thread, in an allocation arena
+        // that keeps them when freed; without handing them back every recognition on another
+        // thread would leave as much behind for the rest of the program's life.
+        malloc_trim(0);
         return text;
     }
 

@@ -1,4 +1,5 @@
 #include "BluezObjects.h"
+#include "linux/BusSignalListener.h"
 
 #include <platform/BluetoothCentral.h>
 #include <platform/Scheduler.h>
@@ -7,8 +8,10 @@
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
 #include <QBluetoothUuid>
+#include <QDBusConnection>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +24,6 @@ namespace platform {
 
 namespace {
 
-constexpr Duration radioPollInterval{1.0};
 constexpr Duration connectRetryInterval{1.0};
 constexpr std::uint16_t clientConfigurationNotify = 0x0001, clientConfigurationIndicate = 0x0002;
 
@@ -57,12 +59,21 @@ public:
     // to scan with, and never hear it again while the adapter stays as it is.
     QtBluetoothCentral(BluetoothCentralDelegate& delegate, QueueHandle queue) : delegate_(delegate), queue_(std::move(queue)) {
         queue_.post([this, alive = alive_] {
-            if (*alive) pollRadio();
+            if (*alive) watchRadio();
         });
     }
     ~QtBluetoothCentral() override {
         *alive_ = false;
         if (agent_) agent_->stop();
+        if (radioListener_) {
+            forEachRadioSignal([this](QDBusConnection& bus, const RadioSignal& radioSignal) {
+                bus.disconnect(radioSignal.service, radioSignal.path, radioSignal.interface, radioSignal.name, radioSignal.arguments, QString(), radioListener_.get(),
+                               SLOT(received(QDBusMessage)));
+            });
+            radioListener_->detach();
+            // A QObject goes on its own thread.
+            if (radioListener_->thread() != QThread::currentThread()) radioListener_.release()->deleteLater();
+        }
     }
 
     BluetoothRadioState state() const override { return radio_; }
@@ -304,20 +315,43 @@ private:
         delegate_.didFailToConnect(peripheral, link.controller->errorString().toStdString());
     }
 
-    // BlueZ tells no radio changes QtBluetooth passes on, so the adapter is read again every second.
-    void pollRadio() {
+    // A bus signal after which the adapter may have changed.
+    struct RadioSignal {
+        QString service, path, interface, name;
+        QStringList arguments;  // the first arguments it must carry
+    };
+
+    template <class Visit>
+    static void forEachRadioSignal(Visit visit) {
+        QDBusConnection bus = QDBusConnection::systemBus();
+        const RadioSignal watched[] = {
+            {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged", {"org.bluez"}},
+            {"org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "InterfacesAdded", {}},
+            {"org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "InterfacesRemoved", {}},
+            {"org.bluez", QString(), "org.freedesktop.DBus.Properties", "PropertiesChanged", {"org.bluez.Adapter1"}},
+        };
+        for (const RadioSignal& radioSignal : watched) visit(bus, radioSignal);
+    }
+
+    // QtBluetooth passes on no radio changes, so the central reads BlueZ's adapter once and again
+    // after each bus signal that may change it: BlueZ starting or stopping, an adapter added or
+    // removed, an adapter's properties changing. Between them the queue sleeps.
+    void watchRadio() {
+        radioListener_ = std::make_unique<linux_backend::BusSignalListener>([this](const QDBusMessage&) { readRadio(); });
+        forEachRadioSignal([this](QDBusConnection& bus, const RadioSignal& radioSignal) {
+            bus.connect(radioSignal.service, radioSignal.path, radioSignal.interface, radioSignal.name, radioSignal.arguments, QString(), radioListener_.get(),
+                        SLOT(received(QDBusMessage)));
+        });
+        readRadio();
+    }
+
+    void readRadio() {
         BluetoothRadioState now = bluez::read().radio;
         if (now != radio_ || first_) {
             first_ = false;
             radio_ = now;
             delegate_.centralDidUpdateState();
         }
-        Scheduler::shared().after(
-            radioPollInterval,
-            [this, alive = alive_] {
-                if (*alive) pollRadio();
-            },
-            queue_);
     }
 
     BluetoothCentralDelegate& delegate_;
@@ -326,6 +360,7 @@ private:
     BluetoothRadioState radio_ = BluetoothRadioState::unknown;
     bool first_ = true;
     std::unique_ptr<QBluetoothDeviceDiscoveryAgent> agent_;
+    std::unique_ptr<linux_backend::BusSignalListener> radioListener_;
     std::set<std::string> reported_;
     std::map<base::UUID, std::string> names_;
     std::map<base::UUID, Link> links_;

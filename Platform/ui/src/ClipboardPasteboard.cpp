@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -129,6 +130,10 @@ struct ClipboardPasteboard::Impl {
 
 ClipboardPasteboard::ClipboardPasteboard() : impl_(std::make_unique<Impl>()) {
     if (xcb_connection_t* connection = x11Connection()) impl_->requestWatch = std::make_unique<ClipboardRequestWatch>(connection, impl_->requested);
+    // Qt lists another client's clipboard formats together with the image formats it can read,
+    // which loads every image plugin on the first read: done here, the first paste's snapshot of
+    // the user's clipboard does not wait for it.
+    QImageReader::supportedMimeTypes();
     // Another client's copy is a change; Qt's late reports of this program's own writes (the
     // clearing before a write among them) arrive while it owns the clipboard again and are not.
     impl_->changed = QObject::connect(clipboard(), &QClipboard::changed, [impl = impl_.get()](QClipboard::Mode mode) {

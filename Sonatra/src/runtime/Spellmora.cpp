@@ -92,6 +92,8 @@ void applyRules(const std::map<std::string, bool>& rules) {
     currentRules = rules;
 }
 
+void prepare() { rules(); }
+
 std::string format(std::string_view text) {
     std::map<std::string, bool> active;
     {

@@ -15,6 +15,8 @@ namespace Spellmora {
 
 void applyRules(const std::map<std::string, bool>& rules);
 std::string format(std::string_view text);
+// Compiles every rule's patterns, which the first `format` would otherwise do.
+void prepare();
 
 }  // namespace Spellmora
 

@@ -6,6 +6,8 @@
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 
+#include <keelbase/settings/SonatraSettings.h>
+
 #include <hanzary/OpenCC.h>
 #include <normalith/Normalith.h>
 
@@ -26,27 +28,33 @@
 namespace sonatra {
 namespace {
 
-constexpr std::string_view stutterPattern = R"(\b([\p{L}\p{N}]{1,24})(?:[\s-]+\1)+\b)";
+// The patterns of every clean, compiled once: the first compilation also loads ICU's character
+// property data, which takes milliseconds.
+struct Patterns {
+    base::Regex stutter{R"(\b([\p{L}\p{N}]{1,24})(?:[\s-]+\1)+\b)", {.caseInsensitive = true}};
+    base::Regex nonAlphanumeric{R"([^\p{L}\p{N}])"};
+    base::Regex whitespace{R"(\s+)"};
+    base::Regex punctuationEdges{R"(^\p{P}+|\p{P}+$)"};
+    base::Regex lastPunctuation{R"(\p{P}$)"};
+};
+
+const Patterns& patterns() {
+    static const Patterns compiled;
+    return compiled;
+}
 
 std::string collapseStutters(const std::string& text) {
     try {
-        static const base::Regex stutter(stutterPattern, {.caseInsensitive = true});
-        return stutter.replacingAll(text, "$1");
+        return patterns().stutter.replacingAll(text, "$1");
     } catch (const base::Error&) {
         return text;
     }
 }
 
 // The lower-cased text without anything that is neither a letter nor a number.
-std::string normalize(std::string_view text) {
-    static const base::Regex nonAlphanumeric(R"([^\p{L}\p{N}])");
-    return base::lowercased(nonAlphanumeric.replacingAll(text, ""));
-}
+std::string normalize(std::string_view text) { return base::lowercased(patterns().nonAlphanumeric.replacingAll(text, "")); }
 
-std::string collapsedWhitespace(std::string_view text) {
-    static const base::Regex whitespace(R"(\s+)");
-    return base::trimmed(whitespace.replacingAll(text, " "));
-}
+std::string collapsedWhitespace(std::string_view text) { return base::trimmed(patterns().whitespace.replacingAll(text, " ")); }
 
 std::vector<std::string> split(std::string_view text, bool keepEmpty) {
     std::vector<std::string> pieces;
@@ -66,15 +74,9 @@ std::string joined(const std::vector<std::string>& pieces) {
     return text;
 }
 
-std::string trimmedPunctuation(std::string_view piece) {
-    static const base::Regex edges(R"(^\p{P}+|\p{P}+$)");
-    return edges.replacingAll(piece, "");
-}
+std::string trimmedPunctuation(std::string_view piece) { return patterns().punctuationEdges.replacingAll(piece, ""); }
 
-bool endsInPunctuation(std::string_view piece) {
-    static const base::Regex last(R"(\p{P}$)");
-    return last.contains(piece);
-}
+bool endsInPunctuation(std::string_view piece) { return patterns().lastPunctuation.contains(piece); }
 
 // "like" only counts as a filler where punctuation sets it off, so the verb stays.
 std::string removeFillers(std::string_view text) {
@@ -277,6 +279,14 @@ std::string TranscriptCleanupEngine::clean(std::string_view input, const Transcr
         if (onNormalisationDuration) onNormalisationDuration(scheduler_.uptime() - started);
     }
     return convertChinese(text, settings.openccMode);
+}
+
+void TranscriptCleanupEngine::prepare(const keelbase::SonatraSettings& settings) {
+    patterns();
+    if (settings.autocorrectEnabled) Spellmora::prepare();
+    if (settings.itnEnabled) normalith::Normalith::prepare();
+    // A conversion loads its mode's tables on first use.
+    convertChinese({}, settings.openccMode);
 }
 
 std::string TranscriptCleanupEngine::convertChinese(std::string_view text, std::string_view openccMode) {

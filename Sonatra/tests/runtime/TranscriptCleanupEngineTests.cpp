@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 #include <vector>
 #include <platform/testing/InMemoryDefaults.h>
 
@@ -55,6 +56,8 @@ protected:
 
     std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
 };
+
+using TranscriptCleanupEngineConcurrencyTest = TranscriptCleanupEngineTest;
 
 TranscriptCleanupConfiguration terms(std::vector<std::string> list, double threshold) {
     return {std::move(list), std::nullopt, threshold, false, false};
@@ -217,6 +220,29 @@ TEST_F(TranscriptCleanupEngineTest, StoredModeConvertsWithTheRealConversionData)
     store([](auto& s) { s.openccMode = "s2t"; });
     EXPECT_EQ(clean("简体中文", {}), "簡體中文");
     EXPECT_EQ(TranscriptCleanupEngine::convertChinese("简体中文", "s2t"), "簡體中文");
+}
+
+// The program prepares the clean-up beside the main thread while a capture runs, so a request
+// that ends early cleans while the patterns and tables are still being built.
+TEST_F(TranscriptCleanupEngineConcurrencyTest, CleaningWhilePreparingGivesTheTextsOfAPreparedEngine) {
+    store([](auto& s) {
+        s.autocorrectEnabled = true;
+        s.itnEnabled = true;
+        s.openccMode = "s2t";
+    });
+    const std::vector<std::pair<std::string, std::optional<std::string>>> spoken{
+        {"um I I have twenty three apples", std::nullopt}, {"用GitHub推送简体中文", "zh"}, {"il y a vingt trois pommes", "fr"},
+        {"二十三个苹果", std::nullopt},          {"he was not an ill disposed young man", "en"}};
+    const TranscriptCleanupConfiguration configuration{{"GitHub"}, std::nullopt, 0.8, true, true};
+    std::vector<std::string> during(spoken.size());
+    std::thread preparing([&] { TranscriptCleanupEngine::prepare(SonatraSettingsPersistence::load(*defaults)); });
+    std::thread cleaning([&] {
+        for (std::size_t i = 0; i < spoken.size(); ++i) during[i] = clean(spoken[i].first, configuration, spoken[i].second);
+    });
+    preparing.join();
+    cleaning.join();
+    for (std::size_t i = 0; i < spoken.size(); ++i)
+        EXPECT_EQ(during[i], clean(spoken[i].first, configuration, spoken[i].second)) << spoken[i].first;
 }
 
 TEST(TranscriptCleanupHelpersTest, ChineseConversionAndLanguageCodes) {

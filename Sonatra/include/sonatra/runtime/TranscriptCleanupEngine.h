@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace keelbase {
+struct SonatraSettings;
+}
+
 namespace sonatra {
 
 // The deterministic cleanup every final transcript goes through: invisible characters,
@@ -30,6 +34,12 @@ public:
                       const std::optional<std::string>& language = std::nullopt,
                       const std::function<void(std::int64_t)>& onAutocorrectDuration = {},
                       const std::function<void(platform::Duration)>& onNormalisationDuration = {}) const;
+
+    // Builds, off the road of a request, what the first clean would build while the user waits:
+    // the patterns of every step and, as `settings` turn them on, the autocorrection rules, every
+    // language's normalisation tables and the Chinese conversion tables. Tens of milliseconds the
+    // first time, next to nothing after; any thread.
+    static void prepare(const keelbase::SonatraSettings& settings);
 
     // The text in the mode named by its stored form; unchanged for "none" or a name of no mode.
     static std::string convertChinese(std::string_view text, std::string_view openccMode);

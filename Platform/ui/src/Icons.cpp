@@ -1,9 +1,9 @@
 #include <platform/ui/Icons.h>
 
+#include <base/FileContents.h>
 #include <base/Resources.h>
 
 #include <QColor>
-#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -32,11 +32,14 @@ std::optional<QByteArray> drawing(std::string_view requested) {
     static std::map<std::string, std::optional<QByteArray>, std::less<>> cache;
     if (auto found = cache.find(name); found != cache.end()) return found->second;
     std::optional<QByteArray> text;
-    if (name.find('/') == std::string_view::npos)
-        if (const auto path = base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg")) {
-            QFile file(QString::fromStdString(path->string()));
-            if (file.open(QIODevice::ReadOnly)) text = file.readAll();
-        }
+    const auto path = name.find('/') == std::string_view::npos
+                          ? base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg")
+                          : std::nullopt;
+    try {
+        if (path) text = QByteArray::fromStdString(base::readTextFile(*path));
+    } catch (const base::FileReadError&) {
+        // An unreadable drawing is an unknown name.
+    }
     return cache.emplace(std::string(name), text).first->second;
 }
 

@@ -51,4 +51,20 @@ Bytes readFile(const std::filesystem::path& file) { return readWhole<Bytes>(file
 
 std::string readTextFile(const std::filesystem::path& file) { return readWhole<std::string>(file); }
 
+std::optional<Bytes> readFileIfReadable(const std::filesystem::path& file) {
+    try {
+        return readFile(file);
+    } catch (const FileReadError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readTextFileIfReadable(const std::filesystem::path& file) {
+    try {
+        return readTextFile(file);
+    } catch (const FileReadError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace base

@@ -28,6 +28,8 @@ TEST(FileContentsTest, ReadsEveryByteOfARegularFile) {
         std::ofstream(file, std::ios::binary) << c.contents;
         EXPECT_EQ(base::readTextFile(file), c.contents);
         EXPECT_EQ(base::readFile(file), base::Bytes(c.contents.begin(), c.contents.end()));
+        EXPECT_EQ(base::readTextFileIfReadable(file), c.contents);
+        EXPECT_EQ(base::readFileIfReadable(file), base::Bytes(c.contents.begin(), c.contents.end()));
     }
     EXPECT_FALSE(base::readTextFile("/proc/self/status").empty()) << "a file that reports no size";
 }
@@ -58,6 +60,8 @@ TEST(FileContentsTest, AMissingFolderOrSpecialFileIsAnErrorNamingTheFile) {
             EXPECT_EQ(error.message(), "The file " + c.file.string() + " could not be read: " + c.reason + ".");
         }
         EXPECT_THROW(base::readTextFile(c.file), base::FileReadError);
+        EXPECT_EQ(base::readFileIfReadable(c.file), std::nullopt);
+        EXPECT_EQ(base::readTextFileIfReadable(c.file), std::nullopt);
     }
 }
 

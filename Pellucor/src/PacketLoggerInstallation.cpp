@@ -32,11 +32,7 @@ bool isExecutableFile(const fs::path& path) {
 }
 
 std::string readText(const fs::path& path) {
-    try {
-        return base::readTextFile(path);
-    } catch (const base::FileReadError&) {
-        return {};
-    }
+    return base::readTextFileIfReadable(path).value_or("");
 }
 
 // Writes to a sibling and renames it over the target, so readers see the old or the new file.

@@ -11,11 +11,7 @@ namespace {
 std::optional<std::string> resourceText(const std::string& name) {
     const auto path = base::Resources::path("Prefalda", name);
     if (!path) return std::nullopt;
-    try {
-        return base::readTextFile(*path);
-    } catch (const base::FileReadError&) {
-        return std::nullopt;
-    }
+    return base::readTextFileIfReadable(*path);
 }
 
 }  // namespace

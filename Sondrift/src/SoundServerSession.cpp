@@ -31,7 +31,7 @@ std::optional<std::string> toolOutput(const QString& program, const QStringList&
 }
 
 std::string fileText(const fs::path& path) {
-    try { return base::readTextFile(path); } catch (const base::FileReadError&) { return {}; }
+    return base::readTextFileIfReadable(path).value_or("");
 }
 
 // The words after `load-module` in the PulseAudio drop-in. pactl joins them with spaces again,

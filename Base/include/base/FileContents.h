@@ -4,6 +4,7 @@
 #include <base/Error.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace base {
@@ -22,5 +23,9 @@ public:
 Bytes readFile(const std::filesystem::path& file);
 // The same bytes as a string, unchecked: isValidUtf8 (<base/Utf8.h>) tells whether they are text.
 std::string readTextFile(const std::filesystem::path& file);
+
+// The same, or none where readFile throws: for readers to whom an unreadable file is an absent one.
+std::optional<Bytes> readFileIfReadable(const std::filesystem::path& file);
+std::optional<std::string> readTextFileIfReadable(const std::filesystem::path& file);
 
 }  // namespace base

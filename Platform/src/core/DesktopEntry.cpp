@@ -107,11 +107,9 @@ DesktopEntry DesktopEntry::parse(std::string_view text) {
 }
 
 std::optional<DesktopEntry> DesktopEntry::read(const std::filesystem::path& file) {
-    try {
-        return parse(base::readTextFile(file));
-    } catch (const base::FileReadError&) {
-        return std::nullopt;
-    }
+    const auto contents = base::readTextFileIfReadable(file);
+    if (!contents) return std::nullopt;
+    return parse(*contents);
 }
 
 const DesktopEntry::Group* DesktopEntry::group(std::string_view name) const {

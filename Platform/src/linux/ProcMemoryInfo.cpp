@@ -30,11 +30,8 @@ std::optional<std::uint64_t> kilobyteValue(std::string_view line) {
 class ProcMemoryInfo final : public MemoryInfo {
 public:
     std::uint64_t availableBytes() const override {
-        try {
-            return availableBytesFromMeminfo(base::readTextFile("/proc/meminfo"));
-        } catch (const base::FileReadError&) {
-            return 0;
-        }
+        const auto contents = base::readTextFileIfReadable("/proc/meminfo");
+        return contents ? availableBytesFromMeminfo(*contents) : 0;
     }
 };
 

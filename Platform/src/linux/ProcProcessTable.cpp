@@ -16,11 +16,7 @@ namespace {
 
 // A process may end while its files are read; the read then fails (ESRCH) and it counts as gone.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    try {
-        return base::readTextFile(path);
-    } catch (const base::FileReadError&) {
-        return std::nullopt;
-    }
+    return base::readTextFileIfReadable(path);
 }
 
 // The first number after "<key>:" in a status text.

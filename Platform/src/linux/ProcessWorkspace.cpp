@@ -26,11 +26,8 @@ std::optional<RunningApplication> Workspace::runningApplication(std::int64_t pid
 bool Workspace::isTerminated(const RunningApplication& application) const {
     const auto pid = application.processIdentifier;
     if (pid <= 0 || !ProcessTable::process(static_cast<std::int32_t>(pid))) return true;
-    try {
-        return processStateFromStat(base::readTextFile("/proc/" + std::to_string(pid) + "/stat")) == 'Z';
-    } catch (const base::FileReadError&) {
-        return true;  // it ended since the lookup above
-    }
+    const auto stat = base::readTextFileIfReadable("/proc/" + std::to_string(pid) + "/stat");
+    return !stat || processStateFromStat(*stat) == 'Z';  // without its file it ended since the lookup
 }
 
 std::int64_t Workspace::ownProcessIdentifier() const { return ::getpid(); }

@@ -22,11 +22,7 @@ namespace platform {
 namespace {
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
-    try {
-        return base::readFile(path);
-    } catch (const base::FileReadError&) {
-        return {};
-    }
+    return base::readFileIfReadable(path).value_or(base::Bytes());
 }
 
 // One hidraw node with the properties of its hid parent, read once when it appears.

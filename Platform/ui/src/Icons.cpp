@@ -32,14 +32,9 @@ std::optional<QByteArray> drawing(std::string_view requested) {
     static std::map<std::string, std::optional<QByteArray>, std::less<>> cache;
     if (auto found = cache.find(name); found != cache.end()) return found->second;
     std::optional<QByteArray> text;
-    const auto path = name.find('/') == std::string_view::npos
-                          ? base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg")
-                          : std::nullopt;
-    try {
-        if (path) text = QByteArray::fromStdString(base::readTextFile(*path));
-    } catch (const base::FileReadError&) {
-        // An unreadable drawing is an unknown name.
-    }
+    if (name.find('/') == std::string_view::npos)
+        if (const auto path = base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg"))
+            if (const auto contents = base::readTextFileIfReadable(*path)) text = QByteArray::fromStdString(*contents);
     return cache.emplace(std::string(name), text).first->second;
 }
 

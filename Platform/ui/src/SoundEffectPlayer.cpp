@@ -170,11 +170,9 @@ std::optional<double> wavDuration(const std::vector<std::uint8_t>& wav) {
 }
 
 std::shared_ptr<Sound> SoundEffectPlayer::makeSound(const std::filesystem::path& file) {
-    try {
-        return makeSound(base::readFile(file));
-    } catch (const base::FileReadError&) {
-        return nullptr;
-    }
+    auto bytes = base::readFileIfReadable(file);
+    if (!bytes) return nullptr;
+    return makeSound(std::move(*bytes));
 }
 
 QtSoundEffectPlayer::QtSoundEffectPlayer() : effects_(std::make_unique<QObject>()) {}

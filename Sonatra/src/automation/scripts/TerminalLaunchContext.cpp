@@ -100,11 +100,8 @@ TerminalLaunchContext writeTerminalWrapper(std::string_view command, std::string
 }
 
 std::string readTerminalFile(const std::filesystem::path& path) {
-    try {
-        return base::utf8Text(base::readFile(path)).value_or("");
-    } catch (const base::FileReadError&) {
-        return {};
-    }
+    const auto bytes = base::readFileIfReadable(path);
+    return bytes ? base::utf8Text(*bytes).value_or("") : std::string();
 }
 
 AutomationProcessOutput terminalResult(const TerminalLaunchContext& context) {

@@ -74,11 +74,9 @@ bool beginsWithLogMarker(std::string_view line) {
 }
 
 std::optional<std::string> readText(const std::filesystem::path& path) {
-    try {
-        return base::utf8Text(base::readFile(path));
-    } catch (const base::FileReadError&) {
-        return std::nullopt;
-    }
+    const auto bytes = base::readFileIfReadable(path);
+    if (!bytes) return std::nullopt;
+    return base::utf8Text(*bytes);
 }
 
 bool translationRequested(const TranscriptionProviderOptions& options) {

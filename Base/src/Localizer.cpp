@@ -1,14 +1,13 @@
 #include <base/Localizer.h>
 
+#include <base/FileContents.h>
 #include <base/JsonCoding.h>
 #include <base/Log.h>
 #include <base/Resources.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
 namespace base {
@@ -30,15 +29,12 @@ std::shared_ptr<const Table> readTable(std::string_view library) {
     auto table = std::make_shared<Table>();
     auto path = Resources::path(library, "Localizable.json");
     if (!path) return table;
-    std::ifstream file(*path, std::ios::binary);
-    std::stringstream contents;
-    contents << file.rdbuf();
     try {
-        Json document = parseJson(contents.str());
+        Json document = parseJson(readTextFile(*path));
         if (!document.is_object()) throw DecodingError::typeMismatch("Dictionary", jsonTypeName(document));
         for (const auto& [key, value] : document.items())
             if (value.is_string()) table->emplace(key, value.get<std::string>());
-    } catch (const DecodingError& error) {
+    } catch (const Error& error) {
         // The texts fall back to their keys; say why once, since nothing else will.
         writeToDebugLog("Localizable table of " + std::string(library) + " is unreadable: " + error.what());
     }

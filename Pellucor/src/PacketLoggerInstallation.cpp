@@ -3,6 +3,7 @@
 #include <platform/PrivilegedRunner.h>
 
 #include <base/Error.h>
+#include <base/FileContents.h>
 #include <base/Text.h>
 #include <base/Utf8.h>
 
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -32,8 +32,7 @@ bool isExecutableFile(const fs::path& path) {
 }
 
 std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    return base::readTextFileIfReadable(path).value_or("");
 }
 
 // Writes to a sibling and renames it over the target, so readers see the old or the new file.

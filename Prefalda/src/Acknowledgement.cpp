@@ -1,10 +1,8 @@
 #include <prefalda/Acknowledgement.h>
 
+#include <base/FileContents.h>
 #include <base/JsonCoding.h>
 #include <base/Resources.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace prefalda {
 
@@ -13,11 +11,7 @@ namespace {
 std::optional<std::string> resourceText(const std::string& name) {
     const auto path = base::Resources::path("Prefalda", name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return base::readTextFileIfReadable(*path);
 }
 
 }  // namespace

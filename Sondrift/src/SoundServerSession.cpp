@@ -1,5 +1,7 @@
 #include "SoundServerSession.h"
 
+#include <base/FileContents.h>
+
 #include <QProcess>
 #include <QStringList>
 
@@ -29,8 +31,7 @@ std::optional<std::string> toolOutput(const QString& program, const QStringList&
 }
 
 std::string fileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    return base::readTextFileIfReadable(path).value_or("");
 }
 
 // The words after `load-module` in the PulseAudio drop-in. pactl joins them with spaces again,

@@ -9,14 +9,13 @@
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
 
+#include <base/FileContents.h>
 #include <base/Text.h>
 #include <platform/Scheduler.h>
 
 #include <QPointer>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace mirelunefeature {
 
@@ -42,12 +41,8 @@ bool failedWith(const Entry& entry, Failure::Case kind) { return entry.failureSt
 std::optional<dashboard::Frames> storedRecording(const std::string& filename) {
     const auto url = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(filename);
     if (!url) return std::nullopt;
-    std::ifstream file(*url, std::ios::binary);
-    if (!file) return std::nullopt;
-    const base::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
     try {
-        return sonatra::AudioWAVDecoder::decode(bytes, retrySamplesPerFrame);
+        return sonatra::AudioWAVDecoder::decode(base::readFile(*url), retrySamplesPerFrame);
     } catch (const std::exception&) {
         return std::nullopt;
     }

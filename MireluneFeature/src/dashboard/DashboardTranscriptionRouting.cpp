@@ -19,7 +19,7 @@
 namespace mirelunefeature {
 
 const std::shared_ptr<sonatra::SonatraHTTPClient>& MireluneDashboardModel::sonatraHTTPClient() {
-    if (!sonatraHTTPClient_) sonatraHTTPClient_ = std::make_shared<sonatra::URLSessionSonatraHTTPClient>();
+    if (!sonatraHTTPClient_) sonatraHTTPClient_ = environment_.httpClient ? environment_.httpClient : std::make_shared<sonatra::URLSessionSonatraHTTPClient>();
     return sonatraHTTPClient_;
 }
 

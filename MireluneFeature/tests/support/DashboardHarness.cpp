@@ -29,8 +29,8 @@ void writeExecutable(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-DashboardHarness::DashboardHarness()
-    : defaults(platform::testing::inMemoryDefaults()),
+DashboardHarness::DashboardHarness(DefaultsStore store)
+    : defaults(store == DefaultsStore::file ? platform::UserDefaults::atFile(defaultsFile()) : platform::testing::inMemoryDefaults()),
       touches(std::make_shared<platform::testing::SimulatedMultitouchSource>()),
       microphone(std::make_shared<platform::testing::SimulatedMicrophoneSource>()),
       audioHardware(std::make_shared<platform::testing::SimulatedAudioHardware>()),
@@ -146,6 +146,8 @@ void DashboardHarness::settle() {
         scheduler.runDue();
     }
 }
+
+fs::path DashboardHarness::defaultsFile() const { return home.path() / ".config" / "Mirelune" / "defaults.json"; }
 
 fs::path DashboardHarness::addTool(const std::string& name, const std::string& script) {
     const fs::path path = toolsFolder / name;

@@ -1,9 +1,7 @@
 #include <mireluneoverlays/Lumaglaze/ThinkingGlowShaderSource.h>
 
+#include <base/FileContents.h>
 #include <base/Resources.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace mireluneoverlays {
 
@@ -25,11 +23,11 @@ std::filesystem::path ThinkingGlowShaderSource::bundledPath() {
 
 std::string ThinkingGlowShaderSource::load(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path)) throw FileNotFoundError(path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw base::Error("FileError", 257, "The file \u201C" + path.filename().string() + "\u201D couldn\u2019t be read.");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    try {
+        return base::readTextFile(path);
+    } catch (const base::FileReadError&) {
+        throw base::Error("FileError", 257, "The file \u201C" + path.filename().string() + "\u201D couldn\u2019t be read.");
+    }
 }
 
 }  // namespace mireluneoverlays

@@ -1,10 +1,10 @@
 #include <platform/DesktopEntry.h>
 
+#include <base/FileContents.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace platform {
 
@@ -107,12 +107,9 @@ DesktopEntry DesktopEntry::parse(std::string_view text) {
 }
 
 std::optional<DesktopEntry> DesktopEntry::read(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
-    return parse(contents.str());
+    const auto contents = base::readTextFileIfReadable(file);
+    if (!contents) return std::nullopt;
+    return parse(*contents);
 }
 
 const DesktopEntry::Group* DesktopEntry::group(std::string_view name) const {

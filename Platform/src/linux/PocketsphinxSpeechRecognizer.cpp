@@ -4,6 +4,7 @@
 #include "../core/InstalledBackend.h"
 
 #include <base/Error.h>
+#include <base/FileContents.h>
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -14,8 +15,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -37,9 +36,7 @@ std::uint32_t littleEndian(std::string_view bytes, std::size_t at, std::size_t w
 
 // The samples of a 16 kHz mono 16-bit PCM WAV file; base::Error for anything else.
 std::vector<std::int16_t> wavSamples(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw base::Error("Cannot read the audio file " + file.string() + ".");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = base::readTextFile(file);
     const std::string_view view(bytes);
     if (view.size() < 12 || view.substr(0, 4) != "RIFF" || view.substr(8, 4) != "WAVE") {
         throw base::Error("The audio file " + file.string() + " is not a WAV file.");

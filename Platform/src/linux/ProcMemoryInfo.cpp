@@ -2,12 +2,12 @@
 
 #include "core/InstalledBackend.h"
 
+#include <base/FileContents.h>
+
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace platform {
@@ -30,11 +30,8 @@ std::optional<std::uint64_t> kilobyteValue(std::string_view line) {
 class ProcMemoryInfo final : public MemoryInfo {
 public:
     std::uint64_t availableBytes() const override {
-        std::ifstream file("/proc/meminfo");
-        if (!file) return 0;
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return availableBytesFromMeminfo(contents.str());
+        const auto contents = base::readTextFileIfReadable("/proc/meminfo");
+        return contents ? availableBytesFromMeminfo(*contents) : 0;
     }
 };
 

@@ -1,13 +1,13 @@
 #include <platform/ProcessTable.h>
 
+#include <base/FileContents.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,19 +16,7 @@ namespace {
 
 // A process may end while its files are read; the read then fails (ESRCH) and it counts as gone.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = ::read(descriptor, buffer, sizeof buffer)) != 0) {
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) break;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    if (count < 0) return std::nullopt;
-    return text;
+    return base::readTextFileIfReadable(path);
 }
 
 // The first number after "<key>:" in a status text.

@@ -1,8 +1,7 @@
 #include <platform/ProcessTable.h>
 #include <platform/Workspace.h>
 
-#include <fstream>
-#include <iterator>
+#include <base/FileContents.h>
 
 #include <unistd.h>
 
@@ -27,9 +26,8 @@ std::optional<RunningApplication> Workspace::runningApplication(std::int64_t pid
 bool Workspace::isTerminated(const RunningApplication& application) const {
     const auto pid = application.processIdentifier;
     if (pid <= 0 || !ProcessTable::process(static_cast<std::int32_t>(pid))) return true;
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return processStateFromStat(stat) == 'Z';
+    const auto stat = base::readTextFileIfReadable("/proc/" + std::to_string(pid) + "/stat");
+    return !stat || processStateFromStat(*stat) == 'Z';  // without its file it ended since the lookup
 }
 
 std::int64_t Workspace::ownProcessIdentifier() const { return ::getpid(); }

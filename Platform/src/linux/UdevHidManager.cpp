@@ -1,6 +1,7 @@
 #include <platform/HidManager.h>
 #include <platform/HidReportDescriptor.h>
 
+#include <base/FileContents.h>
 #include <base/Log.h>
 
 #include <QSocketNotifier>
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace platform {
@@ -23,8 +22,7 @@ namespace platform {
 namespace {
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    return base::readFileIfReadable(path).value_or(base::Bytes());
 }
 
 // One hidraw node with the properties of its hid parent, read once when it appears.

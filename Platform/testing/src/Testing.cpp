@@ -32,6 +32,9 @@ void processEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
+    // Deferred deletes only run when a real event loop returns to the level they were posted at;
+    // tests never spin one, so objects released with deleteLater would outlive the step.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TemporaryDirectory::TemporaryDirectory() {

@@ -1,9 +1,9 @@
 #include <platform/ui/Icons.h>
 
+#include <base/FileContents.h>
 #include <base/Resources.h>
 
 #include <QColor>
-#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -33,10 +33,8 @@ std::optional<QByteArray> drawing(std::string_view requested) {
     if (auto found = cache.find(name); found != cache.end()) return found->second;
     std::optional<QByteArray> text;
     if (name.find('/') == std::string_view::npos)
-        if (const auto path = base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg")) {
-            QFile file(QString::fromStdString(path->string()));
-            if (file.open(QIODevice::ReadOnly)) text = file.readAll();
-        }
+        if (const auto path = base::Resources::path("platform_ui", "icons/" + std::string(name) + ".svg"))
+            if (const auto contents = base::readTextFileIfReadable(*path)) text = QByteArray::fromStdString(*contents);
     return cache.emplace(std::string(name), text).first->second;
 }
 

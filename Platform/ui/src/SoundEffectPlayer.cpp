@@ -1,5 +1,7 @@
 #include <platform/ui/SoundEffectPlayer.h>
 
+#include <base/FileContents.h>
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -15,7 +17,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -169,12 +170,9 @@ std::optional<double> wavDuration(const std::vector<std::uint8_t>& wav) {
 }
 
 std::shared_ptr<Sound> SoundEffectPlayer::makeSound(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    std::ifstream stream(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) return nullptr;
-    return makeSound(std::move(bytes));
+    auto bytes = base::readFileIfReadable(file);
+    if (!bytes) return nullptr;
+    return makeSound(std::move(*bytes));
 }
 
 QtSoundEffectPlayer::QtSoundEffectPlayer() : effects_(std::make_unique<QObject>()) {}

@@ -3,6 +3,7 @@
 #include "FileErrors.h"
 
 #include <base/Error.h>
+#include <base/FileContents.h>
 #include <base/Json.h>
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 namespace sonatra {
 namespace {
@@ -73,10 +72,8 @@ std::optional<std::int64_t> DirectDownloadResume::completeSize(const URLResponse
 DirectDownloadResume DirectDownloadResume::read(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > recordSizeLimit || error) return {};
-    std::ifstream input(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
     try {
-        const base::Json json = base::parseJsonDocument(text);
+        const base::Json json = base::parseJsonDocument(base::readTextFile(file));
         if (!json.is_object()) return {};
         return {textMember(json, "validator"), textMember(json, "sha256")};
     } catch (const base::Error&) {

@@ -42,6 +42,7 @@ class SiriRemoteKeyBindingManager;
 // Voice request, input side.
 namespace sonatra {
 class CantorelPackage;
+class SonatraHTTPClient;
 class SonatraWebSocketConnector;
 }
 
@@ -88,6 +89,9 @@ struct DashboardEnvironment {
     // over the system's TLS settings).
     std::shared_ptr<sonatra::CantorelPackage> cantorelPackage;
     std::function<std::shared_ptr<sonatra::SonatraWebSocketConnector>()> makeWebSocketConnector;
+    // The HTTP client of every cloud request (speech, language models, model lists); none makes
+    // one over the system's network.
+    std::shared_ptr<sonatra::SonatraHTTPClient> httpClient;
 
     std::function<std::unique_ptr<DashboardVoicePipeline>(MireluneDashboardModel&)> makeVoicePipeline;
     std::function<std::unique_ptr<DashboardSystemInput>(MireluneDashboardModel&)> makeSystemInput;

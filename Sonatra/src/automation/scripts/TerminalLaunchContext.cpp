@@ -5,10 +5,8 @@
 #include <sonatra/automation/process/AutomationDirectory.h>
 #include <sonatra/automation/scripts/TerminalRunFiles.h>
 
+#include <base/FileContents.h>
 #include <base/Utf8.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace sonatra {
 
@@ -102,11 +100,8 @@ TerminalLaunchContext writeTerminalWrapper(std::string_view command, std::string
 }
 
 std::string readTerminalFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad() || !base::isValidUtf8(bytes)) return {};
-    return bytes;
+    const auto bytes = base::readFileIfReadable(path);
+    return bytes ? base::utf8Text(*bytes).value_or("") : std::string();
 }
 
 AutomationProcessOutput terminalResult(const TerminalLaunchContext& context) {

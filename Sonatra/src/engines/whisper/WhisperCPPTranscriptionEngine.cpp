@@ -7,15 +7,13 @@
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionError.h>
 
+#include <base/FileContents.h>
 #include <base/Regex.h>
 #include <base/Text.h>
 #include <base/UUID.h>
 #include <base/Utf8.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace sonatra {
 
@@ -76,11 +74,9 @@ bool beginsWithLogMarker(std::string_view line) {
 }
 
 std::optional<std::string> readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !base::isValidUtf8(bytes)) return std::nullopt;
-    return bytes;
+    const auto bytes = base::readFileIfReadable(path);
+    if (!bytes) return std::nullopt;
+    return base::utf8Text(*bytes);
 }
 
 bool translationRequested(const TranscriptionProviderOptions& options) {

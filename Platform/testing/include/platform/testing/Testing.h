@@ -63,7 +63,7 @@ inline void run(QCoro::Task<void> task) {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Spins the main event loop until nothing is queued (queued calls, zero timers).
+// Spins the main event loop until nothing is queued (queued calls, zero timers, deferred deletes).
 void processEvents();
 
 // A fresh folder removed with everything in it at the end of the scope.

@@ -31,7 +31,7 @@
 namespace mirelunefeature::testing {
 
 // A dashboard over simulations: the manual clock (installed as the shared scheduler), in-memory
-// defaults, a scripted Bluetooth world and HID system, scripted touch frames, a WAV-fed
+// defaults (or the defaults file of the temporary HOME), a scripted Bluetooth world and HID system, scripted touch frames, a WAV-fed
 // microphone, the input recorder, a scripted workspace, one fixed display, scripted event taps,
 // scripted modifier keys and an in-memory keychain (both installed process-wide), a temporary
 // HOME with its XDG folders, the packet-logger capture running the fake tool with a bluetoothctl
@@ -39,7 +39,9 @@ namespace mirelunefeature::testing {
 // made, on the first call of dashboard(), so a test can store settings first. Main thread.
 class DashboardHarness {
 public:
-    DashboardHarness();
+    enum class DefaultsStore { inMemory, file };
+
+    explicit DashboardHarness(DefaultsStore store = DefaultsStore::inMemory);
     ~DashboardHarness();
     DashboardHarness(const DashboardHarness&) = delete;
     DashboardHarness& operator=(const DashboardHarness&) = delete;
@@ -52,6 +54,10 @@ public:
     // Drains every service queue and the main thread's posted work until nothing is left. Timers
     // of the manual clock stay where they are: time moves only with scheduler.advance().
     void settle();
+
+    // Where a file store of the defaults keeps them: "Mirelune/defaults.json" of the HOME's
+    // configuration folder.
+    std::filesystem::path defaultsFile() const;
 
     // Makes an executable file in the folder that stands in for PATH.
     std::filesystem::path addTool(const std::string& name, const std::string& script);

@@ -97,8 +97,11 @@ void terminateChild(std::int32_t pid) {
         // to init, where "pkill -P" no longer finds them; the group still holds them.
         auto children = platform::ProcessTable::children(pid);
         const auto group = TerminalRunGroup::of(pid);
+        // So are the group's members: once the subshell ends, the window's shell may finish too,
+        // and a group whose leader has ended signals only the members seen before.
+        const auto seen = group ? group->members() : std::vector<platform::ProcessTableEntry>{};
         signalTree(pid, SIGTERM);
-        auto members = group ? group->signalMembers(SIGTERM) : std::vector<platform::ProcessTableEntry>{};
+        auto members = group ? group->signalMembers(SIGTERM, seen) : std::vector<platform::ProcessTableEntry>{};
         platform::Scheduler::shared().after(
             killDelay,
             [pid, children = std::move(children), group, members = std::move(members)] {

@@ -14,6 +14,7 @@
 #include <platform/testing/ScriptedAccessibility.h>
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/X11TestDisplay.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,9 @@ protected:
     std::string xtermWindow() const {
         return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
     }
+    // The tap holds each grabbed press until the main thread answers, so the keys go while the
+    // event loop is served.
+    void xdotool(const std::string& arguments) { ASSERT_TRUE(platform::ui::testing::X11TestDisplay::xdotool(arguments)) << arguments; }
     void setPushToTalk(bool on) { mirelunestorage::StorageKeys.transcriptionKeyboardPushToTalk.write(on, *defaults_); }
 
     platform::testing::PrivateXServer server_{"1024x768x24", true};
@@ -108,31 +112,31 @@ protected:
 };
 
 TEST_F(GlobalShortcutOnX11IntegrationTest, BoundChordsActAndStayAwayWhileEverythingElseGoesOn) {
-    runCommand("xdotool key ctrl+shift+r");
+    xdotool("key ctrl+shift+r");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
-    runCommand("xdotool type ab");
+    xdotool("type ab");
     EXPECT_TRUE(terminalShows("ab")) << typed();
-    runCommand("xdotool key ctrl+shift+t");
+    xdotool("key ctrl+shift+t");
     EXPECT_TRUE(terminalShows("ab^T")) << typed();
 
     // Return goes on without the result panel and is taken while it shows.
-    runCommand("xdotool key Return");
+    xdotool("key Return");
     EXPECT_TRUE(terminalShows("ab^T^M")) << typed();
     script_->overlay.set_transcriptionResultPresentation(mireluneoverlays::TranscriptionResultPresentation(
         "text", std::nullopt, "text", std::nullopt, mireluneoverlays::TranscriptionResultPresentation::Mode::transcription, false));
     script_->changed();
-    runCommand("xdotool key Return type a");
+    xdotool("key Return type a");
     EXPECT_TRUE(terminalShows("ab^T^Ma")) << typed();
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1", "confirmCurrentTranscriptionResult"}));
 
     // A modifier-only chord acts, its presses reaching the terminal (which types nothing for
     // them); an extra button bound as button 3 (X button 8) acts.
     script_->calls.clear();
-    runCommand("xdotool key ctrl+alt");
+    xdotool("key ctrl+alt");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p2"}));
-    runCommand("xdotool click 8");
+    xdotool("click 8");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p2", "handlePromptShortcut p3"}));
-    runCommand("xdotool type b");
+    xdotool("type b");
     EXPECT_TRUE(terminalShows("ab^T^Mab")) << typed();
 }
 
@@ -145,12 +149,12 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, PushToTalkFinishesOnTheReleaseAndType
         script_->activePromptID = "p1";
         script_->changed();
     };
-    runCommand("xdotool keydown ctrl+shift+r");
+    xdotool("keydown ctrl+shift+r");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
-    runCommand("xdotool keyup r");
+    xdotool("keyup r");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1", "finishSonatraAudioCollectionIfNeeded"}));
-    runCommand("xdotool keyup ctrl+shift");
-    runCommand("xdotool type a");
+    xdotool("keyup ctrl+shift");
+    xdotool("type a");
     EXPECT_TRUE(terminalShows("a")) << typed();
 }
 

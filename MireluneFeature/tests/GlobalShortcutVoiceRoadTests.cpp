@@ -112,7 +112,7 @@ TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
     manager->startMonitoring();
     ASSERT_TRUE(manager->hasEventTap());
 
-    platform::testing::runCommand("xdotool keydown ctrl+shift+r");
+    ASSERT_TRUE(X11TestDisplay::xdotool("keydown ctrl+shift+r"));
     // The microphone starts on the capture's own queue, after the request shows as capturing; a
     // pump before that delivers nothing.
     ASSERT_TRUE(runsUntil([&] {
@@ -120,7 +120,7 @@ TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
     })) << "the shortcut's press starts a raw-output request";
     std::cout << "Saw: rawOutput, the request records from " << harness.microphone->devices().front().name << std::endl;
     while (harness.microphone->pump(1600)) harness.settle();
-    platform::testing::runCommand("xdotool keyup r keyup ctrl+shift");
+    ASSERT_TRUE(X11TestDisplay::xdotool("keyup r keyup ctrl+shift"));
     ASSERT_TRUE(runsUntil([&] { return !dashboard.isSonatraCapturing(); })) << "its release finishes it";
     std::cout << "Saw: finishRawOutput, the request is processed" << std::endl;
 

@@ -87,9 +87,18 @@ protected:
         panel->refreshLayout();
         settleFrame();
     }
-    // Waits for the debounced pass and its frame animation: until the frame holds still.
+    // The window's size once the layout pass has run: the content's fitting size in the style's
+    // bounds. The console keeps the size its user gives it.
+    bool hasLaidOutSize() const {
+        if (panel->isUsingAutomationConsoleChrome()) return true;
+        const auto size = VoiceCaptureOverlayPanel::fittingContentSize(model.get(), screen, panel->hostingView().fittingSize());
+        return window.frame().size == VoiceCaptureOverlayPanel::boundedContentSize(size, model.get(), screen);
+    }
+    // Waits for the debounced pass and its frame animation: the content's queued rebuild first,
+    // then until the window has the size the pass gives it and holds still.
     void settleFrame() {
-        pause(100);
+        platform::testing::processEvents();
+        ASSERT_TRUE(settles([&] { return hasLaidOutSize(); })) << window.frame().size.width << "x" << window.frame().size.height;
         for (int tries = 0; tries < 40; ++tries) {
             const Rect before = window.frame();
             pause(150);

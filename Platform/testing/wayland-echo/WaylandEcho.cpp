@@ -1,5 +1,6 @@
 // A full-screen window that prints what it receives, one line each and flushed at once:
-// "ready", "text <utf-8>", "key <Qt key number>", "move <x> <y>" and "click <button> <x> <y>".
+// "ready", "text <utf-8>", "key <Qt key number>", "repeat <Qt key number>", "move <x> <y>" and
+// "click <button> <x> <y>".
 // Control-V, and Control-Shift-V as terminals take it, paste: "paste" or "paste with shift", then
 // the clipboard's text as a "text" line.
 // Run with QT_QPA_PLATFORM=wayland it is a native Wayland client.
@@ -31,6 +32,13 @@ protected:
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
+        // Wayland clients repeat a held key themselves, once it is held past the compositor's
+        // repeat delay, which a loaded machine reaches between a press and its release. Those
+        // presses come from this toolkit, not from the compositor: they are told apart.
+        if (event->isAutoRepeat()) {
+            say(QStringLiteral("repeat %1").arg(event->key()));
+            return;
+        }
         const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         if (event->key() == Qt::Key_V && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
             say(modifiers & Qt::ShiftModifier ? QStringLiteral("paste with shift") : QStringLiteral("paste"));

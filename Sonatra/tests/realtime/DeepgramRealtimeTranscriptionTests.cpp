@@ -135,6 +135,10 @@ TEST_F(DeepgramRealtimeTranscriptionIntegrationTest, FinishEndsWithTheTextSoFarT
     run(session->appendPCM16(testing::speech(1).front()));
     testing::settle([&] { return server.peerCount() == 1; });
     fake.sendResults(" so far ", true);
+    // The text so far is what the session has read when the time runs out, so it is read first.
+    const auto read = platform::testing::run(session->partialResults().next());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isFinal);
     std::string outcome;
     testing::finishInto(session, outcome);
     testing::settle([&] { return fake.closeStreamReceived(); });

@@ -3,6 +3,7 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QWidget>
 
 #include <cctype>
@@ -54,6 +55,16 @@ std::string X11TestDisplay::activeWindow() {
     std::string id = runCommand("xdotool getactivewindow").output;
     while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
     return id;
+}
+
+bool X11TestDisplay::xdotool(const std::string& arguments) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start("xdotool", QProcess::splitCommand(QString::fromStdString(arguments)));
+    if (!tool.waitForStarted()) return false;
+    // A safety bound: xdotool ends in milliseconds unless the machine starves it.
+    const bool ended = settles([&] { return tool.state() == QProcess::NotRunning; }, std::chrono::seconds(30));
+    return ended && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 }  // namespace platform::ui::testing

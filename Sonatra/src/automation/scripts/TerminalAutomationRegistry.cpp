@@ -21,6 +21,11 @@ namespace sonatra::TerminalAutomationRegistry {
 namespace {
 
 constexpr auto killDelay = std::chrono::milliseconds(800);
+// The wrapper names its subshell only once the subshell runs, and the command may already have
+// started things by then. A cancel in between looks again this often, this many times: the
+// name follows at once unless the machine starves the wrapper.
+constexpr auto pidFilePollInterval = std::chrono::milliseconds(50);
+constexpr int pidFilePolls = 40;
 
 bool isOwnProcess(std::int32_t pid) { return pid > 0 && platform::ProcessTable::process(pid).has_value(); }
 
@@ -30,6 +35,14 @@ void signalTree(std::int32_t pid, int signal) {
     if (!isOwnProcess(pid)) return;
     terminateChildren(pid, signal);
     if (isOwnProcess(pid)) ::kill(pid, signal);
+}
+
+void terminateChildOnceNamed(std::filesystem::path pidFile, int pollsLeft) {
+    if (const auto pid = terminalChildPID(pidFile)) return terminateChild(*pid);
+    if (pollsLeft == 0) return;
+    platform::Scheduler::shared().after(
+        pidFilePollInterval, [pidFile = std::move(pidFile), pollsLeft] { terminateChildOnceNamed(pidFile, pollsLeft - 1); },
+        AutomationProcessRunner::utilityQueue());
 }
 
 }  // namespace
@@ -69,7 +82,7 @@ void cancel(const base::UUID& executionID) {
         writeFileAtomically(context->statusURL, base::Bytes{'1', '3', '0', '\n'});
     } catch (const base::Error&) {
     }
-    if (const auto pid = terminalChildPID(context->pidURL)) terminateChild(*pid);
+    terminateChildOnceNamed(context->pidURL, pidFilePolls);
 }
 
 std::optional<std::int32_t> terminalChildPID(const std::filesystem::path& pidFile) {
@@ -84,8 +97,11 @@ void terminateChild(std::int32_t pid) {
         // to init, where "pkill -P" no longer finds them; the group still holds them.
         auto children = platform::ProcessTable::children(pid);
         const auto group = TerminalRunGroup::of(pid);
+        // So are the group's members: once the subshell ends, the window's shell may finish too,
+        // and a group whose leader has ended signals only the members seen before.
+        const auto seen = group ? group->members() : std::vector<platform::ProcessTableEntry>{};
         signalTree(pid, SIGTERM);
-        auto members = group ? group->signalMembers(SIGTERM) : std::vector<platform::ProcessTableEntry>{};
+        auto members = group ? group->signalMembers(SIGTERM, seen) : std::vector<platform::ProcessTableEntry>{};
         platform::Scheduler::shared().after(
             killDelay,
             [pid, children = std::move(children), group, members = std::move(members)] {

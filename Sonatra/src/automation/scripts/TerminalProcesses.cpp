@@ -42,14 +42,25 @@ std::optional<TerminalRunGroup> TerminalRunGroup::of(std::int32_t subshell) {
     return TerminalRunGroup{group, leader->arguments};
 }
 
+std::vector<platform::ProcessTableEntry> TerminalRunGroup::members() const {
+    std::vector<platform::ProcessTableEntry> found;
+    for (auto& process : platform::ProcessTable::processes())
+        if (process.pid != leader && ::getpgid(process.pid) == leader) found.push_back(std::move(process));
+    return found;
+}
+
 std::vector<platform::ProcessTableEntry> TerminalRunGroup::signalMembers(int signal,
                                                                           const std::vector<platform::ProcessTableEntry>& earlier) const {
     const auto now = platform::ProcessTable::process(leader);
     const bool leaderRuns = now && now->arguments == leaderArguments;
     std::vector<platform::ProcessTableEntry> signalled;
-    for (auto& process : platform::ProcessTable::processes()) {
-        if (process.pid == leader || ::getpgid(process.pid) != leader) continue;
-        if (!leaderRuns && std::find(earlier.begin(), earlier.end(), process) == earlier.end()) continue;
+    // The same program by pid and command line; its parent changes when it is left to init.
+    const auto seenEarlier = [&](const platform::ProcessTableEntry& process) {
+        return std::any_of(earlier.begin(), earlier.end(),
+                           [&](const auto& seen) { return seen.pid == process.pid && seen.arguments == process.arguments; });
+    };
+    for (auto& process : members()) {
+        if (!leaderRuns && !seenEarlier(process)) continue;
         ::kill(process.pid, signal);
         signalled.push_back(std::move(process));
     }

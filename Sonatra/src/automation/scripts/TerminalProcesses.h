@@ -27,6 +27,8 @@ struct TerminalRunGroup {
     // The group of the subshell when its parent, the window's shell, leads it (and it is not the
     // calling process's own group); none otherwise.
     static std::optional<TerminalRunGroup> of(std::int32_t subshell);
+    // Every process of this user in the group but its leader.
+    std::vector<platform::ProcessTableEntry> members() const;
     // The signal to every process of this user in the group but its leader, which still writes
     // the status and waits for Return; returns those it signalled. Once the leader has ended (or
     // its pid names another program) the group's id could be taken again by a stranger's group

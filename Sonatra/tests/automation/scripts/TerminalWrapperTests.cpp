@@ -277,7 +277,11 @@ TEST_F(TerminalWrapperIntegrationTest, ASecondRunWithTheSameIdStartsClean) {
 
 TEST_F(TerminalWrapperIntegrationTest, ACancelThroughTheRegistryEndsTheWaitWithTheStatusFile) {
     HeadlessRun run("echo begun; sleep 30", "Cancel");
-    QTimer::singleShot(600, [&] { TerminalAutomationRegistry::cancel(run.id); });
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        if (readTerminalFile(run.context.stdoutURL) == "begun\n") TerminalAutomationRegistry::cancel(run.id);
+    });
+    poller.start(20);
     const auto result = run.result();
     EXPECT_EQ(result.exitCode, 130);
     EXPECT_EQ(result.stdout, "begun\n");
@@ -359,6 +363,22 @@ TEST_F(TerminalWrapperIntegrationTest, APidFileNamingAnotherUsersProcessSignalsN
     EXPECT_TRUE(other ? other->isRunning() : std::filesystem::exists("/proc/1")) << "still running";
     EXPECT_EQ(readTerminalFile(context.statusURL), "130\n");
     if (other) other->signal(SIGKILL);
+}
+
+// The wrapper writes the subshell's pid once the subshell runs; a cancel that came first ends
+// the subshell the file then names.
+TEST_F(TerminalWrapperIntegrationTest, ACancelBeforeThePidFileEndsTheSubshellItThenNames) {
+    const auto id = base::UUID::random();
+    const auto context = writeTerminalWrapper("true", "Early", id, {});
+    {
+        std::scoped_lock guard(TerminalAutomationRegistry::lock());
+        TerminalAutomationRegistry::contexts().insert_or_assign(id, context);
+    }
+    TerminalAutomationRegistry::cancel(id);
+    const auto subshell = platform::ChildProcess::start({.path = "/bin/sleep", .arguments = {"30"}, .input = platform::ChildProcess::Input::null}, {});
+    write(context.pidURL, std::to_string(subshell->pid()) + "\n");
+    EXPECT_TRUE(eventually([&] { return !subshell->isRunning(); }, 3s));
+    EXPECT_EQ(readTerminalFile(context.statusURL), "130\n");
 }
 
 TEST_F(TerminalWrapperIntegrationTest, ClosingTheWindowEndsTheWaitWithTheClosedText) {

@@ -13,7 +13,8 @@ namespace platform::testing {
 // Our full-screen native Wayland window (mirelune-wayland-echo) on a PrivateMutter's display,
 // reporting what reaches it: "text <utf-8>" for each typed text and for what a paste shortcut
 // (Control-V, or Control-Shift-V as terminals take it) reads from the clipboard, "paste" or
-// "paste with shift" before that, "key <Qt key number>", "move <x> <y>", "click <button> <x> <y>".
+// "paste with shift" before that, "key <Qt key number>", "repeat <Qt key number>" for a press its
+// toolkit repeats, "move <x> <y>", "click <button> <x> <y>".
 class WaylandEchoWindow {
 public:
     WaylandEchoWindow();

@@ -30,6 +30,10 @@ public:
     static void click(QWidget& widget, QPointF local);
     // xdotool's active window, as a window id in decimal.
     static std::string activeWindow();
+    // Runs xdotool with `arguments` while the event loop is served, as keys a tap of this process
+    // holds need: the tap waits for the main thread's verdict on each press it holds, and lets
+    // the press go on to the window in front when none comes in time. Whether xdotool succeeded.
+    static bool xdotool(const std::string& arguments);
 
 private:
     std::unique_ptr<platform::testing::PrivateXServer> server_;

@@ -1,4 +1,5 @@
 #include <mireluneoverlays/AutomationConsoleCapsuleButton.h>
+#include <mireluneoverlays/ConfirmationActionLine.h>
 #include <mireluneoverlays/SonatraStatusOverlayContentView.h>
 #include <mireluneoverlays/StatusOverlayCardViews.h>
 #include <mireluneoverlays/VoiceCaptureOverlayHostingView.h>
@@ -9,14 +10,19 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/OverlayWindow.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <regex>
 
 namespace {
@@ -42,6 +48,34 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
+
+// The window as it shows over a white desktop.
+QImage overWhiteDesktop(QWidget& window) {
+    const QImage grabbed = window.grab().toImage();
+    QImage composed(grabbed.size(), QImage::Format_RGB32);
+    composed.setDevicePixelRatio(grabbed.devicePixelRatio());
+    composed.fill(Qt::white);
+    QPainter(&composed).drawImage(QPoint(0, 0), grabbed);
+    return composed;
+}
+
+// The contrast white text would have over the lightest backdrop behind `widget`: each pixel row's
+// most common colour is the backdrop there.
+double whiteTextContrastBehind(const QImage& image, QWidget& window, const QWidget& widget) {
+    const double scale = image.devicePixelRatio();
+    const QRect local(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    const QRect area = QRect(std::lround(local.x() * scale), std::lround(local.y() * scale), std::lround(local.width() * scale),
+                             std::lround(local.height() * scale))
+                           .intersected(image.rect());
+    double weakest = 21;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::map<QRgb, int> counts;
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+        const QRgb backdrop = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        weakest = std::min(weakest, platform::ui::testing::contrastRatio(Qt::white, QColor(backdrop)));
+    }
+    return weakest;
+}
 
 class CaptureOverlayOnXServer : public ::testing::Test {
 public:
@@ -276,6 +310,11 @@ MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer,
         std::string("Script in the terminal"), std::string("Model: a local one"), std::nullopt});
     show();
     platform::ui::testing::saveScreenshot(window, "confirmation");
+    // The action rows lie where the card's gradient fades; what is behind them still lets white text read.
+    const QImage shown = overWhiteDesktop(window);
+    const auto rows = window.findChildren<ConfirmationActionLine*>();
+    ASSERT_EQ(rows.size(), 2);
+    for (ConfirmationActionLine* row : rows) EXPECT_GE(whiteTextContrastBehind(shown, window, *row), 4.5) << row->text().toStdString();
     const auto drawn = panel->hostingView().drawnRegion(window.frame().size);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_GT(drawn.front().size.width, 200) << window.frame().size.width << "x" << window.frame().size.height << " hint "

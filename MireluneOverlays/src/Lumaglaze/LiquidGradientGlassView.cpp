@@ -112,14 +112,17 @@ void LiquidGradientGlassView::resizeEvent(QResizeEvent* event) {
 }
 
 void LiquidGradientGlassView::paintEvent(QPaintEvent*) {
-    if (!isGradientEnabled_) return;
+    namespace Paint = platform::ui::Paint;
     QPainter painter(this);
+    const QPainterPath shape = Paint::roundedRect(rect(), cornerRadius_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, Paint::black(glassBackdropOpacity));
+    if (!isGradientEnabled_) return;
     const auto locations = gradientLocations();
     QColor clear = gradientColor_;
     clear.setAlphaF(0);
-    platform::ui::Paint::fillLinearGradient(painter, platform::ui::Paint::roundedRect(rect(), cornerRadius_), QPointF(0, 0),
-                                            QPointF(0, height()),
-                                            {{locations[0], gradientColor_}, {locations[1], gradientColor_}, {locations[2], clear}});
+    Paint::fillLinearGradient(painter, shape, QPointF(0, 0), QPointF(0, height()),
+                              {{locations[0], gradientColor_}, {locations[1], gradientColor_}, {locations[2], clear}});
 }
 
 void Lumaglaze::applyAll(LiquidGradientGlassView& view) const {

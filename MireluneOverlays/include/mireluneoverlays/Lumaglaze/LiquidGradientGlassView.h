@@ -32,7 +32,9 @@ struct LiquidGradientConfiguration {
 // The liquid-glass background: a colour gradient that is solid from the top down to the fade
 // start and clear at the bottom, with the thinking glow in a band along the bottom edge while
 // thinking. There is no system glass here, so the glass style and the six private glass
-// settings are kept as values and reach nothing. Main thread.
+// settings are kept as values and reach nothing; in the glass's place lies a dark translucent
+// fill inside the rounded shape, darkening what is behind as the glass would, so that where the
+// gradient fades white text still reads over a light desktop. Main thread.
 class LiquidGradientGlassView final : public QWidget {
     Q_OBJECT
 
@@ -45,6 +47,9 @@ public:
     static QColor defaultGradientColor() { return Qt::black; }
     // The glow's band is at most this high.
     static constexpr double glowBandHeight = 76;
+    // The opacity of the black that stands in for the glass: over a white desktop, white text
+    // (white at 0.86 too) reaches 4.5:1 even where the gradient is clear.
+    static constexpr double glassBackdropOpacity = 0.6;
 
     explicit LiquidGradientGlassView(QWidget* parent = nullptr);
 

@@ -43,6 +43,7 @@ struct ChordPress {
     // What the terminal shows before the delivered text: a press the tap has to let go on.
     std::string replayedBeforeText;
 };
+void PrintTo(const ChordPress& press, std::ostream* out) { *out << press.name; }
 
 class GlobalShortcutVoiceRoadIntegrationTest : public ::testing::TestWithParam<ChordPress> {
 protected:

@@ -167,6 +167,20 @@ TEST_F(GlobalShortcutClassificationTest, FinishingTheCaptureAShortcutHolds) {
              s.isRawOutputActive = true;
          },
          {{mods(leftControlKey, ctrl), "finishRawOutputSoon"}, {down(keyR, ctrl), "finishRawOutput"}, {down(keyR, ctrl | shift), "finishRawOutput"}}},
+        {"toggle mode: a held chord's repeats are no new presses, before its capture runs or while it does; the toggle "
+         "chord's repeats still toggle",
+         [](auto& s) {
+             s.settings.rawOutputShortcut = chord(keyR, Flags::control);
+             s.settings.prompts = {prompt("p1", chord(key1, Flags::control))};
+         },
+         {{down(keyR, ctrl), "rawOutput"},
+          {down(keyR, ctrl, true), "handled"},
+          {down(keyR, ctrl, true), "handled", [](auto& s) { s.isRawOutputActive = true; }},
+          {down(key1, ctrl, true), "handled", [](auto& s) { capturingPrompt(s, "p1"); }},
+          {down(key2, ctrl, true), ""},
+          {down(keyT, cmd, true), "toggleKeyboard"}},
+         false,
+         chord(keyT, Flags::command)},
         {"an automation capture retargets to another enabled method and finishes on its own",
          [](auto& s) {
              setSection(s.settings, AIAutomationMethod::computerUse, chord(key1, Flags::control));

@@ -101,6 +101,15 @@ protected:
     // event loop is served.
     void xdotool(const std::string& arguments) { ASSERT_TRUE(platform::ui::testing::X11TestDisplay::xdotool(arguments)) << arguments; }
     void setPushToTalk(bool on) { mirelunestorage::StorageKeys.transcriptionKeyboardPushToTalk.write(on, *defaults_); }
+    // The started prompt's capture runs from the moment the dashboard is asked.
+    void capturesOnceAsked() {
+        script_->onCall = [this](const std::string& call) {
+            if (call != "handlePromptShortcut p1") return;
+            script_->isSonatraCapturing = true;
+            script_->activePromptID = "p1";
+            script_->changed();
+        };
+    }
 
     platform::testing::PrivateXServer server_{"1024x768x24", true};
     platform::testing::TemporaryDirectory folder_;
@@ -142,13 +151,7 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, BoundChordsActAndStayAwayWhileEveryth
 
 TEST_F(GlobalShortcutOnX11IntegrationTest, PushToTalkFinishesOnTheReleaseAndTypesNothing) {
     setPushToTalk(true);
-    // The started prompt's capture runs from the moment the dashboard is asked.
-    script_->onCall = [this](const std::string& call) {
-        if (call != "handlePromptShortcut p1") return;
-        script_->isSonatraCapturing = true;
-        script_->activePromptID = "p1";
-        script_->changed();
-    };
+    capturesOnceAsked();
     xdotool("keydown ctrl+shift+r");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
     xdotool("keyup r");
@@ -164,6 +167,18 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, ABlockedMainThreadNeverHoldsTheKeyboa
     typing.join();
     EXPECT_TRUE(terminalShows("^Rab")) << typed();
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"})) << "its action still runs";
+}
+
+TEST_F(GlobalShortcutOnX11IntegrationTest, AChordHeldPastALateVerdictStartsOnceAndItsReleaseFinishes) {
+    setPushToTalk(true);
+    capturesOnceAsked();
+    // The main thread is busy past the tap's limit while the key goes down and begins to repeat.
+    runCommand("xdotool keydown ctrl+shift+r; sleep 1");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
+    runCommand("xdotool keyup r");
+    EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1", "finishSonatraAudioCollectionIfNeeded"}));
+    runCommand("xdotool keyup ctrl+shift type a");
+    EXPECT_TRUE(terminalShows("^Ra")) << "the press went on, its repeats did not: " << typed();
 }
 
 }  // namespace

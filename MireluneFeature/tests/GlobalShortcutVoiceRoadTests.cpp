@@ -1,6 +1,7 @@
 // The whole road from a key: a raw-output shortcut pressed on the X server starts a real voice
 // request on the harness's microphone, its release finishes it, and the recognised text is
-// pasted into the xterm in front by the dashboard's own delivery.
+// pasted into the xterm in front by the dashboard's own delivery. The chord goes down either
+// while the main thread is free or while it is busy past the tap's time limit.
 #include "VoiceRequestTestSupport.h"
 
 #include "SpokenClips.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <thread>
 
 namespace mirelunefeature {
 namespace {
@@ -35,7 +37,15 @@ using keyvarn::ShortcutKey;
 using platform::ui::testing::X11TestDisplay;
 using Flags = platform::KeyCodes::Flags;
 
-class GlobalShortcutVoiceRoadIntegrationTest : public ::testing::Test {
+struct ChordPress {
+    std::string name;
+    bool mainThreadBusy;
+    // What the terminal shows before the delivered text: a press the tap has to let go on.
+    std::string replayedBeforeText;
+};
+void PrintTo(const ChordPress& press, std::ostream* out) { *out << press.name; }
+
+class GlobalShortcutVoiceRoadIntegrationTest : public ::testing::TestWithParam<ChordPress> {
 protected:
     GlobalShortcutVoiceRoadIntegrationTest() { platform::testing::privateAccessibilityBus(); }
     ~GlobalShortcutVoiceRoadIntegrationTest() override {
@@ -70,7 +80,19 @@ protected:
     std::unique_ptr<GlobalShortcutManager> manager;
 };
 
-TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoTheTerminalInFront) {
+// Puts the chord down. A busy main thread hears of the press only after the tap's time limit
+// (on the harness's clock) let it go on to the terminal and the held key began to repeat.
+bool pressChord(const ChordPress& press, platform::testing::ManualScheduler& tapClock) {
+    if (!press.mainThreadBusy) return X11TestDisplay::xdotool("keydown ctrl+shift+r");
+    // The main thread is held on purpose: blocked on xdotool, then asleep past the tap's limit.
+    platform::testing::runCommand("xdotool keydown ctrl+shift+r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tapClock.advance(platform::Duration(0.6));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    return true;
+}
+
+TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoTheTerminalInFront) {
     xterm.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     xterm.start("xterm", {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)", "-e", "sh", "-c",
                           "stty raw -echo; exec cat -v > out"});
@@ -112,7 +134,7 @@ TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
     manager->startMonitoring();
     ASSERT_TRUE(manager->hasEventTap());
 
-    ASSERT_TRUE(X11TestDisplay::xdotool("keydown ctrl+shift+r"));
+    ASSERT_TRUE(pressChord(GetParam(), harness.scheduler));
     // The microphone starts on the capture's own queue, after the request shows as capturing; a
     // pump before that delivers nothing.
     ASSERT_TRUE(runsUntil([&] {
@@ -128,9 +150,16 @@ TEST_F(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
     const auto entries = dashboard.voiceOperationHistoryStore()->loadEntries(10, 0);
     ASSERT_EQ(entries.size(), 1u);
     std::cout << "Saw: the terminal received \"" << typed() << "\"" << std::endl;
-    EXPECT_EQ(typed(), entries[0].finalText);
+    EXPECT_EQ(typed(), GetParam().replayedBeforeText + entries[0].finalText);
     EXPECT_NE(base::lowercased(typed()).find("hello from the remote"), std::string::npos) << typed();
 }
+
+// The held key's repeats are no new presses, however late the press's verdict came: one
+// raw-output request, and the repeats reach nobody.
+INSTANTIATE_TEST_SUITE_P(Presses, GlobalShortcutVoiceRoadIntegrationTest,
+                         ::testing::Values(ChordPress{"WhileTheMainThreadIsFree", false, ""},
+                                           ChordPress{"WhileTheMainThreadIsBusyPastTheTapsLimit", true, "^R"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mirelunefeature

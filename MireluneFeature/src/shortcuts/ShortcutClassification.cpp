@@ -74,6 +74,7 @@ std::optional<ShortcutEventAction> GlobalShortcutManager::syncHandleEvent(std::u
         if (auto action = pushToTalkFinishAction(type, event)) return action;
     if (type == TapEvent::keyUp || type == TapEvent::otherMouseUp) return std::nullopt;
     if (pushToTalk && isKeyDown && pushToTalkActiveCaptureMatchesKeyDown(type, event)) return ShortcutEventAction::handled();
+    if (isKeyDown && event.isAutoRepeat) return heldChordRepeatAction(event);
 
     if (auto action = finishActionForActivePromptShortcut(type, event)) return action;
     if (auto action = finishActionForActiveAIAutomationShortcut(type, event)) return action;
@@ -132,6 +133,27 @@ bool GlobalShortcutManager::pushToTalkActiveCaptureMatchesKeyDown(std::uint32_t 
     const auto capture = activeKeyboardVoiceCapture();
     return type == TapEvent::keyDown && capture && isKeyChord(capture->shortcut) && event.keyCode == capture->shortcut.keyCode() &&
            exactModifiersMatch(capture->shortcut, event);
+}
+
+// A held chord's auto-repeat is no new press: it starts, finishes and retargets no capture. The
+// start its first press asked for may not have reached the dashboard yet (a busy main thread
+// hears of the repeats before it arms the request), so the repeat is taken whether or not a
+// capture already runs, and the application in front sees none of it. Only the toggle shortcut
+// acts at each repeat.
+std::optional<ShortcutEventAction> GlobalShortcutManager::heldChordRepeatAction(const TapEvent& event) {
+    if (matchesToggleShortcut(TapEvent::keyDown, event)) return ShortcutEventAction::toggleKeyboard();
+    const auto& settings = dashboard_->sonatraSettings();
+    std::vector<ShortcutKey> captureShortcuts;
+    for (const auto& prompt : settings.prompts)
+        if (prompt.keyboardShortcut) captureShortcuts.push_back(*prompt.keyboardShortcut);
+    if (settings.rawOutputShortcut) captureShortcuts.push_back(*settings.rawOutputShortcut);
+    for (AIAutomationMethod method : configurableMethodsInOrder) {
+        const auto section = settings.automationConfiguration.section(method);
+        if (section.isEnabled && section.shortcut) captureShortcuts.push_back(*section.shortcut);
+    }
+    for (const ShortcutKey& shortcut : captureShortcuts)
+        if (promptShortcutFullyMatches(shortcut, TapEvent::keyDown, event)) return ShortcutEventAction::handled();
+    return std::nullopt;
 }
 
 std::optional<ShortcutEventAction> GlobalShortcutManager::finishActionForActivePromptShortcut(std::uint32_t type, const TapEvent& event) {

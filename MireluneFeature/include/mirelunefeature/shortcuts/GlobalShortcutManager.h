@@ -99,6 +99,7 @@ private:
     std::optional<ShortcutEventAction> automationConfirmationKeyboardAction(std::uint32_t type, const platform::TapEvent& event) const;
     std::optional<ShortcutEventAction> pushToTalkFinishAction(std::uint32_t type, const platform::TapEvent& event);
     bool pushToTalkActiveCaptureMatchesKeyDown(std::uint32_t type, const platform::TapEvent& event) const;
+    std::optional<ShortcutEventAction> heldChordRepeatAction(const platform::TapEvent& event);
     std::optional<ShortcutEventAction> finishActionForActivePromptShortcut(std::uint32_t type, const platform::TapEvent& event);
     std::optional<ShortcutEventAction> finishActionForActiveAIAutomationShortcut(std::uint32_t type, const platform::TapEvent& event);
     bool matchesToggleShortcut(std::uint32_t type, const platform::TapEvent& event);

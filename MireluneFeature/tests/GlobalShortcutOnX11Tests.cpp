@@ -175,9 +175,9 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, AChordHeldPastALateVerdictStartsOnceA
     // The main thread is busy past the tap's limit while the key goes down and begins to repeat.
     runCommand("xdotool keydown ctrl+shift+r; sleep 1");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
-    runCommand("xdotool keyup r");
+    xdotool("keyup r");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1", "finishSonatraAudioCollectionIfNeeded"}));
-    runCommand("xdotool keyup ctrl+shift type a");
+    xdotool("keyup ctrl+shift type a");
     EXPECT_TRUE(terminalShows("^Ra")) << "the press went on, its repeats did not: " << typed();
 }
 

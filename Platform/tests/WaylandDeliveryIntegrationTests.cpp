@@ -24,8 +24,11 @@ namespace {
 class WaylandDeliveryIntegrationTest : public ::testing::Test {
 protected:
     // The window shows before the compositor hands it the keyboard and the pointer; a Shift it
-    // reports, sent through a session of its own, proves that it has them.
+    // reports, sent through a session of its own, proves that it has them. Keys do not repeat:
+    // a starved machine may take longer than the repeat delay from a key's press to its release.
     WaylandDeliveryIntegrationTest() {
+        if (platform::testing::runCommand("gsettings set org.gnome.desktop.peripherals.keyboard repeat false").exitStatus != 0)
+            throw std::runtime_error("gsettings could not turn key repeat off");
         platform::testing::ManualScheduler clock;
         platform::linux_backend::MutterRemoteDesktop probe(clock, platform::Duration(3), "mirelune-test-probe");
         const auto shiftSeen = [&] {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 
 using platform::linux_backend::StreamAnnouncement;
 
@@ -55,11 +56,16 @@ TEST(StreamAnnouncementTest, AWaitEndsWithTheAwaitedStreamsAnnouncementOrItsOwnL
     }
 }
 
-TEST(StreamAnnouncementTest, AWaiterOnAnotherThreadIsReleasedByTheAnnouncement) {
+TEST(StreamAnnouncementConcurrencyTest, AWaiterOnAnotherThreadIsReleasedByTheAnnouncementOrTheLimit) {
     StreamAnnouncement announcement;
     announcement.expect(stream);
     auto waited = std::async(std::launch::async, [&] { return announcement.wait(); });
     EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     announcement.announced(stream);
     EXPECT_TRUE(waited.get());
+
+    const std::uint64_t expectation = announcement.expect(stream);
+    waited = std::async(std::launch::async, [&] { return announcement.wait(); });
+    std::thread([&] { announcement.giveUp(expectation); }).join();
+    EXPECT_FALSE(waited.get());
 }

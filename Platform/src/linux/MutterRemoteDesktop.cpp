@@ -10,9 +10,6 @@
 #include <QDBusVariant>
 #include <QThread>
 
-#include <chrono>
-#include <thread>
-
 namespace platform::linux_backend {
 
 namespace {
@@ -23,10 +20,7 @@ constexpr const char* sessionInterface = "org.gnome.Mutter.RemoteDesktop.Session
 constexpr const char* screenCastService = "org.gnome.Mutter.ScreenCast";
 constexpr const char* screenCastPath = "/org/gnome/Mutter/ScreenCast";
 constexpr const char* screenCastSessionInterface = "org.gnome.Mutter.ScreenCast.Session";
-
-// Positions in a screen cast land where they should only once its stream has settled.
-constexpr Duration screenCastSettleTime = Duration(0.5);
-constexpr auto deviceSettleTime = std::chrono::milliseconds(150);
+constexpr const char* screenCastStreamInterface = "org.gnome.Mutter.ScreenCast.Stream";
 
 }  // namespace
 
@@ -35,22 +29,30 @@ MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClos
       idleClose_(idleClose),
       connectionName_(connectionName.isEmpty() ? uniqueBusConnectionName() : connectionName),
       bus_(connectToSessionBus(connectionName_)),
-      closedListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& closed) { sessionClosed(closed.path()); })) {
+      closedListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& closed) { sessionClosed(closed.path()); })),
+      streamListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& added) { streamAnnouncement_.announced(added.path()); })) {
     if (QCoreApplication::instance()) closedListener_->moveToThread(QCoreApplication::instance()->thread());
-    // Every session's announcement: the path tells whether it is the open one.
+    streamListener_->moveToThread(announcements_.thread());
+    // Every session's and every stream's announcement: the path tells whether it is the open one.
     bus_.connect(QString::fromLatin1(serviceName), QString(), QString::fromLatin1(sessionInterface), QStringLiteral("Closed"),
                  closedListener_.get(), SLOT(received(QDBusMessage)));
+    bus_.connect(QString::fromLatin1(screenCastService), QString(), QString::fromLatin1(screenCastStreamInterface),
+                 QStringLiteral("PipeWireStreamAdded"), streamListener_.get(), SLOT(received(QDBusMessage)));
 }
 
 MutterRemoteDesktop::~MutterRemoteDesktop() {
     bus_.disconnect(QString::fromLatin1(serviceName), QString(), QString::fromLatin1(sessionInterface), QStringLiteral("Closed"),
                     closedListener_.get(), SLOT(received(QDBusMessage)));
+    bus_.disconnect(QString::fromLatin1(screenCastService), QString(), QString::fromLatin1(screenCastStreamInterface),
+                    QStringLiteral("PipeWireStreamAdded"), streamListener_.get(), SLOT(received(QDBusMessage)));
     closedListener_->detach();
+    streamListener_->detach();
     // A QObject goes on its own thread.
     if (closedListener_->thread() != QThread::currentThread()) closedListener_.release()->deleteLater();
     {
         std::lock_guard lock(mutex_);
         idleTimer_.cancel();
+        streamLimitTimer_.cancel();
         if (state_ == State::open) stopLocked();
     }
     QDBusConnection::disconnectFromBus(connectionName_);
@@ -127,9 +129,11 @@ bool MutterRemoteDesktop::notify(const char* method, QVariantList arguments, boo
             lastError_ = "The session has no screen cast to place the pointer in.";
             return false;
         }
+        if (!streamAnnouncement_.wait()) {
+            lastError_ = "The screen cast to place the pointer in has not started.";
+            return false;
+        }
         arguments.prepend(streamPath_);
-        const Duration sinceStart = scheduler_.uptime() - startedAt_;
-        if (sinceStart < screenCastSettleTime) std::this_thread::sleep_for(screenCastSettleTime - sinceStart);
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
                                                        QString::fromLatin1(sessionInterface), QString::fromLatin1(method));
@@ -164,6 +168,8 @@ bool MutterRemoteDesktop::startSessionLocked(bool withScreenCast) {
     sessionPath_ = created.arguments().front().value<QDBusObjectPath>().path();
     streamPath_.clear();
     if (withScreenCast) recordPrimaryMonitorLocked();
+    // The stream is announced once the session has started it, possibly before Start answers.
+    const std::uint64_t expectation = streamPath_.isEmpty() ? 0 : streamAnnouncement_.expect(streamPath_);
     const QDBusMessage started = bus_.call(QDBusMessage::createMethodCall(
         QString::fromLatin1(serviceName), sessionPath_, QString::fromLatin1(sessionInterface), QStringLiteral("Start")));
     if (started.type() == QDBusMessage::ErrorMessage) {
@@ -173,10 +179,11 @@ bool MutterRemoteDesktop::startSessionLocked(bool withScreenCast) {
     }
     state_ = State::open;
     ++sessionNumber_;
-    startedAt_ = scheduler_.uptime();
-    // The session's virtual devices reach the seat a moment after Start answers; an event sent
-    // before then is dropped without an error.
-    std::this_thread::sleep_for(deviceSettleTime);
+    // The service makes each virtual device as the first event for it arrives, in that event's
+    // call and ahead of it: there is nothing to wait for before the first key or button.
+    if (expectation != 0)
+        streamLimitTimer_ = scheduler_.after(
+            streamAnnouncementLimit, [this, expectation] { streamAnnouncement_.giveUp(expectation); }, announcements_.handle());
     return true;
 }
 
@@ -202,6 +209,8 @@ void MutterRemoteDesktop::recordPrimaryMonitorLocked() {
 }
 
 void MutterRemoteDesktop::stopLocked() {
+    streamLimitTimer_.cancel();
+    streamAnnouncement_.forget();
     bus_.call(QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
                                              QString::fromLatin1(sessionInterface), QStringLiteral("Stop")));
     sessionPath_.clear();

@@ -2,8 +2,10 @@
 
 #include <platform/Clock.h>
 #include <platform/Scheduler.h>
+#include <platform/SerialQueue.h>
 
 #include "linux/RemoteDesktopSession.h"
+#include "linux/StreamAnnouncement.h"
 
 #include <QDBusConnection>
 #include <QString>
@@ -27,10 +29,13 @@ class BusSignalListener;
 // event that follows it closely; once a quiet `idleClose` has passed, the next event opens a
 // new session. The end is noticed as the service announces it, when the Qt main thread serves
 // its event loop, and else by the first call that fails. Thread-safe: the idle close runs on
-// the scheduler's main thread.
+// the scheduler's main thread. Needs the application object: the screen cast's announcement is
+// received on a thread of this object's own, so that a caller on the main thread can wait for it.
 class MutterRemoteDesktop final : public RemoteDesktopSession {
 public:
     static constexpr const char* serviceName = "org.gnome.Mutter.RemoteDesktop";
+    // Only a starved machine takes this long to bring a screen cast's stream up.
+    static constexpr Duration streamAnnouncementLimit = Duration(5);
 
     // The bus connection is named `connectionName` (a fresh name when empty).
     explicit MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose = Duration(3), const QString& connectionName = {});
@@ -47,8 +52,10 @@ public:
     bool button(std::int32_t evdevButton, bool pressed) override;
     bool motionRelative(double dx, double dy) override;
     // Through the screen cast that each session records of the primary monitor (the service
-    // places the pointer absolutely only within one); false when that cast could not be made, as
-    // without PipeWire.
+    // places the pointer absolutely only within one). The first motion of a session waits until
+    // the service announces the cast's stream, for at most `streamAnnouncementLimit` after the
+    // session started. False when that cast could not be made, as without PipeWire, or while
+    // its stream is not announced after that limit (a caller then moves the pointer relatively).
     bool motionAbsolute(double x, double y) override;
     bool axisDiscrete(std::uint32_t axis, std::int32_t steps) override;
 
@@ -83,7 +90,11 @@ private:
     std::string lastError_;
     std::uint64_t sessionNumber_ = 0;
     TimerHandle idleTimer_;
-    Duration startedAt_{};
+    TimerHandle streamLimitTimer_;
+    StreamAnnouncement streamAnnouncement_;
+    std::unique_ptr<BusSignalListener> streamListener_;
+    // Last: its thread, which delivers the announcement and ends its wait, stops first.
+    SerialQueue announcements_{"com.mirelune.remote-desktop.announcements"};
 };
 
 }  // namespace platform::linux_backend

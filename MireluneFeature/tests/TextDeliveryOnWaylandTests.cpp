@@ -23,7 +23,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace mirelunefeature {
 namespace {
@@ -121,17 +120,8 @@ class WaylandTextDeliveryIntegrationTest : public ::testing::Test {
 protected:
     explicit WaylandTextDeliveryIntegrationTest(platform::testing::PrivateMutter::Compositor compositor = platform::testing::PrivateMutter::Compositor::mutter)
         : mutter_(platform::ui::testing::ensureWidgetApplication, compositor) {
-        // The window shows before the compositor hands it the keyboard; a Shift it reports
-        // proves that it has it. Keys do not repeat: a starved machine may take longer than the
-        // repeat delay from a key's press to its release.
-        if (platform::testing::runCommand("gsettings set org.gnome.desktop.peripherals.keyboard repeat false").exitStatus != 0)
-            throw std::runtime_error("gsettings could not turn key repeat off");
-        const auto shiftSeen = [&] {
-            return input_->postKeyEvent(56, true, 0) && input_->postKeyEvent(56, false, 0) &&
-                   window_.waitFor("key 16777248", std::chrono::milliseconds(200));
-        };
-        if (!waitWhileServing(shiftSeen)) throw std::runtime_error("the Wayland window never got the keyboard");
-        window_.clear();
+        mutter_.turnKeyRepeatOff();
+        window_.waitForKeyboard([&] { return input_->postKeyEvent(56, true, 0) && input_->postKeyEvent(56, false, 0); });
     }
 
     // Types `text` as simulated typing does: what the layout has key by key, the rest pasted;

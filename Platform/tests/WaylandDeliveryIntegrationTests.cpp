@@ -15,7 +15,6 @@
 #include <QDBusMessage>
 
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,19 +22,12 @@ namespace {
 
 class WaylandDeliveryIntegrationTest : public ::testing::Test {
 protected:
-    // The window shows before the compositor hands it the keyboard and the pointer; a Shift it
-    // reports, sent through a session of its own, proves that it has them. Keys do not repeat:
-    // a starved machine may take longer than the repeat delay from a key's press to its release.
+    // The probe's Shift goes through a session of its own.
     WaylandDeliveryIntegrationTest() {
-        if (platform::testing::runCommand("gsettings set org.gnome.desktop.peripherals.keyboard repeat false").exitStatus != 0)
-            throw std::runtime_error("gsettings could not turn key repeat off");
+        mutter_.turnKeyRepeatOff();
         platform::testing::ManualScheduler clock;
         platform::linux_backend::MutterRemoteDesktop probe(clock, platform::Duration(3), "mirelune-test-probe");
-        const auto shiftSeen = [&] {
-            return probe.keycode(42, true) && probe.keycode(42, false) && window_.waitFor("key 16777248", std::chrono::milliseconds(200));
-        };
-        if (!platform::testing::waitWhileServing(shiftSeen)) throw std::runtime_error("the Wayland window never got the keyboard");
-        window_.clear();
+        window_.waitForKeyboard([&] { return probe.keycode(42, true) && probe.keycode(42, false); });
     }
 
     // Both events of a key.

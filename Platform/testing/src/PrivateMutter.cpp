@@ -130,7 +130,13 @@ std::string PrivateMutter::systemBusLines() const {
 }
 
 void PrivateMutter::setInputSources(const std::string& sources) {
-    const auto set = runCommand("gsettings set org.gnome.desktop.input-sources sources \"" + sources + "\"");
+    setSetting("org.gnome.desktop.input-sources", "sources", "\"" + sources + "\"");
+}
+
+void PrivateMutter::turnKeyRepeatOff() { setSetting("org.gnome.desktop.peripherals.keyboard", "repeat", "false"); }
+
+void PrivateMutter::setSetting(const std::string& schema, const std::string& key, const std::string& value) {
+    const auto set = runCommand("gsettings set " + schema + " " + key + " " + value);
     if (set.exitStatus != 0) throw std::runtime_error("gsettings failed: " + set.output);
 }
 

@@ -43,6 +43,12 @@ std::vector<std::string> WaylandEchoWindow::lines() { return (read(), lines_); }
 
 void WaylandEchoWindow::clear() { lines_.clear(); }
 
+void WaylandEchoWindow::waitForKeyboard(const std::function<bool()>& pressShift) {
+    const auto shiftSeen = [&] { return pressShift() && waitFor("key 16777248", std::chrono::milliseconds(200)); };
+    if (!waitWhileServing(shiftSeen)) throw std::runtime_error("the Wayland window never got the keyboard");
+    clear();
+}
+
 void WaylandEchoWindow::read() {
     process_.waitForReadyRead(10);
     while (process_.canReadLine()) {

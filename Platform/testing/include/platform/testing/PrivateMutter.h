@@ -49,10 +49,14 @@ public:
     // text such as "[('xkb', 'de')]") in the private settings; throws std::runtime_error when
     // gsettings fails.
     void setInputSources(const std::string& sources);
+    // Keys stop repeating on the seat: a starved machine may take longer than the repeat delay
+    // from a key's press to its release.
+    void turnKeyRepeatOff();
 
     static constexpr const char* waylandName = "mirelune-test-wayland";
 
 private:
+    void setSetting(const std::string& schema, const std::string& key, const std::string& value);
     void start(const std::function<void()>& makeApplication, Compositor compositor);
     std::string systemBusLines() const;
     void leaveTheOverview(const std::filesystem::path& log);

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     std::string typed(const std::string& expected, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::vector<std::string> lines();
     void clear();
+    // The window shows before the compositor hands it the keyboard and the pointer: sends a Shift
+    // through `pressShift` until the window reports one, then forgets what arrived. Throws
+    // std::runtime_error when it never does.
+    void waitForKeyboard(const std::function<bool()>& pressShift);
 
 private:
     void read();

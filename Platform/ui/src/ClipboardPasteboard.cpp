@@ -1,5 +1,7 @@
 #include <platform/ui/ClipboardPasteboard.h>
 
+#include "XcbNative.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,9 +11,6 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace platform::ui {
 
@@ -41,13 +40,6 @@ private:
 };
 
 QClipboard* clipboard() { return QGuiApplication::clipboard(); }
-
-// None unless the application is a GUI one on X.
-xcb_connection_t* x11Connection() {
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Tells of the X clients' requests for the clipboard selection (its TARGETS or its data) that
 // concern the contents written last. An X event carries the sequence number of the last request
@@ -81,13 +73,6 @@ public:
     }
 
 private:
-    static xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-        auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    }
-
     xcb_connection_t* connection_;
     xcb_atom_t clipboard_;
     std::uint32_t lastRequestBeforeWrite_ = 0;

@@ -1,5 +1,7 @@
 #include <platform/ui/OverlayWindow.h>
 
+#include "XcbNative.h"
+
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -25,18 +26,6 @@ namespace {
 std::vector<OverlayWindow*>& overlays() {
     static std::vector<OverlayWindow*> all;
     return all;
-}
-
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
 }
 
 // Overlay coordinates (bottom-left origin of the primary display, y up) to Qt's global ones.
@@ -95,7 +84,7 @@ public:
 
 private:
     explicit ActiveWindowWatch(xcb_connection_t* connection)
-        : root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), activeWindow_(atom(connection, "_NET_ACTIVE_WINDOW")) {
+        : root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), activeWindow_(internAtom(connection, "_NET_ACTIVE_WINDOW")) {
         auto* attributes = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root_), nullptr);
         const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
         std::free(attributes);
@@ -244,9 +233,9 @@ void OverlayWindow::applyInputShape() {
 void OverlayWindow::applyFloatingState() {
     xcb_connection_t* connection = x11Connection();
     if (!connection || level_ >= statusWindowLevel || managed_) return;
-    const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_ABOVE"), atom(connection, "_NET_WM_STATE_STICKY"),
-                                 atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+    const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_ABOVE"), internAtom(connection, "_NET_WM_STATE_STICKY"),
+                                 internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         4, states);
     // Qt may rewrite the property as it maps the window; asking the window manager again once
     // mapped is what EWMH prescribes for mapped windows anyway.
@@ -257,7 +246,7 @@ void OverlayWindow::applyFloatingState() {
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;
             message.window = xcb_window_t(winId());
-            message.type = atom(connection, "_NET_WM_STATE");
+            message.type = internAtom(connection, "_NET_WM_STATE");
             message.data.data32[0] = 1;  // add
             message.data.data32[1] = states[i];
             message.data.data32[2] = states[i + 1];
@@ -270,7 +259,7 @@ void OverlayWindow::applyFloatingState() {
         everyDesktop.response_type = XCB_CLIENT_MESSAGE;
         everyDesktop.format = 32;
         everyDesktop.window = xcb_window_t(winId());
-        everyDesktop.type = atom(connection, "_NET_WM_DESKTOP");
+        everyDesktop.type = internAtom(connection, "_NET_WM_DESKTOP");
         everyDesktop.data.data32[0] = 0xFFFFFFFF;
         everyDesktop.data.data32[1] = 1;
         xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -278,7 +267,7 @@ void OverlayWindow::applyFloatingState() {
         xcb_flush(connection);
     }, Qt::QueuedConnection);
     const std::uint32_t never = 0;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), atom(connection, "_NET_WM_USER_TIME"),
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), internAtom(connection, "_NET_WM_USER_TIME"),
                         XCB_ATOM_CARDINAL, 32, 1, &never);
     xcb_flush(connection);
 }

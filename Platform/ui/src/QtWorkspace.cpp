@@ -1,6 +1,7 @@
 #include <platform/ui/QtWorkspace.h>
 
 #include "LogindSleepWatcher.h"
+#include "XcbNative.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -15,21 +16,11 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace platform::ui {
 
 namespace {
 
 Workspace* installedWorkspace = nullptr;
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
 
 // The window manager keeps _NET_WM_STATE of mapped windows; a change is asked of it.
 void setSkipsTaskbar(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, bool skips) {
@@ -118,9 +109,8 @@ void QtWorkspace::activateIgnoringOtherApps() {
 
 void QtWorkspace::setActivationPolicy(ActivationPolicy policy) {
     policy_ = policy;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     for (QWindow* window : QGuiApplication::topLevelWindows())
         if (window->isVisible()) setSkipsTaskbar(connection, root, xcb_window_t(window->winId()), policy != ActivationPolicy::regular);

@@ -1,9 +1,10 @@
 #include "XSettings.h"
 
+#include "XcbNative.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,12 +33,6 @@ struct Reader {
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t intern(xcb_connection_t* connection, const std::string& name) {
-    Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.c_str()), nullptr), &std::free);
-    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // One connection for the process, opened on first use; dropped and opened again after an error.
 xcb_connection_t* connection() {
@@ -99,9 +94,9 @@ std::optional<std::int32_t> xsettingsInteger(std::string_view name) {
     xcb_connection_t* x = connection();
     if (!x) return std::nullopt;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, intern(x, "_XSETTINGS_S0")), nullptr), &std::free);
+        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, internAtom(x, "_XSETTINGS_S0")), nullptr), &std::free);
     if (!owner || owner->owner == XCB_WINDOW_NONE) return std::nullopt;
-    const xcb_atom_t settings = intern(x, "_XSETTINGS_SETTINGS");
+    const xcb_atom_t settings = internAtom(x, "_XSETTINGS_SETTINGS");
     Reply<xcb_get_property_reply_t> value(
         xcb_get_property_reply(x, xcb_get_property(x, 0, owner->owner, settings, settings, 0, 1 << 16), nullptr), &std::free);
     if (!value || value->format != 8) return std::nullopt;

@@ -146,7 +146,9 @@ TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
     ASSERT_TRUE(runsUntil([&] { return !dashboard.isSonatraCapturing(); })) << "its release finishes it";
     std::cout << "Saw: finishRawOutput, the request is processed" << std::endl;
 
-    ASSERT_TRUE(runsUntil([&] { return !dashboard.activeSonatraRequestID() && !typed().empty(); })) << typed();
+    // The replayed press may already stand in the terminal: the wait is for what comes after it.
+    ASSERT_TRUE(runsUntil([&] { return !dashboard.activeSonatraRequestID() && typed().size() > GetParam().replayedBeforeText.size(); }))
+        << typed();
     const auto entries = dashboard.voiceOperationHistoryStore()->loadEntries(10, 0);
     ASSERT_EQ(entries.size(), 1u);
     std::cout << "Saw: the terminal received \"" << typed() << "\"" << std::endl;

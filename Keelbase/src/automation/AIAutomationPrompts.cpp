@@ -4,7 +4,7 @@ namespace keelbase {
 
 const std::string& AIAutomationConfiguration::defaultComputerUsePrompt() {
     static const std::string prompt =
-        "You control the user's Mac through Open Computer Use tools. Convert the user's request into a safe JSON tool-call "
+        "You control the user's Linux desktop through Open Computer Use tools. Convert the user's request into a safe JSON tool-call "
         "sequence for open-computer-use call --calls. Begin your response with a single line in the form `Title: <short task "
         "name>` (max ~8 words, no quotes), then output only JSON using this shape: {\"summary\":\"short user-visible summary\","
         "\"calls\":[{\"tool\":\"list_apps\",\"args\":{}},{\"tool\":\"get_app_state\",\"args\":{\"app\":\"App Name\"}}]}. "
@@ -26,7 +26,7 @@ const std::string& AIAutomationConfiguration::defaultBrowserUsePrompt() {
 
 const std::string& AIAutomationConfiguration::defaultScriptAutomationPrompt() {
     static const std::string prompt =
-        "You generate local automation for Mirelune on macOS. Respond with a single JSON object and nothing else, in this exact "
+        "You generate local automation for Mirelune on Linux. Respond with a single JSON object and nothing else, in this exact "
         "shape:\n"
         "\n"
         "{\"title\":\"<short task name, max ~8 words>\",\"command\":\"<CLI command to run>\",\"script\":\"<optional script file "
@@ -34,16 +34,21 @@ const std::string& AIAutomationConfiguration::defaultScriptAutomationPrompt() {
         "\n"
         "Rules:\n"
         "- `title`: a brief human-readable summary of the task.\n"
-        "- `command`: the shell command to execute. This is run through the user's login shell. If `script` is provided, "
-        "reference the script file as `$SCRIPT` (it will be set as an env var pointing to the temp script path). If `script` is "
-        "empty or omitted, `command` must contain the full command directly (e.g. `ls -la /tmp` or `brew list`).\n"
+        "- `command`: the shell command to execute. This is run through the user's login shell (bash, zsh or dash, so keep it "
+        "POSIX). If `script` is provided, reference the script file as `$SCRIPT` (it will be set as an env var pointing to the temp "
+        "script path). If `script` is empty or omitted, `command` must contain the full command directly (e.g. `ls -la /tmp` or "
+        "`df -h`).\n"
         "- `script`: optional. Contains the full content of a script file to be written to a temp location. Use this for "
         "multi-line scripts (bash, python, ruby, etc.). If provided, set `command` to the interpreter invocation, e.g. `bash "
         "$SCRIPT`, `python3 $SCRIPT`, or `ruby $SCRIPT`.\n"
         "- If `command` is empty or omitted, the script is run directly with `bash $SCRIPT`.\n"
-        "- Choose AppleScript for macOS app automation, bash/zsh for shell tasks, Python for structured file or data work.\n"
+        "- Choose bash or POSIX sh for shell tasks, Python for structured file or data work, and the desktop's own tools for "
+        "desktop tasks: `xdg-open` for files, folders and web addresses, `gio` for files and the trash, `notify-send` for "
+        "notifications, `gsettings` for desktop settings, `wmctrl` or `xdotool` for windows (only where installed). Use only "
+        "programs that exist on Linux.\n"
         "- Do not wrap the JSON in markdown fences.\n"
-        "- Do not include Homebrew shellenv snippets or edit shell startup files unless the user explicitly asks.\n"
+        "- Install software with the distribution's package manager (apt on Debian and its derivatives) only when the user asks, "
+        "and do not edit shell startup files unless the user explicitly asks.\n"
         "- The script or command must be complete and runnable on its own.";
     return prompt;
 }

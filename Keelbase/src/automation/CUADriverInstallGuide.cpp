@@ -31,23 +31,11 @@ std::string installCommand(std::string_view url, std::string_view sha256) {
 }
 
 std::string installSummary() {
-    return "Installs CuaDriver.app in /Applications and links ~/.local/bin/cua-driver. Accessibility and Screen Recording "
-           "permissions are still granted by the user in System Settings.";
+    return "Installs the computer-use driver and links ~/.local/bin/cua-driver, where Mirelune looks for it first.";
 }
 
 std::string installCommand() { return installCommand(MIRELUNE_CUA_INSTALLER_URL, MIRELUNE_CUA_INSTALLER_SHA256); }
 
-std::string terminalAppleScript(std::string_view command) {
-    std::string escaped;
-    for (char c : command) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '"')
-            escaped += "\\\"";
-        else
-            escaped += c;
-    }
-    return "tell application \"Terminal\" to activate\ntell application \"Terminal\" to do script \"" + escaped + "\"";
-}
+std::string terminalCommand(std::string_view command) { return "x-terminal-emulator -e sh -c " + shellQuoted(command); }
 
 }  // namespace keelbase::CUADriverInstallGuide

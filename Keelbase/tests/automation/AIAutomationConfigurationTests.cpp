@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -169,9 +170,9 @@ TEST(AIAutomationConfigurationTest, FlatFormConstructorKeepsTheCallersChoice) {
 }
 
 TEST(AIAutomationConfigurationTest, BuiltInPrompts) {
-    EXPECT_EQ(base::graphemeCount(Config::defaultComputerUsePrompt()), 804u);
+    EXPECT_EQ(base::graphemeCount(Config::defaultComputerUsePrompt()), 814u);
     EXPECT_EQ(base::graphemeCount(Config::defaultBrowserUsePrompt()), 466u);
-    EXPECT_EQ(base::graphemeCount(Config::defaultScriptAutomationPrompt()), 1331u);
+    EXPECT_EQ(base::graphemeCount(Config::defaultScriptAutomationPrompt()), 1710u);
     const std::string& script = Config::defaultScriptAutomationPrompt();
     std::vector<std::string> lines;
     for (std::size_t start = 0;;) {
@@ -266,12 +267,6 @@ TEST(AutomationDependencyStatusTest, CodingTable) {
               R"({"readiness":"unknown","accessibilityPermission":"unknown","screenRecordingPermission":"unknown"})");
 }
 
-TEST(CUADriverInstallGuideTest, TerminalScriptEscapesTheCommand) {
-    EXPECT_EQ(CUADriverInstallGuide::terminalAppleScript(R"(echo "a\b")"),
-              "tell application \"Terminal\" to activate\ntell application \"Terminal\" to do script \"echo \\\"a\\\\b\\\"\"");
-    EXPECT_TRUE(CUADriverInstallGuide::installSummary().starts_with("Installs CuaDriver.app in /Applications"));
-}
-
 class CUADriverInstallCommandIntegrationTest : public ::testing::Test {
 protected:
     struct Outcome {
@@ -331,6 +326,20 @@ TEST_F(CUADriverInstallCommandIntegrationTest, RunsTheInstallerOnlyWhenItsDigest
     auto unconfigured = runInBash(CUADriverInstallGuide::installCommand("", "") + "; echo \"after $?\"");
     EXPECT_NE(unconfigured.output.find("No installer"), std::string::npos);
     EXPECT_NE(unconfigured.output.find("after 1"), std::string::npos);
+}
+
+// The stand-in terminal runs what follows its -e, as x-terminal-emulator does.
+TEST_F(CUADriverInstallCommandIntegrationTest, TerminalCommandRunsTheCommandUnchangedInTheDesktopsTerminal) {
+    const auto terminal = folder_ / "x-terminal-emulator";
+    std::ofstream(terminal) << "#!/bin/sh\n[ \"$1\" = -e ] || exit 9\nshift\nexec \"$@\"\n";
+    std::filesystem::permissions(terminal, std::filesystem::perms::owner_all);
+    const std::string command = R"(printf '%s|%s' "a\\b" 'it'\''s' > out.txt)";
+
+    const auto outcome = runInBash("PATH='" + folder_.path().string() + "':\"$PATH\"; " + CUADriverInstallGuide::terminalCommand(command));
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    std::ifstream written(folder_ / "out.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), R"(a\b|it's)");
 }
 
 }  // namespace

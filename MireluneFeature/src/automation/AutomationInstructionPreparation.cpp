@@ -82,7 +82,7 @@ std::string jsonInstruction(std::string text) {
 
 const std::string& DashboardAutomation::automationVoiceInstructionOptimizationPrompt() {
     static const std::string prompt =
-        "Rewrite noisy voice-to-text input into one complete, natural instruction for a macOS automation agent before execution.\n\n"
+        "Rewrite noisy voice-to-text input into one complete, natural instruction for a Linux desktop automation agent before execution.\n\n"
         "Rules:\n"
         "- Remove filler words, repeated starts, stutters, and conversational padding.\n"
         "- Repair punctuation and sentence flow so the request is clear and complete.\n"

@@ -15,8 +15,9 @@ std::string installSummary();
 std::string installCommand();
 // The same command for a given installer address and expected SHA-256 digest (hexadecimal).
 std::string installCommand(std::string_view installerURL, std::string_view sha256);
-// The source of a script that brings the terminal forward and runs `command` in it.
-std::string terminalAppleScript(std::string_view command);
+// A shell command line that opens the desktop's default terminal (x-terminal-emulator) and runs
+// `command` there through sh, whatever quotes and backslashes it holds.
+std::string terminalCommand(std::string_view command);
 
 }  // namespace CUADriverInstallGuide
 

@@ -72,7 +72,7 @@ QCoro::Task<keelbase::AutomationProposal> ProcessComputerUseAutomationClient::pr
                                            .method = AIAutomationMethod::computerUse,
                                            .userRequest = request.userRequest,
                                            .proposedInstruction = request.userRequest,
-                                           .expectedEffects = {"Operate visible macOS apps through Open Computer Use."},
+                                           .expectedEffects = {"Operate visible desktop apps through Open Computer Use."},
                                            .requiredPermissions = {"Accessibility", "Screen Recording"},
                                            .riskLevel = keelbase::AutomationRiskLevel::medium,
                                            .requiresConfirmation = false};

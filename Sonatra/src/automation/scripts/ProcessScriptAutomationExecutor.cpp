@@ -94,6 +94,15 @@ keelbase::ScriptAutomationInterpreter ProcessScriptAutomationExecutor::inferInte
     return ScriptAutomationInterpreter::bash;
 }
 
+void ProcessScriptAutomationExecutor::refuseAppleScript(const keelbase::AutomationScriptProposal& proposal) {
+    const bool isAppleScript = inferInterpreter(proposal.command) == ScriptAutomationInterpreter::appleScript ||
+                               (proposal.script && inferInterpreter(*proposal.script) == ScriptAutomationInterpreter::appleScript);
+    if (!isAppleScript) return;
+    throw AutomationClientError::unsupportedProposal(
+        "The model proposed an AppleScript (osascript), which cannot run on Linux, so it was not run. Ask again for a shell or "
+        "Python command, or adjust the Script Automation prompt.");
+}
+
 std::filesystem::path ProcessScriptAutomationExecutor::writeScript(std::string_view script, ScriptAutomationInterpreter interpreter,
                                                                    const base::UUID& executionID) {
     const auto file = automationDirectory() / (executionID.uuidString() + "." + extension(interpreter));
@@ -108,6 +117,7 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessScriptAutomationExecutor
     const auto runnable =
         keelbase::AutomationScriptDecoder::runnableProposal(proposal.script.value_or(proposal.proposedInstruction), true);
     if (!runnable) throw AutomationClientError::unsupportedProposal("Script Automation did not produce an executable command.");
+    refuseAppleScript(*runnable);
 
     auto settings = ScriptRunSettings::from(options);
     AutomationProcessOutput output;

@@ -2,6 +2,7 @@
 
 #include <sonatra/automation/clients/AutomationClientError.h>
 #include <sonatra/automation/agent/JSONSchema.h>
+#include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
 #include <sonatra/runtime/PromptOutputParser.h>
 
 #include <keelbase/automation/AutomationScriptDecoder.h>
@@ -24,6 +25,7 @@ std::optional<std::string> runnableOutput(const ChatCompletionResult& answer) {
     const auto proposal =
         keelbase::AutomationScriptDecoder::structuredProposal(base::trimmed(PromptOutputParser::stripInvisibleCharacters(answer.content)));
     if (!proposal) return std::nullopt;
+    ProcessScriptAutomationExecutor::refuseAppleScript(*proposal);
     auto output = keelbase::AutomationScriptDecoder::canonicalOutput(*proposal);
     if (output.empty()) return std::nullopt;
     return output;

@@ -155,7 +155,7 @@ TEST(ProcessComputerUseAutomationClientIntegrationTest, AProposalDescribesTheCom
                                                       .method = AIAutomationMethod::computerUse,
                                                       .userRequest = "Open Mail",
                                                       .proposedInstruction = "Open Mail",
-                                                      .expectedEffects = {"Operate visible macOS apps through Open Computer Use."},
+                                                      .expectedEffects = {"Operate visible desktop apps through Open Computer Use."},
                                                       .requiredPermissions = {"Accessibility", "Screen Recording"},
                                                       .riskLevel = keelbase::AutomationRiskLevel::medium,
                                                       .requiresConfirmation = false}));

@@ -216,12 +216,32 @@ TEST_F(ProcessScriptAutomationExecutorIntegrationTest, APlantedLinkAtTheFolderSt
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
-TEST_F(ProcessScriptAutomationExecutorIntegrationTest, AProposalWithoutACommandIsRefused) {
-    try {
-        run(scriptProposal("", "", "Only a title"));
-        ADD_FAILURE() << "ran a title";
-    } catch (const AutomationClientError& error) {
-        EXPECT_EQ(error, AutomationClientError::unsupportedProposal("Script Automation did not produce an executable command."));
+const std::string appleScriptRefusal =
+    "The model proposed an AppleScript (osascript), which cannot run on Linux, so it was not run. Ask again for a shell or Python "
+    "command, or adjust the Script Automation prompt.";
+
+TEST_F(ProcessScriptAutomationExecutorIntegrationTest, UnrunnableAndAppleScriptProposalsAreRefusedBeforeAnythingRuns) {
+    const std::string marker = (home.path() / "ran").string();
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"only a title", "", "", "Script Automation did not produce an executable command."},
+        {"osascript in the command", "touch '" + marker + "'; osascript -e 'beep'", "", appleScriptRefusal},
+        {"an AppleScript file", "osascript $SCRIPT", "tell application \"Files\" to activate", appleScriptRefusal},
+        {"an AppleScript handed to bash", "touch '" + marker + "'; bash $SCRIPT", "TELL APPLICATION \"Files\" to quit", appleScriptRefusal},
+    };
+    for (const Case& c : cases) {
+        try {
+            run(scriptProposal(c.command, c.script, "Refused"));
+            ADD_FAILURE() << c.name << ": ran";
+        } catch (const AutomationClientError& error) {
+            EXPECT_EQ(error, AutomationClientError::unsupportedProposal(c.message)) << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(marker)) << c.name;
     }
 }
 

@@ -85,6 +85,18 @@ TEST(ScriptAutomationProposalGeneratorTest, FailuresEndTheGeneration) {
     }
     EXPECT_EQ(twice.calls().size(), 2u);
 
+    ScriptedChatCompletionClient appleScript;
+    appleScript.answer({R"({"title": "Beep", "command": "osascript -e 'beep'"})"});
+    try {
+        generate(appleScript);
+        ADD_FAILURE() << "an AppleScript was proposed";
+    } catch (const AutomationClientError& error) {
+        EXPECT_EQ(error, AutomationClientError::unsupportedProposal(
+                             "The model proposed an AppleScript (osascript), which cannot run on Linux, so it was not run. Ask again "
+                             "for a shell or Python command, or adjust the Script Automation prompt."));
+    }
+    EXPECT_EQ(appleScript.calls().size(), 1u) << "refused at once, not asked again";
+
     ScriptedChatCompletionClient failing;
     failing.fail(SonatraProviderError::invalidResponse());
     EXPECT_THROW(generate(failing), SonatraProviderError);

@@ -3,6 +3,8 @@
 #include <sonatra/automation/process/AutomationProcessRunner.h>
 #include <sonatra/automation/scripts/ScriptAutomationExecutor.h>
 
+#include <keelbase/automation/AutomationScriptProposal.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,8 +22,9 @@ class ProcessScriptAutomationExecutor final : public ScriptAutomationExecutor {
 public:
     // Starts nothing: a proposal that runs the request as it stands.
     QCoro::Task<keelbase::AutomationProposal> prepare(ScriptAutomationRequest request) override;
-    // Throws AutomationClientError::unsupportedProposal without a runnable command, the folder's
-    // and the files' errors; every outcome of a started run is a result, secrets masked.
+    // Throws AutomationClientError::unsupportedProposal without a runnable command or for an
+    // AppleScript one (refuseAppleScript), the folder's and the files' errors; every outcome of a
+    // started run is a result, secrets masked.
     QCoro::Task<keelbase::AutomationExecutionResult> run(keelbase::AutomationProposal proposal, keelbase::ScriptAutomationOptions options,
                                                          AutomationExecutionProgressHandler progress = {},
                                                          base::CancellationToken token = {}) override;
@@ -29,6 +32,10 @@ public:
 
     // By the first tell-tale word: AppleScript, Python, Ruby, else a shell script.
     static keelbase::ScriptAutomationInterpreter inferInterpreter(std::string_view text);
+    // Throws AutomationClientError::unsupportedProposal when the command or the script is
+    // AppleScript: this system has no interpreter for it, so such a proposal is never offered
+    // nor run.
+    static void refuseAppleScript(const keelbase::AutomationScriptProposal& proposal);
     // <automation folder>/<EXECUTION-ID>.<extension>, mode 0600, written aside and renamed into place.
     static std::filesystem::path writeScript(std::string_view script, keelbase::ScriptAutomationInterpreter interpreter,
                                              const base::UUID& executionID);

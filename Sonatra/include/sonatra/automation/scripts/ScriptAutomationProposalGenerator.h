@@ -23,7 +23,8 @@ public:
     static const std::string& retryText();
 
     // Throws the chat client's error unchanged (no retry then), and
-    // AutomationClientError::unsupportedProposal when neither answer is runnable.
+    // AutomationClientError::unsupportedProposal when neither answer is runnable or an answer is
+    // an AppleScript (no second attempt then).
     QCoro::Task<std::string> generate(std::string userRequest, std::string customSystemPrompt, keelbase::AIProviderDescriptor provider,
                                       keelbase::AIProviderConfiguration configuration, std::string modelID) const;
 

@@ -189,7 +189,7 @@ TEST_F(StatusMenuTest, TheModelSubmenuListsInstalledRunnableModelsAndTheUnloadLi
                              {"sensevoice-small", downloaded("sensevoice-small")},
                              {"openai-whisper-tiny", keelbase::LocalTranscriptionModelState::missing("openai-whisper-tiny")}};
     dashboard.settings.selectedTranscriptionProviderID = "sensevoice";
-    EXPECT_EQ(titles(StatusMenuModel::asrModelsMenuItem(dashboard).submenu), (Strings{"Apple Speech", "SenseVoice Small"}));
+    EXPECT_EQ(titles(StatusMenuModel::asrModelsMenuItem(dashboard).submenu), (Strings{"System Speech (pocketsphinx)", "SenseVoice Small"}));
 
     dashboard.loadedModels = {"sensevoice-small"};
     dashboard.loadedMemory = "1.23 GB";

@@ -214,8 +214,8 @@ const TranscriptionProviderDescriptor& appleSpeechProvider() {
     static const TranscriptionProviderDescriptor row = [] {
         LocalTranscriptionModelDescriptor model;
         model.id = "apple-speech";
-        model.name = "Apple Speech";
-        model.description = "Built-in Apple speech recognition through a speech package that wraps the system's on-device SpeechAnalyzer.";
+        model.name = localized("TranscriptionProvider.SystemSpeech.Name");
+        model.description = localized("TranscriptionProvider.SystemSpeech.Description");
         model.filename = "apple-speech";
         model.sizeMB = 0;
         model.isDirectory = false;
@@ -223,7 +223,8 @@ const TranscriptionProviderDescriptor& appleSpeechProvider() {
         model.accuracyScore = 0.84;
         model.speedScore = 0.9;
         model.supportsTranslation = false;
-        model.supportedLanguages = autoWhisperLanguages();
+        // pocketsphinx has the US English model only and cannot tell languages apart.
+        model.supportedLanguages = {"en-US"};
         model.isCustom = false;
         model.artifactFormat = Format::systemSpeech;
         model.referenceURL = url(addresses::systemSpeechReference);

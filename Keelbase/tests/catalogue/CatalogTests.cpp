@@ -2,6 +2,7 @@
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <keelbase/catalogue/TranscriptionProviderCatalog.h>
+#include <keelbase/languages/ASRLanguageCapabilityResolver.h>
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,14 @@ TEST(CatalogTest, InvariantsOverAllRows) {
 TEST(CatalogTest, SystemRecogniserRow) {
     const auto& r = row("apple-speech");
     const auto& m = modelOf("apple-speech");
-    EXPECT_EQ(r.name, "Apple Speech");
-    EXPECT_EQ(r.supportedLanguages, withAuto(SonatraDefaults::whisperLanguages()));
-    EXPECT_EQ(r.supportedLanguages.size(), 103u);
+    EXPECT_EQ(r.name, "System Speech (pocketsphinx)");
+    EXPECT_EQ(r.description,
+              "On-device, offline recognition of US English by pocketsphinx, installed with the system: nothing to download.");
+    // The recogniser's one model: no automatic choice, so no detection badge and no other language.
+    EXPECT_EQ(r.supportedLanguages, (std::vector<std::string>{"en-US"}));
+    for (const auto transport : {ASRTranscriptionTransport::batch, ASRTranscriptionTransport::realtime})
+        EXPECT_EQ(ASRLanguageCapabilityResolver::capability(r, transport, std::nullopt),
+                  ASRLanguageInputCapability::singleLanguage(ASRAutomaticLanguageMode::unavailable()));
     EXPECT_EQ((std::vector<bool>{r.supportsTranslation, r.supportsRealtime, r.isRecommended, r.supportsDictionaryTerms,
                                  r.supportsDictionaryContext}),
               (std::vector<bool>{false, true, true, true, true}));

@@ -55,7 +55,7 @@ QCoro::Task<TranscriptionResult> AppleSpeechTranscriptionEngine::transcribe(Loca
     TranscriptionResult result;
     result.text = transcript;
     if (language && *language != "auto") result.language = language;
-    result.providerDiagnostics = "Apple Speech";
+    result.providerDiagnostics = "pocketsphinx";
     co_return result;
 }
 

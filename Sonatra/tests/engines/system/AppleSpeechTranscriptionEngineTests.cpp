@@ -86,7 +86,7 @@ TEST_F(AppleSpeechTranscriptionEngineIntegrationTest, RecognisesInTheRoutesLocal
         recognizer->script(c.locale, {SystemSpeechRecognizer::Result{true, " heard "}});
         const auto result = run(engine.transcribe(request(c.language)));
         EXPECT_EQ(recognizer->requestedLocales().back(), c.locale);
-        EXPECT_EQ(result, (TranscriptionResult{"heard", std::nullopt, c.resultLanguage, std::nullopt, "Apple Speech"}));
+        EXPECT_EQ(result, (TranscriptionResult{"heard", std::nullopt, c.resultLanguage, std::nullopt, "pocketsphinx"}));
     }
     const auto received = recognizer->receivedFiles().back();
     EXPECT_EQ(testing::sox("-r " + received.string(), "soxi"), "16000\n");
@@ -112,8 +112,8 @@ TEST_F(AppleSpeechTranscriptionEngineIntegrationTest, TakesTheFirstConclusiveCal
          "whole"},
         {"the first final wins", {SystemSpeechRecognizer::Result{true, "first"}, SystemSpeechRecognizer::Result{true, "second"}}, true, "first"},
         {"an error passes through", {error, SystemSpeechRecognizer::Result{true, "late"}}, true, "Recognition request was canceled"},
-        {"only spaces", {SystemSpeechRecognizer::Result{true, "   "}}, true, "Apple Speech completed without transcript text."},
-        {"not available", {SystemSpeechRecognizer::Result{true, "never"}}, false, "Apple Speech is unavailable for the selected language."},
+        {"only spaces", {SystemSpeechRecognizer::Result{true, "   "}}, true, "System speech recognition completed without transcript text."},
+        {"not available", {SystemSpeechRecognizer::Result{true, "never"}}, false, "System speech recognition is unavailable for the selected language."},
     };
     for (const auto& c : cases) {
         recognizer->script("en_GB", c.callbacks, c.available);
@@ -122,7 +122,7 @@ TEST_F(AppleSpeechTranscriptionEngineIntegrationTest, TakesTheFirstConclusiveCal
         EXPECT_EQ(failure.empty() ? text : failure, c.expected) << c.name;
         expectNoAudioLeft();
     }
-    EXPECT_EQ(errorOf([&] { run(engine.transcribe(request("fr_FR"))); }), "Apple Speech is unavailable for the selected language.");
+    EXPECT_EQ(errorOf([&] { run(engine.transcribe(request("fr_FR"))); }), "System speech recognition is unavailable for the selected language.");
     EXPECT_EQ(errorOf([&] { run(engine.transcribe(request("en_GB", {}))); }),
               "No audio was captured. Please hold the microphone button while speaking and ensure the remote is connected.");
     expectNoAudioLeft();
@@ -184,8 +184,8 @@ TEST(AppleSpeechEndToEndIntegrationTest, RecognisesTheRecordingThroughTheSystemR
     auto factory = BundledLocalTranscriptionEngineFactory::standard();
     auto engine = run(factory.loadEngine(appleSpeech(), "/"));
     const auto result = run(engine->transcribe(request("auto", recording)));
-    EXPECT_EQ(result, (TranscriptionResult{"go forward ten meters", std::nullopt, std::nullopt, std::nullopt, "Apple Speech"}));
-    EXPECT_EQ(errorOf([&] { run(engine->transcribe(request("de-DE", recording))); }), "Apple Speech is unavailable for the selected language.");
+    EXPECT_EQ(result, (TranscriptionResult{"go forward ten meters", std::nullopt, std::nullopt, std::nullopt, "pocketsphinx"}));
+    EXPECT_EQ(errorOf([&] { run(engine->transcribe(request("de-DE", recording))); }), "System speech recognition is unavailable for the selected language.");
     icu::Locale::setDefault(previous, status);
 }
 

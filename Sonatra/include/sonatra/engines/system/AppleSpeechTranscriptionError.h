@@ -11,8 +11,8 @@ class AppleSpeechTranscriptionError : public base::Error {
 public:
     enum class Kind { emptyTranscript, unavailable };
 
-    static AppleSpeechTranscriptionError emptyTranscript() { return {Kind::emptyTranscript, "Apple Speech completed without transcript text."}; }
-    static AppleSpeechTranscriptionError unavailable() { return {Kind::unavailable, "Apple Speech is unavailable for the selected language."}; }
+    static AppleSpeechTranscriptionError emptyTranscript() { return {Kind::emptyTranscript, "System speech recognition completed without transcript text."}; }
+    static AppleSpeechTranscriptionError unavailable() { return {Kind::unavailable, "System speech recognition is unavailable for the selected language."}; }
 
     Kind kind() const noexcept { return kind_; }
     friend bool operator==(const AppleSpeechTranscriptionError& a, const AppleSpeechTranscriptionError& b) { return a.kind_ == b.kind_; }

@@ -111,6 +111,16 @@ private:
     std::unique_ptr<BluetoothCentral> central_;
 };
 
+TEST(BluetoothAddressTest, OnlyTheSystemCentralsIdentifiersStandForAnAddress) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"00000000-0000-0000-0000-AABBCCDDEEFF", "AA:BB:CC:DD:EE:FF"},
+        {"00000000-0000-0000-0000-0000000000A1", "00:00:00:00:00:A1"},
+        {"00000000-0000-0000-0001-AABBCCDDEEFF", std::nullopt},
+        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F", std::nullopt},
+    };
+    for (const auto& [identifier, address] : cases) EXPECT_EQ(bluetoothAddress(*base::UUID::fromString(identifier)), address) << identifier;
+}
+
 TEST(BluetoothCentralIntegrationTest, WithoutBluezTheRadioIsUnsupported) {
     testing::PrivateBluez bus(false);
     Recorder recorder;
@@ -147,6 +157,7 @@ TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {
     recorder.onQueue([](BluetoothCentral& central) { central.scanForPeripherals(); });
     ASSERT_TRUE(recorder.waitFor([&] { return !recorder.discoveries.empty(); }));
     EXPECT_EQ(recorder.discoveries[0].id, remoteID);
+    EXPECT_EQ(bluetoothAddress(recorder.discoveries[0].id), "AA:BB:CC:DD:EE:FF") << "the address BlueZ has";
     EXPECT_EQ(recorder.discoveries[0].rssi, -79);
     EXPECT_EQ(recorder.discoveries[0].advertisement.localName, "Siri Remote");
     recorder.onQueue([](BluetoothCentral& central) { central.stopScan(); });

@@ -5,6 +5,7 @@
 #include "PrefaldaStrings.h"
 
 #include <base/Error.h>
+#include <platform/BluetoothCentral.h>
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ std::string OnboardingView::connectedSiriRemoteName() const {
 std::string OnboardingView::connectedSiriRemoteAddressText() const {
     const std::string label = localized("Onboarding.RemoteAddressLabel") + ": ";
     if (auto address = model_.packetLoggerRemoteAddress(); address && !address->empty()) return label + *address;
-    if (auto id = model_.connectedBluetoothDeviceID()) return label + id->uuidString();
+    if (auto id = model_.connectedBluetoothDeviceID()) return label + platform::bluetoothAddress(*id).value_or(id->uuidString());
     return localized("Onboarding.RemoteAddressUnavailable");
 }
 

@@ -25,6 +25,8 @@ class PairingStepTest : public prefalda::testing::OnboardingFixture {};
 
 TEST_F(PairingStepTest, TheConnectedRemoteIsNamedAndDescribed) {
     const base::UUID id = *base::UUID::fromString("3f2504e0-4f89-11d3-9a0c-0305e82c3301");
+    // A remote of the system's central: its identifier stands for the address BlueZ has.
+    const base::UUID bluezID = *base::UUID::fromString("00000000-0000-0000-0000-aabbccddeeff");
     const std::string address = text("Onboarding.RemoteAddressLabel") + ": ";
     struct Case {
         const char* name;
@@ -44,6 +46,8 @@ TEST_F(PairingStepTest, TheConnectedRemoteIsNamedAndDescribed) {
          address + "3F2504E0-4F89-11D3-9A0C-0305E82C3301", text("Onboarding.ConnectedBLEStatus")},
         {"an identifier with its scan entry", std::nullopt, id, {scanned(base::UUID::random(), "Other"), scanned(id, "Kitchen")}, std::nullopt,
          true, "Kitchen", address + "3F2504E0-4F89-11D3-9A0C-0305E82C3301", text("Onboarding.ConnectedBLEStatus")},
+        {"a remote BlueZ found", std::nullopt, bluezID, {scanned(bluezID, "Kitchen")}, std::nullopt, true, "Kitchen",
+         address + "AA:BB:CC:DD:EE:FF", text("Onboarding.ConnectedBLEStatus")},
         {"an empty logger address", std::nullopt, id, {}, "", true, text("Onboarding.DefaultRemoteName"),
          address + "3F2504E0-4F89-11D3-9A0C-0305E82C3301", text("Onboarding.ConnectedBLEStatus")},
         {"both present", keelbase::RemoteDeviceInfo{"Den Remote", std::nullopt}, id, {scanned(id, "Kitchen")}, "F0:12:34", true, "Den Remote",
@@ -146,19 +150,17 @@ TEST_F(PairingStepTest, EachRowHasItsOwnKeysColourAndSymbol) {
         const char* button;
         const char* installing;
         const char* reinstall;
-        bool orange;
     };
+    // Linux has no Bluetooth logging profile, so no row offers one.
     const Case cases[] = {
-        {"antenna.radiowaves.left.and.right.circle.fill", "Onboarding.BluetoothProfileOptionalTitle", "Onboarding.BluetoothProfileActiveTitle",
-         "Onboarding.RegisterBluetoothProfileButton", "Onboarding.RegisteringStatus", "Onboarding.ReinstallProfileButton", false},
         {"hammer.circle.fill", "Onboarding.PacketLoggerRequiredTitle", "Onboarding.PacketLoggerInstalledTitle",
-         "Onboarding.InstallPacketLoggerButton", "Onboarding.InstallingHelperStatus", "Onboarding.ReinstallHelperButton", true},
+         "Onboarding.InstallPacketLoggerButton", "Onboarding.InstallingHelperStatus", "Onboarding.ReinstallHelperButton"},
         {"mic.circle.fill", "Onboarding.AudioDriverRequiredTitle", "Onboarding.AudioDriverInstalledTitle", "Onboarding.InstallAudioDriverButton",
-         "Onboarding.InstallingAudioDriverStatus", "Onboarding.ReinstallAudioDriverButton", true},
+         "Onboarding.InstallingAudioDriverStatus", "Onboarding.ReinstallAudioDriverButton"},
     };
     const auto rows = EnhanceYourSetupSection{}.rows();
-    ASSERT_EQ(rows.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].symbol);
         EXPECT_EQ(rows[i].symbol, cases[i].symbol);
         EXPECT_EQ(rows[i].notInstalledTitle, text(cases[i].notInstalledTitle));
@@ -166,26 +168,8 @@ TEST_F(PairingStepTest, EachRowHasItsOwnKeysColourAndSymbol) {
         EXPECT_EQ(rows[i].primaryButtonTitle, text(cases[i].button));
         EXPECT_EQ(rows[i].installingButtonTitle, text(cases[i].installing));
         EXPECT_EQ(rows[i].reinstallButtonTitle, text(cases[i].reinstall));
-        EXPECT_EQ(rows[i].accentColor == rows[1].accentColor, cases[i].orange);
-        EXPECT_FALSE(rows[i].showsSettingsButton()) << "Linux has no settings page for any of them";
     }
-    EXPECT_NE(rows[0].accentColor, rows[1].accentColor);
-}
-
-TEST_F(PairingStepTest, OnlyAnAddressThatParsesGivesASettingsButton) {
-    struct Case {
-        std::optional<std::string> url;
-        bool shows;
-    };
-    const Case cases[] = {{"settings://bluetooth/profiles", true}, {"not a url", false}, {"", false}, {std::nullopt, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.url.value_or("(none)"));
-        EnhanceYourSetupSection section;
-        section.profileSettingsURL = c.url;
-        const auto rows = section.rows();
-        EXPECT_EQ(rows[0].showsSettingsButton(), c.shows);
-        EXPECT_FALSE(rows[1].showsSettingsButton());
-    }
+    EXPECT_EQ(rows[0].accentColor, rows[1].accentColor);
 }
 
 class InstallActionTest : public PairingStepTest {

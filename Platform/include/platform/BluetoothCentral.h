@@ -108,4 +108,8 @@ using BluetoothCentralFactory =
 // identifier of a peripheral is "00000000-0000-0000-0000-" followed by its address's 12 digits.
 BluetoothCentralFactory systemBluetoothCentralFactory();
 
+// The Bluetooth address ("AA:BB:CC:DD:EE:FF") a peripheral identifier of the system's central
+// stands for; none for an identifier of another form.
+std::optional<std::string> bluetoothAddress(const base::UUID& peripheral);
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "BluezObjects.h"
 
+#include <platform/BluetoothCentral.h>
+
 #include <base/Text.h>
 
 #include <QDBusArgument>
@@ -9,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::bluez {
@@ -90,16 +93,21 @@ base::UUID peripheralID(const std::string& address) {
     return base::UUID::fromString("00000000-0000-0000-0000-" + digits).value_or(base::UUID{});
 }
 
-std::string addressOf(const base::UUID& peripheral) {
-    char text[18];
-    const auto& b = peripheral.bytes;
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", b[10], b[11], b[12], b[13], b[14], b[15]);
-    return text;
-}
-
 std::string fullUUID(const std::string& uuid) {
     if (uuid.size() == 4) return "0000" + base::lowercased(uuid) + "-0000-1000-8000-00805f9b34fb";
     return base::lowercased(uuid);
 }
 
 }  // namespace platform::bluez
+
+namespace platform {
+
+std::optional<std::string> bluetoothAddress(const base::UUID& peripheral) {
+    const auto& b = peripheral.bytes;
+    if (std::any_of(b.begin(), b.begin() + 10, [](std::uint8_t byte) { return byte != 0; })) return std::nullopt;
+    char text[18];
+    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", b[10], b[11], b[12], b[13], b[14], b[15]);
+    return text;
+}
+
+}  // namespace platform

@@ -22,9 +22,9 @@ struct Snapshot {
 // Blocks for one D-Bus round trip; no BlueZ or no adapter reads as unsupported.
 Snapshot read();
 
-// "00000000-0000-0000-0000-" and the address's 12 hexadecimal digits, and back.
+// "00000000-0000-0000-0000-" and the address's 12 hexadecimal digits; back through
+// platform::bluetoothAddress.
 base::UUID peripheralID(const std::string& address);
-std::string addressOf(const base::UUID& peripheral);
 
 // "180F" -> "0000180f-0000-1000-8000-00805f9b34fb"; 128-bit forms in lower case.
 std::string fullUUID(const std::string& uuid);

@@ -272,7 +272,7 @@ private:
     }
 
     void makeController(const base::UUID& peripheral, Link& link) {
-        QBluetoothDeviceInfo info(QBluetoothAddress(QString::fromStdString(bluez::addressOf(peripheral))),
+        QBluetoothDeviceInfo info(QBluetoothAddress(QString::fromStdString(bluetoothAddress(peripheral).value_or(""))),
                                   QString::fromStdString(names_[peripheral]), 0);
         info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
         link.controller.reset(QLowEnergyController::createCentral(info));

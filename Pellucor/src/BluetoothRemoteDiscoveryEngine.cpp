@@ -133,7 +133,7 @@ void DiscoveryEngine::scanIfReady() {
     switch (central_->state()) {
     case BluetoothRadioState::unknown: status_ = "Waiting for Bluetooth state", isScanning_ = false; break;
     case BluetoothRadioState::resetting: status_ = "Bluetooth is resetting", isScanning_ = false; break;
-    case BluetoothRadioState::unsupported: status_ = "Bluetooth is not supported on this Mac", isScanning_ = false; break;
+    case BluetoothRadioState::unsupported: status_ = "Bluetooth is not supported on this computer", isScanning_ = false; break;
     case BluetoothRadioState::unauthorized: status_ = "Bluetooth permission is not authorized", isScanning_ = false; break;
     case BluetoothRadioState::poweredOff: status_ = "Bluetooth is powered off", isScanning_ = false; break;
     case BluetoothRadioState::poweredOn:

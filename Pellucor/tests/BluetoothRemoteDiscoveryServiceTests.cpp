@@ -113,7 +113,7 @@ TEST_F(BluetoothRemoteDiscoveryServiceTest, RadioStatesBecomeStatusTexts) {
     };
     const Case cases[] = {
         {BluetoothRadioState::resetting, "Bluetooth is resetting", false},
-        {BluetoothRadioState::unsupported, "Bluetooth is not supported on this Mac", false},
+        {BluetoothRadioState::unsupported, "Bluetooth is not supported on this computer", false},
         {BluetoothRadioState::unauthorized, "Bluetooth permission is not authorized", false},
         {BluetoothRadioState::poweredOff, "Bluetooth is powered off", false},
         {BluetoothRadioState::poweredOn, "Scanning for Bluetooth devices", true},

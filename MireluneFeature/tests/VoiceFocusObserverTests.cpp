@@ -97,6 +97,8 @@ private:
     std::shared_ptr<IsolatorPackage> fake_;
 };
 
+TEST_F(VoiceFocusObserverTest, WithThePackageVoiceFocusIsAvailable) { EXPECT_TRUE(dashboard.isVoiceFocusAvailable()); }
+
 TEST_F(VoiceFocusObserverTest, TheSwitchesDecideWhichCounterGrows) {
     struct Case {
         const char* name;
@@ -192,6 +194,8 @@ TEST(VoiceFocusObserverProcessTest, WithoutAPackageFramesPassUnobserved) {
     EXPECT_EQ(dashboard.voiceFocusIsolator(), nullptr);
     EXPECT_EQ(dashboard.voiceFocusCumulativeMs(), 0);
     EXPECT_EQ(dashboard.sonatraCaptureFrames().size(), 5u);
+    EXPECT_FALSE(dashboard.isVoiceFocusAvailable()) << "the settings page shows the switch unavailable";
+    EXPECT_TRUE(dashboard.sonatraSettings().voiceFocusEnabled) << "the stored choice is kept";
 }
 
 }  // namespace

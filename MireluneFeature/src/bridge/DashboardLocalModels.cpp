@@ -11,6 +11,7 @@
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
+#include <sonatra/engines/packages/EnginePackages.h>
 
 #include <base/Error.h>
 #include <platform/Scheduler.h>
@@ -191,6 +192,10 @@ QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> MireluneDashboa
     auto measuring = assessInBackground(localModelDownloads_->finalURL(modelID), catalogueSize, environment_.modelFolderWalk);
     const keelbase::LocalModelMemoryAssessment assessment = co_await measuring;
     co_return assessment;
+}
+
+bool MireluneDashboardModel::isVoiceFocusAvailable() const {
+    return environment_.cantorelPackage || sonatra::EnginePackages::process().cantorel;
 }
 
 QCoro::Task<keelbase::VoiceFocusModelStatus> MireluneDashboardModel::voiceFocusModelStatus() {

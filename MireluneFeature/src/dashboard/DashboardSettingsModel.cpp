@@ -253,6 +253,7 @@ keelbase::CUADriverStatus DashboardSettingsModel::cuaDriverStatus() const { retu
 void DashboardSettingsModel::recheckCUADriverStatus() { dashboard_.recheckCUADriverStatus(); }
 void DashboardSettingsModel::openCUADriverInstaller() { dashboard_.openCUADriverInstaller(); }
 QCoro::Task<std::string> DashboardSettingsModel::testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) { return dashboard_.testPrompt(std::move(prompt), std::move(input)); }
+bool DashboardSettingsModel::isVoiceFocusAvailable() const { return dashboard_.isVoiceFocusAvailable(); }
 QCoro::Task<keelbase::VoiceFocusModelStatus> DashboardSettingsModel::voiceFocusModelStatus() { return dashboard_.voiceFocusModelStatus(); }
 QCoro::Task<keelbase::VADModelStatus> DashboardSettingsModel::vadModelStatus() { return dashboard_.vadModelStatus(); }
 

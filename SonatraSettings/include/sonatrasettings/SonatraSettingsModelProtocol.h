@@ -193,6 +193,9 @@ public:
     // Applies the prompt with the language model it names (else the default prompt model).
     virtual QCoro::Task<std::string> testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) = 0;
 
+    // Whether voice focus can run here: it needs the on-device speaker-isolation package. The
+    // settings' switch keeps its stored value either way.
+    virtual bool isVoiceFocusAvailable() const = 0;
     // ready while the settings' switch is on, else disabled.
     virtual QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus() = 0;
     virtual QCoro::Task<keelbase::VADModelStatus> vadModelStatus() = 0;

@@ -250,7 +250,9 @@ void Page::refreshMemorySection() {
 }
 
 void Page::refreshAdvancedSection() {
-    const std::string signature = std::to_string(model_->voiceActivityDetectionGatingEnabled()) + std::to_string(model_->voiceFocusEnabled());
+    const auto voiceFocusReason = model_->voiceFocusUnavailableReason();
+    const std::string signature = std::to_string(model_->voiceActivityDetectionGatingEnabled()) + std::to_string(model_->voiceFocusEnabled()) +
+                                  voiceFocusReason.value_or("");
     if (signature == advancedBuiltFor_) return;
     advancedBuiltFor_ = signature;
     speechmodelcards::discardLayout(*advancedColumn_);
@@ -259,11 +261,16 @@ void Page::refreshAdvancedSection() {
     vadSwitch_ = settingsSwitch(model_->voiceActivityDetectionGatingEnabled(), [this](bool on) { model_->setVoiceActivityDetectionGatingEnabled(on); });
     card->rows().addWidget(settingsRow("waveform.badge.minus", "VAD Gating Optimization",
                                        "Drop silence & trigger end-of-utterance on streaming ASR sessions.", vadSwitch_));
-    voiceFocusSwitch_ = settingsSwitch(model_->voiceFocusEnabled(), [this](bool on) { model_->setVoiceFocusEnabled(on); });
-    card->rows().addWidget(settingsRow("person.wave.2", "Voice Focus (with Diarization)",
-                                       "Keeps only your voice and filters out background speech and noise. The first person to speak after pressing "
-                                       "the mic button is recognized as the primary speaker.",
-                                       voiceFocusSwitch_));
+    std::string voiceFocusSubtitle =
+        "Keeps only your voice and filters out background speech and noise. The first person to speak after pressing the mic button is "
+        "recognized as the primary speaker.";
+    voiceFocusSwitch_ = settingsSwitch(model_->voiceFocusEnabled() && !voiceFocusReason, [this](bool on) { model_->setVoiceFocusEnabled(on); });
+    if (voiceFocusReason) {
+        voiceFocusSwitch_->setEnabled(false);
+        voiceFocusSwitch_->setToolTip(QString::fromStdString(*voiceFocusReason));
+        voiceFocusSubtitle += "\n" + *voiceFocusReason;
+    }
+    card->rows().addWidget(settingsRow("person.wave.2", "Voice Focus (with Diarization)", voiceFocusSubtitle, voiceFocusSwitch_));
     advancedColumn_->addWidget(card);
 }
 

@@ -144,6 +144,11 @@ void RecognitionPage::setVoiceActivityDetectionGatingEnabled(bool enabled) {
     editSettings([&](auto& settings) { settings.voiceActivityDetectionGatingEnabled = enabled; });
 }
 bool RecognitionPage::voiceFocusEnabled() const { return model_.sonatraSettings().voiceFocusEnabled; }
+std::optional<std::string> RecognitionPage::voiceFocusUnavailableReason() const {
+    if (model_.isVoiceFocusAvailable()) return std::nullopt;
+    return "Not available on this system: it needs an on-device speaker isolation engine, which this build does not have. Your "
+           "choice is kept.";
+}
 void RecognitionPage::setVoiceFocusEnabled(bool enabled) {
     editSettings([&](auto& settings) { settings.voiceFocusEnabled = enabled; });
 }

@@ -10,6 +10,7 @@
 #include <base/Text.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -171,6 +172,27 @@ TEST_F(SpeechModelPagesUiTest, ASelectedModelThisBuildCannotRunShowsOnlyTheNote)
         EXPECT_EQ(button(*page->asrRow(), "downloadButton"), nullptr);
         EXPECT_EQ(button(*page->asrRow(), "selectButton"), nullptr);
         EXPECT_EQ(button(*page->asrRow(), "loadToMemoryButton"), nullptr);
+    }
+}
+
+TEST_F(SpeechModelPagesUiTest, VoiceFocusWithoutItsEngineShowsUnavailableAndKeepsTheStoredChoice) {
+    ASSERT_TRUE(model().sonatraSettings().voiceFocusEnabled) << "on by default";
+    for (const bool available : {false, true}) {
+        SCOPED_TRACE(available ? "available" : "unavailable");
+        model().update([&](auto& live) { live.isVoiceFocusAvailable = available; });
+        auto page = recognitionPage();
+        settle();
+        QCheckBox* toggle = page->voiceFocusSwitch();
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->isChecked(), available);
+        EXPECT_EQ(toggle->isEnabled(), available);
+        const std::string reason = available ? "" : *RecognitionModelsSettingsPageModel(model(), state(), SpeechFixture::shared()).voiceFocusUnavailableReason();
+        EXPECT_EQ(toggle->toolTip().toStdString(), reason);
+        bool subtitleGivesTheReason = false;
+        for (const QLabel* label : toggle->parentWidget()->findChildren<QLabel*>())
+            subtitleGivesTheReason |= !reason.empty() && label->text().toStdString().find(reason) != std::string::npos;
+        EXPECT_EQ(subtitleGivesTheReason, !available);
+        EXPECT_EQ(model().settingsAssignmentCount(), 0);
     }
 }
 

@@ -188,6 +188,7 @@ public:
     void recheckCUADriverStatus() override;
     void openCUADriverInstaller() override;
     QCoro::Task<std::string> testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) override;
+    bool isVoiceFocusAvailable() const override;
     QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus() override;
     QCoro::Task<keelbase::VADModelStatus> vadModelStatus() override;
 

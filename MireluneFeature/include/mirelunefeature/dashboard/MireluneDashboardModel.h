@@ -633,6 +633,9 @@ public:
     // The model's size on disk (else the catalogue's) against the memory free now, measured off the
     // main thread; none for an unknown model and for the system recogniser.
     QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID);
+    // True where the speaker-isolation package is installed (the environment's, else the
+    // process's): never on Linux.
+    bool isVoiceFocusAvailable() const;
     QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus();
     QCoro::Task<keelbase::VADModelStatus> vadModelStatus();
     // Settings bridge: the prompt page's test, the prompt's model (its override, else the default

@@ -78,6 +78,9 @@ public:
     void setVoiceActivityDetectionGatingEnabled(bool enabled);
     bool voiceFocusEnabled() const;
     void setVoiceFocusEnabled(bool enabled);
+    // Where voice focus cannot run, its switch is shown off and disabled with this reason; the
+    // stored value stays. None where it can run.
+    std::optional<std::string> voiceFocusUnavailableReason() const;
 
     // The page on screen: a refresh now and every two seconds until it goes.
     void appear();

@@ -55,6 +55,7 @@ public:
         keelbase::AutomationDependencyStatus computerUseAutomationStatus;
         keelbase::AutomationDependencyStatus browserUseAutomationStatus;
         keelbase::CUADriverStatus cuaDriverStatus;
+        bool isVoiceFocusAvailable = false;  // as on Linux, which has no speaker-isolation package
     };
 
     // One script per asynchronous member, read when the member is called.
@@ -215,6 +216,7 @@ public:
     void openCUADriverInstaller() override { log({"openCUADriverInstaller", {}}); }
 
     QCoro::Task<std::string> testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) override;
+    bool isVoiceFocusAvailable() const override { return live_.isVoiceFocusAvailable; }
     QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus() override;
     QCoro::Task<keelbase::VADModelStatus> vadModelStatus() override;
 

@@ -91,22 +91,25 @@ std::vector<Element> functionKey(const KeyCapView& cap, const std::string& icon)
 
 struct ModifierLegend {
     std::uint16_t keyCode;
-    const char* glyph;
+    const char* glyph;  // none: the key is known by its name alone
     int weight;
     bool leading;
     const char* name;
 };
 
+// The keys are named by what they send here: command sends Super and option Alt, which this
+// desktop's keyboards label in words, with no glyph; control keeps the caret of "^C".
 constexpr std::array<ModifierLegend, 5> modifierLegends{{
     {59, "^", QFont::Bold, true, "KeyboardKey.Control"},
-    {58, "⌥", medium, true, "KeyboardKey.Option"},
-    {55, "⌘", medium, true, "KeyboardKey.Command"},
-    {54, "⌘", medium, false, "KeyboardKey.Command"},
-    {61, "⌥", medium, false, "KeyboardKey.Option"},
+    {58, nullptr, medium, true, "KeyboardKey.Option"},
+    {55, nullptr, medium, true, "KeyboardKey.Command"},
+    {54, nullptr, medium, false, "KeyboardKey.Command"},
+    {61, nullptr, medium, false, "KeyboardKey.Option"},
 }};
 
 std::vector<Element> modifier(const KeyCapView& cap, const ModifierLegend& legend) {
     const double s = cap.scale;
+    if (!legend.glyph) return {name(legend.name, legend.leading, s)};
     const Qt::Alignment side = legend.leading ? Qt::AlignLeft : Qt::AlignRight;
     const QMarginsF padding = legend.leading ? QMarginsF(5 * s, 4 * s, 0, 0) : QMarginsF(0, 4 * s, 5 * s, 0);
     // The glyph is a key of the table, so a translation may replace it.
@@ -129,7 +132,7 @@ std::vector<Element> capsLock(const KeyCapView& cap) {
 std::vector<Element> byKeyCode(const KeyCapView& cap) {
     const double s = cap.scale;
     switch (cap.key.keyCode) {
-    case 63: return {symbol("globe", 11 * s, Qt::AlignLeft | Qt::AlignBottom, {5 * s, 0, 0, 4 * s})};
+    case 63: return {name("KeyboardKey.Function", true, s)};
     case 107: return {symbol("lock.fill", 11 * s)};
     case 53: return {name("KeyboardKey.Escape", true, s)};
     case 48: return {name("KeyboardKey.Tab", true, s)};
@@ -171,14 +174,17 @@ KeyCapLegend::Element KeyCapLegend::modifierLayerLabel(const std::string& conten
     return element;
 }
 
+// Only the actions this desktop has too: brightness, media and volume. Dictation (F5), focus
+// (F6), the window overview (F3) and search (F4) have no counterpart here, so those keys show
+// their F-number.
 std::optional<std::string> KeyCapLegend::functionKeyIcon(std::uint16_t keyCode) {
     static constexpr const char* icons[] = {
-        /* 96 */ "mic",  /* 97 */ "moon",           /* 98 */ "backward",        /* 99 */ "square.grid.3x2",
+        /* 96 */ nullptr,  /* 97 */ nullptr,         /* 98 */ "backward",        /* 99 */ nullptr,
         /* 100 */ "playpause", /* 101 */ "forward",  nullptr,                    /* 103 */ "speaker.wave.1",
         nullptr,        nullptr,                    nullptr,                    nullptr,
         nullptr,        /* 109 */ "speaker.slash",  nullptr,                    /* 111 */ "speaker.wave.3",
         nullptr,        nullptr,                    nullptr,                    nullptr,
-        nullptr,        nullptr,                    /* 118 */ "magnifyingglass", nullptr,
+        nullptr,        nullptr,                    /* 118 */ nullptr,           nullptr,
         /* 120 */ "sun.max", nullptr,               /* 122 */ "sun.min",
     };
     if (keyCode < 96 || keyCode > 122) return std::nullopt;

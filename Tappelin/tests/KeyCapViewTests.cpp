@@ -162,10 +162,18 @@ TEST_F(KeyCapLegendTest, TheFirstRuleThatAppliesChoosesTheLegend) {
         {{"1", 18, 1}, true, false, Rule::symbolPair, "!", 10},
         {{"return", 36, 1.75}, false, true, Rule::byKeyCode, "return", 9.5},
         {{"F1", 122, 1}, false, true, Rule::functionKey, "sun.min", 9.5},
+        {{"F8", 100, 1}, false, false, Rule::functionKey, "playpause", 9.5},
+        {{"F12", 111, 1}, false, false, Rule::functionKey, "speaker.wave.3", 9.5},
+        // Keys whose action this desktop lacks (overview, search, dictation, focus) show their F-number.
+        {{"F3", 99, 1}, false, false, Rule::byKeyCode, "F3", 9.5},
+        {{"F4", 118, 1}, false, false, Rule::byKeyCode, "F4", 9.5},
+        {{"F5", 96, 1}, false, false, Rule::byKeyCode, "F5", 9.5},
+        {{"F6", 97, 1}, false, false, Rule::byKeyCode, "F6", 9.5},
         {{"lock", 107, 1.5}, false, false, Rule::byKeyCode, "lock.fill", 11},
         {{"abc", 102, 1}, false, false, Rule::byKeyCode, "abc", 9.5},
         {{"◀", 123, 1}, false, true, Rule::byKeyCode, "◀", 9.5},
-        {{"globe", 63, 1}, false, false, Rule::byKeyCode, "globe", 11},
+        {{"globe", 63, 1}, false, false, Rule::byKeyCode, "fn", 9.5},
+        {{"delete", 51, 1.5}, false, false, Rule::byKeyCode, "backspace", 9.5},
         {{"shift", 60, 2.25}, false, true, Rule::byKeyCode, "shift", 9.5},
     };
     for (const Case& c : cases) {
@@ -212,11 +220,27 @@ TEST_F(KeyCapLegendTest, HomeRowBarsModifiersAndCapsLock) {
     EXPECT_EQ(control[0].content, "^");
     EXPECT_EQ(control[0].weight, QFont::Bold);
     EXPECT_TRUE(control[0].alignment & Qt::AlignLeft);
-    EXPECT_EQ(control[1].content, "control");
-    const auto rightCommand = KeyCapLegend::of(capOf({"command", 54, 1.25})).elements;
-    EXPECT_EQ(rightCommand[0].content, "⌘");
-    EXPECT_TRUE(rightCommand[0].alignment & Qt::AlignRight);
-    EXPECT_TRUE(rightCommand[1].alignment & Qt::AlignRight);
+    EXPECT_EQ(control[1].content, "ctrl");
+    // Command and option send Super and Alt here, named without a glyph, on their side.
+    struct Modifier {
+        KeyItem key;
+        const char* name;
+        Qt::Alignment side;
+    };
+    const Modifier modifiers[] = {
+        {{"option", 58, 1}, "alt", Qt::AlignLeft},
+        {{"command", 55, 1.25}, "super", Qt::AlignLeft},
+        {{"command", 54, 1.25}, "super", Qt::AlignRight},
+        {{"option", 61, 1}, "alt", Qt::AlignRight},
+    };
+    for (const Modifier& m : modifiers) {
+        SCOPED_TRACE(m.key.keyCode);
+        const auto elements = KeyCapLegend::of(capOf(m.key)).elements;
+        ASSERT_EQ(elements.size(), 1u);
+        EXPECT_EQ(elements[0].content, m.name);
+        EXPECT_TRUE(elements[0].alignment & m.side);
+        EXPECT_TRUE(elements[0].alignment & Qt::AlignBottom);
+    }
 
     for (const bool shift : {false, true}) {
         KeyCapView cap = capOf({"caps lock", 57, 1.75});

@@ -45,7 +45,8 @@ struct KeyCapLegend {
     // True for a one-letter label and for the keys of the symbol pairs.
     static bool supportsModifierRelabel(const KeyCapView& cap);
     static Element modifierLayerLabel(const std::string& text, double fontSize);
-    // The system symbol of a function key F1…F12; none for every other code.
+    // The system symbol of a function key F1…F12 whose action this desktop has; none for every
+    // other code.
     static std::optional<std::string> functionKeyIcon(std::uint16_t keyCode);
     // The localised name of a key ("KeyboardKey.Shift"), looked up once.
     static const std::string& keyName(const std::string& key);

@@ -7,7 +7,6 @@
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
-#include <platform/ui/QtWorkspace.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QHBoxLayout>
@@ -98,7 +97,6 @@ InstallationRowWidget::InstallationRowWidget(InstallationRow row, QWidget* paren
     card->addWidget(new RowBadge(row_));
     column->addWidget(card_);
 
-    const bool settings = row_.showsSettingsButton();
     auto* actions = new QHBoxLayout;
     if (!row_.isInstalled) {
         auto* howTo = rowText(row_.howToBody, FontSpec::system(10), true);
@@ -122,10 +120,6 @@ InstallationRowWidget::InstallationRowWidget(InstallationRow row, QWidget* paren
         connect(install_, &QPushButton::clicked, this, [this] {
             if (row_.onInstall) row_.onInstall();
         });
-        if (settings) {
-            settings_ = new QPushButton(QString::fromStdString(localized("Onboarding.OpenSystemSettingsButton")));
-            actions->addWidget(settings_);
-        }
     } else {
         auto* detail = rowText(row_.installedDetail, FontSpec::system(10), true);
         detail->setContentsMargins(4, 0, 0, 0);
@@ -137,12 +131,7 @@ InstallationRowWidget::InstallationRowWidget(InstallationRow row, QWidget* paren
         connect(reinstall_, &QAbstractButton::clicked, this, [this] {
             if (row_.onInstall) row_.onInstall();
         });
-        if (settings) {
-            settings_ = linkButton(localized("Onboarding.OpenSystemSettingsButton"));
-            actions->addWidget(settings_);
-        }
     }
-    if (settings_) connect(settings_, &QAbstractButton::clicked, this, [this] { platform::ui::workspace().open(*row_.openSettingsURL); });
     actions->addStretch();
     column->addLayout(actions);
 }

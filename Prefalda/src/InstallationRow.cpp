@@ -4,7 +4,6 @@
 #include "PermissionColors.h"
 #include "PrefaldaStrings.h"
 
-#include <base/URL.h>
 
 namespace prefalda {
 
@@ -16,8 +15,6 @@ InstallationRow::State InstallationRow::state() const {
 std::string InstallationRow::statusBadgeText() const {
     return localized(isInstalled ? "Onboarding.PermissionsStatusGranted" : "Onboarding.OptionalWordFallback");
 }
-
-bool InstallationRow::showsSettingsButton() const { return openSettingsURL && base::URL::parse(*openSettingsURL).has_value(); }
 
 namespace {
 
@@ -35,11 +32,6 @@ struct InstallationRowKeys {
     const char* installedDetail;
 };
 
-constexpr InstallationRowKeys profileKeys{"antenna.radiowaves.left.and.right.circle.fill", "Onboarding.BluetoothProfileActiveTitle",
-                                          "Onboarding.BluetoothProfileOptionalTitle", "Onboarding.BluetoothProfileActiveBody",
-                                          "Onboarding.BluetoothProfileOptionalBody", "Onboarding.BluetoothProfileHowToBody",
-                                          "Onboarding.RegisterBluetoothProfileButton", "Onboarding.RegisteringStatus",
-                                          "Onboarding.ReinstallProfileButton", "Onboarding.BluetoothProfileInstalledBody"};
 constexpr InstallationRowKeys helperKeys{"hammer.circle.fill", "Onboarding.PacketLoggerInstalledTitle", "Onboarding.PacketLoggerRequiredTitle",
                                          "Onboarding.PacketLoggerInstalledBody", "Onboarding.PacketLoggerRequiredBody",
                                          "Onboarding.PacketLoggerBody", "Onboarding.InstallPacketLoggerButton",
@@ -52,21 +44,19 @@ constexpr InstallationRowKeys driverKeys{"mic.circle.fill", "Onboarding.AudioDri
                                          "Onboarding.AudioDriverInstalledDetail"};
 
 InstallationRow installationRow(const InstallationRowKeys& keys, QColor accent, bool installed, bool installing,
-                                std::function<void()> action, std::optional<std::string> url) {
+                                std::function<void()> action) {
     return {installed ? "checkmark.shield.fill" : keys.notInstalledSymbol, accent, installed, localized(keys.installedTitle),
             localized(keys.notInstalledTitle), localized(keys.installedBody), localized(keys.notInstalledBody), localized(keys.howToBody),
             localized(keys.primaryButtonTitle), localized(keys.installingButtonTitle), localized(keys.reinstallButtonTitle),
-            localized(keys.installedDetail), installing, std::move(action), std::move(url)};
+            localized(keys.installedDetail), installing, std::move(action)};
 }
 
 }  // namespace
 
 std::vector<InstallationRow> EnhanceYourSetupSection::rows() const {
     return {
-        installationRow(profileKeys, permissioncolors::accent(), isBluetoothProfileInstalled, isInstallingProfile, onInstallProfile,
-                        profileSettingsURL),
-        installationRow(helperKeys, permissioncolors::orange(), isHelperInstalled, isInstallingHelper, onInstallHelper, std::nullopt),
-        installationRow(driverKeys, permissioncolors::orange(), isAudioDriverInstalled, isInstallingDriver, onInstallDriver, std::nullopt),
+        installationRow(helperKeys, permissioncolors::orange(), isHelperInstalled, isInstallingHelper, onInstallHelper),
+        installationRow(driverKeys, permissioncolors::orange(), isAudioDriverInstalled, isInstallingDriver, onInstallDriver),
     };
 }
 

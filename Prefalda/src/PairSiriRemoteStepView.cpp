@@ -128,13 +128,12 @@ void PairSiriRemoteStepView::refresh() {
         };
     };
     // The model changes with every touch frame; the cards are rebuilt only when their flags do.
-    const std::array<bool, 6> flags{view_.isBluetoothProfileInstalled(), view_.isHelperInstalled(), view_.isAudioDriverInstalled(),
-                                    view_.isInstallingProfile(),         view_.isInstallingHelper(), view_.isInstallingDriver()};
+    const std::array<bool, 4> flags{view_.isHelperInstalled(), view_.isAudioDriverInstalled(), view_.isInstallingHelper(),
+                                    view_.isInstallingDriver()};
     if (flags != shownInstallFlags_) {
         shownInstallFlags_ = flags;
-        installs_->setSection({flags[0], flags[1], flags[2], flags[3], flags[4], flags[5],
-                               action(&OnboardingView::installBluetoothProfileAction), action(&OnboardingView::installHelperAction),
-                               action(&OnboardingView::installDriverAction), std::nullopt});
+        installs_->setSection({flags[0], flags[1], flags[2], flags[3], action(&OnboardingView::installHelperAction),
+                               action(&OnboardingView::installDriverAction)});
     }
     const PrefaldaModelProtocol& model = view_.model();
     testColumn_->setValues({view_.connectedSiriRemoteName(), view_.connectedSiriRemoteAddressText(), view_.connectedSiriRemoteStatusText(),

@@ -25,8 +25,9 @@ bool isProcessTrusted() { return PermissionServices::current().accessibility->is
 }  // namespace
 
 bool SetupAssistantToolbarButton::isSetupComplete(const SetupAssistantBadgeModel& model, bool isAccessibilityAllowed) {
-    return model.connectedDevice().has_value() && isAccessibilityAllowed && model.isBluetoothProfileInstalled() &&
-           model.isAudioDriverInstalled();
+    // The logging profile is left out: Linux never reports it installed, so it would keep the
+    // badge for good.
+    return model.connectedDevice().has_value() && isAccessibilityAllowed && model.isAudioDriverInstalled();
 }
 
 SetupAssistantToolbarButton::SetupAssistantToolbarButton(SetupAssistantBadgeModel& model, QWidget* parent)

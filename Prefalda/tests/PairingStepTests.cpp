@@ -126,8 +126,8 @@ TEST_F(PairingStepTest, RowsShowTheirFourStates) {
                           {true, true, InstallationRow::State::reinstalling}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.state));
-        const auto rows = EnhanceYourSetupSection{c.installed, c.installed, c.installed, c.installing, c.installing, c.installing}.rows();
-        ASSERT_EQ(rows.size(), 3u);
+        const auto rows = EnhanceYourSetupSection{c.installed, c.installed, c.installing, c.installing}.rows();
+        ASSERT_EQ(rows.size(), 2u);
         for (const InstallationRow& row : rows) {
             EXPECT_EQ(row.state(), c.state);
             EXPECT_EQ(row.title(), c.installed ? row.installedTitle : row.notInstalledTitle);

@@ -103,7 +103,7 @@ TEST_F(SetupStepsUiTest, ThePairingStepSwitchesWithTheConnection) {
     EXPECT_EQ(step->testColumn()->width(), DeviceTestColumn::columnWidth);
     EXPECT_EQ(step->testColumn()->values().deviceName, "Kitchen");
     EXPECT_EQ(step->testColumn()->values().activeButtons.size(), 2u);
-    ASSERT_EQ(step->installs()->rows().size(), 3u);
+    ASSERT_EQ(step->installs()->rows().size(), 2u) << "the helper and the audio plug-in; Linux has no logging profile";
     prefalda::testing::settledScreenshot(assistant, "pairing-connected");
 
     model.script([](auto& values) { values.connectedBluetoothDeviceID.reset(); });
@@ -119,7 +119,7 @@ TEST_F(SetupStepsUiTest, ThePairingStepSwitchesWithTheConnection) {
 }
 
 TEST_F(SetupStepsUiTest, InstallRowsDrawTheirStatesAndRunTheirActions) {
-    int profile = 0, helper = 0, driver = 0;
+    int helper = 0, driver = 0;
     struct Case {
         const char* name;
         bool installed, installing;
@@ -127,13 +127,12 @@ TEST_F(SetupStepsUiTest, InstallRowsDrawTheirStatesAndRunTheirActions) {
     const Case cases[] = {{"available", false, false}, {"installing", false, true}, {"installed", true, false}, {"reinstalling", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnhanceYourSetupSection section{c.installed, c.installed, c.installed, c.installing, c.installing, c.installing,
-                                        [&] { ++profile; }, [&] { ++helper; }, [&] { ++driver; }, "settings://bluetooth"};
+        EnhanceYourSetupSection section{c.installed, c.installed, c.installing, c.installing, [&] { ++helper; }, [&] { ++driver; }};
         EnhanceYourSetupSectionWidget widget;
         widget.setSection(section);
         widget.resize(560, widget.sizeHint().height());
         widget.show();
-        ASSERT_EQ(widget.rows().size(), 3u);
+        ASSERT_EQ(widget.rows().size(), 2u);
         for (InstallationRowWidget* row : widget.rows()) {
             EXPECT_EQ(row->installButton() != nullptr, !c.installed);
             EXPECT_EQ(row->reinstallLink() != nullptr, c.installed);
@@ -141,11 +140,8 @@ TEST_F(SetupStepsUiTest, InstallRowsDrawTheirStatesAndRunTheirActions) {
                 EXPECT_EQ(row->installButton()->isEnabled(), !c.installing);
             }
         }
-        EXPECT_NE(widget.rows()[0]->settingsButton(), nullptr);
-        EXPECT_EQ(widget.rows()[1]->settingsButton(), nullptr);
-        QAbstractButton* start = c.installed ? widget.rows()[1]->reinstallLink() : widget.rows()[1]->installButton();
+        QAbstractButton* start = c.installed ? widget.rows()[0]->reinstallLink() : widget.rows()[0]->installButton();
         start->click();
-        widget.rows()[0]->settingsButton()->click();
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             platform::ui::FormwellStyle::applyColorScheme(widget, scheme);
             prefalda::testing::settledScreenshot(
@@ -153,8 +149,7 @@ TEST_F(SetupStepsUiTest, InstallRowsDrawTheirStatesAndRunTheirActions) {
         }
     }
     EXPECT_EQ(helper, 3) << "the reinstall link is never disabled; the installing button is";
-    EXPECT_EQ(profile + driver, 0);
-    EXPECT_EQ(services.workspace.openedURLs, (Strings(4, "settings://bluetooth")));
+    EXPECT_EQ(driver, 0);
 }
 
 TEST_F(SetupStepsUiTest, TheGeneralPageShowsItsGroupsAndAsksItsQuestions) {

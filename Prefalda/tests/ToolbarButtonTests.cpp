@@ -152,7 +152,7 @@ TEST_F(ToolbarButtonTest, TheReviewButtonOpensAFreshSheetEachTime) {
     button.dismiss();
 }
 
-TEST_F(ToolbarButtonTest, SetupIsCompleteOnlyWithAllFourFactsInOrder) {
+TEST_F(ToolbarButtonTest, SetupIsCompleteOnlyWithAllThreeFactsInOrder) {
     struct Case {
         const char* name;
         bool remote, trusted, profile, driver;
@@ -160,11 +160,12 @@ TEST_F(ToolbarButtonTest, SetupIsCompleteOnlyWithAllFourFactsInOrder) {
         Strings reads;
     };
     const Case cases[] = {
-        {"all four", true, true, true, true, true, {"connectedDevice", "isBluetoothProfileInstalled", "isAudioDriverInstalled"}},
+        {"all three", true, true, true, true, true, {"connectedDevice", "isAudioDriverInstalled"}},
         {"no remote", false, true, true, true, false, {"connectedDevice"}},
         {"no trust", true, false, true, true, false, {"connectedDevice"}},
-        {"no profile", true, true, false, true, false, {"connectedDevice", "isBluetoothProfileInstalled"}},
-        {"no driver", true, true, true, false, false, {"connectedDevice", "isBluetoothProfileInstalled", "isAudioDriverInstalled"}},
+        // Linux never reports the logging profile installed; it is no part of the setup here.
+        {"no profile", true, true, false, true, true, {"connectedDevice", "isAudioDriverInstalled"}},
+        {"no driver", true, true, true, false, false, {"connectedDevice", "isAudioDriverInstalled"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +183,6 @@ TEST_F(ToolbarButtonTest, SetupIsCompleteOnlyWithAllFourFactsInOrder) {
 TEST_F(ToolbarButtonTest, TheSetupButtonReReadsTrustOnlyOnActivationAndPostsOncePerTap) {
     model.script([](auto& values) {
         values.connectedDevice = keelbase::RemoteDeviceInfo{"Remote", 80};
-        values.isBluetoothProfileInstalled = true;
         values.isAudioDriverInstalled = true;
     });
     services.accessibility->trusted = false;

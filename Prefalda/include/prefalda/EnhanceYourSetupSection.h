@@ -8,21 +8,18 @@
 
 namespace prefalda {
 
-// The pairing step's three optional components, fed from the assistant's flags and actions.
+// The pairing step's optional components, fed from the assistant's flags and actions. The
+// Bluetooth logging profile is a configuration of another system that Linux has no form of, so
+// it is not offered.
 struct EnhanceYourSetupSection {
-    bool isBluetoothProfileInstalled = false;
     bool isHelperInstalled = false;
     bool isAudioDriverInstalled = false;
-    bool isInstallingProfile = false;
     bool isInstallingHelper = false;
     bool isInstallingDriver = false;
-    std::function<void()> onInstallProfile;
     std::function<void()> onInstallHelper;
     std::function<void()> onInstallDriver;
-    // The profile card's settings button; Linux has no settings page for profiles, so none.
-    std::optional<std::string> profileSettingsURL;
 
-    // The logging profile, the packet-logger helper and the audio plug-in, in that order.
+    // The packet-logger helper and the audio plug-in, in that order.
     std::vector<InstallationRow> rows() const;
 };
 

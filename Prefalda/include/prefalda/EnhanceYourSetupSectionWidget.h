@@ -14,8 +14,7 @@ class QVBoxLayout;
 namespace prefalda {
 
 // Paints one InstallationRow: the card with its icon, texts and badge, then either the how-to
-// text with the install button (and a settings button for an address that parses) or the detail
-// text with the reinstall link. Main thread.
+// text with the install button or the detail text with the reinstall link. Main thread.
 class InstallationRowWidget final : public QWidget {
     Q_OBJECT
 
@@ -25,7 +24,6 @@ public:
     QLabel* titleLabel() const { return title_; }
     QPushButton* installButton() const { return install_; }
     QAbstractButton* reinstallLink() const { return reinstall_; }
-    QAbstractButton* settingsButton() const { return settings_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,10 +34,9 @@ private:
     QLabel* title_ = nullptr;
     QPushButton* install_ = nullptr;
     QAbstractButton* reinstall_ = nullptr;
-    QAbstractButton* settings_ = nullptr;
 };
 
-// The three optional components under their heading. Main thread.
+// The optional components under their heading. Main thread.
 class EnhanceYourSetupSectionWidget final : public QWidget {
     Q_OBJECT
 

@@ -26,7 +26,6 @@ struct InstallationRow {
     std::string installedDetail;
     bool isInstalling = false;
     std::function<void()> onInstall;
-    std::optional<std::string> openSettingsURL;
 
     State state() const;
     const std::string& title() const { return isInstalled ? installedTitle : notInstalledTitle; }
@@ -36,8 +35,6 @@ struct InstallationRow {
     // The install button's title; it is disabled while an install runs.
     const std::string& installButtonTitle() const { return isInstalling ? installingButtonTitle : primaryButtonTitle; }
     bool isInstallButtonEnabled() const { return !isInstalling; }
-    // A settings button only for an address that parses.
-    bool showsSettingsButton() const;
 };
 
 }  // namespace prefalda

@@ -42,7 +42,7 @@ private:
     PairingScanList* scanList_ = nullptr;
     EnhanceYourSetupSectionWidget* installs_ = nullptr;
     DeviceTestColumn* testColumn_ = nullptr;
-    std::optional<std::array<bool, 6>> shownInstallFlags_;
+    std::optional<std::array<bool, 4>> shownInstallFlags_;
 };
 
 // The welcome step's remote card: green with the remote's name once one is paired.

@@ -16,8 +16,8 @@ class SetupAssistantToolbarButton final : public QToolButton {
 public:
     static constexpr const char* showOnboardingNotification = "Mirelune.ShowOnboarding";
 
-    // A remote connected, Accessibility trusted, the logging profile and the audio plug-in
-    // installed: tested in this order, stopping at the first that fails.
+    // A remote connected, Accessibility trusted and the audio plug-in installed: tested in this
+    // order, stopping at the first that fails.
     static bool isSetupComplete(const SetupAssistantBadgeModel& model, bool isAccessibilityAllowed);
 
     explicit SetupAssistantToolbarButton(SetupAssistantBadgeModel& model, QWidget* parent = nullptr);

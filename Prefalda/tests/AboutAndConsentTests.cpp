@@ -36,8 +36,29 @@ protected:
 
 TEST_F(AboutAndConsentUiTest, EveryAcknowledgementHasATitleALicenceAndARepository) {
     const auto entries = acknowledgements();
-    const Strings expected{"Qt", "QCoro", "ICU", "nlohmann-json", "libopus", "libvterm", "SQLite", "libsecret", "libpulse",
-                           "alsa-lib", "libxkbcommon", "X11 client libraries", "OpenCC data"};
+    const Strings expected{"Qt",
+                           "QCoro",
+                           "ICU",
+                           "nlohmann-json",
+                           "GLib",
+                           "libudev",
+                           "AT-SPI",
+                           "libopus",
+                           "libvterm",
+                           "SQLite",
+                           "libsecret",
+                           "libpulse",
+                           "alsa-lib",
+                           "libxkbcommon",
+                           "XCB",
+                           "CLD2",
+                           "MeCab",
+                           "MeCab IPA dictionary",
+                           "PocketSphinx",
+                           "SphinxBase",
+                           "PocketSphinx en-US model",
+                           "whisper.cpp",
+                           "OpenCC data"};
     Strings titles;
     for (const Acknowledgement& entry : entries) {
         SCOPED_TRACE(entry.title);

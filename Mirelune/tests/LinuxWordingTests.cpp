@@ -1,0 +1,139 @@
+#include <keelbase/automation/AIAutomationConfiguration.h>
+#include <keelbase/automation/CUADriverInstallGuide.h>
+#include <keelbase/settings/SonatraDefaults.h>
+#include <mirelunefeature/automation/DashboardAutomation.h>
+#include <sonatra/automation/agent/AIAutomationAgentRunner.h>
+#include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
+#include <sonatra/automation/scripts/ScriptAutomationProposalGenerator.h>
+#include <tappelin/KeyCapLegend.h>
+#include <tappelin/KeyItemLookup.h>
+
+#include <base/Error.h>
+#include <base/FileContents.h>
+#include <base/JsonCoding.h>
+#include <base/Regex.h>
+#include <base/Resources.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mirelune {
+namespace {
+
+// One text the program shows or sends, and where it comes from.
+struct Text {
+    std::string source;
+    std::string value;
+};
+
+// A word of the other system that is true here where it stands, and why.
+struct Exception {
+    std::string source;
+    std::string word;
+    std::string reason;
+};
+
+const std::vector<Exception> exceptions{
+    {"AppleScript refusal", "AppleScript", "it names the language of the proposal it refuses, which never runs here"},
+    {"AppleScript refusal", "osascript", "it names the program that proposal needs, which this system does not have"},
+};
+
+const base::Regex& otherSystemWords() {
+    static const base::Regex words(R"(\b(macOS|Mac|AppleScript|osascript|Homebrew|brew|Finder|Dock|Spotlight)\b|⌘|⌥)");
+    return words;
+}
+
+// The value of every key of every library's string table.
+std::vector<Text> stringTables() {
+    std::vector<Text> texts;
+    const auto share = base::Resources::directory("Prefalda")->parent_path();
+    for (const auto& library : std::filesystem::directory_iterator(share)) {
+        const auto table = library.path() / "Localizable.json";
+        if (!std::filesystem::exists(table)) continue;
+        const base::Json strings = base::parseJson(base::readTextFile(table));
+        for (const auto& [key, value] : strings.items()) texts.push_back({library.path().filename().string() + " " + key, value.get<std::string>()});
+    }
+    return texts;
+}
+
+std::vector<Text> builtInPrompts() {
+    using Config = keelbase::AIAutomationConfiguration;
+    using keelbase::AIAutomationMethod;
+    using Agent = sonatra::AIAutomationAgentRunner;
+    using Generator = sonatra::ScriptAutomationProposalGenerator;
+    std::vector<Text> texts{
+        {"computer-use prompt", Config::defaultComputerUsePrompt()},
+        {"browser-use prompt", Config::defaultBrowserUsePrompt()},
+        {"script automation prompt", Config::defaultScriptAutomationPrompt()},
+        {"script output contract", Generator::outputContract()},
+        {"script retry", Generator::retryText()},
+        {"instruction optimisation prompt", mirelunefeature::DashboardAutomation::automationVoiceInstructionOptimizationPrompt()},
+        {"computer-use agent prompt", Agent::systemPrompt(AIAutomationMethod::computerUse, "", {}, {})},
+        {"browser-use agent prompt", Agent::systemPrompt(AIAutomationMethod::browserUse, "", {}, {})},
+        {"driver install summary", keelbase::CUADriverInstallGuide::installSummary()},
+    };
+    for (const auto& prompt : keelbase::SonatraDefaults::builtInPrompts()) texts.push_back({"prompt " + prompt.id, prompt.body});
+    return texts;
+}
+
+// What the user reads when the model proposes a script for the other system.
+std::vector<Text> refusals() {
+    try {
+        sonatra::ProcessScriptAutomationExecutor::refuseAppleScript({"Beep", "osascript -e beep", std::nullopt});
+    } catch (const base::Error& error) {
+        return {{"AppleScript refusal", error.message()}};
+    }
+    return {};
+}
+
+std::vector<Text> speechCatalogue() {
+    std::vector<Text> texts;
+    for (const auto& row : keelbase::SonatraDefaults::transcriptionProviders()) {
+        texts.push_back({"speech row " + row.id, row.name});
+        texts.push_back({"speech row " + row.id, row.description});
+        for (const auto& option : row.availableOptions) texts.push_back({"speech row " + row.id + " " + option.id, option.label + " " + option.description});
+    }
+    return texts;
+}
+
+std::vector<Text> keyCapLegends() {
+    std::vector<Text> texts;
+    for (const auto& row : tappelin::keyboardLayout())
+        for (const auto& key : row) {
+            tappelin::KeyCapView cap{.key = key};
+            for (const auto& element : tappelin::KeyCapLegend::of(cap).elements)
+                if (element.kind == tappelin::KeyCapLegend::Element::Kind::text) texts.push_back({"key " + key.label, element.content});
+        }
+    return texts;
+}
+
+// The exception that allows the word in that text; none when no exception does.
+const Exception* exceptionFor(const Text& text, const std::string& word) {
+    for (const auto& exception : exceptions)
+        if (exception.source == text.source && exception.word == word) return &exception;
+    return nullptr;
+}
+
+TEST(LinuxWordingTest, NoTextShownOrSentNamesTheOtherSystemsThings) {
+    std::vector<Text> texts;
+    for (auto walk : {stringTables, builtInPrompts, refusals, speechCatalogue, keyCapLegends}) {
+        auto some = walk();
+        EXPECT_FALSE(some.empty());
+        texts.insert(texts.end(), some.begin(), some.end());
+    }
+    std::set<const Exception*> used;
+    for (const Text& text : texts)
+        for (const auto& match : otherSystemWords().allMatches(text.value)) {
+            const Exception* exception = exceptionFor(text, match.text());
+            EXPECT_NE(exception, nullptr) << text.source << " says \"" << match.text() << "\": " << text.value;
+            used.insert(exception);
+        }
+    for (const auto& exception : exceptions) EXPECT_TRUE(used.contains(&exception)) << "no longer needed: " << exception.source << " " << exception.word;
+}
+
+}  // namespace
+}  // namespace mirelune

@@ -73,6 +73,8 @@ std::vector<std::string> TranscriptionProviderRowModel::capabilityChips() const 
     const auto& languages = provider.supportedLanguages;
     if (std::find(languages.begin(), languages.end(), "auto") != languages.end())
         chips.push_back(rowText("Transcription.ProviderAutoLanguageChip"));
+    else if (languages.size() == 1)
+        chips.push_back(rowText("Transcription.ProviderOneLanguageChip"));
     else
         chips.push_back(rowText("Transcription.ProviderLanguagesFormat", {std::to_string(languages.size())}));
     if (auto text = progressText()) chips.push_back(*text);

@@ -58,6 +58,8 @@ TEST(TranscriptionProviderRowModelTest, TitleAndCapabilityChips) {
     auto activeUnhighlighted = rowOf(Fixture::apiKeyCloudProvider());
     activeUnhighlighted.isActive = true;
     auto partial = rowOf(Fixture::whisperCppModel(), installState(false, true, 0.25, std::nullopt, 5'000'000));
+    auto english = sized(0);
+    english.supportedLanguages = {"en-US"};
     struct Case {
         const char* label;
         TranscriptionProviderRowModel row;
@@ -67,6 +69,7 @@ TEST(TranscriptionProviderRowModelTest, TitleAndCapabilityChips) {
         {"999 MB", rowOf(sized(999)), {rowKey("Shared.MegabytesFormat", {"999"})}, {rowKey("Transcription.ProviderLanguagesFormat", {"0"})}},
         {"1000 MB", rowOf(sized(1000)), {rowKey("Shared.GigabytesFormat", {"1.0"})}, {rowKey("Transcription.ProviderLanguagesFormat", {"0"})}},
         {"no size", rowOf(sized(0)), {}, {rowKey("Transcription.ProviderLanguagesFormat", {"0"})}},
+        {"one language", rowOf(english), {}, {rowKey("Transcription.ProviderOneLanguageChip")}},
         {"selected cloud",
          activeCloud,
          {rowKey("Transcription.ProviderSelectedChip"), rowKey("Transcription.ProviderCloudChip")},

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -143,6 +144,14 @@ std::string fixture(const std::string& name) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+bool processHasEnded(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The state follows the name, which is in parentheses and may hold any character.
+    const auto nameEnd = text.rfind(')');
+    return nameEnd == std::string::npos || text.compare(nameEnd + 2, 1, "Z") == 0;
 }
 
 CommandResult runCommand(const std::string& commandLine) {

@@ -308,14 +308,6 @@ bool until(const std::function<bool()>& condition) {
     return true;
 }
 
-// Whether a process has ended, collected or not.
-bool hasEnded(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto nameEnd = text.rfind(')');
-    return nameEnd == std::string::npos || text.compare(nameEnd + 2, 1, "Z") == 0;
-}
-
 // A request's tool must not outlive it: a cancel, or a run past the time its audio allows, ends
 // the tool (and what ignores SIGTERM once the grace time has passed), and the call ends with it.
 TEST_F(WhisperCPPToolIntegrationTest, ACancelOrTheTimeLimitEndsTheTool) {
@@ -351,24 +343,24 @@ TEST_F(WhisperCPPToolIntegrationTest, ACancelOrTheTimeLimitEndsTheTool) {
         } else {
             clock.advance(platform::Duration(89));
             QCoreApplication::processEvents();
-            EXPECT_FALSE(hasEnded(pid)) << "stopped before its time limit";
+            EXPECT_FALSE(platform::testing::processHasEnded(pid)) << "stopped before its time limit";
             clock.advance(platform::Duration(1.1));  // the limit passes 0.1 s before the end
         }
         if (c.ignoresTermination) {
             clock.advance(platform::ChildProcess::terminationGrace * 0.4);
-            EXPECT_FALSE(hasEnded(pid)) << "killed before its grace time";
+            EXPECT_FALSE(platform::testing::processHasEnded(pid)) << "killed before its grace time";
             EXPECT_FALSE(outcome->done);
             clock.advance(platform::ChildProcess::terminationGrace * 0.6);
         }
         ASSERT_TRUE(until([&] { return outcome->done; }));
-        EXPECT_TRUE(hasEnded(pid));
+        EXPECT_TRUE(platform::testing::processHasEnded(pid));
         if (c.cancelled) {
             EXPECT_TRUE(outcome->failedWith<base::CancellationError>()) << outcome->errorText();
         } else {
             EXPECT_EQ(outcome->errorText(), c.expected);
         }
         expectNoWorkingFolder();
-        if (!hasEnded(pid)) ::kill(pid, SIGKILL);
+        if (!platform::testing::processHasEnded(pid)) ::kill(pid, SIGKILL);
     }
 }
 

@@ -29,7 +29,8 @@ public:
         std::function<void()> onCopy, onCopyCommand, onTogglePlayback, onDelete, onRetry;
     };
     HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Actions actions, bool isPlayingAudio, bool isRetrying, double timeColumnWidth,
-                    base::Date now, const base::Calendar& calendar, QWidget* parent = nullptr);
+                    base::Date now, const base::Calendar& calendar, QWidget* parent = nullptr,
+                    const std::optional<std::string>& retryUnavailableReason = std::nullopt);
 
     const keelbase::VoiceOperationHistoryEntry& entry() const { return entry_; }
     const HistoryEntryRowContent& content() const { return content_; }

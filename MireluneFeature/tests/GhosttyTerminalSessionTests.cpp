@@ -30,6 +30,12 @@ protected:
     static bool waitForEnd(GhosttyTerminalSession& session) {
         return waitUntil([&] { return !session.isChildRunning(); });
     }
+    // Runs `command` under bash and waits until it has printed PID=; that pid, or -1.
+    static int runPrintingPid(GhosttyTerminalSession& session, const std::string& command) {
+        session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", command});
+        if (!waitUntil([&] { return childPidFromTranscript(session) > 0; })) return -1;
+        return childPidFromTranscript(session);
+    }
     static int childPidFromTranscript(const GhosttyTerminalSession& session) {
         std::smatch match;
         const std::string& text = session.plainTextTranscript();
@@ -187,9 +193,8 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosedChildrenLeaveNoZombie) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GhosttyTerminalSession session;
-        session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", c.command});
-        ASSERT_TRUE(waitUntil([&] { return childPidFromTranscript(session) > 0; }));
-        const int pid = childPidFromTranscript(session);
+        const int pid = runPrintingPid(session, c.command);
+        ASSERT_GT(pid, 0);
         session.close();
         EXPECT_FALSE(session.isChildRunning());
         EXPECT_TRUE(waitUntil([&] { return !processExists(pid); })) << "collected";
@@ -219,9 +224,8 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosingEndsEverythingTheShellStart
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GhosttyTerminalSession session;
-        session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", c.command});
-        ASSERT_TRUE(waitUntil([&] { return childPidFromTranscript(session) > 0; }));
-        const int pid = childPidFromTranscript(session);
+        const int pid = runPrintingPid(session, c.command);
+        ASSERT_GT(pid, 0);
         session.close();
         if (c.ignoresTermination) {
             clock.advance(platform::ChildProcess::terminationGrace * 0.9);

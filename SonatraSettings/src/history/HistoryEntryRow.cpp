@@ -121,8 +121,8 @@ void drawLine(QPainter& painter, const QRectF& rect, QString text, const QFont& 
 }  // namespace
 
 HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Actions actions, bool isPlayingAudio, bool isRetrying,
-                                 double timeColumnWidth, base::Date now, const base::Calendar& calendar, QWidget* parent,
-                                 const std::optional<std::string>& retryUnavailableReason)
+                                 double timeColumnWidth, base::Date now, const base::Calendar& calendar,
+                                 const std::optional<std::string>& retryUnavailableReason, QWidget* parent)
     : QWidget(parent),
       entry_(std::move(entry)),
       content_(entry_, retryUnavailableReason),

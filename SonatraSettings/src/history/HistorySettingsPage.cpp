@@ -327,7 +327,7 @@ HistoryEntryRow* HistorySettingsPage::makeRow(const VoiceOperationHistoryEntry& 
     actions.onRetry = [&model = model_, id, route = retryRoute(entry)] { retryDetached(model, id, route); };
     const auto retrying = model_.retryingVoiceOperationHistoryEntryIDs();
     return new HistoryEntryRow(entry, std::move(actions), model_.playingVoiceOperationHistoryEntryID() == id, retrying.contains(id), maxTimeColumnWidth_,
-                               platform::Scheduler::shared().now(), calendar_, nullptr, retryUnavailableReason(id));
+                               platform::Scheduler::shared().now(), calendar_, retryUnavailableReason(id));
 }
 
 std::optional<std::string> HistorySettingsPage::retryUnavailableReason(const base::UUID& id) const {

@@ -30,6 +30,7 @@ public:
         if (auto* bridge = model().settingsBridge()) bridge->refreshLocalTranscriptionModelStates();
     }
     std::optional<int> siriRemoteBatteryLevel() const override { return model().siriRemoteBatteryLevel(); }
+    std::optional<std::string> voiceOperationHistorySaveFailure() const override { return model().voiceOperationHistorySaveFailure(); }
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override {
         return model().audioCaptureDebug().availableRoutes;
     }

@@ -67,6 +67,7 @@ std::vector<StatusMenuEntry> build(ShellDashboard& model, const platform::UserDe
                     .action = StatusMenuAction::openSettings});
     menu.push_back(StatusMenuEntry::separator());
     menu.push_back(batteryMenuItem(model.siriRemoteBatteryLevel()));
+    if (auto failure = historySaveFailureMenuItem(model.voiceOperationHistorySaveFailure())) menu.push_back(std::move(*failure));
     if (const auto version = keelbase::MireluneUpdateAvailabilityStore::availableVersion(defaults)) {
         menu.push_back({.title = localized("StatusBar.UpdateToVersionFormat", {*version}),
                         .image = "arrow.down.circle.fill",
@@ -84,6 +85,15 @@ std::vector<StatusMenuEntry> build(ShellDashboard& model, const platform::UserDe
                     .shortcut = StatusMenuShortcut{"q", keyvarn::ModifierFlags::control},
                     .action = StatusMenuAction::quitApp});
     return menu;
+}
+
+std::optional<StatusMenuEntry> historySaveFailureMenuItem(const std::optional<std::string>& reason) {
+    using platform::ui::localized;
+    if (!reason) return std::nullopt;
+    return StatusMenuEntry{.title = localized("StatusBar.HistoryNotSavedFormat", {*reason}),
+                           .image = "exclamationmark.triangle.fill",
+                           .imageDescription = localized("StatusBar.HistoryNotSavedDescription"),
+                           .isEnabled = false};
 }
 
 StatusMenuEntry batteryMenuItem(std::optional<int> level) {

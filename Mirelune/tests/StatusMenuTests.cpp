@@ -138,6 +138,19 @@ TEST_F(StatusMenuTest, TheUpdateLineShowsExactlyWhenAVersionIsStored) {
     EXPECT_EQ(update.action, StatusMenuAction::installAvailableUpdate);
 }
 
+TEST_F(StatusMenuTest, AHistoryThatCannotBeSavedIsShownUntilASaveSucceeds) {
+    dashboard.historySaveFailure = "database or disk is full";
+    auto entries = menu();
+    const auto& line = entries.at(3);
+    EXPECT_EQ(line.title, "History cannot be saved: database or disk is full");
+    EXPECT_EQ(line.image, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(line.isEnabled);
+    EXPECT_EQ(line.action, StatusMenuAction::none);
+
+    dashboard.historySaveFailure.reset();
+    EXPECT_EQ(titles(menu()).size(), 10u);
+}
+
 TEST_F(StatusMenuTest, TheMicrophoneSubmenuListsOnlySystemMicrophones) {
     struct Case {
         const char* name;

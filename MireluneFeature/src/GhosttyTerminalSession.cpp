@@ -9,6 +9,8 @@
 #include <mirelunefeature/VTermTerminalEmulator.h>
 
 #include <base/Text.h>
+#include <platform/ChildProcess.h>
+#include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
 #include <QCoreApplication>
@@ -36,6 +38,13 @@ std::string nulSeparatedBlock(const std::vector<std::string>& entries) {
         block.push_back('\0');
     }
     return block;
+}
+
+// What the shell started goes with it: a command that ignores the hang-up (nohup, a trap) must
+// not act after its run was closed, and one that ignores SIGTERM too is killed.
+void terminateChildGroup(std::int32_t pid) {
+    if (cpty_signal_group(pid, SIGTERM) != 0) return;
+    platform::Scheduler::shared().after(platform::ChildProcess::terminationGrace, [pid] { cpty_signal_group(pid, SIGKILL); });
 }
 
 }  // namespace
@@ -227,7 +236,7 @@ void GhosttyTerminalSession::close() {
         std::lock_guard lock(mutex_);
         const bool childAwaited = readLoop_ && readLoop_->waitingForChild;
         if (childPID_ >= 1) {
-            cpty_signal(childPID_, SIGHUP);
+            terminateChildGroup(childPID_);
             // The read queue already waits for it; otherwise nobody would.
             if (!childAwaited) ChildReaper::adopt(childPID_);
             childPID_ = -1;

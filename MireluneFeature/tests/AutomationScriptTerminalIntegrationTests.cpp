@@ -23,11 +23,13 @@ std::string scriptProposal(const std::string& command, const std::optional<std::
     return json.dump();
 }
 
-// A script proposal confirmed by the user and running in the embedded terminal under bash.
+// A script proposal confirmed by the user and running in the embedded terminal under the
+// user's shell (bash unless told).
 class EmbeddedScriptRun {
 public:
-    explicit EmbeddedScriptRun(const std::string& command, const std::optional<std::string>& script = std::nullopt)
-        : shell_("SHELL", "/bin/bash") {
+    explicit EmbeddedScriptRun(const std::string& command, const std::optional<std::string>& script = std::nullopt,
+                               const std::string& shell = "/bin/bash")
+        : shell_("SHELL", shell) {
         fixture.answerScript(scriptProposal(command, script));
         request = fixture.prepare("run the script", Method::scriptAutomation);
     }
@@ -72,6 +74,18 @@ TEST(AutomationScriptTerminalIntegrationTest, AScriptRunsFromItsPrivateFileAndEn
     EXPECT_EQ(entry->automationGeneratedCode, "echo hi; exit 3");
     EXPECT_EQ(entry->audioRecordingFilename, run.request.requestID.uuidString() + ".wav");
     EXPECT_EQ(run.fixture.dashboard().liveEventLog().front(), "Script Automation exited with code 3: hi");
+}
+
+TEST(AutomationScriptTerminalIntegrationTest, EveryLoginShellRunsTheScript) {
+    for (const std::string shell : {"/bin/sh", "/bin/bash"}) {
+        SCOPED_TRACE(shell);
+        EmbeddedScriptRun run("sh \"$SCRIPT\"", "echo ran-under-login-shell; exit 3", shell);
+        run.confirm();
+        ASSERT_TRUE(run.waitForCompletion());
+        EXPECT_NE(run.transcript().find("ran-under-login-shell"), std::string::npos) << run.transcript();
+        ASSERT_TRUE(run.lastEntry());
+        EXPECT_EQ(run.lastEntry()->automationExitCode, 3);
+    }
 }
 
 TEST(AutomationScriptTerminalIntegrationTest, WithoutAScriptThereIsNoFileAndNoVariable) {
@@ -163,8 +177,8 @@ TEST(AutomationScriptTerminalIntegrationTest, AnUnsafeFolderFailsTheRunBeforeThe
 
 TEST(AutomationScriptTerminalIntegrationTest, ACancelClosesTheTerminalAndIsNoticedAtTheNextPoll) {
     platform::testing::TemporaryDirectory markers;
-    const fs::path marker = markers.path() / "hangup";
-    EmbeddedScriptRun run("trap 'echo hangup > " + marker.string() + "; exit 129' HUP; echo armed; sleep 30 & wait");
+    const fs::path marker = markers.path() / "ended";
+    EmbeddedScriptRun run("bash \"$SCRIPT\"", "trap 'echo ended > " + marker.string() + "; exit 143' HUP TERM; echo armed; sleep 30 & wait");
     run.fixture.dashboard().set_activeAIAutomationMethod(Method::scriptAutomation);
     run.confirm();
     ASSERT_TRUE(run.fixture.advanceUntil([&] { return run.transcript().find("armed") != std::string::npos; }));
@@ -183,7 +197,8 @@ TEST(AutomationScriptTerminalIntegrationTest, ACancelClosesTheTerminalAndIsNotic
     run.fixture.harness.settle();
     EXPECT_FALSE(fs::exists(*recording));
     EXPECT_EQ(run.fixture.executor->cancels, std::vector<base::UUID>{run.request.requestID});
-    EXPECT_TRUE(run.fixture.advanceUntil([&] { return fs::exists(marker); }));  // the shell got the hang-up
+    EXPECT_TRUE(AutomationDashboard::automationFiles().empty()) << "the script file stays after a cancel";
+    EXPECT_TRUE(run.fixture.advanceUntil([&] { return fs::exists(marker); }));  // the shell was told to end
     EXPECT_TRUE(run.fixture.dashboard().voiceOperationHistoryEntries().empty());
 }
 

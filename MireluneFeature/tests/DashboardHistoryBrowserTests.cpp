@@ -8,6 +8,9 @@
 
 #include <fstream>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace mirelunefeature {
 namespace {
 
@@ -171,6 +174,37 @@ TEST_F(HistoryBrowserIntegrationTest, DeletingThePlayingEntryStopsItsSoundBefore
     EXPECT_EQ(dashboard.voiceOperationHistoryEntriesTotalCount(), 0);
     EXPECT_TRUE(dashboard.voiceOperationHistoryEntries().empty());
     EXPECT_EQ(dashboard.voiceOperationHistoryAudioSizeBytes(), 0);
+}
+
+// A disk that fills: the database's files stop growing at 1 MiB, as on a full disk.
+TEST_F(HistoryBrowserIntegrationTest, AHistoryThatCannotBeSavedSaysWhyUntilASaveSucceeds) {
+    fill(1);
+    EXPECT_EQ(dashboard.voiceOperationHistorySaveFailure(), std::nullopt);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    for (int i = 0; i < 12 && !dashboard.voiceOperationHistorySaveFailure(); ++i) {
+        keelbase::VoiceOperationHistoryEntry entry;
+        entry.id = base::UUID::random();
+        entry.createdAt = base::Date{950'000'000.0 + i};
+        entry.originalTranscript = std::string(256 * 1024, 't');
+        dashboard.recordVoiceOperationHistoryEntry(entry);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto failure = dashboard.voiceOperationHistorySaveFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure, dashboard.voiceOperationHistoryStore()->saveFailureReason());
+    EXPECT_FALSE(failure->empty());
+
+    keelbase::VoiceOperationHistoryEntry saved;
+    saved.id = base::UUID::random();
+    saved.createdAt = base::Date{990'000'000.0};
+    dashboard.recordVoiceOperationHistoryEntry(saved);
+    EXPECT_EQ(dashboard.voiceOperationHistorySaveFailure(), std::nullopt);
+    EXPECT_EQ(dashboard.voiceOperationHistoryEntries().front().id, saved.id);
 }
 
 }  // namespace

@@ -368,6 +368,49 @@ TEST_F(DashboardHistoryRetryIntegrationTest, EntriesThatCannotBeRetriedStayAsThe
     EXPECT_TRUE(chat.requests().empty());
 }
 
+TEST_F(DashboardHistoryRetryIntegrationTest, ARetryThatCannotRunIsNamedWithItsReason) {
+    const auto spoilRecording = [](const Entry& entry) {
+        std::ofstream(*mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*entry.audioRecordingFilename)) << "not a recording";
+    };
+    struct Case {
+        const char* name;
+        std::function<Entry()> make;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {"a readable recording", [&] { return addEntry(VoiceOperationHistoryKind::rawRecognition, Failure::asrFailure("x")); }, std::nullopt},
+        {"no recording kept",
+         [&] {
+             Entry entry = addEntry(VoiceOperationHistoryKind::polishedRecognition, Failure::asrFailure("x"), false);
+             entry.audioRecordingFilename.reset();
+             dashboard.voiceOperationHistoryStore()->append(entry);
+             return entry;
+         },
+         "Unavailable: the recording was not kept."},
+        {"a missing recording", [&] { return addEntry(VoiceOperationHistoryKind::rawRecognition, Failure::asrFailure("x"), false); },
+         "Unavailable: the recording is missing."},
+        {"a recording that is no WAV file",
+         [&] {
+             const Entry entry = addEntry(VoiceOperationHistoryKind::rawRecognition, Failure::asrFailure("x"), false);
+             spoilRecording(entry);
+             return entry;
+         },
+         "Unavailable: the recording is not a readable WAV file."},
+        {"a language-model failure needs no recording",
+         [&] { return addEntry(VoiceOperationHistoryKind::polishedRecognition, Failure::llmFailure("x"), false); }, std::nullopt},
+        {"an automation offers no retry", [&] { return addEntry(VoiceOperationHistoryKind::aiAutomation, Failure::asrFailure("x"), false); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entry entry = c.make();
+        dashboard.refreshVoiceOperationHistoryEntries();
+        const auto reasons = dashboard.voiceOperationHistoryRetryUnavailableReasons();
+        const auto found = reasons.find(entry.id);
+        EXPECT_EQ(found == reasons.end() ? std::nullopt : std::optional(found->second), c.reason);
+    }
+}
+
 TEST_F(DashboardHistoryRetryIntegrationTest, WithTheHistoryOffNeitherStoreNorPageChanges) {
     const Entry whole = addEntry(VoiceOperationHistoryKind::rawRecognition, Failure::asrFailure("x"));
     const Entry polish = addEntry(VoiceOperationHistoryKind::polishedRecognition, Failure::llmFailure("x"));

@@ -4,6 +4,9 @@
 
 #include <base/Text.h>
 #include <keyvarn/ModifierFlags.h>
+#include <platform/ChildProcess.h>
+#include <platform/testing/ManualScheduler.h>
+#include <platform/testing/Testing.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,12 @@ protected:
     }
     static bool waitForEnd(GhosttyTerminalSession& session) {
         return waitUntil([&] { return !session.isChildRunning(); });
+    }
+    // Runs `command` under bash and waits until it has printed PID=; that pid, or -1.
+    static int runPrintingPid(GhosttyTerminalSession& session, const std::string& command) {
+        session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", command});
+        if (!waitUntil([&] { return childPidFromTranscript(session) > 0; })) return -1;
+        return childPidFromTranscript(session);
     }
     static int childPidFromTranscript(const GhosttyTerminalSession& session) {
         std::smatch match;
@@ -184,14 +193,49 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosedChildrenLeaveNoZombie) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GhosttyTerminalSession session;
-        session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", c.command});
-        ASSERT_TRUE(waitUntil([&] { return childPidFromTranscript(session) > 0; }));
-        const int pid = childPidFromTranscript(session);
+        const int pid = runPrintingPid(session, c.command);
+        ASSERT_GT(pid, 0);
         session.close();
         EXPECT_FALSE(session.isChildRunning());
         EXPECT_TRUE(waitUntil([&] { return !processExists(pid); })) << "collected";
         QTest::qWait(100);
         EXPECT_FALSE(session.exitCode().has_value()) << "an end after close() changes nothing";
+    }
+}
+
+// A cancelled run must not act later: whatever the shell started ends with it, and what ignores
+// the request to end is killed once the grace time has passed.
+TEST_F(GhosttyTerminalSessionIntegrationTest, ClosingEndsEverythingTheShellStarted) {
+    struct Case {
+        const char* name;
+        std::string command;  // prints PID= of the process that must end
+        bool ignoresTermination;
+    };
+    const Case cases[] = {
+        {"the shell", "echo PID=$$; sleep 300", false},
+        {"a shell that ignores the hang-up", "trap '' HUP; echo PID=$$; sleep 300", false},
+        {"a background job", "sleep 300 & echo PID=$!; wait", false},
+        {"a nohup job", "nohup sleep 300 >/dev/null 2>&1 & echo PID=$!; wait", false},
+        {"a job that ignores the hang-up", "(trap '' HUP; exec sleep 300) & echo PID=$!; wait", false},
+        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; exec sleep 300) & echo PID=$!; wait", true},
+    };
+    platform::testing::ManualScheduler clock;
+    const platform::testing::ScopedSharedScheduler shared(clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GhosttyTerminalSession session;
+        const int pid = runPrintingPid(session, c.command);
+        ASSERT_GT(pid, 0);
+        session.close();
+        if (c.ignoresTermination) {
+            clock.advance(platform::ChildProcess::terminationGrace * 0.9);
+            EXPECT_FALSE(platform::testing::processHasEnded(pid)) << "killed before its grace time";
+            clock.advance(platform::ChildProcess::terminationGrace * 0.2);
+        }
+        if (!waitUntil([&] { return platform::testing::processHasEnded(pid); }, std::chrono::seconds(30))) {
+            ADD_FAILURE() << "it ran on after the close";
+            ::kill(pid, SIGKILL);
+        }
     }
 }
 

@@ -215,11 +215,15 @@ void VoiceOperationHistoryStore::append(const VoiceOperationHistoryEntry& entry)
     removeRecordings(obsoleteRecordings);
 }
 
-void VoiceOperationHistoryStore::saveSucceeded() { saveFailingSince_.reset(); }
+void VoiceOperationHistoryStore::saveSucceeded() {
+    saveFailingSince_.reset();
+    saveFailureReason_.reset();
+}
 
 void VoiceOperationHistoryStore::saveFailed(const std::string& reason) {
     if (saveFailingSince_) return;
     saveFailingSince_ = platform::Clock::shared().now();
+    saveFailureReason_ = reason;
     base::log("The history could not be saved (" + reason + "); later failures are not logged until a save succeeds.");
 }
 

@@ -549,6 +549,8 @@ TEST_F(HistoryStoreIntegrationTest, AFullDiskIsLoggedOnceAndExposedUntilASaveSuc
         limitFileSizes(false);
         const std::string log = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(store->saveFailingSince(), scheduler_.now());
+        ASSERT_TRUE(store->saveFailureReason());
+        EXPECT_NE(log.find("(" + *store->saveFailureReason() + ")"), std::string::npos) << "the reason the log gave";
         EXPECT_LT(store->totalCount(), countBefore + 12);
         const std::string line = "Mirelune: The history could not be saved (";
         ASSERT_NE(log.find(line), std::string::npos) << log;
@@ -558,6 +560,7 @@ TEST_F(HistoryStoreIntegrationTest, AFullDiskIsLoggedOnceAndExposedUntilASaveSuc
         scheduler_.advance(platform::Duration(60));
         store->append(makeEntry(makeID(3, static_cast<std::uint32_t>(run)), scheduler_.now()));
         EXPECT_EQ(store->saveFailingSince(), std::nullopt);
+        EXPECT_EQ(store->saveFailureReason(), std::nullopt);
         EXPECT_EQ(store->loadEntries(1, 0).at(0).id, makeID(3, static_cast<std::uint32_t>(run)));
     }
 }

@@ -36,6 +36,8 @@ public:
     virtual void refreshAudioRoutes() = 0;
     virtual void refreshLocalTranscriptionModelStates() = 0;
     virtual std::optional<int> siriRemoteBatteryLevel() const = 0;
+    // Why the history's saves fail, until one succeeds.
+    virtual std::optional<std::string> voiceOperationHistorySaveFailure() const = 0;
     virtual std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const = 0;
     virtual keelbase::SonatraSettings sonatraSettings() const = 0;
     virtual void setSonatraSettings(const keelbase::SonatraSettings& settings) = 0;

@@ -34,6 +34,8 @@ std::string menuTitle(const std::string& title);
 std::vector<StatusMenuEntry> build(ShellDashboard& model, const platform::UserDefaults& defaults);
 
 StatusMenuEntry batteryMenuItem(std::optional<int> level);
+// While the history's saves fail: a disabled line that says so, with the reason.
+std::optional<StatusMenuEntry> historySaveFailureMenuItem(const std::optional<std::string>& reason);
 StatusMenuEntry microphonePriorityMenuItem(const ShellDashboard& model);
 StatusMenuEntry asrModelsMenuItem(const ShellDashboard& model);
 StatusMenuEntry tappelinMenuItem(const ShellDashboard& model);

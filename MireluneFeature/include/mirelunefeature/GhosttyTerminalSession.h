@@ -50,7 +50,9 @@ public:
     // to the inherited environment. Does nothing while a terminal is open.
     void start(const std::string& path, const std::vector<std::string>& arguments,
                const std::optional<std::map<std::string, std::string>>& environment = std::nullopt);
-    // Hangs the child up and lets it go; a background thread collects it when it ends.
+    // Hangs the terminal up and ends the child with everything it started: SIGTERM to its
+    // process group now, SIGKILL after platform::ChildProcess::terminationGrace on the shared
+    // scheduler. Does not wait; a background thread collects the child when it ends.
     void close();
 
     // One key press from the view: a platform key code, the text it produced and

@@ -150,6 +150,11 @@ int32_t cpty_signal(int32_t childPid, int32_t signalNumber) {
     return ::kill(childPid, signalNumber) == 0 ? 0 : -1;
 }
 
+int32_t cpty_signal_group(int32_t childPid, int32_t signalNumber) {
+    if (childPid < 1) return -1;
+    return ::kill(-childPid, signalNumber) == 0 ? 0 : -1;
+}
+
 int32_t cpty_wait(int32_t childPid) {
     if (childPid < 1) return -1;
     int status = 0;

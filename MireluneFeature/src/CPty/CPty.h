@@ -26,6 +26,10 @@ ssize_t cpty_write(int32_t fd, const char* bytes, size_t count);
 // Sets the window size and sends the child SIGWINCH; 0 on success, else -1.
 int32_t cpty_resize(int32_t fd, uint16_t columns, uint16_t rows, int32_t childPid);
 int32_t cpty_signal(int32_t childPid, int32_t signalNumber);
+// Signals the process group the child leads: it starts a session of its own, so what it starts
+// without leaving that group (background jobs, nohup) gets the signal too, also after the child
+// itself has ended. 0 when any of the group was signalled, else -1.
+int32_t cpty_signal_group(int32_t childPid, int32_t signalNumber);
 // The child's status code (exit status, or 128 + signal), -2 while it runs, -1 on error.
 int32_t cpty_wait(int32_t childPid);
 // The same, waiting until the child has ended.

@@ -34,25 +34,32 @@ base::Error scriptFileError(const fs::path& file, int error) {
     return base::Error("MireluneFeature", 2, "The automation script could not be written to " + file.string() + ": " + std::strerror(error));
 }
 
+// The run's script file, removed however the run ends: finished, cancelled or dropped.
+struct RunScriptFile {
+    std::optional<fs::path> path;
+    ~RunScriptFile() {
+        std::error_code ignored;
+        if (path) fs::remove(*path, ignored);
+    }
+};
+
 // Runs the command under the login shell in `session` until the shell has ended; a cancel is
-// noticed at the next poll, and then the terminal and the script stay as they are.
+// noticed at the next poll (the cancel itself closes the terminal, which ends the shell).
 QCoro::Task<keelbase::AutomationExecutionResult> runInEmbeddedTerminal(platform::Scheduler& clock,
                                                                       std::shared_ptr<GhosttyTerminalSession> session, std::string shell,
                                                                       std::string command, std::optional<fs::path> scriptFile,
                                                                       std::string title, base::UUID requestID, DashboardTask task) {
+    const RunScriptFile script{scriptFile};
     std::optional<std::map<std::string, std::string>> environment;
     if (scriptFile) environment = std::map<std::string, std::string>{{"SCRIPT", scriptFile->string()}};
-    session->start(shell, {shell, "--login", "-c", command}, environment);
+    // "-l" rather than "--login": every shell a user may have takes it, dash included.
+    session->start(shell, {shell, "-l", "-c", command}, environment);
     while (session->isChildRunning()) {
         try {
             co_await clock.sleep(terminalPollInterval);
         } catch (const base::CancellationError&) {
         }
         if (task.isCancelled()) throw base::CancellationError();
-    }
-    if (scriptFile) {
-        std::error_code ignored;
-        fs::remove(*scriptFile, ignored);
     }
     keelbase::AutomationExecutionResult result;
     result.executionID = requestID;

@@ -64,6 +64,7 @@ void MireluneDashboardModel::loadMoreVoiceOperationHistoryEntries() {
     modify_voiceOperationHistoryEntries([&](std::vector<keelbase::VoiceOperationHistoryEntry>& entries) {
         entries.insert(entries.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
     });
+    updateVoiceOperationHistoryProblems();
 }
 
 void MireluneDashboardModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) {

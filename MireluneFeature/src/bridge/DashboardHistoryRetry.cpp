@@ -5,11 +5,9 @@
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
-#include <sonatra/audio/AudioWAVDecoder.h>
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
 
-#include <base/FileContents.h>
 #include <base/Text.h>
 #include <platform/Scheduler.h>
 
@@ -26,9 +24,6 @@ using Failure = keelbase::VoiceOperationHistoryFailureStatus;
 using keelbase::AIAutomationMethod;
 using keelbase::VoiceOperationHistoryKind;
 
-// Frames of 10 ms at the recordings' 16 kHz.
-constexpr std::int64_t retrySamplesPerFrame = 160;
-
 std::optional<Entry> loadedEntry(const std::vector<Entry>& entries, const base::UUID& id) {
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.id == id; });
     if (found == entries.end()) return std::nullopt;
@@ -37,23 +32,12 @@ std::optional<Entry> loadedEntry(const std::vector<Entry>& entries, const base::
 
 bool failedWith(const Entry& entry, Failure::Case kind) { return entry.failureStatus && entry.failureStatus->kind == kind; }
 
-// The entry's recording as frames; none when it cannot be read or is no WAV file the decoder takes.
-std::optional<dashboard::Frames> storedRecording(const std::string& filename) {
-    const auto url = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(filename);
-    if (!url) return std::nullopt;
-    try {
-        return sonatra::AudioWAVDecoder::decode(base::readFile(*url), retrySamplesPerFrame);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 base::Date retryTime(const QPointer<MireluneDashboardModel>& self) { return self->environment().scheduler->now(); }
 
 // The whole retry's outcome over `base`; none when nothing is to be written (the recording is
 // unusable, or the dashboard went).
 QCoro::Task<std::optional<Entry>> wholeRetryOutcome(QPointer<MireluneDashboardModel> self, Entry base) {
-    std::optional<dashboard::Frames> frames = storedRecording(*base.audioRecordingFilename);
+    std::optional<dashboard::Frames> frames = bridge::storedRetryRecording(*base.audioRecordingFilename);
     if (!frames) co_return std::nullopt;
     sonatra::TranscriptionResult transcription;
     std::exception_ptr failure;

@@ -1,8 +1,40 @@
 #include <mirelunefeature/bridge/HistoryRetries.h>
 
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
+#include <sonatra/audio/AudioWAVDecoder.h>
+
+#include <base/FileContents.h>
 #include <base/Text.h>
 
 namespace mirelunefeature::bridge {
+
+namespace {
+
+// Frames of 10 ms at the recordings' 16 kHz.
+constexpr std::int64_t retrySamplesPerFrame = 160;
+
+}  // namespace
+
+std::optional<std::vector<sonatra::PCMFrame>> storedRetryRecording(const std::string& filename) {
+    const auto url = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(filename);
+    if (!url) return std::nullopt;
+    try {
+        return sonatra::AudioWAVDecoder::decode(base::readFile(*url), retrySamplesPerFrame);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> wholeRetryUnavailableReason(const keelbase::VoiceOperationHistoryEntry& entry) {
+    using Case = keelbase::VoiceOperationHistoryFailureStatus::Case;
+    if (!entry.failureStatus || entry.failureStatus->kind != Case::asrFailure) return std::nullopt;
+    if (!entry.audioRecordingFilename) return "Unavailable: the recording was not kept.";
+    const auto url = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*entry.audioRecordingFilename);
+    std::error_code error;
+    if (!url || !std::filesystem::is_regular_file(*url, error)) return "Unavailable: the recording is missing.";
+    if (!storedRetryRecording(*entry.audioRecordingFilename)) return "Unavailable: the recording is not a readable WAV file.";
+    return std::nullopt;
+}
 
 HistoryRetryTracker::Ticket HistoryRetryTracker::begin(const base::UUID& id) {
     ++running_;

@@ -1,5 +1,6 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/bridge/HistoryRetries.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/WavData.h>
 
@@ -121,6 +122,17 @@ void MireluneDashboardModel::refreshVoiceOperationHistoryEntries() {
         const bool stillShown = std::any_of(page.begin(), page.end(), [&](const auto& entry) { return entry.id == *playing; });
         if (!stillShown && settingsBridge_) settingsBridge_->stopVoiceOperationHistoryAudio();
     }
+    updateVoiceOperationHistoryProblems();
+}
+
+void MireluneDashboardModel::updateVoiceOperationHistoryProblems() {
+    dashboard::EntryReasons reasons;
+    for (const keelbase::VoiceOperationHistoryEntry& entry : voiceOperationHistoryEntries()) {
+        if (entry.kind == keelbase::VoiceOperationHistoryKind::aiAutomation) continue;
+        if (auto reason = bridge::wholeRetryUnavailableReason(entry)) reasons.emplace(entry.id, std::move(*reason));
+    }
+    set_voiceOperationHistoryRetryUnavailableReasons(std::move(reasons));
+    set_voiceOperationHistorySaveFailure(voiceOperationHistoryStore_ ? voiceOperationHistoryStore_->saveFailureReason() : std::nullopt);
 }
 
 }  // namespace mirelunefeature

@@ -26,6 +26,8 @@ constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::voiceOperationHistoryRetention,
     DashboardProperty::playingVoiceOperationHistoryEntryID,
     DashboardProperty::retryingVoiceOperationHistoryEntryIDs,
+    DashboardProperty::voiceOperationHistoryRetryUnavailableReasons,
+    DashboardProperty::voiceOperationHistorySaveFailure,
     DashboardProperty::isLocalModelInitializing,
     DashboardProperty::localTranscriptionModelStates,
     DashboardProperty::loadedLocalModelIDs,
@@ -190,6 +192,8 @@ void DashboardSettingsModel::setVoiceOperationHistoryRetention(keelbase::VoiceOp
 std::optional<base::UUID> DashboardSettingsModel::playingVoiceOperationHistoryEntryID() const { return dashboard_.playingVoiceOperationHistoryEntryID(); }
 void DashboardSettingsModel::loadMoreVoiceOperationHistoryEntries() { dashboard_.loadMoreVoiceOperationHistoryEntries(); }
 std::unordered_set<base::UUID> DashboardSettingsModel::retryingVoiceOperationHistoryEntryIDs() const { const auto& ids = dashboard_.retryingVoiceOperationHistoryEntryIDs(); return {ids.begin(), ids.end()}; }
+std::map<base::UUID, std::string> DashboardSettingsModel::voiceOperationHistoryRetryUnavailableReasons() const { return dashboard_.voiceOperationHistoryRetryUnavailableReasons(); }
+std::optional<std::string> DashboardSettingsModel::voiceOperationHistorySaveFailure() const { return dashboard_.voiceOperationHistorySaveFailure(); }
 QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryEntry(base::UUID id) { return dashboard_.retryVoiceOperationHistoryEntry(id); }
 QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryLLM(base::UUID id) { return dashboard_.retryVoiceOperationHistoryLLM(id); }
 void DashboardSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) { dashboard_.deleteVoiceOperationHistoryEntry(id); }

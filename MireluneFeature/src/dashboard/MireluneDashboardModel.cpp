@@ -28,6 +28,7 @@
 #include <sonatra/engines/local/BundledLocalTranscriptionEngineFactory.h>
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 #include <sonatra/engines/whisper/FoundationSonatraProcessRunner.h>
+#include <sonatra/engines/whisper/WhisperCPPTranscriptionEngine.h>
 #include <sonatra/models/HuggingFaceDownloadEndpoints.h>
 #include <sonatra/models/HuggingFaceMLXModelDownloader.h>
 #include <sonatra/models/TranscriptionModelManager.h>
@@ -350,9 +351,11 @@ std::filesystem::path MireluneDashboardModel::sonatraModelsDirectory() {
 
 const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& MireluneDashboardModel::localTranscriptionEngineStore() {
     if (!localTranscriptionEngineStore_) {
+        const std::filesystem::path temporaryDirectory = platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp");
+        // No transcription runs yet: what is there was left by a run that ended mid-transcription.
+        sonatra::WhisperCPPTranscriptionEngine::removeAbandonedWorkingFolders(temporaryDirectory);
         auto factory = std::make_shared<sonatra::BundledLocalTranscriptionEngineFactory>(sonatra::WhisperCPPTranscriptionEngineFactory(
-            environment_.whisperLocator, std::make_shared<sonatra::FoundationSonatraProcessRunner>(),
-            platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp")));
+            environment_.whisperLocator, std::make_shared<sonatra::FoundationSonatraProcessRunner>(), temporaryDirectory));
         localTranscriptionEngineStore_ = std::make_shared<sonatra::LocalTranscriptionEngineStore>(
             sonatra::TranscriptionProviderRegistry::localModelDescriptors(), transcriptionModelManager_, std::move(factory),
             keelbase::LocalTranscriptionEngineUnloadPolicy::never());

@@ -38,7 +38,8 @@ class HistoryDatabase;
 // programming error, asserted in debug builds. Only opening and ensureAudioDirectoryExists()
 // throw; every other failure gives the documented fallback. A save that fails (a full disk) is
 // not thrown either: the first failure of a run of them is logged once, with its reason, and
-// saveFailingSince() tells the history page until a save succeeds again.
+// saveFailingSince() and saveFailureReason() tell the history page and the status menu until a
+// save succeeds again.
 class VoiceOperationHistoryStore {
 public:
     // The database at the default location below the application data root.
@@ -83,6 +84,9 @@ public:
     // The time of the first failed save (append, deletion, retention change) since the last one
     // that succeeded; none while saves succeed.
     std::optional<base::Date> saveFailingSince() const { return saveFailingSince_; }
+    // What stopped the first of those saves, as the database said it ("database or disk is
+    // full"); none while saves succeed.
+    const std::optional<std::string>& saveFailureReason() const { return saveFailureReason_; }
 
 private:
     void assertOwningThread() const;
@@ -107,6 +111,7 @@ private:
     std::optional<base::Calendar> calendar_;
     platform::SequenceChecker owningThread_;
     std::optional<base::Date> saveFailingSince_;
+    std::optional<std::string> saveFailureReason_;
 };
 
 }  // namespace mirelunestorage

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/SerialQueue.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -20,6 +22,9 @@ namespace platform {
 // writing to a dead child is an EPIPE error.
 class ChildProcess {
 public:
+    // How long a child that is asked to end (SIGTERM) has before it is killed (SIGKILL).
+    static constexpr std::chrono::milliseconds terminationGrace{800};
+
     enum class Input { inherit, pipe, null };
     enum class Stream { standardOutput, standardError };
 
@@ -65,6 +70,11 @@ public:
     // Sends `signalNumber` to the child's process group, which outlives the child while anything
     // it started runs; false when none of the group is left. Without a group of its own, signal().
     bool signalGroup(int signalNumber) const;
+
+    // Asks the child's process group (the child alone without one) to end with SIGTERM and
+    // kills what is left with SIGKILL terminationGrace later, on the shared scheduler (on
+    // `queue` when given). Does not wait; nothing for a child and group that are gone.
+    static void terminate(const std::shared_ptr<ChildProcess>& process, QueueHandle queue = {});
 
     // Standard input (Input::pipe): writes all of `bytes`; false on an error such as EPIPE.
     bool write(std::string_view bytes);

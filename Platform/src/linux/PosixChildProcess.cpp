@@ -1,5 +1,7 @@
 #include <platform/ChildProcess.h>
 
+#include <platform/Scheduler.h>
+
 #include <base/Error.h>
 
 #include <cerrno>
@@ -243,6 +245,11 @@ bool ChildProcess::signal(int signalNumber) const {
 bool ChildProcess::signalGroup(int signalNumber) const {
     if (!ownProcessGroup_) return signal(signalNumber);
     return ::kill(-pid_, signalNumber) == 0;
+}
+
+void ChildProcess::terminate(const std::shared_ptr<ChildProcess>& process, QueueHandle queue) {
+    if (!process || !process->signalGroup(SIGTERM)) return;
+    Scheduler::shared().after(terminationGrace, [process] { process->signalGroup(SIGKILL); }, std::move(queue));
 }
 
 bool ChildProcess::write(std::string_view bytes) {

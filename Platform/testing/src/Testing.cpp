@@ -15,7 +15,9 @@
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform::testing {
 
@@ -143,6 +145,21 @@ std::string fixture(const std::string& name) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+bool processHasEnded(int pid) {
+    // Plain reads: the file of a process that ends meanwhile fails to read (ESRCH), which the
+    // stream library would throw.
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    char buffer[512];
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (count <= 0) return true;
+    // The state follows the name, which is in parentheses and may hold any character.
+    const std::string_view text(buffer, static_cast<std::size_t>(count));
+    const auto nameEnd = text.rfind(')');
+    return nameEnd == std::string_view::npos || (nameEnd + 2 < text.size() && text[nameEnd + 2] == 'Z');
 }
 
 CommandResult runCommand(const std::string& commandLine) {

@@ -2,7 +2,9 @@
 
 namespace sonatra::testing {
 
-QCoro::Task<SonatraProcessResult> ScriptedProcessRunner::run(std::filesystem::path executableURL, std::vector<std::string> arguments) {
+QCoro::Task<SonatraProcessResult> ScriptedProcessRunner::run(std::filesystem::path executableURL, std::vector<std::string> arguments,
+                                                             base::CancellationToken token) {
+    token.checkCancellation();
     runs.push_back({std::move(executableURL), std::move(arguments)});
     co_return respond ? respond(runs.back()) : SonatraProcessResult{};
 }

@@ -85,6 +85,12 @@ public:
     // Stops playback, deletes every entry with its recording, reloads.
     virtual void clearAllVoiceOperationHistory() = 0;
     virtual std::unordered_set<base::UUID> retryingVoiceOperationHistoryEntryIDs() const = 0;
+    // The loaded entries that failed at recognition and whose retry cannot run, each with why:
+    // its recording was not kept, is gone, or is no WAV file that can be read.
+    virtual std::map<base::UUID, std::string> voiceOperationHistoryRetryUnavailableReasons() const = 0;
+    // Why the history's saves fail (a full disk), from the first failure until a save succeeds;
+    // meanwhile new entries are not kept.
+    virtual std::optional<std::string> voiceOperationHistorySaveFailure() const = 0;
     // Runs the entry again from its recording (transcription, cleanup, prompt); the id is among
     // the retrying ones meanwhile. Never throws: a failure becomes the entry's failure status.
     virtual QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) = 0;

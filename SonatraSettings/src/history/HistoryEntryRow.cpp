@@ -121,10 +121,11 @@ void drawLine(QPainter& painter, const QRectF& rect, QString text, const QFont& 
 }  // namespace
 
 HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Actions actions, bool isPlayingAudio, bool isRetrying,
-                                 double timeColumnWidth, base::Date now, const base::Calendar& calendar, QWidget* parent)
+                                 double timeColumnWidth, base::Date now, const base::Calendar& calendar,
+                                 const std::optional<std::string>& retryUnavailableReason, QWidget* parent)
     : QWidget(parent),
       entry_(std::move(entry)),
-      content_(entry_),
+      content_(entry_, retryUnavailableReason),
       age_(HistoryRelativeTime::string(entry_.createdAt, now, calendar)),
       timeColumnWidth_(timeColumnWidth) {
     setAttribute(Qt::WA_Hover);

@@ -43,11 +43,11 @@ std::vector<Content::Tag> metadataTags(const VoiceOperationHistoryEntry& entry) 
     return tags;
 }
 
-std::vector<Content::Button> buttonsOf(const VoiceOperationHistoryEntry& entry) {
+std::vector<Content::Button> buttonsOf(const VoiceOperationHistoryEntry& entry, bool canRetry) {
     std::vector<Content::Button> buttons;
     if (entry.audioRecordingFilename) buttons.push_back(Content::Button::play);
     if (entry.isFailed() && entry.kind != VoiceOperationHistoryKind::aiAutomation) {
-        buttons.push_back(Content::Button::retry);
+        if (canRetry) buttons.push_back(Content::Button::retry);
     } else if (!entry.isNoSpeechDetected() && entry.allowsCopy()) {
         buttons.push_back(Content::Button::copyFinalText);
     }
@@ -57,7 +57,8 @@ std::vector<Content::Button> buttonsOf(const VoiceOperationHistoryEntry& entry) 
 
 }  // namespace
 
-HistoryEntryRowContent::HistoryEntryRowContent(const VoiceOperationHistoryEntry& entry) : buttons(buttonsOf(entry)) {
+HistoryEntryRowContent::HistoryEntryRowContent(const VoiceOperationHistoryEntry& entry, const std::optional<std::string>& retryUnavailableReason)
+    : buttons(buttonsOf(entry, !retryUnavailableReason)) {
     const auto& failure = entry.failureStatus;
     if (!failure) {
         title = Title{entry.originalTranscript, entry.automationMethodSystemImageName()};
@@ -72,6 +73,8 @@ HistoryEntryRowContent::HistoryEntryRowContent(const VoiceOperationHistoryEntry&
         badge = Badge{asr ? "ASR fail" : "LLM fail", tone};
         if (!asr && !entry.originalTranscript.empty()) title = Title{entry.originalTranscript, entry.automationMethodSystemImageName(), Tone::secondary};
         errorLine = ErrorLine{keelbase::StructuredErrorPresentation(failure->message).summary, tone};
+        if (retryUnavailableReason && entry.kind != VoiceOperationHistoryKind::aiAutomation)
+            secondaryLines.push_back({"Retry", *retryUnavailableReason});
     }
 }
 

@@ -77,6 +77,23 @@ QWidget* historyControls(QComboBox*& picker, SonatraSettingsModelProtocol& model
     return row;
 }
 
+// Shown while the history's saves fail: what is recorded now is lost.
+QWidget* saveFailureRow(QLabel*& text) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setPixmap(platform::ui::Icons::icon("exclamationmark.triangle.fill", DebuggerColors::red(row->palette()), 16, 2).pixmap(16, 16));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    text = new ToneLabel(ToneLabel::Tone::red);
+    text->setFont(HistoryLook::font(12, platform::ui::semiboldWeight));
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    row->setVisible(false);
+    return row;
+}
+
 QWidget* emptyState(QLabel*& title) {
     auto* state = new QWidget;
     auto* column = new QVBoxLayout(state);
@@ -122,7 +139,7 @@ public:
         double y = 0;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             tops_.push_back(y);
-            y += std::ceil(HistoryEntryRow::heightFor(HistoryEntryRowContent(entries_[i])));
+            y += std::ceil(HistoryEntryRow::heightFor(HistoryEntryRowContent(entries_[i], page_.retryUnavailableReason(entries_[i].id))));
             if (i + 1 < entries_.size()) y += 1;  // the divider
         }
         tops_.push_back(y);
@@ -216,6 +233,7 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     column->addWidget(content);
 
     auto* history = new platform::ui::SettingsSectionGroup("History");
+    history->addRow(saveFailureRow(saveFailure_));
     history->addRow(historyControls(retention_, model_));
     content->addGroup(history);
 
@@ -282,6 +300,10 @@ void HistorySettingsPage::modelChanged() {
 }
 
 void HistorySettingsPage::refreshList() {
+    const auto saveFailure = model_.voiceOperationHistorySaveFailure();
+    saveFailure_->setText(saveFailure ? QString::fromStdString(localizedFormat("The history cannot be saved: %@. New entries are not kept until a save succeeds.", {*saveFailure})) : QString());
+    saveFailure_->parentWidget()->setVisible(saveFailure.has_value());
+    retryUnavailableReasons_ = model_.voiceOperationHistoryRetryUnavailableReasons();
     const auto loaded = model_.voiceOperationHistoryEntries();
     filtered_ = sonatrasettings::filteredEntries(loaded, filter_);
     const int total = model_.voiceOperationHistoryEntriesTotalCount();
@@ -305,7 +327,13 @@ HistoryEntryRow* HistorySettingsPage::makeRow(const VoiceOperationHistoryEntry& 
     actions.onRetry = [&model = model_, id, route = retryRoute(entry)] { retryDetached(model, id, route); };
     const auto retrying = model_.retryingVoiceOperationHistoryEntryIDs();
     return new HistoryEntryRow(entry, std::move(actions), model_.playingVoiceOperationHistoryEntryID() == id, retrying.contains(id), maxTimeColumnWidth_,
-                               platform::Scheduler::shared().now(), calendar_);
+                               platform::Scheduler::shared().now(), calendar_, retryUnavailableReason(id));
+}
+
+std::optional<std::string> HistorySettingsPage::retryUnavailableReason(const base::UUID& id) const {
+    const auto found = retryUnavailableReasons_.find(id);
+    if (found == retryUnavailableReasons_.end()) return std::nullopt;
+    return found->second;
 }
 
 void HistorySettingsPage::rowReported(double width) {

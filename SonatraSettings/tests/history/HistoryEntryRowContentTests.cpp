@@ -220,5 +220,31 @@ TEST(HistoryEntryRowContentTest, FailuresShowABadgeAndTheErrorSummary) {
               (std::vector<HistoryEntryRowContent::Tag>{{"1.5s", "timer"}, {"Claude Sonnet", std::nullopt}}));
 }
 
+TEST(HistoryEntryRowContentTest, ARetryThatCannotRunShowsWhyInsteadOfItsButton) {
+    using enum VoiceOperationHistoryKind;
+    const std::string reason = "Unavailable: the recording is missing.";
+    struct Case {
+        const char* label;
+        VoiceOperationHistoryKind kind;
+        std::vector<Button> buttons;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"raw recognition", rawRecognition, {Button::play, Button::remove}, {{"Retry", reason}}},
+        {"polished recognition", polishedRecognition, {Button::play, Button::remove}, {{"Retry", reason}}},
+        {"an automation never offers the retry", aiAutomation, {Button::play, Button::remove}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto entry = entryOf(c.kind);
+        entry.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("timeout");
+        entry.audioRecordingFilename = "gone.wav";
+        const HistoryEntryRowContent content(entry, reason);
+        EXPECT_EQ(content.buttons, c.buttons);
+        EXPECT_EQ(content.secondaryLines, c.lines);
+        EXPECT_EQ(content.errorLine, (HistoryEntryRowContent::ErrorLine{"timeout", HistoryEntryRowContent::Tone::red}));
+    }
+}
+
 }  // namespace
 }  // namespace sonatrasettings

@@ -188,6 +188,32 @@ TEST_F(HistoryPagesUiTest, RetriesGoToTheirRouteAndRunSideBySide) {
     EXPECT_TRUE(model().retryingVoiceOperationHistoryEntryIDs().empty());
 }
 
+TEST_F(HistoryPagesUiTest, TheFailingSavesAndAnUnavailableRetryAreShown) {
+    auto retryable = historytests::entryAt(scheduler_.now().addingSeconds(-120));
+    retryable.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("timeout");
+    retryable.audioRecordingFilename = "a.wav";
+    auto unretryable = historytests::entryAt(scheduler_.now().addingSeconds(-240));
+    unretryable.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("timeout");
+    unretryable.audioRecordingFilename = "gone.wav";
+    harness_.plantHistoryEntries({retryable, unretryable});
+    model().update([&](auto& live) { live.historyRetryUnavailableReasons = {{unretryable.id, "Unavailable: the recording is missing."}}; });
+    const auto page = shownPage();
+    EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
+    EXPECT_TRUE(rowOf(*page, retryable.id)->button(Button::retry));
+    EXPECT_FALSE(rowOf(*page, unretryable.id)->button(Button::retry));
+    EXPECT_EQ(rowOf(*page, unretryable.id)->content().secondaryLines,
+              (std::vector<HistoryEntryRowContent::SecondaryLine>{{"Retry", "Unavailable: the recording is missing."}}));
+
+    model().update([](auto& live) { live.historySaveFailure = "database or disk is full"; });
+    settle();
+    EXPECT_TRUE(page->saveFailureNotice()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->saveFailureNotice()->text(),
+              "The history cannot be saved: database or disk is full. New entries are not kept until a save succeeds.");
+    model().update([](auto& live) { live.historySaveFailure.reset(); });
+    settle();
+    EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
+}
+
 TEST_F(HistoryPagesUiTest, RowActionsReachTheModelAndThePasteboard) {
     auto script = historytests::entryAt(scheduler_.now().addingSeconds(-60));
     script.kind = VoiceOperationHistoryKind::aiAutomation;

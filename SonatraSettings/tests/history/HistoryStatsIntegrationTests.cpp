@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace sonatrasettings {
@@ -196,6 +197,23 @@ TEST_F(HistoryStatsIntegrationTest, TheHistoryWithEveryRowKindTheFailedFilterAnd
     showAndSave(page, "history-empty", {1000, 700});
     EXPECT_EQ(page.emptyStateTitle(), "No history yet");
     EXPECT_TRUE(page.showsEmptyState());
+}
+
+TEST_F(HistoryStatsIntegrationTest, AHistoryThatCannotBeSavedAndARetryThatCannotRun) {
+    const auto entries = appendFixture();
+    const auto failed = std::find_if(entries.begin(), entries.end(), [](const VoiceOperationHistoryEntry& entry) {
+        return entry.failureStatus && entry.failureStatus->kind == keelbase::VoiceOperationHistoryFailureStatus::Case::asrFailure &&
+               entry.kind != keelbase::VoiceOperationHistoryKind::aiAutomation;
+    });
+    ASSERT_NE(failed, entries.end());
+    harness_->model().update([&](auto& live) {
+        live.historySaveFailure = "database or disk is full";
+        live.historyRetryUnavailableReasons = {{failed->id, "Unavailable: the recording is missing."}};
+    });
+    HistorySettingsPage page(harness_->model(), pasteboard_, calendarOf(fixtureZone));
+    page.setFilter(HistoryFilter::failed);
+    showAndSave(page, "history-save-failing", {1000, 900});
+    EXPECT_TRUE(page.saveFailureNotice()->isVisibleTo(&page));
 }
 
 }  // namespace

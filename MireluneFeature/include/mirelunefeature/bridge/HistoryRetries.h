@@ -2,6 +2,7 @@
 
 #include <keelbase/history/VoiceOperationHistoryEntry.h>
 #include <keelbase/presentation/PromptPostProcessResult.h>
+#include <sonatra/audio/PCMFrame.h>
 
 #include <base/Date.h>
 #include <base/UUID.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace mirelunefeature::bridge {
 
@@ -36,6 +38,13 @@ private:
     std::uint64_t generation_ = 0;
     std::set<base::UUID> deleted_;
 };
+
+// The recording a whole retry runs on, as frames; none when it cannot be read or is no WAV file
+// the decoder takes.
+std::optional<std::vector<sonatra::PCMFrame>> storedRetryRecording(const std::string& filename);
+// Why the whole retry of an entry that failed at recognition cannot run (its recording was not
+// kept, is gone, or cannot be read); none where it can, and for every other entry.
+std::optional<std::string> wholeRetryUnavailableReason(const keelbase::VoiceOperationHistoryEntry& entry);
 
 // The stored text a language-model retry runs on: the cleaned transcript, else the recognised
 // one, each trimmed; none when both are empty.

@@ -78,6 +78,7 @@ using Commands = std::set<keelbase::RemoteCommand>;
 using KeyCodes = std::set<std::uint16_t>;
 using TaskMap = std::map<std::uint16_t, DashboardTask>;
 using BurstTasks = std::map<base::UUID, DashboardTask>;
+using EntryReasons = std::map<base::UUID, std::string>;
 using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState>;
 using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
 using HaloIntensities = std::map<std::uint16_t, double>;
@@ -153,6 +154,8 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
       keelbase::VoiceOperationHistoryRetention::never)                                                               \
     X(stored, dashboard::OptionalUUID, playingVoiceOperationHistoryEntryID, std::nullopt)                           \
     X(stored, std::set<base::UUID>, retryingVoiceOperationHistoryEntryIDs, {})                                       \
+    X(stored, dashboard::EntryReasons, voiceOperationHistoryRetryUnavailableReasons, {})                          \
+    X(stored, dashboard::OptionalText, voiceOperationHistorySaveFailure, std::nullopt)                              \
     X(stored, std::shared_ptr<platform::ui::Sound>, activeVoiceOperationHistorySound, nullptr)                       \
     X(stored, dashboard::OptionalTask, voiceOperationHistoryPlaybackTask, std::nullopt)                              \
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \

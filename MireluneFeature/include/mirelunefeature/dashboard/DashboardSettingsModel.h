@@ -125,6 +125,8 @@ public:
     std::optional<base::UUID> playingVoiceOperationHistoryEntryID() const override;
     void loadMoreVoiceOperationHistoryEntries() override;
     std::unordered_set<base::UUID> retryingVoiceOperationHistoryEntryIDs() const override;
+    std::map<base::UUID, std::string> voiceOperationHistoryRetryUnavailableReasons() const override;
+    std::optional<std::string> voiceOperationHistorySaveFailure() const override;
     QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) override;
     QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id) override;
     void deleteVoiceOperationHistoryEntry(const base::UUID& id) override;

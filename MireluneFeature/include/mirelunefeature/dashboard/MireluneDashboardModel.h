@@ -788,6 +788,8 @@ private:
     void recordVoiceOperationHistoryRetryOutcome(const bridge::HistoryRetryTracker::Ticket& ticket,
                                                  const keelbase::VoiceOperationHistoryEntry& entry);
     void endVoiceOperationHistoryRetry(const base::UUID& id);
+    // Reads again, for the loaded entries, which retries cannot run and whether saves fail.
+    void updateVoiceOperationHistoryProblems();
     bridge::HistoryRetryTracker historyRetries_;
     bool isCheckingBluetoothProfile_ = false;
     std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;

@@ -3,7 +3,6 @@
 #include <sonatra/automation/process/AutomationContinuationBox.h>
 
 #include <platform/ChildProcess.h>
-#include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
 #include <base/Error.h>
@@ -13,12 +12,6 @@
 #include <csignal>
 
 namespace sonatra {
-
-namespace {
-
-constexpr auto killDelay = std::chrono::milliseconds(800);
-
-}  // namespace
 
 // It lives as long as the process.
 platform::QueueHandle AutomationProcessRunner::utilityQueue() {
@@ -60,8 +53,7 @@ void AutomationProcessRunner::unregister(const std::optional<base::UUID>& execut
 
 void AutomationProcessRunner::terminate(const std::shared_ptr<platform::ChildProcess>& process) {
     // What the child started goes too (a copy, an upload, a delete), even once the child has ended.
-    if (!process || !process->signalGroup(SIGTERM)) return;
-    platform::Scheduler::shared().after(killDelay, [process] { process->signalGroup(SIGKILL); }, utilityQueue());
+    platform::ChildProcess::terminate(process, utilityQueue());
 }
 
 void AutomationProcessRunner::cancel(const base::UUID& executionID) {

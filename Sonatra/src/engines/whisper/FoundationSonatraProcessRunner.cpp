@@ -26,7 +26,9 @@ std::string decoded(std::string bytes) { return base::isValidUtf8(bytes) ? std::
 
 }  // namespace
 
-QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::filesystem::path executableURL, std::vector<std::string> arguments) {
+QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::filesystem::path executableURL, std::vector<std::string> arguments,
+                                                                      base::CancellationToken token) {
+    token.checkCancellation();
     auto output = std::make_shared<Output>();
     auto exited = std::make_shared<QPromise<int>>();
     exited->start();
@@ -34,6 +36,7 @@ QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::files
     options.path = executableURL.string();
     options.arguments = std::move(arguments);
     options.input = platform::ChildProcess::Input::inherit;
+    options.ownProcessGroup = true;
     platform::ChildProcess::Handlers handlers;
     handlers.output = [output](platform::ChildProcess::Stream stream, std::string_view bytes) {
         std::lock_guard lock(output->mutex);
@@ -43,8 +46,11 @@ QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::files
         exited->addResult(exitCode);
         exited->finish();
     };
-    const auto child = platform::ChildProcess::start(options, std::move(handlers));
+    const std::shared_ptr<platform::ChildProcess> child = platform::ChildProcess::start(options, std::move(handlers));
+    const auto endOnCancel = token.onCancel([child] { platform::ChildProcess::terminate(child); });
     const int status = co_await exited->future();
+    token.removeCancelCallback(endOnCancel);
+    token.checkCancellation();
     std::lock_guard lock(output->mutex);
     co_return SonatraProcessResult{status, decoded(std::move(output->standardOutput)), decoded(std::move(output->standardError))};
 }

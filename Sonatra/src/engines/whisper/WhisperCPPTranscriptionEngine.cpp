@@ -12,8 +12,13 @@
 #include <base/Text.h>
 #include <base/UUID.h>
 #include <base/Utf8.h>
+#include <platform/Scheduler.h>
 
 #include <array>
+#include <atomic>
+#include <cmath>
+
+#include <sys/statvfs.h>
 
 namespace sonatra {
 
@@ -79,6 +84,41 @@ std::optional<std::string> readText(const std::filesystem::path& path) {
     return base::utf8Text(*bytes);
 }
 
+// A token that is cancelled with the caller's, or when `limit` has passed on the shared
+// scheduler, whichever comes first.
+class RunLimit {
+public:
+    RunLimit(base::CancellationToken caller, std::chrono::seconds limit) : caller_(std::move(caller)) {
+        forwarded_ = caller_.onCancel([token = token_] { token.cancel(); });
+        timer_ = platform::Scheduler::shared().after(limit, [token = token_, expired = expired_] {
+            expired->store(true);
+            token.cancel();
+        });
+    }
+    ~RunLimit() {
+        timer_.cancel();
+        caller_.removeCancelCallback(forwarded_);
+    }
+    RunLimit(const RunLimit&) = delete;
+    RunLimit& operator=(const RunLimit&) = delete;
+
+    const base::CancellationToken& token() const { return token_; }
+    bool expired() const { return expired_->load() && !caller_.isCancelled(); }
+
+private:
+    base::CancellationToken caller_;
+    base::CancellationToken token_;
+    std::shared_ptr<std::atomic<bool>> expired_ = std::make_shared<std::atomic<bool>>(false);
+    base::CancellationToken::CallbackId forwarded_ = 0;
+    platform::TimerHandle timer_;
+};
+
+// A tool that could not write its transcript finds no room left where it writes.
+bool diskIsFull(const std::filesystem::path& folder) {
+    struct statvfs status {};
+    return ::statvfs(folder.c_str(), &status) == 0 && status.f_bavail == 0;
+}
+
 bool translationRequested(const TranscriptionProviderOptions& options) {
     const auto found = options.find("translate_to_english");
     if (found == options.end()) return false;
@@ -98,9 +138,9 @@ WhisperCPPTranscriptionEngine::WhisperCPPTranscriptionEngine(std::string modelID
       processRunner_(std::move(processRunner)),
       temporaryDirectory_(std::move(temporaryDirectory)) {}
 
-QCoro::Task<TranscriptionResult> WhisperCPPTranscriptionEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
+QCoro::Task<TranscriptionResult> WhisperCPPTranscriptionEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken token) {
     if (request.audioFrames.empty()) throw SonatraError::emptyAudio();
-    const WorkingFolder folder(temporaryDirectory_ / ("Mirelune-Whisper-" + base::UUID::random().uuidString()));
+    const WorkingFolder folder(temporaryDirectory_ / (std::string(workingFolderPrefix) + base::UUID::random().uuidString()));
     const auto audio = folder.path / "input.wav";
     const auto output = folder.path / "transcript";
     writeFileAtomically(audio, AudioWAVEncoder::encodePCM16(request.audioFrames));
@@ -113,18 +153,44 @@ QCoro::Task<TranscriptionResult> WhisperCPPTranscriptionEngine::transcribe(Local
     }
     if (translationRequested(request.providerOptions)) arguments.push_back("-tr");
 
-    const SonatraProcessResult result = co_await processRunner_->run(executableURL_, std::move(arguments));
+    const std::chrono::seconds limit = timeLimit(request.audioFrames);
+    const RunLimit run(token, limit);
+    SonatraProcessResult result;
+    try {
+        result = co_await processRunner_->run(executableURL_, std::move(arguments), run.token());
+    } catch (const base::CancellationError&) {
+        if (run.expired()) throw WhisperCPPTranscriptionError::timedOut(limit.count());
+        throw;
+    }
     if (result.terminationStatus != 0) {
+        if (diskIsFull(folder.path)) throw WhisperCPPTranscriptionError::diskFull();
         const std::string& message = result.stderr.empty() ? result.stdout : result.stderr;
         throw WhisperCPPTranscriptionError::processFailed(result.terminationStatus, SecretRedactor::redact(message));
     }
     const std::string text = cleanedTranscript(readText(output.string() + ".txt").value_or(result.stdout));
-    if (text.empty()) throw WhisperCPPTranscriptionError::missingTranscript();
+    if (text.empty()) throw diskIsFull(folder.path) ? WhisperCPPTranscriptionError::diskFull() : WhisperCPPTranscriptionError::missingTranscript();
     TranscriptionResult transcription;
     transcription.text = text;
     if (routeLanguage != "auto") transcription.language = routeLanguage;
     transcription.providerDiagnostics = "whisper.cpp";
     co_return transcription;
+}
+
+std::chrono::seconds WhisperCPPTranscriptionEngine::timeLimit(const std::vector<PCMFrame>& frames) {
+    double audioSeconds = 0;
+    for (const PCMFrame& frame : frames)
+        if (frame.sampleRate > 0) audioSeconds += static_cast<double>(frame.sampleCount) / frame.sampleRate;
+    return std::chrono::seconds(60) + std::chrono::seconds(static_cast<std::int64_t>(std::ceil(10 * audioSeconds)));
+}
+
+void WhisperCPPTranscriptionEngine::removeAbandonedWorkingFolders(const std::filesystem::path& temporaryDirectory) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(temporaryDirectory, error)) {
+        std::error_code ignored;
+        if (!entry.path().filename().string().starts_with(workingFolderPrefix)) continue;
+        if (entry.symlink_status(ignored).type() != std::filesystem::file_type::directory) continue;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
 }
 
 QCoro::Task<void> WhisperCPPTranscriptionEngine::unload(base::CancellationToken) { co_return; }

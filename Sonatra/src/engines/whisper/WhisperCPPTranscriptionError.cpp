@@ -26,4 +26,12 @@ WhisperCPPTranscriptionError WhisperCPPTranscriptionError::missingTranscript() {
     return {Kind::missingTranscript, "whisper.cpp completed but did not produce transcript text."};
 }
 
+WhisperCPPTranscriptionError WhisperCPPTranscriptionError::timedOut(std::int64_t seconds) {
+    return {Kind::timedOut, "whisper.cpp did not finish within " + std::to_string(seconds) + " seconds and was stopped."};
+}
+
+WhisperCPPTranscriptionError WhisperCPPTranscriptionError::diskFull() {
+    return {Kind::diskFull, "whisper.cpp could not write its transcript: the disk is full. Free some space and try again."};
+}
+
 }  // namespace sonatra

@@ -7,10 +7,23 @@
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionEngineFactory.h>
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionError.h>
 
-#include <base/Error.h>
+#include <sonatra/audio/AudioWAVEncoder.h>
+#include <sonatra/testing/GatedLocalEngines.h>
 
+#include <base/Error.h>
+#include <base/UUID.h>
+#include <platform/ChildProcess.h>
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstring>
 #include <fstream>
+#include <set>
+#include <thread>
 #include <unordered_set>
+
+#include <sys/mount.h>
 
 namespace sonatra {
 namespace {
@@ -284,6 +297,127 @@ TEST_F(WhisperCPPToolIntegrationTest, TranscribesThroughTheRealRunnerAndAFakeToo
     }
 }
 
+// Spins the event loop until `condition` holds; false after a hang guard of 30 s.
+bool until(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A request's tool must not outlive it: a cancel, or a run past the time its audio allows, ends
+// the tool (and what ignores SIGTERM once the grace time has passed), and the call ends with it.
+TEST_F(WhisperCPPToolIntegrationTest, ACancelOrTheTimeLimitEndsTheTool) {
+    struct Case {
+        std::string name;
+        bool ignoresTermination;
+        bool cancelled;  // else the time limit runs out
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"cancelled", false, true, "cancelled"},
+        {"cancelled, ignoring SIGTERM", true, true, "cancelled"},
+        {"past the time limit", false, false, "whisper.cpp did not finish within 90 seconds and was stopped."},
+        {"past the time limit, ignoring SIGTERM", true, false, "whisper.cpp did not finish within 90 seconds and was stopped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pidFile = work / "tool.pid";
+        fs::remove(pidFile);
+        const fs::path tool = work / "slow-whisper-cli";
+        writeFile(tool, std::string("#!/bin/sh\n") + (c.ignoresTermination ? "trap '' TERM\n" : "") + "echo $$ > '" + pidFile.string() +
+                            ".new'\nmv '" + pidFile.string() + ".new' '" + pidFile.string() + "'\nexec sleep 300\n",
+                  fs::perms::owner_all);
+        auto built = request("en");
+        built.audioFrames = {AudioWAVEncoder::silentPCMFrame(16000, 3000)};
+        base::CancellationToken token;
+        const auto outcome = testing::launch(engine(std::make_shared<FoundationSonatraProcessRunner>(), tool).transcribe(built, token));
+        ASSERT_TRUE(until([&] { return fs::exists(pidFile); }));
+        const int pid = std::stoi(line(pidFile));
+
+        if (c.cancelled) {
+            token.cancel();
+        } else {
+            clock.advance(platform::Duration(89));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(platform::testing::processHasEnded(pid)) << "stopped before its time limit";
+            clock.advance(platform::Duration(1.1));  // the limit passes 0.1 s before the end
+        }
+        if (c.ignoresTermination) {
+            clock.advance(platform::ChildProcess::terminationGrace * 0.4);
+            EXPECT_FALSE(platform::testing::processHasEnded(pid)) << "killed before its grace time";
+            EXPECT_FALSE(outcome->done);
+            clock.advance(platform::ChildProcess::terminationGrace * 0.6);
+        }
+        ASSERT_TRUE(until([&] { return outcome->done; }));
+        EXPECT_TRUE(platform::testing::processHasEnded(pid));
+        if (c.cancelled) {
+            EXPECT_TRUE(outcome->failedWith<base::CancellationError>()) << outcome->errorText();
+        } else {
+            EXPECT_EQ(outcome->errorText(), c.expected);
+        }
+        expectNoWorkingFolder();
+        if (!platform::testing::processHasEnded(pid)) ::kill(pid, SIGKILL);
+    }
+}
+
+// A tool that finds the disk full writes an empty transcript or none, and may fail with it.
+TEST_F(WhisperCPPEngineIntegrationTest, AFullDiskIsNamedAsTheReason) {
+    TemporaryDirectory mountPoint;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=256k"), 0) << std::strerror(errno) << " (the test needs root)";
+    struct Unmount {
+        const fs::path& path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.path()};
+    struct Case {
+        std::string name;
+        SonatraProcessResult result;
+        bool writesEmptyTranscript;
+    };
+    const Case cases[] = {
+        {"an empty transcript, status 0", {0, "", ""}, true},
+        {"no transcript, status 0", {0, "", ""}, false},
+        {"no transcript, status 1", {1, "", "failed to write"}, false},
+    };
+    for (const auto& c : cases) {
+        auto runner = std::make_shared<testing::ScriptedProcessRunner>();
+        runner->respond = [&](const testing::RecordedProcessRun& run) {
+            std::ofstream filler(fs::path(run.arguments.at(3)).parent_path() / "filler");
+            for (const std::string block(4096, 'x'); filler << block && filler.flush();) {
+            }
+            if (c.writesEmptyTranscript) std::ofstream(run.arguments.at(6) + ".txt");
+            return c.result;
+        };
+        WhisperCPPTranscriptionEngine onFullDisk("w", work / "model.bin", "/opt/whisper-cli", runner, mountPoint.path());
+        const std::string error = textOf([&] { settled(onFullDisk.transcribe(request("en"))); });
+        EXPECT_EQ(error, "whisper.cpp could not write its transcript: the disk is full. Free some space and try again.") << c.name;
+        EXPECT_TRUE(fs::is_empty(mountPoint.path())) << c.name;
+    }
+}
+
+TEST(WhisperCPPWorkingFolderIntegrationTest, TheFoldersAKilledRunLeftAreRemovedAndNothingElse) {
+    TemporaryDirectory temporary;
+    TemporaryDirectory outside;
+    writeFile(outside / "kept.txt", "not the program's");
+    const fs::path left = temporary / ("Mirelune-Whisper-" + base::UUID::random().uuidString());
+    writeFile(left / "input.wav", "audio");
+    writeFile(left / "transcript.txt", "text");
+    fs::create_directories(temporary / "Mirelune-Whisper-empty");
+    writeFile(temporary / "Mirelune-Whisper-file", "a file, not a working folder");
+    fs::create_directory_symlink(outside.path(), temporary / "Mirelune-Whisper-link");
+    fs::create_directories(temporary / "Other");
+
+    WhisperCPPTranscriptionEngine::removeAbandonedWorkingFolders(temporary.path());
+    std::set<std::string> remaining;
+    for (const auto& entry : fs::directory_iterator(temporary.path())) remaining.insert(entry.path().filename().string());
+    EXPECT_EQ(remaining, (std::set<std::string>{"Mirelune-Whisper-file", "Mirelune-Whisper-link", "Other"}));
+    EXPECT_TRUE(fs::exists(outside / "kept.txt"));
+    WhisperCPPTranscriptionEngine::removeAbandonedWorkingFolders(temporary / "missing");
+}
+
 TEST(FoundationSonatraProcessRunnerIntegrationTest, RunsChildrenToTheirEnd) {
     struct Case {
         std::string name;
@@ -304,10 +438,10 @@ TEST(FoundationSonatraProcessRunnerIntegrationTest, RunsChildrenToTheirEnd) {
     };
     for (const auto& c : cases) {
         FoundationSonatraProcessRunner runner;
-        EXPECT_EQ(run(runner.run(c.program, c.arguments)), c.expected) << c.name;
+        EXPECT_EQ(run(runner.run(c.program, c.arguments, {})), c.expected) << c.name;
     }
     FoundationSonatraProcessRunner runner;
-    const std::string failure = textOf([&] { run(runner.run("/nonexistent/whisper-cli", {})); });
+    const std::string failure = textOf([&] { run(runner.run("/nonexistent/whisper-cli", {}, {})); });
     EXPECT_NE(failure.find("/nonexistent/whisper-cli"), std::string::npos) << failure;
     EXPECT_NE(failure.find("No such file or directory"), std::string::npos) << failure;
 }

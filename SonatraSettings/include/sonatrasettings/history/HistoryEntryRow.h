@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 class QAbstractButton;
 
@@ -29,7 +31,8 @@ public:
         std::function<void()> onCopy, onCopyCommand, onTogglePlayback, onDelete, onRetry;
     };
     HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Actions actions, bool isPlayingAudio, bool isRetrying, double timeColumnWidth,
-                    base::Date now, const base::Calendar& calendar, QWidget* parent = nullptr);
+                    base::Date now, const base::Calendar& calendar, const std::optional<std::string>& retryUnavailableReason = std::nullopt,
+                    QWidget* parent = nullptr);
 
     const keelbase::VoiceOperationHistoryEntry& entry() const { return entry_; }
     const HistoryEntryRowContent& content() const { return content_; }

@@ -52,7 +52,10 @@ struct HistoryEntryRowContent {
     std::optional<std::vector<Tag>> tags;
     std::vector<Button> buttons;
 
-    explicit HistoryEntryRowContent(const keelbase::VoiceOperationHistoryEntry& entry);
+    // A failed entry whose retry cannot run (`retryUnavailableReason`) shows why instead of the
+    // retry button, on a "Retry" line.
+    explicit HistoryEntryRowContent(const keelbase::VoiceOperationHistoryEntry& entry,
+                                    const std::optional<std::string>& retryUnavailableReason = std::nullopt);
 
     static constexpr std::size_t abstractLimit = 120;
 };

@@ -3,12 +3,15 @@
 #include <sonatrasettings/history/HistoryFilter.h>
 
 #include <base/Calendar.h>
+#include <base/UUID.h>
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -58,6 +61,8 @@ public:
     bool showsEmptyState() const;
     QString emptyStateTitle() const;
     bool hasPagingSentinel() const;
+    // The notice that the history cannot be saved; hidden while saves succeed.
+    QLabel* saveFailureNotice() const { return saveFailure_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +75,7 @@ private:
     void refreshList();
     void confirmRemoveAll();
     HistoryEntryRow* makeRow(const keelbase::VoiceOperationHistoryEntry& entry);
+    std::optional<std::string> retryUnavailableReason(const base::UUID& id) const;
     void rowReported(double width);
 
     SonatraSettingsModelProtocol& model_;
@@ -78,7 +84,9 @@ private:
     HistoryFilter filter_ = HistoryFilter::all;
     double maxTimeColumnWidth_ = 60;
     std::vector<keelbase::VoiceOperationHistoryEntry> filtered_;
+    std::map<base::UUID, std::string> retryUnavailableReasons_;
     bool loading_ = false;
+    QLabel* saveFailure_;
     QComboBox* retention_;
     SegmentedPicker* filterBar_;
     QAbstractButton* removeAll_;

@@ -124,6 +124,10 @@ struct CommandResult {
 };
 CommandResult runCommand(const std::string& commandLine);
 
+// Whether a process has ended, collected or not: a grandchild left to a reaper that never comes
+// stays a zombie.
+bool processHasEnded(int pid);
+
 // The bytes of a text, as stored data is written out in a test.
 inline base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

@@ -12,13 +12,17 @@ namespace sonatra {
 // The failures of the whisper.cpp tool; the message is the text shown to the user.
 class WhisperCPPTranscriptionError : public base::Error {
 public:
-    enum class Kind { unsupportedEngine, processFailed, executableNotFound, missingTranscript };
+    enum class Kind { unsupportedEngine, processFailed, executableNotFound, missingTranscript, timedOut, diskFull };
 
     static WhisperCPPTranscriptionError unsupportedEngine(keelbase::LocalTranscriptionEngineType type);
     // `message` is already redacted.
     static WhisperCPPTranscriptionError processFailed(std::int32_t status, const std::string& message);
     static WhisperCPPTranscriptionError executableNotFound();
     static WhisperCPPTranscriptionError missingTranscript();
+    // The tool ran past the time its audio allows and was stopped.
+    static WhisperCPPTranscriptionError timedOut(std::int64_t seconds);
+    // The disk filled while the tool worked, so its transcript could not be written.
+    static WhisperCPPTranscriptionError diskFull();
 
     Kind kind() const noexcept { return kind_; }
 

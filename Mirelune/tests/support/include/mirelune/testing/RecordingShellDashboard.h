@@ -15,6 +15,7 @@ public:
     explicit RecordingShellDashboard(std::vector<std::string>& log) : calls(log) {}
 
     std::optional<int> batteryLevel;
+    std::optional<std::string> historySaveFailure;
     std::vector<keelbase::AudioInputDevice> inputDevices;
     keelbase::SonatraSettings settings;
     std::map<std::string, keelbase::LocalTranscriptionModelState> modelStates;
@@ -39,6 +40,7 @@ public:
     void refreshAudioRoutes() override { calls.push_back("refreshAudioRoutes"); }
     void refreshLocalTranscriptionModelStates() override { calls.push_back("refreshLocalTranscriptionModelStates"); }
     std::optional<int> siriRemoteBatteryLevel() const override { return batteryLevel; }
+    std::optional<std::string> voiceOperationHistorySaveFailure() const override { return historySaveFailure; }
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override { return inputDevices; }
     keelbase::SonatraSettings sonatraSettings() const override { return settings; }
     void setSonatraSettings(const keelbase::SonatraSettings& value) override;

@@ -15,10 +15,12 @@ struct RecordedProcessRun {
 };
 
 // A process runner that records each run and answers through `respond`, which may write the
-// files the program would have written. Without `respond` every run exits 0 silently.
+// files the program would have written. Without `respond` every run exits 0 silently. The
+// program ends at once, so only a token cancelled before the run is seen.
 class ScriptedProcessRunner final : public SonatraProcessRunning {
 public:
-    QCoro::Task<SonatraProcessResult> run(std::filesystem::path executableURL, std::vector<std::string> arguments) override;
+    QCoro::Task<SonatraProcessResult> run(std::filesystem::path executableURL, std::vector<std::string> arguments,
+                                          base::CancellationToken token) override;
 
     std::function<SonatraProcessResult(const RecordedProcessRun&)> respond;
     std::vector<RecordedProcessRun> runs;

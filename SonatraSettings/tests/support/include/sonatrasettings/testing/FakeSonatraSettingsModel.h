@@ -36,6 +36,8 @@ public:
         keelbase::SonatraExecutionState executionState = keelbase::SonatraExecutionState::idle();
         std::optional<std::string> automationResultSummary;
         std::string historyAudioSizeFormatted = "Zero KB";
+        std::map<base::UUID, std::string> historyRetryUnavailableReasons;
+        std::optional<std::string> historySaveFailure;
         bool isLocalModelInitializing = false;
         std::map<std::string, keelbase::LocalTranscriptionModelState> localModelStates;
         std::vector<std::string> loadedLocalModelIDs;
@@ -140,6 +142,10 @@ public:
     void loadMoreVoiceOperationHistoryEntries() override;
     void clearAllVoiceOperationHistory() override;
     std::unordered_set<base::UUID> retryingVoiceOperationHistoryEntryIDs() const override { return retrying_; }
+    std::map<base::UUID, std::string> voiceOperationHistoryRetryUnavailableReasons() const override {
+        return live_.historyRetryUnavailableReasons;
+    }
+    std::optional<std::string> voiceOperationHistorySaveFailure() const override { return live_.historySaveFailure; }
     QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) override;
     QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id) override;
     void deleteVoiceOperationHistoryEntry(const base::UUID& id) override;

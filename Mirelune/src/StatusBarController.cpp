@@ -24,6 +24,8 @@ namespace {
 
 double secondsNow() { return platform::Scheduler::shared().now().secondsSinceReferenceDate; }
 
+const std::string onSymbol = "checkmark";
+
 TrayActivation trayActivation(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Context: return TrayActivation::context;
@@ -113,7 +115,10 @@ QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries
             menu->addSeparator();
             continue;
         }
-        const QIcon icon = entry.image.empty() ? QIcon() : platform::ui::Icons::icon(entry.image, menu->palette().color(QPalette::WindowText), 16, 1);
+        // Qt's menus draw an item's image in its check column and then leave the check mark out, so
+        // an item that is on shows the check mark there in place of its image.
+        const std::string& symbol = entry.isOn ? onSymbol : entry.image;
+        const QIcon icon = symbol.empty() ? QIcon() : platform::ui::Icons::icon(symbol, menu->palette().color(QPalette::WindowText), 16, 1);
         if (!entry.submenu.empty()) {
             QMenu* submenu = makeMenu(entry.submenu, menu);
             submenu->setTitle(QString::fromStdString(entry.title));

@@ -63,6 +63,7 @@ bool DashboardSettingsModel::isPrefaldaMember(DashboardProperty property) {
     case P::audioCaptureDebug:
     case P::bluetoothDevices:
     case P::bluetoothProfileInstalled:
+    case P::bluetoothScanObstacle:
     case P::connectedBluetoothDeviceID:
     case P::hidDevices:
     case P::overlayStyle:
@@ -124,6 +125,7 @@ std::string DashboardSettingsModel::overlayStyle() const { return dashboard_.ove
 void DashboardSettingsModel::setOverlayStyle(const std::string& style) { dashboard_.set_overlayStyle(style); }
 std::vector<keelbase::BluetoothRemoteDevice> DashboardSettingsModel::bluetoothDevices() const { return dashboard_.bluetoothDevices(); }
 std::optional<base::UUID> DashboardSettingsModel::connectedBluetoothDeviceID() const { return dashboard_.connectedBluetoothDeviceID(); }
+std::optional<keelbase::BluetoothScanObstacle> DashboardSettingsModel::bluetoothScanObstacle() const { return dashboard_.bluetoothScanObstacle(); }
 void DashboardSettingsModel::startBluetoothScan() { dashboard_.startBluetoothScan(); }
 void DashboardSettingsModel::stopBluetoothScan() { dashboard_.stopBluetoothScan(); }
 void DashboardSettingsModel::connectToBluetoothDevice(const keelbase::BluetoothRemoteDevice& device) { dashboard_.connectToBluetoothDevice(device); }

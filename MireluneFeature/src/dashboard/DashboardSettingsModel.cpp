@@ -13,7 +13,7 @@ using PadquillPart = settingsmodel_detail::WithOwnChanges<padquillsettings::Padq
 using SonatraPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::SonatraSettingsContainerModel>;
 
 // The properties the voice AI protocol's getters read, the derived ones through what they are
-// derived from (the remote's connection from the HID devices, the sizes from the loaded models
+// derived from (the remote's connection from the HID devices and the Bluetooth link, the sizes from the loaded models
 // and the recordings' bytes, the test recording's presence and playback from its frames and its
 // timer task).
 constexpr std::array sonatraSettingsProperties = {
@@ -34,6 +34,8 @@ constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::audioCaptureDebug,
     DashboardProperty::siriRemoteBatteryLevel,
     DashboardProperty::hidDevices,
+    DashboardProperty::connectedBluetoothDeviceID,
+    DashboardProperty::bluetoothDevices,
     DashboardProperty::isTestRecording,
     DashboardProperty::testRecordingAmplitudes,
     DashboardProperty::testRecordingFrames,

@@ -2,6 +2,7 @@
 
 #include <mirelune/ShellDashboard.h>
 #include <mirelune/StatusMenuModel.h>
+#include <mirelune/StatusItemIcon.h>
 #include <mirelune/StatusPopover.h>
 
 #include <keyvarn/ModifierFlags.h>
@@ -10,6 +11,7 @@
 #include <platform/Scheduler.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/Notifier.h>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -23,6 +25,8 @@ namespace mirelune {
 namespace {
 
 double secondsNow() { return platform::Scheduler::shared().now().secondsSinceReferenceDate; }
+
+const std::string onSymbol = "checkmark";
 
 TrayActivation trayActivation(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -57,7 +61,8 @@ StatusBarController::StatusBarController(StatusPopover& popover, std::function<v
       defaults_(defaults),
       actions_(std::make_shared<StatusMenuActions>(std::move(actions))),
       statusItem_(std::make_unique<QSystemTrayIcon>()) {
-    statusItem_->setIcon(platform::ui::Icons::icon("siri", QColor(0x8e, 0x8e, 0x93), 64, 1));
+    showPanelIcon();
+    connect(&platform::ui::systemColorSchemeChanges(), &platform::ui::Notifier::changed, this, &StatusBarController::showPanelIcon);
     statusItem_->setToolTip(QString::fromStdString(platform::ui::localized("StatusBar.AccessibilityDescription")));
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
@@ -106,6 +111,11 @@ void StatusBarController::showStatusMenu() {
     menu_->popup(StatusItemPlacement::anchor(iconGeometry(), pointer, availableGeometry(pointer), menu_->sizeHint()));
 }
 
+void StatusBarController::showPanelIcon() {
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    statusItem_->setIcon(StatusItemIcon::make(StatusItemIcon::panelScheme(desktop.toStdString(), platform::ui::systemColorScheme())));
+}
+
 QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries, QWidget* parent) {
     auto* menu = new QMenu(parent);
     for (const auto& entry : entries) {
@@ -113,7 +123,10 @@ QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries
             menu->addSeparator();
             continue;
         }
-        const QIcon icon = entry.image.empty() ? QIcon() : platform::ui::Icons::icon(entry.image, menu->palette().color(QPalette::WindowText), 16, 1);
+        // Qt's menus draw an item's image in its check column and then leave the check mark out, so
+        // an item that is on shows the check mark there in place of its image.
+        const std::string& symbol = entry.isOn ? onSymbol : entry.image;
+        const QIcon icon = symbol.empty() ? QIcon() : platform::ui::Icons::icon(symbol, menu->palette().color(QPalette::WindowText), 16, 1);
         if (!entry.submenu.empty()) {
             QMenu* submenu = makeMenu(entry.submenu, menu);
             submenu->setTitle(QString::fromStdString(entry.title));

@@ -1,6 +1,7 @@
 #include <mirelune/Updater.h>
 
 #include <mirelune/AlertPresenter.h>
+#include <mirelune/ProgramInstallation.h>
 
 #include <platform/Scheduler.h>
 #include <platform/ui/Appearance.h>
@@ -25,8 +26,10 @@ public:
 
     void checkForUpdates() override {
         const auto version = QCoreApplication::applicationVersion().toStdString();
+        const auto installation = ProgramInstallation::of(QCoreApplication::applicationDirPath().toStdString());
+        const char* text = installation.kind == ProgramInstallation::Kind::checkout ? "Update.BuiltFromCheckout" : "Update.ManagedBySystem";
         AlertPresenter::shared().showInformation(QCoreApplication::applicationName().toStdString(),
-                                                 platform::ui::localized("Update.ManagedBySystem", {version}));
+                                                 platform::ui::localized(text, {version, installation.directory.string()}));
         delegate_.didNotFindUpdate();
     }
 

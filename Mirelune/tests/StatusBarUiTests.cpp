@@ -5,6 +5,7 @@
 
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
+#include <platform/ui/Icons.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,25 @@ TEST_F(StatusBarUiTest, AMenuClickBuildsAFreshMenuWhoseLinesActOnTheNextTurn) {
     EXPECT_NE(controller->menu(), menu);
     controller->handleStatusItemClick(TrayActivation::doubleClick, false);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "refreshAudioRoutes"), 2);
+}
+
+// Qt draws no check mark beside an image, so the chosen speech model showed none.
+TEST_F(StatusBarUiTest, AnItemThatIsOnShowsTheCheckMarkInItsImagesPlace) {
+    const std::vector<StatusMenuEntry> entries{
+        {.title = "Model A", .image = "memorychip", .isOn = true, .action = StatusMenuAction::selectASRModel},
+        {.title = "Model B", .image = "waveform", .action = StatusMenuAction::selectASRModel},
+    };
+    std::unique_ptr<QMenu> menu(controller->makeMenu(entries));
+    const QColor ink = menu->palette().color(QPalette::WindowText);
+    auto drawn = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    QAction* on = action(*menu, "Model A");
+    QAction* off = action(*menu, "Model B");
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_FALSE(off->isChecked());
+    EXPECT_EQ(drawn(on->icon()), drawn(platform::ui::Icons::icon("checkmark", ink, 16, 1)));
+    EXPECT_EQ(drawn(off->icon()), drawn(platform::ui::Icons::icon("waveform", ink, 16, 1)));
+    menu->show();
+    platform::ui::testing::saveScreenshot(*menu, "menu-with-an-item-on");
 }
 
 }  // namespace

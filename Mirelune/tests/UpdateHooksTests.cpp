@@ -1,12 +1,16 @@
 #include "ShellFixture.h"
 
+#include <mirelune/ProgramInstallation.h>
 #include <mirelune/StatusMenuActions.h>
 
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
 
 #include <base/NotificationCenter.h>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -75,7 +79,7 @@ TEST_F(UpdateHooksTest, TheThreeRequestSourcesReachTheUserInitiatedCheck) {
     EXPECT_EQ(updater->userChecks, 3);
 }
 
-TEST_F(UpdateHooksTest, TheSystemUpdatersUserCheckSaysThePackageManagerUpdatesTheProgram) {
+TEST_F(UpdateHooksTest, TheSystemUpdatersUserCheckSaysHowThisCheckoutsBuildIsUpdated) {
     mirelune::testing::ScriptedAlertPresenter alerts;
     AlertPresenter::setShared(&alerts);
     setAvailableVersion("2.0", *defaults);
@@ -86,7 +90,14 @@ TEST_F(UpdateHooksTest, TheSystemUpdatersUserCheckSaysThePackageManagerUpdatesTh
     base::NotificationCenter::defaultCenter().post(keelbase::UpdateNotificationName::mireluneCheckForUpdates);
     AlertPresenter::setShared(nullptr);
     ASSERT_EQ(alerts.shown.size(), 1u);
-    EXPECT_NE(alerts.shown[0].message.find("package manager"), std::string::npos);
+    // The tests run from a build tree of the checkout, as a program started by scripts/run does.
+    const std::string& message = alerts.shown[0].message;
+    EXPECT_NE(message.find("built from the checkout in " + ProgramInstallation::of(QCoreApplication::applicationDirPath().toStdString())
+                                                                .directory.string()),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("git pull"), std::string::npos) << message;
+    EXPECT_NE(message.find("scripts/run"), std::string::npos) << message;
     EXPECT_TRUE(alerts.shown[0].buttons.empty());
     EXPECT_EQ(availableVersion(*defaults), std::nullopt);
 }

@@ -1,5 +1,7 @@
 #include "DashboardTestSupport.h"
 
+#include <mirelunefeature/dashboard/DashboardSettingsModel.h>
+
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/BluetoothRemoteDiscoveryService.h>
 #include <pellucor/ConnectedRemoteHIDService.h>
@@ -405,6 +407,41 @@ TEST_F(DashboardRoutingTest, HIDSnapshotsNotifyAlwaysAndReleaseHeldButtonsWhenTh
     EXPECT_TRUE(dashboard.activePressedButtons().empty());
     EXPECT_EQ(notifications, 3);
     base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// One connection for every view (the Remote page, the menu's battery line, the window's remote,
+// the setup assistant): the system's input device or the program's own Bluetooth link, which
+// BlueZ gives without an input device when its HID-over-GATT service is off.
+TEST_F(DashboardRoutingTest, TheRemoteIsConnectedOverItsInputDeviceOrItsBluetoothLink) {
+    keelbase::BluetoothRemoteDevice linked;
+    linked.id = base::UUID::random();
+    linked.name = "Living Room Remote";
+    pellucor::BluetoothRemoteDiscoverySnapshot bluetooth;
+    bluetooth.devices = {linked};
+    pellucor::ConnectedRemoteHIDSnapshot hid;
+    dashboard.set_siriRemoteBatteryLevel(100);
+    struct Case {
+        const char* name;
+        bool linked;
+        bool listed;
+        std::optional<keelbase::RemoteDeviceInfo> expected;
+    };
+    const Case cases[] = {
+        {"neither", false, false, std::nullopt},
+        {"the Bluetooth link only", true, false, keelbase::RemoteDeviceInfo{"Living Room Remote", 100}},
+        {"the input device only", false, true, keelbase::RemoteDeviceInfo{"Siri Remote", 100}},
+        {"both, named by the input device", true, true, keelbase::RemoteDeviceInfo{"Siri Remote", 100}},
+    };
+    DashboardSettingsModel settings(dashboard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bluetooth.connectedDeviceID = c.linked ? std::optional(linked.id) : std::nullopt;
+        dashboard.applyBluetoothSnapshot(bluetooth);
+        hid.devices = c.listed ? std::vector{hidRemote()} : std::vector<pellucor::ConnectedRemoteHIDDevice>{};
+        dashboard.applyHIDSnapshot(hid);
+        EXPECT_EQ(dashboard.connectedDevice(), c.expected);
+        EXPECT_EQ(settings.connectedDevice(), c.expected);
+    }
 }
 
 TEST_F(DashboardRoutingTest, ABluetoothRemoteThatGoesReleasesAHeldShortcut) {

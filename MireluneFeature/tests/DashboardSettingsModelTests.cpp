@@ -216,7 +216,7 @@ TEST(DashboardSettingsModelTest, BindingsPageReadsTheDashboard) {
     EXPECT_EQ(model.connectedDevice().has_value(), dashboard.connectedDevice().has_value());
     EXPECT_EQ(model.isAudioDriverInstalled(), dashboard.isAudioDriverInstalled());
     EXPECT_EQ(bindingsSignals, 2) << "the device list and the pressed buttons";
-    EXPECT_EQ(overlaySignals, 0);
+    EXPECT_EQ(overlaySignals, 1) << "the device list, which names the linked remote the voice pages show";
 }
 
 // The signals each change reaches are DashboardSettingsSignalRoutingTest's.

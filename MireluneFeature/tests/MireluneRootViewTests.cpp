@@ -93,10 +93,16 @@ TEST_F(MireluneRootViewModelTest, TheAccessibilityPromptLeavesAtTheNextActivatio
     EXPECT_FALSE(view->showsAccessibilityPrompt());
 }
 
-TEST_F(MireluneRootViewModelTest, OneKnownHIDDeviceShowsTheRemoteConnected) {
+TEST_F(MireluneRootViewModelTest, OneKnownHIDDeviceOrTheBluetoothLinkShowsTheRemoteConnected) {
     auto view = makeViewModel();
     EXPECT_FALSE(view->isRemoteConnected());
     harness.dashboard().set_hidDevices({pellucor::ConnectedRemoteHIDDevice{}});
+    EXPECT_TRUE(view->isRemoteConnected());
+    harness.dashboard().set_hidDevices({});
+    keelbase::BluetoothRemoteDevice linked;
+    linked.id = base::UUID::random();
+    harness.dashboard().set_bluetoothDevices({linked});
+    harness.dashboard().set_connectedBluetoothDeviceID(linked.id);
     EXPECT_TRUE(view->isRemoteConnected());
 }
 

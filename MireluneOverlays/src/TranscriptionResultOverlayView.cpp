@@ -317,6 +317,7 @@ void TranscriptionResultOverlayView::paintEvent(QPaintEvent*) {
     }
     const QPainterPath shape = paint::unevenRoundedRect(islandShapeRect(), 0, 0, layout::cornerRadius, layout::cornerRadius);
     paint::drawShadow(painter, shape, cardShadow);
+    painter.fillPath(shape, paint::black(islandBaseOpacity));
     paint::fillUltraThinMaterial(painter, shape);
     painter.fillPath(shape, paint::white(0.08));
     paint::strokeCentred(painter, shape, paint::white(0.16), 1);

@@ -10,10 +10,13 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/OverlayWindow.h>
+#include <platform/ui/testing/PatternedDesktop.h>
 #include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -197,6 +200,33 @@ MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer,
     }
 }
 
+// No compositing manager runs on this server: around what each style draws (its rounded bottom
+// corners) the desktop shows, not black.
+MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, WithoutACompositorEachStyleShowsTheDesktopAroundWhatItDraws) {
+    platform::ui::testing::PatternedDesktop desktop;
+    desktop.show();
+    capture(Phase::listening);
+    for (const std::string style : {"siri", "dynamicIsland", "top", "bottom"}) {
+        SCOPED_TRACE(style);
+        setStyle(style);
+        panel.reset();
+        show();
+        const QRect frame = window.geometry();
+        const std::vector<QPoint> corners{frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)};
+        auto showsDesktopAtTheCorners = [&] {
+            const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return std::ranges::all_of(corners, [&](QPoint corner) {
+                return shown.pixelColor(corner) == platform::ui::testing::PatternedDesktop::colourAt(corner);
+            });
+        };
+        EXPECT_TRUE(settles(showsDesktopAtTheCorners, std::chrono::seconds(30)));
+        platform::ui::testing::saveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0, frame.x() - 20, frame.y() - 20,
+                                                                                          frame.width() + 40, frame.height() + 40)
+                                                  .toImage(),
+                                              style + "-over-a-light-desktop");
+    }
+}
+
 MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer, ClicksPassThroughACapturingCapsuleAndTheIslandsTransparentArea) {
     PressTarget below;
     pause(300);
@@ -226,6 +256,8 @@ MIRELUNE_X_SERVER_TEST_F(CaptureOverlayIntegrationTest, CaptureOverlayOnXServer,
     capture(Phase::listening);
     show();
     const Rect before = xGeometry(window.winId());
+    // Without a compositing manager the window is only what it draws: the press waits for the orb.
+    ASSERT_TRUE(settles([&] { return window.grab().toImage().pixelColor(window.rect().center()).alpha() == 255; }));
     const int x = int(before.origin.x + before.size.width / 2), y = int(before.origin.y + before.size.height / 2);
     runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
     pause(100);

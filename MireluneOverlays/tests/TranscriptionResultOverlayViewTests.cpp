@@ -11,8 +11,10 @@
 #include <platform/testing/ManualScheduler.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/testing/FakeTextMeasurer.h>
+#include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -265,6 +267,43 @@ TEST_F(TranscriptionResultOverlayUiTest, APressedButtonShrinksAndDarkens) {
     EXPECT_EQ(button.drawnFill(), paint::blue(0.9));
     advance(0.11);
     EXPECT_EQ(button.drawnScale(), 1);
+}
+
+// The island is translucent: its texts are measured where they show, over the lightest and the
+// darkest desktop, each against what lies right behind it.
+TEST_F(TranscriptionResultOverlayUiTest, EveryTextOfTheIslandCardReadsOverAWhiteOrABlackDesktop) {
+    model.set_overlayStyle("dynamicIsland");
+    model.set_selectedOptionIndex(0);
+    const auto result = optionsResult({"Book a table for two at eight.", "Reserve a table for two, 8 pm.", "A table for two at 8, please."});
+    model.set_transcriptionResultPresentation(result);
+    const auto size = TranscriptionResultOverlayLayout::dynamicIslandPanelSize(result, 13, plainScreen(), 32);
+    for (const char* desktop : {"#ffffff", "#000000"}) {
+        SCOPED_TRACE(desktop);
+        QWidget backdrop;
+        backdrop.setAutoFillBackground(true);
+        backdrop.setPalette(QPalette(QColor(desktop)));
+        backdrop.resize(int(size.width), int(size.height));
+        auto* view = new TranscriptionResultOverlayRootView(model, plainScreen(), &backdrop);
+        view->setGeometry(0, 0, int(size.width), int(size.height));
+        backdrop.show();
+        advance(1);
+        const QImage shown = backdrop.grab().toImage();
+        const double scale = shown.devicePixelRatio();
+        auto contrastOf = [&](QWidget& widget) {
+            const QRect local(widget.mapTo(&backdrop, QPoint(0, 0)), widget.size());
+            return platform::ui::testing::drawnContrast(
+                shown, QRect((local.topLeft() * scale), local.size() * scale).intersected(shown.rect()));
+        };
+        ASSERT_EQ(view->card()->rows().size(), 3u);
+        for (TranscriptionResultOptionRow* row : view->card()->rows()) EXPECT_GE(contrastOf(*row), 4.5) << row->text().toStdString();
+        // Apply lies on its own blue fill, whatever the desktop; Copy on the card's.
+        EXPECT_GE(contrastOf(*view->card()->copyButton()), 4.5);
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty()) {
+                EXPECT_GE(contrastOf(*label), 4.5) << label->text().toStdString();
+            }
+        platform::ui::testing::saveScreenshot(backdrop, std::string("island-options-over-") + (desktop[1] == 'f' ? "white" : "black"));
+    }
 }
 
 TEST_F(TranscriptionResultOverlayUiTest, ScreenshotsOfBothLooks) {

@@ -4,6 +4,7 @@
 
 #include <platform/Scheduler.h>
 
+#include <base/Log.h>
 #include <base/Text.h>
 
 #include <unicode/uchar.h>
@@ -70,6 +71,27 @@ bool canSubscribe(const BluetoothCharacteristic& characteristic) {
     return characteristic.properties & (Property::notify | Property::indicate);
 }
 
+std::optional<keelbase::BluetoothScanObstacle> obstacleOf(const platform::BluetoothCentral& central) {
+    using enum keelbase::BluetoothScanObstacle;
+    switch (central.state()) {
+    case BluetoothRadioState::unsupported: return central.hasBluetoothService() ? noAdapter : noBluetoothService;
+    case BluetoothRadioState::unauthorized: return notAuthorized;
+    case BluetoothRadioState::poweredOff: return adapterOff;
+    default: return std::nullopt;
+    }
+}
+
+std::string_view logText(keelbase::BluetoothScanObstacle obstacle) {
+    using enum keelbase::BluetoothScanObstacle;
+    switch (obstacle) {
+    case noBluetoothService: return "No remote can be found: the Bluetooth service (BlueZ, org.bluez) is not running on the system bus";
+    case noAdapter: return "No remote can be found: the Bluetooth service has no adapter";
+    case adapterOff: return "No remote can be found: the Bluetooth adapter is off";
+    case notAuthorized: return "No remote can be found: the Bluetooth service refuses this user";
+    }
+    return {};
+}
+
 }  // namespace
 
 using DiscoveryEngine = BluetoothRemoteDiscoveryService::Engine;
@@ -130,6 +152,7 @@ void DiscoveryEngine::centralDidUpdateState() { scanIfReady(); }
 
 void DiscoveryEngine::scanIfReady() {
     if (!central_) return;
+    noteObstacle(obstacleOf(*central_));
     switch (central_->state()) {
     case BluetoothRadioState::unknown: status_ = "Waiting for Bluetooth state", isScanning_ = false; break;
     case BluetoothRadioState::resetting: status_ = "Bluetooth is resetting", isScanning_ = false; break;
@@ -144,6 +167,14 @@ void DiscoveryEngine::scanIfReady() {
     default: status_ = "Unknown Bluetooth state", isScanning_ = false; break;
     }
     publishSnapshot();
+}
+
+// The radio is read again after every bus signal that may change it; an obstacle is logged when
+// it first stands in the way, not on each reading.
+void DiscoveryEngine::noteObstacle(std::optional<keelbase::BluetoothScanObstacle> obstacle) {
+    if (obstacle == obstacle_) return;
+    obstacle_ = obstacle;
+    if (obstacle_) base::log(logText(*obstacle_));
 }
 
 void DiscoveryEngine::scanForRemotes() {
@@ -263,7 +294,7 @@ void DiscoveryEngine::didUpdateValue(const base::UUID&, const BluetoothCharacter
 
 void DiscoveryEngine::publishSnapshot() {
     if (status_ != lastPublishedStatus_ || isScanning_ != lastPublishedIsScanning_ ||
-        connectedDeviceID_ != lastPublishedConnectedDeviceID_) {
+        connectedDeviceID_ != lastPublishedConnectedDeviceID_ || obstacle_ != lastPublishedObstacle_) {
         hasPendingSnapshot_ = false;
         emitSnapshot();
         return;
@@ -282,10 +313,11 @@ void DiscoveryEngine::publishSnapshot() {
 }
 
 void DiscoveryEngine::emitSnapshot() {
-    BluetoothRemoteDiscoverySnapshot snapshot{status_, isScanning_, sortedDevicesForPublication(), connectedDeviceID_};
+    BluetoothRemoteDiscoverySnapshot snapshot{status_, isScanning_, sortedDevicesForPublication(), connectedDeviceID_, obstacle_};
     lastPublishedStatus_ = status_;
     lastPublishedIsScanning_ = isScanning_;
     lastPublishedConnectedDeviceID_ = connectedDeviceID_;
+    lastPublishedObstacle_ = obstacle_;
     if (owner_.onSnapshotChanged) owner_.onSnapshotChanged(snapshot);
 }
 

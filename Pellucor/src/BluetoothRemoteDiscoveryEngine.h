@@ -37,6 +37,7 @@ public:
 
 private:
     void scanIfReady();
+    void noteObstacle(std::optional<keelbase::BluetoothScanObstacle> obstacle);
     void scanForRemotes();
     void storeDevice(const base::UUID& id, const std::string& name, int rssi, std::vector<std::string> serviceUUIDs);
     bool isSiriRemotePeripheral(const base::UUID& id) const;
@@ -56,6 +57,7 @@ private:
     std::optional<base::UUID> connectedDeviceID_;
     std::string status_ = "Idle";
     bool isScanning_ = false;
+    std::optional<keelbase::BluetoothScanObstacle> obstacle_;
     SiriRemoteReportParser reportParser_;
     std::set<std::uint64_t> transportCharacteristicIDs_;
     std::set<std::uint64_t> inputEnableCharacteristicIDs_;
@@ -63,6 +65,7 @@ private:
     std::string lastPublishedStatus_;
     bool lastPublishedIsScanning_ = false;
     std::optional<base::UUID> lastPublishedConnectedDeviceID_;
+    std::optional<keelbase::BluetoothScanObstacle> lastPublishedObstacle_;
 };
 
 }  // namespace pellucor

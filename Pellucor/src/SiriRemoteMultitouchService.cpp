@@ -60,7 +60,10 @@ void SiriRemoteMultitouchService::start() {
     }
     const auto list = source_->deviceList();
     if (!list) {
-        log("Mirelune: MTDeviceCreateList returned nil");
+        // Every activation of another application starts the service again; one line says it.
+        if (!reportedUnreadableDevices_)
+            log("Mirelune: Cannot read the input devices in /dev/input, so the remote's touch surface is not used");
+        reportedUnreadableDevices_ = true;
         return;
     }
     int started = 0;
@@ -75,7 +78,7 @@ void SiriRemoteMultitouchService::start() {
             ++started;
     }
     if (started == 0) {
-        log("Mirelune: No connected Siri Remote touch surfaces found in MultitouchSupport");
+        log("Mirelune: No connected Siri Remote touch surfaces found among the input devices");
         // Nothing runs, so nothing may stay registered until the next start.
         unregisterAll();
         devices_.clear();

@@ -105,34 +105,56 @@ TEST(BluetoothRemoteRecognitionTest, RecognisesRemotesByName) {
         EXPECT_EQ(BluetoothRemoteDiscoveryService::isSiriRemote(c.name), c.remote) << c.name.value_or("(none)");
 }
 
-TEST_F(BluetoothRemoteDiscoveryServiceTest, RadioStatesBecomeStatusTexts) {
+TEST_F(BluetoothRemoteDiscoveryServiceTest, RadioStatesBecomeStatusTextsAndObstacles) {
+    using enum keelbase::BluetoothScanObstacle;
     struct Case {
         BluetoothRadioState state;
+        bool serviceRuns;
         std::string status;
         bool scanning;
+        std::optional<keelbase::BluetoothScanObstacle> obstacle;
     };
     const Case cases[] = {
-        {BluetoothRadioState::resetting, "Bluetooth is resetting", false},
-        {BluetoothRadioState::unsupported, "Bluetooth is not supported on this computer", false},
-        {BluetoothRadioState::unauthorized, "Bluetooth permission is not authorized", false},
-        {BluetoothRadioState::poweredOff, "Bluetooth is powered off", false},
-        {BluetoothRadioState::poweredOn, "Scanning for Bluetooth devices", true},
-        {static_cast<BluetoothRadioState>(9), "Unknown Bluetooth state", false},
+        {BluetoothRadioState::resetting, true, "Bluetooth is resetting", false, std::nullopt},
+        {BluetoothRadioState::unsupported, false, "Bluetooth is not supported on this computer", false, noBluetoothService},
+        {BluetoothRadioState::unsupported, true, "Bluetooth is not supported on this computer", false, noAdapter},
+        {BluetoothRadioState::unauthorized, true, "Bluetooth permission is not authorized", false, notAuthorized},
+        {BluetoothRadioState::poweredOff, true, "Bluetooth is powered off", false, adapterOff},
+        {BluetoothRadioState::poweredOn, true, "Scanning for Bluetooth devices", true, std::nullopt},
+        {static_cast<BluetoothRadioState>(9), true, "Unknown Bluetooth state", false, std::nullopt},
     };
     service.startScanning();
     settle();
     EXPECT_EQ(statuses(), (std::vector<std::string>{"Starting Bluetooth", "Waiting for Bluetooth state"}));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        bluetooth.setBluetoothServiceRunning(c.serviceRuns);
         bluetooth.setRadioState(c.state);
         settle();
         EXPECT_EQ(snapshots.back().status, c.status);
         EXPECT_EQ(snapshots.back().isScanning, c.scanning);
+        EXPECT_EQ(snapshots.back().obstacle, c.obstacle);
     }
     service.stopScanning();
     settle();
     EXPECT_EQ(snapshots.back().status, "Scan stopped");
     EXPECT_FALSE(bluetooth.isScanning());
     EXPECT_EQ(bluetooth.centralCount(), 1u);
+}
+
+// The radio is read again on every bus signal that may change it, so one obstacle is reported
+// many times over; the log says it once, and again only after it went away and came back.
+TEST_F(BluetoothRemoteDiscoveryServiceTest, AnObstacleIsLoggedOnceWhileItLasts) {
+    service.startScanning();
+    settle();
+    ::testing::internal::CaptureStdout();
+    for (BluetoothRadioState state : {BluetoothRadioState::poweredOff, BluetoothRadioState::poweredOff, BluetoothRadioState::poweredOff,
+                                      BluetoothRadioState::poweredOn, BluetoothRadioState::poweredOff}) {
+        bluetooth.setRadioState(state);
+        settle();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Mirelune: No remote can be found: the Bluetooth adapter is off\n"
+                                                        "Mirelune: No remote can be found: the Bluetooth adapter is off\n");
 }
 
 TEST_F(BluetoothRemoteDiscoveryServiceTest, ListsStrongestFirstThenByName) {
@@ -281,7 +303,8 @@ TEST_F(BluetoothRemoteDiscoveryServiceTest, DisconnectionsAndFailures) {
     // Radio off while connected.
     bluetooth.setRadioState(BluetoothRadioState::poweredOff);
     settle();
-    EXPECT_EQ(snapshots.back(), (BluetoothRemoteDiscoverySnapshot{"Bluetooth is powered off", false, snapshots.back().devices, remoteID}));
+    EXPECT_EQ(snapshots.back(), (BluetoothRemoteDiscoverySnapshot{"Bluetooth is powered off", false, snapshots.back().devices, remoteID,
+                                                                 keelbase::BluetoothScanObstacle::adapterOff}));
 
     // A user disconnect: the remote is asked for again at once.
     bluetooth.setReachable(remoteID, false);

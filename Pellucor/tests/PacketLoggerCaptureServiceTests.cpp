@@ -24,12 +24,6 @@ namespace {
 using namespace pellucor_test;
 using platform::testing::TemporaryDirectory;
 
-void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    fs::permissions(path, mode, fs::perm_options::replace);
-}
-
 // A system inside a temporary folder: no runtime, no helper, no bluetoothctl.
 PacketLoggerSystem temporarySystem(const fs::path& root, uid_t euid = 0) {
     PacketLoggerSystem system;

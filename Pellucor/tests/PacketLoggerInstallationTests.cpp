@@ -1,5 +1,7 @@
 #include <pellucor/PacketLoggerCaptureService.h>
 
+#include "PellucorTestSupport.h"
+
 #include <platform/testing/Testing.h>
 
 #include <base/Error.h>
@@ -17,14 +19,9 @@ namespace fs = std::filesystem;
 namespace pellucor {
 namespace {
 
+using pellucor_test::writeFile;
 using platform::testing::TemporaryDirectory;
 using Bytes = std::vector<std::uint8_t>;
-
-void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    fs::permissions(path, mode, fs::perm_options::replace);
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

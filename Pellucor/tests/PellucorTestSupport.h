@@ -6,6 +6,8 @@
 #include <base/RawValues.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -50,6 +52,14 @@ inline Bytes hex(const std::string& text) {
     std::string pair;
     while (in >> pair) bytes.push_back(static_cast<std::uint8_t>(std::stoul(pair, nullptr, 16)));
     return bytes;
+}
+
+// Writes `text` to `path` with `mode`, making its folders.
+inline void writeFile(const std::filesystem::path& path, const std::string& text,
+                      std::filesystem::perms mode = std::filesystem::perms(0644)) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace);
 }
 
 inline PellucorEvent pressed(RemoteCommand command) { return PellucorEvent::button(command, RemoteButtonPhase::pressed); }

@@ -50,8 +50,8 @@ TEST_F(SiriRemoteMultitouchServiceTest, StartGates) {
         {"not trusted", false, true, true, true,
          "Mirelune: Cannot start MultitouchService because Accessibility permission is not authorized."},
         {"required call missing", true, false, true, true, "Mirelune: MultitouchSupport API is not loaded"},
-        {"null list", true, true, false, true, "Mirelune: MTDeviceCreateList returned nil"},
-        {"empty list", true, true, true, false, "Mirelune: No connected Siri Remote touch surfaces found in MultitouchSupport"},
+        {"null list", true, true, false, true, "Mirelune: Cannot read the input devices in /dev/input, so the remote's touch surface is not used"},
+        {"empty list", true, true, true, false, "Mirelune: No connected Siri Remote touch surfaces found among the input devices"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +69,14 @@ TEST_F(SiriRemoteMultitouchServiceTest, StartGates) {
             EXPECT_TRUE(source->calls().empty());
         }
     }
+}
+
+TEST_F(SiriRemoteMultitouchServiceTest, UnreadableInputDevicesAreReportedOnceAcrossStarts) {
+    source->listReadable = false;
+    auto service = makeService();
+    for (int start = 0; start < 3; ++start) service->start();
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Mirelune: Cannot read the input devices in /dev/input, so the remote's touch surface is not used"});
 }
 
 TEST_F(SiriRemoteMultitouchServiceTest, StartingTwiceWhileListeningDoesNothing) {

@@ -62,8 +62,14 @@ public:
     }
 
     void centralDidUpdateState() override {
+        const Reading reading{central_->state(), central_->hasBluetoothService()};
         std::lock_guard lock(mutex_);
         ++stateUpdates;
+        readings.push_back(reading);
+    }
+    // Whether the latest report is `reading`, waiting for it.
+    bool reads(BluetoothRadioState radio, bool hasService) {
+        return waitFor([&] { return !readings.empty() && readings.back() == Reading{radio, hasService}; });
     }
     void didDiscover(const base::UUID& peripheral, const BluetoothAdvertisement& advertisement, int rssi) override {
         std::lock_guard lock(mutex_);
@@ -95,7 +101,13 @@ public:
         BluetoothAdvertisement advertisement;
         int rssi;
     };
+    struct Reading {
+        BluetoothRadioState radio;
+        bool hasService;
+        friend bool operator==(const Reading&, const Reading&) = default;
+    };
     int stateUpdates = 0;
+    std::vector<Reading> readings;
     std::vector<Discovery> discoveries;
     std::vector<std::string> events;
     std::optional<BluetoothGattService> discoveredService;
@@ -121,31 +133,27 @@ TEST(BluetoothAddressTest, OnlyTheSystemCentralsIdentifiersStandForAnAddress) {
     for (const auto& [identifier, address] : cases) EXPECT_EQ(bluetoothAddress(*base::UUID::fromString(identifier)), address) << identifier;
 }
 
-TEST(BluetoothCentralIntegrationTest, WithoutBluezTheRadioIsUnsupported) {
+TEST(BluetoothCentralIntegrationTest, WithoutBluezTheRadioIsUnsupportedAndNoServiceRuns) {
     testing::PrivateBluez bus(false);
     Recorder recorder;
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
-    EXPECT_EQ(recorder.radio(), BluetoothRadioState::unsupported);
+    EXPECT_TRUE(recorder.reads(BluetoothRadioState::unsupported, false));
 }
 
 // The central reads the radio only when the bus says it may have changed, so one central sees
-// BlueZ start, its adapter come and power off, and BlueZ stop.
+// BlueZ start without an adapter, its adapter come and power off, and BlueZ stop.
 TEST(BluetoothCentralIntegrationTest, RadioStateFollowsBluezAndTheAdapter) {
     testing::PrivateBluez bus(false);
     Recorder recorder;
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
-    EXPECT_EQ(recorder.radio(), BluetoothRadioState::unsupported);
+    ASSERT_TRUE(recorder.reads(BluetoothRadioState::unsupported, false));
     {
         testing::PrivateBluez bluez;
+        ASSERT_TRUE(recorder.reads(BluetoothRadioState::unsupported, true)) << "BlueZ without an adapter";
         bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
-        ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 1; }));
-        EXPECT_EQ(recorder.radio(), BluetoothRadioState::poweredOn);
+        ASSERT_TRUE(recorder.reads(BluetoothRadioState::poweredOn, true));
         bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
-        ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 2; }));
-        EXPECT_EQ(recorder.radio(), BluetoothRadioState::poweredOff);
+        ASSERT_TRUE(recorder.reads(BluetoothRadioState::poweredOff, true));
     }
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 3; }));
-    EXPECT_EQ(recorder.radio(), BluetoothRadioState::unsupported);
+    EXPECT_TRUE(recorder.reads(BluetoothRadioState::unsupported, false));
 }
 
 TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {

@@ -31,6 +31,22 @@ QLabel* scanningText() {
     return text;
 }
 
+struct ObstacleTexts {
+    const char* title;
+    const char* advice;
+};
+
+ObstacleTexts textsOf(keelbase::BluetoothScanObstacle obstacle) {
+    using enum keelbase::BluetoothScanObstacle;
+    switch (obstacle) {
+    case noBluetoothService: return {"Onboarding.BluetoothNoServiceTitle", "Onboarding.BluetoothNoServiceAdvice"};
+    case noAdapter: return {"Onboarding.BluetoothNoAdapterTitle", "Onboarding.BluetoothNoAdapterAdvice"};
+    case adapterOff: return {"Onboarding.BluetoothAdapterOffTitle", "Onboarding.BluetoothAdapterOffAdvice"};
+    case notAuthorized: return {"Onboarding.BluetoothNotAuthorizedTitle", "Onboarding.BluetoothNotAuthorizedAdvice"};
+    }
+    return {};
+}
+
 }  // namespace
 
 PairingScanList::PairingScanList(PrefaldaModelProtocol& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -47,6 +63,22 @@ PairingScanList::PairingScanList(PrefaldaModelProtocol& model, QWidget* parent) 
     spinner->addWidget(scanningText());
     spinner->addStretch();
     column->addWidget(spinnerLine_);
+
+    obstacleNote_ = new QWidget;
+    auto* note = new QVBoxLayout(obstacleNote_);
+    note->setContentsMargins(0, 8, 0, 8);
+    note->setSpacing(6);
+    obstacleTitle_ = new QLabel;
+    obstacleTitle_->setFont(platform::ui::qFont(FontSpec::system(13, platform::ui::semiboldWeight)));
+    obstacleTitle_->setAlignment(Qt::AlignHCenter);
+    obstacleAdvice_ = new QLabel;
+    obstacleAdvice_->setFont(platform::ui::qFont(FontSpec::system(12)));
+    obstacleAdvice_->setWordWrap(true);
+    obstacleAdvice_->setAlignment(Qt::AlignHCenter);
+    obstacleAdvice_->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the commands can be copied
+    note->addWidget(obstacleTitle_);
+    note->addWidget(obstacleAdvice_);
+    column->addWidget(obstacleNote_);
 
     header_ = new QWidget;
     auto* header = new QHBoxLayout(header_);
@@ -77,12 +109,15 @@ PairingScanList::PairingScanList(PrefaldaModelProtocol& model, QWidget* parent) 
 
 void PairingScanList::reload() {
     std::vector<keelbase::BluetoothRemoteDevice> devices = model_.bluetoothDevices();
-    if (devices == devices_ && (!devices.empty() || !header_->isVisibleTo(this))) return;
+    const auto obstacle = model_.bluetoothScanObstacle();
+    if (devices == devices_ && obstacle == obstacle_ && (!devices.empty() || !header_->isVisibleTo(this))) return;
     devices_ = std::move(devices);
+    obstacle_ = obstacle;
     for (auto& [_, row] : rows_) delete row;
     rows_.clear();
     const bool empty = devices_.empty();
-    spinnerLine_->setVisible(empty);
+    showObstacle();
+    spinnerLine_->setVisible(empty && !obstacle_);
     header_->setVisible(!empty);
     scroll_->setVisible(!empty);
     const int n = int(devices_.size());
@@ -90,6 +125,14 @@ void PairingScanList::reload() {
     content_->setFixedHeight(contentHeight);
     scroll_->setFixedHeight(std::min(contentHeight, maximumListHeight));
     buildVisibleRows();
+}
+
+void PairingScanList::showObstacle() {
+    obstacleNote_->setVisible(devices_.empty() && obstacle_);
+    if (!obstacle_) return;
+    const ObstacleTexts texts = textsOf(*obstacle_);
+    obstacleTitle_->setText(QString::fromStdString(localized(texts.title)));
+    obstacleAdvice_->setText(QString::fromStdString(localized(texts.advice)));
 }
 
 void PairingScanList::buildVisibleRows() {

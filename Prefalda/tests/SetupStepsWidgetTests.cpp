@@ -81,6 +81,50 @@ TEST_F(SetupStepsUiTest, TheScanListGrowsFromTheSpinnerToACappedList) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(list.builtRows().at(i)->y(), i * (PairingScanList::rowHeight + PairingScanList::rowSpacing));
 }
 
+// Instead of a spinner without end, the list says why the scan cannot look and what to do, and
+// goes back to looking once the obstacle is gone; remotes already found stay listed.
+TEST_F(SetupStepsUiTest, TheScanListSaysWhatKeepsItFromLookingAndWhatToDo) {
+    using enum keelbase::BluetoothScanObstacle;
+    struct Case {
+        keelbase::BluetoothScanObstacle obstacle;
+        const char* title;
+        const char* advice;  // a part of the advice: what to do
+    };
+    const Case cases[] = {
+        {noBluetoothService, "Bluetooth is not running", "sudo systemctl enable --now bluetooth"},
+        {noAdapter, "No Bluetooth adapter", "rfkill unblock bluetooth"},
+        {adapterOff, "Bluetooth is off", "bluetoothctl power on"},
+        {notAuthorized, "Bluetooth is not allowed", "Ask the administrator"},
+    };
+    PairingScanList list(model);
+    list.resize(520, 320);
+    list.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        model.script([&](auto& values) { values.bluetoothScanObstacle = c.obstacle; });
+        EXPECT_FALSE(list.spinnerLine()->isVisible());
+        ASSERT_TRUE(list.obstacleNote()->isVisible());
+        const auto labels = list.obstacleNote()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        EXPECT_EQ(labels[0]->text().toStdString(), c.title);
+        EXPECT_NE(labels[1]->text().toStdString().find(c.advice), std::string::npos) << labels[1]->text().toStdString();
+        EXPECT_GE(labels[1]->height(), labels[1]->heightForWidth(labels[1]->width())) << "the advice is not cut";
+    }
+    prefalda::testing::settledScreenshot(list, "scan-list-not-allowed");
+    platform::ui::FormwellStyle::applyColorScheme(list, ColorScheme::dark);
+    prefalda::testing::settledScreenshot(list, "scan-list-not-allowed-dark");
+
+    model.script([](auto& values) { values.bluetoothDevices = {remoteNamed("Living Room")}; });
+    EXPECT_FALSE(list.obstacleNote()->isVisible()) << "found remotes stay listed";
+    ASSERT_NE(list.list(), nullptr);
+    model.script([](auto& values) {
+        values.bluetoothDevices.clear();
+        values.bluetoothScanObstacle.reset();
+    });
+    EXPECT_FALSE(list.obstacleNote()->isVisible());
+    EXPECT_TRUE(list.spinnerLine()->isVisible());
+}
+
 TEST_F(SetupStepsUiTest, ThePairingStepSwitchesWithTheConnection) {
     auto view = makeView();
     OnboardingWidget assistant(*view);
@@ -90,7 +134,12 @@ TEST_F(SetupStepsUiTest, ThePairingStepSwitchesWithTheConnection) {
     auto* step = assistant.findChild<PairSiriRemoteStepView*>();
     ASSERT_NE(step, nullptr);
     EXPECT_FALSE(step->showsConnectedLayout());
-    model.script([](auto& values) { values.bluetoothDevices = {remoteNamed("Living Room"), remoteNamed("Kitchen")}; });
+    model.script([](auto& values) { values.bluetoothScanObstacle = keelbase::BluetoothScanObstacle::noBluetoothService; });
+    prefalda::testing::settledScreenshot(assistant, "pairing-no-bluetooth-service");
+    model.script([](auto& values) {
+        values.bluetoothScanObstacle.reset();
+        values.bluetoothDevices = {remoteNamed("Living Room"), remoteNamed("Kitchen")};
+    });
     prefalda::testing::settledScreenshot(assistant, "pairing-searching");
 
     model.script([](auto& values) { values.packetLoggerRemoteAddress = "F0:12:34:56:78:9A"; });

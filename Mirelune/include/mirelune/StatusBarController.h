@@ -45,6 +45,8 @@ public:
     QMenu* makeMenu(const std::vector<StatusMenuEntry>& entries, QWidget* parent = nullptr);
 
 private:
+    // The remote symbol in the ink of the panel, again whenever the desktop turns light or dark.
+    void showPanelIcon();
     QRect availableGeometry(QPoint near) const;
     std::optional<QRect> iconGeometry() const;
 

@@ -36,9 +36,10 @@ public:
     virtual void checkForUpdates() = 0;
 };
 
-// No updater exists here: the package manager updates the program. A background check answers
-// "no update found" on the next turn of the event loop; a user's check tells, in an information
-// box, which version is installed and who updates it, then answers the same.
+// No updater exists here: the package manager updates an installed program, git and scripts/run
+// a checkout's build. A background check answers "no update found" on the next turn of the event
+// loop; a user's check tells, in an information box, which version is installed, where, and how
+// to update it, then answers the same.
 std::unique_ptr<Updater> makeSystemUpdater(UpdaterDelegate& delegate);
 
 }  // namespace mirelune

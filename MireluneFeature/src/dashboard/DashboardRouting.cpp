@@ -136,6 +136,7 @@ void MireluneDashboardModel::applyBluetoothSnapshot(const pellucor::BluetoothRem
     set_bluetoothDevices(snapshot.devices);
     set_connectedBluetoothDeviceID(snapshot.connectedDeviceID);
     set_isBluetoothScanning(snapshot.isScanning);
+    set_bluetoothScanObstacle(snapshot.obstacle);
     if (!wasDisconnected && !connectedBluetoothDeviceID()) cleanupActivePressedStates();
 }
 

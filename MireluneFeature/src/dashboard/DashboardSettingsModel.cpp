@@ -13,7 +13,7 @@ using PadquillPart = settingsmodel_detail::WithOwnChanges<padquillsettings::Padq
 using SonatraPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::SonatraSettingsContainerModel>;
 
 // The properties the voice AI protocol's getters read, the derived ones through what they are
-// derived from (the remote's connection from the HID devices, the sizes from the loaded models
+// derived from (the remote's connection from the HID devices and the Bluetooth link, the sizes from the loaded models
 // and the recordings' bytes, the test recording's presence and playback from its frames and its
 // timer task).
 constexpr std::array sonatraSettingsProperties = {
@@ -36,6 +36,8 @@ constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::audioCaptureDebug,
     DashboardProperty::siriRemoteBatteryLevel,
     DashboardProperty::hidDevices,
+    DashboardProperty::connectedBluetoothDeviceID,
+    DashboardProperty::bluetoothDevices,
     DashboardProperty::isTestRecording,
     DashboardProperty::testRecordingAmplitudes,
     DashboardProperty::testRecordingFrames,
@@ -65,6 +67,7 @@ bool DashboardSettingsModel::isPrefaldaMember(DashboardProperty property) {
     case P::audioCaptureDebug:
     case P::bluetoothDevices:
     case P::bluetoothProfileInstalled:
+    case P::bluetoothScanObstacle:
     case P::connectedBluetoothDeviceID:
     case P::hidDevices:
     case P::overlayStyle:
@@ -126,6 +129,7 @@ std::string DashboardSettingsModel::overlayStyle() const { return dashboard_.ove
 void DashboardSettingsModel::setOverlayStyle(const std::string& style) { dashboard_.set_overlayStyle(style); }
 std::vector<keelbase::BluetoothRemoteDevice> DashboardSettingsModel::bluetoothDevices() const { return dashboard_.bluetoothDevices(); }
 std::optional<base::UUID> DashboardSettingsModel::connectedBluetoothDeviceID() const { return dashboard_.connectedBluetoothDeviceID(); }
+std::optional<keelbase::BluetoothScanObstacle> DashboardSettingsModel::bluetoothScanObstacle() const { return dashboard_.bluetoothScanObstacle(); }
 void DashboardSettingsModel::startBluetoothScan() { dashboard_.startBluetoothScan(); }
 void DashboardSettingsModel::stopBluetoothScan() { dashboard_.stopBluetoothScan(); }
 void DashboardSettingsModel::connectToBluetoothDevice(const keelbase::BluetoothRemoteDevice& device) { dashboard_.connectToBluetoothDevice(device); }

@@ -66,7 +66,7 @@ std::optional<platform::ui::ColorScheme> MireluneRootViewModel::preferredColorSc
     return appThemeMode_ == "light" ? platform::ui::ColorScheme::light : platform::ui::ColorScheme::dark;
 }
 
-bool MireluneRootViewModel::isRemoteConnected() const { return !model_.hidDevices().empty(); }
+bool MireluneRootViewModel::isRemoteConnected() const { return model_.isSiriRemoteConnected(); }
 
 bool MireluneRootViewModel::isListening() const { return model_.isHIDListening() || model_.isPacketLoggerCapturing(); }
 

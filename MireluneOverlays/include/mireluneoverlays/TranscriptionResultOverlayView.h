@@ -34,10 +34,17 @@ struct TranscriptionResultOverlayActions {
 // Cancel on a floating card, or, in the island look, a card that springs open from the notch
 // with the title, the choices or text, and a close, Copy and Apply column. A new selection
 // scrolls its row to the middle of the list. Main thread.
+//
+// The island's frost cannot blur what is behind it here, so a dark base lies under its
+// translucent fill, darkening the desktop as the frost would.
 class TranscriptionResultOverlayView final : public QWidget {
     Q_OBJECT
 
 public:
+    // The opacity of the island's base: over a white desktop its dimmest text (the unselected
+    // choices, white at 0.72) still reads at 4.5:1.
+    static constexpr double islandBaseOpacity = 0.6;
+
     TranscriptionResultOverlayView(TranscriptionResultOverlayContent content, TranscriptionResultOverlayActions actions,
                                    QWidget* parent = nullptr);
 

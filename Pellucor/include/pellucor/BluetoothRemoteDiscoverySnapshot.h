@@ -1,6 +1,7 @@
 #pragma once
 
 #include <keelbase/remote/BluetoothRemoteDevice.h>
+#include <keelbase/remote/BluetoothScanObstacle.h>
 
 #include <base/UUID.h>
 
@@ -16,6 +17,7 @@ struct BluetoothRemoteDiscoverySnapshot {
     bool isScanning = false;
     std::vector<keelbase::BluetoothRemoteDevice> devices;
     std::optional<base::UUID> connectedDeviceID;
+    std::optional<keelbase::BluetoothScanObstacle> obstacle;  // why no scan runs while the service wants one
 
     friend bool operator==(const BluetoothRemoteDiscoverySnapshot&, const BluetoothRemoteDiscoverySnapshot&) = default;
 };

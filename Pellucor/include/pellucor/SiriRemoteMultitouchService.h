@@ -56,6 +56,7 @@ private:
     std::vector<platform::MultitouchDevice> devices_;
     std::set<platform::MultitouchDevice> registered_;
     bool isListening_ = false;
+    bool reportedUnreadableDevices_ = false;
     std::map<std::int32_t, Position> lastPositions_;  // the frame handler's own
 };
 

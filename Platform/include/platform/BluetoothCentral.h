@@ -77,6 +77,9 @@ public:
     virtual ~BluetoothCentral() = default;
 
     virtual BluetoothRadioState state() const = 0;
+    // Whether the system's Bluetooth service runs: an unsupported radio is either no service or
+    // a service without an adapter.
+    virtual bool hasBluetoothService() const = 0;
     // Peripherals the system has connected that offer one of the services.
     virtual std::vector<base::UUID> retrieveConnectedPeripherals(const std::vector<std::string>& serviceUUIDs) = 0;
     // No service filter, each peripheral reported once.

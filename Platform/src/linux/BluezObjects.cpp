@@ -61,6 +61,7 @@ Snapshot read() {
         snapshot.radio = BluetoothRadioState::unsupported;
         return snapshot;
     }
+    snapshot.hasService = true;
     QDBusMessage call = QDBusMessage::createMethodCall("org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects");
     QDBusMessage reply = bus.call(call);
     if (reply.type() == QDBusMessage::ErrorMessage) {

@@ -10,6 +10,7 @@ namespace platform::bluez {
 // BlueZ's objects on the system bus, read through its object manager.
 struct Snapshot {
     BluetoothRadioState radio = BluetoothRadioState::unknown;
+    bool hasService = false;  // BlueZ owns its name on the system bus
     struct Device {
         std::string address;  // "AA:BB:CC:DD:EE:FF"
         std::string name;

@@ -77,6 +77,7 @@ public:
     }
 
     BluetoothRadioState state() const override { return radio_; }
+    bool hasBluetoothService() const override { return hasService_; }
 
     std::vector<base::UUID> retrieveConnectedPeripherals(const std::vector<std::string>& serviceUUIDs) override {
         std::vector<base::UUID> found;
@@ -346,10 +347,11 @@ private:
     }
 
     void readRadio() {
-        BluetoothRadioState now = bluez::read().radio;
-        if (now != radio_ || first_) {
+        const bluez::Snapshot now = bluez::read();
+        if (now.radio != radio_ || now.hasService != hasService_ || first_) {
             first_ = false;
-            radio_ = now;
+            radio_ = now.radio;
+            hasService_ = now.hasService;
             delegate_.centralDidUpdateState();
         }
     }
@@ -358,6 +360,7 @@ private:
     QueueHandle queue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     BluetoothRadioState radio_ = BluetoothRadioState::unknown;
+    bool hasService_ = false;
     bool first_ = true;
     std::unique_ptr<QBluetoothDeviceDiscoveryAgent> agent_;
     std::unique_ptr<linux_backend::BusSignalListener> radioListener_;

@@ -40,6 +40,7 @@ struct SimulatedBluetooth::World : std::enable_shared_from_this<World> {
     mutable std::mutex mutex;
     mutable std::mutex linksMutex;  // apart, so that posting works while `mutex` is held
     BluetoothRadioState radio = BluetoothRadioState::unknown;
+    bool hasService = true;
     std::map<base::UUID, Known> peripherals;
     std::vector<std::string> calls;
     bool scanning = false;
@@ -114,6 +115,10 @@ public:
     BluetoothRadioState state() const override {
         std::lock_guard lock(world_->mutex);
         return world_->radio;
+    }
+    bool hasBluetoothService() const override {
+        std::lock_guard lock(world_->mutex);
+        return world_->hasService;
     }
 
     std::vector<base::UUID> retrieveConnectedPeripherals(const std::vector<std::string>& serviceUUIDs) override {
@@ -256,6 +261,14 @@ void SimulatedBluetooth::setRadioState(BluetoothRadioState state) {
     {
         std::lock_guard lock(world_->mutex);
         world_->radio = state;
+    }
+    world_->post([](BluetoothCentralDelegate& delegate) { delegate.centralDidUpdateState(); });
+}
+
+void SimulatedBluetooth::setBluetoothServiceRunning(bool runs) {
+    {
+        std::lock_guard lock(world_->mutex);
+        world_->hasService = runs;
     }
     world_->post([](BluetoothCentralDelegate& delegate) { delegate.centralDidUpdateState(); });
 }

@@ -1,11 +1,15 @@
 #include <platform/ui/OverlayWindow.h>
 
+#include <platform/ui/Compositing.h>
+
+#include "PaintedOutline.h"
 #include "XcbNative.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -110,6 +114,7 @@ OverlayWindow::OverlayWindow(int level)
     applyFlags();
     overlays().push_back(this);
     ActiveWindowWatch::ensure();
+    connect(&Compositing::changes(), &Notifier::changed, this, [this] { update(); });
 }
 
 OverlayWindow::~OverlayWindow() { std::erase(overlays(), this); }
@@ -223,6 +228,51 @@ void OverlayWindow::applyInputShape() {
             rectangles.push_back({std::int16_t(part.origin.x * scale), std::int16_t(part.origin.y * scale),
                                   std::uint16_t(part.size.width * scale), std::uint16_t(part.size.height * scale)});
         xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+                             std::uint32_t(rectangles.size()), rectangles.data());
+    }
+    xcb_flush(connection);
+}
+
+// The window is translucent, so a repaint of any child paints the window below it too; the
+// shape is taken once the repaint is done, and once for repaints that come together.
+bool OverlayWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !isTakingShape_ && !isShapeDue_) {
+        isShapeDue_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            isShapeDue_ = false;
+            applyBoundingShape();
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
+}
+
+// Without a compositing manager the server shows each pixel as painted, premultiplied: that is its
+// colour over black, so inside the shape a translucent background shows in its opaque form, and
+// outside it the desktop instead of black.
+void OverlayWindow::applyBoundingShape() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !testAttribute(Qt::WA_WState_Created)) return;
+    std::optional<std::vector<QRect>> shape;
+    if (!Compositing::isActive()) {
+        const double scale = devicePixelRatioF();
+        QImage painted(size() * scale, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(scale);
+        painted.fill(Qt::transparent);
+        isTakingShape_ = true;
+        render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        isTakingShape_ = false;
+        shape = paintedOutline(painted, minimumShapeAlpha);
+    }
+    if (shape == boundingShape_) return;
+    boundingShape_ = std::move(shape);
+    const auto window = xcb_window_t(winId());
+    if (!boundingShape_) {
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0, XCB_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rectangles;
+        for (const QRect& part : *boundingShape_)
+            rectangles.push_back({std::int16_t(part.x()), std::int16_t(part.y()), std::uint16_t(part.width()), std::uint16_t(part.height())});
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0,
                              std::uint32_t(rectangles.size()), rectangles.data());
     }
     xcb_flush(connection);

@@ -118,6 +118,10 @@ TEST_F(OverlayWindowIntegrationTest, ShowingNeverTakesTheKeyboardAndAClickDoesWh
     runCommand("xdotool windowfocus --sync " + std::to_string(other));
     const std::string before = focus();
     OverlayWindow window;
+    // No compositing manager runs here, so the window is only what it paints: it paints it all.
+    auto* filled = new QWidget(&window);
+    filled->setAutoFillBackground(true);
+    filled->resize(200, 100);
     window.setTakesKeyboardOnClick(true);
     window.setFrame({{100, 880}, {200, 100}});
     window.orderFrontRegardless();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <keelbase/remote/BluetoothRemoteDevice.h>
+#include <keelbase/remote/BluetoothScanObstacle.h>
 
 #include <QScrollArea>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -14,9 +16,11 @@ namespace prefalda {
 
 class PrefaldaModelProtocol;
 
-// The remotes the scan has found, each with Connect (always enabled): a spinner line while there
-// are none; then a header over a list at most 200 high, in the model's order, whose rows are
-// built only once they scroll into view. Follows the model's changes. Main thread.
+// The remotes the scan has found, each with Connect (always enabled): while there are none, a
+// spinner line, or where the scan cannot look (no Bluetooth service, no adapter, adapter off)
+// what stands in its way and what to do; then a header over a list at most 200 high, in the
+// model's order, whose rows are built only once they scroll into view. Follows the model's
+// changes. Main thread.
 class PairingScanList final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +34,8 @@ public:
     // The scroll area, none while the list is empty.
     QScrollArea* list() const { return devices_.empty() ? nullptr : scroll_; }
     QWidget* spinnerLine() const { return spinnerLine_; }
+    // What keeps the scan from looking, and what to do about it.
+    QWidget* obstacleNote() const { return obstacleNote_; }
     QWidget* header() const { return header_; }
     // The rows built so far, by position.
     const std::map<int, QWidget*>& builtRows() const { return rows_; }
@@ -40,12 +46,17 @@ protected:
 
 private:
     void reload();
+    void showObstacle();
     void buildVisibleRows();
     QWidget* makeRow(const keelbase::BluetoothRemoteDevice& device);
 
     PrefaldaModelProtocol& model_;
     std::vector<keelbase::BluetoothRemoteDevice> devices_;
+    std::optional<keelbase::BluetoothScanObstacle> obstacle_;
     QWidget* spinnerLine_ = nullptr;
+    QWidget* obstacleNote_ = nullptr;
+    QLabel* obstacleTitle_ = nullptr;
+    QLabel* obstacleAdvice_ = nullptr;
     QWidget* header_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

@@ -4,6 +4,7 @@
 #include <prefalda/SetupAssistantBadgeModel.h>
 
 #include <keelbase/remote/BluetoothRemoteDevice.h>
+#include <keelbase/remote/BluetoothScanObstacle.h>
 #include <keelbase/remote/RemoteCommand.h>
 #include <keelbase/remote/SiriRemoteTouchPoint.h>
 
@@ -44,6 +45,8 @@ public:
     virtual QCoro::Task<void> requestMicrophonePermission() = 0;
     virtual std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices() const = 0;
     virtual std::optional<base::UUID> connectedBluetoothDeviceID() const = 0;
+    // Why the scan cannot look for remotes now; none while it looks.
+    virtual std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle() const = 0;
     virtual std::optional<std::string> packetLoggerRemoteAddress() const = 0;
     virtual void startBluetoothScan() = 0;
     virtual void stopBluetoothScan() = 0;

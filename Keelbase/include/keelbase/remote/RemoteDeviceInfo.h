@@ -9,6 +9,8 @@ namespace keelbase {
 struct RemoteDeviceInfo {
     std::string name;
     std::optional<int> batteryLevel;  // absent until the remote reports one
+
+    friend bool operator==(const RemoteDeviceInfo&, const RemoteDeviceInfo&) = default;
 };
 
 }  // namespace keelbase

@@ -11,6 +11,7 @@
 #include <keelbase/history/VoiceOperationHistoryRetention.h>
 #include <keelbase/models/LocalTranscriptionModelState.h>
 #include <keelbase/remote/BluetoothRemoteDevice.h>
+#include <keelbase/remote/BluetoothScanObstacle.h>
 #include <keelbase/remote/RemoteCommand.h>
 #include <keelbase/remote/SiriRemoteTouchPoint.h>
 #include <keelbase/settings/SonatraDebugInfo.h>
@@ -108,6 +109,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, std::vector<keelbase::BluetoothRemoteDevice>, bluetoothDevices, {})                                    \
     X(stored, dashboard::OptionalUUID, connectedBluetoothDeviceID, std::nullopt)                                    \
     X(stored, bool, isBluetoothScanning, false)                                                                      \
+    X(stored, std::optional<keelbase::BluetoothScanObstacle>, bluetoothScanObstacle, std::nullopt)                   \
     X(stored, dashboard::Text, hidStatus, {})                                                                        \
     X(stored, std::vector<pellucor::ConnectedRemoteHIDDevice>, hidDevices, {})                                       \
     X(stored, bool, isHIDListening, false)                                                                           \

@@ -66,6 +66,7 @@ public:
     std::vector<keelbase::SiriRemoteTouchPoint> activeTouches() const override;
     std::vector<keelbase::TranscriptionPrompt> transcriptionPrompts() const override;
     bool isBluetoothScanning() const override;
+    std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle() const override;
     bool overlayOnAllScreens() const override;
     void setOverlayOnAllScreens(bool onAllScreens) override;
     bool overlaySoundEffectsEnabled() const override;

@@ -3,6 +3,7 @@
 #include <platform/testing/Testing.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -26,14 +27,16 @@ void ensureWidgetApplication() {
     [[maybe_unused]] static auto* application = new QApplication(argc, argv);
 }
 
-std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name) {
+std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name) { return saveScreenshot(widget.grab().toImage(), name); }
+
+std::filesystem::path saveScreenshot(const QImage& image, const std::string& name) {
     // Test executables live in <build>/bin.
     const auto build = platform::testing::executableDirectory().parent_path();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const auto folder = build / "screenshots" / (test ? test->test_suite_name() : "misc");
     std::filesystem::create_directories(folder);
     const auto path = folder / (name + ".png");
-    if (!widget.grab().save(QString::fromStdString(path.string()), "PNG"))
+    if (!image.save(QString::fromStdString(path.string()), "PNG"))
         throw std::runtime_error("cannot write the screenshot " + path.string());
     return path;
 }

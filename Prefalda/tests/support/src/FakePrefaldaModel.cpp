@@ -77,6 +77,9 @@ QCoro::Task<void> FakePrefaldaModel::requestMicrophonePermission() {
 }
 
 std::vector<keelbase::BluetoothRemoteDevice> FakePrefaldaModel::bluetoothDevices() const { return read("bluetoothDevices", values_.bluetoothDevices); }
+std::optional<keelbase::BluetoothScanObstacle> FakePrefaldaModel::bluetoothScanObstacle() const {
+    return read("bluetoothScanObstacle", values_.bluetoothScanObstacle);
+}
 std::optional<base::UUID> FakePrefaldaModel::connectedBluetoothDeviceID() const {
     return read("connectedBluetoothDeviceID", values_.connectedBluetoothDeviceID);
 }

@@ -36,6 +36,8 @@ public:
     BluetoothCentralFactory factory();
 
     void setRadioState(BluetoothRadioState state);
+    // Runs from the start; without it the radio should read unsupported too.
+    void setBluetoothServiceRunning(bool runs);
     void addPeripheral(Peripheral peripheral);
     void setName(const base::UUID& id, std::optional<std::string> name);
     // Reported only while a scan runs.

@@ -16,7 +16,9 @@ namespace platform::ui {
 // - the floating level is a managed tool window kept above, sticky and out of the task bar and
 //   pager, not focused when mapped;
 // visible overlays are raised again in level order whenever one is ordered front and whenever
-// the active window changes. Main thread.
+// the active window changes. Where no compositing manager runs, the window takes the shape of
+// what it paints after each repaint, so that the desktop shows around it, not black; it follows
+// managers coming and going. Main thread.
 class OverlayWindow final : public QWidget, public WindowPort {
     Q_OBJECT
 
@@ -51,7 +53,12 @@ public:
     // Raises every visible overlay in level order.
     static void restack();
 
+    // The pixels with at least this alpha make the window's shape without a compositing manager:
+    // shadows (a fifth black) fall outside, the panels' translucent backgrounds (about half) inside.
+    static constexpr int minimumShapeAlpha = 77;
+
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -62,6 +69,7 @@ private:
     void applyFlags();
     void applyGeometry(const Rect& frame);
     void applyInputShape();
+    void applyBoundingShape();
     void applyFloatingState();
     void takeKeyboard();
 
@@ -70,6 +78,9 @@ private:
     bool takesKeyboardOnClick_ = false;
     bool movableByBackground_ = false;
     std::optional<std::vector<Rect>> inputRegion_;
+    std::optional<std::vector<QRect>> boundingShape_;  // as last sent; none: the whole window
+    bool isShapeDue_ = false;
+    bool isTakingShape_ = false;  // its own paint for the shape is no repaint
     std::optional<ManagedResizing> managed_;
     std::optional<QPointF> dragOffset_;  // overlay coordinates, pointer − origin
     Notifier moves_;

@@ -33,6 +33,7 @@ public:
         PermissionStatus microphonePermissionStatus = PermissionStatus::granted;
         std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices;
         std::optional<base::UUID> connectedBluetoothDeviceID;
+        std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle;
         std::optional<std::string> packetLoggerRemoteAddress;
         std::unordered_set<keelbase::RemoteCommand> activePressedButtons;
         std::vector<keelbase::SiriRemoteTouchPoint> activeTouches;
@@ -89,6 +90,7 @@ public:
     PermissionStatus microphonePermissionStatus() const override;
     QCoro::Task<void> requestMicrophonePermission() override;
     std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices() const override;
+    std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle() const override;
     std::optional<base::UUID> connectedBluetoothDeviceID() const override;
     std::optional<std::string> packetLoggerRemoteAddress() const override;
     void startBluetoothScan() override;

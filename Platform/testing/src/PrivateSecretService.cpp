@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateSecretService.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
 #include <QThread>
@@ -25,6 +26,7 @@ PrivateSecretService::PrivateSecretService() : keyring_(std::make_unique<QProces
     // The daemon reads the login password on standard input and unlocks (or creates) the login
     // keyring with it, which then serves as the default collection.
     keyring_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    guardPeer(*keyring_);
     keyring_->start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
     if (!keyring_->waitForStarted(5000))
         throw std::runtime_error("gnome-keyring-daemon cannot start: " + keyring_->errorString().toStdString());

@@ -1,4 +1,5 @@
 #include "PrivateSystemBus.h"
+#include <platform/testing/PeerGuard.h>
 
 #include <platform/testing/Testing.h>
 
@@ -10,12 +11,10 @@
 #include <QProcess>
 #include <QThread>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
-#include <sys/prctl.h>
 
 namespace platform::testing {
 namespace {
@@ -26,7 +25,7 @@ public:
         ensureApplication();
         const auto configuration = directory_ / "bus.conf";
         std::ofstream(configuration) << systemBusConfiguration(directory_ / "system_bus_socket");
-        endsWithTestProcess(daemon_);
+        guardPeer(daemon_);
         daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
         if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
         while (!daemon_.canReadLine())
@@ -83,10 +82,6 @@ std::string systemBusConfiguration(const std::filesystem::path& socket) {
            "</busconfig>\n";
 }
 
-
-void endsWithTestProcess(QProcess& process) {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 
 bool isOnTheSystemBus(const QString& service) {
     QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class QProcess;
 
 namespace platform::testing {
 
@@ -19,8 +18,6 @@ namespace platform::testing {
 void ensurePrivateSystemBus();
 // A system bus's configuration that lets everyone do everything, on a socket of its own.
 std::string systemBusConfiguration(const std::filesystem::path& socket);
-// A mock ends with the test process even when it dies without unwinding (a sanitizer report).
-void endsWithTestProcess(QProcess& process);
 bool isOnTheSystemBus(const QString& service);
 // Polls for up to 10 s.
 bool eventuallyOnTheBus(const std::function<bool()>& condition);

@@ -1,4 +1,5 @@
 #include <platform/testing/WaylandEchoWindow.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <platform/testing/PrivateMutter.h>
 #include <platform/testing/Testing.h>
@@ -15,6 +16,7 @@ WaylandEchoWindow::WaylandEchoWindow() {
     environment.remove("DISPLAY");
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    guardPeer(process_);
     process_.start(QString::fromStdString((executableDirectory() / "mirelune-wayland-echo").string()), {});
     if (!waitFor("ready", std::chrono::seconds(20))) throw std::runtime_error("the Wayland window did not show");
 }

@@ -1,5 +1,6 @@
 #include <sonatra/testing/LighttpdServer.h>
 
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
@@ -68,7 +69,7 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
     config.close();
     // The socket becomes descriptor 3 of the shell, which names itself as the one it is for and
     // becomes lighttpd.
-    process_.setChildProcessModifier([socket] {
+    platform::testing::guardPeer(process_, [socket] {
         if (socket == 3) ::fcntl(3, F_SETFD, 0);
         else ::dup2(socket, 3);
     });

@@ -9,6 +9,7 @@
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
 #include <platform/UserDefaults.h>
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/ScriptedWorkspace.h>
 
 #include <base/JsonCoding.h>
@@ -54,6 +55,7 @@ void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
 
 StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults)
     : screen("1280x800x24", true), remote(bluez), program_(std::make_unique<QProcess>()) {
+    platform::testing::guardPeer(*program_);
     const fs::path config = home.path() / ".config";
     platform::testing::ensureApplication();
     {

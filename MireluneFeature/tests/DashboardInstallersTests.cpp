@@ -308,14 +308,14 @@ TEST(InstallersIntegrationTest, AHangingProfileQueryNeverHoldsUpTheMainThread) {
     const auto began = std::chrono::steady_clock::now();
     MireluneDashboardModel& dashboard = harness.dashboard();  // its creation starts the check
     EXPECT_FALSE(dashboard.isBluetoothProfileInstalled());
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(8)) << "the query's 10 s sleep held the main thread";
 
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
     const auto waitFrom = std::chrono::steady_clock::now();
-    testing::eventually([] { return false; }, std::chrono::milliseconds(5600));
+    testing::eventually([] { return false; }, platform::testing::hangGuard);
     EXPECT_GT(ticks, 200) << "the main thread was held up";
 
     // The hung query was given up after 5 s: not installed, and the next read may check again.

@@ -65,11 +65,11 @@ protected:
         xterm.setWorkingDirectory(QString::fromStdString(harness.home.path().string()));
         xterm.start("xterm", {"-geometry", QString::fromStdString(geometry), "-e", "sh", "-c", "cat > out"});
         ASSERT_TRUE(xterm.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         ASSERT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate --sync " + xtermWindow());
             return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
     }
     std::string xtermWindow() const {
         return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);

@@ -4,6 +4,7 @@
 // into a focused xterm, and the picture on the clipboard comes back afterwards; a translation
 // prompt over one selected word of the field replaces only that word.
 #include "DeliveryTestSupport.h"
+#include <platform/testing/Testing.h>
 #include "ReplayedVoiceCapture.h"
 #include "VoiceRequestTestSupport.h"
 #include "dashboard/DesktopSystemInput.h"
@@ -101,7 +102,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->start(program, arguments);
-        ASSERT_TRUE(process->waitForStarted(5000)) << program.toStdString();
+        ASSERT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds)) << program.toStdString();
         const auto pid = static_cast<std::int64_t>(process->processId());
         ASSERT_TRUE(X11TestDisplay::settles(
             [&] {

@@ -56,7 +56,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
+        EXPECT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds)) << program.toStdString();
         const auto pid = static_cast<std::int64_t>(process->processId());
         EXPECT_TRUE(X11TestDisplay::settles(
             [&] {

@@ -40,7 +40,7 @@ protected:
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             platform::ui::FormwellStyle::applyColorScheme(view, scheme);
             view.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, platform::testing::hangGuardMilliseconds));
             QApplication::processEvents();
             platform::ui::testing::saveScreenshot(view, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
         }
@@ -110,7 +110,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheAuditorOnBothTabsAfterACopy) {
                            std::string("{\n  \"choices\": []\n}"), std::string("HTTP 504 from the rewrite model"), pasteboard_, scheduler_);
     auditor.resize(640, 300);
     auditor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor, platform::testing::hangGuardMilliseconds));
     QTest::mouseClick(auditor.inspector(0)->copyButton(), Qt::LeftButton);
     showAndSave(auditor, "auditor-request-copied");
     QTest::mouseClick(auditor.tabButton(1), Qt::LeftButton);
@@ -140,14 +140,14 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheModelDebuggerWaitingWithItsBlocksA
     result.exchange.responseBody = R"({"object":"list","data":[{"id":"gpt-4o-mini","object":"model"},{"id":"gpt-4o","object":"model"}]})";
     model().scripts.debugAIProviderModelDiscovery = Script::succeeding(result).held();
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, platform::testing::hangGuardMilliseconds));
     QTest::mouseClick(view.requestButton(), Qt::LeftButton);
     EXPECT_FALSE(view.requestButton()->isEnabled());
     showAndSave(view, "model-debugger-waiting");
     EXPECT_EQ(view.viewModel().status(), DebugRequestStatus::running) << "showing the window again keeps a running request";
 
     ASSERT_TRUE(model().held().release("debugAIProviderModelDiscovery"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::success; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::success; }, platform::testing::hangGuardMilliseconds));
     showAndSave(view, "model-debugger-blocks");
     ASSERT_EQ(view.blocks().size(), 3u);
     for (auto* block : {view.blocks()[0], view.blocks()[1]}) {
@@ -158,7 +158,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheModelDebuggerWaitingWithItsBlocksA
 
     model().scripts.debugAIProviderModelDiscovery = Script::failing("The provider refused the key: HTTP 401.");
     QTest::mouseClick(view.requestButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::failed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::failed; }, platform::testing::hangGuardMilliseconds));
     showAndSave(view, "model-debugger-failed");
 }
 

@@ -48,7 +48,7 @@ protected:
     void showIn(QWidget& window, ColorScheme scheme) {
         platform::ui::FormwellStyle::applyColorScheme(window, scheme);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, platform::testing::hangGuardMilliseconds));
         platform::testing::processEvents();
     }
     void save(QWidget& widget, const std::string& name, ColorScheme scheme) {

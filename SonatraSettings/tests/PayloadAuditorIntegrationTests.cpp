@@ -38,7 +38,7 @@ TEST(PayloadAuditorIntegrationTest, ACopiedPayloadIsOnTheXClipboard) {
                            platform::ui::Binding<bool>::over(copiedResponse), std::string("request"), payload, std::nullopt, pasteboard, scheduler);
     auditor.resize(600, 300);
     auditor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor, platform::testing::hangGuardMilliseconds));
 
     QTest::mouseClick(auditor.inspector(1)->copyButton(), Qt::LeftButton);
 

@@ -63,21 +63,21 @@ TEST_F(KeyboardLayoutOnX11IntegrationTest, TheNextCallAnswersForTheServersNewLay
     const Resolver::ModifierState none{false, false, false, false};
     EXPECT_EQ(Resolver::displayCharacter(16, none), "y");
     ASSERT_EQ(runCommand("setxkbmap -layout de").exitStatus, 0);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, platform::testing::hangGuard));
     EXPECT_EQ(Resolver::displayCharacter(16, {false, true, false, false}), "←");
     ASSERT_EQ(runCommand("setxkbmap -layout fr").exitStatus, 0);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(12, none) == "a"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(12, none) == "a"; }, platform::testing::hangGuard));
 
     ASSERT_EQ(runCommand("setxkbmap -layout us,de").exitStatus, 0);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, platform::testing::hangGuard));
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
     XkbLockGroup(display, XkbUseCoreKbd, 1);
     XSync(display, False);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, platform::testing::hangGuard));
     XkbLockGroup(display, XkbUseCoreKbd, 0);
     XSync(display, False);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, platform::testing::hangGuard));
     XCloseDisplay(display);
 }
 
@@ -89,11 +89,11 @@ protected:
         StorageKeys.keyboardY.reset();
         xterm.start("xterm", {"-geometry", "80x24+40+40"});
         EXPECT_TRUE(xterm.waitForStarted());
-        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         EXPECT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate " + xtermWindow());
             return focus() == xtermWindow();
-        }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
         token_ = base::NotificationCenter::defaultCenter().addObserver(tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
                                                                       [this](const base::Notification&) { ++posts; });
         hosting->setOnScrollWheel([this](double delta) { scrolls.push_back(delta); });

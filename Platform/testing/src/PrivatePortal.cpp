@@ -35,7 +35,8 @@ bool portalServes(const std::string& address) {
 }
 
 bool eventuallyServing(const std::function<bool()>& condition, const QProcess& process) {
-    for (int attempt = 0; attempt < 200 && process.state() != QProcess::NotRunning; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+    while (process.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         QThread::msleep(50);
     }

@@ -1,4 +1,5 @@
 #include <platform/testing/PrivatePulseAudio.h>
+#include <platform/testing/Testing.h>
 #include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
@@ -34,7 +35,7 @@ PrivatePulseAudio::~PrivatePulseAudio() {
     daemon_->terminate();
     if (!daemon_->waitForFinished(5000)) {
         daemon_->kill();
-        daemon_->waitForFinished(5000);
+        daemon_->waitForFinished(platform::testing::hangGuardMilliseconds);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateSecretService.h>
+#include <platform/testing/Testing.h>
 #include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
@@ -31,7 +32,7 @@ PrivateSecretService::PrivateSecretService() : keyring_(std::make_unique<QProces
     if (!keyring_->waitForStarted(5000))
         throw std::runtime_error("gnome-keyring-daemon cannot start: " + keyring_->errorString().toStdString());
     keyring_->write("mirelune-test-login");
-    keyring_->waitForBytesWritten(5000);  // no event loop runs here to flush it
+    keyring_->waitForBytesWritten(platform::testing::hangGuardMilliseconds);  // no event loop runs here to flush it
     keyring_->closeWriteChannel();
     for (int attempt = 0; !secretsNameIsOwned(); ++attempt) {
         if (attempt == 100 || keyring_->state() == QProcess::NotRunning)

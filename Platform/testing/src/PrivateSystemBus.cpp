@@ -89,7 +89,8 @@ bool isOnTheSystemBus(const QString& service) {
 }
 
 bool eventuallyOnTheBus(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         QThread::msleep(50);
     }

@@ -176,7 +176,7 @@ void stopProcess(QProcess& process) {
     process.terminate();
     if (!process.waitForFinished(5000)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(platform::testing::hangGuardMilliseconds);
     }
 }
 

@@ -52,7 +52,7 @@ void WaylandEchoWindow::waitForKeyboard(const std::function<bool()>& pressShift)
 }
 
 void WaylandEchoWindow::read() {
-    process_.waitForReadyRead(10);
+    process_.waitForReadyRead(platform::testing::hangGuardMilliseconds);
     while (process_.canReadLine()) {
         std::string line = process_.readLine().toStdString();
         line.erase(line.find_last_not_of('\n') + 1);

@@ -75,7 +75,7 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
     });
     process_.start("/bin/sh", {"-c", "LISTEN_PID=$$ LISTEN_FDS=1 exec /usr/sbin/lighttpd -D -f \"$0\"",
                                QString::fromStdString((folder_ / "lighttpd.conf").string())});
-    const bool started = process_.waitForStarted(5000);
+    const bool started = process_.waitForStarted(platform::testing::hangGuardMilliseconds);
     ::close(socket);
     if (!started) throw std::runtime_error("lighttpd cannot start: " + process_.errorString().toStdString());
     // Connections wait on the socket from the start; lighttpd says in its log when it serves them.
@@ -88,7 +88,7 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
 
 LighttpdServer::~LighttpdServer() {
     process_.terminate();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(platform::testing::hangGuardMilliseconds);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

@@ -41,7 +41,7 @@ protected:
         // Tall enough for the whole column, so every text is on the screenshot.
         window_->resize(720, 1700);
         platform::ui::FormwellStyle::applyColorScheme(*window_, scheme);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), platform::testing::hangGuardMilliseconds));
         settle();
     }
     // Every text reads at 4.5:1, except those of the disabled blocks of a locked page, which
@@ -130,7 +130,7 @@ TEST_F(AutomationPageIntegrationTest, Screenshots) {
         widget().terminalPicker()->showPopup();
         settle();
         QWidget* popup = widget().terminalPicker()->view()->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, platform::testing::hangGuardMilliseconds));
         settle();
         platform::ui::testing::saveScreenshot(*popup, std::string("terminal-menu-") + (scheme == ColorScheme::light ? "light" : "dark"));
         widget().terminalPicker()->hidePopup();

@@ -77,7 +77,7 @@ protected:
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             platform::ui::FormwellStyle::applyColorScheme(window, scheme);
             window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, platform::testing::hangGuardMilliseconds));
             settle();
             platform::ui::testing::saveScreenshot(window, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
             // Texts only: the rows' icon buttons have no text and are named by their class.

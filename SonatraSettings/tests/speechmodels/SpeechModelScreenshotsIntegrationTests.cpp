@@ -65,7 +65,7 @@ protected:
         platform::ui::FormwellStyle::applyColorScheme(*page, scheme);
         page->resize(760, 980);
         page->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get(), platform::testing::hangGuardMilliseconds));
         settle();
         return page;
     }
@@ -260,7 +260,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheMemoryAlertNamesTheModel) {
         ASSERT_NE(catalogue.memoryWarningAlert(), nullptr);
         auto* box = catalogue.memoryWarningAlert()->messageBox();
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, platform::testing::hangGuardMilliseconds));
         EXPECT_TRUE(box->text().contains(QString::fromStdString(local_.name)));
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
         EXPECT_EQ(box->palette().color(QPalette::Window), shown->palette().color(QPalette::Window));  // the page's appearance

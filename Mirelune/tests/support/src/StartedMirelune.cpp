@@ -1,4 +1,5 @@
 #include <mirelune/testing/StartedMirelune.h>
+#include <platform/testing/Testing.h>
 
 #include <sondrift/MireluneAudioIdentity.h>
 #include <sondrift/testing/AlsaHome.h>
@@ -143,7 +144,7 @@ int StartedMirelune::stop() {
     ::kill(static_cast<pid_t>(program_->processId()), SIGTERM);
     if (!program_->waitForFinished(15000)) {
         program_->kill();
-        program_->waitForFinished(5000);
+        program_->waitForFinished(platform::testing::hangGuardMilliseconds);
         return -1;
     }
     return program_->exitStatus() == QProcess::NormalExit ? program_->exitCode() : -1;

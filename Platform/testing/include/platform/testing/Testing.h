@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,13 @@
 class QProcess;
 
 namespace platform::testing {
+
+// How long a test waits for what must come before it calls it a hang. Long, so that a starved
+// machine only slows a test down: a passing test never waits this long. Where a time limit is
+// the behaviour under test, the test drives the clock (ManualScheduler) or asserts the order of
+// events instead.
+inline constexpr std::chrono::seconds hangGuard{60};
+inline constexpr int hangGuardMilliseconds = 60000;
 
 // Makes sure a QCoreApplication exists for the rest of the test process.
 void ensureApplication();

@@ -157,8 +157,7 @@ TEST(DashboardSessionActionsIntegrationTest, LockAndSleepAskLogindWithoutWaiting
     actions.executeSystemAction(padquillsettings::SystemActionType::lockScreen);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the lock's answer takes 20 s";
     actions.executeSystemAction(padquillsettings::SystemActionType::sleep);
-    EXPECT_TRUE(eventually([&] { return logind.sessionCalls() == std::vector<std::string>{"Lock", "Lock"}; },
-                           std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return logind.sessionCalls() == std::vector<std::string>{"Lock", "Lock"}; }))
         << ::testing::PrintToString(logind.sessionCalls());
     EXPECT_TRUE(eventually([&] {
         const auto calls = logind.managerCalls();

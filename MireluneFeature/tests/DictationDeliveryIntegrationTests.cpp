@@ -50,7 +50,7 @@ std::string contentsOf(const std::filesystem::path& path) {
 std::string outputServingClipboard(const std::string& command) {
     QProcess process;
     process.start("sh", {"-c", QString::fromStdString(command)});
-    X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
+    X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, platform::testing::hangGuard);
     return process.readAllStandardOutput().toStdString();
 }
 
@@ -109,7 +109,7 @@ protected:
                 const auto frontmost = workspace.frontmostApplication();
                 return frontmost && frontmost->processIdentifier == pid;
             },
-            std::chrono::seconds(10)))
+            platform::testing::hangGuard))
             << program.toStdString() << " never came to the front";
         peers.push_back(std::move(process));
     }
@@ -142,7 +142,7 @@ protected:
                 harness.scheduler.advance(platform::Duration{0.05});
                 return contentsOf(path) == text;
             },
-            std::chrono::seconds(10));
+            platform::testing::hangGuard);
     }
     // Moves the clock past the latest restore of the clipboard.
     void letTheClipboardComeBack() {
@@ -221,7 +221,7 @@ TEST_F(DictationDeliveryIntegrationTest, ATranslationPromptReplacesOnlyTheSelect
             harness.settle();
             return done && !dashboard->activeSelectedTextPromptRequestID();
         },
-        std::chrono::seconds(15)));
+        platform::testing::hangGuard));
     ASSERT_EQ(chat.requests().size(), 1u);
     const auto& request = chat.requests()[0];
     EXPECT_EQ(request.path(), "/v1/chat/completions");

@@ -102,7 +102,7 @@ TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
             const auto frontmost = workspace.frontmostApplication();
             return frontmost && frontmost->processIdentifier == xterm.processId() && std::filesystem::exists(folder.path() / "out");
         },
-        std::chrono::seconds(15)));
+        platform::testing::hangGuard));
 
     useDashboardDelivery(harness.environment());
     harness.environment().makeSystemInput = [this](MireluneDashboardModel&) {

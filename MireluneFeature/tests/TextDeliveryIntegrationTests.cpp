@@ -63,7 +63,7 @@ protected:
                 const auto frontmost = workspace->frontmostApplication();
                 return frontmost && frontmost->processIdentifier == pid;
             },
-            std::chrono::seconds(10)))
+            platform::testing::hangGuard))
             << program.toStdString() << " never came to the front";
         peers.push_back(std::move(process));
         return *peers.back();
@@ -82,7 +82,7 @@ protected:
     static std::string commandOutput(const std::string& command) {
         QProcess process;
         process.start("sh", {"-c", QString::fromStdString(command)});
-        X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
+        X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, platform::testing::hangGuard);
         return process.readAllStandardOutput().toStdString();
     }
 

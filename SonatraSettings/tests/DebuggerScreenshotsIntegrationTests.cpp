@@ -9,7 +9,7 @@
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
@@ -28,9 +28,12 @@ using platform::ui::ColorScheme;
 
 // The windows of the two debuggers under a real X server, in both appearances, saved for
 // people to look at.
-class DebuggerScreenshotsIntegrationTest : public ::testing::Test {
+class DebuggersOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x900x24", false};
+
 protected:
-    DebuggerScreenshotsIntegrationTest() : server_("1280x900x24"), platform_("QT_QPA_PLATFORM", "xcb") {
+    DebuggersOnXServer() {
         platform::ui::testing::ensureWidgetApplication();
         harness_.emplace();
     }
@@ -48,14 +51,12 @@ protected:
 
     testing::FakeSonatraSettingsModel& model() { return harness_->model(); }
 
-    platform::testing::PrivateXServer server_;
-    platform::testing::ScopedEnvironment platform_;
     std::optional<testing::FakeModelHarness> harness_;
     platform::testing::ManualScheduler scheduler_;
     platform::testing::InMemoryPasteboard pasteboard_;
 };
 
-TEST_F(DebuggerScreenshotsIntegrationTest, ThePipelineDebuggerIdleListeningAndWithAFullResult) {
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, ThePipelineDebuggerIdleListeningAndWithAFullResult) {
     SonatraDebuggerView view(model(), pasteboard_, scheduler_);
     view.resize(760, 760);
     showAndSave(view, "pipeline-idle");
@@ -102,7 +103,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, ThePipelineDebuggerIdleListeningAndWi
     EXPECT_EQ(view.outputLines().size(), 7u);
 }
 
-TEST_F(DebuggerScreenshotsIntegrationTest, TheAuditorOnBothTabsAfterACopy) {
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, TheAuditorOnBothTabsAfterACopy) {
     int tab = 0;
     bool copiedRequest = false, copiedResponse = false;
     PayloadAuditor auditor(platform::ui::Binding<int>::over(tab), platform::ui::Binding<bool>::over(copiedRequest),
@@ -121,7 +122,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheAuditorOnBothTabsAfterACopy) {
     EXPECT_EQ(button.top(), 8);
 }
 
-TEST_F(DebuggerScreenshotsIntegrationTest, TheModelDebuggerWaitingWithItsBlocksAndFailed) {
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, TheModelDebuggerWaitingWithItsBlocksAndFailed) {
     keelbase::AIProviderConfiguration configuration;
     configuration.id = "openai-work";
     configuration.providerID = "openai";

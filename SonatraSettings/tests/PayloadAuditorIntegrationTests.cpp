@@ -2,7 +2,7 @@
 #include <sonatrasettings/PayloadInspector.h>
 
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
@@ -25,9 +25,11 @@ std::string clipboardOfTheServer() {
     return xclip.readAllStandardOutput().toStdString();
 }
 
-TEST(PayloadAuditorIntegrationTest, ACopiedPayloadIsOnTheXClipboard) {
-    platform::testing::PrivateXServer server;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+struct PayloadAuditorOnXServer : ::testing::Test {
+    static constexpr platform::testing::XServerSetup xServer{"640x480x24", false};
+};
+
+MIRELUNE_X_SERVER_TEST_F(PayloadAuditorIntegrationTest, PayloadAuditorOnXServer, ACopiedPayloadIsOnTheXClipboard) {
     platform::ui::testing::ensureWidgetApplication();
     platform::testing::ManualScheduler scheduler;
     platform::ui::ClipboardPasteboard pasteboard;

@@ -101,7 +101,8 @@ QVariantList callOnSystemBus(const QString& service, const QString& path, const 
                              const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    QDBusMessage reply = QDBusConnection::systemBus().call(message);
+    // A mock that delays an answer on purpose answers nothing else meanwhile.
+    QDBusMessage reply = QDBusConnection::systemBus().call(message, QDBus::Block, hangGuardMilliseconds);
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw std::runtime_error((method + ": " + reply.errorName() + " " + reply.errorMessage()).toStdString());
     return reply.arguments();

@@ -19,8 +19,15 @@
 
 namespace platform::testing {
 
+namespace {
+void (*applicationMaker)() = nullptr;
+}
+
+void setApplicationMaker(void (*maker)()) { applicationMaker = maker; }
+
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
+    if (applicationMaker) return applicationMaker();
     static int argc = 1;
     static char name[] = "mirelune-tests";
     static char* argv[] = {name, nullptr};

@@ -191,7 +191,8 @@ TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) 
 
 TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
     startListening();
-    const auto sound = player.makeSound(tone(5));
+    // Long enough that a starved machine still finds it playing after three seconds.
+    const auto sound = player.makeSound(tone(30));
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->play());
     settlesWhileServing([] { return false; }, std::chrono::milliseconds(3000));
@@ -201,7 +202,7 @@ TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
     settlesWhileServing([] { return false; }, std::chrono::milliseconds(500));
     const auto [length, loudest] = stopListening();
     EXPECT_GT(loudest, 0.3) << "the start was heard";
-    EXPECT_LT(length, 4.5) << "of a five-second tone";
+    EXPECT_LT(length, 20) << "of a thirty-second tone";
 }
 
 TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {

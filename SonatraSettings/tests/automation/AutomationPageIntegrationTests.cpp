@@ -5,7 +5,7 @@
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
 #include <platform/testing/DesktopWorkspace.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/TextContrast.h>
 
@@ -23,18 +23,15 @@ namespace {
 
 using platform::ui::ColorScheme;
 
-// Before the application is made, which connects to the display it finds.
-struct AutomationPrivateDesktop {
-    platform::testing::PrivateXServer server{"1280x1000x24", true};
-    platform::testing::ScopedEnvironment platform{"QT_QPA_PLATFORM", "xcb"};
-};
-
 void writeEntry(const std::filesystem::path& folder, const std::string& id, const std::string& extra) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (id + ".desktop")) << "[Desktop Entry]\nType=Application\nName=" << id << "\nExec=true\n" << extra;
 }
 
-class AutomationPageIntegrationTest : public ::testing::Test, protected AutomationPrivateDesktop, protected AutomationPageWidgetFixture {
+class AutomationPageOnXServer : public ::testing::Test, protected AutomationPageWidgetFixture {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x1000x24", true};
+
 protected:
     void showIn(ColorScheme scheme) {
         widget();
@@ -63,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(AutomationPageIntegrationTest, DesktopEntriesNameInstalledApplications) {
+MIRELUNE_X_SERVER_TEST_F(AutomationPageIntegrationTest, AutomationPageOnXServer, DesktopEntriesNameInstalledApplications) {
     platform::testing::TemporaryDirectory data;
     platform::testing::ScopedEnvironment home("XDG_DATA_HOME", (data / "home").string());
     platform::testing::ScopedEnvironment dirs("XDG_DATA_DIRS", (data / "first").string() + ":" + (data / "second").string());
@@ -95,7 +92,7 @@ TEST_F(AutomationPageIntegrationTest, DesktopEntriesNameInstalledApplications) {
     EXPECT_EQ(page.terminalOptionTitle(keelbase::ScriptAutomationTerminalApplication::iTerm), "iTerm (Not Installed)");
 }
 
-TEST_F(AutomationPageIntegrationTest, Screenshots) {
+MIRELUNE_X_SERVER_TEST_F(AutomationPageIntegrationTest, AutomationPageOnXServer, Screenshots) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
         plant([](auto& settings) { settings = keelbase::SonatraSettings::defaultSettings(); });

@@ -23,8 +23,13 @@ namespace platform::testing {
 inline constexpr std::chrono::seconds hangGuard{60};
 inline constexpr int hangGuardMilliseconds = 60000;
 
-// Makes sure a QCoreApplication exists for the rest of the test process.
+// Makes sure a QCoreApplication exists for the rest of the test process: the kind the installed
+// maker makes, a plain one without.
 void ensureApplication();
+
+// Installs what ensureApplication calls to make the application, so that in an executable with
+// widget tests whichever test runs first makes a QApplication (set at static initialisation).
+void setApplicationMaker(void (*maker)());
 
 // Ends a peer the test started: asks it to terminate, then kills it if it has not ended in 5 s.
 void stopProcess(QProcess& process);

@@ -4,6 +4,7 @@
 // into a focused xterm, and the picture on the clipboard comes back afterwards; a translation
 // prompt over one selected word of the field replaces only that word.
 #include "DeliveryTestSupport.h"
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include "ReplayedVoiceCapture.h"
 #include "VoiceRequestTestSupport.h"
@@ -57,9 +58,9 @@ std::string outputServingClipboard(const std::string& command) {
 // A private X server with openbox and the accessibility bus, a dashboard on the manual clock
 // whose delivery is its own over the desktop's system-input port, the remote's microphone hold
 // bound to dictation, and the small PNG on the clipboard.
-class DictationDeliveryIntegrationTest : public ::testing::Test {
+class DictationDeliveryOnXServer : public ::testing::Test {
 protected:
-    ~DictationDeliveryIntegrationTest() override {
+    ~DictationDeliveryOnXServer() override {
         for (auto& peer : peers) platform::testing::stopProcess(*peer);
     }
 
@@ -173,7 +174,7 @@ protected:
     std::vector<std::unique_ptr<QProcess>> peers;
 };
 
-TEST_F(DictationDeliveryIntegrationTest, ADictationLandsInTheFieldInFrontAndThePictureComesBack) {
+MIRELUNE_OWN_PROCESS_TEST_F(DictationDeliveryIntegrationTest, DictationDeliveryOnXServer, ADictationLandsInTheFieldInFrontAndThePictureComesBack) {
     struct Row {
         const char* name;
         std::function<void()> start;
@@ -207,7 +208,7 @@ TEST_F(DictationDeliveryIntegrationTest, ADictationLandsInTheFieldInFrontAndTheP
     }
 }
 
-TEST_F(DictationDeliveryIntegrationTest, ATranslationPromptReplacesOnlyTheSelectedWord) {
+MIRELUNE_OWN_PROCESS_TEST_F(DictationDeliveryIntegrationTest, DictationDeliveryOnXServer, ATranslationPromptReplacesOnlyTheSelectedWord) {
     startField("hello world", 6, 5);
     ASSERT_TRUE(X11TestDisplay::settles([&] { return dashboard->systemInput()->focusedTextTarget().has_value(); }, std::chrono::seconds(30)));
     chat.answer = "Welt";

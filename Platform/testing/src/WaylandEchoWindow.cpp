@@ -52,7 +52,7 @@ void WaylandEchoWindow::waitForKeyboard(const std::function<bool()>& pressShift)
 }
 
 void WaylandEchoWindow::read() {
-    process_.waitForReadyRead(platform::testing::hangGuardMilliseconds);
+    process_.waitForReadyRead(10);  // a poll step: the caller serves the event loop between reads
     while (process_.canReadLine()) {
         std::string line = process_.readLine().toStdString();
         line.erase(line.find_last_not_of('\n') + 1);

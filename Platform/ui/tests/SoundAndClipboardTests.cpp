@@ -6,6 +6,7 @@
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 
 #include <QApplication>
@@ -229,9 +230,12 @@ TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {
     EXPECT_EQ(player.makeSound(std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}), nullptr);
 }
 
-TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProgramsRead) {
-    platform::testing::PrivateXServer server("1920x1080x24");
-    platform::testing::ScopedEnvironment qpa("QT_QPA_PLATFORM", "xcb");
+// The clipboard is the application's, which is made on the display it finds.
+struct ClipboardOnXServer : ::testing::Test {
+    static constexpr platform::testing::XServerSetup xServer{"1920x1080x24", false};
+};
+
+MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, TakesTheClipboardSelectionThatOtherProgramsRead) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::ClipboardPasteboard pasteboard;
 
@@ -249,9 +253,7 @@ TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProg
 // Another X client's request for the clipboard, for its formats or for its text, is told once
 // Qt has answered it. This program's own reads are not, nor a request the server made before the
 // last write reached it (one still waiting in the queue when the contents changed).
-TEST(ClipboardPasteboardIntegrationTest, TellsOfTheRequestsForTheContentsWrittenLast) {
-    platform::testing::PrivateXServer server("1920x1080x24");
-    platform::testing::ScopedEnvironment qpa("QT_QPA_PLATFORM", "xcb");
+MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, TellsOfTheRequestsForTheContentsWrittenLast) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::ClipboardPasteboard pasteboard;
     int requests = 0;

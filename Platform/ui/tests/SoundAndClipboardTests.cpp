@@ -49,8 +49,8 @@ TEST(SoundEffectPlayerTest, TheRecorderStandsInForTheSharedPlayerWhileItLives) {
     EXPECT_EQ(&platform::ui::SoundEffectPlayer::shared(), before);
 }
 
-// One sound server for the whole suite: Qt's audio backend keeps the connection to the first
-// server it reached for the life of the process.
+// Qt's audio backend keeps the connection to the first server it reached for the life of the
+// process: each test runs in a process of its own, with a server of its own for its suite.
 struct SuiteSoundServer {
     SuiteSoundServer() {
         EXPECT_EQ(pulse.pactl("load-module module-null-sink sink_name=speakers").exitStatus, 0);
@@ -60,7 +60,7 @@ struct SuiteSoundServer {
     platform::testing::PrivatePulseAudio pulse;
 };
 
-class SoundEffectPlayerIntegrationTest : public ::testing::Test {
+class SoundEffectPlayerOnPrivateServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform::ui::testing::ensureWidgetApplication();
@@ -83,7 +83,7 @@ protected:
     platform::ui::QtSoundEffectPlayer player;
 };
 
-TEST_F(SoundEffectPlayerIntegrationTest, QuickCallsOverlapAndEachEffectIsFreedWhenItEnds) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, QuickCallsOverlapAndEachEffectIsFreedWhenItEnds) {
     const auto file = tone(0.3);
     player.play(file);
     player.play(file);
@@ -91,7 +91,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, QuickCallsOverlapAndEachEffectIsFreedWh
     EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; }));
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, AMissingFileOrOneThatIsNoWaveStaysSilent) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, AMissingFileOrOneThatIsNoWaveStaysSilent) {
     const auto notSound = folder / "text.wav";
     ASSERT_EQ(runCommand("echo hello > " + notSound.string()).exitStatus, 0);
     for (const auto& file : {folder / "missing.wav", notSound, folder.path()}) {
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, WAVBytesPlayUntilTheirEndOrUntilStopped) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, WAVBytesPlayUntilTheirEndOrUntilStopped) {
     const auto bytes = fileBytes(tone(0.2));
     const auto ended = player.playWAVData(bytes);
     ASSERT_NE(ended, nullptr);
@@ -119,7 +119,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, WAVBytesPlayUntilTheirEndOrUntilStopped
     stopped->stop();  // a second stop finds nothing left to stop
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, BytesThatAreNoSixteenBitPCMMakeNoSound) {
     const auto eightBit = folder / "eight.wav";
     ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.1 sine 440").exitStatus, 0);
     auto truncated = fileBytes(tone(0.1));
@@ -131,7 +131,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound)
     EXPECT_EQ(player.livePlayerCount(), 0);
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefusesWhatItCannotPlay) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, ASoundFromAFileKnowsItsLengthAndRefusesWhatItCannotPlay) {
     const auto eightBit = folder / "eight.wav";
     ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.5 sine 440").exitStatus, 0);
     const auto sound = player.makeSound(tone(0.25));
@@ -148,7 +148,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefuses
 }
 
 // What the null sink played while a sound played: its monitor recorded and measured.
-class SoundPlaybackIntegrationTest : public SoundEffectPlayerIntegrationTest {
+class SoundPlaybackOnPrivateServer : public SoundEffectPlayerOnPrivateServer {
 protected:
     void startListening() {
         listener.start("parecord", {"--device=speakers.monitor", "--file-format=wav", "--rate=44100", "--channels=1",
@@ -173,7 +173,7 @@ protected:
     QProcess listener;
 };
 
-TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundPlaybackIntegrationTest, SoundPlaybackOnPrivateServer, APlayedToneIsHeardForItsLengthAndThenEnds) {
     startListening();
     const auto sound = player.makeSound(tone(0.8));
     ASSERT_NE(sound, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) 
     EXPECT_GT(loudest, 0.3);
 }
 
-TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundPlaybackIntegrationTest, SoundPlaybackOnPrivateServer, StopEndsALongToneEarly) {
     startListening();
     // Long enough that a starved machine still finds it playing after three seconds.
     const auto sound = player.makeSound(tone(30));

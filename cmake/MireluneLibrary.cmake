@@ -28,6 +28,14 @@
 include(GoogleTest)
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+if(MIRELUNE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A group includes its members, so GCC takes each for a header and warns of every class whose
+  # member's type lives in the file's anonymous namespace, which compiled alone is no warning.
+  # And GCC 12 inlines across a group's files deeper than across one file's functions, where its
+  # flow analysis takes the moves of std::variant and std::optional for reads of uninitialised
+  # storage (the same code compiled file by file gives no such warning).
+  list(APPEND MIRELUNE_WARNINGS -Wno-subobject-linkage -Wno-maybe-uninitialized)
+endif()
 
 if(MIRELUNE_FUZZ)
   set(MIRELUNE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -200,6 +208,37 @@ function(_mirelune_rerun_moc_on_new_headers name headers)
   endif()
 endfunction()
 
+# With MIRELUNE_HEADER_CHECK, every public header of the library (include/**/*.h) is compiled
+# alone, in a file that includes nothing else, so that none needs an include before it: the
+# groups of MIRELUNE_UNITY would hide such a header. The files are only compiled, never linked.
+function(_mirelune_header_check name code)
+  if(NOT MIRELUNE_HEADER_CHECK)
+    return()
+  endif()
+  file(GLOB_RECURSE public_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  if(NOT public_headers)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_header_check)
+  set(checks "")
+  foreach(header ${public_headers})
+    file(RELATIVE_PATH included ${CMAKE_CURRENT_SOURCE_DIR}/include ${header})
+    string(REGEX REPLACE "\\.h$" ".cpp" check ${dir}/${included})
+    set(content "#include <${included}>\n")
+    set(previous "")
+    if(EXISTS ${check})
+      file(READ ${check} previous)
+    endif()
+    if(NOT previous STREQUAL content)
+      file(WRITE ${check} "${content}")
+    endif()
+    list(APPEND checks ${check})
+  endforeach()
+  add_library(${name}_header_check OBJECT ${checks})
+  target_link_libraries(${name}_header_check PRIVATE ${code})
+  target_compile_options(${name}_header_check PRIVATE ${MIRELUNE_WARNINGS})
+endfunction()
+
 function(mirelune_library name)
   cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
 
@@ -228,12 +267,20 @@ function(mirelune_library name)
   endif()
 
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources)
-    add_custom_target(${name}_resources ALL
+    # Copied again only when a resource changes (or one is added or removed: the glob configures
+    # again), so a build with nothing to do runs no step.
+    file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/*)
+    set(resources_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.stamp)
+    add_custom_command(OUTPUT ${resources_stamp}
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/resources ${MIRELUNE_SHARE_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E touch ${resources_stamp}
+      DEPENDS ${resource_files}
       COMMENT "Copying ${name} resources")
+    add_custom_target(${name}_resources ALL DEPENDS ${resources_stamp})
     add_dependencies(${name} ${name}_resources)
     install(DIRECTORY resources/ DESTINATION share/mirelune/${name})
   endif()
+  _mirelune_header_check(${name} ${code})
 
   # Tests may sit in rooms (tests/<room>/); support/ holds a testing library of its own.
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -252,7 +299,11 @@ function(mirelune_library name)
     set(deferred_tests ON)
   endif()
   if(test_sources AND build_tests)
-    mirelune_unity_sources(${name}Tests test_sources)
+    # The tests of a library that runs them only in the release tree (no SANITIZED_TESTS) are
+    # compiled file by file: X11's and the kit's names, each fine in its own file, meet in a group.
+    if(ARG_SANITIZED_TESTS OR MIRELUNE_SANITIZED_TREE)
+      mirelune_unity_sources(${name}Tests test_sources)
+    endif()
     add_executable(${name}Tests ${test_sources})
     target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)

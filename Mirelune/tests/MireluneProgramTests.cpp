@@ -102,7 +102,7 @@ protected:
         watcher_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const auto templatePath = platform::testing::sourceRoot() / "Mirelune/tests/support/dbusmock/status_notifier_watcher.py";
         watcher_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", QString::fromStdString(templatePath.string())});
-        ASSERT_TRUE(watcher_->waitForStarted(5000));
+        ASSERT_TRUE(watcher_->waitForStarted(platform::testing::hangGuardMilliseconds));
         ASSERT_TRUE(eventually([&] { return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
                                                  "org.kde.StatusNotifierWatcher")
                                                  .find("true") != std::string::npos; },
@@ -122,7 +122,7 @@ protected:
         } else {
             process->start(QString::fromStdString(program().string()), arguments);
         }
-        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds));
         programs_.push_back(std::move(process));
         return *programs_.back();
     }
@@ -230,7 +230,7 @@ protected:
             const bool settled = now == last && now != before && !now.starts_with("1 ");
             last = now;
             return settled;
-        }, 10s);
+        }, platform::testing::hangGuard);
     }
 
     // The current desktop's work area, what the desktop's panels leave free.
@@ -246,8 +246,8 @@ protected:
         panel_ = std::make_unique<QProcess>();
         panel_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "32",
                                  "--SetPartialStrut", "true"});
-        ASSERT_TRUE(panel_->waitForStarted(5000));
-        ASSERT_TRUE(eventually([] { return workArea().y() == 32; }, 5s)) << runCommand("xprop -root _NET_WORKAREA").output;
+        ASSERT_TRUE(panel_->waitForStarted(platform::testing::hangGuardMilliseconds));
+        ASSERT_TRUE(eventually([] { return workArea().y() == 32; }, platform::testing::hangGuard)) << runCommand("xprop -root _NET_WORKAREA").output;
     }
 
     void keys(const std::string& sequence) { runCommand("xdotool key --delay 120 " + sequence); }
@@ -266,9 +266,9 @@ protected:
     void openSettingsFromTheMenu(const std::string& item) {
         runCommand("xdotool mousemove 900 300");
         itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
-        ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+        ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, platform::testing::hangGuard));
         keys("Down Return");
-        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
+        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, platform::testing::hangGuard));
     }
 
     base::Json storedDefaults() {
@@ -289,7 +289,7 @@ protected:
     void stop(QProcess& program) {
         platform::testing::stopProcess(program);
         std::filesystem::remove(defaultsFile());
-        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, 5s));
+        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, platform::testing::hangGuard));
     }
 
     static bool exitsWithin(QProcess& process, std::chrono::milliseconds timeout) {
@@ -316,11 +316,11 @@ TEST_F(MireluneProgramIntegrationTest, AFreshStartShowsTheTrayItemAndTheSetupAss
               std::string::npos);
     EXPECT_NE(itemCall(item, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem ToolTip").find("Mirelune"),
               std::string::npos);
-    ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, platform::testing::hangGuard));
     EXPECT_EQ(window("Mirelune Setup Assistant")->size, "900x820");
     EXPECT_EQ(titleBar(window("Mirelune Setup Assistant")->id), "Mirelune Setup Assistant");
     EXPECT_TRUE(painted(window("Mirelune Setup Assistant")->id));
-    EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
+    EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, platform::testing::hangGuard));
     screenshot("setup-assistant-with-tray");
 }
 
@@ -332,7 +332,7 @@ TEST_F(MireluneProgramIntegrationTest, TheAssistantOnAFirstRunAndTheSettingsFrom
         seedDefaults(false, false, theme);
         QProcess& assistantRun = start();
         awaitItem();
-        ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+        ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, platform::testing::hangGuard));
         EXPECT_TRUE(painted(window("Mirelune Setup Assistant")->id));
         screenshot(std::string("setup-assistant-") + theme);
         stop(assistantRun);
@@ -365,11 +365,11 @@ TEST_F(MireluneProgramIntegrationTest, TheSettingsWindowsDebuggerButtonOpensTheS
     EXPECT_TRUE(painted(settings->id, general));
     screenshot("settings-window-dictation");
     click(settings->id, spots.debuggerButton);
-    ASSERT_TRUE(eventually([&] { return window("Speech Recognition Debugger").has_value(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return window("Speech Recognition Debugger").has_value(); }, platform::testing::hangGuard));
     const auto debugger = *window("Speech Recognition Debugger");
     const QRect area = workArea();
     const auto frame = [&] { return platform::ui::testing::managedFrame(std::uint32_t(std::stoul(debugger.id))).value_or(QRect()); };
-    EXPECT_TRUE(eventually([&] { return area.contains(frame()) && frame().height() >= area.height() - 2; }, 5s));
+    EXPECT_TRUE(eventually([&] { return area.contains(frame()) && frame().height() >= area.height() - 2; }, platform::testing::hangGuard));
     EXPECT_GE(frame().top(), area.top());
     EXPECT_LE(frame().bottom(), area.bottom());
     EXPECT_NEAR(frame().height(), area.height(), 2);
@@ -387,32 +387,32 @@ TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecon
     runCommand("xdotool mousemove 900 300");
 
     const auto activated = itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
-    ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s)) << activated << runCommand("xwininfo -root -children").output;
+    ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, platform::testing::hangGuard)) << activated << runCommand("xwininfo -root -children").output;
     EXPECT_TRUE(untitledWindowPainted());
     screenshot("status-menu");
     keys("Down Down Return");
-    ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, platform::testing::hangGuard));
     EXPECT_EQ(window("Mirelune")->size, "980x700");
     EXPECT_TRUE(painted(window("Mirelune")->id));
     screenshot("settings-window");
 
     itemCall(item, "org.kde.StatusNotifierItem.ContextMenu", "900 300");
-    ASSERT_TRUE(eventually([&] { return hasUntitledWindow("200x490"); }, 5s));
+    ASSERT_TRUE(eventually([&] { return hasUntitledWindow("200x490"); }, platform::testing::hangGuard));
     EXPECT_TRUE(untitledWindowPainted("200x490"));
     screenshot("popover");
     keys("Escape");
-    EXPECT_TRUE(eventually([&] { return !hasUntitledWindow("200x490"); }, 5s));
+    EXPECT_TRUE(eventually([&] { return !hasUntitledWindow("200x490"); }, platform::testing::hangGuard));
 
     itemCall(item, "org.kde.StatusNotifierItem.SecondaryActivate", "900 300");
-    EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+    EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, platform::testing::hangGuard));
     keys("Escape");
 
     runCommand("wmctrl -i -c " + window("Mirelune")->id);
-    ASSERT_TRUE(eventually([&] { return !window("Mirelune").has_value(); }, 5s));
+    ASSERT_TRUE(eventually([&] { return !window("Mirelune").has_value(); }, platform::testing::hangGuard));
     QProcess& second = start();
-    EXPECT_TRUE(second.waitForFinished(5000));
+    EXPECT_TRUE(second.waitForFinished(platform::testing::hangGuardMilliseconds));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 5s));
+    EXPECT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, platform::testing::hangGuard));
     EXPECT_EQ(registeredItems().size(), 1u);
     EXPECT_EQ(first.state(), QProcess::Running);
 }
@@ -427,17 +427,17 @@ TEST_F(MireluneProgramIntegrationTest, QuitAndSigtermEndTheProgramAfterFlushingT
         if (byMenu) {
             runCommand("xdotool mousemove 900 300");
             itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
-            ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+            ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, platform::testing::hangGuard));
             keys("Up Return");
         } else {
             program.terminate();
         }
-        ASSERT_TRUE(exitsWithin(program, 5s));
+        ASSERT_TRUE(exitsWithin(program, platform::testing::hangGuard));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_TRUE(storedDefaults().contains("Mirelune_Analytics_UsageLastFlushAt"));
         std::filesystem::remove(defaultsFile());
-        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, 5s));
+        EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, platform::testing::hangGuard));
     }
 }
 
@@ -460,7 +460,7 @@ TEST_F(MireluneProgramIntegrationTest, TheGlobalShortcutsStartWithTheirKeyTapOnT
     awaitItem();
     std::this_thread::sleep_for(1000ms);
     program.terminate();
-    ASSERT_TRUE(exitsWithin(program, 5s));
+    ASSERT_TRUE(exitsWithin(program, platform::testing::hangGuard));
     const auto output = program.readAll().toStdString();
     EXPECT_EQ(output.find(mirelunefeature::GlobalShortcutManager::tapCreationFailedMessage), std::string::npos) << output;
     EXPECT_EQ(program.exitCode(), 0) << output;
@@ -472,8 +472,8 @@ TEST_F(MireluneProgramIntegrationTest, TheRunCommandStartsTheSameProgramOnAFresh
     start({}, "MIRELUNE_BUILD_DIR=" + quoted(tree.string()) + " " + quoted((platform::testing::sourceRoot() / "scripts/run").string()));
     // The run command first checks the installed packages and the build, which takes a while on a busy machine.
     EXPECT_FALSE(awaitItem(60s).empty());
-    EXPECT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 20s));
-    EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, 5s));
+    EXPECT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, platform::testing::hangGuard));
+    EXPECT_TRUE(eventually([&] { return storedDefaults().value("Mirelune_Transcription_SelectedModel", "") == "apple-speech"; }, platform::testing::hangGuard));
 }
 
 TEST_F(MireluneProgramIntegrationTest, TheAutostartEntryStartsTheProgramIntoTheTray) {
@@ -496,10 +496,10 @@ TEST_F(MireluneProgramIntegrationTest, TheAutostartEntryStartsTheProgramIntoTheT
 TEST_F(MireluneProgramIntegrationTest, WithoutAWatcherTheIconEmbedsInTheXTray) {
     QProcess trayer;
     trayer.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "32"});
-    ASSERT_TRUE(trayer.waitForStarted(5000));
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(trayer.waitForStarted(platform::testing::hangGuardMilliseconds));
+    ASSERT_TRUE(eventually([&] { return window("panel").has_value(); }, platform::testing::hangGuard)) << "trayer shows no panel";
     start();
-    ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, platform::testing::hangGuard));
     EXPECT_TRUE(painted(window("Mirelune Setup Assistant")->id));
     // trayer's "panel" holds a socket per embedded icon, and the program's icon window inside it.
     const std::regex embedded("\"panel\": \\(\"panel\" \"trayer\"\\)[^]*?\"Mirelune\": \\(\"mirelune\" \"Mirelune\"\\) +(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+ +\\+(\\d+)\\+(\\d+)");
@@ -508,11 +508,11 @@ TEST_F(MireluneProgramIntegrationTest, WithoutAWatcherTheIconEmbedsInTheXTray) {
     ASSERT_TRUE(eventually([&] {
         tree = runCommand("xwininfo -root -tree").output;
         return std::regex_search(tree, icon, embedded);
-    }, 10s)) << tree;
+    }, platform::testing::hangGuard)) << tree;
     const int x = std::stoi(icon[3]) + std::stoi(icon[1]) / 2;
     const int y = std::stoi(icon[4]) + std::stoi(icon[2]) / 2;
     runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
+    EXPECT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, platform::testing::hangGuard));
     EXPECT_TRUE(untitledWindowPainted());
     screenshot("xembed-tray-menu");
     platform::testing::stopProcess(trayer);

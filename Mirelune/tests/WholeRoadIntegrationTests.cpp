@@ -233,7 +233,7 @@ protected:
         QProcess arecord;
         arecord.start("arecord", {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", "-d", QString::number(seconds),
                                   QString::fromStdString(recorded.string())});
-        EXPECT_TRUE(arecord.waitForStarted(5000));
+        EXPECT_TRUE(arecord.waitForStarted(platform::testing::hangGuardMilliseconds));
         Hold hold;
         std::thread midway([&] {
             std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(reports.back().at / 2, 1500ms));
@@ -322,7 +322,7 @@ TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
         program->screenshot("dictation-" + recording.name + "-done");
 
         const std::string finalText = entry.value("finalText", std::string());
-        ASSERT_TRUE(platform::testing::eventually([&] { return fieldText().size() > before.size(); }, 10s))
+        ASSERT_TRUE(platform::testing::eventually([&] { return fieldText().size() > before.size(); }, platform::testing::hangGuard))
             << "nothing typed; the history has \"" << finalText << "\"";
         const std::string typed = fieldText().substr(before.size());
         const double road = wordErrorRate(recording.transcription, typed);
@@ -343,7 +343,7 @@ TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
         const std::vector<std::size_t> delivered = deliveries(program->overlayTrace());
         ASSERT_EQ(delivered.size(), entries) << program->overlayTrace();
         EXPECT_EQ(delivered.back(), base::graphemeCount(finalText)) << program->overlayTrace();
-        EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, 10s)) << "the overlay stays";
+        EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, platform::testing::hangGuard)) << "the overlay stays";
     }
     std::cout << "[ WER      ] all recordings: road " << roadErrors / referenceWords << ", recogniser alone " << aloneErrors / referenceWords
               << std::endl;
@@ -366,7 +366,7 @@ TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothin
     EXPECT_EQ(fieldText(), "");
     EXPECT_EQ(program->storedHistory().size(), 0u);
     EXPECT_TRUE(deliveries(program->overlayTrace()).empty()) << program->overlayTrace();
-    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, 10s)) << "the overlay stays";
+    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, platform::testing::hangGuard)) << "the overlay stays";
     EXPECT_TRUE(program->isRunning());
 }
 
@@ -381,7 +381,7 @@ TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhat
     program->screenshot("cut-off-" + recording.name + "-after");
     const std::string stored = history.back().value("finalText", std::string());
     EXPECT_FALSE(words(stored).empty());
-    EXPECT_TRUE(platform::testing::eventually([&] { return words(fieldText()) == words(stored); }, 10s)) << fieldText();
+    EXPECT_TRUE(platform::testing::eventually([&] { return words(fieldText()) == words(stored); }, platform::testing::hangGuard)) << fieldText();
     EXPECT_LT(words(stored).size(), words(recording.transcription).size());
     EXPECT_TRUE(program->isRunning());
     EXPECT_TRUE(program->remote.waitUntilSubscribed());
@@ -424,7 +424,7 @@ TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
     EXPECT_EQ(history[0].value("polishedText", std::string()), chat.answer);
     EXPECT_EQ(history[0].value("finalText", std::string()), chat.answer);
     EXPECT_EQ(history[0].value("promptName", std::string()), "Tidy");
-    EXPECT_TRUE(platform::testing::eventually([&] { return fieldText() == chat.answer; }, 10s)) << fieldText();
+    EXPECT_TRUE(platform::testing::eventually([&] { return fieldText() == chat.answer; }, platform::testing::hangGuard)) << fieldText();
     EXPECT_EQ(deliveries(program->overlayTrace()), std::vector<std::size_t>{chat.answer.size()}) << program->overlayTrace();
     EXPECT_TRUE(program->isRunning());
 }

@@ -40,8 +40,8 @@ TEST(CPtySpawnConcurrencyTest, SpawnsStartWhileOtherThreadsAllocateAndChangeTheE
     for (int spawn = 0; spawn < 200; ++spawn) {
         SpawnedChild child = spawnChild({"/bin/true"});
         ASSERT_GE(child.fd, 0);
-        readUntilEnd(child.fd, std::chrono::seconds(10));
-        const int32_t status = waitForStatus(child.pid, std::chrono::seconds(10));
+        readUntilEnd(child.fd, platform::testing::hangGuard);
+        const int32_t status = waitForStatus(child.pid, platform::testing::hangGuard);
         if (status == 0) ++started;
         if (status == -2) cpty_signal(child.pid, SIGKILL), waitForStatus(child.pid);
         cpty_close(child.fd);

@@ -9,6 +9,7 @@
 #include <sonatra/testing/FakeHttpServer.h>
 
 #include <base/Text.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/Displays.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/SyntheticInput.h>
@@ -30,7 +31,7 @@ void runOrFail(const std::string& command) { ASSERT_EQ(runCommand(command).exitS
 // A 3840 × 1080 server with openbox split into two RandR monitors, the pointer on the right
 // one, and the dashboard's own delivery on real overlay windows; a dictation is transcribed by
 // the speech fake and rewritten into alternatives by the chat-completions fake.
-class DashboardDeliveryIntegrationTest : public ::testing::Test {
+class DashboardDeliveryOnXServer : public ::testing::Test {
 protected:
     platform::testing::PrivateXServer server{"3840x1080x24", true};
     platform::testing::ScopedEnvironment qpa{"QT_QPA_PLATFORM", "xcb"};
@@ -98,7 +99,7 @@ protected:
     }
 };
 
-TEST_F(DashboardDeliveryIntegrationTest, ThreeChoicesShowOnTheFocusedMonitorAndOnlyTheFocusedErrorTakesTheKeyboard) {
+MIRELUNE_OWN_PROCESS_TEST_F(DashboardDeliveryIntegrationTest, DashboardDeliveryOnXServer, ThreeChoicesShowOnTheFocusedMonitorAndOnlyTheFocusedErrorTakesTheKeyboard) {
     chat.answer = R"(["hello from the remote", "Hello from the remote!", "Greetings from the remote."])";
     dictate(keelbase::VoiceCapturePurpose::promptPostProcessing("choices"));
     MireluneDashboardModel& board = dashboard();
@@ -128,7 +129,7 @@ TEST_F(DashboardDeliveryIntegrationTest, ThreeChoicesShowOnTheFocusedMonitorAndO
     for (const auto& [id, error] : board.sonatraErrorPanels()) EXPECT_TRUE(error.window->isVisible());
 }
 
-TEST_F(DashboardDeliveryIntegrationTest, ARefusedDeliveryShowsTheResultAndTracesEachStep) {
+MIRELUNE_OWN_PROCESS_TEST_F(DashboardDeliveryIntegrationTest, DashboardDeliveryOnXServer, ARefusedDeliveryShowsTheResultAndTracesEachStep) {
     harness.accessibility->trusted = true;
     harness.ports->pasteSucceeds = false;
     dictate(keelbase::VoiceCapturePurpose::transcription());

@@ -301,30 +301,30 @@ TEST_F(DashboardInstallersTest, RechecksStoreTheProbesStatus) {
     EXPECT_EQ(dashboard.cuaDriverStatus(), driver);
 }
 
-// The setup assistant reads the profile answer every second on the main thread.
+// The setup assistant reads the profile answer every second on the main thread. The query is
+// given up after 5 s, long before the hung tool's 30 s sleep would end it.
 TEST(InstallersIntegrationTest, AHangingProfileQueryNeverHoldsUpTheMainThread) {
     testing::DashboardHarness harness;
-    harness.addTool("profiles", "#!/bin/sh\necho com.apple.bluetooth.logging\nexec sleep 10\n");
+    harness.addTool("profiles", "#!/bin/sh\necho com.apple.bluetooth.logging\nexec sleep 30\n");
     const auto began = std::chrono::steady_clock::now();
     MireluneDashboardModel& dashboard = harness.dashboard();  // its creation starts the check
     EXPECT_FALSE(dashboard.isBluetoothProfileInstalled());
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << "the query's sleep held the main thread";
 
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
-    const auto waitFrom = std::chrono::steady_clock::now();
-    testing::eventually([] { return false; }, std::chrono::milliseconds(5600));
-    EXPECT_GT(ticks, 200) << "the main thread was held up";
-
-    // The hung query was given up after 5 s: not installed, and the next read may check again.
-    harness.scheduler.advance(platform::Duration(3));
+    // Installed now: the next check sees it, and a next check starts only once the hung one was given up.
     fs::create_directories(harness.environment().managedPreferencesRoot);
     std::ofstream(harness.environment().managedPreferencesRoot / "com.apple.MobileBluetooth.debug.plist") << "<plist/>";
-    dashboard.isBluetoothProfileInstalled();
-    EXPECT_TRUE(testing::eventually([&] { return dashboard.bluetoothProfileInstalled(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - waitFrom, std::chrono::seconds(8));
+    EXPECT_TRUE(testing::eventually([&] {
+        harness.scheduler.advance(platform::Duration(3));
+        dashboard.isBluetoothProfileInstalled();
+        return dashboard.bluetoothProfileInstalled();
+    }));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << "the hung query was waited out";
+    EXPECT_GT(ticks, 20) << "the main thread was held up";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <pellucor/ConnectedRemoteHIDService.h>
 
 #include <base/Text.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/Displays.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/SyntheticInput.h>
@@ -30,7 +31,7 @@ std::string trimmed(const std::string& text) { return base::trimmed(text); }
 
 // A 3840 × 1080 server with openbox, split into two side-by-side RandR monitors, and the
 // dashboard over the real input, displays and panel window.
-class DashboardKeyboardIntegrationTest : public ::testing::Test {
+class DashboardKeyboardOnXServer : public ::testing::Test {
 protected:
     platform::testing::PrivateXServer server{"3840x1080x24", true};
     platform::testing::ScopedEnvironment qpa{"QT_QPA_PLATFORM", "xcb"};
@@ -65,11 +66,11 @@ protected:
         xterm.setWorkingDirectory(QString::fromStdString(harness.home.path().string()));
         xterm.start("xterm", {"-geometry", QString::fromStdString(geometry), "-e", "sh", "-c", "cat > out"});
         ASSERT_TRUE(xterm.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         ASSERT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate --sync " + xtermWindow());
             return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
     }
     std::string xtermWindow() const {
         return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);
@@ -86,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(DashboardKeyboardIntegrationTest, TheKeyboardOpensOnTheScreenUnderThePointerWithThePointerAtItsCentre) {
+MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardOnXServer, TheKeyboardOpensOnTheScreenUnderThePointerWithThePointerAtItsCentre) {
     run("xdotool mousemove 2500 500");
     MireluneDashboardModel& dashboard = harness.dashboard();
     dashboard.set_isKeyboardAnimationsEnabled(false);
@@ -103,7 +104,7 @@ TEST_F(DashboardKeyboardIntegrationTest, TheKeyboardOpensOnTheScreenUnderThePoin
     dashboard.deactivateTappelin();
 }
 
-TEST_F(DashboardKeyboardIntegrationTest, KeysAndAHeldBackTypeIntoTheFocusedTerminal) {
+MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardOnXServer, KeysAndAHeldBackTypeIntoTheFocusedTerminal) {
     startXterm("80x24+40+40");
     MireluneDashboardModel& dashboard = harness.dashboard();
     dashboard.set_isKeyboardAnimationsEnabled(false);
@@ -130,7 +131,7 @@ TEST_F(DashboardKeyboardIntegrationTest, KeysAndAHeldBackTypeIntoTheFocusedTermi
     dashboard.deactivateTappelin();
 }
 
-TEST_F(DashboardKeyboardIntegrationTest, OverlaysGoToTheScreenOfTheFrontmostWindowElseToThePointers) {
+MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardOnXServer, OverlaysGoToTheScreenOfTheFrontmostWindowElseToThePointers) {
     workspace = std::make_unique<platform::testing::DesktopWorkspace>();
     harness.environment().workspace = workspace.get();
     startXterm("80x24+2200+100");

@@ -306,7 +306,7 @@ std::pair<std::string, int> secretTool(const QStringList& arguments, const QByte
     tool.start("secret-tool", arguments);
     if (!tool.waitForStarted(5000)) throw std::runtime_error("secret-tool cannot start");
     tool.write(input);
-    tool.waitForBytesWritten(5000);
+    tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
     tool.closeWriteChannel();
     tool.waitForFinished(10000);
     return {tool.readAllStandardOutput().toStdString(), tool.exitCode()};

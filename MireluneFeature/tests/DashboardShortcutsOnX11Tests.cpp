@@ -87,11 +87,11 @@ protected:
         xterm.setWorkingDirectory(QString::fromStdString(harness.home.path().string()));
         xterm.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "cat > out"});
         ASSERT_TRUE(xterm.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         ASSERT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate " + xtermWindow());
             return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
     }
     void TearDown() override {
         xterm.kill();

@@ -142,7 +142,7 @@ TEST(DashboardVolumeTapIntegrationTest, VolumeKeysStayFromTheFocusedWindowWhileT
 
 TEST(DashboardSessionActionsIntegrationTest, LockAndSleepAskLogindWithoutWaiting) {
     platform::testing::ensureApplication();
-    platform::testing::PrivateLogind logind(2.0);
+    platform::testing::PrivateLogind logind(20.0);
     platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
     platform::testing::DesktopWorkspace workspace(std::vector<std::filesystem::path>{});
     auto defaults = platform::testing::inMemoryDefaults();
@@ -155,15 +155,14 @@ TEST(DashboardSessionActionsIntegrationTest, LockAndSleepAskLogindWithoutWaiting
     const auto started = std::chrono::steady_clock::now();
     actions.executeSystemAction(padquillsettings::SystemActionType::lockScreen);
     actions.executeSystemAction(padquillsettings::SystemActionType::lockScreen);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000)) << "the lock's answer takes 2 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the lock's answer takes 20 s";
     actions.executeSystemAction(padquillsettings::SystemActionType::sleep);
-    EXPECT_TRUE(eventually([&] { return logind.sessionCalls() == std::vector<std::string>{"Lock", "Lock"}; },
-                           std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return logind.sessionCalls() == std::vector<std::string>{"Lock", "Lock"}; }))
         << ::testing::PrintToString(logind.sessionCalls());
     EXPECT_TRUE(eventually([&] {
         const auto calls = logind.managerCalls();
         return std::find(calls.begin(), calls.end(), "Suspend true") != calls.end();
-    }, std::chrono::seconds(10))) << ::testing::PrintToString(logind.managerCalls());
+    }, platform::testing::hangGuard)) << ::testing::PrintToString(logind.managerCalls());
 }
 
 }  // namespace

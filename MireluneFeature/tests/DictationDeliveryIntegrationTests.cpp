@@ -4,6 +4,8 @@
 // into a focused xterm, and the picture on the clipboard comes back afterwards; a translation
 // prompt over one selected word of the field replaces only that word.
 #include "DeliveryTestSupport.h"
+#include <platform/testing/PrivateXServerTest.h>
+#include <platform/testing/Testing.h>
 #include "ReplayedVoiceCapture.h"
 #include "VoiceRequestTestSupport.h"
 #include "dashboard/DesktopSystemInput.h"
@@ -49,16 +51,16 @@ std::string contentsOf(const std::filesystem::path& path) {
 std::string outputServingClipboard(const std::string& command) {
     QProcess process;
     process.start("sh", {"-c", QString::fromStdString(command)});
-    X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
+    X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, platform::testing::hangGuard);
     return process.readAllStandardOutput().toStdString();
 }
 
 // A private X server with openbox and the accessibility bus, a dashboard on the manual clock
 // whose delivery is its own over the desktop's system-input port, the remote's microphone hold
 // bound to dictation, and the small PNG on the clipboard.
-class DictationDeliveryIntegrationTest : public ::testing::Test {
+class DictationDeliveryOnXServer : public ::testing::Test {
 protected:
-    ~DictationDeliveryIntegrationTest() override {
+    ~DictationDeliveryOnXServer() override {
         for (auto& peer : peers) platform::testing::stopProcess(*peer);
     }
 
@@ -101,14 +103,14 @@ protected:
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->start(program, arguments);
-        ASSERT_TRUE(process->waitForStarted(5000)) << program.toStdString();
+        ASSERT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds)) << program.toStdString();
         const auto pid = static_cast<std::int64_t>(process->processId());
         ASSERT_TRUE(X11TestDisplay::settles(
             [&] {
                 const auto frontmost = workspace.frontmostApplication();
                 return frontmost && frontmost->processIdentifier == pid;
             },
-            std::chrono::seconds(10)))
+            platform::testing::hangGuard))
             << program.toStdString() << " never came to the front";
         peers.push_back(std::move(process));
     }
@@ -141,7 +143,7 @@ protected:
                 harness.scheduler.advance(platform::Duration{0.05});
                 return contentsOf(path) == text;
             },
-            std::chrono::seconds(10));
+            platform::testing::hangGuard);
     }
     // Moves the clock past the latest restore of the clipboard.
     void letTheClipboardComeBack() {
@@ -172,7 +174,7 @@ protected:
     std::vector<std::unique_ptr<QProcess>> peers;
 };
 
-TEST_F(DictationDeliveryIntegrationTest, ADictationLandsInTheFieldInFrontAndThePictureComesBack) {
+MIRELUNE_OWN_PROCESS_TEST_F(DictationDeliveryIntegrationTest, DictationDeliveryOnXServer, ADictationLandsInTheFieldInFrontAndThePictureComesBack) {
     struct Row {
         const char* name;
         std::function<void()> start;
@@ -206,7 +208,7 @@ TEST_F(DictationDeliveryIntegrationTest, ADictationLandsInTheFieldInFrontAndTheP
     }
 }
 
-TEST_F(DictationDeliveryIntegrationTest, ATranslationPromptReplacesOnlyTheSelectedWord) {
+MIRELUNE_OWN_PROCESS_TEST_F(DictationDeliveryIntegrationTest, DictationDeliveryOnXServer, ATranslationPromptReplacesOnlyTheSelectedWord) {
     startField("hello world", 6, 5);
     ASSERT_TRUE(X11TestDisplay::settles([&] { return dashboard->systemInput()->focusedTextTarget().has_value(); }, std::chrono::seconds(30)));
     chat.answer = "Welt";
@@ -220,7 +222,7 @@ TEST_F(DictationDeliveryIntegrationTest, ATranslationPromptReplacesOnlyTheSelect
             harness.settle();
             return done && !dashboard->activeSelectedTextPromptRequestID();
         },
-        std::chrono::seconds(15)));
+        platform::testing::hangGuard));
     ASSERT_EQ(chat.requests().size(), 1u);
     const auto& request = chat.requests()[0];
     EXPECT_EQ(request.path(), "/v1/chat/completions");

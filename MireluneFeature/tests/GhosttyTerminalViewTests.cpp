@@ -1,4 +1,5 @@
 #include "TerminalTestSupport.h"
+#include <platform/testing/Testing.h>
 
 #include <mirelunefeature/GhosttyTerminalSession.h>
 #include <mirelunefeature/GhosttyTerminalView.h>
@@ -51,7 +52,7 @@ protected:
     static void show(QWidget& widget, int width = 800, int height = 500) {
         widget.resize(width, height);
         widget.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget, platform::testing::hangGuardMilliseconds));
         QCoreApplication::processEvents();
     }
 
@@ -193,7 +194,7 @@ TEST_F(GhosttyTerminalViewUiTest, InteractiveShell) {
         const std::string& transcript = session.plainTextTranscript();
         const std::size_t sleep = transcript.find("sleep 30");
         return sleep != std::string::npos && transcript.find("$ ", sleep) != std::string::npos;
-    }, std::chrono::seconds(10))) << "the prompt is back well before the sleep ends";
+    }, std::chrono::seconds(25))) << "the prompt is back well before the sleep ends";
     session.close();
 }
 

@@ -5,6 +5,7 @@
 #include <mirelunestorage/StorageKeys.h>
 
 #include <base/Text.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/KeyCodes.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/Scheduler.h>
@@ -45,7 +46,7 @@ keelbase::TranscriptionPrompt boundPrompt(std::string id, ShortcutKey shortcut) 
 
 // An xterm whose line is raw, so each byte it is given lands in `out` at once, control
 // characters made visible ("^T"); it keeps the focus. The manager watches over the real tap.
-class GlobalShortcutOnX11IntegrationTest : public ::testing::Test {
+class GlobalShortcutOnXServer : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::ensureApplication();
@@ -59,12 +60,12 @@ protected:
         xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
         xterm_.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "stty raw -echo; exec cat -v > out"});
         ASSERT_TRUE(xterm_.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         ASSERT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate " + xtermWindow());
             return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15)));
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, platform::testing::hangGuard));
         manager_ = std::make_unique<GlobalShortcutManager>(testing::makeScriptedShortcutDashboard(script_), platform::systemEventTapFactory(),
                                                            std::make_shared<platform::testing::ScriptedAccessibility>(), *defaults_,
                                                            platform::Scheduler::shared(), notifications_);
@@ -120,7 +121,7 @@ protected:
     std::unique_ptr<GlobalShortcutManager> manager_;
 };
 
-TEST_F(GlobalShortcutOnX11IntegrationTest, BoundChordsActAndStayAwayWhileEverythingElseGoesOn) {
+MIRELUNE_OWN_PROCESS_TEST_F(GlobalShortcutOnX11IntegrationTest, GlobalShortcutOnXServer, BoundChordsActAndStayAwayWhileEverythingElseGoesOn) {
     xdotool("key ctrl+shift+r");
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"}));
     xdotool("type ab");
@@ -149,7 +150,7 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, BoundChordsActAndStayAwayWhileEveryth
     EXPECT_TRUE(terminalShows("ab^T^Mab")) << typed();
 }
 
-TEST_F(GlobalShortcutOnX11IntegrationTest, PushToTalkFinishesOnTheReleaseAndTypesNothing) {
+MIRELUNE_OWN_PROCESS_TEST_F(GlobalShortcutOnX11IntegrationTest, GlobalShortcutOnXServer, PushToTalkFinishesOnTheReleaseAndTypesNothing) {
     setPushToTalk(true);
     capturesOnceAsked();
     xdotool("keydown ctrl+shift+r");
@@ -161,7 +162,7 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, PushToTalkFinishesOnTheReleaseAndType
     EXPECT_TRUE(terminalShows("a")) << typed();
 }
 
-TEST_F(GlobalShortcutOnX11IntegrationTest, ABlockedMainThreadNeverHoldsTheKeyboard) {
+MIRELUNE_OWN_PROCESS_TEST_F(GlobalShortcutOnX11IntegrationTest, GlobalShortcutOnXServer, ABlockedMainThreadNeverHoldsTheKeyboard) {
     std::thread typing([] { runCommand("xdotool key ctrl+shift+r type ab"); });
     std::this_thread::sleep_for(std::chrono::seconds(1));
     typing.join();
@@ -169,7 +170,7 @@ TEST_F(GlobalShortcutOnX11IntegrationTest, ABlockedMainThreadNeverHoldsTheKeyboa
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"})) << "its action still runs";
 }
 
-TEST_F(GlobalShortcutOnX11IntegrationTest, AChordHeldPastALateVerdictStartsOnceAndItsReleaseFinishes) {
+MIRELUNE_OWN_PROCESS_TEST_F(GlobalShortcutOnX11IntegrationTest, GlobalShortcutOnXServer, AChordHeldPastALateVerdictStartsOnceAndItsReleaseFinishes) {
     setPushToTalk(true);
     capturesOnceAsked();
     // The main thread is busy past the tap's limit while the key goes down and begins to repeat.

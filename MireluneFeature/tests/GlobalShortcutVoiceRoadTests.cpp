@@ -19,6 +19,7 @@
 #include <platform/Accessibility.h>
 #include <platform/KeyCodes.h>
 #include <platform/SyntheticInput.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/PrivateAccessibilityBus.h>
 #include <platform/ui/QtWorkspace.h>
 #include <platform/ui/testing/X11TestDisplay.h>
@@ -45,10 +46,10 @@ struct ChordPress {
 };
 void PrintTo(const ChordPress& press, std::ostream* out) { *out << press.name; }
 
-class GlobalShortcutVoiceRoadIntegrationTest : public ::testing::TestWithParam<ChordPress> {
+class GlobalShortcutVoiceRoadOnXServer : public ::testing::TestWithParam<ChordPress> {
 protected:
-    GlobalShortcutVoiceRoadIntegrationTest() { platform::testing::privateAccessibilityBus(); }
-    ~GlobalShortcutVoiceRoadIntegrationTest() override {
+    GlobalShortcutVoiceRoadOnXServer() { platform::testing::privateAccessibilityBus(); }
+    ~GlobalShortcutVoiceRoadOnXServer() override {
         manager.reset();
         xterm.kill();
         xterm.waitForFinished();
@@ -92,7 +93,7 @@ bool pressChord(const ChordPress& press, platform::testing::ManualScheduler& tap
     return true;
 }
 
-TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoTheTerminalInFront) {
+TEST_P(GlobalShortcutVoiceRoadOnXServer, DISABLED_ARawOutputShortcutDictatesIntoTheTerminalInFront) {
     xterm.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     xterm.start("xterm", {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)", "-e", "sh", "-c",
                           "stty raw -echo; exec cat -v > out"});
@@ -102,7 +103,7 @@ TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
             const auto frontmost = workspace.frontmostApplication();
             return frontmost && frontmost->processIdentifier == xterm.processId() && std::filesystem::exists(folder.path() / "out");
         },
-        std::chrono::seconds(15)));
+        platform::testing::hangGuard));
 
     useDashboardDelivery(harness.environment());
     harness.environment().makeSystemInput = [this](MireluneDashboardModel&) {
@@ -158,10 +159,19 @@ TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoThe
 
 // The held key's repeats are no new presses, however late the press's verdict came: one
 // raw-output request, and the repeats reach nobody.
-INSTANTIATE_TEST_SUITE_P(Presses, GlobalShortcutVoiceRoadIntegrationTest,
-                         ::testing::Values(ChordPress{"WhileTheMainThreadIsFree", false, ""},
-                                           ChordPress{"WhileTheMainThreadIsBusyPastTheTapsLimit", true, "^R"}),
-                         [](const auto& info) { return info.param.name; });
+const auto chordPresses = ::testing::Values(ChordPress{"WhileTheMainThreadIsFree", false, ""},
+                                            ChordPress{"WhileTheMainThreadIsBusyPastTheTapsLimit", true, "^R"});
+const auto chordPressName = [](const auto& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(Presses, GlobalShortcutVoiceRoadOnXServer, chordPresses, chordPressName);
+
+// The display and the application are the process's: each press runs in a process of its own.
+class GlobalShortcutVoiceRoadIntegrationTest : public ::testing::TestWithParam<ChordPress> {};
+
+TEST_P(GlobalShortcutVoiceRoadIntegrationTest, ARawOutputShortcutDictatesIntoTheTerminalInFront) {
+    platform::testing::runTestInOwnProcess("Presses/GlobalShortcutVoiceRoadOnXServer.DISABLED_ARawOutputShortcutDictatesIntoTheTerminalInFront/" +
+                                           GetParam().name);
+}
+INSTANTIATE_TEST_SUITE_P(Presses, GlobalShortcutVoiceRoadIntegrationTest, chordPresses, chordPressName);
 
 }  // namespace
 }  // namespace mirelunefeature

@@ -37,7 +37,7 @@ protected:
         return eventually([&] {
             harness.settle();
             return condition();
-        }, std::chrono::seconds(10));
+        }, platform::testing::hangGuard);
     }
     std::optional<std::uint16_t> highlighted() const {
         return dashboard.highlightedKey() ? std::optional(dashboard.highlightedKey()->keyCode) : std::nullopt;

@@ -39,9 +39,9 @@ protected:
         xterm_.setProcessEnvironment(environment);
         xterm_.start("xterm", {"-u8", "-geometry", "80x24+40+40", "-e", "sh", "-c", "stty iutf8; exec cat > out"});
         ASSERT_TRUE(xterm_.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         ASSERT_TRUE(activateXterm());
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, platform::testing::hangGuard));
     }
     void TearDown() override {
         xterm_.kill();
@@ -53,7 +53,7 @@ protected:
         return eventually([&] {
             runCommand("xdotool windowactivate " + xtermWindow());
             return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15));
+        }, platform::testing::hangGuard);
     }
     // Types `text` at twenty times the speed, then presses Return.
     void type(const std::string& text) {

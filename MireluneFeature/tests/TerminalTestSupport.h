@@ -2,6 +2,7 @@
 
 // Helpers of the terminal tests: real children, their output and bounded waits.
 #include "CPty/CPty.h"
+#include <platform/testing/Testing.h>
 
 #include <QProcess>
 #include <QStringList>
@@ -89,14 +90,14 @@ inline int32_t waitForStatus(int pid, std::chrono::milliseconds timeout = std::c
 inline bool isZombie(int pid) {
     QProcess ps;
     ps.start("ps", {"-o", "stat=", "-p", QString::number(pid)});
-    ps.waitForFinished(5000);
+    ps.waitForFinished(platform::testing::hangGuardMilliseconds);
     return ps.readAllStandardOutput().trimmed().startsWith('Z');
 }
 
 inline bool processExists(int pid) { return ::kill(pid, 0) == 0; }
 
 // Waits, spinning the event loop, until `condition` holds; false after `timeout`.
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
 }
 

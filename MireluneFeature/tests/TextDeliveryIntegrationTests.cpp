@@ -1,5 +1,6 @@
 #include "dashboard/TextInputInjectionInternal.h"
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/Accessibility.h>
 #include <platform/ProcessTable.h>
 #include <platform/Scheduler.h>
@@ -29,11 +30,11 @@ std::string fileText(const std::filesystem::path& path) {
 }
 
 // The real desktop of a private X server with openbox and a private accessibility bus.
-class TextDeliveryIntegrationTest : public ::testing::Test {
+class TextDeliveryOnXServer : public ::testing::Test {
 protected:
-    TextDeliveryIntegrationTest() { platform::testing::privateAccessibilityBus(); }
+    TextDeliveryOnXServer() { platform::testing::privateAccessibilityBus(); }
 
-    ~TextDeliveryIntegrationTest() override {
+    ~TextDeliveryOnXServer() override {
         desktop.reset();
         for (auto& peer : peers) platform::testing::stopProcess(*peer);
     }
@@ -56,14 +57,14 @@ protected:
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
+        EXPECT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds)) << program.toStdString();
         const auto pid = static_cast<std::int64_t>(process->processId());
         EXPECT_TRUE(X11TestDisplay::settles(
             [&] {
                 const auto frontmost = workspace->frontmostApplication();
                 return frontmost && frontmost->processIdentifier == pid;
             },
-            std::chrono::seconds(10)))
+            platform::testing::hangGuard))
             << program.toStdString() << " never came to the front";
         peers.push_back(std::move(process));
         return *peers.back();
@@ -82,7 +83,7 @@ protected:
     static std::string commandOutput(const std::string& command) {
         QProcess process;
         process.start("sh", {"-c", QString::fromStdString(command)});
-        X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
+        X11TestDisplay::settles([&] { return process.state() == QProcess::NotRunning; }, platform::testing::hangGuard);
         return process.readAllStandardOutput().toStdString();
     }
 
@@ -109,7 +110,7 @@ protected:
     std::vector<std::unique_ptr<QProcess>> peers;
 };
 
-TEST_F(TextDeliveryIntegrationTest, ReadsAndReplacesTheSelectionOfAQtField) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, ReadsAndReplacesTheSelectionOfAQtField) {
     startField("hello world", 6, 5, true);
     ASSERT_TRUE(focusedTargetOnceExported());
     const auto selection = platform::testing::run(selectedTextTargetWithContext(*desktop));
@@ -120,7 +121,7 @@ TEST_F(TextDeliveryIntegrationTest, ReadsAndReplacesTheSelectionOfAQtField) {
     EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == "hello Grüße"; })) << fileText(fieldFile());
 }
 
-TEST_F(TextDeliveryIntegrationTest, ReadsAndReplacesTheValueOfAGtkEntry) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, ReadsAndReplacesTheValueOfAGtkEntry) {
     QProcess& zenity = startInFront("zenity", {"--entry", "--entry-text", "hello world"});
     const auto target = focusedTargetOnceExported();
     ASSERT_TRUE(target);
@@ -131,7 +132,7 @@ TEST_F(TextDeliveryIntegrationTest, ReadsAndReplacesTheValueOfAGtkEntry) {
     EXPECT_EQ(zenity.readAllStandardOutput().toStdString(), "Grüße\n");
 }
 
-TEST_F(TextDeliveryIntegrationTest, PastesAndPutsThePictureBack) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, PastesAndPutsThePictureBack) {
     const std::string png = platform::testing::fixture("orange-2x2.png");
     copyWithXclip("-t image/png -i " + platform::testing::fixturePath("orange-2x2.png").string());
     startField("", 0, 0, false);
@@ -144,7 +145,7 @@ TEST_F(TextDeliveryIntegrationTest, PastesAndPutsThePictureBack) {
     EXPECT_EQ(commandOutput("xclip -selection clipboard -o -t image/png"), png);
 }
 
-TEST_F(TextDeliveryIntegrationTest, CapturesByCopyShortcutWithoutAccessibility) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, CapturesByCopyShortcutWithoutAccessibility) {
     copyWithXclip("-t image/png -i " + platform::testing::fixturePath("orange-2x2.png").string());
     startField("hello world", 6, 5, false);
     const auto selection = platform::testing::run(selectedTextTargetWithContext(*desktop));
@@ -154,7 +155,7 @@ TEST_F(TextDeliveryIntegrationTest, CapturesByCopyShortcutWithoutAccessibility) 
     EXPECT_EQ(commandOutput("xclip -selection clipboard -o -t image/png"), platform::testing::fixture("orange-2x2.png"));
 }
 
-TEST_F(TextDeliveryIntegrationTest, PastesIntoATerminalAndNeverInterruptsIt) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, PastesIntoATerminalAndNeverInterruptsIt) {
     QProcess& xterm = startInFront("xterm", {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)",
                                              "-e", "sh", "-c", "cat > out"});
     EXPECT_TRUE(pasteText(*desktop, "dictated words", frontmostTargetApplication(*desktop)));
@@ -167,7 +168,7 @@ TEST_F(TextDeliveryIntegrationTest, PastesIntoATerminalAndNeverInterruptsIt) {
     EXPECT_FALSE(platform::ProcessTable::children(static_cast<std::int32_t>(xterm.processId())).empty()) << "cat ended";
 }
 
-TEST_F(TextDeliveryIntegrationTest, BringsBackARestartedTargetFoundByItsId) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, BringsBackARestartedTargetFoundByItsId) {
     QProcess& first = startInFront("xterm", {"-e", "sleep 600"});
     const auto target = frontmostTargetApplication(*desktop);
     ASSERT_TRUE(target);
@@ -190,7 +191,7 @@ TEST_F(TextDeliveryIntegrationTest, BringsBackARestartedTargetFoundByItsId) {
     }));
 }
 
-TEST_F(TextDeliveryIntegrationTest, KeepsALaterCopyAndWaitsForALateReader) {
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, KeepsALaterCopyAndWaitsForALateReader) {
     copyWithXclip("-i", "original");
     ASSERT_TRUE(X11TestDisplay::settles([&] { return pasteboard->string() == "original"; }));
 

@@ -8,6 +8,7 @@
 #include <platform/SerialQueue.h>
 #include <platform/SyntheticInput.h>
 #include <platform/testing/PrivateMutter.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedAccessibility.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
@@ -57,10 +58,12 @@ public:
 
     base::Date now() const override { return real_.now(); }
     platform::Duration uptime() const override { return real_.uptime(); }
+    // A timer runs at least a minute: the paste's short cap then cannot run out on a starved
+    // machine before the compositor's request comes, and still ends the wait if none comes.
     platform::TimerHandle after(platform::Duration delay, platform::Work work, platform::QueueHandle queue = {}) override {
         auto ended = std::make_shared<bool>(false);
         const platform::TimerHandle timer = real_.after(
-            delay,
+            std::max<platform::Duration>(delay, std::chrono::minutes(1)),
             [this, ended, work = std::move(work)]() mutable {
                 end(*ended, "timer fired");
                 work();
@@ -115,10 +118,11 @@ private:
 
 // Delivery from this process, an X11 program on the compositor's XWayland, into a native Wayland
 // window: the clipboard is ours on XWayland, which the compositor bridges to Wayland programs,
-// and the keys go through the remote-desktop session.
-class WaylandTextDeliveryIntegrationTest : public ::testing::Test {
+// and the keys go through the remote-desktop session. The widget application lives on the
+// compositor's XWayland and dies with it, so each test runs in a process of its own.
+class WaylandTextDelivery : public ::testing::Test {
 protected:
-    explicit WaylandTextDeliveryIntegrationTest(platform::testing::PrivateMutter::Compositor compositor = platform::testing::PrivateMutter::Compositor::mutter)
+    explicit WaylandTextDelivery(platform::testing::PrivateMutter::Compositor compositor = platform::testing::PrivateMutter::Compositor::mutter)
         : mutter_(platform::ui::testing::ensureWidgetApplication, compositor) {
         mutter_.turnKeyRepeatOff();
         window_.waitForKeyboard([&] { return input_->postKeyEvent(56, true, 0) && input_->postKeyEvent(56, false, 0); });
@@ -148,7 +152,7 @@ protected:
     Desktop desktop_{accessibility_, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
 };
 
-TEST_F(WaylandTextDeliveryIntegrationTest, PastesLatinAccentedAndNonLatinTextAndGivesTheClipboardBack) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, PastesLatinAccentedAndNonLatinTextAndGivesTheClipboardBack) {
     pasteboard_.clearContents();
     ASSERT_TRUE(pasteboard_.setString("the user's words"));
     std::string expected;
@@ -158,12 +162,12 @@ TEST_F(WaylandTextDeliveryIntegrationTest, PastesLatinAccentedAndNonLatinTextAnd
         EXPECT_TRUE(window_.waitFor("paste")) << text;
         EXPECT_EQ(window_.typed(text), text);
     }
-    EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; }, std::chrono::seconds(3))) << pasteboard_.string().value_or("(none)");
+    EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; }, std::chrono::seconds(60))) << pasteboard_.string().value_or("(none)");
 }
 
 // The keystroke goes as soon as the compositor has asked for the clipboard: the wait's timer is
 // cancelled, not run out, and the Wayland window still pastes the new text.
-TEST_F(WaylandTextDeliveryIntegrationTest, APasteWaitsOnlyUntilTheCompositorHasAskedForTheClipboard) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, APasteWaitsOnlyUntilTheCompositorHasAskedForTheClipboard) {
     for (const char* text : {"first words", "second words"}) {
         SCOPED_TRACE(text);
         window_.clear();
@@ -184,7 +188,7 @@ TEST_F(WaylandTextDeliveryIntegrationTest, APasteWaitsOnlyUntilTheCompositorHasA
     }
 }
 
-TEST_F(WaylandTextDeliveryIntegrationTest, ATerminalInFrontPastesWithControlShiftV) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, ATerminalInFrontPastesWithControlShiftV) {
     workspace_.frontmost = platform::RunningApplication{"org.gnome.Terminal", "Terminal", 4242};
     workspace_.terminalIDs.insert("org.gnome.Terminal");
     ASSERT_TRUE(pasteText(desktop_, "ls -l", std::nullopt));
@@ -193,7 +197,7 @@ TEST_F(WaylandTextDeliveryIntegrationTest, ATerminalInFrontPastesWithControlShif
 }
 
 // Characters the layout has go key by key; the rest are pasted in their place.
-TEST_F(WaylandTextDeliveryIntegrationTest, SimulatedTypingOfAMixedTextTypesWhatTheLayoutHasAndPastesTheRest) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, SimulatedTypingOfAMixedTextTypesWhatTheLayoutHasAndPastesTheRest) {
     EXPECT_EQ(simulateTyping("Caf\xC3\xA9 na\xC3\xAFve, 5 \xE2\x82\xAC!"), 3u);
 }
 
@@ -201,16 +205,16 @@ namespace {
 
 // GNOME Shell applies the desktop's input sources to the compositor's keymap, which XWayland
 // follows.
-class WaylandLayoutSwitchIntegrationTest : public WaylandTextDeliveryIntegrationTest {
+class WaylandLayoutSwitch : public WaylandTextDelivery {
 protected:
-    WaylandLayoutSwitchIntegrationTest() : WaylandTextDeliveryIntegrationTest(platform::testing::PrivateMutter::Compositor::gnomeShell) {}
+    WaylandLayoutSwitch() : WaylandTextDelivery(platform::testing::PrivateMutter::Compositor::gnomeShell) {}
 };
 
 }  // namespace
 
 // The German layout has ü, ß and € (AltGr-E) and swaps Y and Z: typed by its keys after the
 // switch, where the US layout would have pasted the first three; only ñ is pasted.
-TEST_F(WaylandLayoutSwitchIntegrationTest, AfterTheLayoutChangesOnlyWhatTheNewLayoutLacksIsPasted) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandLayoutSwitchIntegrationTest, WaylandLayoutSwitch, AfterTheLayoutChangesOnlyWhatTheNewLayoutLacksIsPasted) {
     const platform::KeyEventDetails umlaut{std::string("\xC3\xBC")};
     ASSERT_FALSE(input_->canMakeKeyEvent(0, true, 0, umlaut));
     mutter_.setInputSources("[('xkb', 'de')]");

@@ -66,7 +66,7 @@ inline void selectFakeCloudProvider(MireluneDashboardModel& dashboard, const son
 }
 
 // Runs the main thread's events until `condition` holds or `timeout` passes; whether it held.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

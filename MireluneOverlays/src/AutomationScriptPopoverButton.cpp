@@ -71,4 +71,6 @@ void AutomationScriptPopoverButton::showScript() {
     popover_->open(*this, AutomationScriptPopover::Edge::bottom);
 }
 
+AutomationScriptPopover* AutomationScriptPopoverButton::popover() const { return popover_; }
+
 }  // namespace mireluneoverlays

@@ -102,4 +102,6 @@ void ScriptProposalSummary::showScript() {
     popover_->open(*more_, AutomationScriptPopover::Edge::top);
 }
 
+AutomationScriptPopover* ScriptProposalSummary::popover() const { return popover_; }
+
 }  // namespace mireluneoverlays

@@ -1,4 +1,5 @@
 #include <mireluneoverlays/AutomationCompletionCountdownControl.h>
+#include <platform/testing/Testing.h>
 #include <mireluneoverlays/AutomationConsoleCapsuleButton.h>
 #include <mireluneoverlays/AutomationConsoleGlassPanel.h>
 #include <mireluneoverlays/AutomationConsoleStatusIcon.h>
@@ -112,7 +113,7 @@ TEST_F(AutomationConsoleUiTest, TheListFollowsTheEndUntilTheUserScrollsAway) {
     // Back within 36 points of the end, the news are read.
     bar->setValue(bar->maximum() - 30);
     EXPECT_FALSE(view.model().hasUnreadContent());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !button.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button.isVisible(); }, platform::testing::hangGuardMilliseconds));
     EXPECT_EQ(view.model().followState(), AutomationExecutionTranscriptViewModel::FollowState::following);
 
     bar->setValue(bar->maximum() - 80);
@@ -121,7 +122,7 @@ TEST_F(AutomationConsoleUiTest, TheListFollowsTheEndUntilTheUserScrollsAway) {
     ASSERT_TRUE(button.isVisible());
     QTest::mouseClick(&button, Qt::LeftButton, {}, button.capsuleRect().center().toPoint());
     EXPECT_FALSE(view.model().hasUnreadContent());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum() && !button.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum() && !button.isVisible(); }, platform::testing::hangGuardMilliseconds));
     EXPECT_TRUE(view.model().isPinnedToBottom());
 }
 
@@ -140,7 +141,7 @@ TEST_F(AutomationConsoleUiTest, ExpansionSurvivesAppendsAndCoversEveryCardOfOneI
     EXPECT_FALSE(view.cards()[1]->sectionView()->model().isExpanded);
     EXPECT_TRUE(view.cards()[0]->turnView()->expandedBody());
     EXPECT_EQ(view.cards()[0]->turnView()->header().accessibleName().toStdString(), "Hide turn 2 details");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return header.chevronAngle() == 90; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header.chevronAngle() == 90; }, platform::testing::hangGuardMilliseconds));
 
     view.setTranscript(twoTurns + "\n## Final answer\nDone.");
     ASSERT_EQ(view.cards().size(), 4u);

@@ -112,7 +112,7 @@ MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer,
     const auto pid = std::int32_t(xterm.processId());
     auto accessibility = platform::makeX11Accessibility();
     std::optional<platform::AccessibilityElement> terminal;
-    ASSERT_TRUE(settles([&] { return (terminal = accessibility->mainWindow(pid)).has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(settles([&] { return (terminal = accessibility->mainWindow(pid)).has_value(); }, platform::testing::hangGuard));
     const auto expectedDock = [&] {
         const Rect frame{*accessibility->position(*terminal), *accessibility->size(*terminal)};
         return Point{std::round(frame.origin.x + frame.size.width / 2 - 160), std::round(frame.maxY() - 12 - 76)};

@@ -1,4 +1,5 @@
 #include "SettingsWindowFixture.h"
+#include <platform/testing/Testing.h>
 
 #include <mirelunestorage/StorageKeys.h>
 
@@ -30,7 +31,7 @@ MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer,
         closeView();
         mirelunestorage::StorageKeys.appTheme.write(appearance, *defaults_);
         auto& window = view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, platform::testing::hangGuardMilliseconds));
         settle(0.1);
         EXPECT_EQ(window.palette().color(QPalette::Window), platform::ui::FormwellStyle::palette(scheme).color(QPalette::Window))
             << "the window takes the chosen appearance";

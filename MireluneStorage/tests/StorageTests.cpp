@@ -394,6 +394,14 @@ TEST_F(StorageIntegrationTest, ExportedShortcutDataIsTheShortcutJSONInBase64) {
 TEST_F(StorageIntegrationTest, FacadeNeverRegistersTheDownloadSourceDefault) {
     // Read and written by plain name only: a missing value must stay missing for its readers.
     const std::string name = "Mirelune_Transcription_ModelDownloadSource";
+    // The registration domain is the process's: what an earlier use of the key registered comes back.
+    struct Registration {
+        std::string name;
+        std::optional<Defaults::Value> value;
+        ~Registration() {
+            if (value) Defaults::registerDefault(name, *value);
+        }
+    } earlier{name, defaults_->value(name)};
     Defaults::unregisterDefaultForTesting(name);
     Storage::applySnapshot(Storage::captureSnapshot(*defaults_), *defaults_);
     Storage::resetUserModifiableState(*defaults_);

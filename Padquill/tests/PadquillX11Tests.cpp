@@ -4,6 +4,7 @@
 #include <padquill/SiriRemoteWidget.h>
 #include <padquill/WindowRole.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/QtWorkspace.h>
 #include <platform/ui/testing/X11TestDisplay.h>
 
@@ -20,12 +21,12 @@ using padquill::testing::WindowNotificationRecorder;
 using platform::testing::runCommand;
 using platform::ui::testing::X11TestDisplay;
 
-class PadquillIntegrationTest : public ::testing::Test {
+class PadquillOnXServer : public ::testing::Test {
 protected:
     X11TestDisplay display;
 };
 
-TEST_F(PadquillIntegrationTest, HoveringTheRemoteShowsTheGearAndAClickAsksForTheSettingsWindow) {
+MIRELUNE_OWN_PROCESS_TEST_F(PadquillIntegrationTest, PadquillOnXServer, HoveringTheRemoteShowsTheGearAndAClickAsksForTheSettingsWindow) {
     // The remote lives in the setup assistant's window, which is no settings window.
     QWidget assistant;
     assistant.setProperty(windowRoleProperty, WindowRole::setupAssistant);
@@ -49,7 +50,7 @@ TEST_F(PadquillIntegrationTest, HoveringTheRemoteShowsTheGearAndAClickAsksForThe
     EXPECT_TRUE(X11TestDisplay::settles([&] { return !remote.isHovering() && remote.settingsButtonOpacity() == 0; }));
 }
 
-TEST_F(PadquillIntegrationTest, OpeningTheShownSettingsWindowMakesItTheActiveWindow) {
+MIRELUNE_OWN_PROCESS_TEST_F(PadquillIntegrationTest, PadquillOnXServer, OpeningTheShownSettingsWindowMakesItTheActiveWindow) {
     SettingsWindowHelpers::setApplicationNamesSource([] { return ApplicationNames{"Mirelune", ""}; });
     QWidget settings;
     settings.setWindowTitle("Mirelune");
@@ -73,7 +74,7 @@ TEST_F(PadquillIntegrationTest, OpeningTheShownSettingsWindowMakesItTheActiveWin
     SettingsWindowHelpers::setApplicationNamesSource({});
 }
 
-TEST_F(PadquillIntegrationTest, AccessoryPolicyTakesTheWindowsOffTheTaskbar) {
+MIRELUNE_OWN_PROCESS_TEST_F(PadquillIntegrationTest, PadquillOnXServer, AccessoryPolicyTakesTheWindowsOffTheTaskbar) {
     QWidget window;
     window.resize(200, 100);
     window.show();

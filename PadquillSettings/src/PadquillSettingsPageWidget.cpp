@@ -118,6 +118,10 @@ PadquillSettingsPageWidget::~PadquillSettingsPageWidget() {
     if (sheet_) delete sheet_.data();
 }
 
+AddAppProfileDialog* PadquillSettingsPageWidget::sheet() const {
+    return sheet_;
+}
+
 std::vector<QWidget*> PadquillSettingsPageWidget::toolbarItems() const { return {reviewPermissions_, setupAssistant_}; }
 
 QWidget* PadquillSettingsPageWidget::leftColumn() {

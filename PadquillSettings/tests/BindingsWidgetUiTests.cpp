@@ -60,7 +60,7 @@ constexpr const char* textEditor = "org.gnome.TextEditor";
 
 // Runs the event loop until `done`, for up to three seconds.
 bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         platform::testing::processEvents();

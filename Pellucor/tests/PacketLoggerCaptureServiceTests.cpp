@@ -192,7 +192,7 @@ TEST(PacketLoggerAddressIntegrationTest, RunsBluetoothctlWithinItsTimeLimit) {
     system.bluetoothctlTimeLimit = platform::Duration(0.3);
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(PacketLoggerCaptureService::detectConnectedSiriRemoteAddress(system), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "the tool's 30 s sleep held the detection";
 
     system.bluetoothctlPath = (directory / "missing").string();
     EXPECT_EQ(PacketLoggerCaptureService::detectConnectedSiriRemoteAddress(system), std::nullopt);

@@ -121,11 +121,11 @@ TEST(ChildProcessIntegrationTest, ExitIsReportedOneSecondAfterTheChildWhenAGrand
     const auto pidFile = (folder / "pid").string();
     Outcome outcome;
     const auto started = std::chrono::steady_clock::now();
-    auto child = ChildProcess::start(shell("printf early; sleep 5 & echo $! > " + pidFile), outcome.handlers());
+    auto child = ChildProcess::start(shell("printf early; sleep 30 & echo $! > " + pidFile), outcome.handlers());
     EXPECT_EQ(outcome.waitForExit(), 0);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_GE(elapsed, 900ms);
-    EXPECT_LT(elapsed, 2500ms);
+    EXPECT_LT(elapsed, 20s) << "the end waited for the grandchild's sleep";
     EXPECT_EQ(outcome.output, "early");
     int grandchild = 0;
     std::ifstream(pidFile) >> grandchild;

@@ -4,6 +4,7 @@
 #include <platform/testing/PrivatePortal.h>
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 
 #include "linux/MutterRemoteDesktop.h"
@@ -33,9 +34,10 @@ constexpr const char* unavailableNotice =
 
 // A Wayland desktop without mutter's interface whose portal offers remote desktop sessions. The
 // X server stands in for XWayland: texts are typed in its keymap, and XTest reaches its clients.
-class PortalDeliveryIntegrationTest : public ::testing::Test {
+// The program keeps its one portal session until it ends, so each test runs in a process of its own.
+class PortalSession : public ::testing::Test {
 protected:
-    explicit PortalDeliveryIntegrationTest(unsigned startResponse = 0) : portal_(startResponse) {}
+    explicit PortalSession(unsigned startResponse = 0) : portal_(startResponse) {}
 
     // The program's one portal session once the portal has answered its Start.
     const PortalRemoteDesktop& settledSession() {
@@ -68,7 +70,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PortalDeliveryIntegrationTest, OneSessionCarriesKeysTextPointerAndPasteInOrder) {
+MIRELUNE_OWN_PROCESS_TEST_F(PortalDeliveryIntegrationTest, PortalSession, OneSessionCarriesKeysTextPointerAndPasteInOrder) {
     const auto input = platform::makeSyntheticInput();
     EXPECT_EQ(platform::makeSyntheticInput(), input);
     ASSERT_EQ(settledSession().state(), PortalRemoteDesktop::State::open) << settledSession().lastError();
@@ -102,17 +104,25 @@ TEST_F(PortalDeliveryIntegrationTest, OneSessionCarriesKeysTextPointerAndPasteIn
 
 namespace {
 
-class PortalRefusalIntegrationTest : public PortalDeliveryIntegrationTest, public ::testing::WithParamInterface<unsigned> {
+class PortalRefusal : public PortalSession, public ::testing::WithParamInterface<unsigned> {
 protected:
-    PortalRefusalIntegrationTest() : PortalDeliveryIntegrationTest(GetParam()) {}
+    PortalRefusal() : PortalSession(GetParam()) {}
 };
 
 }  // namespace
 
 // 1: the user cancelled the dialog; 2: the desktop refused.
-INSTANTIATE_TEST_SUITE_P(Answers, PortalRefusalIntegrationTest, ::testing::Values(1u, 2u));
+INSTANTIATE_TEST_SUITE_P(Answers, PortalRefusal, ::testing::Values(1u, 2u));
 
-TEST_P(PortalRefusalIntegrationTest, ARefusedStartSaysOnceThatWaylandDeliveryIsUnavailableAndX11ProgramsGetXTest) {
+TEST(PortalRefusalIntegrationTest, ARefusedStartSaysOnceThatWaylandDeliveryIsUnavailableAndX11ProgramsGetXTest) {
+    for (const char* answer : {"0", "1"}) {
+        SCOPED_TRACE(answer);
+        platform::testing::runTestInOwnProcess(
+            std::string("Answers/PortalRefusal.DISABLED_ARefusedStartSaysOnceThatWaylandDeliveryIsUnavailableAndX11ProgramsGetXTest/") + answer);
+    }
+}
+
+TEST_P(PortalRefusal, DISABLED_ARefusedStartSaysOnceThatWaylandDeliveryIsUnavailableAndX11ProgramsGetXTest) {
     window_.emplace();
     ::testing::internal::CaptureStdout();
     const auto input = platform::makeSyntheticInput();
@@ -126,7 +136,7 @@ TEST_P(PortalRefusalIntegrationTest, ARefusedStartSaysOnceThatWaylandDeliveryIsU
     EXPECT_EQ(portal_.calls().at(2), "Start response=" + std::to_string(GetParam()));
 }
 
-TEST_F(PortalDeliveryIntegrationTest, ASessionTheDesktopClosesSaysOnceThatWaylandDeliveryIsUnavailableAndXTestTakesOver) {
+MIRELUNE_OWN_PROCESS_TEST_F(PortalDeliveryIntegrationTest, PortalSession, ASessionTheDesktopClosesSaysOnceThatWaylandDeliveryIsUnavailableAndXTestTakesOver) {
     window_.emplace();
     const auto input = platform::makeSyntheticInput();
     ASSERT_EQ(settledSession().state(), PortalRemoteDesktop::State::open) << settledSession().lastError();

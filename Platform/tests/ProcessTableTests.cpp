@@ -1,4 +1,5 @@
 #include <platform/ChildProcess.h>
+#include <platform/testing/PrivateXServer.h>
 #include <platform/ProcessTable.h>
 
 #include <gtest/gtest.h>
@@ -15,15 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Polls until `condition` holds or five seconds pass.
-template <class Condition>
-bool eventually(Condition condition) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
+using platform::testing::eventually;
 
 std::shared_ptr<ChildProcess> startShell(const std::string& script) {
     return ChildProcess::start({.path = "/bin/sh", .arguments = {"-c", script}, .input = ChildProcess::Input::null}, {});

@@ -129,7 +129,7 @@ TEST_F(WaylandDeliveryIntegrationTest, AnAnnouncedStopEndsTheSessionAtOnce) {
     ASSERT_TRUE(desktop.keycode(30, true) && desktop.keycode(30, false)) << desktop.lastError();
     EXPECT_EQ(window_.typed("a"), "a");
     stopNewestSession("mirelune-test-announced");
-    EXPECT_TRUE(platform::testing::waitWhileServing([&] { return !desktop.isOpen(); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(platform::testing::waitWhileServing([&] { return !desktop.isOpen(); }, platform::testing::hangGuard));
     EXPECT_FALSE(desktop.keycode(48, true));
     EXPECT_THAT(desktop.lastError(), ::testing::HasSubstr("stopped"));
     clock.advance(platform::Duration(3));

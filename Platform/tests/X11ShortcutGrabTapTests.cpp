@@ -44,13 +44,13 @@ protected:
         xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
         xterm_.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "stty raw -echo; exec cat -v > out"});
         ASSERT_TRUE(xterm_.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         ASSERT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate " + xtermWindow());
             return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
         // The shell makes the line raw before it opens the file.
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, platform::testing::hangGuard));
     }
     void TearDown() override {
         tap_.reset();

@@ -6,6 +6,7 @@
 #include <prefalda/testing/FakePrefaldaModel.h>
 #include <prefalda/testing/ScriptedPermissionServices.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/Accessibility.h>
 #include <platform/MicrophoneSource.h>
 #include <platform/SystemSpeechRecognizer.h>
@@ -42,7 +43,7 @@ TEST(PermissionBackendsIntegrationTest, TrustFollowsXtestAndTheOtherTwoAreAuthor
     EXPECT_EQ(answer, platform::SpeechRecognizerAuthorizationStatus::authorized);
 }
 
-class OnboardingIntegrationTest : public ::testing::Test {
+class OnboardingOnXServer : public ::testing::Test {
 protected:
     std::unique_ptr<OnboardingView> makeView() {
         return std::make_unique<OnboardingView>(model, platform::ui::Binding<bool>::over(isPresented), nullptr, *defaults);
@@ -54,7 +55,7 @@ protected:
     bool isPresented = true;
 };
 
-TEST_F(OnboardingIntegrationTest, OnTheRealBackendsContinueIsOpenFromTheStart) {
+MIRELUNE_OWN_PROCESS_TEST_F(OnboardingIntegrationTest, OnboardingOnXServer, OnTheRealBackendsContinueIsOpenFromTheStart) {
     PermissionServices::install(std::nullopt);
     auto view = makeView();
     OnboardingWidget widget(*view);
@@ -73,7 +74,7 @@ TEST_F(OnboardingIntegrationTest, OnTheRealBackendsContinueIsOpenFromTheStart) {
     PermissionServices::install(std::nullopt);
 }
 
-TEST_F(OnboardingIntegrationTest, ARequestButtonAsksOnce) {
+MIRELUNE_OWN_PROCESS_TEST_F(OnboardingIntegrationTest, OnboardingOnXServer, ARequestButtonAsksOnce) {
     prefalda::testing::ScriptedPermissionServices services;
     services.microphone->setAuthorization(platform::MicrophoneAuthorization::notDetermined);
     model.script([](auto& values) { values.microphonePermissionStatus = PermissionStatus::notDetermined; });

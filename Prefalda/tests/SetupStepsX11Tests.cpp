@@ -11,6 +11,7 @@
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <mirelunestorage/StorageKeys.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ScriptedLoginItem.h>
 #include <platform/ui/testing/X11TestDisplay.h>
@@ -30,7 +31,7 @@ using platform::testing::runCommand;
 using platform::ui::testing::X11TestDisplay;
 using Strings = std::vector<std::string>;
 
-class SetupStepsIntegrationTest : public ::testing::Test {
+class SetupStepsOnXServer : public ::testing::Test {
 protected:
     // Gives the window the keyboard, as a click on it would, then types `key`.
     static void typeInto(QWidget& window, const std::string& key) {
@@ -44,7 +45,7 @@ protected:
     prefalda::testing::FakePrefaldaModel model;
 };
 
-TEST_F(SetupStepsIntegrationTest, ReturnAndEscapeAnswerTheConsentCard) {
+MIRELUNE_OWN_PROCESS_TEST_F(SetupStepsIntegrationTest, SetupStepsOnXServer, ReturnAndEscapeAnswerTheConsentCard) {
     struct Case {
         const char* key;
         bool allowed;
@@ -66,7 +67,7 @@ TEST_F(SetupStepsIntegrationTest, ReturnAndEscapeAnswerTheConsentCard) {
     }
 }
 
-TEST_F(SetupStepsIntegrationTest, ClicksOnTheGeneralPageSwitchesStoreAndPost) {
+MIRELUNE_OWN_PROCESS_TEST_F(SetupStepsIntegrationTest, SetupStepsOnXServer, ClicksOnTheGeneralPageSwitchesStoreAndPost) {
     auto loginItem = std::make_shared<platform::testing::ScriptedLoginItem>();
     platform::testing::ScopedLoginItem installed(loginItem);
     prefalda::testing::ScriptedPermissionServices services;
@@ -102,7 +103,7 @@ TEST_F(SetupStepsIntegrationTest, ClicksOnTheGeneralPageSwitchesStoreAndPost) {
     window.hide();
 }
 
-TEST_F(SetupStepsIntegrationTest, TheReviewButtonOpensTheSheetOverItsWindowAndEscapeClosesIt) {
+MIRELUNE_OWN_PROCESS_TEST_F(SetupStepsIntegrationTest, SetupStepsOnXServer, TheReviewButtonOpensTheSheetOverItsWindowAndEscapeClosesIt) {
     prefalda::testing::ScriptedPermissionServices services;
     QWidget window;
     window.setWindowTitle("Mirelune");
@@ -125,7 +126,7 @@ TEST_F(SetupStepsIntegrationTest, TheReviewButtonOpensTheSheetOverItsWindowAndEs
     window.hide();
 }
 
-TEST_F(SetupStepsIntegrationTest, AWheelClickOverTenRemotesScrollsTheList) {
+MIRELUNE_OWN_PROCESS_TEST_F(SetupStepsIntegrationTest, SetupStepsOnXServer, AWheelClickOverTenRemotesScrollsTheList) {
     std::vector<keelbase::BluetoothRemoteDevice> ten;
     for (int i = 0; i < 10; ++i) {
         keelbase::BluetoothRemoteDevice device;

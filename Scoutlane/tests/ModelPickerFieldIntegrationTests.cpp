@@ -3,6 +3,7 @@
 #include <platform/Scheduler.h>
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
@@ -20,9 +21,12 @@ using keelbase::AIModelReference;
 using platform::testing::runCommand;
 
 // A real window on a private X server with openbox, driven with xdotool.
-class ModelPickerFieldIntegrationTest : public ::testing::Test {
+class ModelPickerFieldOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x800x24", true};
+
 protected:
-    ModelPickerFieldIntegrationTest() { platform::ui::testing::ensureWidgetApplication(); }
+    ModelPickerFieldOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
     static bool settles(const std::function<bool()>& condition) {
         return platform::testing::eventually([&] {
@@ -35,12 +39,9 @@ protected:
         xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
         xdotool("click 1");
     }
-
-    platform::testing::PrivateXServer server{"1280x800x24", true};
-    platform::testing::ScopedEnvironment platform_{"QT_QPA_PLATFORM", "xcb"};
 };
 
-TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
+MIRELUNE_X_SERVER_TEST_F(ModelPickerFieldIntegrationTest, ModelPickerFieldOnXServer, ClickTypeAndPickTheFirstRow) {
     auto defaults = platform::testing::inMemoryDefaults();
     std::optional<std::string> selection;
     std::vector<AIModelReference> picked;
@@ -80,7 +81,7 @@ TEST_F(ModelPickerFieldIntegrationTest, ClickTypeAndPickTheFirstRow) {
 }
 
 // Outside clicks close the innermost popover first: More Filters, then the panel, never picking.
-TEST_F(ModelPickerFieldIntegrationTest, OutsideClicksCloseMoreFiltersAndThenThePanelWithoutAPick) {
+MIRELUNE_X_SERVER_TEST_F(ModelPickerFieldIntegrationTest, ModelPickerFieldOnXServer, OutsideClicksCloseMoreFiltersAndThenThePanelWithoutAPick) {
     auto defaults = platform::testing::inMemoryDefaults();
     std::optional<std::string> selection;
     std::vector<AIModelReference> picked;

@@ -9,7 +9,7 @@
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
@@ -28,9 +28,12 @@ using platform::ui::ColorScheme;
 
 // The windows of the two debuggers under a real X server, in both appearances, saved for
 // people to look at.
-class DebuggerScreenshotsIntegrationTest : public ::testing::Test {
+class DebuggersOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x900x24", false};
+
 protected:
-    DebuggerScreenshotsIntegrationTest() : server_("1280x900x24"), platform_("QT_QPA_PLATFORM", "xcb") {
+    DebuggersOnXServer() {
         platform::ui::testing::ensureWidgetApplication();
         harness_.emplace();
     }
@@ -40,7 +43,7 @@ protected:
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             platform::ui::FormwellStyle::applyColorScheme(view, scheme);
             view.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, platform::testing::hangGuardMilliseconds));
             QApplication::processEvents();
             platform::ui::testing::saveScreenshot(view, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
         }
@@ -48,14 +51,12 @@ protected:
 
     testing::FakeSonatraSettingsModel& model() { return harness_->model(); }
 
-    platform::testing::PrivateXServer server_;
-    platform::testing::ScopedEnvironment platform_;
     std::optional<testing::FakeModelHarness> harness_;
     platform::testing::ManualScheduler scheduler_;
     platform::testing::InMemoryPasteboard pasteboard_;
 };
 
-TEST_F(DebuggerScreenshotsIntegrationTest, ThePipelineDebuggerIdleListeningAndWithAFullResult) {
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, ThePipelineDebuggerIdleListeningAndWithAFullResult) {
     SonatraDebuggerView view(model(), pasteboard_, scheduler_);
     view.resize(760, 760);
     showAndSave(view, "pipeline-idle");
@@ -102,7 +103,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, ThePipelineDebuggerIdleListeningAndWi
     EXPECT_EQ(view.outputLines().size(), 7u);
 }
 
-TEST_F(DebuggerScreenshotsIntegrationTest, TheAuditorOnBothTabsAfterACopy) {
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, TheAuditorOnBothTabsAfterACopy) {
     int tab = 0;
     bool copiedRequest = false, copiedResponse = false;
     PayloadAuditor auditor(platform::ui::Binding<int>::over(tab), platform::ui::Binding<bool>::over(copiedRequest),
@@ -110,7 +111,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheAuditorOnBothTabsAfterACopy) {
                            std::string("{\n  \"choices\": []\n}"), std::string("HTTP 504 from the rewrite model"), pasteboard_, scheduler_);
     auditor.resize(640, 300);
     auditor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor, platform::testing::hangGuardMilliseconds));
     QTest::mouseClick(auditor.inspector(0)->copyButton(), Qt::LeftButton);
     showAndSave(auditor, "auditor-request-copied");
     QTest::mouseClick(auditor.tabButton(1), Qt::LeftButton);
@@ -121,7 +122,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheAuditorOnBothTabsAfterACopy) {
     EXPECT_EQ(button.top(), 8);
 }
 
-TEST_F(DebuggerScreenshotsIntegrationTest, TheModelDebuggerWaitingWithItsBlocksAndFailed) {
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, TheModelDebuggerWaitingWithItsBlocksAndFailed) {
     keelbase::AIProviderConfiguration configuration;
     configuration.id = "openai-work";
     configuration.providerID = "openai";
@@ -140,14 +141,14 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheModelDebuggerWaitingWithItsBlocksA
     result.exchange.responseBody = R"({"object":"list","data":[{"id":"gpt-4o-mini","object":"model"},{"id":"gpt-4o","object":"model"}]})";
     model().scripts.debugAIProviderModelDiscovery = Script::succeeding(result).held();
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, platform::testing::hangGuardMilliseconds));
     QTest::mouseClick(view.requestButton(), Qt::LeftButton);
     EXPECT_FALSE(view.requestButton()->isEnabled());
     showAndSave(view, "model-debugger-waiting");
     EXPECT_EQ(view.viewModel().status(), DebugRequestStatus::running) << "showing the window again keeps a running request";
 
     ASSERT_TRUE(model().held().release("debugAIProviderModelDiscovery"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::success; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::success; }, platform::testing::hangGuardMilliseconds));
     showAndSave(view, "model-debugger-blocks");
     ASSERT_EQ(view.blocks().size(), 3u);
     for (auto* block : {view.blocks()[0], view.blocks()[1]}) {
@@ -158,7 +159,7 @@ TEST_F(DebuggerScreenshotsIntegrationTest, TheModelDebuggerWaitingWithItsBlocksA
 
     model().scripts.debugAIProviderModelDiscovery = Script::failing("The provider refused the key: HTTP 401.");
     QTest::mouseClick(view.requestButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::failed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::failed; }, platform::testing::hangGuardMilliseconds));
     showAndSave(view, "model-debugger-failed");
 }
 

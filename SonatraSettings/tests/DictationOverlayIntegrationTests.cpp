@@ -6,7 +6,7 @@
 #include "Dictation/TranscriptionInputRow.h"
 #include "dictation/DictationFixtures.h"
 
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
@@ -31,24 +31,25 @@ using platform::ui::ColorScheme;
 using testing::systemMicrophone;
 using testing::virtualMicrophone;
 
-// Before the application is made: it connects to the display it finds, and GSettings keeps its
-// backend from the first use on (a keyfile in a folder of the test's).
-struct PrivateDesktopFirst {
-    platform::testing::PrivateXServer server{"1280x1000x24", true};
-    platform::testing::ScopedEnvironment platform{"QT_QPA_PLATFORM", "xcb"};
+// Before the application is made: GSettings keeps its backend from the first use on (a keyfile
+// in a folder of the test's).
+struct SettingsBackendFirst {
     platform::testing::TemporaryDirectory settingsFolder;
     platform::testing::ScopedEnvironment settingsBackend{"GSETTINGS_BACKEND", "keyfile"};
     platform::testing::ScopedEnvironment settingsHome{"XDG_CONFIG_HOME", settingsFolder.path().string()};
 };
 
 // The pages on a private X server under openbox: the real drag and the screenshots.
-class DictationOverlayIntegrationTest : public ::testing::Test, protected PrivateDesktopFirst, protected testing::DictationFixture {
+class DictationPagesOnXServer : public ::testing::Test, protected SettingsBackendFirst, protected testing::DictationFixture {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x1000x24", true};
+
 protected:
 
     void showIn(QWidget& window, ColorScheme scheme) {
         platform::ui::FormwellStyle::applyColorScheme(window, scheme);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, platform::testing::hangGuardMilliseconds));
         platform::testing::processEvents();
     }
     void save(QWidget& widget, const std::string& name, ColorScheme scheme) {
@@ -82,7 +83,7 @@ protected:
     platform::ui::testing::ScopedWorkspace scopedWorkspace_{workspace_};
 };
 
-TEST_F(DictationOverlayIntegrationTest, DraggingARowWithThePointerReordersTheList) {
+MIRELUNE_X_SERVER_TEST_F(DictationOverlayIntegrationTest, DictationPagesOnXServer, DraggingARowWithThePointerReordersTheList) {
     setDevices({virtualMicrophone(), systemMicrophone("A"), systemMicrophone("B"), systemMicrophone("C")});
     auto page = dictationPage();
     showIn(*page, ColorScheme::light);
@@ -100,14 +101,14 @@ TEST_F(DictationOverlayIntegrationTest, DraggingARowWithThePointerReordersTheLis
             QApplication::processEvents();
             return model().sonatraSettings().transcriptionInputDevicePriority == std::vector<std::string>{"B", "C", "A"};
         },
-        std::chrono::seconds(15));
+        platform::testing::hangGuard);
     const auto result = pointer.get();
     EXPECT_EQ(result.exitStatus, 0) << result.output;
     EXPECT_TRUE(reordered);
     EXPECT_EQ(dragOver_, std::nullopt);
 }
 
-TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheDictationPage) {
+MIRELUNE_X_SERVER_TEST_F(DictationOverlayIntegrationTest, DictationPagesOnXServer, ScreenshotsOfTheDictationPage) {
     setDevices({virtualMicrophone(), systemMicrophone("A", true), systemMicrophone("B"), systemMicrophone("C")});
     model().update([](auto& live) {
         live.transcriptionInputDevices[1].name = "Built-in Microphone";
@@ -148,7 +149,7 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheDictationPage) {
     }
 }
 
-TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheOverlayPageAndItsPreview) {
+MIRELUNE_X_SERVER_TEST_F(DictationOverlayIntegrationTest, DictationPagesOnXServer, ScreenshotsOfTheOverlayPageAndItsPreview) {
     const auto picture = folder_ / "desktop.jpg";
     const auto made = platform::testing::runCommand("convert -size 1600x1000 gradient:'#1d4e89'-'#f5a25d' -swirl 60 '" + picture.string() + "'");
     ASSERT_EQ(made.exitStatus, 0) << made.output;
@@ -189,7 +190,7 @@ TEST_F(DictationOverlayIntegrationTest, ScreenshotsOfTheOverlayPageAndItsPreview
     }
 }
 
-TEST_F(DictationOverlayIntegrationTest, ThePreviewShowsTheDesktopsBackgroundSetting) {
+MIRELUNE_X_SERVER_TEST_F(DictationOverlayIntegrationTest, DictationPagesOnXServer, ThePreviewShowsTheDesktopsBackgroundSetting) {
     const auto picture = folder_ / "background.png";
     ASSERT_EQ(platform::testing::runCommand("convert -size 320x200 xc:teal '" + picture.string() + "'").exitStatus, 0);
     const auto set = platform::testing::runCommand("gsettings set org.gnome.desktop.background picture-uri \"'file://" + picture.string() + "'\"");

@@ -2,7 +2,7 @@
 #include <sonatrasettings/PayloadInspector.h>
 
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/ClipboardPasteboard.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
@@ -25,9 +25,11 @@ std::string clipboardOfTheServer() {
     return xclip.readAllStandardOutput().toStdString();
 }
 
-TEST(PayloadAuditorIntegrationTest, ACopiedPayloadIsOnTheXClipboard) {
-    platform::testing::PrivateXServer server;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+struct PayloadAuditorOnXServer : ::testing::Test {
+    static constexpr platform::testing::XServerSetup xServer{"640x480x24", false};
+};
+
+MIRELUNE_X_SERVER_TEST_F(PayloadAuditorIntegrationTest, PayloadAuditorOnXServer, ACopiedPayloadIsOnTheXClipboard) {
     platform::ui::testing::ensureWidgetApplication();
     platform::testing::ManualScheduler scheduler;
     platform::ui::ClipboardPasteboard pasteboard;
@@ -38,7 +40,7 @@ TEST(PayloadAuditorIntegrationTest, ACopiedPayloadIsOnTheXClipboard) {
                            platform::ui::Binding<bool>::over(copiedResponse), std::string("request"), payload, std::nullopt, pasteboard, scheduler);
     auditor.resize(600, 300);
     auditor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auditor, platform::testing::hangGuardMilliseconds));
 
     QTest::mouseClick(auditor.inspector(1)->copyButton(), Qt::LeftButton);
 

@@ -1,6 +1,7 @@
 #include <sonatrasettings/SonatraSettingsNavigation.h>
 #include <sonatrasettings/VoiceHistorySettingsStrings.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 
 #include <base/Localizer.h>
@@ -69,8 +70,11 @@ TEST(SonatraSettingsNavigation, TitlesAndSymbolsComeFromTheTable) {
     EXPECT_STREQ(Navigation::debuggerIcon, "ladybug");
 }
 
-// ctest runs each test in a process of its own, so the texts are read here for the first time.
-TEST(SonatraSettingsNavigation, WithoutEntriesTheHistoryTextsFallBackToEnglishAndTheOthersShowTheirKeys) {
+// The texts are kept from their first read in a process: this one reads them first in its own.
+struct NavigationTextsFirstRead : ::testing::Test {};
+
+MIRELUNE_OWN_PROCESS_TEST_F(SonatraSettingsNavigation, NavigationTextsFirstRead,
+                            WithoutEntriesTheHistoryTextsFallBackToEnglishAndTheOthersShowTheirKeys) {
     TableFolder empty("{}");
     EXPECT_EQ(Navigation::title(Section::history), "History");
     EXPECT_EQ(Navigation::title(Section::stats), "Stats");

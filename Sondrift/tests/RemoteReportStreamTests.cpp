@@ -166,7 +166,7 @@ struct ConnectionEvents {
         return events;
     }
     bool holds(const PellucorEvent& wanted) {
-        return platform::testing::eventually([&] { return std::ranges::count(all(), wanted) > 0; }, std::chrono::seconds(10));
+        return platform::testing::eventually([&] { return std::ranges::count(all(), wanted) > 0; }, platform::testing::hangGuard);
     }
     std::mutex mutex;
     std::vector<PellucorEvent> events;

@@ -7,6 +7,7 @@
 
 #include <mirelunestorage/StorageKeys.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/KeyboardLayout.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
@@ -56,44 +57,44 @@ protected:
     platform::testing::ScopedEnvironment qpa{"QT_QPA_PLATFORM", "xcb"};
 };
 
-class KeyboardLayoutOnX11IntegrationTest : public X11Session {};
+class KeyboardLayoutOnXServer : public X11Session {};
 
-TEST_F(KeyboardLayoutOnX11IntegrationTest, TheNextCallAnswersForTheServersNewLayoutAndGroup) {
+MIRELUNE_OWN_PROCESS_TEST_F(KeyboardLayoutOnX11IntegrationTest, KeyboardLayoutOnXServer, TheNextCallAnswersForTheServersNewLayoutAndGroup) {
     platform::KeyboardLayout::setCurrent(nullptr);
     const Resolver::ModifierState none{false, false, false, false};
     EXPECT_EQ(Resolver::displayCharacter(16, none), "y");
     ASSERT_EQ(runCommand("setxkbmap -layout de").exitStatus, 0);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, platform::testing::hangGuard));
     EXPECT_EQ(Resolver::displayCharacter(16, {false, true, false, false}), "←");
     ASSERT_EQ(runCommand("setxkbmap -layout fr").exitStatus, 0);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(12, none) == "a"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(12, none) == "a"; }, platform::testing::hangGuard));
 
     ASSERT_EQ(runCommand("setxkbmap -layout us,de").exitStatus, 0);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, platform::testing::hangGuard));
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
     XkbLockGroup(display, XkbUseCoreKbd, 1);
     XSync(display, False);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, platform::testing::hangGuard));
     XkbLockGroup(display, XkbUseCoreKbd, 0);
     XSync(display, False);
-    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, platform::testing::hangGuard));
     XCloseDisplay(display);
 }
 
 // The keyboard panel as the program builds it, over an xterm that holds the focus.
-class SiriRemoteTappelinPanelIntegrationTest : public X11Session {
+class SiriRemoteTappelinPanelOnXServer : public X11Session {
 protected:
-    SiriRemoteTappelinPanelIntegrationTest() {
+    SiriRemoteTappelinPanelOnXServer() {
         StorageKeys.keyboardX.reset();
         StorageKeys.keyboardY.reset();
         xterm.start("xterm", {"-geometry", "80x24+40+40"});
         EXPECT_TRUE(xterm.waitForStarted());
-        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
         EXPECT_TRUE(eventually([&] {
             runCommand("xdotool windowactivate " + xtermWindow());
             return focus() == xtermWindow();
-        }, std::chrono::seconds(15)));
+        }, platform::testing::hangGuard));
         token_ = base::NotificationCenter::defaultCenter().addObserver(tappelin::TappelinNotifications::siriRemoteKeyboardWindowDidMove(),
                                                                       [this](const base::Notification&) { ++posts; });
         hosting->setOnScrollWheel([this](double delta) { scrolls.push_back(delta); });
@@ -102,7 +103,7 @@ protected:
         window.orderFrontRegardless();
         EXPECT_TRUE(settles([&] { return view->isVisible() && geometry().find("715x294+300+486") != std::string::npos; })) << geometry();
     }
-    ~SiriRemoteTappelinPanelIntegrationTest() override {
+    ~SiriRemoteTappelinPanelOnXServer() override {
         base::NotificationCenter::defaultCenter().removeObserver(token_);
         panel.reset();
         xterm.kill();
@@ -133,7 +134,7 @@ protected:
     base::NotificationCenter::Token token_;
 };
 
-TEST_F(SiriRemoteTappelinPanelIntegrationTest, AnOverrideRedirectPanelThatNeverTakesTheFocusAndStaysAbove) {
+MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTappelinPanelOnXServer, AnOverrideRedirectPanelThatNeverTakesTheFocusAndStaysAbove) {
     EXPECT_NE(runCommand("xwininfo -all -id " + windowID()).output.find("Override Redirect State: yes"), std::string::npos);
     EXPECT_NE(runCommand("xprop -id " + windowID() + " WM_HINTS").output.find("accepts input or input focus: False"), std::string::npos)
         << runCommand("xprop -id " + windowID() + " WM_HINTS").output;
@@ -147,7 +148,7 @@ TEST_F(SiriRemoteTappelinPanelIntegrationTest, AnOverrideRedirectPanelThatNeverT
     })) << runCommand("xwininfo -root -children").output;
 }
 
-TEST_F(SiriRemoteTappelinPanelIntegrationTest, AClickOnAKeyPressesItAndLeavesTheFocusWithTheXterm) {
+MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTappelinPanelOnXServer, AClickOnAKeyPressesItAndLeavesTheFocusWithTheXterm) {
     const std::string before = focus();
     const auto frame = view->capFrame(KeyItem("A", 0, 1));
     ASSERT_TRUE(frame);
@@ -160,7 +161,7 @@ TEST_F(SiriRemoteTappelinPanelIntegrationTest, AClickOnAKeyPressesItAndLeavesThe
     EXPECT_EQ(model.highlightedKey(), KeyItem("A", 0, 1));
 }
 
-TEST_F(SiriRemoteTappelinPanelIntegrationTest, ADragOfTheBackgroundMovesThePanelAndStoresEachOrigin) {
+MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTappelinPanelOnXServer, ADragOfTheBackgroundMovesThePanelAndStoresEachOrigin) {
     const QPointF background = view->keyboardFrame().topLeft() + QPointF(3, 100);  // the padding left of the rows
     const int postsBefore = posts;
     std::vector<int> storedWhileDragging;
@@ -183,7 +184,7 @@ TEST_F(SiriRemoteTappelinPanelIntegrationTest, ADragOfTheBackgroundMovesThePanel
     EXPECT_TRUE(model.pressedKeys().empty());
 }
 
-TEST_F(SiriRemoteTappelinPanelIntegrationTest, AMoveByAnotherClientIsStoredInOverlayCoordinatesUntilThePanelIsGone) {
+MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTappelinPanelOnXServer, AMoveByAnotherClientIsStoredInOverlayCoordinatesUntilThePanelIsGone) {
     const int before = posts;
     runCommand("xdotool windowmove " + windowID() + " 400 100");
     EXPECT_TRUE(settles([&] { return StorageKeys.keyboardX.read() == 400; }));
@@ -196,7 +197,7 @@ TEST_F(SiriRemoteTappelinPanelIntegrationTest, AMoveByAnotherClientIsStoredInOve
     EXPECT_EQ(StorageKeys.keyboardX.read(), 400);
 }
 
-TEST_F(SiriRemoteTappelinPanelIntegrationTest, AWheelClickIsOneScrollUp) {
+MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTappelinPanelOnXServer, AWheelClickIsOneScrollUp) {
     runCommand("xdotool mousemove " + at(*view, view->keyboardFrame().center()) + " click 4");
     EXPECT_TRUE(settles([&] { return !scrolls.empty(); }));
     ASSERT_EQ(scrolls.size(), 1u);

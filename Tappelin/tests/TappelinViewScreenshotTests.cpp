@@ -6,6 +6,7 @@
 
 #include <mirelunestorage/StorageKeys.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/KeyboardLayout.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateXServer.h>
@@ -29,14 +30,14 @@ using tappelin::testing::FakeTappelinModel;
 using State = FakeTappelinModel::State;
 
 // The keyboard in its main states under a private X server, whose layout the legends follow.
-class TappelinViewScreenshotIntegrationTest : public ::testing::Test {
+class TappelinViewScreenshotOnXServer : public ::testing::Test {
 protected:
-    TappelinViewScreenshotIntegrationTest() {
+    TappelinViewScreenshotOnXServer() {
         platform::ui::testing::ensureWidgetApplication();
         StorageKeys.keyboardTheme.reset();
         platform::KeyboardLayout::setCurrent(nullptr);
     }
-    ~TappelinViewScreenshotIntegrationTest() override {
+    ~TappelinViewScreenshotOnXServer() override {
         StorageKeys.keyboardTheme.reset();
         platform::KeyboardLayout::setCurrent(nullptr);
     }
@@ -61,7 +62,7 @@ protected:
     FakeTappelinModel model;
 };
 
-TEST_F(TappelinViewScreenshotIntegrationTest, TheKeyboardInLightAndDarkWithItsFeedback) {
+MIRELUNE_OWN_PROCESS_TEST_F(TappelinViewScreenshotIntegrationTest, TappelinViewScreenshotOnXServer, TheKeyboardInLightAndDarkWithItsFeedback) {
     const auto burst = base::UUID::random();
     model.script([&](State& s) {
         s.highlightedKey = KeyItem("H", 4, 1);
@@ -87,7 +88,7 @@ TEST_F(TappelinViewScreenshotIntegrationTest, TheKeyboardInLightAndDarkWithItsFe
     }
 }
 
-TEST_F(TappelinViewScreenshotIntegrationTest, TheOptionLayerOfTheServersGermanLayout) {
+MIRELUNE_OWN_PROCESS_TEST_F(TappelinViewScreenshotIntegrationTest, TappelinViewScreenshotOnXServer, TheOptionLayerOfTheServersGermanLayout) {
     ASSERT_EQ(platform::testing::runCommand("setxkbmap -layout de").exitStatus, 0);
     model.script([](State& s) {
         s.isOptionActive = true;
@@ -98,7 +99,7 @@ TEST_F(TappelinViewScreenshotIntegrationTest, TheOptionLayerOfTheServersGermanLa
     shoot(view, "keyboard-option-layer-de", {715, 294});
 }
 
-TEST_F(TappelinViewScreenshotIntegrationTest, ThePreviewAtHalfScale) {
+MIRELUNE_OWN_PROCESS_TEST_F(TappelinViewScreenshotIntegrationTest, TappelinViewScreenshotOnXServer, ThePreviewAtHalfScale) {
     for (const char* theme : {"dark", "light"}) {
         QWidget page;
         page.setPalette(platform::ui::FormwellStyle::palette(std::string(theme) == "dark" ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light));

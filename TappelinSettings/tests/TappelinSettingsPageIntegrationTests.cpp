@@ -1,4 +1,5 @@
 #include "TappelinSettingsWidgetFixture.h"
+#include <platform/testing/Testing.h>
 
 #include <platform/testing/PrivateXServerTest.h>
 
@@ -27,7 +28,7 @@ protected:
         widget(720, 1060);
         platform::ui::FormwellStyle::configureMainWindow(*window_);
         platform::ui::FormwellStyle::applyColorScheme(*window_, scheme);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), platform::testing::hangGuardMilliseconds));
         settle(0.5);
     }
     // Every text on the page reads at 4.5:1; the colour dots and the switches show none.

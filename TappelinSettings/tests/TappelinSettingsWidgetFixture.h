@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TappelinSettingsFixture.h"
+#include <platform/testing/Testing.h>
 
 #include <tappelinsettings/TappelinSettingsPageWidget.h>
 
@@ -48,7 +49,7 @@ public:
         widget_ = nullptr;
     }
     bool eventually(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             settle();

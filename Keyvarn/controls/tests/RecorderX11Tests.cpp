@@ -3,6 +3,7 @@
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/controls/KeyCaptureEngine.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
@@ -17,7 +18,7 @@ using keyvarn::ShortcutKey;
 using keyvarn::SidedModifierFlags;
 
 // The recorder on the display's own tap and trust; the clock stays manual.
-class RecorderX11IntegrationTest : public ::testing::Test {
+class RecorderX11OnXServer : public ::testing::Test {
 protected:
     void SetUp() override { platform::testing::ensureApplication(); }
 
@@ -50,7 +51,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RecorderX11IntegrationTest, KeysThroughTheTap) {
+MIRELUNE_OWN_PROCESS_TEST_F(RecorderX11IntegrationTest, RecorderX11OnXServer, KeysThroughTheTap) {
     platform::testing::PrivateXServer server;
     auto engine = recorder();
     ASSERT_TRUE(engine->isEventTapRunning());
@@ -80,7 +81,7 @@ TEST_F(RecorderX11IntegrationTest, KeysThroughTheTap) {
     }
 }
 
-TEST_F(RecorderX11IntegrationTest, ButtonsThroughTheTap) {
+MIRELUNE_OWN_PROCESS_TEST_F(RecorderX11IntegrationTest, RecorderX11OnXServer, ButtonsThroughTheTap) {
     platform::testing::PrivateXServer server;
     auto engine = recorder();
     drive("xdotool keydown alt click 2 click 1 click 3 click 8 keyup alt", [&] { return flagChanges >= 2; });
@@ -91,7 +92,7 @@ TEST_F(RecorderX11IntegrationTest, ButtonsThroughTheTap) {
         << "left and right clicks give nothing";
 }
 
-TEST_F(RecorderX11IntegrationTest, WithoutXTestTheProcessIsNotTrusted) {
+MIRELUNE_OWN_PROCESS_TEST_F(RecorderX11IntegrationTest, RecorderX11OnXServer, WithoutXTestTheProcessIsNotTrusted) {
     platform::testing::PrivateXServer server("640x480x24", false, {"-extension", "XTEST"});
     auto engine = recorder();
     EXPECT_EQ(message, std::string(keyvarn::KeyCaptureEngine::accessibilityMessage));

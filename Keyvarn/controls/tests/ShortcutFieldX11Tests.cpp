@@ -5,6 +5,7 @@
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 #include <keyvarn/controls/ShortcutFieldWidget.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/WidgetApplication.h>
@@ -23,7 +24,7 @@ namespace {
 using keyvarn::ShortcutKey;
 
 // The field in a real window managed by openbox, driven with xdotool; the clock stays manual.
-class ShortcutFieldIntegrationTest : public ::testing::Test {
+class ShortcutFieldOnXServer : public ::testing::Test {
 protected:
     void SetUp() override {
         server_ = std::make_unique<platform::testing::PrivateXServer>("1280x800x24", true);
@@ -83,7 +84,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ShortcutFieldIntegrationTest, RecordConfirmEscapeAndLosingTheWindow) {
+MIRELUNE_OWN_PROCESS_TEST_F(ShortcutFieldIntegrationTest, ShortcutFieldOnXServer, RecordConfirmEscapeAndLosingTheWindow) {
     clickOn(field_->row().assignButton());
     ASSERT_TRUE(until([&] { return model().isRecording(); }));
     xdotool("key ctrl+shift+k");

@@ -21,7 +21,7 @@ public:
     void setScript(std::string script) { script_ = std::move(script); }
     const std::string& script() const { return script_; }
     bool isShowingScript() const { return isShowingScript_; }
-    AutomationScriptPopover* popover() const { return popover_; }
+    AutomationScriptPopover* popover() const;
 
     QSize sizeHint() const override;
 

@@ -30,7 +30,7 @@ public:
     const ScriptProposalSummaryModel& model() const { return model_; }
     bool showFullScript() const { return showFullScript_; }
     // Null while closed.
-    AutomationScriptPopover* popover() const { return popover_; }
+    AutomationScriptPopover* popover() const;
     // The views of the parts shown; null where a part is not.
     AutomationTextView* fallbackView() const { return fallback_; }
     AutomationTextView* titleView() const { return title_; }

@@ -65,7 +65,7 @@ public:
     QLabel* batteryLevel() const { return batteryLevel_; }
     QWidget* disconnectedView() const { return disconnected_; }
     CommandBindingRowWidget* row(keelbase::RemoteCommand command) const { return rows_.at(command); }
-    AddAppProfileDialog* sheet() const { return sheet_; }
+    AddAppProfileDialog* sheet() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateBluez.h>
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/Testing.h>
 
 #include "PrivateSystemBus.h"
@@ -22,7 +23,7 @@ PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>(
     if (!startBluez) return;
 
     // Debian's interpreter by path: a python3 found first on PATH may lack the module.
-    endsWithTestProcess(*bluez_);
+    guardPeer(*bluez_);
     bluez_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The mock logs every call on its output, which no one reads while a test waits: a full pipe
     // would stop the mock. The calls are read back through the mock's own log instead.

@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateLogind.h>
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/Testing.h>
 
 #include "PrivateSystemBus.h"
@@ -18,7 +19,7 @@ constexpr const char* sessionPath = "/org/freedesktop/login1/session/auto";
 PrivateLogind::PrivateLogind(double lockAnswerDelaySeconds) : logind_(std::make_unique<QProcess>()) {
     ensurePrivateSystemBus();
     if (isOnTheSystemBus(logindService)) throw std::runtime_error("another mock still holds org.freedesktop.login1");
-    endsWithTestProcess(*logind_);
+    guardPeer(*logind_);
     logind_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     logind_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
     if (!logind_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + logind_->errorString().toStdString());

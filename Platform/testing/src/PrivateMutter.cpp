@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateMutter.h>
+#include <platform/testing/PeerGuard.h>
 
 #include "PrivateSystemBus.h"
 
@@ -62,6 +63,7 @@ void PrivateMutter::start(const std::function<void()>& makeApplication, Composit
                           << " --headless --wayland --virtual-monitor 1280x800 --wayland-display " << waylandName << "\n";
     mutter_.setProcessChannelMode(QProcess::MergedChannels);
     mutter_.setStandardOutputFile(QString::fromStdString(log.string()));
+    guardPeer(mutter_);
     mutter_.start("dbus-run-session", {"--", "sh", QString::fromStdString(script.string())});
     if (!mutter_.waitForStarted()) throw std::runtime_error("dbus-run-session did not start");
     const std::regex displayLine("public X11 display (:[0-9]+)");

@@ -1,4 +1,5 @@
 #include <platform/testing/PrivatePipeWire.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
 #include <QThread>
@@ -62,6 +63,7 @@ void PrivatePipeWire::start(QProcess& daemon, const char* program) {
     daemon.setProcessChannelMode(QProcess::MergedChannels);
     daemon.setStandardOutputFile(QProcess::nullDevice());
     daemon.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    guardPeer(daemon);
     daemon.start(program, {});
     if (!daemon.waitForStarted(5000)) throw std::runtime_error(std::string(program) + " cannot start: " + daemon.errorString().toStdString());
 }

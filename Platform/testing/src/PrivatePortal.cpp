@@ -1,4 +1,5 @@
 #include <platform/testing/PrivatePortal.h>
+#include <platform/testing/PeerGuard.h>
 
 #include "PrivateSystemBus.h"
 
@@ -34,7 +35,8 @@ bool portalServes(const std::string& address) {
 }
 
 bool eventuallyServing(const std::function<bool()>& condition, const QProcess& process) {
-    for (int attempt = 0; attempt < 200 && process.state() != QProcess::NotRunning; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+    while (process.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         QThread::msleep(50);
     }
@@ -56,7 +58,7 @@ PrivatePortal::PrivatePortal(unsigned startResponse) : backend_(std::make_unique
     std::ofstream(portals / "mirelune.portal") << "[portal]\nDBusName=" << portalBackendName
                                                << "\nInterfaces=org.freedesktop.impl.portal.RemoteDesktop;\nUseIn=" << portalDesktopName << "\n";
     const auto backendTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "remote_desktop_portal.py";
-    endsWithTestProcess(*backend_);
+    guardPeer(*backend_);
     backend_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     backend_->setStandardOutputFile(QString::fromStdString((folder_.path() / "backend.log").string()));
     backend_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", QString::fromStdString(backendTemplate.string()), "-p",
@@ -70,7 +72,7 @@ PrivatePortal::PrivatePortal(unsigned startResponse) : backend_(std::make_unique
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DESKTOP_PORTAL_DIR", QString::fromStdString(portals.string()));
     environment.insert("XDG_CURRENT_DESKTOP", portalDesktopName);
-    endsWithTestProcess(*portal_);
+    guardPeer(*portal_);
     portal_->setProcessEnvironment(environment);
     portal_->setProcessChannelMode(QProcess::MergedChannels);
     const auto portalLog = folder_.path() / "portal.log";

@@ -1,4 +1,6 @@
 #include <platform/testing/PrivatePulseAudio.h>
+#include <platform/testing/Testing.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
 #include <QThread>
@@ -17,6 +19,7 @@ PrivatePulseAudio::PrivatePulseAudio() : daemon_(std::make_unique<QProcess>()) {
                           << " format=s16le rate=48000 channels=2\n";
     daemon_->setProcessChannelMode(QProcess::MergedChannels);
     daemon_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    guardPeer(*daemon_);
     daemon_->start("pulseaudio", {"-n", "-F", QString::fromStdString(script.string()), "--daemonize=no",
                                   "--exit-idle-time=-1", "--disallow-exit"});
     if (!daemon_->waitForStarted(5000)) throw std::runtime_error("pulseaudio cannot start: " + daemon_->errorString().toStdString());
@@ -32,7 +35,7 @@ PrivatePulseAudio::~PrivatePulseAudio() {
     daemon_->terminate();
     if (!daemon_->waitForFinished(5000)) {
         daemon_->kill();
-        daemon_->waitForFinished(5000);
+        daemon_->waitForFinished(platform::testing::hangGuardMilliseconds);
     }
 }
 

@@ -1,4 +1,6 @@
 #include <platform/testing/PrivateSecretService.h>
+#include <platform/testing/Testing.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
 #include <QThread>
@@ -25,11 +27,12 @@ PrivateSecretService::PrivateSecretService() : keyring_(std::make_unique<QProces
     // The daemon reads the login password on standard input and unlocks (or creates) the login
     // keyring with it, which then serves as the default collection.
     keyring_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    guardPeer(*keyring_);
     keyring_->start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
     if (!keyring_->waitForStarted(5000))
         throw std::runtime_error("gnome-keyring-daemon cannot start: " + keyring_->errorString().toStdString());
     keyring_->write("mirelune-test-login");
-    keyring_->waitForBytesWritten(5000);  // no event loop runs here to flush it
+    keyring_->waitForBytesWritten(platform::testing::hangGuardMilliseconds);  // no event loop runs here to flush it
     keyring_->closeWriteChannel();
     for (int attempt = 0; !secretsNameIsOwned(); ++attempt) {
         if (attempt == 100 || keyring_->state() == QProcess::NotRunning)

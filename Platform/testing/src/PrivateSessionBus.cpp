@@ -1,4 +1,5 @@
 #include <platform/testing/PrivateSessionBus.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <QProcess>
 
@@ -8,6 +9,7 @@ namespace platform::testing {
 
 PrivateSessionBus::PrivateSessionBus() : daemon_(std::make_unique<QProcess>()) {
     ensureApplication();
+    guardPeer(*daemon_);
     daemon_->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
     if (!daemon_->waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_->errorString().toStdString());
     while (!daemon_->canReadLine())

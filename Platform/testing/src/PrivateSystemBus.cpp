@@ -1,4 +1,5 @@
 #include "PrivateSystemBus.h"
+#include <platform/testing/PeerGuard.h>
 
 #include <platform/testing/Testing.h>
 
@@ -10,12 +11,10 @@
 #include <QProcess>
 #include <QThread>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
-#include <sys/prctl.h>
 
 namespace platform::testing {
 namespace {
@@ -26,7 +25,7 @@ public:
         ensureApplication();
         const auto configuration = directory_ / "bus.conf";
         std::ofstream(configuration) << systemBusConfiguration(directory_ / "system_bus_socket");
-        endsWithTestProcess(daemon_);
+        guardPeer(daemon_);
         daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
         if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
         while (!daemon_.canReadLine())
@@ -84,17 +83,14 @@ std::string systemBusConfiguration(const std::filesystem::path& socket) {
 }
 
 
-void endsWithTestProcess(QProcess& process) {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
 bool isOnTheSystemBus(const QString& service) {
     QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
     return bus && bus->isServiceRegistered(service);
 }
 
 bool eventuallyOnTheBus(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         QThread::msleep(50);
     }
@@ -105,7 +101,8 @@ QVariantList callOnSystemBus(const QString& service, const QString& path, const 
                              const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    QDBusMessage reply = QDBusConnection::systemBus().call(message);
+    // A mock that delays an answer on purpose answers nothing else meanwhile.
+    QDBusMessage reply = QDBusConnection::systemBus().call(message, QDBus::Block, hangGuardMilliseconds);
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw std::runtime_error((method + ": " + reply.errorName() + " " + reply.errorMessage()).toStdString());
     return reply.arguments();

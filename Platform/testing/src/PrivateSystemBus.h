@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class QProcess;
 
 namespace platform::testing {
 
@@ -19,10 +18,8 @@ namespace platform::testing {
 void ensurePrivateSystemBus();
 // A system bus's configuration that lets everyone do everything, on a socket of its own.
 std::string systemBusConfiguration(const std::filesystem::path& socket);
-// A mock ends with the test process even when it dies without unwinding (a sanitizer report).
-void endsWithTestProcess(QProcess& process);
 bool isOnTheSystemBus(const QString& service);
-// Polls for up to 10 s.
+// Polls until the condition holds or the hang guard runs out.
 bool eventuallyOnTheBus(const std::function<bool()>& condition);
 // A method call on the private bus; throws std::runtime_error with the D-Bus error.
 QVariantList callOnSystemBus(const QString& service, const QString& path, const QString& interface, const QString& method,

@@ -1,5 +1,7 @@
 #include <platform/testing/PrivateXServer.h>
 
+#include <platform/testing/PeerGuard.h>
+
 #include <xcb/xcb.h>
 
 #include <csignal>
@@ -17,13 +19,20 @@ namespace platform::testing {
 
 namespace {
 
+// In a group of its own that ends with the test process (PeerGuard).
 pid_t spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error(arguments[0] + " could not be started; scripts/install-deps installs it");
+    const int failed = ::posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) throw std::runtime_error(arguments[0] + " could not be started; scripts/install-deps installs it");
+    adoptPeerGroup(pid);
     return pid;
 }
 
@@ -31,6 +40,7 @@ void end(pid_t& pid, int signal) {
     if (pid <= 0) return;
     ::kill(pid, signal);
     ::waitpid(pid, nullptr, 0);
+    releasePeerGroup(pid);
     pid = 0;
 }
 

@@ -21,8 +21,15 @@
 
 namespace platform::testing {
 
+namespace {
+void (*applicationMaker)() = nullptr;
+}
+
+void setApplicationMaker(void (*maker)()) { applicationMaker = maker; }
+
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
+    if (applicationMaker) return applicationMaker();
     static int argc = 1;
     static char name[] = "mirelune-tests";
     static char* argv[] = {name, nullptr};
@@ -193,7 +200,7 @@ void stopProcess(QProcess& process) {
     process.terminate();
     if (!process.waitForFinished(5000)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(platform::testing::hangGuardMilliseconds);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <platform/testing/WaylandEchoWindow.h>
+#include <platform/testing/PeerGuard.h>
 
 #include <platform/testing/PrivateMutter.h>
 #include <platform/testing/Testing.h>
@@ -15,6 +16,7 @@ WaylandEchoWindow::WaylandEchoWindow() {
     environment.remove("DISPLAY");
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    guardPeer(process_);
     process_.start(QString::fromStdString((executableDirectory() / "mirelune-wayland-echo").string()), {});
     if (!waitFor("ready", std::chrono::seconds(20))) throw std::runtime_error("the Wayland window did not show");
 }
@@ -50,7 +52,7 @@ void WaylandEchoWindow::waitForKeyboard(const std::function<bool()>& pressShift)
 }
 
 void WaylandEchoWindow::read() {
-    process_.waitForReadyRead(10);
+    process_.waitForReadyRead(10);  // a poll step: the caller serves the event loop between reads
     while (process_.canReadLine()) {
         std::string line = process_.readLine().toStdString();
         line.erase(line.find_last_not_of('\n') + 1);

@@ -1,3 +1,4 @@
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/OverlayWindow.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/testing/WidgetApplication.h>
@@ -23,7 +24,7 @@ using platform::testing::runCommand;
 using platform::ui::OverlayWindow;
 using platform::ui::testing::WindowBelow;
 
-class OverlayWindowIntegrationTest : public ::testing::Test {
+class OverlayWindowOnXServer : public ::testing::Test {
 protected:
     void start(bool withWindowManager) {
         server_ = std::make_unique<platform::testing::PrivateXServer>("1920x1080x24", withWindowManager);
@@ -54,7 +55,7 @@ protected:
     std::unique_ptr<platform::testing::ScopedEnvironment> platform_;
 };
 
-TEST_F(OverlayWindowIntegrationTest, PlacesFramesInOverlayCoordinatesOverrideRedirectAtStatusLevels) {
+MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer, PlacesFramesInOverlayCoordinatesOverrideRedirectAtStatusLevels) {
     start(false);
     for (const int level : {platform::ui::statusWindowLevel, platform::ui::statusWindowLevel + 2}) {
         OverlayWindow window(level);
@@ -66,7 +67,7 @@ TEST_F(OverlayWindowIntegrationTest, PlacesFramesInOverlayCoordinatesOverrideRed
     }
 }
 
-TEST_F(OverlayWindowIntegrationTest, TheVisibleFrameLeavesOutTheDesktopsPanels) {
+MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer, TheVisibleFrameLeavesOutTheDesktopsPanels) {
     start(false);
     EXPECT_EQ(platform::ui::Screen::current().front().visibleFrame, (Rect{{0, 0}, {1920, 1080}}));
     // A 30-point panel along the top of the current desktop.
@@ -77,7 +78,7 @@ TEST_F(OverlayWindowIntegrationTest, TheVisibleFrameLeavesOutTheDesktopsPanels) 
     EXPECT_EQ(screen.backingScaleFactor, 1);
 }
 
-TEST_F(OverlayWindowIntegrationTest, FloatingIsAManagedWindowKeptAboveOnEveryDesktop) {
+MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer, FloatingIsAManagedWindowKeptAboveOnEveryDesktop) {
     start(true);
     OverlayWindow window(platform::ui::floatingWindowLevel);
     window.setFrame({{300, 300}, {120, 40}});
@@ -91,7 +92,7 @@ TEST_F(OverlayWindowIntegrationTest, FloatingIsAManagedWindowKeptAboveOnEveryDes
     EXPECT_NE(info(window, "xwininfo", "-all").find("Override Redirect State: no"), std::string::npos);
 }
 
-TEST_F(OverlayWindowIntegrationTest, ClicksOutsideTheInputRegionOrThroughAClickThroughWindowReachTheWindowBelow) {
+MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer, ClicksOutsideTheInputRegionOrThroughAClickThroughWindowReachTheWindowBelow) {
     start(false);
     WindowBelow below(0, 0, 1920, 1080);
     OverlayWindow window;
@@ -112,7 +113,7 @@ TEST_F(OverlayWindowIntegrationTest, ClicksOutsideTheInputRegionOrThroughAClickT
     EXPECT_TRUE(settles([&] { return below.clicks() == 2; }));
 }
 
-TEST_F(OverlayWindowIntegrationTest, ShowingNeverTakesTheKeyboardAndAClickDoesWhenAsked) {
+MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer, ShowingNeverTakesTheKeyboardAndAClickDoesWhenAsked) {
     start(true);
     const auto other = server_->openWindow(600, 600, 200, 200);
     runCommand("xdotool windowfocus --sync " + std::to_string(other));
@@ -136,7 +137,7 @@ TEST_F(OverlayWindowIntegrationTest, ShowingNeverTakesTheKeyboardAndAClickDoesWh
     EXPECT_EQ(releases, 1);
 }
 
-TEST_F(OverlayWindowIntegrationTest, AHigherLevelStaysAboveALowerOneOrderedFrontLater) {
+MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer, AHigherLevelStaysAboveALowerOneOrderedFrontLater) {
     start(false);
     OverlayWindow high(platform::ui::statusWindowLevel + 2);
     high.setFrame({{100, 880}, {200, 100}});

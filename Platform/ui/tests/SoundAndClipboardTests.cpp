@@ -6,6 +6,7 @@
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 
 #include <QApplication>
@@ -48,8 +49,8 @@ TEST(SoundEffectPlayerTest, TheRecorderStandsInForTheSharedPlayerWhileItLives) {
     EXPECT_EQ(&platform::ui::SoundEffectPlayer::shared(), before);
 }
 
-// One sound server for the whole suite: Qt's audio backend keeps the connection to the first
-// server it reached for the life of the process.
+// Qt's audio backend keeps the connection to the first server it reached for the life of the
+// process: each test runs in a process of its own, with a server of its own for its suite.
 struct SuiteSoundServer {
     SuiteSoundServer() {
         EXPECT_EQ(pulse.pactl("load-module module-null-sink sink_name=speakers").exitStatus, 0);
@@ -59,7 +60,7 @@ struct SuiteSoundServer {
     platform::testing::PrivatePulseAudio pulse;
 };
 
-class SoundEffectPlayerIntegrationTest : public ::testing::Test {
+class SoundEffectPlayerOnPrivateServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         platform::ui::testing::ensureWidgetApplication();
@@ -82,7 +83,7 @@ protected:
     platform::ui::QtSoundEffectPlayer player;
 };
 
-TEST_F(SoundEffectPlayerIntegrationTest, QuickCallsOverlapAndEachEffectIsFreedWhenItEnds) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, QuickCallsOverlapAndEachEffectIsFreedWhenItEnds) {
     const auto file = tone(0.3);
     player.play(file);
     player.play(file);
@@ -90,7 +91,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, QuickCallsOverlapAndEachEffectIsFreedWh
     EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; }));
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, AMissingFileOrOneThatIsNoWaveStaysSilent) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, AMissingFileOrOneThatIsNoWaveStaysSilent) {
     const auto notSound = folder / "text.wav";
     ASSERT_EQ(runCommand("echo hello > " + notSound.string()).exitStatus, 0);
     for (const auto& file : {folder / "missing.wav", notSound, folder.path()}) {
@@ -104,7 +105,7 @@ std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, WAVBytesPlayUntilTheirEndOrUntilStopped) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, WAVBytesPlayUntilTheirEndOrUntilStopped) {
     const auto bytes = fileBytes(tone(0.2));
     const auto ended = player.playWAVData(bytes);
     ASSERT_NE(ended, nullptr);
@@ -118,7 +119,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, WAVBytesPlayUntilTheirEndOrUntilStopped
     stopped->stop();  // a second stop finds nothing left to stop
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, BytesThatAreNoSixteenBitPCMMakeNoSound) {
     const auto eightBit = folder / "eight.wav";
     ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.1 sine 440").exitStatus, 0);
     auto truncated = fileBytes(tone(0.1));
@@ -130,7 +131,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, BytesThatAreNoSixteenBitPCMMakeNoSound)
     EXPECT_EQ(player.livePlayerCount(), 0);
 }
 
-TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefusesWhatItCannotPlay) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundEffectPlayerIntegrationTest, SoundEffectPlayerOnPrivateServer, ASoundFromAFileKnowsItsLengthAndRefusesWhatItCannotPlay) {
     const auto eightBit = folder / "eight.wav";
     ASSERT_EQ(runCommand("sox -n -r 8000 -c 1 -b 8 " + eightBit.string() + " synth 0.5 sine 440").exitStatus, 0);
     const auto sound = player.makeSound(tone(0.25));
@@ -147,7 +148,7 @@ TEST_F(SoundEffectPlayerIntegrationTest, ASoundFromAFileKnowsItsLengthAndRefuses
 }
 
 // What the null sink played while a sound played: its monitor recorded and measured.
-class SoundPlaybackIntegrationTest : public SoundEffectPlayerIntegrationTest {
+class SoundPlaybackOnPrivateServer : public SoundEffectPlayerOnPrivateServer {
 protected:
     void startListening() {
         listener.start("parecord", {"--device=speakers.monitor", "--file-format=wav", "--rate=44100", "--channels=1",
@@ -172,7 +173,7 @@ protected:
     QProcess listener;
 };
 
-TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundPlaybackIntegrationTest, SoundPlaybackOnPrivateServer, APlayedToneIsHeardForItsLengthAndThenEnds) {
     startListening();
     const auto sound = player.makeSound(tone(0.8));
     ASSERT_NE(sound, nullptr);
@@ -189,9 +190,10 @@ TEST_F(SoundPlaybackIntegrationTest, APlayedToneIsHeardForItsLengthAndThenEnds) 
     EXPECT_GT(loudest, 0.3);
 }
 
-TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
+MIRELUNE_OWN_PROCESS_TEST_F(SoundPlaybackIntegrationTest, SoundPlaybackOnPrivateServer, StopEndsALongToneEarly) {
     startListening();
-    const auto sound = player.makeSound(tone(5));
+    // Long enough that a starved machine still finds it playing after three seconds.
+    const auto sound = player.makeSound(tone(30));
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->play());
     settlesWhileServing([] { return false; }, std::chrono::milliseconds(3000));
@@ -201,7 +203,7 @@ TEST_F(SoundPlaybackIntegrationTest, StopEndsALongToneEarly) {
     settlesWhileServing([] { return false; }, std::chrono::milliseconds(500));
     const auto [length, loudest] = stopListening();
     EXPECT_GT(loudest, 0.3) << "the start was heard";
-    EXPECT_LT(length, 4.5) << "of a five-second tone";
+    EXPECT_LT(length, 20) << "of a thirty-second tone";
 }
 
 TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {
@@ -228,9 +230,12 @@ TEST(SimulatedSoundTest, EndsAfterItsLengthOnTheManualClockOrRefuses) {
     EXPECT_EQ(player.makeSound(std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}), nullptr);
 }
 
-TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProgramsRead) {
-    platform::testing::PrivateXServer server("1920x1080x24");
-    platform::testing::ScopedEnvironment qpa("QT_QPA_PLATFORM", "xcb");
+// The clipboard is the application's, which is made on the display it finds.
+struct ClipboardOnXServer : ::testing::Test {
+    static constexpr platform::testing::XServerSetup xServer{"1920x1080x24", false};
+};
+
+MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, TakesTheClipboardSelectionThatOtherProgramsRead) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::ClipboardPasteboard pasteboard;
 
@@ -248,9 +253,7 @@ TEST(ClipboardPasteboardIntegrationTest, TakesTheClipboardSelectionThatOtherProg
 // Another X client's request for the clipboard, for its formats or for its text, is told once
 // Qt has answered it. This program's own reads are not, nor a request the server made before the
 // last write reached it (one still waiting in the queue when the contents changed).
-TEST(ClipboardPasteboardIntegrationTest, TellsOfTheRequestsForTheContentsWrittenLast) {
-    platform::testing::PrivateXServer server("1920x1080x24");
-    platform::testing::ScopedEnvironment qpa("QT_QPA_PLATFORM", "xcb");
+MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, TellsOfTheRequestsForTheContentsWrittenLast) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::ClipboardPasteboard pasteboard;
     int requests = 0;

@@ -1,3 +1,4 @@
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/WindowFrame.h>
 #include <platform/ui/testing/ManagedFrame.h>
 #include <platform/ui/testing/WidgetApplication.h>
@@ -18,7 +19,7 @@ namespace WindowFrame = platform::ui::WindowFrame;
 using platform::ui::testing::managedFrame;
 using platform::ui::testing::X11TestDisplay;
 
-class WindowFrameIntegrationTest : public ::testing::Test {
+class WindowFrameOnXServer : public ::testing::Test {
 protected:
     // A window placed before it is shown, then again while it is shown: each time its frame, as
     // the X server has it, is the rectangle asked for, also where the window's minimum size would
@@ -46,12 +47,12 @@ protected:
     }
 };
 
-TEST_F(WindowFrameIntegrationTest, UnderAWindowManagerTheFrameWithItsTitleBarCoversTheRectangle) {
+MIRELUNE_OWN_PROCESS_TEST_F(WindowFrameIntegrationTest, WindowFrameOnXServer, UnderAWindowManagerTheFrameWithItsTitleBarCoversTheRectangle) {
     X11TestDisplay display;
     expectTheFrameCoversEachRectangle();
 }
 
-TEST_F(WindowFrameIntegrationTest, WithoutAWindowManagerTheClientAreaCoversTheRectangle) {
+MIRELUNE_OWN_PROCESS_TEST_F(WindowFrameIntegrationTest, WindowFrameOnXServer, WithoutAWindowManagerTheClientAreaCoversTheRectangle) {
     platform::testing::PrivateXServer server("1280x800x24");
     platform::testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
     platform::ui::testing::ensureWidgetApplication();

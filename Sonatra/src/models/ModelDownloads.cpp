@@ -8,6 +8,7 @@
 #include <sonatra/models/SonatraModelDownloadError.h>
 
 #include "FileErrors.h"
+#include "runtime/OnQueue.h"
 #include "RepositoryFiles.h"
 #include "TranscriptionModelManagerImpl.h"
 
@@ -15,13 +16,13 @@
 #include <base/Text.h>
 #include <base/Utf8.h>
 
-#include <QCoro/QCoroProcess>
 #include <QProcess>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include <sys/statvfs.h>
 
@@ -309,15 +310,34 @@ QCoro::Task<void> TranscriptionModelManager::Impl::installDirectoryArchive(fs::p
     }
 }
 
-QCoro::Task<void> TranscriptionModelManager::Impl::extract(fs::path tool, QStringList arguments) {
+namespace {
+
+struct ExtractionOutcome {
+    bool started = false;
+    std::string launchError;
+    bool succeeded = false;
+    QByteArray errorOutput;
+};
+
+// Blocking, on a thread of its own: the tool runs as long as the archive takes.
+ExtractionOutcome runExtraction(const fs::path& tool, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    if (!co_await qCoro(process).start(QString::fromStdString(tool.string()), arguments))
-        throw base::Error("QProcess", process.error(), "The tool " + tool.string() + " could not be started: " + process.errorString().toStdString());
-    if (process.state() != QProcess::NotRunning) co_await qCoro(process).waitForFinished(-1);
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) co_return;
-    const QByteArray errorOutput = process.readAllStandardError();
-    const std::string_view raw(errorOutput.constData(), static_cast<std::size_t>(errorOutput.size()));
+    process.start(QString::fromStdString(tool.string()), arguments);
+    if (!process.waitForStarted(-1)) return {false, process.errorString().toStdString(), false, {}};
+    process.waitForFinished(-1);
+    return {true, {}, process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAllStandardError()};
+}
+
+}  // namespace
+
+QCoro::Task<void> TranscriptionModelManager::Impl::extract(fs::path tool, QStringList arguments) {
+    const auto outcome = co_await onPosted([](auto job) { std::thread(std::move(job)).detach(); },
+                                           [tool, arguments] { return runExtraction(tool, arguments); });
+    if (!outcome.started)
+        throw base::Error("QProcess", QProcess::FailedToStart, "The tool " + tool.string() + " could not be started: " + outcome.launchError);
+    if (outcome.succeeded) co_return;
+    const std::string_view raw(outcome.errorOutput.constData(), static_cast<std::size_t>(outcome.errorOutput.size()));
     throw SonatraModelDownloadError::archiveExtractionFailed(SecretRedactor::redact(base::isValidUtf8(raw) ? raw : std::string_view()));
 }
 

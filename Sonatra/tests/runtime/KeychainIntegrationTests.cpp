@@ -16,7 +16,7 @@ std::string secretTool(const QStringList& arguments, const QByteArray& input = {
     tool.start("secret-tool", arguments);
     if (!tool.waitForStarted(5000)) throw std::runtime_error("secret-tool cannot start");
     tool.write(input);
-    tool.waitForBytesWritten(5000);
+    tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
     tool.closeWriteChannel();
     tool.waitForFinished(10000);
     if (tool.exitCode() != 0) throw std::runtime_error("secret-tool failed: " + tool.readAllStandardError().toStdString());

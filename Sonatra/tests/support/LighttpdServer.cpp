@@ -1,5 +1,6 @@
 #include <sonatra/testing/LighttpdServer.h>
 
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
@@ -68,13 +69,13 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
     config.close();
     // The socket becomes descriptor 3 of the shell, which names itself as the one it is for and
     // becomes lighttpd.
-    process_.setChildProcessModifier([socket] {
+    platform::testing::guardPeer(process_, [socket] {
         if (socket == 3) ::fcntl(3, F_SETFD, 0);
         else ::dup2(socket, 3);
     });
     process_.start("/bin/sh", {"-c", "LISTEN_PID=$$ LISTEN_FDS=1 exec /usr/sbin/lighttpd -D -f \"$0\"",
                                QString::fromStdString((folder_ / "lighttpd.conf").string())});
-    const bool started = process_.waitForStarted(5000);
+    const bool started = process_.waitForStarted(platform::testing::hangGuardMilliseconds);
     ::close(socket);
     if (!started) throw std::runtime_error("lighttpd cannot start: " + process_.errorString().toStdString());
     // Connections wait on the socket from the start; lighttpd says in its log when it serves them.
@@ -87,7 +88,7 @@ LighttpdServer::LighttpdServer(std::optional<int> kilobytesPerSecond) {
 
 LighttpdServer::~LighttpdServer() {
     process_.terminate();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(platform::testing::hangGuardMilliseconds);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

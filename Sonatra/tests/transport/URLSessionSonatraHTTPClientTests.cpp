@@ -26,9 +26,10 @@ HTTPResult fetch(const URLRequest& request, base::CancellationToken token = {}) 
     return platform::testing::run(client.data(request, token));
 }
 
-// Spins the event loop until `done` holds, for at most a few seconds of real time.
+// Spins the event loop until `done` holds, or calls it a hang.
 bool eventually(const std::function<bool()>& done) {
-    for (int round = 0; round < 500 && !done(); ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         platform::testing::processEvents();
         QThread::msleep(10);
     }

@@ -5,7 +5,7 @@
 
 #include "AIProvidersPageFixture.h"
 
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
@@ -47,10 +47,13 @@ AIProviderConfiguration officeServer() {
 
 // The page in a real window on a private X server without a window manager, whose keyboard
 // the system reads as it is.
-class AIProviderDetailsIntegrationTest : public ::testing::Test {
+class AIProviderDetailsOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1600x1000x24", false};
+
 protected:
-    AIProviderDetailsIntegrationTest() { platform::ui::testing::ensureWidgetApplication(); }
-    ~AIProviderDetailsIntegrationTest() override { platform::ModifierKeyState::setCurrent(nullptr); }
+    AIProviderDetailsOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
+    ~AIProviderDetailsOnXServer() override { platform::ModifierKeyState::setCurrent(nullptr); }
 
     static bool settles(const std::function<bool()>& condition) {
         return platform::testing::eventually([&] {
@@ -87,12 +90,10 @@ protected:
         ~WindowsClosed() { windows.clear(); }
     };
 
-    platform::testing::PrivateXServer server_{"1600x1000x24"};
-    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
     std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
-TEST_F(AIProviderDetailsIntegrationTest, AltHeldOverTheRefreshButtonOpensTheDebuggerInstead) {
+MIRELUNE_X_SERVER_TEST_F(AIProviderDetailsIntegrationTest, AIProviderDetailsOnXServer, AltHeldOverTheRefreshButtonOpensTheDebuggerInstead) {
     AIProvidersPageFixture f;
     WindowsClosed closed{windows_};
     f.store({configurationOf("ollama", "ollama")}, "ollama");
@@ -119,7 +120,7 @@ TEST_F(AIProviderDetailsIntegrationTest, AltHeldOverTheRefreshButtonOpensTheDebu
     EXPECT_EQ(f.callCount("refreshAIProviderModels"), 0u);
 }
 
-TEST_F(AIProviderDetailsIntegrationTest, ScreenshotsOfTheDetailsInLightAndDark) {
+MIRELUNE_X_SERVER_TEST_F(AIProviderDetailsIntegrationTest, AIProviderDetailsOnXServer, ScreenshotsOfTheDetailsInLightAndDark) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
         AIProvidersPageFixture f;

@@ -8,7 +8,7 @@
 #include <keelbase/settings/SonatraDefaults.h>
 #include <keelbase/settings/SonatraSettings.h>
 
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/TextContrast.h>
@@ -30,9 +30,12 @@ namespace {
 using namespace testing;
 using platform::ui::ColorScheme;
 
-class AIProvidersScreenshotIntegrationTest : public ::testing::Test {
+class AIProvidersPageOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1600x1000x24", false};
+
 protected:
-    AIProvidersScreenshotIntegrationTest() { platform::ui::testing::ensureWidgetApplication(); }
+    AIProvidersPageOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
     // A window of the scheme around `content`, shown.
     QWidget& window(ColorScheme scheme, QWidget* content, QSize size) {
@@ -59,12 +62,10 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 
-    platform::testing::PrivateXServer server_{"1600x1000x24"};
-    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
     std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
-TEST_F(AIProvidersScreenshotIntegrationTest, ThePageInItsMainStates) {
+MIRELUNE_X_SERVER_TEST_F(AIProvidersScreenshotIntegrationTest, AIProvidersPageOnXServer, ThePageInItsMainStates) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
         {
@@ -125,7 +126,7 @@ TEST_F(AIProvidersScreenshotIntegrationTest, ThePageInItsMainStates) {
     }
 }
 
-TEST_F(AIProvidersScreenshotIntegrationTest, EveryLogoTileWithBadgeFallbacks) {
+MIRELUNE_X_SERVER_TEST_F(AIProvidersScreenshotIntegrationTest, AIProvidersPageOnXServer, EveryLogoTileWithBadgeFallbacks) {
     std::vector<std::string> ids;
     for (const auto& descriptor : keelbase::SonatraDefaults::aiProviderDescriptors()) ids.push_back(descriptor.id);
     for (const char* fallback : {"OpenAI-Compatible", "acme", "x", ""}) ids.push_back(fallback);

@@ -5,7 +5,7 @@
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
 #include <platform/testing/DesktopWorkspace.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/TextContrast.h>
 
@@ -23,25 +23,22 @@ namespace {
 
 using platform::ui::ColorScheme;
 
-// Before the application is made, which connects to the display it finds.
-struct AutomationPrivateDesktop {
-    platform::testing::PrivateXServer server{"1280x1000x24", true};
-    platform::testing::ScopedEnvironment platform{"QT_QPA_PLATFORM", "xcb"};
-};
-
 void writeEntry(const std::filesystem::path& folder, const std::string& id, const std::string& extra) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (id + ".desktop")) << "[Desktop Entry]\nType=Application\nName=" << id << "\nExec=true\n" << extra;
 }
 
-class AutomationPageIntegrationTest : public ::testing::Test, protected AutomationPrivateDesktop, protected AutomationPageWidgetFixture {
+class AutomationPageOnXServer : public ::testing::Test, protected AutomationPageWidgetFixture {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x1000x24", true};
+
 protected:
     void showIn(ColorScheme scheme) {
         widget();
         // Tall enough for the whole column, so every text is on the screenshot.
         window_->resize(720, 1700);
         platform::ui::FormwellStyle::applyColorScheme(*window_, scheme);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), platform::testing::hangGuardMilliseconds));
         settle();
     }
     // Every text reads at 4.5:1, except those of the disabled blocks of a locked page, which
@@ -63,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(AutomationPageIntegrationTest, DesktopEntriesNameInstalledApplications) {
+MIRELUNE_X_SERVER_TEST_F(AutomationPageIntegrationTest, AutomationPageOnXServer, DesktopEntriesNameInstalledApplications) {
     platform::testing::TemporaryDirectory data;
     platform::testing::ScopedEnvironment home("XDG_DATA_HOME", (data / "home").string());
     platform::testing::ScopedEnvironment dirs("XDG_DATA_DIRS", (data / "first").string() + ":" + (data / "second").string());
@@ -95,7 +92,7 @@ TEST_F(AutomationPageIntegrationTest, DesktopEntriesNameInstalledApplications) {
     EXPECT_EQ(page.terminalOptionTitle(keelbase::ScriptAutomationTerminalApplication::iTerm), "iTerm (Not Installed)");
 }
 
-TEST_F(AutomationPageIntegrationTest, Screenshots) {
+MIRELUNE_X_SERVER_TEST_F(AutomationPageIntegrationTest, AutomationPageOnXServer, Screenshots) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
         plant([](auto& settings) { settings = keelbase::SonatraSettings::defaultSettings(); });
@@ -130,7 +127,7 @@ TEST_F(AutomationPageIntegrationTest, Screenshots) {
         widget().terminalPicker()->showPopup();
         settle();
         QWidget* popup = widget().terminalPicker()->view()->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, platform::testing::hangGuardMilliseconds));
         settle();
         platform::ui::testing::saveScreenshot(*popup, std::string("terminal-menu-") + (scheme == ColorScheme::light ? "light" : "dark"));
         widget().terminalPicker()->hidePopup();

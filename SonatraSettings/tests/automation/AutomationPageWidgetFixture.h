@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutomationPageFixtures.h"
+#include <platform/testing/Testing.h>
 
 #include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
 
@@ -52,7 +53,7 @@ public:
         platform::testing::processEvents();
     }
     bool eventually(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             settle();

@@ -14,7 +14,7 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/FormwellStyle.h>
@@ -48,16 +48,19 @@ const std::string fixtureZone = "Europe/Berlin";
 // The pages over a real history store in a temporary home, on a private X server, saved in
 // both appearances for people to look at. The fixture holds 60 operations of the 30 days up to
 // 2026-06-10 10:00 in Berlin: English and Chinese, several models, failures and automations.
-class HistoryStatsIntegrationTest : public ::testing::Test {
+class HistoryPagesOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x1700x24", false};
+
 protected:
-    HistoryStatsIntegrationTest() : server_("1280x1700x24"), platform_("QT_QPA_PLATFORM", "xcb") {
+    HistoryPagesOnXServer() {
         platform::ui::testing::ensureWidgetApplication();
         base::setNumberFormatLocale("en_US");
         platform::ui::setReduceMotionOverride(false);
         harness_.emplace();
         store_.emplace(mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL(), *defaults_);
     }
-    ~HistoryStatsIntegrationTest() override {
+    ~HistoryPagesOnXServer() override {
         platform::ui::setReduceMotionOverride(std::nullopt);
         base::setNumberFormatLocale("");
     }
@@ -78,7 +81,7 @@ protected:
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             platform::ui::FormwellStyle::applyColorScheme(window, scheme);
             window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, platform::testing::hangGuardMilliseconds));
             settle();
             platform::ui::testing::saveScreenshot(window, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
             // Texts only: the rows' icon buttons have no text and are named by their class.
@@ -107,8 +110,6 @@ protected:
         }
     }
 
-    platform::testing::PrivateXServer server_;
-    platform::testing::ScopedEnvironment platform_;
     platform::testing::ScopedHome home_;
     platform::testing::ManualScheduler scheduler_{wallClock(fixtureZone, "2026-06-10 10:00")};
     platform::testing::ScopedSharedScheduler sharedScheduler_{scheduler_};
@@ -118,7 +119,7 @@ protected:
     platform::testing::InMemoryPasteboard pasteboard_;
 };
 
-TEST_F(HistoryStatsIntegrationTest, TheStatisticsOfTheWeekAndTheMonth) {
+MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, TheStatisticsOfTheWeekAndTheMonth) {
     const auto entries = appendFixture();
     StatsSettingsPage page(harness_->model(), calendarOf(fixtureZone));
     showAndSave(page, "stats-week", {1000, 1500});
@@ -164,7 +165,7 @@ TEST_F(HistoryStatsIntegrationTest, TheStatisticsOfTheWeekAndTheMonth) {
     EXPECT_EQ(page.cards()[0].second, "0 / 0");
 }
 
-TEST_F(HistoryStatsIntegrationTest, TheHistoryWithEveryRowKindTheFailedFilterAndBothEmptyStates) {
+MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, TheHistoryWithEveryRowKindTheFailedFilterAndBothEmptyStates) {
     const auto entries = appendFixture();
     HistorySettingsPage page(harness_->model(), pasteboard_, calendarOf(fixtureZone));
     showAndSave(page, "history-all", {1000, 1400});

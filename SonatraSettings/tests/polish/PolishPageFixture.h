@@ -79,7 +79,7 @@ public:
         platform::testing::processEvents();
     }
     bool eventually(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             settle();

@@ -19,7 +19,7 @@
 #include <keelbase/settings/SonatraDefaults.h>
 
 #include <platform/Scheduler.h>
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedAccessibility.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
 #include <platform/testing/SimulatedEventTaps.h>
@@ -45,9 +45,12 @@ namespace {
 
 using platform::ui::ColorScheme;
 
-class PolishScreenshotIntegrationTest : public ::testing::Test {
+class PolishPageOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1280x800x24", false};
+
 protected:
-    PolishScreenshotIntegrationTest() {
+    PolishPageOnXServer() {
         platform::ui::testing::ensureWidgetApplication();
         QApplication::setFont(QFont("DejaVu Sans"));
     }
@@ -68,8 +71,6 @@ protected:
     }
     keyvarn::KeyCaptureEngine::Sources sources() { return {taps_.factory(), keyboards_.factory(), accessibility_, &harness_.defaults()}; }
 
-    platform::testing::PrivateXServer server_{"1280x800x24"};
-    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
     testing::WidgetApplicationFirst application_;
     testing::FakeModelHarness harness_;
     platform::testing::SimulatedEventTaps taps_;
@@ -77,7 +78,7 @@ protected:
     std::shared_ptr<platform::testing::ScriptedAccessibility> accessibility_ = std::make_shared<platform::testing::ScriptedAccessibility>();
 };
 
-TEST_F(PolishScreenshotIntegrationTest, TheAutoSizingEditorAtItsMinimumAndGrown) {
+MIRELUNE_X_SERVER_TEST_F(PolishScreenshotIntegrationTest, PolishPageOnXServer, TheAutoSizingEditorAtItsMinimumAndGrown) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
         std::string text = "Answer in the user's language.";
@@ -105,7 +106,7 @@ TEST_F(PolishScreenshotIntegrationTest, TheAutoSizingEditorAtItsMinimumAndGrown)
     }
 }
 
-TEST_F(PolishScreenshotIntegrationTest, PromptRowsWithModelsAndKeycaps) {
+MIRELUNE_X_SERVER_TEST_F(PolishScreenshotIntegrationTest, PolishPageOnXServer, PromptRowsWithModelsAndKeycaps) {
     const std::vector<keelbase::AIModelReference> models = {{"fast", "lab/Fast 3", "lab"}};
     keelbase::TranscriptionPrompt plain;
     plain.displayName = "Fix grammar";
@@ -135,7 +136,7 @@ TEST_F(PolishScreenshotIntegrationTest, PromptRowsWithModelsAndKeycaps) {
     }
 }
 
-TEST_F(PolishScreenshotIntegrationTest, TheRulesPopover) {
+MIRELUNE_X_SERVER_TEST_F(PolishScreenshotIntegrationTest, PolishPageOnXServer, TheRulesPopover) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
         keelbase::SonatraSettings settings;
@@ -149,7 +150,7 @@ TEST_F(PolishScreenshotIntegrationTest, TheRulesPopover) {
     }
 }
 
-TEST_F(PolishScreenshotIntegrationTest, TheTestResultClassesAndAnErrorWithItsDetails) {
+MIRELUNE_X_SERVER_TEST_F(PolishScreenshotIntegrationTest, PolishPageOnXServer, TheTestResultClassesAndAnErrorWithItsDetails) {
     using testing::AsyncScript;
     testing::FakeModelHarness harness;
     struct Shot {
@@ -189,7 +190,7 @@ TEST_F(PolishScreenshotIntegrationTest, TheTestResultClassesAndAnErrorWithItsDet
     }
 }
 
-TEST_F(PolishScreenshotIntegrationTest, ThePageWithPromptsInEverySectionAndTheRulesPopoverOpen) {
+MIRELUNE_X_SERVER_TEST_F(PolishScreenshotIntegrationTest, PolishPageOnXServer, ThePageWithPromptsInEverySectionAndTheRulesPopoverOpen) {
     const std::vector<keelbase::AIModelReference> models = {{"fast", "lab/Fast 3", "lab"}};
     auto settings = harness_.model().sonatraSettings();
     settings.prompts = keelbase::SonatraDefaults::builtInPrompts();
@@ -238,7 +239,7 @@ TEST_F(PolishScreenshotIntegrationTest, ThePageWithPromptsInEverySectionAndTheRu
     }
 }
 
-TEST_F(PolishScreenshotIntegrationTest, TheEditorNewAndExisting) {
+MIRELUNE_X_SERVER_TEST_F(PolishScreenshotIntegrationTest, PolishPageOnXServer, TheEditorNewAndExisting) {
     const std::vector<keelbase::AIModelReference> models = {{"fast", "Fast 3", "lab"}, {"deep", "Deep", "lab"}};
     keelbase::TranscriptionPrompt existing;
     existing.id = "custom-formal";

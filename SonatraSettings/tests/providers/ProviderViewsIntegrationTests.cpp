@@ -13,7 +13,8 @@
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateSessionBus.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
@@ -43,25 +44,11 @@ namespace {
 namespace Fixture = testing::ProviderCatalogueFixture;
 using platform::ui::ColorScheme;
 
-// A session bus of the test's own.
-class PrivateSessionBus {
-public:
-    PrivateSessionBus() {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start");
-        while (!daemon_.canReadLine())
-            if (!daemon_.waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address");
-        address_ = daemon_.readLine().trimmed().toStdString();
-        variable_.emplace("DBUS_SESSION_BUS_ADDRESS", address_);
-    }
-    ~PrivateSessionBus() { platform::testing::stopProcess(daemon_); }
-    const std::string& address() const { return address_; }
+using platform::testing::PrivateSessionBus;
 
-private:
-    QProcess daemon_;
-    std::string address_;
-    std::optional<platform::testing::ScopedEnvironment> variable_;
-};
+// Qt keeps the first session bus the process reaches: each test with a bus of its own runs in a
+// process of its own.
+struct WorkspaceReveal : ::testing::Test {};
 
 // org.freedesktop.FileManager1 as a file manager serves it: ShowItems(as uris, s startup id).
 class FakeFileManager final : public QDBusVirtualObject {
@@ -76,7 +63,7 @@ public:
     std::vector<QList<QVariant>> calls;
 };
 
-TEST(WorkspaceRevealIntegrationTest, TheFileManagerShowsTheFile) {
+MIRELUNE_OWN_PROCESS_TEST_F(WorkspaceRevealIntegrationTest, WorkspaceReveal, TheFileManagerShowsTheFile) {
     platform::ui::testing::ensureWidgetApplication();
     PrivateSessionBus bus;
     QDBusConnection service = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "file-manager");
@@ -100,7 +87,7 @@ TEST(WorkspaceRevealIntegrationTest, TheFileManagerShowsTheFile) {
     QDBusConnection::disconnectFromBus("file-manager");
 }
 
-TEST(WorkspaceRevealIntegrationTest, WithoutAFileManagerTheFolderOpens) {
+MIRELUNE_OWN_PROCESS_TEST_F(WorkspaceRevealIntegrationTest, WorkspaceReveal, WithoutAFileManagerTheFolderOpens) {
     platform::ui::testing::ensureWidgetApplication();
     PrivateSessionBus bus;
     platform::testing::ScriptedWorkspace opener;
@@ -115,9 +102,12 @@ TEST(WorkspaceRevealIntegrationTest, WithoutAFileManagerTheFolderOpens) {
 }
 
 // The provider views in their main states, in both appearances, under a private X server.
-class ProviderViewsScreenshotIntegrationTest : public ::testing::Test {
+class ProviderViewsOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1600x1000x24", false};
+
 protected:
-    ProviderViewsScreenshotIntegrationTest() { platform::ui::testing::ensureWidgetApplication(); }
+    ProviderViewsOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
     // A window of the scheme holding `content`, shown and saved as <name>-<scheme>.
     QWidget& window(ColorScheme scheme, QWidget* content, int width) {
@@ -138,8 +128,6 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 
-    platform::testing::PrivateXServer server_{"1600x1000x24"};
-    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
     std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
@@ -154,7 +142,7 @@ keelbase::LocalTranscriptionModelState stateOf(bool downloaded, bool downloading
     return state;
 }
 
-TEST_F(ProviderViewsScreenshotIntegrationTest, RowsInEveryInstallState) {
+MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, RowsInEveryInstallState) {
     bool settings = false;
     struct Case {
         const char* name;
@@ -196,7 +184,7 @@ TEST_F(ProviderViewsScreenshotIntegrationTest, RowsInEveryInstallState) {
         }
 }
 
-TEST_F(ProviderViewsScreenshotIntegrationTest, EveryLogoTile) {
+MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, EveryLogoTile) {
     TranscriptionProviderLogoImageStore::resetForTesting();
     const char* names[] = {"AssemblyAI", "Cartesia", "Chat", "Cohere", "Deepgram", "Doubao", "ElevenLabs", "FireRed", "Fireworks", "Groq",
                            "IBM Granite", "Mistral", "NVIDIA", "OpenAI", "Qwen", "SenseNova", "Soniox", "StepFun", "Z.ai"};
@@ -228,7 +216,7 @@ TEST_F(ProviderViewsScreenshotIntegrationTest, EveryLogoTile) {
     }
 }
 
-TEST_F(ProviderViewsScreenshotIntegrationTest, SheetWithTheHomeAbbreviated) {
+MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, SheetWithTheHomeAbbreviated) {
     platform::testing::ScopedHome home;
     auto state = keelbase::LocalTranscriptionModelState::missing("m", (home.path() / "models" / "ggml-small.bin").string());
     state.isDownloaded = true;
@@ -250,7 +238,7 @@ TEST_F(ProviderViewsScreenshotIntegrationTest, SheetWithTheHomeAbbreviated) {
     }
 }
 
-TEST_F(ProviderViewsScreenshotIntegrationTest, ConfigurationContentWithTheLanguageChooserOpen) {
+MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, ConfigurationContentWithTheLanguageChooserOpen) {
     testing::FakeModelHarness harness;
     auto container = SonatraSettingsContainerState::make();
     container->setTranscriptionProviderStatusMessages({{"stepfun-asr", "Saved in the keychain"}});
@@ -312,7 +300,7 @@ TEST_F(ProviderViewsScreenshotIntegrationTest, ConfigurationContentWithTheLangua
         }
 }
 
-TEST_F(ProviderViewsScreenshotIntegrationTest, SecondarySettingsWithTheRefusalLine) {
+MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, SecondarySettingsWithTheRefusalLine) {
     std::string endpoint;
     bool presented = false;
     const auto provider = Fixture::apiKeyCloudProvider();

@@ -36,7 +36,7 @@ struct FocusWindow {
         column->addWidget(elsewhere);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, platform::testing::hangGuardMilliseconds));
     }
 };
 

@@ -9,7 +9,7 @@
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsTabSwitcher.h>
 
-#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/TextContrast.h>
@@ -37,17 +37,14 @@ using platform::ui::ColorScheme;
 using Tab = TranscriptionModelsTab;
 using Descriptor = keelbase::TranscriptionProviderDescriptor;
 
-// The X server and the platform come before the widget application the page fixture makes.
-struct XServerFirst {
-    platform::testing::PrivateXServer server_{"1600x1200x24"};
-    platform::testing::ScopedEnvironment qpa_{"QT_QPA_PLATFORM", "xcb"};
-};
-
 // The speech model pages over the built-in catalogue, in both appearances, under a private X
 // server, saved for people to look at.
-class SpeechModelScreenshotsIntegrationTest : public ::testing::Test, protected XServerFirst, protected testing::SpeechModelPageFixture {
+class SpeechModelPagesOnXServer : public ::testing::Test, protected testing::SpeechModelPageFixture {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1600x1200x24", false};
+
 protected:
-    SpeechModelScreenshotsIntegrationTest() {
+    SpeechModelPagesOnXServer() {
         base::setCollationLocale("en");
         // The built-in rows, after a ggml model of the fixture: the built-in local models are
         // of formats this build does not run.
@@ -57,7 +54,7 @@ protected:
         catalogue_ = std::make_shared<const std::vector<Descriptor>>(std::move(rows));
         cloud_ = TranscriptionModelsCatalogue::cloudProviders(*catalogue_).front();
     }
-    ~SpeechModelScreenshotsIntegrationTest() override { base::setCollationLocale(""); }
+    ~SpeechModelPagesOnXServer() override { base::setCollationLocale(""); }
 
     std::unique_ptr<RecognitionModelsSettingsPage> page(ColorScheme scheme) {
         auto page = std::make_unique<RecognitionModelsSettingsPage>(
@@ -65,7 +62,7 @@ protected:
         platform::ui::FormwellStyle::applyColorScheme(*page, scheme);
         page->resize(760, 980);
         page->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get(), platform::testing::hangGuardMilliseconds));
         settle();
         return page;
     }
@@ -107,7 +104,7 @@ protected:
     Descriptor cloud_;
 };
 
-TEST_F(SpeechModelScreenshotsIntegrationTest, TheRecognitionPageForALocalACloudAndTheDefaultSelection) {
+MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheRecognitionPageForALocalACloudAndTheDefaultSelection) {
     struct Case {
         const char* name;
         std::string selection;
@@ -136,7 +133,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheRecognitionPageForALocalACloudA
         }
 }
 
-TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPrivacyAndWithAnExpandedCloudRow) {
+MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheCatalogueFilteredUnderFullPrivacyAndWithAnExpandedCloudRow) {
     setState(localModelID(), true);
     for (const auto& row : TranscriptionModelsCatalogue::localProviders(*catalogue_))
         if (TranscriptionModelsCatalogue::isAppleSpeechProvider(row)) setState(row.backend.localModel()->id, true);
@@ -202,7 +199,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheCatalogueFilteredUnderFullPriva
     }
 }
 
-TEST_F(SpeechModelScreenshotsIntegrationTest, TheLanguageFilterAndTheDownloadSourcePopovers) {
+MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheLanguageFilterAndTheDownloadSourcePopovers) {
     select(local_.id);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(suffix(scheme));
@@ -238,7 +235,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheLanguageFilterAndTheDownloadSou
     }
 }
 
-TEST_F(SpeechModelScreenshotsIntegrationTest, TheMemoryAlertNamesTheModel) {
+MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheMemoryAlertNamesTheModel) {
     setState(localModelID(), true);
     select(cloud_.id);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -260,7 +257,7 @@ TEST_F(SpeechModelScreenshotsIntegrationTest, TheMemoryAlertNamesTheModel) {
         ASSERT_NE(catalogue.memoryWarningAlert(), nullptr);
         auto* box = catalogue.memoryWarningAlert()->messageBox();
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, platform::testing::hangGuardMilliseconds));
         EXPECT_TRUE(box->text().contains(QString::fromStdString(local_.name)));
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
         EXPECT_EQ(box->palette().color(QPalette::Window), shown->palette().color(QPalette::Window));  // the page's appearance

@@ -1,4 +1,5 @@
 #include <mirelune/testing/StartedMirelune.h>
+#include <platform/testing/Testing.h>
 
 #include <sondrift/MireluneAudioIdentity.h>
 #include <sondrift/testing/AlsaHome.h>
@@ -9,6 +10,7 @@
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 
 #include <platform/UserDefaults.h>
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/ScriptedWorkspace.h>
 
 #include <base/JsonCoding.h>
@@ -54,6 +56,7 @@ void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
 
 StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults)
     : screen("1280x800x24", true), remote(bluez), program_(std::make_unique<QProcess>()) {
+    platform::testing::guardPeer(*program_);
     const fs::path config = home.path() / ".config";
     platform::testing::ensureApplication();
     {
@@ -141,7 +144,7 @@ int StartedMirelune::stop() {
     ::kill(static_cast<pid_t>(program_->processId()), SIGTERM);
     if (!program_->waitForFinished(15000)) {
         program_->kill();
-        program_->waitForFinished(5000);
+        program_->waitForFinished(platform::testing::hangGuardMilliseconds);
         return -1;
     }
     return program_->exitStatus() == QProcess::NormalExit ? program_->exitCode() : -1;

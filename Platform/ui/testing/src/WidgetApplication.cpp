@@ -27,6 +27,12 @@ void ensureWidgetApplication() {
     [[maybe_unused]] static auto* application = new QApplication(argc, argv);
 }
 
+namespace {
+// Linked in with every widget test, which all call ensureWidgetApplication.
+[[maybe_unused]] const bool widgetApplicationMakerInstalled =
+    (platform::testing::setApplicationMaker(&ensureWidgetApplication), true);
+}  // namespace
+
 std::filesystem::path saveScreenshot(QWidget& widget, const std::string& name) { return saveScreenshot(widget.grab().toImage(), name); }
 
 std::filesystem::path saveScreenshot(const QImage& image, const std::string& name) {

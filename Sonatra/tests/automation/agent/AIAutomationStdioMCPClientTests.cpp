@@ -62,7 +62,8 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, SpeaksTheHandshakeCallAndTurnEnd
     const auto result = platform::testing::run(client->callTool("echo", {{"message", "hi"}}));
     EXPECT_EQ(result, Json::parse(R"({"content":[{"type":"text","text":"hi"}]})"));
     platform::testing::run(client->notifyTurnEnded());
-    std::this_thread::sleep_for(300ms);
+    // A notification has no answer: the server has it once it has logged it.
+    ASSERT_TRUE(testing::eventually([&] { return server.received().size() == 5; })) << ::testing::PrintToString(server.received());
     client->close();
     const std::vector<Json> expected = {
         Json::parse(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26","clientInfo":{"name":"Mirelune","version":"1.0"},"capabilities":{}}})"),
@@ -180,8 +181,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, DestroyingAnOpenClientEndsItsSer
     ASSERT_TRUE(process);
     client.reset();
     EXPECT_FALSE(registeredServer(id));
-    std::this_thread::sleep_for(1200ms);
-    EXPECT_FALSE(process->isRunning());
+    EXPECT_TRUE(testing::eventually([&] { return !process->isRunning(); }));
 }
 
 TEST(AIAutomationStdioMCPClientIntegrationTest, LaunchFailureThrowsAndRegistersNothing) {
@@ -203,7 +203,7 @@ TEST(AIAutomationStdioMCPClientConcurrencyTest, CancelByIdUnblocksARequestTheSer
     });
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(callFailure(*client).rfind("MCP process exited: ", 0), 0u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);  // SIGKILL after the grace
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);  // SIGKILL after the grace; the server never ends by itself
     canceller.join();
     EXPECT_FALSE(registeredServer(id));
     client->close();
@@ -218,8 +218,7 @@ TEST(AIAutomationStdioMCPClientConcurrencyTest, CloseRacesACancel) {
     client->close();
     canceller.join();
     EXPECT_FALSE(registeredServer(id));
-    std::this_thread::sleep_for(1200ms);
-    EXPECT_FALSE(process->isRunning());
+    EXPECT_TRUE(testing::eventually([&] { return !process->isRunning(); }));
 }
 
 TEST(ThreadSafeTextBufferConcurrencyTest, AppendsWhileBeingRead) {

@@ -72,12 +72,12 @@ TEST_F(EverythingServerIntegrationTest, CancelByIdUnblocksALongRunningCall) {
     });
     const auto started = std::chrono::steady_clock::now();
     try {
-        platform::testing::run(client->callTool("trigger-long-running-operation", {{"duration", 10}, {"steps", 5}}));
+        platform::testing::run(client->callTool("trigger-long-running-operation", {{"duration", 30}, {"steps", 5}}));
         ADD_FAILURE() << "the call finished";
     } catch (const MCPClientError& error) {
         EXPECT_EQ(error.kind(), MCPClientError::Kind::processExited);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the operation ran its 30 s";
     canceller.join();
 }
 

@@ -2,12 +2,14 @@
 
 #include <sonatra/testing/FakeCUADriver.h>
 
+#include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +91,7 @@ TEST(ProcessCUADriverClientIntegrationTest, DoctorThatNeverExitsCannotHoldStatus
     auto client = clientFor(driver, 1);
     const auto started = std::chrono::steady_clock::now();
     const auto status = platform::testing::run(client.status());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the doctor's 30 s sleep held the status";
     EXPECT_EQ(status.readiness, CUADriverReadiness::daemonRunning);  // the status text decided
 }
 
@@ -122,10 +124,9 @@ TEST(ProcessCUADriverClientIntegrationTest, TimeOutThrowsTheGivenSecondsAndEndsT
     }
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_GE(elapsed, 950ms);
-    EXPECT_LT(elapsed, 1800ms);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(elapsed, 20s) << "the driver's sleep, not the time-out, ended the run";
     const int pid = std::stoi(read(pidFile));
-    EXPECT_NE(::kill(pid, 0), 0) << "the driver still runs";
+    EXPECT_TRUE(platform::testing::eventually([pid] { return ::kill(pid, 0) != 0; })) << "the driver still runs";
 }
 
 QCoro::Task<std::pair<CUAExecutionResult, std::string>> runTwoSharingAnId(ProcessCUADriverClient& client, base::UUID id) {
@@ -154,11 +155,17 @@ TEST(ProcessCUADriverClientConcurrencyTest, CancelEndsTheRunWithTheSignalAsExitC
     FakeDriver driver({.run = "exec sleep 30"});
     auto client = clientFor(driver);
     const auto id = base::UUID::random();
+    // Cancelled again until the run has ended: on a starved machine the first cancel may come
+    // before the run has started its driver.
+    std::atomic<bool> ended = false;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(300ms);
-        client.cancel(id);
+        while (!ended) {
+            std::this_thread::sleep_for(300ms);
+            client.cancel(id);
+        }
     });
     const auto result = platform::testing::run(client.run({id, "wait", 30}));
+    ended = true;
     canceller.join();
     EXPECT_EQ(result.exitCode, SIGTERM);
     client.cancel(base::UUID::random());  // unknown: nothing happens

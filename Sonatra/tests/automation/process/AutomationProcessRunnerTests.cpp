@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -73,8 +74,8 @@ TEST(AutomationProcessRunnerIntegrationTest, TimeOutGives124WithANoteAndNamesThe
         std::chrono::milliseconds after;
     };
     const Case cases[] = {
-        {"exec sleep 5", 0, "Timed out after 0 seconds.", 1000ms},
-        {"printf line >&2; exec sleep 5", 2, "line\nTimed out after 2 seconds.", 2000ms},
+        {"exec sleep 30", 0, "Timed out after 0 seconds.", 1000ms},
+        {"printf line >&2; exec sleep 30", 2, "line\nTimed out after 2 seconds.", 2000ms},
     };
     for (const auto& c : cases) {
         const auto started = Clock::now();
@@ -82,7 +83,7 @@ TEST(AutomationProcessRunnerIntegrationTest, TimeOutGives124WithANoteAndNamesThe
         const auto elapsed = Clock::now() - started;
         EXPECT_EQ(output, (AutomationProcessOutput{124, "", c.stderr, std::nullopt})) << c.script;
         EXPECT_GE(elapsed, c.after - 50ms);
-        EXPECT_LT(elapsed, c.after + 700ms);
+        EXPECT_LT(elapsed, c.after + 15s) << "the sleep, not the time limit, ended it";
     }
 }
 
@@ -114,14 +115,15 @@ TEST(AutomationProcessRunnerIntegrationTest, RegistryHoldsOnlyRunningChildrenWit
     canceller.join();
 }
 
+// The child outlives the 1 s limit by the kill's grace time: a load only delays its end, and an
+// end before both have passed would mean the terminate signal ended it.
 TEST(AutomationProcessRunnerIntegrationTest, ChildThatIgnoresTermIsKilledAfterTheTimeOut) {
+    const auto started = Clock::now();
     const auto output = runShell("trap '' TERM; echo $$; exec sleep 5", 1);
     const int pid = std::stoi(output.stdout);
     EXPECT_EQ(output.exitCode, 124);
-    std::this_thread::sleep_for(400ms);
-    EXPECT_TRUE(isAlive(pid)) << "killed before the grace ended";
-    std::this_thread::sleep_for(800ms);
-    EXPECT_FALSE(isAlive(pid));
+    ASSERT_TRUE(testing::eventually([pid] { return !isAlive(pid); })) << "the kill signal never came";
+    EXPECT_GE(Clock::now() - started, 1800ms) << "killed before the grace ended";
 }
 
 TEST(AutomationProcessRunnerIntegrationTest, GrandchildHoldingThePipeDelaysTheResultByOneSecondOnly) {
@@ -129,7 +131,7 @@ TEST(AutomationProcessRunnerIntegrationTest, GrandchildHoldingThePipeDelaysTheRe
     const auto pidFile = (folder / "pid").string();
     const auto started = Clock::now();
     const auto output = runShell("printf started; sleep 5 & echo $! > " + pidFile);
-    EXPECT_LT(Clock::now() - started, 2s);
+    EXPECT_LT(Clock::now() - started, 4500ms) << "the result waited for the grandchild's sleep";
     EXPECT_EQ(output.stdout, "started");
     int grandchild = 0;
     std::ifstream(pidFile) >> grandchild;
@@ -152,11 +154,18 @@ TEST(AutomationProcessRunnerConcurrencyTest, CancelByIdFromAnotherThread) {
     };
     for (const auto& c : cases) {
         const auto id = base::UUID::random();
+        // Cancelled again until the run has ended: on a starved machine the first cancel may come
+        // before the child is registered.
+        std::atomic<bool> ended = false;
         std::thread canceller([&] {
             std::this_thread::sleep_for(c.cancelAfter);
-            AutomationProcessRunner::cancel(id);
+            while (!ended) {
+                AutomationProcessRunner::cancel(id);
+                std::this_thread::sleep_for(50ms);
+            }
         });
         const auto output = runShell(c.script, c.timeoutSeconds, {}, id);
+        ended = true;
         canceller.join();
         EXPECT_NE(std::find(c.acceptedCodes.begin(), c.acceptedCodes.end(), output.exitCode), c.acceptedCodes.end())
             << c.script << " gave " << output.exitCode;

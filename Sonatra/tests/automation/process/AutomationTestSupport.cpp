@@ -1,4 +1,5 @@
 #include "AutomationTestSupport.h"
+#include <platform/testing/PrivateXServer.h>
 
 #include <sonatra/testing/StubMCPServer.h>
 
@@ -87,11 +88,7 @@ std::string finalDecision(const std::string& answer, const std::string& title) {
 }
 
 bool eventually(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
+    return platform::testing::eventually(condition);
 }
 
 std::string execCommand(const StubMCPServer& server) {

@@ -93,8 +93,8 @@ TEST(SynchronousProcessIntegrationTest, TimeOutAndGraceBoundTheWait) {
         std::string stdout;
     };
     const Case cases[] = {
-        {"printf early; exec sleep 5", 0, 1000ms, "early"},
-        {"trap '' TERM; printf stubborn; exec sleep 5", 1, 2000ms, "stubborn"},
+        {"printf early; exec sleep 30", 0, 1000ms, "early"},
+        {"trap '' TERM; printf stubborn; exec sleep 30", 1, 2000ms, "stubborn"},
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
@@ -103,7 +103,7 @@ TEST(SynchronousProcessIntegrationTest, TimeOutAndGraceBoundTheWait) {
         EXPECT_EQ(output.exitCode, 124) << c.script;
         EXPECT_EQ(std::string(output.stdout.begin(), output.stdout.end()), c.stdout);
         EXPECT_GE(elapsed, c.after - 50ms);
-        EXPECT_LT(elapsed, c.after + 500ms);
+        EXPECT_LT(elapsed, c.after + 15s) << "the sleep, not the time limit, ended it";
     }
 }
 

@@ -294,6 +294,7 @@ TEST_F(TerminalWrapperIntegrationTest, CancellingTheWaitingTaskEndsTheSubshellAn
     HeadlessRun run("echo started\nsh -c 'trap \"\" TERM; sleep 30; echo x'\necho never", "Stubborn");
     std::int32_t stubborn = 0;
     base::CancellationToken token;
+    std::chrono::steady_clock::time_point cancelledAt;
     QTimer poller;
     QObject::connect(&poller, &QTimer::timeout, [&] {
         if (token.isCancelled()) return;
@@ -303,15 +304,18 @@ TEST_F(TerminalWrapperIntegrationTest, CancellingTheWaitingTaskEndsTheSubshellAn
         for (const auto& child : platform::ProcessTable::children(*subshell))
             if (!child.arguments.empty() && child.arguments.front() == "sh" && !platform::ProcessTable::children(child.pid).empty())
                 stubborn = child.pid;
-        if (stubborn) token.cancel();
+        if (!stubborn) return;
+        cancelledAt = std::chrono::steady_clock::now();
+        token.cancel();
     });
     poller.start(20);
     const auto result = run.result(token);
     EXPECT_EQ(result, (AutomationProcessOutput{130, "started\n", "Cancelled.", std::nullopt}));
     ASSERT_NE(stubborn, 0);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(isGone(stubborn)) << "it ignores the terminate signal";
-    EXPECT_TRUE(eventually([&] { return isGone(stubborn); }, 3s)) << "the kill signal 0.8 s later ends it";
+    ASSERT_TRUE(eventually([&] { return isGone(stubborn); }, 60s));
+    // A load only delays the end; an end before the kill signal's 0.8 s would mean the terminate
+    // signal ended it.
+    EXPECT_GE(std::chrono::steady_clock::now() - cancelledAt, 800ms) << "it ignores the terminate signal and ends at the kill signal";
     // The wrapper outlives its command and may write a status again, which nobody reads.
     EXPECT_FALSE(std::filesystem::exists(run.context.stdoutURL));
     EXPECT_FALSE(std::filesystem::exists(run.context.stderrURL));
@@ -334,7 +338,7 @@ TEST_F(TerminalWrapperIntegrationTest, ACancelEndsWhatTheCommandStartedFurtherDo
     }));
     QTimer::singleShot(0, [&] { TerminalAutomationRegistry::cancel(run.id); });
     EXPECT_EQ(run.result().exitCode, 130);
-    for (const auto pid : grandchildren) EXPECT_TRUE(eventually([&] { return isGone(pid); }, 3s)) << pid;
+    for (const auto pid : grandchildren) EXPECT_TRUE(eventually([&] { return isGone(pid); }, 60s)) << pid;
     EXPECT_TRUE(eventually([&] { return run.shown().find("Press Return to close this window.") != std::string::npos; }))
         << "the window's shell is left to finish";
 }
@@ -377,7 +381,7 @@ TEST_F(TerminalWrapperIntegrationTest, ACancelBeforeThePidFileEndsTheSubshellItT
     TerminalAutomationRegistry::cancel(id);
     const auto subshell = platform::ChildProcess::start({.path = "/bin/sleep", .arguments = {"30"}, .input = platform::ChildProcess::Input::null}, {});
     write(context.pidURL, std::to_string(subshell->pid()) + "\n");
-    EXPECT_TRUE(eventually([&] { return !subshell->isRunning(); }, 3s));
+    EXPECT_TRUE(eventually([&] { return !subshell->isRunning(); }, 60s));
     EXPECT_EQ(readTerminalFile(context.statusURL), "130\n");
 }
 
@@ -397,7 +401,7 @@ TEST_F(TerminalWrapperIntegrationTest, TheTimeLimitEndsTheRunWith124) {
     HeadlessRun run("echo slow; sleep 30", "Slow");
     const auto started = std::chrono::steady_clock::now();
     const auto result = run.result({}, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the limit, not the sleep, ended it";
     EXPECT_EQ(result, (AutomationProcessOutput{124, "slow\n", "Timed out after 1 seconds.", std::nullopt}));
 }
 

@@ -40,6 +40,6 @@ private:
 };
 
 // Polls `condition` until it holds or `timeout` has passed; whether it held.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = hangGuard);
 
 }  // namespace platform::testing

@@ -14,13 +14,25 @@ struct XServerSetup {
     bool withWindowManager;
 };
 
-// Runs `test` of this executable ("Suite.Name", usually a disabled one) in a child process on a
-// private X server of its own, Qt on xcb, and expects it to pass. A process keeps one Qt
+// Runs `test` of this executable ("Suite.Name", usually a disabled one) in a child process and
+// expects it to pass: for a test of something the program keeps once per process (its one
+// desktop-portal session, its Qt application), so that no other test sees what it left.
+void runTestInOwnProcess(const std::string& test);
+
+// Runs `test` as runTestInOwnProcess does, on a private X server of its own, Qt on xcb. A process keeps one Qt
 // application, which dies when its X server goes; so each test that needs a server runs in a
 // process that ends before its server does, and the test process itself stays off X.
 void runTestOnPrivateXServer(const std::string& test, const XServerSetup& setup);
 
 }  // namespace platform::testing
+
+// Declares Suite.Name, which runs the body that follows as Fixture.DISABLED_Name in a child
+// process of its own (runTestInOwnProcess).
+#define MIRELUNE_OWN_PROCESS_TEST_F(Suite, Fixture, Name)                                   \
+    TEST(Suite, Name) {                                                                      \
+        ::platform::testing::runTestInOwnProcess(#Fixture ".DISABLED_" #Name);               \
+    }                                                                                        \
+    TEST_F(Fixture, DISABLED_##Name)
 
 // Declares Suite.Name, which runs the body that follows as Fixture.DISABLED_Name in a child
 // process on a private X server made as the public `static constexpr XServerSetup xServer` of

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -15,8 +16,20 @@ class QProcess;
 
 namespace platform::testing {
 
-// Makes sure a QCoreApplication exists for the rest of the test process.
+// How long a test waits for what must come before it calls it a hang. Long, so that a starved
+// machine only slows a test down: a passing test never waits this long. Where a time limit is
+// the behaviour under test, the test drives the clock (ManualScheduler) or asserts the order of
+// events instead.
+inline constexpr std::chrono::seconds hangGuard{60};
+inline constexpr int hangGuardMilliseconds = 60000;
+
+// Makes sure a QCoreApplication exists for the rest of the test process: the kind the installed
+// maker makes, a plain one without.
 void ensureApplication();
+
+// Installs what ensureApplication calls to make the application, so that in an executable with
+// widget tests whichever test runs first makes a QApplication (set at static initialisation).
+void setApplicationMaker(void (*maker)());
 
 // Ends a peer the test started: asks it to terminate, then kills it if it has not ended in 5 s.
 void stopProcess(QProcess& process);

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace platform::ui::testing {
 
-// Makes the QApplication for the rest of the test process, before anything makes a plain
-// QCoreApplication (ctest runs each test in a process of its own).
+// Makes the QApplication for the rest of the test process. Linking it in makes
+// platform::testing::ensureApplication make a QApplication too, so the test that runs first in
+// a whole run decides nothing.
 void ensureWidgetApplication();
 
 // Saves `widget.grab()` as <build>/screenshots/<suite>/<name>.png for people to look at, the

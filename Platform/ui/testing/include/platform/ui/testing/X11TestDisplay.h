@@ -23,7 +23,7 @@ public:
     explicit X11TestDisplay(const std::vector<std::string>& serverArguments = {});
 
     // Runs the event loop until `condition` holds; whether it did.
-    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard);
     // Waits until the window is mapped and placed.
     static bool shown(QWidget& window);
     static void pointAt(QWidget& widget, QPointF local);

@@ -11,6 +11,7 @@
 #include <platform/testing/PrivateLogind.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/RecordingSyntheticInput.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
@@ -140,7 +141,10 @@ TEST(DashboardVolumeTapIntegrationTest, VolumeKeysStayFromTheFocusedWindowWhileT
     EXPECT_EQ(press("XF86AudioRaiseVolume"), (std::vector<std::string>{"+" + mute, "-" + mute, "+" + raise, "-" + raise}));
 }
 
-TEST(DashboardSessionActionsIntegrationTest, LockAndSleepAskLogindWithoutWaiting) {
+// Qt keeps the first system bus the process reaches: the mock's runs in a process of its own.
+struct LogindSession : ::testing::Test {};
+
+MIRELUNE_OWN_PROCESS_TEST_F(DashboardSessionActionsIntegrationTest, LogindSession, LockAndSleepAskLogindWithoutWaiting) {
     platform::testing::ensureApplication();
     platform::testing::PrivateLogind logind(20.0);
     platform::testing::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);

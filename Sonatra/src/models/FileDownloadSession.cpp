@@ -63,6 +63,7 @@ struct FileDownloadSession::Impl {
     std::exception_ptr failure;  // a bad status or a write error; the transfer is being aborted
     bool cancelled = false;
     bool passedRedirect = false;  // a 3xx answer handed back to the caller unwritten
+    QPointer<QNetworkReply> transfer;
 
     void closeFile() {
         if (fd >= 0) ::close(fd);
@@ -150,7 +151,7 @@ struct FileDownloadSession::Impl {
 
 FileDownloadSession::FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler,
                                          HeadHandler headHandler)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_shared<Impl>()) {
     impl_->file = std::move(file);
     impl_->startOffset = impl_->totalBytesDownloaded = startOffset;
     impl_->progressHandler = std::move(progressHandler);
@@ -167,16 +168,28 @@ FileDownloadSession::FileDownloadSession(std::filesystem::path file, std::int64_
     }
 }
 
-FileDownloadSession::~FileDownloadSession() { impl_->closeFile(); }
+FileDownloadSession::~FileDownloadSession() {
+    impl_->progressHandler = {};
+    impl_->headHandler = {};
+    impl_->cancelled = true;
+    impl_->closeFile();
+    if (impl_->transfer) QMetaObject::invokeMethod(impl_->transfer.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+}
 
 QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::CancellationToken token) {
-    Impl& impl = *impl_;
+    const std::shared_ptr<Impl> kept = impl_;
+    Impl& impl = *kept;
     if (token.isCancelled()) {
         impl.closeFile();
         throw base::CancellationError();
     }
     QNetworkReply* reply = threadNetworkAccessManager().get(fileRequest(request));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    // Its handlers refer to this frame: none may run once the frame is gone.
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) {
+        r->disconnect();
+        r->deleteLater();
+    });
+    impl.transfer = reply;
     reply->setReadBufferSize(readBufferSize);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&impl, reply, &request] { impl.responseReceived(*reply, request); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&impl, reply, &request] { impl.dataReceived(*reply, request); });

@@ -146,6 +146,24 @@ TEST_F(FileDownloadSessionIntegrationTest, CancellationKeepsTheBytesReceived) {
     EXPECT_EQ(testing::fileBytes(partial), base::Bytes(original.begin(), original.begin() + 1200));
 }
 
+// The transfer outlives a session dropped midway: it ends as cancelled, and nothing of the rest
+// reaches the file or the session's handlers.
+TEST_F(FileDownloadSessionIntegrationTest, ASessionDroppedMidwayEndsItsTransferUntouched) {
+    FakeHttpReply reply = FakeHttpReply::bytes(200, original);
+    reply.heldAfter = 1200;
+    server.enqueue(reply);
+    auto download = session(0);
+    auto task = download->start(request(0));
+    testing::spinUntil([&] { return std::filesystem::file_size(partial) == 1200; });
+    const auto reportsBefore = reports;
+    download.reset();
+    server.sendHeld();
+    testing::spinUntil([&] { return task.isReady(); });
+    EXPECT_THROW(platform::testing::run(std::move(task)), base::CancellationError);
+    EXPECT_EQ(testing::fileBytes(partial), base::Bytes(original.begin(), original.begin() + 1200));
+    EXPECT_EQ(reports, reportsBefore);
+}
+
 TEST_F(FileDownloadSessionIntegrationTest, BodyEndingBeforeItsLengthFails) {
     FakeHttpReply reply = FakeHttpReply::bytes(200, original);
     reply.heldAfter = 0;

@@ -37,6 +37,7 @@ public:
     // Creates the file when missing and opens it at its end; file errors are thrown.
     FileDownloadSession(std::filesystem::path file, std::int64_t startOffset, ProgressHandler progressHandler,
                         HeadHandler headHandler = {});
+    // A transfer still running ends as cancelled, writing and reporting nothing more.
     ~FileDownloadSession();
     FileDownloadSession(const FileDownloadSession&) = delete;
     FileDownloadSession& operator=(const FileDownloadSession&) = delete;
@@ -52,7 +53,8 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Shared with a running transfer, which may outlive the session.
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace sonatra

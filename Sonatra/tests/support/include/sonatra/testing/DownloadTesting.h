@@ -55,12 +55,12 @@ std::optional<E> errorOf(QCoro::Task<T> task) {
     return std::nullopt;
 }
 
-// Spins the main event loop until `done` holds, failing the test after 15 s.
+// Spins the main event loop until `done` holds, failing the test after the hang guard.
 template <typename Predicate>
 void spinUntil(Predicate done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && timer.elapsed() < platform::testing::hangGuardMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(done()) << "timed out";
 }
 

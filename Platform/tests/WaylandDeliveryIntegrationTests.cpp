@@ -138,6 +138,20 @@ TEST_F(WaylandDeliveryIntegrationTest, AnAnnouncedStopEndsTheSessionAtOnce) {
     EXPECT_EQ(desktop.sessionNumber(), 2u);
 }
 
+// A seat with no keyboard but the program's: the first key of a session waits until the seat
+// has the session's keyboard, and is typed.
+TEST(WaylandColdSeatIntegrationTest, TheFirstKeyOfASessionIsTyped) {
+    platform::testing::PrivateMutter mutter(platform::testing::ensureApplication, platform::testing::PrivateMutter::Compositor::mutter,
+                                            platform::testing::PrivateMutter::Keeper::none);
+    mutter.turnKeyRepeatOff();
+    platform::testing::WaylandEchoWindow window;
+    platform::testing::ManualScheduler clock;
+    platform::linux_backend::MutterRemoteDesktop desktop(clock, platform::Duration(3), "mirelune-test-cold");
+    ASSERT_TRUE(desktop.keycode(30, true) && desktop.keycode(30, false)) << desktop.lastError();
+    ASSERT_TRUE(desktop.keycode(48, true) && desktop.keycode(48, false)) << desktop.lastError();
+    EXPECT_EQ(window.typed("ab"), "ab");
+}
+
 TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {
     ASSERT_TRUE(input_->pointerLocation().has_value());
     ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::mouseMoved, {300, 200}));

@@ -185,7 +185,7 @@ protected:
 
     // Starts the program for `user`, with the field in front.
     void start(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
-        startWithout();
+        startWithout(user);
         openField();
     }
 
@@ -287,11 +287,15 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MIRELUNE_PEERS", QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers").string()));
         field->setProcessEnvironment(environment);
+        field->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         field->start("sh", {"-c", QString::fromStdString("exec " + command)});
         ASSERT_TRUE(field->waitForStarted(10000));
-        const std::string activate =
-            "xdotool search --onlyvisible --pid " + std::to_string(field->processId()) + " windowactivate --sync";
-        ASSERT_TRUE(platform::testing::eventually([&] { return platform::testing::runCommand(activate).exitStatus == 0; }, 30s)) << command;
+        // A toolkit may show a window of its own beside the one the window manager frames.
+        const std::string activate = "for window in $(xdotool search --onlyvisible --pid " + std::to_string(field->processId()) +
+                                     "); do xdotool windowactivate --sync $window 2>/dev/null && exit 0; done; exit 1";
+        ASSERT_TRUE(platform::testing::eventually([&] { return platform::testing::runCommand(activate).exitStatus == 0; }, 30s))
+            << command << " (process " << field->processId() << ", " << (field->state() == QProcess::Running ? "running" : "ended")
+            << "): " << platform::testing::runCommand("xdotool search --onlyvisible --name . getwindowpid %@ 2>&1").output;
     }
 
     std::unique_ptr<testing::StartedMirelune> program;

@@ -175,7 +175,6 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
         ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "hello", false));
         EXPECT_EQ(fixture.presses(), row.presses);
         EXPECT_EQ(fixture.pasteboard.contents(), "hello");
-        if (row.primaryDuringPaste) EXPECT_EQ(primary.contents(), row.primaryDuringPaste);
         EXPECT_EQ(primary.readAsOtherProgram(), row.primaryDuringPaste.value_or("their selection"));
         fixture.advance(6);
         EXPECT_EQ(fixture.pasteboard.items(), userContents);

@@ -261,9 +261,11 @@ std::optional<TerminalPaste> FreedesktopWorkspace::terminalPaste(const RunningAp
     }
     if (!application.bundleIdentifier) return std::nullopt;
     if (auto known = knownTerminalPaste(*application.bundleIdentifier)) return known;
-    for (const auto& entry : DesktopApplications::list(impl_->folders))
-        if (entry.id == *application.bundleIdentifier && std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end())
-            return TerminalPaste::controlShiftV;
+    for (const auto& entry : DesktopApplications::list(impl_->folders)) {
+        if (entry.id != *application.bundleIdentifier) continue;
+        const bool terminal = std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end();
+        return terminal ? std::optional(TerminalPaste::controlShiftV) : std::nullopt;
+    }
     return std::nullopt;
 }
 

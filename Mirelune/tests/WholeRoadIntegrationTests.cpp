@@ -326,12 +326,12 @@ TEST_P(WholeRoadTargetIntegrationTest, DictationReachesTheProgramInFront) {
     hold(recording, std::string("target-") + GetParam().name);
     const base::Json history = historyOnceItHolds(1);
     ASSERT_EQ(history.size(), 1u) << program->output();
-    program->screenshot(std::string("target-") + GetParam().name + "-done");
     const std::string finalText = history.back().value("finalText", std::string());
     ASSERT_FALSE(words(finalText).empty());
     const fs::path received = program->home.path() / GetParam().received;
     EXPECT_TRUE(platform::testing::eventually([&] { return fileText(received) == finalText; }, 30s))
         << "received \"" << fileText(received) << "\", the history has \"" << finalText << "\"";
+    program->screenshot(std::string("target-") + GetParam().name + "-received");
     EXPECT_TRUE(program->isRunning());
 }
 

@@ -185,9 +185,14 @@ protected:
 
     // Starts the program for `user`, with the field in front.
     void start(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
+        startWithout(user);
+        openField();
+    }
+
+    // Starts the program for `user` with nothing of the test's in front.
+    void startWithout(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
         program = std::make_unique<testing::StartedMirelune>(user);
         program->start();
-        openField();
     }
 
     void TearDown() override {
@@ -275,9 +280,60 @@ protected:
             timeout);
     }
 
+    // Starts `command` (a shell command line) in the program's home and activates its window.
+    void openInFront(const std::string& command) {
+        field = std::make_unique<QProcess>();
+        field->setWorkingDirectory(QString::fromStdString(program->home.path().string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MIRELUNE_PEERS", QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers").string()));
+        field->setProcessEnvironment(environment);
+        field->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        field->start("sh", {"-c", QString::fromStdString("exec " + command)});
+        ASSERT_TRUE(field->waitForStarted(10000));
+        // A toolkit may show a window of its own beside the one the window manager frames.
+        const std::string activate = "for window in $(xdotool search --onlyvisible --pid " + std::to_string(field->processId()) +
+                                     "); do xdotool windowactivate --sync $window 2>/dev/null && exit 0; done; exit 1";
+        ASSERT_TRUE(platform::testing::eventually([&] { return platform::testing::runCommand(activate).exitStatus == 0; }, 30s))
+            << command << " (process " << field->processId() << ", " << (field->state() == QProcess::Running ? "running" : "ended")
+            << "): " << platform::testing::runCommand("xdotool search --onlyvisible --name . getwindowpid %@ 2>&1").output;
+    }
+
     std::unique_ptr<testing::StartedMirelune> program;
     std::unique_ptr<QProcess> field;
 };
+
+// A program of another toolkit in front, and where it leaves what it received.
+struct Target {
+    const char* name;
+    std::string command;  // run in the home folder, with the test peers' folder in $MIRELUNE_PEERS
+    const char* received;  // a file in the home folder
+};
+
+class WholeRoadTargetIntegrationTest : public WholeRoadIntegrationTest, public ::testing::WithParamInterface<Target> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WholeRoadTargetIntegrationTest,
+    ::testing::Values(Target{"GtkEntry", "/usr/bin/python3 \"$MIRELUNE_PEERS/gtk-entry.py\" 3 entry.txt", "entry.txt"},
+                      Target{"XTerm", "xterm -e sh -c 'stty -icanon; cat > out'", "out"},
+                      Target{"VteTerminal", "lxterminal --no-remote -e \"sh -c 'stty -icanon; cat > out'\"", "out"}),
+    [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+// Dictation reaches the target itself, read back from it: what was said, once.
+TEST_P(WholeRoadTargetIntegrationTest, DictationReachesTheProgramInFront) {
+    startWithout();
+    openInFront(GetParam().command);
+    const Recording recording = recordings()[0];
+    hold(recording, std::string("target-") + GetParam().name);
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u) << program->output();
+    const std::string finalText = history.back().value("finalText", std::string());
+    ASSERT_FALSE(words(finalText).empty());
+    const fs::path received = program->home.path() / GetParam().received;
+    EXPECT_TRUE(platform::testing::eventually([&] { return fileText(received) == finalText; }, 30s))
+        << "received \"" << fileText(received) << "\", the history has \"" << finalText << "\"";
+    program->screenshot(std::string("target-") + GetParam().name + "-received");
+    EXPECT_TRUE(program->isRunning());
+}
 
 TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
     start(testing::StartedMirelune::userPastSetup);

@@ -45,7 +45,9 @@ protected:
         accessibility = platform::makeDesktopAccessibility();
         input = platform::makeX11SyntheticInput();
         pasteboard = std::make_unique<platform::ui::ClipboardPasteboard>();
+        primarySelection = std::make_unique<platform::ui::ClipboardPasteboard>(platform::ui::ClipboardPasteboard::Selection::primary);
         desktop = std::make_unique<Desktop>(*accessibility, *pasteboard, *workspace, *input, platform::Scheduler::shared());
+        desktop->primarySelection = primarySelection.get();
     }
 
     // Starts a peer and waits until its window is in front.
@@ -106,6 +108,7 @@ protected:
     std::shared_ptr<platform::Accessibility> accessibility;
     std::shared_ptr<platform::SyntheticInput> input;
     std::unique_ptr<platform::ui::ClipboardPasteboard> pasteboard;
+    std::unique_ptr<platform::ui::ClipboardPasteboard> primarySelection;
     std::unique_ptr<Desktop> desktop;
     std::vector<std::unique_ptr<QProcess>> peers;
 };
@@ -155,17 +158,33 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     EXPECT_EQ(commandOutput("xclip -selection clipboard -o -t image/png"), platform::testing::fixture("orange-2x2.png"));
 }
 
+// xterm as it comes pastes only the primary selection, with Shift-Insert; Control-V would reach
+// the program inside as a control character. The user's selection comes back after the paste.
 MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, PastesIntoATerminalAndNeverInterruptsIt) {
-    QProcess& xterm = startInFront("xterm", {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)",
-                                             "-e", "sh", "-c", "cat > out"});
+    platform::testing::runCommand("printf '%s' 'their selection' | xclip -selection primary -i >/dev/null");
+    QProcess& xterm = startInFront("xterm", {"-e", "sh", "-c", "stty -icanon; cat > out"});
     EXPECT_TRUE(pasteText(*desktop, "dictated words", frontmostTargetApplication(*desktop)));
-    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
-    platform::testing::runCommand("xdotool key Return");
-    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == "dictated words\n"; })) << fileText(folder / "out");
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == "dictated words"; })) << fileText(folder / "out");
     EXPECT_EQ(platform::testing::run(selectedTextTargetWithContext(*desktop)), std::nullopt);
-    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return commandOutput("xclip -selection primary -o") == "their selection"; }))
+        << commandOutput("xclip -selection primary -o");
+    EXPECT_EQ(fileText(folder / "out"), "dictated words");
     EXPECT_EQ(xterm.state(), QProcess::Running);
     EXPECT_FALSE(platform::ProcessTable::children(static_cast<std::int32_t>(xterm.processId())).empty()) << "cat ended";
+}
+
+// A VTE terminal pastes the clipboard with Control-Shift-V; a GTK entry takes Control-V.
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, PastesIntoAVteTerminalAndAGtkEntry) {
+    startInFront("lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"});
+    EXPECT_TRUE(pasteText(*desktop, "dictated w\xC3\xB6rds", frontmostTargetApplication(*desktop)));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == "dictated w\xC3\xB6rds"; })) << fileText(folder / "out");
+
+    QProcess& zenity = startInFront("zenity", {"--entry"});
+    EXPECT_TRUE(pasteText(*desktop, "dictated w\xC3\xB6rds", frontmostTargetApplication(*desktop)));
+    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(postKeyboardShortcut(*desktop, 36, 0));  // Return
+    X11TestDisplay::settles([&] { return zenity.state() == QProcess::NotRunning; });
+    EXPECT_EQ(zenity.readAllStandardOutput().toStdString(), "dictated w\xC3\xB6rds\n");
 }
 
 MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, BringsBackARestartedTargetFoundByItsId) {

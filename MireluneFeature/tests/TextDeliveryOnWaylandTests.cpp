@@ -13,7 +13,9 @@
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 #include <platform/testing/WaylandEchoWindow.h>
+#include <platform/Accessibility.h>
 #include <platform/ui/ClipboardPasteboard.h>
+#include <platform/ui/QtWorkspace.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QAbstractNativeEventFilter>
@@ -24,6 +26,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace mirelunefeature {
 namespace {
@@ -190,7 +195,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDeliv
 
 MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, ATerminalInFrontPastesWithControlShiftV) {
     workspace_.frontmost = platform::RunningApplication{"org.gnome.Terminal", "Terminal", 4242};
-    workspace_.terminalIDs.insert("org.gnome.Terminal");
+    workspace_.terminalIDs.emplace("org.gnome.Terminal", platform::TerminalPaste::controlShiftV);
     ASSERT_TRUE(pasteText(desktop_, "ls -l", std::nullopt));
     EXPECT_TRUE(window_.waitFor("paste with shift"));
     EXPECT_EQ(window_.typed("ls -l"), "ls -l");
@@ -220,6 +225,96 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandLayoutSwitchIntegrationTest, WaylandLayoutSwi
     mutter_.setInputSources("[('xkb', 'de')]");
     ASSERT_TRUE(waitWhileServing([&] { return input_->canMakeKeyEvent(0, true, 0, umlaut); })) << "the keymap did not follow the layout";
     EXPECT_EQ(simulateTyping("Gr\xC3\xBC\xC3\x9F" "e zu Yvonne, 5 \xE2\x82\xAC ma\xC3\xB1" "ana"), 1u);
+}
+
+}  // namespace
+}  // namespace mirelunefeature
+
+namespace mirelunefeature {
+namespace {
+
+std::string wholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A GNOME Wayland desktop with no keyboard of its own, driven by the remote alone: its seat has
+// a keyboard only through the program's session, which no other session keeps open. The targets
+// are native Wayland programs, told apart by the accessibility bus alone.
+class WaylandNativeTargetIntegrationTest : public ::testing::Test {
+protected:
+    WaylandNativeTargetIntegrationTest()
+        : mutter_(platform::ui::testing::ensureWidgetApplication, platform::testing::PrivateMutter::Compositor::gnomeShell,
+                  platform::testing::PrivateMutter::Keeper::none) {
+        mutter_.turnKeyRepeatOff();
+        desktop_.primarySelection = &primarySelection_;
+        input_->beginSession();  // as the dashboard does when the remote connects
+    }
+
+    ~WaylandNativeTargetIntegrationTest() override {
+        if (target_) platform::testing::stopProcess(*target_);
+    }
+
+    // Starts a native Wayland program and waits until the accessibility bus shows it focused.
+    void startInFront(const QString& program, const QStringList& arguments) {
+        target_ = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WAYLAND_DISPLAY", platform::testing::PrivateMutter::waylandName);
+        environment.insert("GDK_BACKEND", "wayland");
+        environment.remove("DISPLAY");
+        target_->setProcessEnvironment(environment);
+        target_->setWorkingDirectory(QString::fromStdString(folder_.path().string()));
+        target_->start(program, arguments);
+        ASSERT_TRUE(target_->waitForStarted(10000)) << program.toStdString();
+        ASSERT_TRUE(waitWhileServing([&] {
+            const auto focused = accessibility_->focusedAccessible();
+            return focused && focused->processIdentifier == target_->processId();
+        }, std::chrono::seconds(30))) << program.toStdString() << " never had the focus";
+        ASSERT_EQ(workspace_.frontmostApplication(), std::nullopt) << "a native window is no X window";
+    }
+
+    std::string typeByKeys(const std::string& text) {
+        platform::SerialQueue queue("com.mirelune.typing");
+        normalith::Cld2LanguageRecognizer recognizer;
+        const auto segmenter = makeMecabJapaneseWordSegmenter();
+        const Typist typist{*input_, platform::Scheduler::shared(), queue.handle(), recognizer, *segmenter, {},
+                            [&](const std::string& character) { pasteTextReplacingSelection(desktop_, character, false); }};
+        platform::testing::run(simulateKeyboardTyping(typist, text, 2));
+        return text;
+    }
+
+    std::filesystem::path file(const char* name) const { return folder_.path() / name; }
+
+    platform::testing::PrivateMutter mutter_;
+    platform::testing::TemporaryDirectory folder_;
+    std::shared_ptr<platform::SyntheticInput> input_ = platform::makeSyntheticInput();
+    std::shared_ptr<platform::Accessibility> accessibility_ = platform::makeDesktopAccessibility();
+    platform::ui::QtWorkspace workspace_;
+    platform::ui::ClipboardPasteboard pasteboard_;
+    platform::ui::ClipboardPasteboard primarySelection_{platform::ui::ClipboardPasteboard::Selection::primary};
+    Desktop desktop_{*accessibility_, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
+    std::unique_ptr<QProcess> target_;
+};
+
+// Typed from a cold seat, the first key included, then pasted: every character once, in order.
+TEST_F(WaylandNativeTargetIntegrationTest, AGtk4EntryGetsTypedAndPastedTextWithNothingLost) {
+    startInFront("/usr/bin/python3", {QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gtk-entry.py").string()),
+                                      "4", QString::fromStdString(file("entry.txt").string())});
+    typeByKeys("abc def");
+    EXPECT_TRUE(waitWhileServing([&] { return wholeFile(file("entry.txt")) == "abc def"; }, std::chrono::seconds(30)))
+        << wholeFile(file("entry.txt"));
+    const std::string pasted = " caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80";
+    ASSERT_TRUE(pasteText(desktop_, pasted, std::nullopt));
+    EXPECT_TRUE(waitWhileServing([&] { return wholeFile(file("entry.txt")) == "abc def" + pasted; }, std::chrono::seconds(30)))
+        << wholeFile(file("entry.txt"));
+}
+
+// The terminal takes Control-Shift-V, known from its accessible role.
+TEST_F(WaylandNativeTargetIntegrationTest, AVteTerminalGetsThePastedText) {
+    startInFront("lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"});
+    ASSERT_TRUE(accessibility_->focusedAccessible()->isTerminal);
+    ASSERT_TRUE(pasteText(desktop_, "ls -l \xC3\xA9", std::nullopt));
+    EXPECT_TRUE(waitWhileServing([&] { return wholeFile(file("out")) == "ls -l \xC3\xA9"; }, std::chrono::seconds(30))) << wholeFile(file("out"));
 }
 
 }  // namespace

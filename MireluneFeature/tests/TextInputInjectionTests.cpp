@@ -28,9 +28,12 @@ constexpr std::int32_t editorPID = 2000;
 constexpr std::int32_t terminalPID = 3000;
 const RunningApplication ownApplication{"mirelune", "Mirelune", ownPID};
 const RunningApplication editor{"org.gnome.TextEditor", "Text Editor", editorPID};
-const RunningApplication terminal{"XTerm", "XTerm", terminalPID};
+const RunningApplication terminal{"org.gnome.Terminal", "Terminal", terminalPID};
+constexpr std::int32_t xtermPID = 3100;
+const RunningApplication xterm{"debian-xterm", "XTerm", xtermPID};
 const std::vector<PasteboardItem> userContents = {{{"text/plain", "original"}}};
 constexpr std::uint64_t control = 0x40000;
+constexpr std::uint64_t shift = 0x20000;
 constexpr std::uint64_t controlShift = 0x40000 | 0x20000;
 
 // The simulated desktop: this program, an editor and a terminal, the user's text on the clipboard.
@@ -46,8 +49,9 @@ struct DesktopFixture {
         platform::testing::ensureApplication();
         workspace.ownPID = ownPID;
         workspace.ownID = "mirelune";
-        workspace.running = {ownApplication, editor, terminal};
-        workspace.terminalIDs = {"XTerm"};
+        workspace.running = {ownApplication, editor, terminal, xterm};
+        workspace.terminalIDs = {{"org.gnome.Terminal", platform::TerminalPaste::controlShiftV},
+                                 {"debian-xterm", platform::TerminalPaste::shiftInsertFromPrimary}};
         front(editorPID);
         pasteboard.copyAsOtherProgram(userContents);
     }
@@ -114,7 +118,7 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
          false, "original", {}, {}},
         {"failing key event: contents back, nothing copied", "hello", editorTarget,
          [](auto& f) { f.input.refusesKeyEvent = [](const KeyEvent& event) { return !event.isDown; }; }, false, "original", {}, {}},
-        {"a terminal gets Control-Shift-V", "hello", TargetApplication{terminalPID, "XTerm"},
+        {"a terminal gets Control-Shift-V", "hello", TargetApplication{terminalPID, "org.gnome.Terminal"},
          [](auto& f) { f.front(terminalPID); }, true, "hello", {{9, controlShift}}, {}},
     };
     for (const auto& row : cases) {
@@ -126,6 +130,77 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
         EXPECT_EQ(fixture.presses(), row.presses);
         EXPECT_EQ(fixture.workspace.activatedPIDs, row.activated);
     }
+}
+
+// Each terminal pastes its own way: the X terminals read the primary selection on Shift-Insert,
+// which holds the text until the restore puts the user's selection back; a native Wayland window
+// is told by the accessibility bus, and what nothing tells gets the plain paste.
+TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
+    struct Case {
+        const char* name;
+        std::function<void(DesktopFixture&)> arrange;
+        bool withPrimary;
+        std::vector<std::pair<std::uint16_t, std::uint64_t>> presses;
+        std::optional<std::string> primaryDuringPaste;
+    };
+    const platform::FocusedAccessible geditField{"gedit", 5000, false};
+    const platform::FocusedAccessible vte{"gnome-terminal-server", 5001, true};
+    const platform::FocusedAccessible unknownTerminal{"my-own-term", 5002, true};
+    const Case cases[] = {
+        {"xterm: Shift-Insert from the primary selection", [](auto& f) { f.front(xtermPID); }, true, {{114, shift}}, "hello"},
+        {"xterm without a primary selection: Control-Shift-V", [](auto& f) { f.front(xtermPID); }, false, {{9, controlShift}},
+         std::nullopt},
+        {"a VTE terminal: Control-Shift-V", [](auto& f) { f.front(terminalPID); }, true, {{9, controlShift}}, "their selection"},
+        {"no X window in front, a terminal has the focus", [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = vte;
+         }, true, {{9, controlShift}}, "their selection"},
+        {"no X window in front, a terminal the table lacks", [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = unknownTerminal;
+         }, true, {{9, controlShift}}, "their selection"},
+        {"no X window in front, a text field has the focus", [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = geditField;
+         }, true, {{9, control}}, "their selection"},
+        {"nothing tells who has the focus", [](auto& f) { f.front(std::nullopt); }, true, {{9, control}}, "their selection"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        platform::testing::InMemoryPasteboard primary;
+        DesktopFixture fixture;
+        primary.copyAsOtherProgram({{{"text/plain", "their selection"}}});
+        if (row.withPrimary) fixture.desktop.primarySelection = &primary;
+        row.arrange(fixture);
+        ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "hello", false));
+        EXPECT_EQ(fixture.presses(), row.presses);
+        EXPECT_EQ(fixture.pasteboard.contents(), "hello");
+        EXPECT_EQ(primary.readAsOtherProgram(), row.primaryDuringPaste.value_or("their selection"));
+        fixture.advance(6);
+        EXPECT_EQ(fixture.pasteboard.items(), userContents);
+        EXPECT_EQ(primary.contents(), "their selection");
+    }
+}
+
+// The primary selection's restore keeps a selection the user made after the paste, and a paste
+// that follows within the restore time puts the user's selection back in the end.
+TEST(TextDeliveryTest, ThePrimarySelectionComesBackAsTheClipboardDoes) {
+    platform::testing::InMemoryPasteboard primary;
+    DesktopFixture fixture;
+    primary.copyAsOtherProgram({{{"text/plain", "their selection"}}});
+    fixture.desktop.primarySelection = &primary;
+    fixture.front(xtermPID);
+    ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "first", false));
+    ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "second", false));
+    EXPECT_EQ(primary.readAsOtherProgram(), "second");
+    fixture.advance(1);
+    EXPECT_EQ(primary.contents(), "their selection");
+
+    ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "third", false));
+    primary.copyAsOtherProgram({{{"text/plain", "selected later"}}});
+    fixture.advance(6);
+    EXPECT_EQ(primary.contents(), "selected later");
+    EXPECT_EQ(fixture.pasteboard.items(), userContents);
 }
 
 TEST(TextDeliveryTest, PasteKeysTypeVFromTheSystemStateAtTheAnnotatedSession) {
@@ -452,6 +527,13 @@ TEST(FocusedFieldTest, CapturesTheSelection) {
         {"a terminal in front: nothing is captured",
          [&](auto& f) {
              f.front(terminalPID);
+             copied(f);
+         },
+         std::nullopt, false},
+        {"a terminal focused without an X window in front: nothing is captured",
+         [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = platform::FocusedAccessible{"gnome-terminal-server", 5001, true};
              copied(f);
          },
          std::nullopt, false},

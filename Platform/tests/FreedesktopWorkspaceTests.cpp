@@ -78,6 +78,40 @@ TEST_F(FreedesktopWorkspaceIntegrationTest, NamesTheActiveWindowsApplication) {
     EXPECT_EQ(workspace.runningApplications(), running);
 }
 
+// A terminal is known by its window's class or instance, whatever entry names it; an entry that
+// says TerminalEmulator makes an unknown one a Control-Shift-V terminal.
+TEST_F(FreedesktopWorkspaceIntegrationTest, TellsHowEachTerminalPastes) {
+    writeEntry(applications, "debian-xterm", "Name=XTerm\nExec=xterm\nStartupWMClass=XTerm\nCategories=System;TerminalEmulator;\n");
+    writeEntry(applications, "org.example.Term", "Name=Some Terminal\nExec=true\nStartupWMClass=SomeTerm\nCategories=TerminalEmulator;\n");
+    platform::testing::ensureApplication();
+    platform::testing::DesktopWorkspace workspace({applications});
+    struct Case {
+        const char* instance;
+        const char* windowClass;
+        std::optional<platform::TerminalPaste> expected;
+    };
+    const Case cases[] = {
+        {"xterm", "XTerm", platform::TerminalPaste::shiftInsertFromPrimary},
+        {"urxvt", "URxvt", platform::TerminalPaste::shiftInsertFromPrimary},
+        {"st", "st-256color", platform::TerminalPaste::shiftInsertFromPrimary},
+        {"gnome-terminal-server", "Gnome-terminal", platform::TerminalPaste::controlShiftV},
+        {"lxterminal", "Lxterminal", platform::TerminalPaste::controlShiftV},
+        {"kitty", "kitty", platform::TerminalPaste::controlShiftV},
+        {"someterm", "SomeTerm", platform::TerminalPaste::controlShiftV},
+        {"fixture", "FixtureEditor", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowClass);
+        const auto window = server.openWindow(10, 10, 200, 100);
+        runCommand(std::string("xdotool set_window --classname ") + c.instance + " --class " + c.windowClass + " " + windowID(window));
+        runCommand("xdotool windowactivate --sync " + windowID(window));
+        std::optional<RunningApplication> frontmost;
+        ASSERT_TRUE(eventually([&] { return (frontmost = workspace.frontmostApplication()) && workspace.terminalPaste(*frontmost) == c.expected; }))
+            << (frontmost ? frontmost->bundleIdentifier.value_or("(no id)") : "(none in front)");
+        EXPECT_EQ(workspace.isTerminalEmulator(*frontmost), c.expected.has_value());
+    }
+}
+
 TEST_F(FreedesktopWorkspaceIntegrationTest, TogglesShowingTheDesktop) {
     platform::testing::DesktopWorkspace workspace({applications});
     server.openWindow(10, 10, 200, 100);

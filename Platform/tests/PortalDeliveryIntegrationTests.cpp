@@ -1,6 +1,7 @@
 #include <platform/SyntheticInput.h>
 #include <platform/testing/KeyRecordingWindow.h>
 #include <platform/testing/PrivateMutter.h>
+#include <platform/testing/PrivateNotificationService.h>
 #include <platform/testing/PrivatePortal.h>
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/PrivateXServer.h>
@@ -31,6 +32,8 @@ using ::testing::HasSubstr;
 
 constexpr const char* unavailableNotice =
     "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input.\n";
+constexpr const char* unavailableNotification =
+    "Mirelune: Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input.";
 
 // A Wayland desktop without mutter's interface whose portal offers remote desktop sessions. The
 // X server stands in for XWayland: texts are typed in its keymap, and XTest reaches its clients.
@@ -65,6 +68,7 @@ protected:
     platform::testing::ScopedEnvironment sessionType_{"XDG_SESSION_TYPE", "wayland"};
     platform::testing::ScopedEnvironment waylandDisplay_{"WAYLAND_DISPLAY", std::nullopt};
     platform::testing::PrivatePortal portal_;
+    platform::testing::PrivateNotificationService notices_;
     std::optional<platform::testing::KeyRecordingWindow> window_;
 };
 
@@ -100,6 +104,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(PortalDeliveryIntegrationTest, PortalSession, OneSes
                             "NotifyKeyboardKeycode 47 0", "NotifyKeyboardKeycode 29 0"));
     const auto calls = portal_.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CreateSession app_id=\"\""), 1);
+    EXPECT_THAT(notices_.notifications(), ::testing::IsEmpty());
 }
 
 namespace {
@@ -129,6 +134,8 @@ TEST_P(PortalRefusal, DISABLED_ARefusedStartSaysOnceThatWaylandDeliveryIsUnavail
     const PortalRemoteDesktop& session = settledSession();
     EXPECT_EQ(platform::makeSyntheticInput(), input);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), unavailableNotice);
+    EXPECT_TRUE(waitWhileServing([&] { return !notices_.notifications().empty(); }));
+    EXPECT_THAT(notices_.notifications(), ElementsAre(unavailableNotification));
     EXPECT_EQ(session.state(), PortalRemoteDesktop::State::ended);
     EXPECT_THAT(session.lastError(), HasSubstr("did not allow the remote to control this desktop"));
     expectXTestReachesX11Windows(*input);
@@ -145,6 +152,8 @@ MIRELUNE_OWN_PROCESS_TEST_F(PortalDeliveryIntegrationTest, PortalSession, ASessi
     portal_.closeSessions();
     EXPECT_TRUE(waitWhileServing([&] { return settledSession().state() == PortalRemoteDesktop::State::ended; }));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), unavailableNotice);
+    EXPECT_TRUE(waitWhileServing([&] { return !notices_.notifications().empty(); }));
+    EXPECT_THAT(notices_.notifications(), ElementsAre(unavailableNotification));
     EXPECT_THAT(settledSession().lastError(), HasSubstr("ended"));
     expectXTestReachesX11Windows(*input);
     EXPECT_THAT(notifications(), ElementsAre("NotifyKeyboardKeycode 15 1"));

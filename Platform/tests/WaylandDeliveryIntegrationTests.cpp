@@ -7,6 +7,7 @@
 #include <platform/testing/WaylandEchoWindow.h>
 
 #include "linux/MutterRemoteDesktop.h"
+#include "linux/SeatKeyboard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,6 +137,27 @@ TEST_F(WaylandDeliveryIntegrationTest, AnAnnouncedStopEndsTheSessionAtOnce) {
     ASSERT_TRUE(desktop.keycode(48, true) && desktop.keycode(48, false)) << desktop.lastError();
     EXPECT_EQ(window_.typed("ab"), "ab");
     EXPECT_EQ(desktop.sessionNumber(), 2u);
+}
+
+// A seat with no keyboard but the program's: it has one from the remote's connection, before any
+// key, until the remote goes; a first key without that opening waits until the seat has it.
+TEST(WaylandColdSeatIntegrationTest, TheSessionGivesTheSeatItsKeyboardFromTheRemotesConnectionUntilItGoes) {
+    platform::testing::PrivateMutter mutter(platform::testing::ensureApplication, platform::testing::PrivateMutter::Compositor::mutter,
+                                            platform::testing::PrivateMutter::Keeper::none);
+    const auto seat = platform::linux_backend::SeatKeyboard::open();
+    ASSERT_TRUE(seat);
+    ASSERT_FALSE(seat->isPresent());
+    platform::testing::ManualScheduler clock;
+    platform::linux_backend::MutterRemoteDesktop desktop(clock, platform::Duration(3), "mirelune-test-cold");
+    desktop.open();
+    EXPECT_TRUE(desktop.isOpen());
+    EXPECT_TRUE(platform::testing::waitWhileServing([&] { return seat->isPresent(); }));
+    desktop.close();
+    EXPECT_TRUE(platform::testing::waitWhileServing([&] { return !seat->isPresent(); }));
+
+    ASSERT_TRUE(desktop.keycode(30, true)) << desktop.lastError();
+    EXPECT_TRUE(seat->isPresent()) << "the key went before the seat had the session's keyboard";
+    EXPECT_TRUE(desktop.keycode(30, false));
 }
 
 TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {

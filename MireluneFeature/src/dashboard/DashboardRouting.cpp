@@ -146,8 +146,14 @@ void MireluneDashboardModel::applyHIDSnapshot(const pellucor::ConnectedRemoteHID
     set_hidDevices(snapshot.devices);
     set_isHIDListening(snapshot.isListening);
     const std::size_t newCount = hidDevices().size();
-    if (oldCount == 0 && newCount != 0 && settingsBridge_) settingsBridge_->recordSiriRemoteConnectedIfNeeded();
-    if (oldCount != 0 && newCount == 0) cleanupActivePressedStates();
+    if (oldCount == 0 && newCount != 0) {
+        if (settingsBridge_) settingsBridge_->recordSiriRemoteConnectedIfNeeded();
+        if (environment_.syntheticInput) environment_.syntheticInput->beginSession();
+    }
+    if (oldCount != 0 && newCount == 0) {
+        cleanupActivePressedStates();
+        if (environment_.syntheticInput) environment_.syntheticInput->endSession();
+    }
     base::NotificationCenter::defaultCenter().post("SiriRemoteConnectionStateChanged");
 }
 

@@ -29,7 +29,9 @@ public:
           desktop_(*accessibility_, pasteboard_, workspace, *input_, scheduler),
           typist_{*input_, scheduler, typingQueue_->handle(), recognizer_, *segmenter_, {},
                   [this](const std::string& character) { TextInputInjection::pasteTextReplacingSelection(desktop_, character, false); }},
-          keyboardSync_(PhysicalKeyboardSync::make(std::move(makeEventTap), scheduler)) {}
+          keyboardSync_(PhysicalKeyboardSync::make(std::move(makeEventTap), scheduler)) {
+        desktop_.primarySelection = &primarySelection_;
+    }
     ~DesktopSystemInput() override {
         typingQueue_.reset();
         keyboardSync_->stop();
@@ -85,6 +87,7 @@ private:
     std::shared_ptr<platform::Accessibility> accessibility_;
     std::shared_ptr<platform::SyntheticInput> input_;
     platform::ui::ClipboardPasteboard pasteboard_;
+    platform::ui::ClipboardPasteboard primarySelection_{platform::ui::ClipboardPasteboard::Selection::primary};
     TextInputInjection::Desktop desktop_;
     // Typing posts from a thread of its own. A run still typing when the port goes ends with the
     // queue, which goes first (see the destructor).

@@ -2,6 +2,9 @@
 
 #include <platform/Scheduler.h>
 #include <platform/SyntheticInput.h>
+#include <platform/TerminalPaste.h>
+
+#include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
 #include <base/Error.h>
 #include <base/Text.h>
@@ -17,8 +20,9 @@ using platform::AccessibilityElement;
 
 namespace {
 
-constexpr std::uint16_t pasteKeyCode = 9;  // V
-constexpr std::uint16_t copyKeyCode = 8;   // C
+constexpr std::uint16_t pasteKeyCode = 9;    // V
+constexpr std::uint16_t copyKeyCode = 8;     // C
+constexpr std::uint16_t insertKeyCode = 114;  // the help key, where Insert is
 constexpr std::uint64_t shiftFlag = 0x20000;
 constexpr std::uint64_t controlFlag = 0x40000;
 constexpr platform::Duration restoreDelay{0.8};
@@ -39,18 +43,44 @@ std::optional<platform::RunningApplication> frontmostApplication(Desktop& deskto
     return desktop.workspace.frontmostApplication();
 }
 
-bool frontmostIsTerminal(Desktop& desktop) {
-    const auto frontmost = frontmostApplication(desktop);
-    return frontmost && desktop.workspace.isTerminalEmulator(*frontmost);
+// How the focused application pastes when it is a terminal. A native Wayland window is no X
+// window, so without one in front only the accessibility bus tells who has the keyboard.
+std::optional<platform::TerminalPaste> focusedTerminalPaste(Desktop& desktop) {
+    if (const auto frontmost = frontmostApplication(desktop)) return desktop.workspace.terminalPaste(*frontmost);
+    const auto focused = desktop.accessibility.focusedAccessible();
+    if (!focused) {
+        OverlayDebugLog([] { return std::string("focusedTerminalPaste: no application in front is known; taken for no terminal"); });
+        return std::nullopt;
+    }
+    if (!focused->isTerminal) return std::nullopt;
+    return platform::knownTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
+}
+
+struct PasteChord {
+    std::uint16_t keyCode;
+    std::uint64_t flags;
+    std::optional<std::string> text;  // the key that types it, on any layout
+};
+
+PasteChord pasteChord(std::optional<platform::TerminalPaste> terminal) {
+    if (!terminal) return {pasteKeyCode, controlFlag, "v"};
+    switch (*terminal) {
+    case platform::TerminalPaste::controlShiftV: return {pasteKeyCode, controlFlag | shiftFlag, "v"};
+    case platform::TerminalPaste::shiftInsertFromPrimary: return {insertKeyCode, shiftFlag, std::nullopt};
+    }
+    return {pasteKeyCode, controlFlag, "v"};
 }
 
 }  // namespace
 
 // The clipboard restore a paste leaves behind. It puts the snapshot back only when nothing has
-// changed the clipboard since the paste's own write, so a copy the user makes meanwhile stays.
+// changed the clipboard since the paste's own write, so a copy the user makes meanwhile stays; the
+// same for the primary selection when the paste went through it too.
 struct Desktop::PendingRestore {
     PasteboardSnapshot snapshot;
     std::int64_t countAfterWrite = 0;
+    std::optional<PasteboardSnapshot> primarySnapshot;
+    std::int64_t primaryCountAfterWrite = 0;
     bool fetched = false;
     base::CancellationToken dropped;
     base::CancellationToken fetchedOrDropped;
@@ -65,10 +95,19 @@ Desktop::Desktop(platform::Accessibility& accessibility, platform::Pasteboard& p
                  platform::SyntheticInput& input, platform::Scheduler& scheduler)
     : accessibility(accessibility), pasteboard(pasteboard), workspace(workspace), input(input), scheduler(scheduler) {}
 
+namespace {
+
+void setFetchedHandlers(Desktop& desktop, const std::function<void()>& handler) {
+    desktop.pasteboard.setTextFetchedHandler(handler);
+    if (desktop.primarySelection) desktop.primarySelection->setTextFetchedHandler(handler);
+}
+
+}  // namespace
+
 Desktop::~Desktop() {
     if (pendingRestore) {
         pendingRestore->drop();
-        pasteboard.setTextFetchedHandler({});
+        setFetchedHandlers(*this, {});
     }
 }
 
@@ -78,14 +117,17 @@ void dropPendingRestore(Desktop& desktop) {
     if (!desktop.pendingRestore) return;
     desktop.pendingRestore->drop();
     desktop.pendingRestore.reset();
-    desktop.pasteboard.setTextFetchedHandler({});
+    setFetchedHandlers(desktop, {});
 }
 
 void finishRestore(Desktop& desktop, const std::shared_ptr<Desktop::PendingRestore>& pending) {
     if (desktop.pendingRestore != pending) return;
     desktop.pendingRestore.reset();
-    desktop.pasteboard.setTextFetchedHandler({});
+    setFetchedHandlers(desktop, {});
     if (desktop.pasteboard.changeCount() == pending->countAfterWrite) pending->snapshot.restore(desktop.pasteboard);
+    platform::Pasteboard* primary = desktop.primarySelection;
+    if (pending->primarySnapshot && primary && primary->changeCount() == pending->primaryCountAfterWrite)
+        pending->primarySnapshot->restore(*primary);
 }
 
 // 0.8 s after the paste, or once the pasted text has been read when nobody had by then, at the
@@ -106,18 +148,23 @@ QCoro::Task<void> restoreAfterPaste(Desktop& desktop, std::shared_ptr<Desktop::P
     finishRestore(desktop, pending);
 }
 
-void startRestore(Desktop& desktop, PasteboardSnapshot snapshot, std::int64_t countAfterWrite) {
-    auto pending = std::make_shared<Desktop::PendingRestore>();
-    pending->snapshot = std::move(snapshot);
-    pending->countAfterWrite = countAfterWrite;
+void startRestore(Desktop& desktop, std::shared_ptr<Desktop::PendingRestore> pending) {
     desktop.pendingRestore = pending;
-    desktop.pasteboard.setTextFetchedHandler([weak = std::weak_ptr(pending)] {
+    setFetchedHandlers(desktop, [weak = std::weak_ptr(pending)] {
         if (auto restore = weak.lock()) {
             restore->fetched = true;
             restore->fetchedOrDropped.cancel();
         }
     });
     restoreAfterPaste(desktop, std::move(pending));
+}
+
+// What a paste puts back: a paste within the last one's restore time takes over what that
+// restore would put back, so back-to-back pastes still end with the user's contents.
+PasteboardSnapshot snapshotBeforePaste(platform::Pasteboard& pasteboard, const std::optional<PasteboardSnapshot>& pendingSnapshot,
+                                       std::int64_t pendingCount) {
+    if (pendingSnapshot && pasteboard.changeCount() == pendingCount) return *pendingSnapshot;
+    return PasteboardSnapshot::capture(pasteboard);
 }
 
 }  // namespace
@@ -177,25 +224,38 @@ bool pasteText(Desktop& desktop, const std::string& text, const std::optional<Ta
 
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard) {
     platform::Pasteboard& pasteboard = desktop.pasteboard;
-    // A paste within the last one's restore time takes over what that restore would put back,
-    // so back-to-back pastes still end with the user's contents.
+    auto terminal = focusedTerminalPaste(desktop);
+    platform::Pasteboard* primary = nullptr;
+    if (terminal == platform::TerminalPaste::shiftInsertFromPrimary) {
+        primary = desktop.primarySelection;
+        if (!primary) terminal = platform::TerminalPaste::controlShiftV;
+    }
+    auto restore = std::make_shared<Desktop::PendingRestore>();
     const auto& pending = desktop.pendingRestore;
-    PasteboardSnapshot snapshot = pending && pasteboard.changeCount() == pending->countAfterWrite
-                                      ? pending->snapshot
-                                      : PasteboardSnapshot::capture(pasteboard);
+    restore->snapshot = snapshotBeforePaste(pasteboard, pending ? std::optional(pending->snapshot) : std::nullopt,
+                                            pending ? pending->countAfterWrite : 0);
+    if (primary)
+        restore->primarySnapshot = snapshotBeforePaste(*primary, pending ? pending->primarySnapshot : std::nullopt,
+                                                       pending ? pending->primaryCountAfterWrite : 0);
     dropPendingRestore(desktop);
 
     pasteboard.clearContents();
-    const bool written = pasteboard.setString(text);
-    const std::int64_t countAfterWrite = pasteboard.changeCount();
-    const std::uint64_t flags = controlFlag | (frontmostIsTerminal(desktop) ? shiftFlag : 0);
+    bool written = pasteboard.setString(text);
+    restore->countAfterWrite = pasteboard.changeCount();
+    if (primary) {
+        primary->clearContents();
+        written = primary->setString(text) && written;
+        restore->primaryCountAfterWrite = primary->changeCount();
+    }
+    const PasteChord chord = pasteChord(terminal);
     if (written && platform::isWaylandSession()) waitForClipboardRequest(desktop, clipboardBridgeWait);
-    if (!written || !postKeyboardShortcut(desktop, pasteKeyCode, flags, "v")) {
-        snapshot.restore(pasteboard);
+    if (!written || !postKeyboardShortcut(desktop, chord.keyCode, chord.flags, chord.text)) {
+        restore->snapshot.restore(pasteboard);
+        if (primary) restore->primarySnapshot->restore(*primary);
         return false;
     }
     if (keepInClipboard) return true;
-    startRestore(desktop, std::move(snapshot), countAfterWrite);
+    startRestore(desktop, std::move(restore));
     return true;
 }
 
@@ -340,7 +400,7 @@ QCoro::Task<std::optional<TextSelection>> selectedTextTarget(Desktop& desktop) {
 
 // A terminal is never sent the copy shortcut: Control-C would interrupt what runs in it.
 QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desktop& desktop) {
-    if (!desktop.accessibility.isProcessTrusted() || frontmostIsTerminal(desktop)) co_return std::nullopt;
+    if (!desktop.accessibility.isProcessTrusted() || focusedTerminalPaste(desktop)) co_return std::nullopt;
     platform::Pasteboard& pasteboard = desktop.pasteboard;
     const PasteboardSnapshot snapshot = PasteboardSnapshot::capture(pasteboard);
     const std::int64_t countBefore = pasteboard.changeCount();

@@ -23,6 +23,14 @@ struct AccessibilityElement {
     friend bool operator==(const AccessibilityElement&, const AccessibilityElement&) = default;
 };
 
+// The application whose element has the keyboard focus, and whether that element is a terminal.
+struct FocusedAccessible {
+    std::string applicationName;
+    std::int64_t processIdentifier = 0;
+    bool isTerminal = false;
+    friend bool operator==(const FocusedAccessible&, const FocusedAccessible&) = default;
+};
+
 // What an attribute read gives: nothing (it failed, timed out or has another type), an element,
 // or a string.
 using AccessibilityValue = std::variant<std::monostate, AccessibilityElement, std::string>;
@@ -62,6 +70,9 @@ public:
     virtual AccessibilityValue attributeValue(const AccessibilityElement& element, const std::string& attribute);
     // Writes the text attributes; whether the application took the value.
     virtual bool setAttributeValue(const AccessibilityElement& element, const std::string& attribute, const std::string& value);
+    // The focused element's application and role, across every application the backend reaches,
+    // native Wayland ones included; none when nothing has the focus or nothing tells.
+    virtual std::optional<FocusedAccessible> focusedAccessible();
 };
 
 // Windows of the X display of $DISPLAY; no elements inside applications.

@@ -16,8 +16,9 @@ namespace platform {
 //   else the entry whose id is the class or instance, ignoring case; else the class itself. Its
 //   name is that entry's localized name, else the class. The running applications are the
 //   windows of _NET_CLIENT_LIST, each id once, in list order.
-// - A terminal emulator is an application whose entry lists the category TerminalEmulator, or,
-//   without an entry, whose window class is a known terminal's.
+// - A terminal emulator pastes as the terminal that its window's class or instance, else its
+//   id, names in platform::knownTerminalPaste's table; an application that table does not know
+//   and whose entry lists the category TerminalEmulator pastes with Control-Shift-V.
 // - Activation sends _NET_ACTIVE_WINDOW, as a pager does, for the process's topmost client
 //   window; without a window manager, the process's topmost window is raised and focused.
 // - Launching by name starts, with `gio launch`, detached, the first entry of that name.
@@ -42,7 +43,7 @@ public:
     void lockSession() override;
     void suspend() override;
     void toggleShowingDesktop() override;
-    bool isTerminalEmulator(const RunningApplication& application) const override;
+    std::optional<TerminalPaste> terminalPaste(const RunningApplication& application) const override;
     bool activateApplication(std::int64_t pid) override;
     std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override;
 

@@ -75,6 +75,12 @@ public:
     virtual bool showPointer() = 0;
     // Moves the pointer to `location` without a click.
     virtual bool warpPointer(Point location) = 0;
+
+    // The remote has connected: a compositor session that this input holds while the remote is in
+    // use opens now, so that the desktop's programs have its keyboard before the first key.
+    virtual void beginSession() {}
+    // The remote has gone: that session ends now; the next event opens another.
+    virtual void endSession() {}
 };
 
 // XTest over XCB on the display of $DISPLAY. Media keys press the key that the keymap gives the

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <platform/Geometry.h>
+#include <platform/TerminalPaste.h>
 
 #include <base/Fields.h>
-#include <platform/Geometry.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -89,8 +89,10 @@ public:
     virtual std::optional<RunningApplication> runningApplication(std::int64_t pid) const;
     // Whether the process has ended; a zombie has.
     virtual bool isTerminated(const RunningApplication& application) const;
-    // A terminal emulator, which pastes with Control-Shift-V and must never get Control-C.
-    virtual bool isTerminalEmulator(const RunningApplication&) const { return false; }
+    // How the application pastes when it is a terminal emulator, which must never get Control-C;
+    // none for any other application.
+    virtual std::optional<TerminalPaste> terminalPaste(const RunningApplication&) const { return std::nullopt; }
+    bool isTerminalEmulator(const RunningApplication& application) const { return terminalPaste(application).has_value(); }
     // Asks the desktop to bring the main window of the process to the front; whether a window
     // was found and the request went out.
     virtual bool activateApplication(std::int64_t) { return false; }

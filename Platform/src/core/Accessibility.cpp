@@ -6,6 +6,8 @@ std::optional<AccessibilityElement> Accessibility::applicationElement(std::int32
 
 std::optional<AccessibilityElement> Accessibility::systemWideElement() { return std::nullopt; }
 
+std::optional<FocusedAccessible> Accessibility::focusedAccessible() { return std::nullopt; }
+
 void Accessibility::setMessagingTimeout(const AccessibilityElement&, double) {}
 
 AccessibilityValue Accessibility::attributeValue(const AccessibilityElement&, const std::string&) { return {}; }

@@ -347,6 +347,27 @@ public:
         return false;
     }
 
+    std::optional<FocusedAccessible> focusedAccessible() override {
+        if (!atspi_) return std::nullopt;
+        GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+        if (!desktop) return std::nullopt;
+        GObjectRef<AtspiAccessible> focused(focusedElementOf(desktop.get()));
+        if (!focused) return std::nullopt;
+        Failure failure;
+        GObjectRef<AtspiAccessible> application(atspi_accessible_get_application(focused.get(), failure.out()));
+        if (!application) return std::nullopt;
+        FocusedAccessible found;
+        if (gchar* name = atspi_accessible_get_name(application.get(), nullptr)) {
+            found.applicationName = name;
+            g_free(name);
+        }
+        Failure pidFailure;
+        found.processIdentifier = atspi_accessible_get_process_id(application.get(), pidFailure.out());
+        Failure roleFailure;
+        found.isTerminal = atspi_accessible_get_role(focused.get(), roleFailure.out()) == ATSPI_ROLE_TERMINAL && !roleFailure.failed();
+        return found;
+    }
+
 private:
     static AccessibilityValue elementResult(AtspiAccessible* adopted) {
         if (!adopted) return {};

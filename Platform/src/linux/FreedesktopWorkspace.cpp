@@ -71,9 +71,6 @@ RunningApplication identify(const WindowNames& names, const std::vector<DesktopA
     return RunningApplication{id, name, names.pid};
 }
 
-// The terminal emulators known by their window class, for those without a desktop entry.
-constexpr const char* terminalWindowClasses[] = {"XTerm", "UXTerm", "URxvt", "kitty", "Alacritty", "st-256color"};
-
 }  // namespace
 
 struct FreedesktopWorkspace::Impl {
@@ -157,6 +154,19 @@ struct FreedesktopWorkspace::Impl {
         }
         if (auto pid = cardinals(window, "_NET_WM_PID"); !pid.empty()) names.pid = pid.front();
         return names;
+    }
+
+    // The names of the active window when it is the application's, else of its first client.
+    std::optional<WindowNames> namesOfWindowOf(const RunningApplication& wanted) const {
+        if (!connection) return std::nullopt;
+        std::vector<std::uint32_t> windows = cardinals(root, "_NET_CLIENT_LIST");
+        if (const auto active = activeWindow()) windows.insert(windows.begin(), *active);
+        const auto entries = DesktopApplications::list(folders);
+        for (const std::uint32_t window : windows) {
+            WindowNames found = names(window);
+            if ((found.applicationID || !found.windowClass.empty()) && identify(found, entries) == wanted) return found;
+        }
+        return std::nullopt;
     }
 
     std::optional<RunningApplication> application(xcb_window_t window) const {
@@ -244,13 +254,19 @@ std::optional<RunningApplication> FreedesktopWorkspace::applicationOfWindow(std:
     return impl_->application(window);
 }
 
-bool FreedesktopWorkspace::isTerminalEmulator(const RunningApplication& application) const {
-    if (!application.bundleIdentifier) return false;
-    for (const auto& entry : DesktopApplications::list(impl_->folders))
-        if (entry.id == *application.bundleIdentifier)
-            return std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end();
-    return std::any_of(std::begin(terminalWindowClasses), std::end(terminalWindowClasses),
-                       [&](const char* windowClass) { return *application.bundleIdentifier == windowClass; });
+std::optional<TerminalPaste> FreedesktopWorkspace::terminalPaste(const RunningApplication& application) const {
+    if (const auto names = impl_->namesOfWindowOf(application)) {
+        if (auto known = knownTerminalPaste(names->windowClass)) return known;
+        if (auto known = knownTerminalPaste(names->instance)) return known;
+    }
+    if (!application.bundleIdentifier) return std::nullopt;
+    if (auto known = knownTerminalPaste(*application.bundleIdentifier)) return known;
+    for (const auto& entry : DesktopApplications::list(impl_->folders)) {
+        if (entry.id != *application.bundleIdentifier) continue;
+        const bool terminal = std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end();
+        return terminal ? std::optional(TerminalPaste::controlShiftV) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The topmost client of the process in the window manager's stacking order; without a window

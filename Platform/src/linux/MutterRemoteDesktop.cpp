@@ -1,5 +1,7 @@
 #include "linux/MutterRemoteDesktop.h"
 
+#include <platform/DesktopNotice.h>
+
 #include "linux/BusSignalListener.h"
 #include "linux/SessionBus.h"
 
@@ -9,6 +11,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QThread>
+
+#include <string_view>
 
 namespace platform::linux_backend {
 
@@ -21,16 +25,21 @@ constexpr const char* screenCastService = "org.gnome.Mutter.ScreenCast";
 constexpr const char* screenCastPath = "/org/gnome/Mutter/ScreenCast";
 constexpr const char* screenCastSessionInterface = "org.gnome.Mutter.ScreenCast.Session";
 constexpr const char* screenCastStreamInterface = "org.gnome.Mutter.ScreenCast.Stream";
+constexpr const char* keycodeMethod = "NotifyKeyboardKeycode";
+constexpr const char* keysymMethod = "NotifyKeyboardKeysym";
+constexpr std::uint32_t leftShift = 42;  // KEY_LEFTSHIFT
 
 }  // namespace
 
-MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose, const QString& connectionName)
+MutterRemoteDesktop::MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose, const QString& connectionName, Duration stoppedPause)
     : scheduler_(scheduler),
       idleClose_(idleClose),
+      stoppedPause_(stoppedPause),
       connectionName_(connectionName.isEmpty() ? uniqueBusConnectionName() : connectionName),
       bus_(connectToSessionBus(connectionName_)),
       closedListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& closed) { sessionClosed(closed.path()); })),
-      streamListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& added) { streamAnnouncement_.announced(added.path()); })) {
+      streamListener_(std::make_unique<BusSignalListener>([this](const QDBusMessage& added) { streamAnnouncement_.announced(added.path()); })),
+      seatKeyboard_(SeatKeyboard::open()) {
     if (QCoreApplication::instance()) closedListener_->moveToThread(QCoreApplication::instance()->thread());
     streamListener_->moveToThread(announcements_.thread());
     // Every session's and every stream's announcement: the path tells whether it is the open one.
@@ -71,11 +80,11 @@ bool MutterRemoteDesktop::isOffered() {
 }
 
 bool MutterRemoteDesktop::keycode(std::uint32_t evdevCode, bool pressed) {
-    return notify("NotifyKeyboardKeycode", {QVariant::fromValue(evdevCode), pressed});
+    return notify(keycodeMethod, {QVariant::fromValue(evdevCode), pressed});
 }
 
 bool MutterRemoteDesktop::keysym(std::uint32_t keysym, bool pressed) {
-    return notify("NotifyKeyboardKeysym", {QVariant::fromValue(keysym), pressed});
+    return notify(keysymMethod, {QVariant::fromValue(keysym), pressed});
 }
 
 bool MutterRemoteDesktop::button(std::int32_t evdevButton, bool pressed) {
@@ -124,6 +133,7 @@ bool MutterRemoteDesktop::notify(const char* method, QVariantList arguments, boo
         return false;
     }
     if (state_ == State::idle && !openLocked()) return false;
+    if (method == std::string_view(keycodeMethod) || method == std::string_view(keysymMethod)) awaitSeatKeyboardLocked();
     if (inStream) {
         if (streamPath_.isEmpty()) {
             lastError_ = "The session has no screen cast to place the pointer in.";
@@ -163,6 +173,8 @@ bool MutterRemoteDesktop::startSessionLocked(bool withScreenCast) {
         QStringLiteral("CreateSession")));
     if (created.type() == QDBusMessage::ErrorMessage || created.arguments().isEmpty()) {
         lastError_ = "The remote-desktop service refused a session: " + created.errorMessage().toStdString();
+        static std::once_flag told;
+        std::call_once(told, [&] { showDesktopNotice(lastError_); });
         return false;
     }
     sessionPath_ = created.arguments().front().value<QDBusObjectPath>().path();
@@ -185,6 +197,39 @@ bool MutterRemoteDesktop::startSessionLocked(bool withScreenCast) {
         streamLimitTimer_ = scheduler_.after(
             streamAnnouncementLimit, [this, expectation] { streamAnnouncement_.giveUp(expectation); }, announcements_.handle());
     return true;
+}
+
+// The service makes a session's keyboard with its first key, which the seat's programs then miss:
+// a Shift tap, which they take for nothing, makes it.
+void MutterRemoteDesktop::makeSeatKeyboardLocked() {
+    if (keyboardMadeIn_ == sessionNumber_) return;
+    keyboardMadeIn_ = sessionNumber_;
+    if (!seatKeyboard_ || seatKeyboard_->isPresent()) return;
+    for (const bool pressed : {true, false}) {
+        QDBusMessage shift = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), sessionPath_,
+                                                            QString::fromLatin1(sessionInterface), QString::fromLatin1(keycodeMethod));
+        shift.setArguments({QVariant::fromValue(leftShift), pressed});
+        bus_.call(shift);
+    }
+}
+
+// The key goes once the seat shows the keyboard, or after the limit in any case.
+void MutterRemoteDesktop::awaitSeatKeyboardLocked() {
+    if (keyboardAwaitedIn_ == sessionNumber_) return;
+    keyboardAwaitedIn_ = sessionNumber_;
+    makeSeatKeyboardLocked();
+    if (!seatKeyboard_ || seatKeyboard_->isPresent()) return;
+    const base::CancellationToken givenUp;
+    const TimerHandle limit = scheduler_.after(seatKeyboardLimit, [givenUp] { givenUp.cancel(); }, announcements_.handle());
+    seatKeyboard_->waitUntilPresent(givenUp);
+    limit.cancel();
+}
+
+void MutterRemoteDesktop::open() {
+    std::lock_guard lock(mutex_);
+    armIdleCloseLocked();
+    if (state_ == State::idle && !openLocked()) return;
+    if (state_ == State::open) makeSeatKeyboardLocked();
 }
 
 void MutterRemoteDesktop::recordPrimaryMonitorLocked() {
@@ -218,7 +263,7 @@ void MutterRemoteDesktop::stopLocked() {
 
 void MutterRemoteDesktop::armIdleCloseLocked() {
     idleTimer_.cancel();
-    idleTimer_ = scheduler_.after(idleClose_, [this] { close(); });
+    idleTimer_ = scheduler_.after(state_ == State::ended ? stoppedPause_ : idleClose_, [this] { close(); });
 }
 
 void MutterRemoteDesktop::sessionClosed(const QString& path) {
@@ -226,12 +271,14 @@ void MutterRemoteDesktop::sessionClosed(const QString& path) {
     if (state_ != State::open || path != sessionPath_) return;
     sessionPath_.clear();
     state_ = State::ended;
+    armIdleCloseLocked();
 }
 
 void MutterRemoteDesktop::failLocked(const QString& message) {
     lastError_ = "The remote-desktop session ended: " + message.toStdString();
     sessionPath_.clear();
     state_ = State::ended;
+    armIdleCloseLocked();
 }
 
 }  // namespace platform::linux_backend

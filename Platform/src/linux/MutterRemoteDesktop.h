@@ -5,6 +5,7 @@
 #include <platform/SerialQueue.h>
 
 #include "linux/RemoteDesktopSession.h"
+#include "linux/SeatKeyboard.h"
 #include "linux/StreamAnnouncement.h"
 
 #include <QDBusConnection>
@@ -22,11 +23,15 @@ class BusSignalListener;
 
 // Input posted through the compositor's remote-desktop service on the session bus, over one
 // connection of its own that lives as long as this object (a session dies with the connection
-// that made it). A session opens on the first event and closes after `idleClose` without one,
-// so the desktop's "Stop Screen Sharing" indicator shows only while input is being posted.
+// that made it). A session opens with open() when the remote comes, or on the first event, and
+// stays while the remote is in use: it closes after `idleClose` without an event, or by close()
+// when the remote goes. A headless seat
+// has a keyboard only while a session's exists, and a window loses its focus with it, so the
+// session is not closed between bursts of typing; the desktop's "Stop Screen Sharing" indicator
+// shows for as long.
 //
 // A session that ends under us (the user stopped it) fails the event in progress and every
-// event that follows it closely; once a quiet `idleClose` has passed, the next event opens a
+// event that follows it closely; once a quiet `stoppedPause` has passed, the next event opens a
 // new session. The end is noticed as the service announces it, when the Qt main thread serves
 // its event loop, and else by the first call that fails. Thread-safe: the idle close runs on
 // the scheduler's main thread. Needs the application object: the screen cast's announcement is
@@ -36,9 +41,12 @@ public:
     static constexpr const char* serviceName = "org.gnome.Mutter.RemoteDesktop";
     // Only a starved machine takes this long to bring a screen cast's stream up.
     static constexpr Duration streamAnnouncementLimit = Duration(5);
+    // The first key of a session waits this long at most for the seat's keyboard.
+    static constexpr Duration seatKeyboardLimit = Duration(2);
 
     // The bus connection is named `connectionName` (a fresh name when empty).
-    explicit MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose = Duration(3), const QString& connectionName = {});
+    explicit MutterRemoteDesktop(Scheduler& scheduler, Duration idleClose = Duration(180), const QString& connectionName = {},
+                                 Duration stoppedPause = Duration(3));
     ~MutterRemoteDesktop();
     MutterRemoteDesktop(const MutterRemoteDesktop&) = delete;
     MutterRemoteDesktop& operator=(const MutterRemoteDesktop&) = delete;
@@ -46,6 +54,8 @@ public:
     // Whether the service's name has an owner on the session bus.
     static bool isOffered();
 
+    // The first key of a session waits until the seat has a keyboard (SeatKeyboard), at most
+    // `seatKeyboardLimit`.
     bool keycode(std::uint32_t evdevCode, bool pressed) override;
     // A key by its keysym, which the compositor drops when its keymap lacks it.
     bool keysym(std::uint32_t keysym, bool pressed);
@@ -62,8 +72,11 @@ public:
     std::string lastError() const override;
     std::uint64_t sessionNumber() const override;
     bool isOpen() const override;
+    // Opens a session now, with its keyboard on the seat, so that the programs have it before
+    // the first key; nothing when one is open.
+    void open() override;
     // Ends the open session now.
-    void close();
+    void close() override;
 
 private:
     enum class State { idle, open, ended };
@@ -71,6 +84,8 @@ private:
     // `inStream`: the call names the session's screen cast first.
     bool notify(const char* method, QVariantList arguments, bool inStream = false);
     bool openLocked();
+    void makeSeatKeyboardLocked();
+    void awaitSeatKeyboardLocked();
     bool startSessionLocked(bool withScreenCast);
     void recordPrimaryMonitorLocked();
     void stopLocked();
@@ -80,6 +95,7 @@ private:
 
     Scheduler& scheduler_;
     const Duration idleClose_;
+    const Duration stoppedPause_;
     const QString connectionName_;
     QDBusConnection bus_;
     std::unique_ptr<BusSignalListener> closedListener_;
@@ -93,6 +109,9 @@ private:
     TimerHandle streamLimitTimer_;
     StreamAnnouncement streamAnnouncement_;
     std::unique_ptr<BusSignalListener> streamListener_;
+    const std::unique_ptr<SeatKeyboard> seatKeyboard_;
+    std::uint64_t keyboardMadeIn_ = 0;     // the session whose keyboard was made
+    std::uint64_t keyboardAwaitedIn_ = 0;  // the session whose first key waited
     // Last: its thread, which delivers the announcement and ends its wait, stops first.
     SerialQueue announcements_{"com.mirelune.remote-desktop.announcements"};
 };

@@ -26,6 +26,10 @@ public:
     // Counts the sessions opened so far: a change tells a caller that the previous one ended.
     virtual std::uint64_t sessionNumber() const = 0;
     virtual bool isOpen() const = 0;
+    // The remote has come or gone: a session that opens and closes with use opens or ends now; one
+    // kept for the whole run stays as it is.
+    virtual void open() {}
+    virtual void close() {}
 };
 
 }  // namespace platform::linux_backend

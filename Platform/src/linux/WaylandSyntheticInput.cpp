@@ -1,5 +1,6 @@
 #include <platform/SyntheticInput.h>
 
+#include <platform/DesktopNotice.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/Scheduler.h>
 
@@ -14,7 +15,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -62,12 +62,6 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
         index += length;
     }
     return characters;
-}
-
-std::optional<linux_backend::KeyStroke> strokeOf(char32_t character) {
-    const xkb_keysym_t keysym = xkb_utf32_to_keysym(character);
-    if (keysym == XKB_KEY_NoSymbol) return std::nullopt;
-    return linux_backend::findKeyStroke(keysym);
 }
 
 // Events through a remote-desktop session, so that native Wayland programs get them as well as
@@ -159,9 +153,12 @@ public:
         return isDown ? holdModifiers(flags) : releaseModifiers(flags);
     }
 
+    void beginSession() override { desktop_->open(); }
+    void endSession() override { desktop_->close(); }
+
 private:
     // The keys of a key event: the code's key, or with a text the key of each character.
-    static std::optional<std::vector<linux_backend::KeyStroke>> strokesFor(std::uint16_t macKeyCode, const KeyEventDetails& details) {
+    std::optional<std::vector<linux_backend::KeyStroke>> strokesFor(std::uint16_t macKeyCode, const KeyEventDetails& details) {
         if (!details.text) {
             const auto code = linux_backend::evdevKeyCode(macKeyCode);
             if (!code) return std::nullopt;
@@ -171,7 +168,9 @@ private:
         if (!characters) return std::nullopt;
         std::vector<linux_backend::KeyStroke> strokes;
         for (const char32_t character : *characters) {
-            auto stroke = strokeOf(character);
+            const xkb_keysym_t keysym = xkb_utf32_to_keysym(character);
+            if (keysym == XKB_KEY_NoSymbol) return std::nullopt;
+            auto stroke = keys_.findKeyStroke(keysym);
             if (!stroke) return std::nullopt;
             strokes.push_back(std::move(*stroke));
         }
@@ -247,6 +246,7 @@ private:
     }
 
     const std::shared_ptr<linux_backend::RemoteDesktopSession> desktop_;
+    linux_backend::XkbKeyFinder keys_;
     std::mutex mutex_;
     std::optional<Point> pointer_;
     std::uint64_t pointerSession_ = 0;
@@ -270,8 +270,7 @@ namespace linux_backend {
 void announceWaylandDeliveryUnavailable() {
     static std::once_flag told;
     std::call_once(told, [] {
-        std::cout << "Mirelune: Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input."
-                  << std::endl;
+        showDesktopNotice("Delivery into Wayland programs is unavailable in this session; X11 programs still get the remote's input.");
     });
 }
 

@@ -100,6 +100,7 @@ public:
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
         std::lock_guard lock(mutex_);
+        followSession(session);
         if (isInsertion(macKeyCode, flags, details)) return !isDown || insert(*session, *details.text);
         const bool byText = details.text && !details.text->empty();
         if (!isDown && details.text && details.text->empty()) {
@@ -129,8 +130,9 @@ public:
         auto session = connection_.session();
         if (!session || !hasXTest(*session)) return false;
         if (!isDown && (isInsertion(macKeyCode, flags, details) || (details.text && details.text->empty()))) return true;
-        if (keyFor(*session, macKeyCode, details)) return true;
         std::lock_guard lock(mutex_);
+        followSession(session);
+        if (keyFor(*session, macKeyCode, details)) return true;
         return details.text && !details.text->empty() && nextSpareKey(*session).has_value();
     }
 
@@ -221,10 +223,10 @@ private:
     // The next spare key in turn; the spares are the keys without a symbol when first asked, less
     // any that a later keymap gave a symbol of its own.
     std::optional<std::uint8_t> nextSpareKey(const linux_backend::X11Session& session) {
-        const auto mapping = keyboardMapping(session);
+        const xcb_get_keyboard_mapping_reply_t* mapping = keyboardMapping(session);
         if (!mapping) return std::nullopt;
         const auto symbolsOf = [&](std::uint8_t keycode) {
-            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
             const int perKey = mapping->keysyms_per_keycode;
             return std::vector<xcb_keysym_t>(symbols + (keycode - minKeycode(session)) * perKey,
                                              symbols + (keycode - minKeycode(session) + 1) * perKey);
@@ -248,7 +250,7 @@ private:
     }
 
     bool mapSpareKey(const linux_backend::X11Session& session, std::uint8_t keycode, xkb_keysym_t keysym) {
-        const auto mapping = keyboardMapping(session);
+        const xcb_get_keyboard_mapping_reply_t* mapping = keyboardMapping(session);
         if (!mapping) return false;
         std::vector<xcb_keysym_t> symbols(mapping->keysyms_per_keycode, XKB_KEY_NoSymbol);
         symbols[0] = keysym;
@@ -256,6 +258,7 @@ private:
         auto error = reply(xcb_request_check(session.connection(),
                                              xcb_change_keyboard_mapping_checked(session.connection(), 1, keycode,
                                                                                   mapping->keysyms_per_keycode, symbols.data())));
+        mapping_.reset();
         if (error) return false;
         spareSymbols_[keycode] = keysym;
         return true;
@@ -263,27 +266,41 @@ private:
 
     static std::uint8_t minKeycode(const linux_backend::X11Session& session) { return xcb_get_setup(session.connection())->min_keycode; }
 
-    static linux_backend::XcbReply<xcb_get_keyboard_mapping_reply_t> keyboardMapping(const linux_backend::X11Session& session) {
-        const xcb_setup_t* setup = xcb_get_setup(session.connection());
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        return reply(xcb_get_keyboard_mapping_reply(
-            session.connection(), xcb_get_keyboard_mapping(session.connection(), setup->min_keycode, static_cast<std::uint8_t>(count)),
-            nullptr));
+    // The server's key mapping, asked for again only once the server has told of a change
+    // (MappingNotify, which every client gets) or this object changed it.
+    // Called with the lock held before the mapping is used: a new connection starts without one.
+    void followSession(const std::shared_ptr<linux_backend::X11Session>& session) {
+        if (mappingSession_.lock() == session) return;
+        mapping_.reset();
+        mappingSession_ = session;
+    }
+
+    const xcb_get_keyboard_mapping_reply_t* keyboardMapping(const linux_backend::X11Session& session) {
+        xcb_connection_t* connection = session.connection();
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY) mapping_.reset();
+            std::free(event);
+        }
+        if (!mapping_) {
+            const xcb_setup_t* setup = xcb_get_setup(connection);
+            const int count = setup->max_keycode - setup->min_keycode + 1;
+            mapping_ = reply(xcb_get_keyboard_mapping_reply(
+                connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr));
+        }
+        return mapping_.get();
     }
 
     static std::size_t utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
+    // XCB asks the server once per connection and keeps the answer.
     static bool hasXTest(const linux_backend::X11Session& session) {
-        constexpr std::string_view name = "XTEST";
-        auto xtest = reply(xcb_query_extension_reply(
-            session.connection(), xcb_query_extension(session.connection(), static_cast<std::uint16_t>(name.size()), name.data()),
-            nullptr));
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(session.connection(), &xcb_test_id);
         return xtest && xtest->present;
     }
 
     // With a text, the key of its first character in the server's current mapping, on its first
     // or shifted level, so the paste's "v" is Control-V on any layout; else the code's key.
-    static std::optional<Key> keyFor(const linux_backend::X11Session& session, std::uint16_t macKeyCode, const KeyEventDetails& details) {
+    std::optional<Key> keyFor(const linux_backend::X11Session& session, std::uint16_t macKeyCode, const KeyEventDetails& details) {
         if (!details.text) {
             const auto code = xKeyCode(macKeyCode);
             if (!code) return std::nullopt;
@@ -306,12 +323,12 @@ private:
         return character;
     }
 
-    static std::optional<Key> keyOfKeysym(const linux_backend::X11Session& session, xcb_keysym_t keysym) {
+    std::optional<Key> keyOfKeysym(const linux_backend::X11Session& session, xcb_keysym_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(session.connection());
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto mapping = keyboardMapping(session);
+        const xcb_get_keyboard_mapping_reply_t* mapping = keyboardMapping(session);
         if (!mapping) return std::nullopt;
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
         const int perKey = mapping->keysyms_per_keycode;
         for (int level = 0; level < std::min(perKey, 2); ++level)
             for (int index = 0; index < count; ++index)
@@ -399,6 +416,8 @@ private:
     std::vector<std::uint8_t> spares_;
     std::size_t nextSpare_ = 0;
     std::map<std::uint8_t, xcb_keysym_t> spareSymbols_;
+    linux_backend::XcbReply<xcb_get_keyboard_mapping_reply_t> mapping_{nullptr, &std::free};
+    std::weak_ptr<linux_backend::X11Session> mappingSession_;  // whose mapping mapping_ is
     std::weak_ptr<linux_backend::X11Session> hiddenOn_;  // while it hides the pointer; a new connection starts shown
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "linux/X11Keymap.h"
+
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -14,9 +18,20 @@ struct KeyStroke {
     friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
 
-// The key of `keysym` at levels 1-3 of the layout the X server ($DISPLAY) currently uses, read
-// through xkbcommon-x11 at each call so that a layout switch is seen at once. None when the
-// layout lacks it there or no display opens.
-std::optional<KeyStroke> findKeyStroke(std::uint32_t keysym);
+// The key of `keysym` at levels 1-3 of `group` in `keymap`; none when the layout lacks it there.
+std::optional<KeyStroke> findKeyStroke(xkb_keymap* keymap, xkb_layout_index_t group, std::uint32_t keysym);
+
+// Finds keys in the layout the X server ($DISPLAY) currently uses, following its changes
+// (X11Keymap); the display is opened on the first call, and again after it could not be.
+// Thread-safe.
+class XkbKeyFinder {
+public:
+    // None when the layout lacks the keysym or no display opens.
+    std::optional<KeyStroke> findKeyStroke(std::uint32_t keysym);
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<X11Keymap> keymap_;
+};
 
 }  // namespace platform::linux_backend

@@ -1,11 +1,10 @@
 #include "linux/XkbKeyboardLayout.h"
 #include "linux/MacKeyCodes.h"
 
-#include "linux/XcbXkb.h"
-#include <xkbcommon/xkbcommon-x11.h>
+#include "linux/X11Keymap.h"
+
 #include <xkbcommon/xkbcommon.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -23,13 +22,9 @@ struct KeymapDeleter {
 struct StateDeleter {
     void operator()(xkb_state* state) const { xkb_state_unref(state); }
 };
-struct ConnectionDeleter {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
 using Context = std::unique_ptr<xkb_context, ContextDeleter>;
 using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
 using State = std::unique_ptr<xkb_state, StateDeleter>;
-using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
 
 // A dead key types nothing by itself; it is shown as its spacing accent, as a key cap would.
 xkb_keysym_t displayedSymbol(xkb_keysym_t symbol) {
@@ -129,28 +124,10 @@ private:
     xkb_mod_mask_t level3_ = 0;
 };
 
-// The X server's layout. Its connection asks for the XKB events that change what keys type (a
-// new keyboard, a new map, a group switch); before each translation it reads those queued since
-// the last one and compiles the keymap again only when the map changed.
+// The X server's layout, made again for each change of its keymap or group.
 class X11KeyboardLayout final : public KeyboardLayout {
 public:
-    static std::shared_ptr<const KeyboardLayout> open() {
-        Connection connection(xcb_connect(nullptr, nullptr));
-        if (!connection || xcb_connection_has_error(connection.get())) return nullptr;
-        std::uint8_t firstEvent = 0;
-        if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr))
-            return nullptr;
-        const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection.get());
-        if (device < 0) return nullptr;
-        Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-        if (!context) return nullptr;
-        auto layout = std::shared_ptr<X11KeyboardLayout>(
-            new X11KeyboardLayout(std::move(connection), std::move(context), device, firstEvent));
-        layout->selectEvents();
-        if (!layout->reload()) return nullptr;
-        return layout;
-    }
+    explicit X11KeyboardLayout(std::unique_ptr<X11Keymap> keymap) : keymap_(std::move(keymap)) {}
 
     std::optional<std::string> translate(std::uint16_t keyCode) const override { return layout()->translate(keyCode); }
 
@@ -159,74 +136,28 @@ public:
     }
 
 private:
-    X11KeyboardLayout(Connection connection, Context context, std::int32_t device, std::uint8_t firstEvent)
-        : connection_(std::move(connection)), context_(std::move(context)), device_(device), firstEvent_(firstEvent) {}
-
-    void selectEvents() {
-        const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
-        const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
-                                       XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS |
-                                       XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-        xcb_xkb_select_events_details_t details = {};
-        details.affectState = XCB_XKB_STATE_PART_GROUP_STATE;
-        details.stateDetails = XCB_XKB_STATE_PART_GROUP_STATE;
-        details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
-        details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
-        xcb_xkb_select_events_aux(connection_.get(), static_cast<xcb_xkb_device_spec_t>(device_), events, 0, 0, mapParts, mapParts,
-                                  &details);
-        xcb_flush(connection_.get());
-    }
-
-    // The layout for this call, after the events queued since the last one.
     std::shared_ptr<const KeyboardLayout> layout() const {
+        const X11Keymap::Snapshot snapshot = keymap_->current();
         std::lock_guard lock(mutex_);
-        bool mapChanged = false;
-        std::optional<xkb_layout_index_t> group;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) {
-            if ((event->response_type & 0x7f) == firstEvent_) {
-                const std::uint8_t xkbType = event->pad0;  // the XKB event's own type follows the response type
-                if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) mapChanged = true;
-                if (xkbType == XCB_XKB_STATE_NOTIFY)
-                    group = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event)->group;
-            }
-            std::free(event);
-        }
-        if (mapChanged) {
-            reload();
-        } else if (group && *group != group_) {
-            group_ = *group;
-            current_ = std::make_shared<XkbKeymapLayout>(Keymap(xkb_keymap_ref(keymap_.get())), group_);
+        if (!current_ || generation_ != snapshot.generation) {
+            current_ = std::make_shared<XkbKeymapLayout>(Keymap(xkb_keymap_ref(snapshot.keymap.get())), snapshot.group);
+            generation_ = snapshot.generation;
         }
         return current_;
     }
 
-    bool reload() const {
-        Keymap keymap(xkb_x11_keymap_new_from_device(context_.get(), connection_.get(), device_, XKB_KEYMAP_COMPILE_NO_FLAGS));
-        if (!keymap) return false;
-        State serverState(xkb_x11_state_new_from_device(keymap.get(), connection_.get(), device_));
-        group_ = serverState ? xkb_state_serialize_layout(serverState.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-        current_ = std::make_shared<XkbKeymapLayout>(Keymap(xkb_keymap_ref(keymap.get())), group_);
-        keymap_ = std::move(keymap);
-        return true;
-    }
-
-    Connection connection_;
-    Context context_;
-    std::int32_t device_;
-    std::uint8_t firstEvent_;
-    // What the events change; guarded by mutex_ once the layout is handed out.
+    const std::unique_ptr<X11Keymap> keymap_;
     mutable std::mutex mutex_;
-    mutable Keymap keymap_;
-    mutable xkb_layout_index_t group_ = 0;
+    mutable std::uint64_t generation_ = 0;
     mutable std::shared_ptr<const KeyboardLayout> current_;
 };
 
 }  // namespace
 
 std::shared_ptr<const KeyboardLayout> x11KeyboardLayout() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return nullptr;
-    return X11KeyboardLayout::open();
+    auto keymap = X11Keymap::open();
+    if (!keymap) return nullptr;
+    return std::make_shared<X11KeyboardLayout>(std::move(keymap));
 }
 
 std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& layoutName, const std::string& variant) {

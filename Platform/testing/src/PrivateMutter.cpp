@@ -42,9 +42,9 @@ bool waitWhileServing(const std::function<bool()>& done, std::chrono::millisecon
     return true;
 }
 
-PrivateMutter::PrivateMutter(const std::function<void()>& makeApplication, Compositor compositor) {
+PrivateMutter::PrivateMutter(const std::function<void()>& makeApplication, Compositor compositor, Keeper keeper) {
     try {
-        start(makeApplication, compositor);
+        start(makeApplication, compositor, keeper);
     } catch (...) {
         stop();
         throw;
@@ -53,7 +53,7 @@ PrivateMutter::PrivateMutter(const std::function<void()>& makeApplication, Compo
 
 PrivateMutter::~PrivateMutter() { stop(); }
 
-void PrivateMutter::start(const std::function<void()>& makeApplication, Compositor compositor) {
+void PrivateMutter::start(const std::function<void()>& makeApplication, Compositor compositor, Keeper keeper) {
     fs::permissions(runtime(), fs::perms::owner_all, fs::perm_options::replace);
     const fs::path script = home_.path() / "start-mutter";
     const fs::path log = home_.path() / "mutter.log";
@@ -87,9 +87,11 @@ void PrivateMutter::start(const std::function<void()>& makeApplication, Composit
     bus_.emplace("DBUS_SESSION_BUS_ADDRESS", bus);
     if (!waitWhileServing([] { return linux_backend::MutterRemoteDesktop::isOffered(); }, std::chrono::seconds(30)))
         throw std::runtime_error("mutter's remote desktop did not appear on the bus");
-    keeper_ = std::make_unique<linux_backend::MutterRemoteDesktop>(keeperClock_);
-    if (!keeper_->keycode(42, true) || !keeper_->keycode(42, false) || !keeper_->motionRelative(1, 1))
-        throw std::runtime_error(keeper_->lastError());
+    if (keeper == Keeper::session) {
+        keeper_ = std::make_unique<linux_backend::MutterRemoteDesktop>(keeperClock_);
+        if (!keeper_->keycode(42, true) || !keeper_->keycode(42, false) || !keeper_->motionRelative(1, 1))
+            throw std::runtime_error(keeper_->lastError());
+    }
     if (compositor == Compositor::gnomeShell) leaveTheOverview(log);
 }
 

@@ -41,14 +41,20 @@ private:
 
 QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 
-// Tells of the X clients' requests for the clipboard selection (its TARGETS or its data) that
+QClipboard::Mode modeOf(ClipboardPasteboard::Selection selection) {
+    return selection == ClipboardPasteboard::Selection::primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+bool ownsSelection(QClipboard::Mode mode) { return mode == QClipboard::Selection ? clipboard()->ownsSelection() : clipboard()->ownsClipboard(); }
+
+// Tells of the X clients' requests for the selection (its TARGETS or its data) that
 // concern the contents written last. An X event carries the sequence number of the last request
 // of ours the server had handled, so a request made before our write reached the server, and
 // still waiting in our queue, does not count.
 class ClipboardRequestWatch final : public QAbstractNativeEventFilter {
 public:
-    ClipboardRequestWatch(xcb_connection_t* connection, std::shared_ptr<std::function<void()>> requested)
-        : connection_(connection), clipboard_(internAtom(connection, "CLIPBOARD")), requested_(std::move(requested)) {
+    ClipboardRequestWatch(xcb_connection_t* connection, const char* selection, std::shared_ptr<std::function<void()>> requested)
+        : connection_(connection), selection_(internAtom(connection, selection)), requested_(std::move(requested)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~ClipboardRequestWatch() override {
@@ -64,7 +70,7 @@ public:
         if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
         const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
         const auto sinceWrite = static_cast<std::int32_t>(event->full_sequence - lastRequestBeforeWrite_);
-        if (request->selection != clipboard_ || sinceWrite <= 0) return false;
+        if (request->selection != selection_ || sinceWrite <= 0) return false;
         // Told after Qt has answered the request, never from inside it.
         QTimer::singleShot(0, QCoreApplication::instance(), [requested = requested_] {
             if (*requested) (*requested)();
@@ -74,7 +80,7 @@ public:
 
 private:
     xcb_connection_t* connection_;
-    xcb_atom_t clipboard_;
+    xcb_atom_t selection_;
     std::uint32_t lastRequestBeforeWrite_ = 0;
     std::shared_ptr<std::function<void()>> requested_;
 };
@@ -82,6 +88,9 @@ private:
 }  // namespace
 
 struct ClipboardPasteboard::Impl {
+    explicit Impl(QClipboard::Mode mode) : mode(mode) {}
+
+    const QClipboard::Mode mode;
     std::int64_t changeCount = 0;
     bool writing = false;
     std::shared_ptr<std::function<void()>> fetched = std::make_shared<std::function<void()>>();
@@ -104,7 +113,7 @@ struct ClipboardPasteboard::Impl {
     // Reads the contents with the fetch tracking of this program's own data held off.
     template <class Read>
     auto read(Read read) {
-        const QMimeData* data = clipboard()->mimeData(QClipboard::Clipboard);
+        const QMimeData* data = clipboard()->mimeData(mode);
         const auto* own = dynamic_cast<const FetchTrackingMimeData*>(data);
         if (own) own->ownRead = true;
         auto result = read(data);
@@ -113,8 +122,10 @@ struct ClipboardPasteboard::Impl {
     }
 };
 
-ClipboardPasteboard::ClipboardPasteboard() : impl_(std::make_unique<Impl>()) {
-    if (xcb_connection_t* connection = x11Connection()) impl_->requestWatch = std::make_unique<ClipboardRequestWatch>(connection, impl_->requested);
+ClipboardPasteboard::ClipboardPasteboard(Selection selection) : impl_(std::make_unique<Impl>(modeOf(selection))) {
+    if (xcb_connection_t* connection = x11Connection())
+        impl_->requestWatch = std::make_unique<ClipboardRequestWatch>(connection, selection == Selection::primary ? "PRIMARY" : "CLIPBOARD",
+                                                                      impl_->requested);
     // Qt lists another client's clipboard formats together with the image formats it can read,
     // which loads every image plugin on the first read: done here, the first paste's snapshot of
     // the user's clipboard does not wait for it.
@@ -122,15 +133,15 @@ ClipboardPasteboard::ClipboardPasteboard() : impl_(std::make_unique<Impl>()) {
     // Another client's copy is a change; Qt's late reports of this program's own writes (the
     // clearing before a write among them) arrive while it owns the clipboard again and are not.
     impl_->changed = QObject::connect(clipboard(), &QClipboard::changed, [impl = impl_.get()](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !impl->writing && !clipboard()->ownsClipboard()) ++impl->changeCount;
+        if (mode == impl->mode && !impl->writing && !ownsSelection(mode)) ++impl->changeCount;
     });
 }
 
 ClipboardPasteboard::~ClipboardPasteboard() { QObject::disconnect(impl_->changed); }
 
 void ClipboardPasteboard::clearContents() {
-    impl_->write([] {
-        clipboard()->clear(QClipboard::Clipboard);
+    impl_->write([this] {
+        clipboard()->clear(impl_->mode);
         return true;
     });
 }
@@ -139,8 +150,8 @@ bool ClipboardPasteboard::setString(const std::string& text) {
     return impl_->write([&] {
         auto* data = new FetchTrackingMimeData(impl_->fetched);
         data->setText(QString::fromStdString(text));
-        clipboard()->setMimeData(data, QClipboard::Clipboard);
-        return clipboard()->ownsClipboard();
+        clipboard()->setMimeData(data, impl_->mode);
+        return ownsSelection(impl_->mode);
     });
 }
 
@@ -164,8 +175,8 @@ bool ClipboardPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
         for (const auto& item : items)
             for (const auto& entry : item)
                 data->setData(QString::fromStdString(entry.type), QByteArray::fromStdString(entry.data));
-        clipboard()->setMimeData(data, QClipboard::Clipboard);
-        return clipboard()->ownsClipboard();
+        clipboard()->setMimeData(data, impl_->mode);
+        return ownsSelection(impl_->mode);
     });
 }
 

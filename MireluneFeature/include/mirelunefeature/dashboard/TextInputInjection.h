@@ -68,6 +68,9 @@ public:
     platform::Workspace& workspace;
     platform::SyntheticInput& input;
     platform::Scheduler& scheduler;
+    // The X primary selection, which the X terminals paste with Shift-Insert; without one they
+    // are sent Control-Shift-V.
+    platform::Pasteboard* primarySelection = nullptr;
 
     struct PendingRestore;
     std::shared_ptr<PendingRestore> pendingRestore;
@@ -77,8 +80,9 @@ public:
 std::optional<TargetApplication> targetApplication(Desktop& desktop, const platform::RunningApplication& application);
 // The application in front, unless it is this program.
 std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop);
-// Pastes `text` into the target, brought back to the front when this program took it; copies
-// the text instead, with false, when it cannot paste.
+// Pastes `text` into the target, brought back to the front when this program took it, with the
+// chord that the focused application takes (a terminal's own); copies the text instead, with
+// false, when it cannot paste.
 bool pasteText(Desktop& desktop, const std::string& text, const std::optional<TargetApplication>& target);
 // Puts the trimmed text on the clipboard for the user; blank text leaves the clipboard alone.
 void copyToPasteboard(Desktop& desktop, const std::string& text);

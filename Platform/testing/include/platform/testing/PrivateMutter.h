@@ -25,9 +25,10 @@ namespace platform::testing {
 //
 // `makeApplication` makes the test process's Qt application once the X display is known (an xcb
 // application connects as it is made). The compositor then holds a remote-desktop session for
-// the fixture's lifetime: a headless seat has a keyboard and a pointer only while a session's
-// virtual devices exist, and they must be there before a window maps. Throws std::runtime_error
-// when the compositor does not come up.
+// the fixture's lifetime (unless `keeper` is Keeper::none): a headless seat has a keyboard and a
+// pointer only while a session's virtual devices exist, as a machine without a keyboard of its
+// own has them only while the program holds its session. Throws std::runtime_error when the
+// compositor does not come up.
 //
 // `Compositor::gnomeShell` runs GNOME Shell on the same compositor instead, as a GNOME desktop
 // does (with python-dbusmock's logind on a private system bus, which the shell needs): the shell
@@ -35,14 +36,16 @@ namespace platform::testing {
 class PrivateMutter {
 public:
     enum class Compositor { mutter, gnomeShell };
+    enum class Keeper { session, none };
 
-    explicit PrivateMutter(const std::function<void()>& makeApplication = ensureApplication, Compositor compositor = Compositor::mutter);
+    explicit PrivateMutter(const std::function<void()>& makeApplication = ensureApplication, Compositor compositor = Compositor::mutter,
+                           Keeper keeper = Keeper::session);
     ~PrivateMutter();
     PrivateMutter(const PrivateMutter&) = delete;
     PrivateMutter& operator=(const PrivateMutter&) = delete;
 
     std::filesystem::path runtime() const;
-    // The remote-desktop service's object of the session the fixture holds.
+    // The remote-desktop service's object of the session the fixture holds, if it holds one.
     const platform::linux_backend::MutterRemoteDesktop& keeper() const { return *keeper_; }
 
     // Sets the desktop's keyboard layouts (org.gnome.desktop.input-sources sources, a GVariant
@@ -57,7 +60,7 @@ public:
 
 private:
     void setSetting(const std::string& schema, const std::string& key, const std::string& value);
-    void start(const std::function<void()>& makeApplication, Compositor compositor);
+    void start(const std::function<void()>& makeApplication, Compositor compositor, Keeper keeper);
     std::string systemBusLines() const;
     void leaveTheOverview(const std::filesystem::path& log);
     void stop();

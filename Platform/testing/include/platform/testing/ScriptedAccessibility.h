@@ -41,6 +41,8 @@ public:
     };
 
     bool trusted = true;
+    // What focusedAccessible() answers.
+    std::optional<FocusedAccessible> focused;
 
     AccessibilityElement add(Element element);
     // A window of `frame` and a content element filling it.
@@ -80,6 +82,7 @@ public:
     void setMessagingTimeout(const AccessibilityElement& element, double seconds) override;
     AccessibilityValue attributeValue(const AccessibilityElement& element, const std::string& attribute) override;
     bool setAttributeValue(const AccessibilityElement& element, const std::string& attribute, const std::string& value) override;
+    std::optional<FocusedAccessible> focusedAccessible() override { return focused; }
 
 private:
     using AttributeKey = std::pair<std::uint64_t, std::string>;

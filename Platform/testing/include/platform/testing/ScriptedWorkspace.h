@@ -72,8 +72,10 @@ public:
     bool isTerminated(const RunningApplication& application) const override {
         return terminatedPIDs.contains(application.processIdentifier);
     }
-    bool isTerminalEmulator(const RunningApplication& application) const override {
-        return application.bundleIdentifier && terminalIDs.contains(*application.bundleIdentifier);
+    std::optional<TerminalPaste> terminalPaste(const RunningApplication& application) const override {
+        if (!application.bundleIdentifier) return std::nullopt;
+        const auto found = terminalIDs.find(*application.bundleIdentifier);
+        return found != terminalIDs.end() ? std::optional(found->second) : std::nullopt;
     }
     bool activateApplication(std::int64_t pid) override {
         activatedPIDs.push_back(pid);
@@ -117,7 +119,7 @@ public:
     int showDesktopCount = 0;
 
     std::set<std::int64_t> terminatedPIDs;
-    std::set<std::string> terminalIDs;
+    std::map<std::string, TerminalPaste> terminalIDs;  // by bundle identifier
     bool acceptsActivation = true;
     bool activationsTakeEffect = true;
     std::vector<std::int64_t> activatedPIDs;

@@ -6,14 +6,17 @@
 
 namespace platform::ui {
 
-// The application's QClipboard, its clipboard selection (not the primary one). Under X11 the
+// The application's QClipboard: its clipboard selection, or the primary one that a middle click
+// and the X terminals' Shift-Insert paste. Under X11 the
 // text counts as taken when the program owns the selection afterwards, and the contents as
 // requested when another X client asks for the selection; on other Qt platforms they never are.
 // The clipboard holds one item, so several items written together become one with all their
 // representations. Needs a QGuiApplication. Main thread.
 class ClipboardPasteboard final : public Pasteboard {
 public:
-    ClipboardPasteboard();
+    enum class Selection { clipboard, primary };
+
+    explicit ClipboardPasteboard(Selection selection = Selection::clipboard);
     ~ClipboardPasteboard() override;
 
     void clearContents() override;

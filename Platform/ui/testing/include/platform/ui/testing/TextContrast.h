@@ -25,7 +25,13 @@ struct MeasuredText {
 };
 
 // Every visible label and button of `window` that shows text, each measured on one grab of the
-// window (as its screenshot shows it): a label over its contents, a button inside its frame.
+// window (as its screenshot shows it): a label over its contents, a button inside its frame. A
+// switch shows none.
 std::vector<MeasuredText> measureTexts(QWidget& window);
+
+// Every visible check box, radio button and switch of `window`, each named by its text or its
+// accessible name: how far the boundary of its box (a switch: its track) stands out from the
+// colour around it, on one grab of the window. A control's boundary needs 3.
+std::vector<MeasuredText> measureControlBoundaries(QWidget& window);
 
 }  // namespace platform::ui::testing

@@ -13,6 +13,7 @@
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/ui/testing/ScopedWorkspace.h>
+#include <platform/ui/testing/TextFit.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -298,6 +299,22 @@ TEST_F(AIProviderDetailsUiTest, ChipsThatDoNotFitAreHiddenAndANarrowerOneStillSh
     EXPECT_FALSE(chips[5]->isHidden());
     EXPECT_EQ(chips[5]->x(), fourWide + 6);
     EXPECT_TRUE(chips[6]->isHidden());
+}
+
+// The details of a provider without models and of one with them, at the page's size: no text
+// is cut, the model count chip's among them.
+TEST_F(AIProviderDetailsUiTest, NoTextOfTheDetailsIsCut) {
+    auto listed = configurationOf("C", "openai-compatible");
+    listed.discoveredModels = twentyFiveModels();
+    for (const auto& [configuration, count] : {std::pair{configurationOf("openai", "openai"), "0 models"}, std::pair{listed, "25 models"}}) {
+        SCOPED_TRACE(configuration.id);
+        store({configuration}, configuration.id);
+        show();
+        QApplication::processEvents();
+        EXPECT_EQ(header().modelCountChip()->text().toStdString(), count);
+        EXPECT_EQ(platform::ui::testing::cutTexts(*widget), std::vector<std::string>{});
+        widget.reset();
+    }
 }
 
 // Each text field of a provider keeps every keystroke, Shift held for the capitals, while the

@@ -139,19 +139,7 @@ protected:
     std::unique_ptr<ShellViews> views_ = makeLiveShellViews(harness_.dashboard());
     std::shared_ptr<platform::Displays> displays_ = platform::makeX11Displays();
     testing::RecordingAnalyticsSdk analytics_;
-    AppDelegate delegate{AppDelegateEnvironment{
-        .defaults = *harness_.defaults,
-        .workspace = platform::ui::workspace(),
-        .displays = *displays_,
-        .dashboard = *shell_,
-        .views = *views_,
-        .analytics = analytics_,
-        .makeUpdater = [](UpdaterDelegate& updaterDelegate) { return std::make_unique<testing::ScriptedUpdater>(updaterDelegate); },
-        .configureDownloadSourceEnvironment = [] {},
-        .startGlobalShortcutMonitoring = [] {},
-        .applicationNames = [] { return padquill::ApplicationNames{"Mirelune", "Mirelune"}; },
-        .makeStatusBar = {},
-    }};
+    AppDelegate delegate{testing::windowsEnvironment(*harness_.defaults, platform::ui::workspace(), *displays_, *shell_, *views_, analytics_)};
 };
 
 class AppWindowsOn1366x768 : public AppWindowsOnScreen {

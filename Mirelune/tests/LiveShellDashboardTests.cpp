@@ -132,19 +132,7 @@ TEST_F(LiveShellDashboardTest, NoWindowCutsATextAtTheSizeItOpensAt) {
     platform::testing::ScriptedWorkspace workspace;
     platform::testing::FixedDisplays displays{{platform::Rect{{0, 0}, {1920, 1080}}}, {platform::Rect{{0, 0}, {1920, 1080}}}};
     testing::RecordingAnalyticsSdk analytics;
-    AppDelegate delegate(AppDelegateEnvironment{
-        .defaults = *harness.defaults,
-        .workspace = workspace,
-        .displays = displays,
-        .dashboard = *shell,
-        .views = views(),
-        .analytics = analytics,
-        .makeUpdater = [](UpdaterDelegate& updaterDelegate) { return std::make_unique<testing::ScriptedUpdater>(updaterDelegate); },
-        .configureDownloadSourceEnvironment = [] {},
-        .startGlobalShortcutMonitoring = [] {},
-        .applicationNames = [] { return padquill::ApplicationNames{"Mirelune", "Mirelune"}; },
-        .makeStatusBar = {},
-    });
+    AppDelegate delegate(testing::windowsEnvironment(*harness.defaults, workspace, displays, *shell, views(), analytics));
     const auto expectWhole = [&](QWidget* window, const std::string& name) {
         ASSERT_NE(window, nullptr) << name;
         harness.settle();

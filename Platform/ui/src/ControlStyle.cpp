@@ -15,8 +15,9 @@ QColor mixed(const QColor& over, const QColor& under, double amount) {
                             float(under.blueF() + (over.blueF() - under.blueF()) * amount));
 }
 
-// Over half way from the field's base to its text: 3:1 or more against the base and the window.
-QColor boundary(const QPalette& palette) { return mixed(palette.color(QPalette::Text), palette.color(QPalette::Base), 0.55); }
+// Two thirds of the way from the field's base to its text: 3:1 or more against the base and the
+// window, also where a round boundary's smoothing lightens its pixels.
+QColor boundary(const QPalette& palette) { return mixed(palette.color(QPalette::Text), palette.color(QPalette::Base), 0.65); }
 
 void drawMark(QPainter& painter, const QRectF& box, bool radio, bool mixedState, const QColor& color) {
     if (radio) {
@@ -76,6 +77,38 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
             painter->drawRoundedRect(ring, 4, 4);
     }
     painter->restore();
+}
+
+void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar)
+        drawScrollBar(*bar, *painter, widget);
+    else
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void ControlStyle::drawScrollBar(const QStyleOptionSlider& option, QPainter& painter, const QWidget* widget) const {
+    const QPalette& palette = option.palette;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(option.rect, palette.color(QPalette::Window));
+    const QRect handle = subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget);
+    if (option.maximum > option.minimum && handle.isValid()) {
+        const bool held = option.state.testFlag(State_Sunken) && option.activeSubControls.testFlag(SC_ScrollBarSlider);
+        const QRectF capsule = QRectF(handle).adjusted(2.5, 2.5, -2.5, -2.5);
+        const double radius = std::min(capsule.width(), capsule.height()) / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mixed(palette.color(QPalette::WindowText), palette.color(QPalette::Window), held ? 0.75 : 0.55));
+        painter.drawRoundedRect(capsule, radius, radius);
+    }
+    const bool horizontal = option.orientation == Qt::Horizontal;
+    for (const auto& [line, arrow] : {std::pair{SC_ScrollBarSubLine, horizontal ? PE_IndicatorArrowLeft : PE_IndicatorArrowUp},
+                                      std::pair{SC_ScrollBarAddLine, horizontal ? PE_IndicatorArrowRight : PE_IndicatorArrowDown}}) {
+        QStyleOption arrowOption = option;
+        arrowOption.rect = subControlRect(CC_ScrollBar, &option, line, widget);
+        if (!arrowOption.rect.isEmpty()) proxy()->drawPrimitive(arrow, &arrowOption, &painter, widget);
+    }
+    painter.restore();
 }
 
 }  // namespace platform::ui

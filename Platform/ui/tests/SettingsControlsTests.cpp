@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,30 @@ TEST_F(SettingsControlsUiTest, CheckBoxesRadioButtonsAndSwitchesStandOutInBothAp
         const auto boundaries = platform::ui::testing::measureControlBoundaries(window);
         ASSERT_EQ(boundaries.size(), 7u);
         for (const auto& boundary : boundaries) EXPECT_GE(boundary.contrast, 3) << boundary.text;
+    }
+}
+
+// A scroll bar's handle stands out 3:1 from its track, and the track keeps to the window's
+// colour: no light bar on a dark window.
+TEST_F(SettingsControlsUiTest, ScrollBarsKeepToTheAppearance) {
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        FormwellStyle::applyColorScheme(window, scheme);
+        auto* column = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea;
+        auto* content = new QWidget;
+        content->setMinimumSize(200, 2000);
+        scroll->setWidget(content);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setFixedSize(240, 300);
+        column->addWidget(scroll);
+        window.show();
+        platform::ui::testing::saveScreenshot(window, std::string("scroll-bar-") + name);
+        const auto bars = platform::ui::testing::measureScrollBars(window);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_GE(bars.front().handle, 3);
+        EXPECT_LT(bars.front().track, 1.3);
     }
 }
 

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRect>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,6 +45,16 @@ QRect inGrab(const QWidget& window, const QImage& image, const QWidget& widget, 
 
 QColor mostCommon(const std::map<QRgb, int>& counts) {
     return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first);
+}
+
+// The most common colour of `area` leaving `without` out.
+QColor mostCommonIn(const QImage& image, const QRect& area, const QRect& without = {}) {
+    std::map<QRgb, int> counts;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (!without.contains(x, y)) ++counts[image.pixel(x, y) | 0xff000000u];
+    return counts.empty() ? QColor() : mostCommon(counts);
 }
 
 // The pixel of `area` that stands out most from the most common colour of the ring of `ring`
@@ -121,6 +133,34 @@ std::vector<MeasuredText> measureControlBoundaries(QWidget& window) {
                                                                            &option, button);
         const QString name = button->text().isEmpty() ? button->accessibleName() : button->text();
         measured.push_back({name.toStdString(), boundaryContrast(image, inGrab(window, image, *button, indicator), 2)});
+    }
+    return measured;
+}
+
+std::vector<MeasuredScrollBar> measureScrollBars(QWidget& window) {
+    const QImage image = window.grab().toImage();
+    const QColor windowColor = window.palette().color(QPalette::Window);
+    std::vector<MeasuredScrollBar> measured;
+    for (QScrollBar* bar : window.findChildren<QScrollBar*>()) {
+        if (!bar->isVisibleTo(&window)) continue;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+        const auto part = [&](QStyle::SubControl control) {
+            return inGrab(window, image, *bar, bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar));
+        };
+        const QRect handle = part(QStyle::SC_ScrollBarSlider);
+        // Their edges are the style's shading; the colours are measured inside them.
+        const QColor handleColor = mostCommonIn(image, handle.adjusted(2, 2, -2, -2));
+        const QColor trackColor = mostCommonIn(image, part(QStyle::SC_ScrollBarGroove).adjusted(1, 1, -1, -1), handle.adjusted(-1, -1, 1, 1));
+        measured.push_back({contrastRatio(handleColor, trackColor), contrastRatio(trackColor, windowColor)});
     }
     return measured;
 }

@@ -34,4 +34,15 @@ std::vector<MeasuredText> measureTexts(QWidget& window);
 // colour around it, on one grab of the window. A control's boundary needs 3.
 std::vector<MeasuredText> measureControlBoundaries(QWidget& window);
 
+struct MeasuredScrollBar {
+    // Of the handle against the track: 3 or more for it to be seen.
+    double handle = 0;
+    // Of the track against the window: close to 1 where the bar keeps to the appearance.
+    double track = 0;
+};
+
+// Every visible scroll bar of `window`, measured on one grab of the window: each colour the most
+// common one of its part.
+std::vector<MeasuredScrollBar> measureScrollBars(QWidget& window);
+
 }  // namespace platform::ui::testing

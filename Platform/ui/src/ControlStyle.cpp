@@ -1,5 +1,7 @@
 #include "ControlStyle.h"
 
+#include <platform/ui/Paint.h>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -10,14 +12,9 @@ namespace platform::ui {
 
 namespace {
 
-QColor mixed(const QColor& over, const QColor& under, double amount) {
-    return QColor::fromRgbF(float(under.redF() + (over.redF() - under.redF()) * amount), float(under.greenF() + (over.greenF() - under.greenF()) * amount),
-                            float(under.blueF() + (over.blueF() - under.blueF()) * amount));
-}
-
 // Two thirds of the way from the field's base to its text: 3:1 or more against the base and the
 // window, also where a round boundary's smoothing lightens its pixels.
-QColor boundary(const QPalette& palette) { return mixed(palette.color(QPalette::Text), palette.color(QPalette::Base), 0.65); }
+QColor boundary(const QPalette& palette) { return Paint::mixed(palette.color(QPalette::Text), palette.color(QPalette::Base), 0.65); }
 
 void drawMark(QPainter& painter, const QRectF& box, bool radio, bool mixedState, const QColor& color) {
     if (radio) {
@@ -98,7 +95,7 @@ void ControlStyle::drawScrollBar(const QStyleOptionSlider& option, QPainter& pai
         const QRectF capsule = QRectF(handle).adjusted(2.5, 2.5, -2.5, -2.5);
         const double radius = std::min(capsule.width(), capsule.height()) / 2;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(mixed(palette.color(QPalette::WindowText), palette.color(QPalette::Window), held ? 0.75 : 0.55));
+        painter.setBrush(Paint::mixed(palette.color(QPalette::WindowText), palette.color(QPalette::Window), held ? 0.75 : 0.55));
         painter.drawRoundedRect(capsule, radius, radius);
     }
     const bool horizontal = option.orientation == Qt::Horizontal;

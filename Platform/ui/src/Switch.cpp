@@ -6,16 +6,6 @@
 
 namespace platform::ui {
 
-namespace {
-
-// Half way from the window to its text.
-QColor offTrack(const QPalette& palette) {
-    const QColor window = palette.color(QPalette::Window), text = palette.color(QPalette::WindowText);
-    return QColor((window.red() + text.red()) / 2, (window.green() + text.green()) / 2, (window.blue() + text.blue()) / 2);
-}
-
-}  // namespace
-
 Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -29,7 +19,9 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.5);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.fillPath(Paint::capsule(track), isChecked() ? palette().color(QPalette::Highlight) : offTrack(palette()));
+    // Off, half way from the window to its text.
+    const QColor off = Paint::mixed(palette().color(QPalette::WindowText), palette().color(QPalette::Window), 0.5);
+    painter.fillPath(Paint::capsule(track), isChecked() ? palette().color(QPalette::Highlight) : off);
     const double knob = track.height() - 4;
     const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     painter.setPen(QPen(Paint::black(0.15), 0.5));

@@ -165,4 +165,29 @@ std::vector<MeasuredScrollBar> measureScrollBars(QWidget& window) {
     return measured;
 }
 
+MeasuredSegments measureSegments(QWidget& window, const std::vector<QAbstractButton*>& segments, const QAbstractButton& chosen) {
+    const QImage image = window.grab().toImage();
+    const auto area = [&](const QAbstractButton& segment) { return inGrab(window, image, segment, segment.rect()); };
+    const QColor chosenFill = mostCommonIn(image, area(chosen));
+    MeasuredSegments measured{21, area(chosen).width()};
+    for (QAbstractButton* segment : segments) {
+        const QRect rect = area(*segment);
+        const QColor fill = mostCommonIn(image, rect);
+        if (segment != &chosen) measured.chosen = std::min(measured.chosen, contrastRatio(chosenFill, fill));
+        // The edge itself is no part of the title.
+        const QRect inside = rect.adjusted(2, 2, -2, -2);
+        int left = inside.right() + 1, right = inside.left() - 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (contrastRatio(QColor(image.pixel(x, y)), fill) >= 2) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        if (left > right) continue;
+        const double scale = image.devicePixelRatio();
+        measured.spacing = std::min(measured.spacing, int(std::min(left - rect.left(), rect.right() - right) / scale));
+    }
+    return measured;
+}
+
 }  // namespace platform::ui::testing

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QColor;
 class QImage;
 class QRect;
@@ -44,5 +45,17 @@ struct MeasuredScrollBar {
 // Every visible scroll bar of `window`, measured on one grab of the window: each colour the most
 // common one of its part.
 std::vector<MeasuredScrollBar> measureScrollBars(QWidget& window);
+
+struct MeasuredSegments {
+    // Of the chosen segment's fill against the others': 3 or more for the choice to be seen.
+    double chosen = 0;
+    // The narrowest gap, in pixels, between a segment's title and the segment's edge.
+    int spacing = 0;
+};
+
+// The segments of a picker in `window`, `chosen` among them, measured on one grab of the window:
+// each fill the most common colour inside the segment, its title the pixels that stand out 2:1
+// from that fill.
+MeasuredSegments measureSegments(QWidget& window, const std::vector<QAbstractButton*>& segments, const QAbstractButton& chosen);
 
 }  // namespace platform::ui::testing

@@ -123,7 +123,6 @@ void AppDelegate::presentAnalyticsConsentIfNeeded(std::function<void()> continua
     } else {
         showAnalyticsConsentWindow(std::move(continuation));
     }
-    environment_.workspace.activateIgnoringOtherApps();
 }
 
 void AppDelegate::showAnalyticsConsentWindow(std::function<void()> continuation) {
@@ -195,7 +194,6 @@ void AppDelegate::showMainWindow(keelbase::SettingsDeepLink deepLink) {
     repairMainWindowFrameIfNeeded(*mainWindow_);
     if (mainWindow_->isMinimized()) mainWindow_->showNormal();
     bringForward(*mainWindow_);
-    environment_.workspace.activateIgnoringOtherApps();
 }
 
 void AppDelegate::showOnboarding() {
@@ -212,7 +210,6 @@ void AppDelegate::showOnboarding() {
         onboardingWindow_ = window;
         bringForward(*window);
     }
-    environment_.workspace.activateIgnoringOtherApps();
 }
 
 void AppDelegate::showSonatraDebugger() {
@@ -227,7 +224,6 @@ void AppDelegate::showSonatraDebugger() {
         sonatraDebuggerWindow_ = window;
         bringForward(*window);
     }
-    environment_.workspace.activateIgnoringOtherApps();
     recordScreen("speech_recognition_debugger", "SonatraDebuggerView");
 }
 
@@ -241,7 +237,6 @@ void AppDelegate::showAIProviderModelDebugger() {
         aiProviderModelDebuggerWindow_ = window;
         bringForward(*window);
     }
-    environment_.workspace.activateIgnoringOtherApps();
     recordScreen("ai_provider_model_debugger", "AIProviderModelDebuggerView");
 }
 
@@ -255,7 +250,6 @@ void AppDelegate::showAcknowledgements() {
         acknowledgmentsWindow_ = window;
         bringForward(*window);
     }
-    environment_.workspace.activateIgnoringOtherApps();
     recordScreen("acknowledgments", "AcknowledgmentsView");
 }
 
@@ -280,9 +274,7 @@ void AppDelegate::repairMainWindowFrameIfNeeded(QWidget& window) {
 }
 
 void AppDelegate::centerWindowOnMainScreen(QWidget& window) {
-    const QRect visible = mainScreenVisibleFrame(QRect(0, 0, 1280, 800));
-    const QSize frame = window.isVisible() ? window.frameGeometry().size() : window.size();
-    window.move(visible.center().x() + 1 - frame.width() / 2, visible.center().y() + 1 - frame.height() / 2);
+    platform::ui::WindowFrame::centre(window, mainScreenVisibleFrame(QRect(0, 0, 1280, 800)));
 }
 
 QRect AppDelegate::mainScreenVisibleFrame(QRect fallback) const {
@@ -290,7 +282,10 @@ QRect AppDelegate::mainScreenVisibleFrame(QRect fallback) const {
     return frames.empty() ? fallback : toQRect(frames.front());
 }
 
+// The program comes forward first: that raises the window active until now, which the window
+// asked for must then cover.
 void AppDelegate::bringForward(QWidget& window) {
+    environment_.workspace.activateIgnoringOtherApps();
     window.show();
     window.raise();
     window.activateWindow();

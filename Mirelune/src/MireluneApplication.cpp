@@ -16,6 +16,7 @@
 #include <base/Log.h>
 #include <platform/Displays.h>
 #include <platform/UserDefaults.h>
+#include <platform/ui/FormwellStyle.h>
 #include <platform/ui/QtWorkspace.h>
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int runMireluneApplication(int argc, char** argv) {
     // writer thread among them), which end after main has returned.
     static int applicationArgc = argc;
     static QApplication application(applicationArgc, argv);
+    platform::ui::FormwellStyle::install(application);
     // The display name is left to follow the name: Qt would append a display name that is set to
     // every title the window manager shows ("Acknowledgments — Mirelune").
     QApplication::setApplicationName("Mirelune");

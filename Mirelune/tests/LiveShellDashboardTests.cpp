@@ -1,8 +1,12 @@
+#include <mirelune/AppDelegate.h>
 #include <mirelune/LiveShell.h>
 #include <mirelune/ShellDashboard.h>
 #include <mirelune/ShellViews.h>
 
+#include <mirelune/testing/ShellDoubles.h>
+
 #include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunesettings/SettingsSection.h>
 #include <mirelunesettings/SettingsView.h>
 #include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunestorage/StorageKeys.h>
@@ -15,7 +19,10 @@
 
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
+#include <platform/testing/FixedDisplays.h>
+#include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/TextFit.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
@@ -112,6 +119,49 @@ TEST_F(LiveShellDashboardTest, EachViewIsItsRealPage) {
         const auto view = row.make();
         ASSERT_NE(view, nullptr) << row.view;
         EXPECT_TRUE(row.isPage(*view)) << row.view << " is a " << view->metaObject()->className();
+    }
+}
+
+// Every window as the program opens it, at its size, each step of the assistant and each page of
+// the settings window: no text is cut.
+TEST_F(LiveShellDashboardTest, NoWindowCutsATextAtTheSizeItOpensAt) {
+    permissions.accessibility->trusted = true;
+    permissions.speech->setAuthorization(platform::SpeechRecognizerAuthorizationStatus::authorized);
+    harness.microphone->setAuthorization(platform::MicrophoneAuthorization::authorized);
+    const auto shell = makeLiveShellDashboard(harness.dashboard());
+    platform::testing::ScriptedWorkspace workspace;
+    platform::testing::FixedDisplays displays{{platform::Rect{{0, 0}, {1920, 1080}}}, {platform::Rect{{0, 0}, {1920, 1080}}}};
+    testing::RecordingAnalyticsSdk analytics;
+    AppDelegate delegate(testing::windowsEnvironment(*harness.defaults, workspace, displays, *shell, views(), analytics));
+    const auto expectWhole = [&](QWidget* window, const std::string& name) {
+        ASSERT_NE(window, nullptr) << name;
+        harness.settle();
+        for (const auto& text : platform::ui::testing::cutTexts(*window)) ADD_FAILURE() << name << ": \"" << text << "\" is cut";
+    };
+
+    delegate.presentAnalyticsConsentIfNeeded([] {});
+    expectWhole(delegate.analyticsConsentWindow(), "consent");
+    delegate.showAcknowledgements();
+    expectWhole(delegate.acknowledgmentsWindow(), "acknowledgements");
+    delegate.showSonatraDebugger();
+    expectWhole(delegate.sonatraDebuggerWindow(), "speech debugger");
+    delegate.showAIProviderModelDebugger();
+    expectWhole(delegate.aiProviderModelDebuggerWindow(), "model debugger");
+
+    delegate.showOnboarding();
+    auto* assistant = delegate.onboardingWindow() ? delegate.onboardingWindow()->findChild<prefalda::OnboardingWidget*>() : nullptr;
+    ASSERT_NE(assistant, nullptr);
+    for (const char* step : {"welcome", "pairing", "finished"}) {
+        expectWhole(delegate.onboardingWindow(), step);
+        if (assistant->continueButton()->isVisible()) assistant->continueButton()->click();
+    }
+
+    delegate.showMainWindow(keelbase::SettingsDeepLink::general);
+    auto* settings = qobject_cast<mirelunesettings::SettingsView*>(delegate.mainWindow());
+    ASSERT_NE(settings, nullptr);
+    for (const auto section : mirelunesettings::SettingsSections::allCases()) {
+        settings->viewModel().select(section);
+        expectWhole(settings, mirelunesettings::SettingsSections::title(section));
     }
 }
 

@@ -108,13 +108,13 @@ StatusCardView::StatusCardView(const SonatraStatusOverlayContent& content, std::
         rows->addStretch();
         addText(*rows, column_, title, FontSpec::system(13, semiboldWeight), AutomationConsoleTone::white(), 1);
         if (body) addText(*rows, column_, *body, FontSpec::system(11), AutomationConsoleTone::white(0.85), layout_.bodyLineLimit);
-        new CardSymbol(icon_, 18, iconColor_, 0.8, 3, this);
+        symbol_ = new CardSymbol(icon_, 18, iconColor_, 0.8, 3, this);
     } else {
         rows->setContentsMargins(14, 14 + 20 + 8, 14, 14);
         rows->setSpacing(8);
         addText(*rows, column_, title, FontSpec::system(13, semiboldWeight), AutomationConsoleTone::primary(), 0, Qt::AlignHCenter);
         if (body) addText(*rows, column_, *body, FontSpec::system(11), AutomationConsoleTone::secondary(), layout_.bodyLineLimit, Qt::AlignHCenter);
-        new CardSymbol(icon_, 20, iconColor_, 0, 0, this);
+        symbol_ = new CardSymbol(icon_, 20, iconColor_, 0, 0, this);
     }
 }
 
@@ -126,17 +126,16 @@ QSize StatusCardView::sizeHint() const {
 
 void StatusCardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    auto* symbol = findChild<CardSymbol*>();
     if (isDynamicIsland_) {
         column_->setGeometry(rect());
-        if (symbol) symbol->move(width() - 16 - symbol->width() + 3, height() - 12 - symbol->height() + 3);
+        symbol_->move(width() - 16 - symbol_->width() + 3, height() - 12 - symbol_->height() + 3);
         return;
     }
     const QRect card = rect().adjusted(int(cardShadowMargin), int(cardShadowMargin), -int(cardShadowMargin), -int(cardShadowMargin));
     column_->setGeometry(card);
     if (backdrop_) backdrop_->setGeometry(card);
-    if (symbol) symbol->move(card.center().x() - symbol->width() / 2, card.top() + 14);
-    if (symbol) symbol->raise();
+    symbol_->move(card.center().x() - symbol_->width() / 2, card.top() + 14);
+    symbol_->raise();
 }
 
 void StatusCardView::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #include <mireluneoverlays/ConfirmationActionLine.h>
 #include <mireluneoverlays/SonatraStatusOverlayContent.h>
 #include <mireluneoverlays/StatusOverlayCardViews.h>
+#include <mireluneoverlays/StatusOverlayBackground.h>
 #include <mireluneoverlays/StatusOverlayCards.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 
@@ -9,6 +10,8 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,42 @@ TEST(StatusOverlayCardsUiTest, EachConfirmationLineCallsItsCallbackOnce) {
         QTest::mouseClick(lines[0], Qt::LeftButton);
         EXPECT_EQ(confirms, 1) << style;
         confirms = cancels = 0;
+    }
+}
+
+// The result card's symbol, its backdrop and its text column each keep their own place, in both
+// looks: the standard card stands inside its shadow room with the symbol centred at its top, the
+// island's symbol, with its glow, sits in the lower trailing corner.
+TEST(StatusOverlayCardsUiTest, TheResultSymbolBackdropAndTextsKeepTheirPlaces) {
+    platform::ui::testing::ensureWidgetApplication();
+    VoiceCaptureOverlayModel model;
+    struct Case {
+        const char* style;
+        int shadowRoom;
+        std::function<QRect(QRect card)> symbol;
+    };
+    const Case cases[] = {
+        {"top", 24, [](QRect card) { return QRect(card.center().x() - 10, card.top() + 14, 20, 20); }},
+        {"dynamicIsland", 0, [](QRect card) { return QRect(card.right() + 1 - 16 - 21, card.bottom() + 1 - 12 - 21, 24, 24); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        model.set_overlayStyle(c.style);
+        const SonatraStatusOverlayContent content(model, cardScreen(), {.stage = VoiceCaptureStage::automationCompleted(cardRequest)});
+        StatusCardView card(content, "checkmark.circle.fill", "Cancelled", std::string("The test was cancelled."), Qt::green);
+        card.resize(card.sizeHint());
+        card.show();
+        card.resize(card.sizeHint() + QSize(0, 10));
+        const QRect inner = card.rect().adjusted(c.shadowRoom, c.shadowRoom, -c.shadowRoom, -c.shadowRoom);
+        std::vector<QWidget*> symbols;
+        for (auto* child : card.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (dynamic_cast<StatusOverlayBackground*>(child) || child->layout())
+                EXPECT_EQ(child->geometry(), inner) << "the backdrop and the text column cover the card";
+            else
+                symbols.push_back(child);
+        }
+        ASSERT_EQ(symbols.size(), 1u);
+        EXPECT_EQ(symbols[0]->geometry(), c.symbol(inner));
     }
 }
 

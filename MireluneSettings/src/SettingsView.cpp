@@ -1,5 +1,7 @@
 #include <mirelunesettings/SettingsView.h>
 
+#include "MireluneSettingsStrings.h"
+
 #include <padquillsettings/AddAppProfileDialog.h>
 #include <padquillsettings/InstalledApplicationsHelper.h>
 #include <padquillsettings/PadquillSettingsPage.h>
@@ -25,6 +27,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -170,6 +173,13 @@ QWidget* SettingsView::toolbar() {
     debugger_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     debugger_->setAutoRaise(true);
     connect(debugger_, &QToolButton::clicked, this, [this] { viewModel_->showDebugger(); });
+    // The providers page opens the model debugger on a modified click too; the menu is the way
+    // where the window manager takes that click.
+    auto* debuggers = new QMenu(debugger_);
+    debuggers->addAction(debugger_->text(), this, [this] { viewModel_->showDebugger(); });
+    debuggers->addAction(qText(localized("Toolbar.ModelDebuggerTitle")), this, [this] { viewModel_->showModelDebugger(); });
+    debugger_->setMenu(debuggers);
+    debugger_->setPopupMode(QToolButton::MenuButtonPopup);
     layout->addWidget(debugger_);
 
     pageItemsSlot_ = new QWidget;

@@ -5,6 +5,7 @@
 #include <mirelunestorage/StorageKeys.h>
 #include <padquill/SettingsWindowHelpers.h>
 #include <prefalda/PrefaldaModelProtocol.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 
 #include <platform/UserDefaults.h>
 
@@ -93,6 +94,10 @@ bool SettingsViewModel::showsDebuggerButton() const {
 }
 
 void SettingsViewModel::showDebugger() { base::NotificationCenter::defaultCenter().post(showSonatraDebuggerNotification); }
+
+void SettingsViewModel::showModelDebugger() {
+    base::NotificationCenter::defaultCenter().post(sonatrasettings::AIProvidersSettingsPageModel::showModelDebuggerNotification);
+}
 
 std::string SettingsViewModel::productName() { return localized(productNameKey); }
 

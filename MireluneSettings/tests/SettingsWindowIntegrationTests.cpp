@@ -47,6 +47,10 @@ MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer,
                     const QRect area(label->mapTo(&window, QPoint(0, 0)), label->size());
                     EXPECT_GE(platform::ui::testing::drawnContrast(shot, area), 4.5) << name << ": " << label->text().toStdString();
                 }
+            for (const auto& bar : platform::ui::testing::measureScrollBars(window)) {
+                EXPECT_GE(bar.handle, 3) << name << ": the scroll bar's handle";
+                EXPECT_LT(bar.track, 1.3) << name << ": the scroll bar's track";
+            }
         }
     }
 }

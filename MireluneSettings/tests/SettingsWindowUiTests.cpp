@@ -5,6 +5,7 @@
 #include <prefalda/AboutSettingsPage.h>
 #include <prefalda/GeneralSettingsPageWidget.h>
 #include <sonatrasettings/SonatraSettingsContainer.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 #include <tappelinsettings/TappelinSettingsPageWidget.h>
 
 #include <platform/testing/NotificationSpy.h>
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -141,6 +143,16 @@ TEST_F(SettingsWindowUiTest, ToolbarFollowsTheDelayAndTheSection) {
     QTest::mouseClick(window.debuggerButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(debugger.posts.size(), 1u);
+    platform::testing::NotificationSpy modelDebugger({sonatrasettings::AIProvidersSettingsPageModel::showModelDebuggerNotification});
+    ASSERT_NE(window.debuggerButton()->menu(), nullptr);
+    const auto entries = window.debuggerButton()->menu()->actions();
+    ASSERT_EQ(entries.size(), 2) << "the speech debugger and the model debugger";
+    entries[0]->trigger();
+    entries[1]->trigger();
+    settle();
+    EXPECT_EQ(debugger.posts.size(), 2u);
+    EXPECT_EQ(modelDebugger.posts.size(), 1u);
+    EXPECT_EQ(entries[1]->text(), "AI Provider Model Debugger");
 
     clickRow(S::siriRemote);
     EXPECT_TRUE(window.debuggerButton()->isHidden());
@@ -157,6 +169,16 @@ TEST_F(SettingsWindowUiTest, TitleLineNamesTheSection) {
     EXPECT_EQ(view().titleLine()->text().toStdString(), SettingsSections::title(S::overlay));
     EXPECT_EQ(view().titleLine()->accessibleName(), view().titleLine()->text());
     EXPECT_EQ(view().windowTitle(), QString()) << "the window's title is the program's, not the section's";
+}
+
+// The title line names the stats page; the page's toolbar holds only its range picker.
+TEST_F(SettingsWindowUiTest, TheStatsPageIsNamedOnce) {
+    clickRow(S::stats);
+    const auto title = QString::fromStdString(SettingsSections::title(S::stats));
+    const auto labels = view().findChildren<QLabel*>();
+    EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [&](QLabel* label) { return label->isVisible() && label->text() == title; }), 1);
+    ASSERT_NE(view().titleLine(), nullptr);
+    EXPECT_EQ(view().titleLine()->text(), title);
 }
 
 TEST_F(SettingsWindowUiTest, TheSidebarStaysWithinItsBounds) {

@@ -123,8 +123,9 @@ bool isSettingsWindowVisible() {
 void focusSettingsWindow() {
     QWidget* window = settingsWindow();
     if (!window) return;
-    makeKeyAndOrderFront(*window);
+    // Coming forward raises the window active until now; the settings window then covers it.
     platform::ui::workspace().activateIgnoringOtherApps();
+    makeKeyAndOrderFront(*window);
 }
 
 void openSettingsWindow() {

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -231,6 +232,19 @@ void OnboardingWidget::refresh() {
     continue_->setVisible(!view_.showsFinishButton());
     continue_->setEnabled(!view_.isContinueDisabled());
     finish_->setVisible(view_.showsFinishButton());
+}
+
+// Return reaches the window from any control that leaves it alone, as a dialog's default button.
+void OnboardingWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* main : {continue_, finish_}) {
+            if (main->isVisible() && main->isEnabled()) {
+                main->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void OnboardingWidget::showEvent(QShowEvent* event) {

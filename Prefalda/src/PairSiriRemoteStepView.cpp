@@ -193,7 +193,13 @@ FinishedStepView::FinishedStepView(OnboardingView& view, QWidget* parent) : QWid
         auto* text = stepText(localized(key), FontSpec::system(key[20] == 'B' ? 13 : 12), true);
         text->setAlignment(Qt::AlignHCenter);
         text->setFixedWidth(420);
-        texts->addWidget(text, 0, Qt::AlignHCenter);
+        // Centred by stretches around it: an alignment in the column would give the label its
+        // one-line height instead of the height of its wrapped lines.
+        auto* centred = new QHBoxLayout;
+        centred->addStretch();
+        centred->addWidget(text);
+        centred->addStretch();
+        texts->addLayout(centred);
     }
     column->addLayout(texts);
     column->addSpacing(4);

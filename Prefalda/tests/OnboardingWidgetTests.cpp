@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -129,6 +130,27 @@ TEST_F(OnboardingWidgetUiTest, FrameFollowsTheStepAndTheGate) {
 
     widget.hide();
     EXPECT_EQ(model.calls(true).back(), "stopBluetoothScan");
+}
+
+// Return presses Continue, then Finish, wherever the focus is; not while Continue is shut.
+TEST_F(OnboardingWidgetUiTest, ReturnPressesTheStepsMainButton) {
+    services.accessibility->trusted = false;
+    auto view = makeView();
+    OnboardingWidget widget(*view);
+    widget.resize(900, 820);
+    widget.show();
+    QTest::keyClick(&widget, Qt::Key_Return);
+    EXPECT_EQ(view->currentStep(), OnboardingStep::welcome) << "Continue is shut until the permissions are granted";
+
+    services.accessibility->trusted = true;
+    scheduler.advance(Duration(1));
+    QTest::keyClick(&widget, Qt::Key_Return);
+    EXPECT_EQ(view->currentStep(), OnboardingStep::pairSiriRemote);
+    widget.backButton()->setFocus();
+    QTest::keyClick(widget.backButton(), Qt::Key_Enter);
+    EXPECT_EQ(view->currentStep(), OnboardingStep::finished) << "a focused button passes Return on";
+    QTest::keyClick(&widget, Qt::Key_Return);
+    EXPECT_EQ(presentedWrites, std::vector<bool>{false});
 }
 
 TEST_F(OnboardingWidgetUiTest, Screenshots) {

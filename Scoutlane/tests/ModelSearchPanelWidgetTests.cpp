@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace scoutlane {
 namespace {
 
@@ -213,8 +215,10 @@ TEST_F(ModelSearchPanelWidgetUiTest, EachTabShowsItsProvidersIconInItsTwentyFour
     for (const char* provider : {"P", "Q"}) {
         const auto tabs = widget->findChildren<QToolButton*>(provider);
         ASSERT_EQ(tabs.size(), 1) << provider;
-        const auto icons = tabs[0]->findChildren<InitialTile*>();
-        ASSERT_EQ(icons.size(), 1) << provider;
+        std::vector<InitialTile*> icons;
+        for (auto* child : tabs[0]->findChildren<QWidget*>())
+            if (auto* tile = dynamic_cast<InitialTile*>(child)) icons.push_back(tile);
+        ASSERT_EQ(icons.size(), 1u) << provider;
         EXPECT_EQ(icons[0]->geometry(), QRect(5, 5, 24, 24)) << provider;
         EXPECT_TRUE(icons[0]->isVisibleTo(tabs[0])) << provider;
     }

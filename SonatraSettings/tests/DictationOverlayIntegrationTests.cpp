@@ -57,7 +57,8 @@ protected:
         platform::ui::testing::saveScreenshot(widget, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
     }
     // Every label and titled button of the window, and the painted titles of the rows given, read
-    // at 4.5:1; the switches and the round test buttons carry no text.
+    // at 4.5:1; the switches and the round test buttons carry no text. Each check box stands out
+    // 3:1.
     void expectReadable(QWidget& window, const std::vector<QWidget*>& paintedRows = {}) {
         platform::testing::processEvents();
         for (const auto& text : platform::ui::testing::measureTexts(window)) {
@@ -65,6 +66,7 @@ protected:
                 EXPECT_GE(text.contrast, 4.5) << text.text;
             }
         }
+        for (const auto& boundary : platform::ui::testing::measureControlBoundaries(window)) EXPECT_GE(boundary.contrast, 3) << boundary.text;
         const QImage shot = window.grab().toImage();
         for (QWidget* row : paintedRows) {
             const QRect title(row->mapTo(&window, QPoint(3, 3)), row->size() - QSize(6, 6));

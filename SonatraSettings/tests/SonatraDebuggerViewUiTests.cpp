@@ -121,5 +121,28 @@ TEST_F(SonatraDebuggerViewUiTest, RowsShowValuesTimingsAndModelChips) {
     EXPECT_GE(view.minimumHeight(), 420);
 }
 
+// At its size the chip shows the whole name; a little narrower, the name shrinks, down to 82 %;
+// narrower still, it is cut in its middle at that size.
+TEST(DebugModelChipUiTest, TheNameShrinksBeforeItIsCut) {
+    platform::ui::testing::ensureWidgetApplication();
+    DebugModelChip chip(DebugModelMetadata{"ghost-large-v3-model", DebugModelSource::local}, false);
+    const int natural = chip.sizeHint().width();
+    struct Case {
+        int width;
+        bool whole;
+        double smallest, largest;
+    };
+    for (const Case c : {Case{natural, true, 10, 10}, Case{natural + 200, true, 10, 10}, Case{natural - 12, true, 8.2, 9.99},
+                         Case{natural / 2, false, 8.2, 8.2}}) {
+        SCOPED_TRACE(c.width);
+        chip.resize(c.width, chip.sizeHint().height());
+        const auto shown = chip.shownName();
+        EXPECT_EQ(shown.text == "ghost-large-v3-model", c.whole) << shown.text.toStdString();
+        EXPECT_GE(shown.pointSize, c.smallest - 1e-9);
+        EXPECT_LE(shown.pointSize, c.largest + 1e-9);
+        if (!c.whole) EXPECT_TRUE(shown.text.contains(QChar(0x2026))) << "cut in the middle";
+    }
+}
+
 }  // namespace
 }  // namespace sonatrasettings

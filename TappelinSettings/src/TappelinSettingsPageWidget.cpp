@@ -14,10 +14,10 @@
 #include <platform/ui/CleanSlider.h>
 #include <platform/ui/DividerLine.h>
 #include <platform/ui/OptionButtons.h>
+#include <platform/ui/Switch.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/TextMeasurer.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -246,8 +246,7 @@ QWidget* TappelinSettingsPageWidget::typingControl() {
 }
 
 QAbstractButton* TappelinSettingsPageWidget::makeSwitch(std::function<void(bool)> changed) {
-    auto* toggle = new QCheckBox;
-    toggle->setCursor(Qt::PointingHandCursor);
+    auto* toggle = new platform::ui::Switch;
     connect(toggle, &QAbstractButton::toggled, this, [changed = std::move(changed)](bool on) { changed(on); });
     return toggle;
 }

@@ -31,14 +31,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), platform::testing::hangGuardMilliseconds));
         settle(0.5);
     }
-    // Every text on the page reads at 4.5:1; the colour dots and the switches show none.
+    // Every text on the page reads at 4.5:1, the colour dots showing none; the switches stand out
+    // 3:1.
     void save(const std::string& name, ColorScheme scheme) {
         settle(0.5);
         platform::ui::testing::saveScreenshot(*window_, name + (scheme == ColorScheme::light ? "-light" : "-dark"));
         for (const auto& text : platform::ui::testing::measureTexts(*window_))
-            if (text.text != "QAbstractButton" && text.text != "QCheckBox") {
+            if (text.text != "QAbstractButton") {
                 EXPECT_GE(text.contrast, 4.5) << name << ": " << text.text;
             }
+        for (const auto& boundary : platform::ui::testing::measureControlBoundaries(*window_))
+            EXPECT_GE(boundary.contrast, 3) << name << ": " << boundary.text;
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <platform/ui/CleanSlider.h>
 #include <platform/ui/OptionButtons.h>
+#include <platform/ui/Switch.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -86,6 +87,8 @@ TEST_F(TappelinSettingsPageUiTest, ThemeGlowAndAnimationControls) {
     EXPECT_FALSE(page.themeButton("system")->isSelected());
     EXPECT_EQ(StorageKeys.keyboardTheme.read(defaults()), "light");
 
+    for (QAbstractButton* toggle : {page.touchGlowSwitch(), page.animationsSwitch(), page.keyPressBurstSwitch(), page.soundSwitch(), page.typingSwitch()})
+        EXPECT_NE(dynamic_cast<platform::ui::Switch*>(toggle), nullptr) << "the kit's switch, as on the overlay page";
     EXPECT_TRUE(page.touchGlowSwitch()->isChecked());
     click(page.touchGlowSwitch());
     EXPECT_FALSE(StorageKeys.showTouchGlow.read(defaults()));

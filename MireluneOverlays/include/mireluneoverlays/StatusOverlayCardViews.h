@@ -40,6 +40,7 @@ private:
     QColor iconColor_;
     QWidget* column_;
     StatusOverlayBackground* backdrop_ = nullptr;
+    QWidget* symbol_ = nullptr;
 };
 
 // The automation confirmation card: the proposal, the method, model and warning lines where

@@ -73,10 +73,11 @@ public:
     void disappear();
 
     // The toolbar: the setup buttons from the delay on, on general only; the debugger button
-    // on the four speech sections.
+    // on the four speech sections, its menu offering the AI provider model debugger too.
     bool showsSetupButtons() const { return isAppeared_ && selectedSection_ == SettingsSection::general; }
     bool showsDebuggerButton() const;
     void showDebugger();
+    void showModelDebugger();
     // The product name in the toolbar.
     static std::string productName();
     // The detail column's title: the section's, none for recognitionModels.

@@ -1,7 +1,10 @@
 #include <platform/ui/FormwellStyle.h>
 
+#include "ControlStyle.h"
+
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 namespace platform::ui {
@@ -40,6 +43,11 @@ QPalette FormwellStyle::palette(ColorScheme scheme) {
         palette.setColor(QPalette::Link, QColor(0, 88, 190));
     }
     return palette;
+}
+
+void FormwellStyle::install(QApplication& application) {
+    if (dynamic_cast<ControlStyle*>(QApplication::style())) return;
+    application.setStyle(new ControlStyle(QApplication::style()->name()));
 }
 
 void FormwellStyle::configureMainWindow(QWidget& window) {

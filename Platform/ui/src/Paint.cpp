@@ -174,6 +174,10 @@ void Paint::drawShadow(QPainter& painter, const QPainterPath& path, const Shadow
 
 QColor Paint::white(double opacity) { return withOpacity(QColor(255, 255, 255), opacity); }
 QColor Paint::ink(const QPalette& palette, double opacity) { return withOpacity(palette.color(QPalette::WindowText), opacity); }
+QColor Paint::mixed(const QColor& over, const QColor& under, double amount) {
+    return QColor::fromRgbF(float(under.redF() + (over.redF() - under.redF()) * amount), float(under.greenF() + (over.greenF() - under.greenF()) * amount),
+                            float(under.blueF() + (over.blueF() - under.blueF()) * amount));
+}
 bool Paint::isLight(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() > palette.color(QPalette::WindowText).lightness();
 }

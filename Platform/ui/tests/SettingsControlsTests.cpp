@@ -3,11 +3,16 @@
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/Switch.h>
 #include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,62 @@ TEST_F(SettingsControlsUiTest, ASmallPageWithTheAboutViewIsReadableInBothAppeara
         const auto texts = platform::ui::testing::measureTexts(window);
         EXPECT_GE(texts.size(), 10u);
         for (const auto& text : texts) EXPECT_GE(text.contrast, 4.5) << text.text;
+    }
+}
+
+// Unchecked, checked and mixed boxes, radio buttons and switches, off and on, each stand out 3:1
+// from the window in either appearance.
+TEST_F(SettingsControlsUiTest, CheckBoxesRadioButtonsAndSwitchesStandOutInBothAppearances) {
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        FormwellStyle::applyColorScheme(window, scheme);
+        auto* column = new QVBoxLayout(&window);
+        for (const auto state : {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked}) {
+            auto* box = new QCheckBox(QString("Live streaming %1").arg(int(state)));
+            box->setTristate(state == Qt::PartiallyChecked);
+            box->setCheckState(state);
+            column->addWidget(box);
+        }
+        for (const bool on : {false, true}) {
+            auto* radio = new QRadioButton(QString("Option %1").arg(int(on)));
+            radio->setAutoExclusive(false);
+            radio->setChecked(on);
+            column->addWidget(radio);
+            auto* toggle = new Switch;
+            toggle->setAccessibleName(QString("Switch %1").arg(int(on)));
+            toggle->setChecked(on);
+            column->addWidget(toggle);
+        }
+        window.show();
+        platform::ui::testing::saveScreenshot(window, std::string("check-boxes-and-radio-buttons-") + name);
+        const auto boundaries = platform::ui::testing::measureControlBoundaries(window);
+        ASSERT_EQ(boundaries.size(), 7u);
+        for (const auto& boundary : boundaries) EXPECT_GE(boundary.contrast, 3) << boundary.text;
+    }
+}
+
+// A scroll bar's handle stands out 3:1 from its track, and the track keeps to the window's
+// colour: no light bar on a dark window.
+TEST_F(SettingsControlsUiTest, ScrollBarsKeepToTheAppearance) {
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        FormwellStyle::applyColorScheme(window, scheme);
+        auto* column = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea;
+        auto* content = new QWidget;
+        content->setMinimumSize(200, 2000);
+        scroll->setWidget(content);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setFixedSize(240, 300);
+        column->addWidget(scroll);
+        window.show();
+        platform::ui::testing::saveScreenshot(window, std::string("scroll-bar-") + name);
+        const auto bars = platform::ui::testing::measureScrollBars(window);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_GE(bars.front().handle, 3);
+        EXPECT_LT(bars.front().track, 1.3);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <sonatrasettings/OverlaySettingsModelProtocol.h>
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
 
-#include "Overlay/OverlaySwitch.h"
 #include "SonatraSettingsStrings.h"
 #include "ToneLabel.h"
 
@@ -14,6 +13,7 @@
 #include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/OptionButtons.h>
+#include <platform/ui/Switch.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QHBoxLayout>
@@ -76,7 +76,7 @@ OverlaySettingsPageWidget::OverlaySettingsPageWidget(OverlaySettingsModelProtoco
     addRow(settingRow("overlayStyleRow", localized("Overlay.StyleTitle"), localized("Overlay.StyleDescription"), styles), true);
 
     const auto switchRow = [&](const OverlaySettingsPage::SwitchRow& row) {
-        auto* toggle = new OverlaySwitch;
+        auto* toggle = new platform::ui::Switch;
         toggle->setObjectName(QString::fromStdString(std::string("switch:") + row.name));
         toggle->setAccessibleName(QString::fromStdString(rowText(row.title, row.localizedTexts)));
         const auto binding = page_.switchBinding(row);

@@ -5,6 +5,7 @@
 
 #include "../providers/ProviderViewKit.h"
 
+#include <platform/ui/ElidedLabel.h>
 #include <platform/ui/Paint.h>
 
 #include <base/Localizer.h>
@@ -62,7 +63,8 @@ QWidget* sidebarRow(const AIProviderConfiguration& configuration) {
     line->setSpacing(8);
     line->addWidget(new SidebarStatusDot(statusColor(configuration.lastValidation)));
     line->addWidget(new AIProviderLogoView({configuration.providerID, 18, 1}));
-    auto* name = new QLabel(kit::qText(AIProvidersSettingsPageModel::sidebarDisplayName(configuration)));
+    // One line: a name longer than the row ends in an ellipsis rather than being clipped.
+    auto* name = new platform::ui::ElidedLabel(kit::qText(AIProvidersSettingsPageModel::sidebarDisplayName(configuration)));
     name->setFont(platform::ui::qFont(FontSpec::system(11)));
     name->setObjectName("sidebarRowName");
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

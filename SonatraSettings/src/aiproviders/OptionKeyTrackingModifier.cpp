@@ -6,14 +6,18 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace sonatrasettings {
 
 namespace {
 
-constexpr std::uint16_t leftOptionKey = 58;
-constexpr std::uint16_t rightOptionKey = 61;
+// Shift counts as Option too: the window managers of this desktop take Alt with a click to move
+// the window, so the click never reaches it.
+constexpr std::uint16_t heldKeys[] = {58, 61, 56, 60};  // left and right Option, left and right Shift
+constexpr Qt::KeyboardModifiers heldModifiers = Qt::AltModifier | Qt::ShiftModifier;
 
 }  // namespace
 
@@ -29,7 +33,7 @@ OptionKeyTrackingModifier::~OptionKeyTrackingModifier() {
 
 void OptionKeyTrackingModifier::sample() {
     const auto& keys = platform::ModifierKeyState::current();
-    isOptionPressed_.set(keys.isKeyDown(leftOptionKey) || keys.isKeyDown(rightOptionKey));
+    isOptionPressed_.set(std::any_of(std::begin(heldKeys), std::end(heldKeys), [&keys](std::uint16_t key) { return keys.isKeyDown(key); }));
 }
 
 void OptionKeyTrackingModifier::appear() {
@@ -58,11 +62,11 @@ bool OptionKeyTrackingModifier::eventFilter(QObject* watched, QEvent* event) {
     }
     if (monitoring_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // The event of Alt itself carries the modifiers from before it.
-        if (key->key() == Qt::Key_Alt)
-            isOptionPressed_.set(event->type() == QEvent::KeyPress);
-        else
-            isOptionPressed_.set(key->modifiers().testFlag(Qt::AltModifier));
+        // The event of a modifier itself carries the modifiers from before it.
+        Qt::KeyboardModifiers held = key->modifiers();
+        if (key->key() == Qt::Key_Alt) held.setFlag(Qt::AltModifier, event->type() == QEvent::KeyPress);
+        if (key->key() == Qt::Key_Shift) held.setFlag(Qt::ShiftModifier, event->type() == QEvent::KeyPress);
+        isOptionPressed_.set((held & heldModifiers) != Qt::NoModifier);
     }
     return false;
 }

@@ -5,7 +5,6 @@
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
 #include <sonatrasettings/aiproviders/AIProviderLogoView.h>
 
-#include "../Overlay/OverlaySwitch.h"
 #include "../SonatraSettingsStrings.h"
 #include "../ToneLabel.h"
 #include "../history/SegmentedPicker.h"
@@ -26,6 +25,7 @@
 #include <platform/ui/QtWorkspace.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/Switch.h>
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -136,8 +136,8 @@ QWidget* automationDivider() {
 }
 
 // A switch that writes through its binding when clicked and shows what the binding reads.
-OverlaySwitch* automationSwitch(platform::ui::Binding<bool> binding) {
-    auto* toggle = new OverlaySwitch;
+platform::ui::Switch* automationSwitch(platform::ui::Binding<bool> binding) {
+    auto* toggle = new platform::ui::Switch;
     toggle->setChecked(binding.get());
     QObject::connect(toggle, &QAbstractButton::clicked, toggle, [binding](bool checked) { binding.set(checked); });
     return toggle;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SegmentButton.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -21,8 +22,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         for (std::size_t i = 0; i < titles.size(); ++i) {
-            auto* button = new QPushButton(QString::fromStdString(titles[i]));
-            button->setCheckable(true);
+            auto* button = new SegmentButton(QString::fromStdString(titles[i]));
             button->setChecked(static_cast<int>(i) == chosen);
             group_->addButton(button, static_cast<int>(i));
             row->addWidget(button);

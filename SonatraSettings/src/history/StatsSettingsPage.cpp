@@ -1,7 +1,6 @@
 #include <sonatrasettings/history/StatsSettingsPage.h>
 
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
-#include <sonatrasettings/VoiceHistorySettingsStrings.h>
 #include <sonatrasettings/history/HistoryPaging.h>
 #include <sonatrasettings/history/StatsChartsSection.h>
 #include <sonatrasettings/history/StatsModelRankingSection.h>
@@ -104,10 +103,8 @@ StatsSettingsPage::StatsSettingsPage(SonatraSettingsModelProtocol& model, base::
     column->setSpacing(0);
 
     auto* toolbar = new QHBoxLayout;
+    // The window's title line names the page; the toolbar holds the range picker alone.
     toolbar->setContentsMargins(20, 12, 20, 0);
-    auto* title = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(VoiceHistorySettingsStrings::Navigation::statsTitle()));
-    title->setFont(HistoryLook::font(15, platform::ui::semiboldWeight));
-    toolbar->addWidget(title);
     toolbar->addStretch(1);
     std::vector<std::string> titles;
     for (const auto range : allRanges) titles.push_back(sonatrasettings::title(range));

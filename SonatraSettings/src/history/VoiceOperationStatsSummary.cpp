@@ -8,6 +8,7 @@
 #include <cmath>
 #include <charconv>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 namespace sonatrasettings {
@@ -16,10 +17,15 @@ namespace {
 using keelbase::VoiceOperationHistoryEntry;
 using Entries = std::vector<VoiceOperationHistoryEntry>;
 
+// The key of entries without a usable model; its group never becomes a row, also when a stored
+// model id happens to read the same.
+constexpr std::string_view unknownModelKey = "__unknown__";
+
 std::vector<ModelUsagePoint> rankedPoints(const std::map<std::string, std::int64_t>& counts) {
     std::vector<ModelUsagePoint> points;
     points.reserve(counts.size());
-    for (const auto& [model, count] : counts) points.push_back({model, count});
+    for (const auto& [model, count] : counts)
+        if (model != unknownModelKey) points.push_back({model, count});
     std::stable_sort(points.begin(), points.end(), [](const ModelUsagePoint& a, const ModelUsagePoint& b) {
         if (a.count != b.count) return a.count > b.count;
         return base::localizedCaseInsensitiveCompare(a.model, b.model) < 0;

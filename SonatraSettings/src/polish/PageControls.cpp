@@ -1,10 +1,9 @@
 #include "PageControls.h"
 
-#include "../Overlay/OverlaySwitch.h"
-
 #include <platform/ui/Icons.h>
 #include <platform/ui/InsetDivider.h>
 #include <platform/ui/SemanticColors.h>
+#include <platform/ui/Switch.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,7 +103,7 @@ QWidget* insetDivider(int leading, int trailing) {
 }
 
 QAbstractButton* bindingSwitch(platform::ui::Binding<bool> binding) {
-    auto* toggle = new OverlaySwitch;
+    auto* toggle = new platform::ui::Switch;
     toggle->setChecked(binding.get());
     QObject::connect(toggle, &QAbstractButton::clicked, toggle, [binding](bool checked) { binding.set(checked); });
     return toggle;

@@ -143,7 +143,7 @@ QWidget* TranscriptionModelConfigurationContent::credentialField(const Content::
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* entry = new CredentialInputField({field.title, field.prompt, field.isSecure, field.text, [this] { model_->persistCredentials(); },
+    auto* entry = new CredentialInputField({field.title, field.prompt, field.isSecure, field.text, [this] { model_->endEditing(); },
                                             [this, field] { model_->clear(field); }});
     entry->setObjectName(qText("credential:" + field.id));
     row->addWidget(entry, 1, Qt::AlignBottom);
@@ -159,6 +159,9 @@ QWidget* TranscriptionModelConfigurationContent::verifyButton() {
     const auto look = model_->verifyButton();
     auto* button = new QPushButton;
     button->setObjectName("verifyButton");
+    // A click leaves the focus in the entry being typed in, so that the entry's editing ends with
+    // the click, not with the press: the row is redrawn once the click is done.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setMinimumWidth(88);
     button->setEnabled(look.isEnabled);
     button->setToolTip(qText(look.help));

@@ -121,8 +121,19 @@ platform::ui::Binding<std::string> TranscriptionModelConfigurationContentModel::
                 auto map = drafts.get();
                 map[provider_.id] = text;
                 drafts.set(map);
-                handleConfigurationChanged();
+                isDraftEdited_ = true;
             }};
+}
+
+void TranscriptionModelConfigurationContentModel::changeConfigurationIfEdited() {
+    if (!isDraftEdited_) return;
+    isDraftEdited_ = false;
+    handleConfigurationChanged();
+}
+
+void TranscriptionModelConfigurationContentModel::endEditing() {
+    changeConfigurationIfEdited();
+    persistCredentials();
 }
 
 std::vector<TranscriptionModelConfigurationContentModel::CredentialField> TranscriptionModelConfigurationContentModel::credentialsFields() {
@@ -143,8 +154,7 @@ std::vector<TranscriptionModelConfigurationContentModel::CredentialField> Transc
 
 void TranscriptionModelConfigurationContentModel::clear(const CredentialField& field) {
     field.text.set("");
-    handleConfigurationChanged();
-    persistCredentials();
+    endEditing();
 }
 
 void TranscriptionModelConfigurationContentModel::persistCredentials() const {
@@ -153,6 +163,7 @@ void TranscriptionModelConfigurationContentModel::persistCredentials() const {
 
 void TranscriptionModelConfigurationContentModel::handleVerifyButtonPressed() {
     isVerificationErrorPopoverPresented = false;
+    changeConfigurationIfEdited();
     if (onValidateKey_) onValidateKey_();
 }
 

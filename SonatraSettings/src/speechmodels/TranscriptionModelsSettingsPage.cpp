@@ -27,6 +27,7 @@
 #include <platform/ui/Popover.h>
 #include <platform/ui/SemanticColors.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -284,7 +285,11 @@ Page::TranscriptionModelsSettingsPage(std::unique_ptr<TranscriptionModelsSetting
     refresh();
 }
 
-Page::~TranscriptionModelsSettingsPage() { delete toolbar_.data(); }
+// An entry being typed in ends its editing, and saves its key, while the page can still hear of it.
+Page::~TranscriptionModelsSettingsPage() {
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+    delete toolbar_.data();
+}
 
 void Page::buildToolbar() {
     toolbar_ = new QWidget;

@@ -105,10 +105,13 @@ TranscriptionPage::Items TranscriptionPage::filteredInstalledLocalProviderItems(
 TranscriptionPage::Items TranscriptionPage::filteredAvailableLocalProviderItems() const { return filtered(availableLocalProviderItems()); }
 TranscriptionPage::Items TranscriptionPage::filteredAppleLocalProviderItems() const { return filtered(appleLocalProviderItems()); }
 
+// The groups are those of the last synchronisation (the page appearing, a credential's editing
+// ending), so a row never moves away while its key is being typed.
 TranscriptionPage::Catalogue TranscriptionPage::cloudWhere(bool configured) const {
     Catalogue rows;
+    const auto& known = fields_.knownConfiguredCloudProviderIDs();
     for (const auto& row : cloudProviders())
-        if (hasPrimaryCredentialDraftOrStored(row) == configured && cloudProviderMatchesFilters(row)) rows.push_back(row);
+        if (known.contains(row.id) == configured && cloudProviderMatchesFilters(row)) rows.push_back(row);
     return rows;
 }
 

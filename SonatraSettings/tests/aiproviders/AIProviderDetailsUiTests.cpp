@@ -13,13 +13,17 @@
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/ui/testing/ScopedWorkspace.h>
+#include <platform/ui/testing/TextFit.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace sonatrasettings {
 namespace {
@@ -152,7 +156,9 @@ TEST_F(AIProviderDetailsUiTest, StatusLineShowsTheTestErrorInRedOverTheValidatio
     EXPECT_TRUE(ink.red() > ink.green() + 60 && ink.red() > ink.blue() + 60) << ink.name().toStdString() << " is not red";
 }
 
-TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAlt) {
+// Alt and, where the window manager takes Alt with a click, Shift turn the refresh button into
+// the model debugger's.
+TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAltOrShift) {
     store({configurationOf("ollama", "ollama")}, "ollama");
     holdAlt(true);
     show();
@@ -161,27 +167,30 @@ TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAlt) {
     QTest::keyRelease(widget.get(), Qt::Key_Alt);
     QApplication::processEvents();
     struct Case {
-        bool refreshing, alt;
+        bool refreshing;
+        Qt::Key held;
         std::string symbol;
         bool enabled;
         std::string help;
     };
-    for (const auto& c : std::vector<Case>{{false, false, "arrow.clockwise", true, "Refresh models list"},
-                                           {true, false, "", false, "Refresh models list"},
-                                           {true, true, "ladybug", true, "Open Model Debugger"},
-                                           {false, true, "ladybug", true, "Open Model Debugger"}}) {
+    for (const auto& c : std::vector<Case>{{false, Qt::Key_unknown, "arrow.clockwise", true, "Refresh models list"},
+                                           {true, Qt::Key_unknown, "", false, "Refresh models list"},
+                                           {true, Qt::Key_Alt, "ladybug", true, "Open Model Debugger"},
+                                           {false, Qt::Key_Alt, "ladybug", true, "Open Model Debugger"},
+                                           {false, Qt::Key_Shift, "ladybug", true, "Open Model Debugger"}}) {
+        SCOPED_TRACE(std::to_string(c.refreshing) + " " + std::to_string(c.held));
         state->setRefreshingAIProviderIDs(c.refreshing ? std::set<std::string>{"ollama"} : std::set<std::string>{});
-        if (c.alt) QTest::keyPress(widget.get(), Qt::Key_Alt);
+        if (c.held != Qt::Key_unknown) QTest::keyPress(widget.get(), c.held);
         QApplication::processEvents();
-        EXPECT_EQ(header().refreshSymbol(), c.symbol) << c.refreshing << c.alt;
-        EXPECT_EQ(header().refreshButton()->isEnabled(), c.enabled) << c.refreshing << c.alt;
-        EXPECT_EQ(header().refreshButton()->toolTip().toStdString(), c.help) << c.refreshing << c.alt;
-        if (c.alt) {
+        EXPECT_EQ(header().refreshSymbol(), c.symbol);
+        EXPECT_EQ(header().refreshButton()->isEnabled(), c.enabled);
+        EXPECT_EQ(header().refreshButton()->toolTip().toStdString(), c.help);
+        if (c.held != Qt::Key_unknown) {
             const int before = debuggerRequests;
             click(header().refreshButton());
             EXPECT_EQ(debuggerRequests, before + 1);
             EXPECT_EQ(callCount("refreshAIProviderModels"), 0u);
-            QTest::keyRelease(widget.get(), Qt::Key_Alt);
+            QTest::keyRelease(widget.get(), c.held);
             QApplication::processEvents();
             EXPECT_EQ(header().refreshSymbol(), c.refreshing ? "" : "arrow.clockwise");
         }
@@ -290,6 +299,79 @@ TEST_F(AIProviderDetailsUiTest, ChipsThatDoNotFitAreHiddenAndANarrowerOneStillSh
     EXPECT_FALSE(chips[5]->isHidden());
     EXPECT_EQ(chips[5]->x(), fourWide + 6);
     EXPECT_TRUE(chips[6]->isHidden());
+}
+
+// The details of a provider without models and of one with them, at the page's size: no text
+// is cut, the model count chip's among them.
+TEST_F(AIProviderDetailsUiTest, NoTextOfTheDetailsIsCut) {
+    auto listed = configurationOf("C", "openai-compatible");
+    listed.discoveredModels = twentyFiveModels();
+    for (const auto& [configuration, count] : {std::pair{configurationOf("openai", "openai"), "0 models"}, std::pair{listed, "25 models"}}) {
+        SCOPED_TRACE(configuration.id);
+        store({configuration}, configuration.id);
+        show();
+        QApplication::processEvents();
+        EXPECT_EQ(header().modelCountChip()->text().toStdString(), count);
+        EXPECT_EQ(platform::ui::testing::cutTexts(*widget), std::vector<std::string>{});
+        widget.reset();
+    }
+}
+
+// Each text field of a provider keeps every keystroke, Shift held for the capitals, while the
+// page redraws between keystrokes: the same field, still focused, holds the whole text.
+TEST_F(AIProviderDetailsUiTest, EveryFieldKeepsEachKeystrokeWhileThePageRedraws) {
+    struct Case {
+        const char* label;
+        std::string selected;
+        std::function<void()> open;
+        std::function<QLineEdit*()> field;
+    };
+    const auto advanced = [this] {
+        click(header().advancedSettingsButton());
+        ASSERT_NE(header().advancedSettings(), nullptr);
+    };
+    const auto headerRow = [this, advanced] {
+        advanced();
+        click(header().advancedSettings()->addHeaderButton());
+    };
+    const auto firstHeaderRow = [this] { return header().advancedSettings()->headerRows().front(); };
+    const Case cases[] = {
+        {"API key", "openai", [] {}, [this] { return widget->keysSection()->apiKeyField(); }},
+        {"model id", "openai", [] {}, [this] { return widget->keysSection()->modelIDField(); }},
+        {"local base URL", "ollama", [] {}, [this] { return widget->keysSection()->baseURLField(); }},
+        {"display name", "C", [this] { click(header().renameButton()); }, [this] { return header().nameField(); }},
+        {"advanced base URL", "anthropic", advanced, [this] { return header().advancedSettings()->baseURLField(); }},
+        {"models path", "anthropic", advanced, [this] { return header().advancedSettings()->modelsPathField(); }},
+        {"header name", "anthropic", headerRow, [firstHeaderRow] { return firstHeaderRow()->nameField(); }},
+        {"header value", "anthropic", headerRow, [firstHeaderRow] { return firstHeaderRow()->valueField(); }},
+    };
+    const QString typed = "Sk-Test-123456";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        store({configurationOf("openai", "openai"), configurationOf("ollama", "ollama"), configurationOf("anthropic", "anthropic"),
+               configurationOf("C", "openai-compatible")},
+              c.selected);
+        show();
+        c.open();
+        QPointer<QLineEdit> field = c.field();
+        ASSERT_FALSE(field.isNull());
+        field->setFocus();
+        field->clear();
+        for (const QChar key : typed) {
+            const bool capital = key.isUpper();
+            if (capital) QTest::keyPress(field, Qt::Key_Shift);
+            QTest::keyClick(field, key.toLatin1(), capital ? Qt::ShiftModifier : Qt::NoModifier);
+            if (capital) QTest::keyRelease(field, Qt::Key_Shift, Qt::ShiftModifier);
+            QApplication::processEvents();
+            clock.advance(platform::Duration(0));
+            QApplication::processEvents();
+            ASSERT_FALSE(field.isNull()) << "after " << key.toLatin1();
+            ASSERT_EQ(c.field(), field.data());
+            ASSERT_TRUE(field->hasFocus()) << "after " << key.toLatin1();
+        }
+        EXPECT_EQ(field->text(), typed);
+        widget.reset();
+    }
 }
 
 TEST_F(AIProviderDetailsUiTest, AdvancedSettingsSectionsAndFields) {

@@ -10,7 +10,9 @@
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>
 
+#include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/testing/TextContrast.h>
 
 #include <QAbstractButton>
 #include <QImage>
@@ -297,6 +299,29 @@ TEST_F(HistoryPagesUiTest, TimeColumnsShareTheWidestWidth) {
     double widest = 60;
     for (auto* row : page->builtRows()) widest = std::max(widest, row->timeColumnReportedWidth());
     EXPECT_EQ(page->maxTimeColumnWidth(), widest);
+}
+
+// The entry type picker in both appearances: the chosen filter stands out 3:1 from the others, and
+// every title keeps 10 px to the edges of its segment.
+TEST_F(HistoryPagesUiTest, TheChosenFilterStandsOutAndEveryTitleHasRoom) {
+    using platform::ui::ColorScheme;
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        auto page = shownPage();
+        platform::ui::FormwellStyle::applyColorScheme(*page, scheme);
+        QAbstractButton* polished = nullptr;
+        for (auto* button : page->findChildren<QAbstractButton*>())
+            if (button->text() == "Polished Voice") polished = button;
+        ASSERT_NE(polished, nullptr);
+        const auto segments = polished->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(segments.size(), 5);
+        polished->click();
+        settle();
+        platform::ui::testing::saveScreenshot(*page, std::string("history-filters-") + name);
+        const auto measured = platform::ui::testing::measureSegments(*page, {segments.begin(), segments.end()}, *polished);
+        EXPECT_GE(measured.chosen, 3);
+        EXPECT_GE(measured.spacing, 10);
+    }
 }
 
 }  // namespace

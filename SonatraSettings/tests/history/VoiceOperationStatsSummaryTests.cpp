@@ -122,6 +122,7 @@ TEST_F(VoiceOperationStatsSummaryTest, RankingsCountUsableModelsOnly) {
          {"gpt-4o=2"}},
         {"the display name wins, trimmed", {named}, {"whisper-1=1"}, {"GPT-4o=1"}},
         {"ids are kept as stored", {modelEntry(polishedRecognition, "Whisper-1 ", "x")}, {"Whisper-1 =1"}, {"x=1"}},
+        {"a stored unknown model makes no row", {modelEntry(polishedRecognition, "__unknown__", "__unknown__")}, {}, {}},
         {"equal counts in case-insensitive order",
          {modelEntry(polishedRecognition, "Beta", "Beta"), modelEntry(polishedRecognition, "alpha", "alpha"),
           modelEntry(polishedRecognition, "gamma", "gamma"), modelEntry(polishedRecognition, "gamma", "gamma")},

@@ -153,23 +153,30 @@ TEST(TranscriptionModelConfigurationContentModelTest, DraftsLiveInTheContainerSt
     fields[1].text.set("token");
     EXPECT_EQ(fixture.state->transcriptionProviderAppIDs().at("stepfun-asr"), "app ");
     EXPECT_EQ(fixture.state->transcriptionProviderAccessTokens().at("stepfun-asr"), "token");
-    EXPECT_EQ(fixture.changes, 2);
+    EXPECT_EQ(fixture.changes, 0) << "typing changes nothing until the editing ends";
     EXPECT_EQ(fixture.persists, 0);
+    content->endEditing();
+    EXPECT_EQ(fixture.changes, 1);
+    EXPECT_EQ(fixture.persists, 1);
+    content->endEditing();
+    EXPECT_EQ(fixture.changes, 1) << "an entry left without typing changes nothing";
+    EXPECT_EQ(fixture.persists, 2);
 
     content->isVerificationErrorPopoverPresented = true;
     content->clear(fields[1]);
     EXPECT_EQ(fixture.state->transcriptionProviderAccessTokens().at("stepfun-asr"), "");
     EXPECT_FALSE(content->isVerificationErrorPopoverPresented);
-    EXPECT_EQ(fixture.changes, 4);  // the empty draft, then the clear itself
-    EXPECT_EQ(fixture.persists, 1);
+    EXPECT_EQ(fixture.changes, 2);
+    EXPECT_EQ(fixture.persists, 3);
 
     auto keyed = fixture.content(Fixture::apiKeyCloudProvider());
     keyed->credentialsFields()[0].text.set("sk-1");
     EXPECT_EQ(fixture.state->transcriptionProviderAPIKeys().at("openai-transcription"), "sk-1");
 
-    content->isVerificationErrorPopoverPresented = true;
-    content->handleVerifyButtonPressed();
-    EXPECT_FALSE(content->isVerificationErrorPopoverPresented);
+    keyed->isVerificationErrorPopoverPresented = true;
+    keyed->handleVerifyButtonPressed();
+    EXPECT_FALSE(keyed->isVerificationErrorPopoverPresented);
+    EXPECT_EQ(fixture.changes, 3) << "Verify ends the editing too";
     EXPECT_EQ(fixture.validations, 1);
 }
 

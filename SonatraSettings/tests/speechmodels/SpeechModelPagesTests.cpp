@@ -5,15 +5,18 @@
 #include <sonatrasettings/providers/TranscriptionProviderRow.h>
 #include <sonatrasettings/speechmodels/LocalModelMemoryWarningAlert.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
 
 #include <base/Text.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -116,6 +119,70 @@ TEST_F(SpeechModelPagesUiTest, TypingInTheSearchFieldNarrowsTheListedRows) {
         EXPECT_EQ(page->noMatchLine() != nullptr && page->noMatchLine()->isVisible(), c.noMatchLine);
     }
 }
+
+// How a credential's editing ends, in which field.
+enum class EditingEnd { focusLeaves, returnKey, verify };
+struct TypedKeyCase {
+    const char* label;
+    bool pairedProvider;
+    const char* field;
+    EditingEnd end;
+};
+
+class SpeechModelPagesTypingUiTest : public SpeechModelPagesUiTest, public ::testing::WithParamInterface<TypedKeyCase> {};
+
+// A key typed one keystroke at a time, the page redrawing between keystrokes, stays whole in
+// the same entry, and its row stays where it was under the pointer; the row moves into its group
+// once the editing ends: the focus leaves, Return, or Verify.
+TEST_P(SpeechModelPagesTypingUiTest, AKeyBeingTypedStaysInItsEntryAndItsRowMovesWhenTheEditingEnds) {
+    const auto& c = GetParam();
+    const std::string provider = c.pairedProvider ? paired_ : keyed_;
+    const std::string typed = "sk-test-123456";
+    auto page = cataloguePage(Tab::cloud);
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    settle();
+    CloudModelRow* row = page->cloudRow(provider);
+    ASSERT_NE(row, nullptr);
+    row->rowSpec().toggleExpansion();
+    settle();
+    QWidget* field = row->findChild<QWidget*>(c.field);
+    ASSERT_NE(field, nullptr);
+    QPointer<QLineEdit> entry = field->findChild<QLineEdit*>();
+    entry->setFocus();
+    const QPoint placed = row->mapTo(page.get(), QPoint());
+    for (const char key : typed) {
+        QTest::keyClick(entry, key);
+        settle();
+        scheduler_.advance(platform::Duration(0));
+        settle();
+    }
+    ASSERT_FALSE(entry.isNull()) << "the entry typed into is still there";
+    EXPECT_EQ(entry->text().toStdString(), typed);
+    EXPECT_TRUE(entry->hasFocus());
+    EXPECT_EQ(page->cloudRow(provider), row);
+    EXPECT_EQ(row->mapTo(page.get(), QPoint()), placed) << "the row stays under the pointer";
+    EXPECT_EQ(page->sectionTitles(), std::vector<std::string>{localized(TranscriptionModelsCatalogue::availableSectionTitleKey)});
+
+    switch (c.end) {
+    case EditingEnd::focusLeaves: entry->clearFocus(); break;
+    case EditingEnd::returnKey: QTest::keyClick(entry, Qt::Key_Return); break;
+    case EditingEnd::verify: QTest::mouseClick(row->findChild<QAbstractButton*>("verifyButton"), Qt::LeftButton); break;
+    }
+    settle();
+    scheduler_.advance(platform::Duration(0));
+    settle();
+    ASSERT_FALSE(page->sectionTitles().empty());
+    EXPECT_EQ(page->sectionTitles().front(), localized(TranscriptionModelsCatalogue::configuredSectionTitleKey));
+    EXPECT_EQ(listedIDs(*page).front(), provider) << "the row now heads the configured group";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayTheEditingEnds, SpeechModelPagesTypingUiTest,
+                         ::testing::Values(TypedKeyCase{"FocusLeaves", false, "credential:api-key", EditingEnd::focusLeaves},
+                                           TypedKeyCase{"Return", false, "credential:api-key", EditingEnd::returnKey},
+                                           TypedKeyCase{"Verify", false, "credential:api-key", EditingEnd::verify},
+                                           TypedKeyCase{"FirstOfTwoFields", true, "credential:app-key", EditingEnd::focusLeaves}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SpeechModelPagesUiTest, SelectingAModelTooLargeForMemoryAsksFirst) {
     struct Case {

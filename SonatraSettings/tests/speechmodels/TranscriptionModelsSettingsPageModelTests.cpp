@@ -205,6 +205,8 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, CloudListsSplitByPrimaryCredent
     EXPECT_TRUE(catalogue->configuredCloudProviders().empty());
     state()->setTranscriptionProviderAPIKeys({{keyed_, " sk "}});
     model().plantCredential(testing::FakeSonatraSettingsModel::credentialReference(paired_, "access-token"), "only the second field");
+    EXPECT_TRUE(catalogue->configuredCloudProviders().empty()) << "a draft being typed moves no row";
+    catalogue->syncKnownConfiguredCloudProviders();
     EXPECT_EQ(rowIDs(catalogue->configuredCloudProviders()), (std::vector<std::string>{keyed_}));
     EXPECT_EQ(rowIDs(catalogue->availableCloudProviders()), (std::vector<std::string>{paired_}));
     EXPECT_EQ(catalogue->configuredCloudProviderIDs(), (std::vector<std::string>{keyed_}));
@@ -232,6 +234,7 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, SectionsInOrderWithTheNoMatchTe
     EXPECT_TRUE(catalogue->cloudSubSections().empty());
     catalogue->searchText.clear();
     state()->setTranscriptionProviderAPIKeys({{keyed_, "sk"}});
+    catalogue->syncKnownConfiguredCloudProviders();
     const auto cloud = catalogue->cloudSubSections();
     ASSERT_EQ(cloud.size(), 2u);
     EXPECT_EQ(cloud[0].title, localized("ModelDownloader.ConfiguredSectionTitle"));

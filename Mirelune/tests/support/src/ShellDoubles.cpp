@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace mirelune::testing {
 
 namespace {
@@ -81,6 +83,23 @@ std::unique_ptr<QWidget> FixedShellViews::makeAcknowledgmentsView() {
 std::unique_ptr<QWidget> FixedShellViews::makeRootView() {
     made.push_back("root");
     return std::make_unique<QWidget>();
+}
+
+AppDelegateEnvironment windowsEnvironment(platform::UserDefaults& defaults, platform::Workspace& workspace, platform::Displays& displays,
+                                          ShellDashboard& dashboard, ShellViews& views, AnalyticsSdk& analytics) {
+    return {
+        .defaults = defaults,
+        .workspace = workspace,
+        .displays = displays,
+        .dashboard = dashboard,
+        .views = views,
+        .analytics = analytics,
+        .makeUpdater = [](UpdaterDelegate& delegate) { return std::make_unique<ScriptedUpdater>(delegate); },
+        .configureDownloadSourceEnvironment = [] {},
+        .startGlobalShortcutMonitoring = [] {},
+        .applicationNames = [] { return padquill::ApplicationNames{"Mirelune", "Mirelune"}; },
+        .makeStatusBar = {},
+    };
 }
 
 }  // namespace mirelune::testing

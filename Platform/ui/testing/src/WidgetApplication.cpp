@@ -1,6 +1,7 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <platform/testing/Testing.h>
+#include <platform/ui/FormwellStyle.h>
 
 #include <QApplication>
 #include <QImage>
@@ -24,7 +25,8 @@ void ensureWidgetApplication() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's thread storage is gone before a static application would be,
     // and tearing down a GL context's storage then crashes the process.
-    [[maybe_unused]] static auto* application = new QApplication(argc, argv);
+    static auto* application = new QApplication(argc, argv);
+    FormwellStyle::install(*application);
 }
 
 namespace {

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace sonatrasettings {
 
-// Keeps a flag in step with the Alt key while a widget is shown. On show it reads the key from
-// the keyboard's state and watches the application's key events: each press and release of Alt,
-// and the modifiers of every other key event, set the flag, and every event goes on as usual.
+// Keeps a flag in step with the Alt and Shift keys (either held) while a widget is shown. On show
+// it reads the keys from the keyboard's state and watches the application's key events: each
+// press and release of Alt or Shift, and the modifiers of every other key event, set the flag,
+// and every event goes on as usual.
 // When the application becomes active again it reads the keyboard once more, since a release
 // made in another window never arrives. On hide it stops watching and sets the flag false.
 // Main thread.

@@ -76,7 +76,11 @@ public:
     void setRealtimeEnabled(bool enabled);
     void handleConfigurationChanged();
 
+    // A draft typed changes nothing else until its editing ends (the entry loses the focus or
+    // takes Return: endEditing; Verify): then the configuration counts as changed, once, and the
+    // row may move to its group. Each keystroke stays in the entry.
     std::vector<CredentialField> credentialsFields();
+    void endEditing();
     void clear(const CredentialField& field);
     void handleVerifyButtonPressed();
     VerifyButton verifyButton() const;
@@ -92,6 +96,7 @@ public:
 
 private:
     platform::ui::Binding<std::string> draftBinding(platform::ui::Binding<StringMap> drafts);
+    void changeConfigurationIfEdited();
 
     keelbase::TranscriptionProviderDescriptor provider_;
     SonatraSettingsModelProtocol& model_;
@@ -100,6 +105,7 @@ private:
     keelbase::AIProviderValidationState validationState_;
     bool showsTransientVerifiedState_;
     bool suppressInlineStatusMessage_;
+    bool isDraftEdited_ = false;
 };
 
 }  // namespace sonatrasettings

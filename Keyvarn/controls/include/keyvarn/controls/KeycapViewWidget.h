@@ -13,6 +13,8 @@ namespace keyvarn {
 // Paints one keycap; a pending chord's keycaps pop in and rock (index from the left). The accent
 // and the colour scheme come from the widget's environment.
 class KeycapViewWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     KeycapViewWidget(KeycapView keycap, std::optional<int> pendingIndex = std::nullopt, QWidget* parent = nullptr);
 

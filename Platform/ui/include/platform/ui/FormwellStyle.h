@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QApplication;
 class QPalette;
 class QWidget;
 
@@ -11,6 +12,9 @@ namespace platform::ui {
 
 // The look of the settings window: the palettes its controls are drawn for.
 namespace FormwellStyle {
+
+// Gives the application the style its controls are drawn in; once, right after it is made.
+void install(QApplication& application);
 
 void configureMainWindow(QWidget& window);
 

@@ -59,6 +59,8 @@ QColor black(double opacity = 1);
 // The palette's text colour at that opacity: what white at that opacity is on a dark page, on a
 // light page too.
 QColor ink(const QPalette& palette, double opacity = 1);
+// `amount` of the way from `under` to `over`, channel by channel.
+QColor mixed(const QColor& over, const QColor& under, double amount);
 // Whether the palette's page is light (its window colour lighter than its text).
 bool isLight(const QPalette& palette);
 QColor clear();

@@ -15,6 +15,11 @@ namespace WindowFrame {
 // the decorations gives way.
 void place(QWidget& window, const QRect& frame);
 
+// Centres `window`'s frame in `area` (global coordinates), the client area keeping its size where
+// the frame fits; a frame larger than the area shrinks to it, its minimum size giving way. Before
+// the window is shown its decorations count as none; it is centred again when they are known.
+void centre(QWidget& window, const QRect& area);
+
 }  // namespace WindowFrame
 
 }  // namespace platform::ui

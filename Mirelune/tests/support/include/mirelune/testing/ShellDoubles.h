@@ -2,6 +2,7 @@
 
 #include <mirelune/AlertPresenter.h>
 #include <mirelune/AnalyticsSdk.h>
+#include <mirelune/AppDelegate.h>
 #include <mirelune/ShellViews.h>
 #include <mirelune/Updater.h>
 
@@ -89,5 +90,10 @@ public:
     std::unique_ptr<QWidget> makeAcknowledgmentsView() override;
     std::unique_ptr<QWidget> makeRootView() override;
 };
+
+// The delegate's environment for tests of its windows: the updater scripted, no download source,
+// no shortcut monitoring and no tray item.
+AppDelegateEnvironment windowsEnvironment(platform::UserDefaults& defaults, platform::Workspace& workspace, platform::Displays& displays,
+                                          ShellDashboard& dashboard, ShellViews& views, AnalyticsSdk& analytics);
 
 }  // namespace mirelune::testing

@@ -241,9 +241,9 @@ std::string wholeFile(const std::filesystem::path& path) {
 // A GNOME Wayland desktop with no keyboard of its own, driven by the remote alone: its seat has
 // a keyboard only through the program's session, which no other session keeps open. The targets
 // are native Wayland programs, told apart by the accessibility bus alone.
-class WaylandNativeTargetIntegrationTest : public ::testing::Test {
+class WaylandNativeTarget : public ::testing::Test {
 protected:
-    WaylandNativeTargetIntegrationTest()
+    WaylandNativeTarget()
         : mutter_(platform::ui::testing::ensureWidgetApplication, platform::testing::PrivateMutter::Compositor::gnomeShell,
                   platform::testing::PrivateMutter::Keeper::none) {
         mutter_.turnKeyRepeatOff();
@@ -251,7 +251,7 @@ protected:
         input_->beginSession();  // as the dashboard does when the remote connects
     }
 
-    ~WaylandNativeTargetIntegrationTest() override {
+    ~WaylandNativeTarget() override {
         if (target_) platform::testing::stopProcess(*target_);
     }
 
@@ -269,7 +269,7 @@ protected:
         ASSERT_TRUE(waitWhileServing([&] {
             const auto focused = accessibility_->focusedAccessible();
             return focused && focused->processIdentifier == target_->processId();
-        }, std::chrono::seconds(30))) << program.toStdString() << " never had the focus";
+        })) << program.toStdString() << " never had the focus";
         ASSERT_EQ(workspace_.frontmostApplication(), std::nullopt) << "a native window is no X window";
     }
 
@@ -297,7 +297,7 @@ protected:
 };
 
 // Typed from a cold seat, the first key included, then pasted: every character once, in order.
-TEST_F(WaylandNativeTargetIntegrationTest, AGtk4EntryGetsTypedAndPastedTextWithNothingLost) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, AGtk4EntryGetsTypedAndPastedTextWithNothingLost) {
     startInFront("/usr/bin/python3", {QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gtk-entry.py").string()),
                                       "4", QString::fromStdString(file("entry.txt").string())});
     typeByKeys("abc def");
@@ -310,7 +310,7 @@ TEST_F(WaylandNativeTargetIntegrationTest, AGtk4EntryGetsTypedAndPastedTextWithN
 }
 
 // The terminal takes Control-Shift-V, known from its accessible role.
-TEST_F(WaylandNativeTargetIntegrationTest, AVteTerminalGetsThePastedText) {
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, AVteTerminalGetsThePastedText) {
     startInFront("lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"});
     ASSERT_TRUE(accessibility_->focusedAccessible()->isTerminal);
     ASSERT_TRUE(pasteText(desktop_, "ls -l \xC3\xA9", std::nullopt));

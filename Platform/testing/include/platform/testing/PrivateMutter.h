@@ -82,6 +82,6 @@ private:
 };
 
 // Spins the event loop, when there is one, until `done` holds or `timeout` passes.
-bool waitWhileServing(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool waitWhileServing(const std::function<bool()>& done, std::chrono::milliseconds timeout = hangGuard);
 
 }  // namespace platform::testing

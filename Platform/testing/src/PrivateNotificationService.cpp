@@ -2,6 +2,7 @@
 
 #include "PrivateSystemBus.h"
 
+#include <platform/testing/PeerGuard.h>
 #include <platform/testing/Testing.h>
 
 #include <QDBusArgument>
@@ -30,7 +31,7 @@ PrivateNotificationService::PrivateNotificationService() : daemon_(std::make_uni
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address) throw std::runtime_error("no session bus for the notification service");
     address_ = address;
-    endsWithTestProcess(*daemon_);
+    guardPeer(*daemon_);
     daemon_->setProcessChannelMode(QProcess::ForwardedChannels);
     daemon_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", "notification_daemon"});
     const bool owned = eventuallyOnTheBus([&] {

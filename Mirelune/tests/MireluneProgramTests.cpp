@@ -27,6 +27,7 @@
 #include <QProcessEnvironment>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -417,27 +418,34 @@ TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecon
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-TEST_F(MireluneProgramIntegrationTest, QuitAndSigtermEndTheProgramAfterFlushingTheUsage) {
-    for (const bool byMenu : {true, false}) {
-        SCOPED_TRACE(byMenu ? "Quit" : "SIGTERM");
+// The settings window only hides when asked to close, which must not hold the program back: a
+// logout's SIGTERM, a Ctrl-C and the menu's Quit end it with the window open, after the usage is saved.
+TEST_F(MireluneProgramIntegrationTest, QuitSigtermAndSigintEndTheProgramWithTheSettingsWindowOpen) {
+    enum class Ending { quit, sigterm, sigint };
+    for (const Ending ending : {Ending::quit, Ending::sigterm, Ending::sigint}) {
+        SCOPED_TRACE(ending == Ending::quit ? "Quit" : ending == Ending::sigterm ? "SIGTERM" : "SIGINT");
         seedDefaults(true, true);
         if (!watcher_) startWatcher();
         QProcess& program = start();
         const auto item = awaitItem();
-        if (byMenu) {
+        QProcess& second = start();
+        ASSERT_TRUE(second.waitForFinished(30000));
+        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, 30s));
+        if (ending == Ending::quit) {
             runCommand("xdotool mousemove 900 300");
             itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
             ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, 5s));
             keys("Up Return");
         } else {
-            program.terminate();
+            ::kill(pid_t(program.processId()), ending == Ending::sigterm ? SIGTERM : SIGINT);
         }
-        ASSERT_TRUE(exitsWithin(program, 5s));
+        ASSERT_TRUE(exitsWithin(program, 30s));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_TRUE(storedDefaults().contains("Mirelune_Analytics_UsageLastFlushAt"));
         std::filesystem::remove(defaultsFile());
         EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, 5s));
+        EXPECT_TRUE(eventually([&] { return !window("Mirelune").has_value(); }, 5s));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <base/Error.h>
 #include <base/Text.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -63,9 +64,13 @@ struct Desktop::PendingRestore {
 
 Desktop::Desktop(platform::Accessibility& accessibility, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
                  platform::SyntheticInput& input, platform::Scheduler& scheduler)
-    : accessibility(accessibility), pasteboard(pasteboard), workspace(workspace), input(input), scheduler(scheduler) {}
+    : accessibility(accessibility), pasteboard(pasteboard), workspace(workspace), input(input), scheduler(scheduler) {
+    if (auto* application = QCoreApplication::instance())
+        aboutToQuit_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] { finishPendingRestore(*this); });
+}
 
 Desktop::~Desktop() {
+    QObject::disconnect(aboutToQuit_);
     if (pendingRestore) {
         pendingRestore->drop();
         pasteboard.setTextFetchedHandler({});
@@ -121,6 +126,13 @@ void startRestore(Desktop& desktop, PasteboardSnapshot snapshot, std::int64_t co
 }
 
 }  // namespace
+
+void finishPendingRestore(Desktop& desktop) {
+    const auto pending = desktop.pendingRestore;
+    if (!pending) return;
+    finishRestore(desktop, pending);
+    pending->drop();
+}
 
 PasteboardSnapshot PasteboardSnapshot::capture(platform::Pasteboard& pasteboard) {
     PasteboardSnapshot snapshot;

@@ -3,14 +3,17 @@
 #include <base/Error.h>
 
 #include <QProcess>
+#include <QStringList>
 
 namespace platform::testing {
 namespace {
 
-PrivilegedRunResult runThroughShell(const std::string& command) {
+PrivilegedRunResult execute(const std::vector<std::string>& command) {
+    QStringList arguments;
+    for (const std::string& argument : command) arguments << QString::fromStdString(argument);
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start("/bin/sh", {"-c", QString::fromStdString(command)});
+    process.start(arguments.value(0), arguments.mid(1));
     if (!process.waitForStarted(-1)) throw base::Error("PrivilegedRunner", 1, process.errorString().toStdString());
     process.waitForFinished(-1);
     const QByteArray standardError = process.readAllStandardError();
@@ -19,13 +22,13 @@ PrivilegedRunResult runThroughShell(const std::string& command) {
 
 }  // namespace
 
-PrivilegedRunResult RecordingPrivilegedRunner::run(const std::string& command) const {
+PrivilegedRunResult RecordingPrivilegedRunner::run(const std::vector<std::string>& command) const {
     std::unique_lock lock(mutex_);
     commands_.push_back(command);
     if (launchFailure_) throw base::Error("PrivilegedRunner", 1, *launchFailure_);
     if (!execute_) return result_;
     lock.unlock();
-    return runThroughShell(command);
+    return execute(command);
 }
 
 void RecordingPrivilegedRunner::script(PrivilegedRunResult result) {
@@ -43,7 +46,7 @@ void RecordingPrivilegedRunner::failLaunch(std::optional<std::string> message) {
     launchFailure_ = std::move(message);
 }
 
-std::vector<std::string> RecordingPrivilegedRunner::commands() const {
+std::vector<std::vector<std::string>> RecordingPrivilegedRunner::commands() const {
     std::lock_guard lock(mutex_);
     return commands_;
 }

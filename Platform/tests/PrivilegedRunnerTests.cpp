@@ -1,4 +1,5 @@
 #include <platform/PrivilegedRunner.h>
+#include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -40,6 +43,14 @@ TEST_F(PkexecOnPathIntegrationTest, HandsTheArgumentsOnUnchangedAndReturnsTheSta
         {{"/bin/sh", "-c", "kill -9 $$"}, {-1, ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(PrivilegedRunner::current().run(c.command), c.expected) << c.command.back();
+}
+
+// pkexec itself, over a polkit daemon of the test's own that grants root without a prompt.
+TEST(PkexecPrivilegedRunnerIntegrationTest, TheRealPkexecRunsTheCommandAsRootWithItsArguments) {
+    ASSERT_EQ(::geteuid(), 0u) << "polkit grants only root without a prompt, so this runs as root (as CI does)";
+    testing::PrivatePolkit polkit;
+    EXPECT_EQ(PrivilegedRunner::current().run({"/bin/sh", "-c", "printf '%s %s' \"$(id -u)\" \"$1\" >&2; exit 3", "sh", "it's $HOME"}),
+              (PrivilegedRunResult{3, "0 it's $HOME"}));
 }
 
 TEST(PkexecPrivilegedRunnerIntegrationTest, WithoutPkexecItSaysWhatToInstall) {

@@ -12,7 +12,6 @@
 #include "SondriftText.h"
 #include "SoundServerSession.h"
 
-#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
@@ -66,8 +65,9 @@ std::vector<std::string> AudioDriverInstaller::installCommand(const fs::path& bu
 }
 
 fs::path AudioDriverInstaller::installerCommandPath() {
-    const fs::path program = QCoreApplication::applicationDirPath().toStdString();
-    return (program / ".." / "libexec" / "mirelune" / "mirelune-microphone-installer").lexically_normal();
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / ".." / "libexec" / "mirelune" / "mirelune-microphone-installer").lexically_normal();
 }
 
 QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install() const {

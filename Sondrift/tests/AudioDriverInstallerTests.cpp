@@ -1,5 +1,6 @@
 #include <sondrift/AudioDriverInstaller.h>
 
+#include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,9 +54,11 @@ std::map<fs::path, std::string> filesBelow(const fs::path& root) {
 }
 
 // A copy of the built bundle in a folder of the given name, and a destination root, with a
-// recording runner installed for the scope. No sound server answers, so the session is left alone.
+// recording runner installed for the scope unless pkexec runs. No sound server answers, so the
+// session is left alone.
 struct Harness {
-    explicit Harness(const std::string& folderName = "bundle") : bundle(folder / folderName / "MireluneAudio") {
+    explicit Harness(const std::string& folderName = "bundle", bool throughPkexec = false) : bundle(folder / folderName / "MireluneAudio") {
+        if (!throughPkexec) scope.emplace(runner);
         fs::create_directories(bundle);
         for (const std::string_view installed : MireluneAudioIdentity::installedPaths)
             fs::copy_file(*builtBundle / fileName(installed), bundle / fileName(installed));
@@ -79,7 +83,7 @@ struct Harness {
     fs::path bundle;
     fs::path root = folder / "root";
     std::shared_ptr<RecordingPrivilegedRunner> runner = std::make_shared<RecordingPrivilegedRunner>();
-    platform::testing::ScopedPrivilegedRunner scope{runner};
+    std::optional<platform::testing::ScopedPrivilegedRunner> scope;
     AudioDriverInstaller installer{root, bundle};
 };
 
@@ -124,10 +128,6 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
         fs::remove(file);
         fs::create_symlink(secret, file);
     };
-    const auto pipe = [](const fs::path& file, const fs::path&) {
-        fs::remove(file);
-        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    };
     const std::string differs = ": is not the file this build of Mirelune installs (its SHA-256 differs)";
     const Case cases[] = {
         {"a module of other bytes", MireluneAudioIdentity::modulePath, otherBytes, differs},
@@ -135,7 +135,6 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
          ": is a symbolic link, not a file of the bundle"},
         {"the definition a link", MireluneAudioIdentity::installPath, linkToSecret, ": is a symbolic link, not a file of the bundle"},
         {"the last drop-in of other bytes", MireluneAudioIdentity::pipeWireDropInPath, otherBytes, differs},
-        {"a pipe in the PulseAudio drop-in's place", MireluneAudioIdentity::pulseAudioDropInPath, pipe, ": is not a plain file of the bundle"},
     };
     for (const auto& c : cases) {
         Harness h;
@@ -155,6 +154,38 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
             << c.name;
         EXPECT_EQ(filesBelow(h.root), before) << c.name;
     }
+}
+
+// A pipe put in a file's place after the program looked (it checks before it asks for rights)
+// must not hold the root command up.
+TEST(AudioDriverInstallerIntegrationTest, TheInstallerCommandRefusesAPipeWithoutWaitingOnIt) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    Harness h;
+    h.runner->executeCommands(true);
+    const fs::path file = h.bundle / fileName(MireluneAudioIdentity::pulseAudioDropInPath);
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(h.runner->run(h.installer.installCommand(h.bundle)), (PrivilegedRunResult{1, file.string() + ": is not a plain file of the bundle\n"}));
+    EXPECT_TRUE(filesBelow(h.root).empty());
+}
+
+// The program's own path to root: pkexec of the installer command (polkit grants root without a prompt).
+TEST(AudioDriverInstallerIntegrationTest, ThroughTheRealPkexecTheBundleInstallsAndASwappedFileIsRefused) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    platform::testing::PrivatePolkit polkit;
+    {
+        Harness h("bundle", true);
+        ASSERT_NO_THROW(h.install());
+        EXPECT_TRUE(h.installer.isInstalled());
+        EXPECT_EQ(contents(under(h.root, MireluneAudioIdentity::modulePath)), contents(h.bundle / moduleName));
+    }
+    Harness h("bundle", true);
+    std::ofstream(h.bundle / definitionName, std::ios::app) << "pcm.other { type hw }\n";
+    const base::Error error = h.installFailure();
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_NE(error.message().find((h.bundle / definitionName).string() + ": is not the file this build of Mirelune installs"), std::string::npos)
+        << error.message();
+    EXPECT_TRUE(filesBelow(h.root).empty());
 }
 
 TEST(AudioDriverInstallerTest, AnIncompleteBundleIsMissingAndRunsNothing) {

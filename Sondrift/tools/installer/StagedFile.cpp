@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <cerrno>
+#include <utility>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,13 +59,20 @@ StagedFile::StagedFile(const fs::path& source, fs::path target, std::string_view
     // mkstemp creates the name exclusively with mode 0600, so nothing is followed and no one else reads it.
     fd_ = ::mkstemp(temporary_.data());
     if (fd_ < 0) refuseWithErrno(target_.parent_path(), "cannot hold a new file");
-    copyFrom(source);
-    if (copyDigest() != sha256) refuse(source, "is not the file this build of Mirelune installs (its SHA-256 differs)");
+    try {
+        copyFrom(source);
+        if (copyDigest() != sha256) refuse(source, "is not the file this build of Mirelune installs (its SHA-256 differs)");
+    } catch (...) {
+        discard();  // no destructor runs for an object whose constructor throws
+        throw;
+    }
 }
 
-StagedFile::~StagedFile() {
+StagedFile::~StagedFile() { discard(); }
+
+void StagedFile::discard() {
     if (fd_ < 0) return;
-    ::close(fd_);
+    ::close(std::exchange(fd_, -1));
     ::unlink(temporary_.c_str());
 }
 

@@ -32,6 +32,7 @@ public:
 
 private:
     void copyFrom(const std::filesystem::path& source);
+    void discard();
     std::string copyDigest() const;
 
     std::filesystem::path target_;

@@ -11,6 +11,7 @@
 #include <sondrift/MireluneAudioIdentity.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: mirelune-microphone-installer BUNDLE-FOLDER ROOT (both absolute)\n", stderr);
         return 2;
     }
+    // Folders it makes are root's and writable by root alone, whatever mask the caller had.
+    ::umask(022);
     try {
         install(argv[1], argv[2]);
     } catch (const sondrift::installer::Refusal& refusal) {

@@ -3,6 +3,7 @@
 #include <platform/ExecutableFile.h>
 
 #include "core/InstalledBackend.h"
+#include "linux/PrivilegedCommand.h"
 
 #include <base/Error.h>
 
@@ -21,23 +22,32 @@ constexpr const char* pkexecMissingMessage = "pkexec (polkit) is not installed: 
 class PkexecPrivilegedRunner final : public PrivilegedRunner {
 public:
     PrivilegedRunResult run(const std::vector<std::string>& command) const override {
-        QStringList arguments;
-        for (const std::string& argument : command) arguments << QString::fromStdString(argument);
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start("pkexec", arguments);
-        // The waits need no event loop, so this runs on any thread.
-        if (!process.waitForStarted(-1)) {
-            if (!executableOnPath("pkexec")) throw base::Error("PrivilegedRunner", static_cast<int>(process.error()), pkexecMissingMessage);
-            throw base::Error("PrivilegedRunner", static_cast<int>(process.error()), process.errorString().toStdString());
+        std::vector<std::string> pkexec = {"pkexec"};
+        pkexec.insert(pkexec.end(), command.begin(), command.end());
+        try {
+            return detail::runPrivilegedCommand(pkexec);
+        } catch (const base::Error& error) {
+            if (executableOnPath("pkexec")) throw;
+            throw base::Error("PrivilegedRunner", error.code(), pkexecMissingMessage);
         }
-        process.waitForFinished(-1);
-        const QByteArray standardError = process.readAllStandardError();
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, standardError.toStdString()};
     }
 };
 
 }  // namespace
+
+PrivilegedRunResult detail::runPrivilegedCommand(const std::vector<std::string>& command) {
+    QStringList arguments;
+    for (const std::string& argument : command) arguments << QString::fromStdString(argument);
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(arguments.value(0), arguments.mid(1));
+    // The waits need no event loop, so this runs on any thread.
+    if (!process.waitForStarted(-1))
+        throw base::Error("PrivilegedRunner", static_cast<int>(process.error()), process.errorString().toStdString());
+    process.waitForFinished(-1);
+    const QByteArray standardError = process.readAllStandardError();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, standardError.toStdString()};
+}
 
 const PrivilegedRunner& PrivilegedRunner::current() {
     return detail::installedBackend<PrivilegedRunner>().current([] { return std::make_shared<PkexecPrivilegedRunner>(); });

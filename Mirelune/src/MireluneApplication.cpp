@@ -38,11 +38,16 @@ bool prepareDisplay() {
     return true;
 }
 
+// Ends the event loop whatever windows are open. QCoreApplication::quit() would first ask every
+// window to close and give up at the first one that refuses, as the settings window does (a close
+// only hides it), so a quit from the menu, a logout's SIGTERM or a Ctrl-C would be lost.
+void endProgram() { QCoreApplication::exit(0); }
+
 std::unique_ptr<StatusBarController> makeTray(StatusPopover& popover, std::function<void()> onPopoverViewed, ShellDashboard& dashboard) {
     StatusMenuCommands commands{
         .openSettingsWindow = [] { padquill::SettingsWindowHelpers::openSettingsWindow(); },
         .openSettingsWindowAt = [](keelbase::SettingsDeepLink link) { padquill::SettingsWindowHelpers::openSettingsWindow(link); },
-        .quit = [] { QCoreApplication::quit(); },
+        .quit = endProgram,
     };
     return std::make_unique<StatusBarController>(popover, std::move(onPopoverViewed), dashboard, platform::UserDefaults::standard(),
                                                  StatusMenuActions(dashboard, AlertPresenter::shared(), std::move(commands)));
@@ -67,7 +72,7 @@ int runMireluneApplication(int argc, char** argv) {
     SingleInstance instance(SingleInstance::defaultSocketPath());
     if (!instance.claim()) return 0;
     TerminationSignals signals;
-    QObject::connect(&signals, &TerminationSignals::terminationRequested, &application, &QCoreApplication::quit);
+    QObject::connect(&signals, &TerminationSignals::terminationRequested, &application, endProgram);
 
     auto& defaults = platform::UserDefaults::standard();
     const auto dashboard = makeLiveShellDashboard();

@@ -44,15 +44,22 @@ bool SingleInstance::claim() {
     }
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
+            // A start says one short line. Qt reads no more than that from the socket, so a client
+            // that sends more makes the program keep nothing of it.
+            peer->setReadBufferSize(reopenMessage.size());
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                while (peer->canReadLine()) {
-                    if (peer->readLine() == reopenMessage.toByteArray()) Q_EMIT reopenRequested();
-                }
-            });
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer] { readRequest(*peer); });
         }
     });
     return true;
+}
+
+void SingleInstance::readRequest(QLocalSocket& peer) {
+    if (!peer.canReadLine() && peer.bytesAvailable() < reopenMessage.size()) return;
+    const bool reopen = peer.read(reopenMessage.size()) == reopenMessage;
+    peer.abort();
+    peer.deleteLater();
+    if (reopen) Q_EMIT reopenRequested();
 }
 
 }  // namespace mirelune

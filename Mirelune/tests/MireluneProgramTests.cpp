@@ -27,7 +27,9 @@
 #include <QProcessEnvironment>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -417,20 +419,26 @@ TEST_F(MireluneProgramIntegrationTest, TheItemOpensTheMenuAndThePopoverAndASecon
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-TEST_F(MireluneProgramIntegrationTest, QuitAndSigtermEndTheProgramAfterFlushingTheUsage) {
-    for (const bool byMenu : {true, false}) {
-        SCOPED_TRACE(byMenu ? "Quit" : "SIGTERM");
+// The settings window only hides when asked to close, which must not hold the program back: a
+// logout's SIGTERM, a Ctrl-C and the menu's Quit end it with the window open, after the usage is saved.
+TEST_F(MireluneProgramIntegrationTest, QuitSigtermAndSigintEndTheProgramWithTheSettingsWindowOpen) {
+    enum class Ending { quit, sigterm, sigint };
+    for (const Ending ending : {Ending::quit, Ending::sigterm, Ending::sigint}) {
+        SCOPED_TRACE(ending == Ending::quit ? "Quit" : ending == Ending::sigterm ? "SIGTERM" : "SIGINT");
         seedDefaults(true, true);
         if (!watcher_) startWatcher();
         QProcess& program = start();
         const auto item = awaitItem();
-        if (byMenu) {
+        QProcess& second = start();
+        ASSERT_TRUE(second.waitForFinished(30000));
+        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, platform::testing::hangGuard));
+        if (ending == Ending::quit) {
             runCommand("xdotool mousemove 900 300");
             itemCall(item, "org.kde.StatusNotifierItem.Activate", "900 300");
             ASSERT_TRUE(eventually([&] { return !untitledWindowSizes().empty(); }, platform::testing::hangGuard));
             keys("Up Return");
         } else {
-            program.terminate();
+            ::kill(pid_t(program.processId()), ending == Ending::sigterm ? SIGTERM : SIGINT);
         }
         ASSERT_TRUE(exitsWithin(program, platform::testing::hangGuard));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -438,6 +446,7 @@ TEST_F(MireluneProgramIntegrationTest, QuitAndSigtermEndTheProgramAfterFlushingT
         EXPECT_TRUE(storedDefaults().contains("Mirelune_Analytics_UsageLastFlushAt"));
         std::filesystem::remove(defaultsFile());
         EXPECT_TRUE(eventually([&] { return registeredItems().empty(); }, platform::testing::hangGuard));
+        EXPECT_TRUE(eventually([&] { return !window("Mirelune").has_value(); }, platform::testing::hangGuard));
     }
 }
 
@@ -533,6 +542,13 @@ TEST_F(MireluneProgramIntegrationTest, InstallingPutsTheProgramItsEntryItsIconAn
     const auto found = runCommand("find " + quoted(prefix.string()) + " -name 'libasound_module_pcm_mirelune.so' -o -name '60-mirelune.conf'");
     EXPECT_NE(found.output.find("libasound_module_pcm_mirelune.so"), std::string::npos) << found.output;
     EXPECT_NE(found.output.find("60-mirelune.conf"), std::string::npos) << found.output;
+    // pkexec runs the installed installer command under the program's own polkit action.
+    const auto installer = prefix / "libexec/mirelune/mirelune-microphone-installer";
+    EXPECT_TRUE(std::filesystem::is_regular_file(installer));
+    std::ifstream policy(prefix / "share/polkit-1/actions/com.mirelune.microphone-installer.policy");
+    const std::string action{std::istreambuf_iterator<char>(policy), {}};
+    EXPECT_NE(action.find("<annotate key=\"org.freedesktop.policykit.exec.path\">" + installer.string() + "</annotate>"), std::string::npos)
+        << action;
 }
 
 }  // namespace

@@ -15,9 +15,37 @@ namespace {
 
 // The log sits in a folder every user can write to: a link or someone else's file planted at its
 // path must not make the recording program write where that one chooses, nor a FIFO block it.
-bool isOwnPlainFile(int fd) {
+bool isOwnPlainFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1;
+}
+
+// The log opened for appending, kept to its owner (a file an older build made 0644 is narrowed);
+// -1 when there is no such file of this user to write to.
+int openLogFile(const char* path, off_t& size) {
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
     struct stat status{};
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1;
+    if (fstat(fd, &status) != 0 || !isOwnPlainFile(status)) {
+        close(fd);
+        return -1;
+    }
+    if ((status.st_mode & 077) != 0) fchmod(fd, 0600);
+    size = status.st_size;
+    return fd;
+}
+
+// Past logRotationSize the file moves to "<log>.1", over the previous one, and a new one starts;
+// where it cannot move (another user's "<log>.1" in a shared folder), it starts over empty.
+int openLog() {
+    const char* path = logPath();
+    off_t size = 0;
+    const int fd = openLogFile(path, size);
+    if (fd < 0 || size <= off_t(logRotationSize)) return fd;
+    char rotated[4096];
+    const bool named = std::snprintf(rotated, sizeof rotated, "%s.1", path) < int(sizeof rotated);
+    if (!named || rename(path, rotated) != 0) return ftruncate(fd, 0) == 0 ? fd : (close(fd), -1);
+    close(fd);
+    return openLogFile(path, size);
 }
 
 }  // namespace
@@ -35,12 +63,10 @@ void DebugLog(const char* format, ...) {
     std::size_t total = sizeof prefix - 1 + (std::size_t(length) < room ? std::size_t(length) : room);
     line[total++] = '\n';
 
-    int fd = open(logPath(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = openLog();
     if (fd < 0) return;
-    if (isOwnPlainFile(fd)) {
-        ssize_t written = write(fd, line, total);
-        (void)written;  // a line that cannot be written is dropped, like one that cannot be opened
-    }
+    ssize_t written = write(fd, line, total);
+    (void)written;  // a line that cannot be written is dropped, like one that cannot be opened
     close(fd);
 }
 

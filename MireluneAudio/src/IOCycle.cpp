@@ -14,6 +14,8 @@ namespace mireluneaudio {
 namespace {
 
 // The integer part of a non-negative double, held to the range of the result.
+constexpr std::uint32_t firstIOLogLines = 20;
+
 std::uint64_t wholeTicks(double value) {
     if (!(value > 0)) return 0;
     if (value >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
@@ -44,11 +46,21 @@ void copyFromRing(std::int16_t* samples, std::uint64_t first, std::uint32_t coun
     }
 }
 
+// The first lines after the ring opened, then only the cycles that change what the stream
+// delivers, so a program that holds the microphone for hours does not fill the log.
+bool logsIOLine(bool changesDelivery) {
+    if (!changesDelivery && gIOLogCount.load() >= firstIOLogLines) return false;
+    gIOLogCount.fetch_add(1);
+    return true;
+}
+
 // One cycle over the mapped ring; gStateMutex is held.
 void fillFromRing(std::int16_t* samples, std::uint32_t frames) {
     if (!OpenSharedAudio()) return;
     const std::uint64_t writeFrame = sharedWriteFrame();
-    const std::uint64_t readFrame = gReadFrame = resynchronisedReadFrame(writeFrame, gReadFrame, frames);
+    const std::uint64_t readFrame = resynchronisedReadFrame(writeFrame, gReadFrame, frames);
+    const bool resynchronised = readFrame != gReadFrame;
+    gReadFrame = readFrame;
     const std::uint64_t available = writeFrame - readFrame;
     const std::uint32_t capturing = sharedCapturing();
     if (capturing == 0 && available == 0) {
@@ -56,17 +68,16 @@ void fillFromRing(std::int16_t* samples, std::uint32_t frames) {
         gInputIsPrimed = false;
         return;
     }
-    if (!gInputIsPrimed) {
+    const bool starts = !gInputIsPrimed;
+    if (starts) {
         if (available < primingFrames) return;
         gInputIsPrimed = true;
     }
     const auto copied = std::uint32_t(std::min<std::uint64_t>(frames, available));
-    if (copied > 0 || gIOLogCount.load() < 20) {
+    if (logsIOLine(starts || resynchronised || (copied > 0 && copied < frames)))
         DebugLog("FillInputBuffer request=%u writeFrame=%llu readFrame=%llu available=%u copied=%u capturing=%u",
                  frames, (unsigned long long)writeFrame, (unsigned long long)readFrame, std::uint32_t(available),
                  copied, capturing);
-        gIOLogCount.fetch_add(1);
-    }
     copyFromRing(samples, readFrame, copied);
     gReadFrame = readFrame + copied;
     if (available >= frames) return;
@@ -118,8 +129,7 @@ OSStatus MireluneAudio_WillDoIOOperation(AudioServerPlugInDriverRef driver, Audi
         return status::illegalOperation;
     *outWillDo = operationID == readInputOperation;
     *outWillDoInPlace = true;
-    if (*outWillDo && gIOLogCount.load() < 20)
-        DebugLog("WillDoIOOperation client=%u operation=%u", clientID, operationID);
+    if (*outWillDo && logsIOLine(false)) DebugLog("WillDoIOOperation client=%u operation=%u", clientID, operationID);
     return status::ok;
 }
 

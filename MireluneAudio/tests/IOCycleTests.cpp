@@ -1,10 +1,12 @@
 #include "MireluneAudioTestSupport.h"
 
+#include "DebugLog.h"
 #include "DriverState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,6 +230,36 @@ TEST_F(IOCycleTest, ACycleThatCopiesNothingLogsOnlyItsFirstTwentyLines) {
         driverTable().DoIOOperation(driver(), object::device, object::inputStream, 1, readInputOperation, 512, nullptr,
                                     buffer.data(), nullptr);
     EXPECT_EQ(logLines().size(), 19u);  // the priming cycle's line was the first of twenty
+}
+
+// A meeting program holds the microphone for an hour while the remote speaks now and then: the
+// log keeps each start of speech, not a line per cycle, and stays far under its rotation size.
+TEST_F(IOCycleTest, AnHourOfIOCyclesLeavesTheLogUnderItsCap) {
+    constexpr std::uint32_t frames = 512;
+    constexpr int cyclesPerSecond = 16000 / frames;
+    RingWriter writer(ringPath(), startFrame, 0);
+    ASSERT_EQ(driverTable().StartIO(driver(), object::device, 4), status::ok);
+    Samples buffer(frames);
+    int bursts = 0;
+    for (int minute = 0; minute < 60; ++minute) {
+        for (int second = 0; second < 60; ++second) {
+            const bool speaking = second < 40;
+            if (second == 0) ++bursts;
+            writer.setCapturing(speaking ? 1 : 0);
+            for (int cycle = 0; cycle < cyclesPerSecond; ++cycle) {
+                if (speaking) writer.appendPattern(frames);
+                bool willDo = false, inPlace = false;
+                driverTable().WillDoIOOperation(driver(), object::device, 4, readInputOperation, &willDo, &inPlace);
+                driverTable().DoIOOperation(driver(), object::device, object::inputStream, 4, readInputOperation, frames, nullptr,
+                                            buffer.data(), nullptr);
+            }
+        }
+    }
+    const auto lines = logLines();
+    const auto starts = std::ranges::count_if(lines, [](const std::string& line) { return line.find("FillInputBuffer") != std::string::npos; });
+    EXPECT_GE(starts, bursts);
+    EXPECT_LT(std::filesystem::file_size(directory_ / "log"), logRotationSize / 16);
+    EXPECT_FALSE(std::filesystem::exists(directory_ / "log.1"));
 }
 
 TEST_F(IOCycleTest, BadOutputsOfTheTimeAndWillDoCallsAreIllegal) {

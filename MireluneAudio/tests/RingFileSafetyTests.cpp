@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,57 @@ TEST_F(RingFileSafetyTest, TheLogFollowsNoLinkAndAppendsOnlyToItsOwnFile) {
     EXPECT_EQ(logLines(), std::vector<std::string>{"MireluneAudio: own file"});
     struct stat status{};
     ASSERT_EQ(stat((directory_ / "log").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777 & ~0644, 0u);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status{};
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST_F(RingFileSafetyTest, TheLogIsTheOwnersAloneAndRotatesPastAMebibyte) {
+    const fs::path log = directory_ / "log";
+    const fs::path older = directory_ / "log.1";
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::string logAfter;
+        std::string olderAfter;  // "" when there is none
+    };
+    const std::string full(logRotationSize + 1, 'x');
+    const auto writeText = [](const fs::path& path, const std::string& text, mode_t mode) {
+        std::ofstream(path, std::ios::binary) << text;
+        fs::permissions(path, fs::perms(mode));
+    };
+    const Case cases[] = {
+        {"a new log", [] {}, "MireluneAudio: line\n", ""},
+        {"a log an older build made readable by all", [&] { writeText(log, "kept\n", 0644); }, "kept\nMireluneAudio: line\n", ""},
+        {"a log of exactly the size goes on", [&] { writeText(log, std::string(logRotationSize, 'x'), 0600); },
+         std::string(logRotationSize, 'x') + "MireluneAudio: line\n", ""},
+        {"a full log becomes the older one, over the previous", [&] {
+             writeText(log, full, 0600);
+             writeText(older, "previous", 0600);
+         }, "MireluneAudio: line\n", full},
+        {"a full log that cannot move starts over", [&] {
+             writeText(log, full, 0600);
+             fs::create_directory(older);
+         }, "MireluneAudio: line\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        fs::remove_all(older);
+        c.before();
+        DebugLog("line");
+        EXPECT_EQ(fileText(log), c.logAfter);
+        EXPECT_EQ(modeOf(log), 0600u);
+        EXPECT_EQ(fs::is_regular_file(older) ? fileText(older) : "", c.olderAfter);
+    }
 }
 
 TEST_F(RingFileSafetyTest, ALongLogLineIsCutButEndsTheLine) {

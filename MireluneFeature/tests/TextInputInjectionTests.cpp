@@ -409,6 +409,39 @@ TEST(TextDeliveryTest, RestoresOnlyWhatNobodyReplacedAndWaitsForALateReader) {
     }
 }
 
+// The program ends within a paste's restore time: what it leaves on the clipboard, for a
+// clipboard manager to keep, is the user's, not the pasted text.
+TEST(TextDeliveryTest, QuittingFinishesAPendingRestoreAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(DesktopFixture&)> beforeQuit;
+        std::string atQuit;
+    };
+    const Case cases[] = {
+        {"a paste nobody read yet", [](DesktopFixture& f) { ASSERT_TRUE(pasteText(f.desktop, "dictated", std::nullopt)); }, "original"},
+        {"a paste the target read", [](DesktopFixture& f) {
+             ASSERT_TRUE(pasteText(f.desktop, "dictated", std::nullopt));
+             f.pasteboard.readAsOtherProgram();
+         }, "original"},
+        {"a copy of the user's after the paste", [](DesktopFixture& f) {
+             ASSERT_TRUE(pasteText(f.desktop, "dictated", std::nullopt));
+             f.pasteboard.copyAsOtherProgram({{{"text/plain", "copied by the user"}}});
+         }, "copied by the user"},
+        {"text copied for the user, no restore", [](DesktopFixture& f) { copyToPasteboard(f.desktop, "kept for the user"); }, "kept for the user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopFixture fixture;
+        c.beforeQuit(fixture);
+        fixture.advance(0.3);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+        EXPECT_EQ(fixture.pasteboard.contents(), c.atQuit);
+        fixture.pasteboard.copyAsOtherProgram({{{"text/plain", "later"}}});
+        fixture.advance(6);
+        EXPECT_EQ(fixture.pasteboard.contents(), "later");
+    }
+}
+
 // The scripted tree: the editor's application element, its window and its text field, and the
 // system-wide element.
 struct TreeFixture : DesktopFixture {

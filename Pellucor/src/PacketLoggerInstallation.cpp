@@ -163,7 +163,7 @@ void PacketLoggerCaptureService::installPrivilegedHelper(const PacketLoggerSyste
     std::error_code error;
     if (!system.helperSource || !fs::is_regular_file(*system.helperSource, error))
         fail(404, "siri-remote-helper binary not found in application bundle.");
-    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run(helperInstallCommand(system, *system.helperSource));
+    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run({"/bin/sh", "-c", helperInstallCommand(system, *system.helperSource)});
     if (result.exitStatus != 0) {
         const std::string& text = result.standardError;
         fail(result.exitStatus,

@@ -115,6 +115,32 @@ TEST_F(XdgAutostartLoginItemIntegrationTest, TheEntryStartsAProgramWhosePathNeed
     EXPECT_EQ(fileText(marker), script.string() + "\n");
 }
 
+// An upgrade replaces the running program's file: the kernel's link then names the old file with
+// " (deleted)", and the entry must start the file installed now.
+TEST_F(XdgAutostartLoginItemIntegrationTest, AfterAnUpgradeTheEntryNamesTheInstalledProgram) {
+    const fs::path program = home.path() / "bin" / "mirelune";
+    fs::create_directories(program.parent_path());
+    fs::copy_file("/bin/sleep", program);
+    QProcess running;
+    running.start(QString::fromStdString(program.string()), {"300"});
+    ASSERT_TRUE(running.waitForStarted(30000));
+    const fs::path link = "/proc/" + std::to_string(running.processId()) + "/exe";
+    EXPECT_EQ(platform::installedProgramPath(fs::read_symlink(link)), program);
+
+    fs::copy_file("/bin/sleep", program.string() + ".new");
+    fs::rename(program.string() + ".new", program);
+    const fs::path replaced = fs::read_symlink(link);
+    EXPECT_EQ(replaced, program.string() + " (deleted)");
+    EXPECT_EQ(platform::installedProgramPath(replaced), program);
+    LoginItem::xdgAutostart(platform::installedProgramPath(replaced))->registerItem();
+    EXPECT_NE(fileText(entry).find("Exec=\"" + program.string() + "\"\n"), std::string::npos) << fileText(entry);
+
+    fs::remove(program);
+    EXPECT_EQ(platform::installedProgramPath(replaced), fs::path());
+    EXPECT_THROW(LoginItem::xdgAutostart(platform::installedProgramPath(replaced))->registerItem(), base::Error);
+    platform::testing::stopProcess(running);
+}
+
 TEST_F(XdgAutostartLoginItemIntegrationTest, StatusFollowsTheEntryAndUnregisterRemovesIt) {
     const auto item = LoginItem::xdgAutostart("/usr/bin/mirelune");
     item->registerItem();

@@ -1,4 +1,5 @@
 #include <platform/PrivilegedRunner.h>
+#include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -29,53 +32,66 @@ protected:
     ScopedEnvironment path{"PATH", folder.path().string()};
 };
 
-TEST_F(PkexecOnPathIntegrationTest, RunsTheCommandAsOneShellArgumentAndReturnsItsStatusAndErrorOutput) {
+TEST_F(PkexecOnPathIntegrationTest, HandsTheArgumentsOnUnchangedAndReturnsTheStatusAndErrorOutput) {
     struct Case {
-        std::string command;
+        std::vector<std::string> command;
         PrivilegedRunResult expected;
     };
     const Case cases[] = {
-        {"true", {0, ""}},
-        {"echo out; printf '%s' \"it's $0\" >&2; exit 3", {3, "it's /bin/sh"}},
-        {"kill -9 $$", {-1, ""}},
+        {{"/bin/true"}, {0, ""}},
+        {{"/bin/sh", "-c", "echo out; printf '%s|%s' \"$1\" \"$2\" >&2; exit 3", "sh", "it's $HOME", "a;b `c`"}, {3, "it's $HOME|a;b `c`"}},
+        {{"/bin/sh", "-c", "kill -9 $$"}, {-1, ""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(PrivilegedRunner::current().run(c.command), c.expected) << c.command;
+    for (const auto& c : cases) EXPECT_EQ(PrivilegedRunner::current().run(c.command), c.expected) << c.command.back();
 }
 
-TEST(PkexecPrivilegedRunnerIntegrationTest, ThrowsWhenPkexecCannotBeLaunched) {
+// pkexec itself, over a polkit daemon of the test's own that grants root without a prompt.
+TEST(PkexecPrivilegedRunnerIntegrationTest, TheRealPkexecRunsTheCommandAsRootWithItsArguments) {
+    ASSERT_EQ(::geteuid(), 0u) << "polkit grants only root without a prompt, so this runs as root (as CI does)";
+    testing::PrivatePolkit polkit;
+    EXPECT_EQ(PrivilegedRunner::current().run({"/bin/sh", "-c", "printf '%s %s' \"$(id -u)\" \"$1\" >&2; exit 3", "sh", "it's $HOME"}),
+              (PrivilegedRunResult{3, "0 it's $HOME"}));
+}
+
+TEST(PkexecPrivilegedRunnerIntegrationTest, WithoutPkexecItSaysWhatToInstall) {
     TemporaryDirectory empty;
     ScopedEnvironment path("PATH", empty.path().string());
-    EXPECT_THROW(PrivilegedRunner::current().run("true"), base::Error);
+    try {
+        PrivilegedRunner::current().run({"/bin/true"});
+        ADD_FAILURE() << "ran without pkexec";
+    } catch (const base::Error& error) {
+        EXPECT_EQ(error.message(), "pkexec (polkit) is not installed: install the pkexec package (policykit-1 on older systems).");
+    }
 }
 
 TEST(RecordingPrivilegedRunnerTest, RecordsCommandsAndAnswersAsScripted) {
     RecordingPrivilegedRunner runner;
-    EXPECT_EQ(runner.run("first"), (PrivilegedRunResult{0, ""}));
+    EXPECT_EQ(runner.run({"first"}), (PrivilegedRunResult{0, ""}));
     runner.script({126, "Request dismissed\n"});
-    EXPECT_EQ(runner.run("second"), (PrivilegedRunResult{126, "Request dismissed\n"}));
+    EXPECT_EQ(runner.run({"second", "an argument"}), (PrivilegedRunResult{126, "Request dismissed\n"}));
     runner.failLaunch("no agent");
-    EXPECT_THROW(runner.run("third"), base::Error);
-    EXPECT_EQ(runner.commands(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_THROW(runner.run({"third"}), base::Error);
+    EXPECT_EQ(runner.commands(), (std::vector<std::vector<std::string>>{{"first"}, {"second", "an argument"}, {"third"}}));
 }
 
-TEST(RecordingPrivilegedRunnerIntegrationTest, ExecutesCommandsThroughTheShell) {
+TEST(RecordingPrivilegedRunnerIntegrationTest, ExecutesCommandsItself) {
     TemporaryDirectory folder;
     RecordingPrivilegedRunner runner;
     runner.script({5, "never used"});
     runner.executeCommands(true);
-    const auto made = folder / "made";
-    EXPECT_EQ(runner.run("touch '" + made.string() + "' && echo done >&2"), (PrivilegedRunResult{0, "done\n"}));
+    const auto made = folder / "it's made";
+    EXPECT_EQ(runner.run({"/bin/sh", "-c", "touch \"$1\" && echo done >&2", "sh", made.string()}), (PrivilegedRunResult{0, "done\n"}));
     EXPECT_TRUE(std::filesystem::exists(made));
-    EXPECT_EQ(runner.run("exit 7").exitStatus, 7);
+    EXPECT_EQ(runner.run({"/bin/sh", "-c", "exit 7"}).exitStatus, 7);
 }
 
 TEST(PrivilegedRunnerTest, AnInstalledRunnerReplacesPkexecForItsScope) {
     auto recorder = std::make_shared<RecordingPrivilegedRunner>();
     {
         testing::ScopedPrivilegedRunner scope(recorder);
-        PrivilegedRunner::current().run("recorded");
+        PrivilegedRunner::current().run({"recorded"});
     }
-    EXPECT_EQ(recorder->commands(), std::vector<std::string>{"recorded"});
+    EXPECT_EQ(recorder->commands(), std::vector<std::vector<std::string>>{{"recorded"}});
     EXPECT_NE(&PrivilegedRunner::current(), recorder.get());
 }
 

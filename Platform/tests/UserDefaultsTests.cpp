@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -557,6 +559,23 @@ TEST(UserDefaultsIntegrationTest, TheFolderIsCreatedPrivate) {
     }
     ::umask(previous);
     EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
+}
+
+// A process that used the standard store ends by returning from main after its application
+// object is gone, with what it stored on disk; the store's thread must not wait for an event loop.
+TEST(UserDefaultsIntegrationTest, AProgramReturningFromMainAfterItsApplicationEndsWithItsChangesWritten) {
+    platform::testing::ScopedHome home;
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-defaults-writer").string()), {"greeting", "it's written"});
+    ASSERT_TRUE(writer.waitForStarted(30000));
+    const bool ended = writer.waitForFinished(30000);
+    if (!ended) platform::testing::stopProcess(writer);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(writer.exitCode(), 0);
+    const base::Json document = base::Json::parse(readFile(home.path() / ".config" / "Mirelune" / "defaults.json"));
+    EXPECT_EQ(document.value("greeting", ""), "it's written");
 }
 
 TEST(UserDefaultsTest, FileContentsAreReadAndWrittenWithoutAFile) {

@@ -1,5 +1,6 @@
 #include <sondrift/AudioDriverInstaller.h>
 
+#include <platform/ExecutableFile.h>
 #include <platform/PrivilegedRunner.h>
 
 #include <base/Error.h>
@@ -14,9 +15,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
-#include <exception>
 #include <algorithm>
-#include <iterator>
+#include <exception>
 #include <vector>
 
 namespace sondrift {
@@ -32,7 +32,7 @@ struct Outcome {
     std::exception_ptr launchFailure;
 };
 
-Outcome runPrivileged(const std::string& command) {
+Outcome runPrivileged(const std::vector<std::string>& command) {
     try {
         return {platform::PrivilegedRunner::current().run(command), nullptr};
     } catch (...) {
@@ -40,35 +40,13 @@ Outcome runPrivileged(const std::string& command) {
     }
 }
 
-std::string fileName(std::string_view installedPath) { return fs::path(installedPath).filename().string(); }
-
-// Removing before copying gives the file a new inode, so a program that has the old module
-// mapped goes on running it undisturbed.
-std::string copySteps(const fs::path& source, const fs::path& target) {
-    const std::string to = shellQuoted(target.string());
-    return " && rm -f " + to + " && cp " + shellQuoted(source.string()) + " " + to + " && chown root:root " + to +
-           " && chmod 0644 " + to;
-}
-
-// Every file of the bundle, by the path it is installed to.
-std::vector<std::string_view> installedPaths() {
-    std::vector<std::string_view> paths(std::begin(MireluneAudioIdentity::driverPaths), std::end(MireluneAudioIdentity::driverPaths));
-    paths.insert(paths.end(), std::begin(MireluneAudioIdentity::dropInPaths), std::end(MireluneAudioIdentity::dropInPaths));
-    return paths;
-}
-
 bool isCompleteBundle(const fs::path& folder) {
     std::error_code ignored;
-    return std::ranges::all_of(installedPaths(), [&](std::string_view installed) { return fs::is_regular_file(folder / fileName(installed), ignored); });
+    return std::ranges::all_of(MireluneAudioIdentity::installedPaths,
+                               [&](std::string_view installed) { return fs::is_regular_file(folder / fs::path(installed).filename(), ignored); });
 }
 
 }  // namespace
-
-std::string shellQuoted(const std::string& path) {
-    std::string quoted = "'";
-    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 AudioDriverInstaller& AudioDriverInstaller::shared() {
     static AudioDriverInstaller installer;
@@ -82,24 +60,19 @@ bool AudioDriverInstaller::isInstalled() const {
     return MireluneAudioIdentity::isDriverInstalled(destinationRoot_) && MireluneAudioIdentity::areDropInsInstalled(destinationRoot_);
 }
 
-fs::path AudioDriverInstaller::destination(std::string_view installedPath) const {
-    return destinationRoot_ / fs::path(installedPath).relative_path();
+std::vector<std::string> AudioDriverInstaller::installCommand(const fs::path& bundleFolder) const {
+    return {installerCommandPath().string(), fs::absolute(bundleFolder).string(), fs::absolute(destinationRoot_).string()};
 }
 
-std::string AudioDriverInstaller::installCommand(const fs::path& bundleFolder) const {
-    std::string folders = "mkdir -p";
-    std::string copies;
-    for (const std::string_view installed : installedPaths()) {
-        const fs::path target = destination(installed);
-        folders += " " + shellQuoted(target.parent_path().string());
-        copies += copySteps(bundleFolder / fileName(installed), target);
-    }
-    return folders + copies;
+fs::path AudioDriverInstaller::installerCommandPath() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / ".." / "libexec" / "mirelune" / "mirelune-microphone-installer").lexically_normal();
 }
 
 QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install() const {
     const auto folder = bundleFolder_ ? bundleFolder_ : base::Resources::path("Sondrift", MireluneAudioIdentity::bundledDriverResourceName);
-    if (!folder || !isCompleteBundle(*folder))
+    if (!folder || !isCompleteBundle(*folder) || !platform::isExecutableFile(installerCommandPath().string()))
         throw base::Error(std::string(errorDomain), 404, localized("Sondrift.DriverBundleMissingError"));
 
     // The prompt waits for the user, so the run blocks a pool thread, never this one.

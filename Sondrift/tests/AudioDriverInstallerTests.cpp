@@ -1,5 +1,6 @@
 #include <sondrift/AudioDriverInstaller.h>
 
+#include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
 
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,9 +28,6 @@ using platform::testing::RecordingPrivilegedRunner;
 
 const std::string moduleName = fs::path(MireluneAudioIdentity::modulePath).filename();
 const std::string definitionName = fs::path(MireluneAudioIdentity::installPath).filename();
-// Every installed file, in the order the command installs them.
-const std::vector<std::string_view> installedPaths = {MireluneAudioIdentity::modulePath, MireluneAudioIdentity::installPath,
-                                                      MireluneAudioIdentity::pulseAudioDropInPath, MireluneAudioIdentity::pipeWireDropInPath};
 
 std::string fileName(std::string_view installed) { return fs::path(installed).filename(); }
 
@@ -43,11 +44,24 @@ void writeFile(const fs::path& path, const std::string& text, fs::perms mode = f
 
 fs::path under(const fs::path& root, std::string_view installed) { return root / fs::path(installed).relative_path(); }
 
-// A bundle folder with every file, in a folder of the given name, and a destination root, with a
-// recording runner installed for the scope. No sound server answers, so the session is left alone.
+// Every file below `root`, by path, with its contents.
+std::map<fs::path, std::string> filesBelow(const fs::path& root) {
+    std::map<fs::path, std::string> files;
+    if (!fs::exists(root)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.emplace(entry.path(), entry.is_regular_file() ? contents(entry.path()) : "(not a file)");
+    return files;
+}
+
+// A copy of the built bundle in a folder of the given name, and a destination root, with a
+// recording runner installed for the scope unless pkexec runs. No sound server answers, so the
+// session is left alone.
 struct Harness {
-    explicit Harness(const std::string& folderName = "bundle") : bundle(folder / folderName / "MireluneAudio") {
-        for (const std::string_view installed : installedPaths) writeFile(bundle / fileName(installed), fileName(installed) + " from " + folderName);
+    explicit Harness(const std::string& folderName = "bundle", bool throughPkexec = false) : bundle(folder / folderName / "MireluneAudio") {
+        if (!throughPkexec) scope.emplace(runner);
+        fs::create_directories(bundle);
+        for (const std::string_view installed : MireluneAudioIdentity::installedPaths)
+            fs::copy_file(*builtBundle / fileName(installed), bundle / fileName(installed));
     }
 
     AudioDriverInstaller::SessionSource install() { return platform::testing::run(installer.install()); }
@@ -62,55 +76,116 @@ struct Harness {
         return base::Error("none");
     }
 
+    const std::optional<fs::path> builtBundle = base::Resources::path("Sondrift", MireluneAudioIdentity::bundledDriverResourceName);
     platform::testing::ScopedHome home;
     platform::testing::ScopedEnvironment noServer{"PULSE_SERVER", "unix:" + (home.path() / "nowhere").string()};
     platform::testing::TemporaryDirectory folder;
     fs::path bundle;
     fs::path root = folder / "root";
     std::shared_ptr<RecordingPrivilegedRunner> runner = std::make_shared<RecordingPrivilegedRunner>();
-    platform::testing::ScopedPrivilegedRunner scope{runner};
+    std::optional<platform::testing::ScopedPrivilegedRunner> scope;
     AudioDriverInstaller installer{root, bundle};
 };
 
-TEST(AudioDriverInstallerTest, TheCommandQuotesEachPathAndChainsEveryStep) {
-    Harness h("it's");
-    h.install();
-    const std::string source = h.bundle.string();
-    const std::string quotedBundle = "'" + source.substr(0, source.find("it's")) + "it'\\''s/MireluneAudio/";
-    std::string folders = "mkdir -p";
-    std::string copies;
-    for (const std::string_view installed : installedPaths) {
-        const std::string target = under(h.root, installed).string();
-        folders += " '" + fs::path(target).parent_path().string() + "'";
-        copies += " && rm -f '" + target + "' && cp " + quotedBundle + fileName(installed) + "' '" + target + "' && chown root:root '" +
-                  target + "' && chmod 0644 '" + target + "'";
-    }
-    EXPECT_EQ(h.runner->commands(), std::vector<std::string>{folders + copies});
-}
+const char* const needsRoot = "the installer command runs as root (as CI runs the tests)";
 
-// Run for real as root (CI runs so); otherwise each path must stand quoted in the command.
-TEST(AudioDriverInstallerIntegrationTest, HostileSourcePathsCopyExactlyTheirFiles) {
-    for (const std::string name : {"it's", "say \"hi\"", "back\\slash", "two words", "a$(false)b", "a`false`b", "a;false"}) {
+// The privileged step for real: the installer command run as root into a temporary root.
+TEST(AudioDriverInstallerIntegrationTest, TheBuiltBundleInstallsFromAFolderOfAnyName) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    for (const std::string name : {"bundle", "it's", "say \"hi\"", "back\\slash", "two words", "a$(false)b", "a`false`b", "a;false"}) {
         Harness h(name);
-        if (::geteuid() != 0) {
-            h.install();
-            EXPECT_NE(h.runner->commands().at(0).find(shellQuoted((h.bundle / moduleName).string())), std::string::npos) << name;
-            continue;
-        }
         h.runner->executeCommands(true);
         // An older install is replaced, not merged or kept.
         writeFile(under(h.root, MireluneAudioIdentity::modulePath), "older module", fs::perms(0777));
         ASSERT_NO_THROW(h.install()) << name;
-        for (const std::string_view installed : installedPaths) {
+        EXPECT_EQ(h.runner->commands(), (std::vector<std::vector<std::string>>{
+                                             {AudioDriverInstaller::installerCommandPath().string(), h.bundle.string(), h.root.string()}}));
+        std::map<fs::path, std::string> expected;
+        for (const std::string_view installed : MireluneAudioIdentity::installedPaths) {
             const fs::path target = under(h.root, installed);
-            EXPECT_EQ(contents(target), contents(h.bundle / fileName(installed))) << name;
+            expected.emplace(target, contents(h.bundle / fileName(installed)));
             struct stat status {};
             ASSERT_EQ(::lstat(target.c_str(), &status), 0) << name;
             EXPECT_EQ(status.st_uid, 0u) << name;
             EXPECT_EQ(status.st_mode & 07777, 0644u) << name;
         }
+        EXPECT_EQ(filesBelow(h.root), expected) << name;
         EXPECT_TRUE(h.installer.isInstalled()) << name;
     }
+}
+
+// What a process of the user could put in the bundle between the check and the prompt's answer.
+TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingIsInstalled) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    struct Case {
+        const char* name;
+        std::string_view swapped;
+        std::function<void(const fs::path& file, const fs::path& secret)> swap;
+        std::string reason;
+    };
+    const auto otherBytes = [](const fs::path& file, const fs::path&) { writeFile(file, "\x7f" "ELF the user's own code", fs::perms(0755)); };
+    const auto linkToSecret = [](const fs::path& file, const fs::path& secret) {
+        fs::remove(file);
+        fs::create_symlink(secret, file);
+    };
+    const std::string differs = ": is not the file this build of Mirelune installs (its SHA-256 differs)";
+    const Case cases[] = {
+        {"a module of other bytes", MireluneAudioIdentity::modulePath, otherBytes, differs},
+        {"the module a link to a file only root may read", MireluneAudioIdentity::modulePath, linkToSecret,
+         ": is a symbolic link, not a file of the bundle"},
+        {"the definition a link", MireluneAudioIdentity::installPath, linkToSecret, ": is a symbolic link, not a file of the bundle"},
+        {"the last drop-in of other bytes", MireluneAudioIdentity::pipeWireDropInPath, otherBytes, differs},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.runner->executeCommands(true);
+        const fs::path secret = h.folder / "secret";
+        writeFile(secret, "root's secret", fs::perms(0600));
+        for (const std::string_view installed : MireluneAudioIdentity::installedPaths)
+            writeFile(under(h.root, installed), "older " + fileName(installed), fs::perms(0644));
+        const auto before = filesBelow(h.root);
+        const fs::path file = h.bundle / fileName(c.swapped);
+        c.swap(file, secret);
+
+        const base::Error error = h.installFailure();
+        EXPECT_EQ(error.code(), 1) << c.name;
+        EXPECT_EQ(error.message(), base::formatLocalized(base::Localizer::string("Sondrift", "Sondrift.FailedToInstallDriverFormat"),
+                                                         {file.string() + c.reason}))
+            << c.name;
+        EXPECT_EQ(filesBelow(h.root), before) << c.name;
+    }
+}
+
+// A pipe put in a file's place after the program looked (it checks before it asks for rights)
+// must not hold the root command up.
+TEST(AudioDriverInstallerIntegrationTest, TheInstallerCommandRefusesAPipeWithoutWaitingOnIt) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    Harness h;
+    h.runner->executeCommands(true);
+    const fs::path file = h.bundle / fileName(MireluneAudioIdentity::pulseAudioDropInPath);
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(h.runner->run(h.installer.installCommand(h.bundle)), (PrivilegedRunResult{1, file.string() + ": is not a plain file of the bundle\n"}));
+    EXPECT_TRUE(filesBelow(h.root).empty());
+}
+
+// The program's own path to root: pkexec of the installer command (polkit grants root without a prompt).
+TEST(AudioDriverInstallerIntegrationTest, ThroughTheRealPkexecTheBundleInstallsAndASwappedFileIsRefused) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    platform::testing::PrivatePolkit polkit;
+    {
+        Harness h("bundle", true);
+        ASSERT_NO_THROW(h.install());
+        EXPECT_TRUE(h.installer.isInstalled());
+        EXPECT_EQ(contents(under(h.root, MireluneAudioIdentity::modulePath)), contents(h.bundle / moduleName));
+    }
+    Harness h("bundle", true);
+    std::ofstream(h.bundle / definitionName, std::ios::app) << "pcm.other { type hw }\n";
+    const base::Error error = h.installFailure();
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_NE(error.message().find((h.bundle / definitionName).string() + ": is not the file this build of Mirelune installs"), std::string::npos)
+        << error.message();
+    EXPECT_TRUE(filesBelow(h.root).empty());
 }
 
 TEST(AudioDriverInstallerTest, AnIncompleteBundleIsMissingAndRunsNothing) {
@@ -178,11 +253,11 @@ TEST(AudioDriverInstallerTest, OnlyAProtectedCompleteInstallCounts) {
         {"group-writable", {}, fs::perms(0664), 0, false},
         {"writable by others", {}, fs::perms(0646), 0, false},
     };
-    for (const std::string_view installed : installedPaths) cases.push_back({"without " + fileName(installed), installed, fs::perms(0644), 0, false});
+    for (const std::string_view installed : MireluneAudioIdentity::installedPaths) cases.push_back({"without " + fileName(installed), installed, fs::perms(0644), 0, false});
     ASSERT_EQ(::geteuid(), 0u) << "files of root and of others are made by chown, so this runs as root (as CI does)";
     for (const auto& c : cases) {
         Harness h;
-        for (const std::string_view installed : installedPaths) {
+        for (const std::string_view installed : MireluneAudioIdentity::installedPaths) {
             if (installed == c.missing) continue;
             const fs::path path = under(h.root, installed);
             writeFile(path, "x", c.mode);

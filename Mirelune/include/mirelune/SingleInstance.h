@@ -6,11 +6,13 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace mirelune {
 
 // One program per user. The first start listens on a local socket (a stale socket left by a
-// crash is removed and taken over); a later start finds it, says "reopen" and ends. Main thread.
+// crash is removed and taken over); a later start finds it, says "reopen" and ends. Of each
+// connection the first reads at most one short line, then closes it. Main thread.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -29,6 +31,8 @@ Q_SIGNALS:
     void reopenRequested();
 
 private:
+    void readRequest(QLocalSocket& peer);
+
     std::filesystem::path socketPath_;
     std::unique_ptr<QLocalServer> server_;
 };

@@ -9,6 +9,7 @@
 #include <base/Error.h>
 #include <base/Text.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -93,7 +94,10 @@ struct Desktop::PendingRestore {
 
 Desktop::Desktop(platform::Accessibility& accessibility, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
                  platform::SyntheticInput& input, platform::Scheduler& scheduler)
-    : accessibility(accessibility), pasteboard(pasteboard), workspace(workspace), input(input), scheduler(scheduler) {}
+    : accessibility(accessibility), pasteboard(pasteboard), workspace(workspace), input(input), scheduler(scheduler) {
+    if (auto* application = QCoreApplication::instance())
+        aboutToQuit_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] { finishPendingRestore(*this); });
+}
 
 namespace {
 
@@ -105,6 +109,7 @@ void setFetchedHandlers(Desktop& desktop, const std::function<void()>& handler) 
 }  // namespace
 
 Desktop::~Desktop() {
+    QObject::disconnect(aboutToQuit_);
     if (pendingRestore) {
         pendingRestore->drop();
         setFetchedHandlers(*this, {});
@@ -168,6 +173,13 @@ PasteboardSnapshot snapshotBeforePaste(platform::Pasteboard& pasteboard, const s
 }
 
 }  // namespace
+
+void finishPendingRestore(Desktop& desktop) {
+    const auto pending = desktop.pendingRestore;
+    if (!pending) return;
+    finishRestore(desktop, pending);
+    pending->drop();
+}
 
 PasteboardSnapshot PasteboardSnapshot::capture(platform::Pasteboard& pasteboard) {
     PasteboardSnapshot snapshot;

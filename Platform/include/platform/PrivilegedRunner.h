@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,15 +14,16 @@ struct PrivilegedRunResult {
     friend bool operator==(const PrivilegedRunResult&, const PrivilegedRunResult&) = default;
 };
 
-// Runs one shell command with administrator rights, once the system has asked the user for them.
+// Runs one program with administrator rights, once the system has asked the user for them.
 class PrivilegedRunner {
 public:
     virtual ~PrivilegedRunner() = default;
 
-    // Blocks the calling thread until the command has ended, with no time limit: the prompt
-    // waits for the user. Never call it on the main thread. Throws base::Error when the runner
-    // itself cannot be launched; a refused prompt is an exit status, not an error.
-    virtual PrivilegedRunResult run(const std::string& command) const = 0;
+    // `command` is the program's absolute path and its arguments, handed over as they stand (no
+    // shell reads them). Blocks the calling thread until the program has ended, with no time
+    // limit: the prompt waits for the user. Never call it on the main thread. Throws base::Error
+    // when the runner itself cannot be launched; a refused prompt is an exit status, not an error.
+    virtual PrivilegedRunResult run(const std::vector<std::string>& command) const = 0;
 
     // pkexec unless a test installed another.
     static const PrivilegedRunner& current();

@@ -43,7 +43,8 @@ private:
 // A named thread with its own Qt event loop that runs posted work one piece at a time, in
 // order. Qt objects (QProcess, Bluetooth objects, timers) can live on it through context().
 // The thread starts at construction and is stopped and joined at destruction, after the work
-// already posted; what is posted once destruction has begun is dropped. Qt runs event loops
+// already posted; what is posted once destruction has begun is dropped. A queue destroyed after
+// the application object stops at once: Qt runs no posted work without it. Qt runs event loops
 // only once the application object exists, so the constructor throws base::Error without one
 // (tests call platform::testing::ensureApplication()).
 class SerialQueue {

@@ -75,19 +75,25 @@ SerialQueue::SerialQueue(std::string name) : impl_(std::make_unique<Impl>()) {
 }
 
 SerialQueue::~SerialQueue() {
-    // Quitting through the queue lets the work posted before it run first.
     QThread* thread = &impl_->thread;
     std::atomic_bool quitting{false};
     {
         std::lock_guard lock(impl_->state->mutex);
         impl_->state->open = false;
-        QMetaObject::invokeMethod(
-            impl_->state->context,
-            [thread, &quitting] {
-                thread->quit();
-                quitting.store(true, std::memory_order_release);
-            },
-            Qt::QueuedConnection);
+        // Quitting through the queue lets the work posted before it run first. Once the
+        // application object is gone Qt delivers nothing posted, that quit included, so the loop
+        // is stopped from here and what was still queued is dropped.
+        if (QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                impl_->state->context,
+                [thread, &quitting] {
+                    thread->quit();
+                    quitting.store(true, std::memory_order_release);
+                },
+                Qt::QueuedConnection);
+        } else {
+            thread->quit();
+        }
     }
     impl_->thread.wait();
     // Qt's own wait is invisible to ThreadSanitizer; this handshake says in its terms that

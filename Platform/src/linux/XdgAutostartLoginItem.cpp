@@ -65,6 +65,7 @@ public:
     explicit XdgAutostartLoginItem(fs::path programPath) : programPath_(std::move(programPath)) {}
 
     void registerItem() const override {
+        if (programPath_.empty()) throw base::Error("LoginItem", ENOENT, "The program's file is no longer installed.");
         const fs::path file = autostartEntryPath();
         std::error_code error;
         fs::create_directories(file.parent_path(), error);
@@ -96,11 +97,21 @@ private:
 
 fs::path runningProgram() {
     std::error_code error;
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : program;
+    const fs::path link = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : installedProgramPath(link);
 }
 
 }  // namespace
+
+fs::path installedProgramPath(const fs::path& executableLink) {
+    static constexpr std::string_view deletedMark = " (deleted)";
+    std::error_code error;
+    if (fs::is_regular_file(executableLink, error)) return executableLink;
+    const std::string text = executableLink.string();
+    if (!text.ends_with(deletedMark)) return {};
+    const fs::path replacement = text.substr(0, text.size() - deletedMark.size());
+    return fs::is_regular_file(replacement, error) ? replacement : fs::path();
+}
 
 std::string desktopEntryExecArgument(const std::string& path) {
     std::string quoted = "\"";

@@ -1,31 +1,18 @@
 #include <platform/testing/RecordingPrivilegedRunner.h>
 
+#include "linux/PrivilegedCommand.h"
+
 #include <base/Error.h>
 
-#include <QProcess>
-
 namespace platform::testing {
-namespace {
 
-PrivilegedRunResult runThroughShell(const std::string& command) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start("/bin/sh", {"-c", QString::fromStdString(command)});
-    if (!process.waitForStarted(-1)) throw base::Error("PrivilegedRunner", 1, process.errorString().toStdString());
-    process.waitForFinished(-1);
-    const QByteArray standardError = process.readAllStandardError();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, standardError.toStdString()};
-}
-
-}  // namespace
-
-PrivilegedRunResult RecordingPrivilegedRunner::run(const std::string& command) const {
+PrivilegedRunResult RecordingPrivilegedRunner::run(const std::vector<std::string>& command) const {
     std::unique_lock lock(mutex_);
     commands_.push_back(command);
     if (launchFailure_) throw base::Error("PrivilegedRunner", 1, *launchFailure_);
     if (!execute_) return result_;
     lock.unlock();
-    return runThroughShell(command);
+    return platform::detail::runPrivilegedCommand(command);
 }
 
 void RecordingPrivilegedRunner::script(PrivilegedRunResult result) {
@@ -43,7 +30,7 @@ void RecordingPrivilegedRunner::failLaunch(std::optional<std::string> message) {
     launchFailure_ = std::move(message);
 }
 
-std::vector<std::string> RecordingPrivilegedRunner::commands() const {
+std::vector<std::vector<std::string>> RecordingPrivilegedRunner::commands() const {
     std::lock_guard lock(mutex_);
     return commands_;
 }

@@ -8,14 +8,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sondrift {
 
 // Installs the virtual microphone: the ALSA plug-in module, its `pcm.mirelune` definition and
 // the PulseAudio and PipeWire drop-ins that make the PCM a source of the sound server, which the
 // application carries as its resource "MireluneAudio", copied owned by root with mode 0644 in
-// one run with administrator rights (platform::PrivilegedRunner). ALSA loads the module when a
-// program opens the PCM; the running sound server is asked to add the source at once.
+// one run with administrator rights (platform::PrivilegedRunner) of the program's installer
+// command, which installs nothing unless every file is the one this build made. ALSA loads the
+// module when a program opens the PCM; the running sound server is asked to add the source at once.
 class AudioDriverInstaller {
 public:
     // Whether the running session's sound server shows the source after the install.
@@ -39,22 +41,18 @@ public:
 
     bool isInstalled() const;
     // Runs the privileged copy, then the session step, off the calling thread. Throws base::Error of domain "Mirelune":
-    // code 404 when the bundle is incomplete, else the command's exit status; a runner that
-    // cannot be launched throws its own error.
+    // code 404 when the bundle or the installer command is missing, else the command's exit
+    // status with its reason; a runner that cannot be launched throws its own error.
     QCoro::Task<SessionSource> install() const;
 
-    // The command that installs the bundle's files; each step runs only after the one before
-    // succeeded, so its exit status is the installation's.
-    std::string installCommand(const std::filesystem::path& bundleFolder) const;
+    // The privileged command: the installer command, the bundle folder and the destination root.
+    std::vector<std::string> installCommand(const std::filesystem::path& bundleFolder) const;
+    // "mirelune-microphone-installer" in the program's libexec folder (<program>/../libexec/mirelune).
+    static std::filesystem::path installerCommandPath();
 
 private:
-    std::filesystem::path destination(std::string_view installedPath) const;
-
     std::filesystem::path destinationRoot_;
     std::optional<std::filesystem::path> bundleFolder_;
 };
-
-// The path as one shell word: between single quotes, each single quote inside it as '\''.
-std::string shellQuoted(const std::string& path);
 
 }  // namespace sondrift

@@ -39,6 +39,8 @@ struct MireluneAudioIdentity {
 
     static constexpr std::string_view driverPaths[] = {modulePath, installPath};
     static constexpr std::string_view dropInPaths[] = {pulseAudioDropInPath, pipeWireDropInPath};
+    // Every file the installer puts in place; the bundle holds each under its file name.
+    static constexpr std::string_view installedPaths[] = {modulePath, installPath, pulseAudioDropInPath, pipeWireDropInPath};
 
     // True when the definition and the module, under `root`, are both regular files owned by
     // root that neither group nor others may write. A copy the user left behind does not

@@ -3,6 +3,7 @@
 #include <platform/Accessibility.h>
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,8 @@ struct SelectionWithContext {
 };
 
 // The desktop the operations reach, and the one restore of the clipboard that a paste may
-// leave pending. One per program; tests make theirs over simulations. The seams outlive it.
+// leave pending, which is finished at once when the application is about to quit. One per
+// program; tests make theirs over simulations. The seams outlive it.
 class Desktop {
 public:
     Desktop(platform::Accessibility& accessibility, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
@@ -74,7 +76,14 @@ public:
 
     struct PendingRestore;
     std::shared_ptr<PendingRestore> pendingRestore;
+
+private:
+    QMetaObject::Connection aboutToQuit_;
 };
+
+// Puts the user's clipboard back now where a paste's restore is still pending, so that what the
+// program leaves on the clipboard when it ends (for a clipboard manager to keep) is the user's.
+void finishPendingRestore(Desktop& desktop);
 
 // The identity of a running application; none for one that has terminated.
 std::optional<TargetApplication> targetApplication(Desktop& desktop, const platform::RunningApplication& application);

@@ -8,12 +8,11 @@
 
 namespace platform::testing {
 
-// Records every command and answers with a scripted result, or runs the command itself through
-// /bin/sh -c (with the test's own rights) so that a test sees its real effect in a temporary root.
-// Safe from any thread.
+// Records every command and answers with a scripted result, or runs the command itself (with the
+// test's own rights) so that a test sees its real effect in a temporary root. Safe from any thread.
 class RecordingPrivilegedRunner final : public PrivilegedRunner {
 public:
-    PrivilegedRunResult run(const std::string& command) const override;
+    PrivilegedRunResult run(const std::vector<std::string>& command) const override;
 
     // The answer of every later run that does not execute; exit 0 and no error output at first.
     void script(PrivilegedRunResult result);
@@ -22,11 +21,11 @@ public:
     // Later runs throw base::Error with `message`, as a runner that cannot be launched; none clears it.
     void failLaunch(std::optional<std::string> message);
 
-    std::vector<std::string> commands() const;
+    std::vector<std::vector<std::string>> commands() const;
 
 private:
     mutable std::mutex mutex_;
-    mutable std::vector<std::string> commands_;
+    mutable std::vector<std::vector<std::string>> commands_;
     PrivilegedRunResult result_;
     bool execute_ = false;
     std::optional<std::string> launchFailure_;

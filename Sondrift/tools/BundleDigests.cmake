@@ -1,0 +1,17 @@
+# Writes OUTPUT, the table of the digests the microphone installer accepts: the SHA-256 of each
+# file of FILES (separated by "|"), by file name. The file is rewritten only when a digest changes.
+string(REPLACE "|" ";" files "${FILES}")
+set(rows "")
+foreach(file IN LISTS files)
+  file(SHA256 ${file} digest)
+  get_filename_component(name ${file} NAME)
+  string(APPEND rows "    {\"${name}\", \"${digest}\"},\n")
+endforeach()
+set(content "#pragma once\n\n// Generated at build time from the files this build installs.\n#include \"BundleFileDigest.h\"\n\nnamespace sondrift::installer {\n\ninline constexpr BundleFileDigest bundleFileDigests[] = {\n${rows}};\n\n}  // namespace sondrift::installer\n")
+set(previous "")
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} previous)
+endif()
+if(NOT previous STREQUAL content)
+  file(WRITE ${OUTPUT} "${content}")
+endif()

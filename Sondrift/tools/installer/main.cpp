@@ -1,0 +1,57 @@
+// mirelune-microphone-installer BUNDLE ROOT
+//
+// Run as root through pkexec: installs the virtual microphone's files from the folder BUNDLE
+// under ROOT ("/" for the system). Every file must be the one this build made, byte for byte;
+// if any is not, nothing is installed. Exit status 0 on success, 1 with the reason on standard
+// error otherwise, 2 for wrong arguments.
+
+#include "BundleDigests.h"
+#include "StagedFile.h"
+
+#include <sondrift/MireluneAudioIdentity.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sondrift::MireluneAudioIdentity;
+using sondrift::installer::bundleFileDigests;
+using sondrift::installer::StagedFile;
+
+std::string_view digestOf(const std::string& fileName) {
+    const auto found = std::ranges::find(bundleFileDigests, fileName, &sondrift::installer::BundleFileDigest::fileName);
+    return found == std::end(bundleFileDigests) ? std::string_view() : found->sha256;
+}
+
+// Every file is copied and checked before any target changes.
+void install(const fs::path& bundle, const fs::path& root) {
+    std::vector<StagedFile> staged;
+    for (const std::string_view installed : MireluneAudioIdentity::installedPaths) {
+        const std::string name = fs::path(installed).filename().string();
+        staged.emplace_back(bundle / name, root / fs::path(installed).relative_path(), digestOf(name));
+    }
+    for (StagedFile& file : staged) file.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || fs::path(argv[1]).is_relative() || fs::path(argv[2]).is_relative()) {
+        std::fputs("usage: mirelune-microphone-installer BUNDLE-FOLDER ROOT (both absolute)\n", stderr);
+        return 2;
+    }
+    // Folders it makes are root's and writable by root alone, whatever mask the caller had.
+    ::umask(022);
+    try {
+        install(argv[1], argv[2]);
+    } catch (const sondrift::installer::Refusal& refusal) {
+        std::fprintf(stderr, "%s\n", refusal.what());
+        return 1;
+    }
+    return 0;
+}

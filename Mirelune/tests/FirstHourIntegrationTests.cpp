@@ -100,10 +100,16 @@ protected:
         standTwinsOnTheProgramsDefaults();
     }
 
-    // A copy of what the program has stored, so that nothing here writes its defaults file.
+    // What the program has stored, read from a copy of its file: a store opened on the file
+    // itself would clear away the program's half-written next version of it.
     std::unique_ptr<platform::UserDefaults> programDefaults() const {
-        const auto stored = platform::UserDefaults::atFile(program_->home.path() / ".config/Mirelune/defaults.json");
+        const auto copied = ownHome_->path() / "program-defaults.json";
         auto copy = platform::testing::inMemoryDefaults();
+        std::error_code missing;
+        std::filesystem::copy_file(program_->home.path() / ".config/Mirelune/defaults.json", copied,
+                                   std::filesystem::copy_options::overwrite_existing, missing);
+        if (missing) return copy;
+        const auto stored = platform::UserDefaults::atFile(copied);
         for (const std::string& name : stored->storedNames()) copy->setValue(name, *stored->value(name));
         return copy;
     }
@@ -270,28 +276,22 @@ void FirstHourIntegrationTest::answerTheConsentQuestion() {
     EXPECT_TRUE(program_->remote().waitUntilSubscribed(ProgramWindow::hangGuard)) << program_->output();
 }
 
+// A left click on the tray item opens the status menu, a right click the popover; Escape closes
+// each. Settings is the menu's first entry.
 void FirstHourIntegrationTest::openTheTrayMenuAndThePopover() {
     std::optional<std::uint32_t> icon;
     ASSERT_TRUE(eventually([&] { return (icon = ui::trayIcon("Mirelune")).has_value(); }, ProgramWindow::hangGuard));
     const ProgramWindow item(*icon);
     const QPoint centre = QRect(QPoint(), item.client().size()).center();
-
-    item.click(centre);
-    const auto menu = awaitPopup();
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(menu->settles());
-    step("status-menu", *menu);
-    ProgramWindow::keys("Escape");
-    EXPECT_TRUE(popupsClose());
-
-    item.rightClick(centre);
-    const auto popover = awaitPopup();
-    ASSERT_TRUE(popover);
-    EXPECT_TRUE(popover->settles());
-    step("status-popover", *popover);
-    ProgramWindow::keys("Escape");
-    EXPECT_TRUE(popupsClose());
-
+    for (const bool menu : {true, false}) {
+        menu ? item.click(centre) : item.rightClick(centre);
+        const auto popup = awaitPopup();
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->settles());
+        step(menu ? "status-menu" : "status-popover", *popup);
+        ProgramWindow::keys("Escape");
+        EXPECT_TRUE(popupsClose());
+    }
     item.click(centre);
     ASSERT_TRUE(awaitPopup());
     ProgramWindow::keys("Down Return");

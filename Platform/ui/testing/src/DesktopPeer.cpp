@@ -34,7 +34,7 @@ xcb_window_t rootOf(xcb_connection_t* connection) { return xcb_setup_roots_itera
 
 xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
     const auto interned = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.c_str()), nullptr));
-    return interned ? interned->atom : XCB_ATOM_NONE;
+    return interned ? interned->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // WM_CLASS holds the instance and the class name, each ending in a zero.

@@ -45,6 +45,7 @@
 
 #include <base/Localizer.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -87,6 +88,9 @@ class FirstHourIntegrationTest : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
         ui::ensureWidgetApplication();
+        // The twins' about page shows the application's name and version, as the program's does.
+        QApplication::setApplicationName("Mirelune");
+        QApplication::setApplicationVersion(MIRELUNE_VERSION);
         program_ = std::make_unique<testing::StartedMirelune>(newUser, testing::Machine{"1366x768x24", false});
         if (GetParam().tray) panel_ = ui::DesktopPeer::trayPanel();
         if (GetParam().compositor) compositor_ = ui::DesktopPeer::compositingManager();

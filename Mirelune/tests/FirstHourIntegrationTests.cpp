@@ -131,6 +131,7 @@ protected:
     void TearDown() override {
         views_.reset();
         harness_.reset();
+        if (!program_) return;
         const bool running = program_->isRunning();
         const int status = program_->stop();
         const std::string output = program_->output();
@@ -157,6 +158,12 @@ protected:
         std::optional<ProgramWindow> found;
         eventually([&] { return (found = ProgramWindow::titled(program_->processID(), title)).has_value(); }, ProgramWindow::hangGuard);
         return found;
+    }
+
+    // The window with that title, once it shows a settled picture.
+    std::optional<ProgramWindow> awaitSettledWindow(const std::string& title) {
+        const auto window = awaitWindow(title);
+        return window && window->settles() ? window : std::nullopt;
     }
 
     // The program's first menu or popover to open.
@@ -235,10 +242,9 @@ protected:
 // the system has no Bluetooth service, and looks again once the service comes; Continue and
 // Finish are clicked.
 void FirstHourIntegrationTest::walkTheSetupAssistant() {
-    const auto shown = awaitWindow("Mirelune Setup Assistant");
+    const auto shown = awaitSettledWindow("Mirelune Setup Assistant");
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
-    ASSERT_TRUE(window.settles());
     step("assistant-welcome", window);
     const auto assistant = twin(views_->makeOnboardingView([](bool) {}, {}), window);
     auto& widget = assistant->find<prefalda::OnboardingWidget>();
@@ -268,10 +274,9 @@ void FirstHourIntegrationTest::walkTheSetupAssistant() {
 }
 
 void FirstHourIntegrationTest::answerTheConsentQuestion() {
-    const auto shown = awaitWindow("Help improve Mirelune");
+    const auto shown = awaitSettledWindow("Help improve Mirelune");
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
-    ASSERT_TRUE(window.settles());
     step("consent-question", window);
     const auto consent = twin(views_->makeAnalyticsConsentView({}), window);
     consent->click(*consent->find<prefalda::AnalyticsConsentView>().allowButton());
@@ -455,10 +460,9 @@ void FirstHourIntegrationTest::close(const ProgramWindow& window, const std::str
 void FirstHourIntegrationTest::armAndCancelTheSpeechDebugger(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::dictation);
     settings.click(*settingsView(settings).debuggerButton());
-    const auto shown = awaitWindow("Speech Recognition Debugger");
-    ASSERT_TRUE(shown);
+    const auto shown = awaitSettledWindow("Speech Recognition Debugger");
+    ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
-    ASSERT_TRUE(window.settles());
     step("speech-debugger", window);
     const auto debugger = twin(views_->makeSonatraDebuggerView(), window);
     QPushButton& primary = *debugger->find<sonatrasettings::SonatraDebuggerView>().toolbar()->primaryButton();

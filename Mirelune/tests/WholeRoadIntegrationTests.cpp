@@ -245,7 +245,7 @@ protected:
             program->screenshot(row + "-capture");
             hold.windowsDuringCapture = program->visibleWindowCount();
         });
-        program->remote.play(reports, reportCount);
+        program->remote().play(reports, reportCount);
         if (afterward) afterward();
         midway.join();
         EXPECT_TRUE(arecord.waitForFinished(seconds * 1000 + 10000)) << "arecord did not end";
@@ -350,10 +350,10 @@ TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunn
     start(testing::StartedMirelune::userPastSetup);
     const Recording recording = recordings()[0];
     const std::size_t half = Stream::fromFile(recording.file).size() / 2;
-    hold(recording, "disconnect-" + recording.name, half, [&] { program->remote.dropLink(); });
+    hold(recording, "disconnect-" + recording.name, half, [&] { program->remote().dropLink(); });
     program->screenshot("disconnect-" + recording.name + "-after");
     EXPECT_TRUE(program->isRunning());
-    ASSERT_TRUE(program->remote.waitUntilSubscribed()) << "the program did not connect the remote again";
+    ASSERT_TRUE(program->remote().waitUntilSubscribed()) << "the program did not connect the remote again";
     EXPECT_EQ(fieldText(), "") << "something was typed";
 
     const Hold again = hold(recording, "disconnect-" + recording.name + "-again");
@@ -413,9 +413,9 @@ TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothin
     start();
     const Recording recording = recordings()[2];
     hold(recording, "cancel-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] {
-        program->remote.notify(Stream::buttonReport(0x4000));
-        program->remote.notify(Stream::buttonReport(0));
-        program->remote.notify(Stream::microphoneRelease());
+        program->remote().notify(Stream::buttonReport(0x4000));
+        program->remote().notify(Stream::buttonReport(0));
+        program->remote().notify(Stream::microphoneRelease());
     });
     std::this_thread::sleep_for(3s);  // longer than the recogniser takes over half a sentence
     program->screenshot("cancel-" + recording.name + "-after");
@@ -431,7 +431,7 @@ TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothin
 TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
     start();
     const Recording recording = recordings()[2];
-    hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote.dropLink(); });
+    hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote().dropLink(); });
     const base::Json history = historyOnceItHolds(1);
     ASSERT_EQ(history.size(), 1u);
     program->screenshot("cut-off-" + recording.name + "-after");
@@ -440,7 +440,7 @@ TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhat
     EXPECT_TRUE(platform::testing::eventually([&] { return words(fieldText()) == words(stored); }, platform::testing::hangGuard)) << fieldText();
     EXPECT_LT(words(stored).size(), words(recording.transcription).size());
     EXPECT_TRUE(program->isRunning());
-    EXPECT_TRUE(program->remote.waitUntilSubscribed());
+    EXPECT_TRUE(program->remote().waitUntilSubscribed());
 }
 
 // A prompt bound to the held button sends what was heard to the language model the settings file
@@ -531,8 +531,8 @@ TEST_F(WholeRoadIntegrationTest, AnAutomationProposalRunsOnlyAfterTheConfirmatio
     EXPECT_FALSE(fs::exists(effect)) << "the script ran before it was confirmed";
     EXPECT_EQ(program->storedHistory().size(), 0u);
 
-    program->remote.notify(Stream::buttonReport(0x0800));  // select
-    program->remote.notify(Stream::buttonReport(0));
+    program->remote().notify(Stream::buttonReport(0x0800));  // select
+    program->remote().notify(Stream::buttonReport(0));
     ASSERT_TRUE(answeringUntil([&] { return fs::exists(effect) && fileText(effect) == "went forward\n"; })) << program->output();
     const base::Json history = historyOnceItHolds(1);
     ASSERT_EQ(history.size(), 1u);

@@ -54,9 +54,12 @@ void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
                        padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
 }
 
-StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults)
-    : screen("1280x800x24", true), remote(bluez), program_(std::make_unique<QProcess>()) {
+StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults, Machine machine)
+    : bluez_(std::make_unique<platform::testing::PrivateBluez>(machine.bluetoothService)),
+      screen(machine.screen, true),
+      program_(std::make_unique<QProcess>()) {
     platform::testing::guardPeer(*program_);
+    if (machine.bluetoothService) remote_ = std::make_unique<sondrift::testing::SimulatedSiriRemote>(*bluez_);
     const fs::path config = home.path() / ".config";
     platform::testing::ensureApplication();
     {
@@ -81,7 +84,19 @@ void StartedMirelune::start(std::chrono::milliseconds timeout) {
     const fs::path executable = platform::testing::executableDirectory() / "mirelune";
     program_->start(QString::fromStdString(executable.string()), {});
     if (!program_->waitForStarted(10000)) throw std::runtime_error("mirelune does not start: " + program_->errorString().toStdString());
-    if (!remote.waitUntilSubscribed(timeout)) throw std::runtime_error("mirelune did not connect the remote:\n" + output());
+    if (remote_ && !remote_->waitUntilSubscribed(timeout)) throw std::runtime_error("mirelune did not connect the remote:\n" + output());
+}
+
+void StartedMirelune::startBluetoothService() {
+    remote_.reset();
+    bluez_.reset();
+    bluez_ = std::make_unique<platform::testing::PrivateBluez>();
+    remote_ = std::make_unique<sondrift::testing::SimulatedSiriRemote>(*bluez_);
+}
+
+sondrift::testing::SimulatedSiriRemote& StartedMirelune::remote() const {
+    if (!remote_) throw std::logic_error("the machine has no Bluetooth service yet");
+    return *remote_;
 }
 
 bool StartedMirelune::isRunning() const {

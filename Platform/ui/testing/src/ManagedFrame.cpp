@@ -34,4 +34,15 @@ std::optional<QRect> managedFrame(std::uint32_t window) {
     return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
 }
 
+std::optional<QRect> clientArea(std::uint32_t window) {
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get())) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const auto geometry = owned(xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr));
+    const auto placed =
+        owned(xcb_translate_coordinates_reply(connection.get(), xcb_translate_coordinates(connection.get(), window, root, 0, 0), nullptr));
+    if (!geometry || !placed) return std::nullopt;
+    return QRect(placed->dst_x, placed->dst_y, geometry->width, geometry->height);
+}
+
 }  // namespace platform::ui::testing

@@ -27,16 +27,24 @@ class UserDefaults;
 
 namespace mirelune::testing {
 
+// The machine the program starts on: its screen, and whether the system runs a Bluetooth service
+// yet (without, the system bus has no BlueZ until StartedMirelune::startBluetoothService()).
+struct Machine {
+    std::string screen = "1280x800x24";
+    bool bluetoothService = true;
+};
+
 // The built program `mirelune`, started as a person starts it, on a machine of its own: a
-// temporary HOME with a defaults file of the test's making, a private X server with a window manager, a
-// private session bus, a private PulseAudio, and BlueZ on a private system bus holding a
-// simulated Siri Remote. `arecord -D mirelune` in that HOME records what the program writes for
-// the virtual microphone. The program's output goes to a file, so nothing it prints waits for the
-// test to read it. Make it before the test process's first D-Bus use (see PrivateBluez).
+// temporary HOME with a defaults file of the test's making, a private X server with a window
+// manager, a private session bus with a keyring, a private PulseAudio, and a private system bus,
+// on which BlueZ holds a simulated Siri Remote unless the machine has no Bluetooth service yet.
+// `arecord -D mirelune` in that HOME records what the program writes for the virtual microphone.
+// The program's output goes to a file, so nothing it prints waits for the test to read it. Make
+// it before the test process's first D-Bus use (see PrivateBluez).
 class StartedMirelune {
 public:
     // `prepareDefaults` writes what the user has set into the program's defaults file.
-    explicit StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults = returningUser);
+    explicit StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults = returningUser, Machine machine = {});
 
     // A user who has been through the setup assistant and answered the analytics question, and
     // has configured nothing else: no cloud key, no speech model, the remote's buttons as they come
@@ -49,9 +57,14 @@ public:
     StartedMirelune(const StartedMirelune&) = delete;
     StartedMirelune& operator=(const StartedMirelune&) = delete;
 
-    // Starts the program; throws std::runtime_error when it does not start or does not connect
-    // the remote within `timeout`.
+    // Starts the program; throws std::runtime_error when it does not start or, where BlueZ holds
+    // the remote, does not connect the remote within `timeout`.
     void start(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // BlueZ with the simulated remote comes to the system bus, as when the Bluetooth service starts.
+    void startBluetoothService();
+    // Throws std::logic_error while there is no Bluetooth service.
+    sondrift::testing::SimulatedSiriRemote& remote() const;
+    platform::testing::PrivateBluez& bluez() const { return *bluez_; }
     bool isRunning() const;
     std::int64_t processID() const;
     // Everything the program printed so far, and a wait for a text to appear in it.
@@ -75,13 +88,17 @@ public:
     base::Json storedHistory() const;
 
     platform::testing::ScopedHome home;
-    platform::testing::PrivateBluez bluez;
+
+private:
+    std::unique_ptr<platform::testing::PrivateBluez> bluez_;
+
+public:
     platform::testing::PrivateXServer screen;
     platform::testing::PrivateSecretService sessionBus;
     platform::testing::PrivatePulseAudio pulseAudio;
-    sondrift::testing::SimulatedSiriRemote remote;
 
 private:
+    std::unique_ptr<sondrift::testing::SimulatedSiriRemote> remote_;
     std::filesystem::path outputFile() const { return home.path() / "mirelune-output.txt"; }
 
     std::unique_ptr<QProcess> program_;

@@ -1,0 +1,117 @@
+#include <mirelune/testing/ProgramWindow.h>
+
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/testing/ManagedFrame.h>
+
+#include <regex>
+#include <sstream>
+
+namespace mirelune::testing {
+namespace {
+
+using platform::testing::runCommand;
+
+std::vector<std::uint32_t> visibleWindowsOf(std::int64_t processID, const std::string& nameCondition = {}) {
+    const auto found = runCommand("xdotool search --all --onlyvisible --pid " + std::to_string(processID) + nameCondition + " 2>/dev/null");
+    std::vector<std::uint32_t> ids;
+    std::istringstream lines(found.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line.front()))) ids.push_back(std::uint32_t(std::stoul(line)));
+    }
+    return ids;
+}
+
+// The window manager marks the windows it manages; the tray's icon window is embedded instead.
+bool isManaged(std::uint32_t id) {
+    return runCommand("xprop -id " + std::to_string(id) + " WM_STATE").output.find("window state: Normal") != std::string::npos;
+}
+
+bool isOverrideRedirect(std::uint32_t id) {
+    return runCommand("xwininfo -id " + std::to_string(id)).output.find("Override Redirect State: yes") != std::string::npos;
+}
+
+std::string anchoredPattern(const std::string& title) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return "'^" + std::regex_replace(title, special, R"(\$&)") + "$'";
+}
+
+void pointAt(const ProgramWindow& window, QPoint at) {
+    const QPoint spot = window.client().topLeft() + at;
+    runCommand("xdotool mousemove --sync " + std::to_string(spot.x()) + " " + std::to_string(spot.y()));
+}
+
+}  // namespace
+
+std::optional<ProgramWindow> ProgramWindow::titled(std::int64_t processID, const std::string& title) {
+    for (const std::uint32_t id : visibleWindowsOf(processID, " --name " + anchoredPattern(title))) {
+        if (isManaged(id)) return ProgramWindow(id);
+    }
+    return std::nullopt;
+}
+
+std::vector<ProgramWindow> ProgramWindow::popups(std::int64_t processID) {
+    std::vector<ProgramWindow> found;
+    for (const std::uint32_t id : visibleWindowsOf(processID)) {
+        const ProgramWindow window(id);
+        // The tray's icon window is override-redirect too, but embedded in the panel's.
+        if (isOverrideRedirect(id) && window.frame() == window.client()) found.push_back(window);
+    }
+    return found;
+}
+
+QRect ProgramWindow::frame() const { return platform::ui::testing::managedFrame(id_).value_or(QRect()); }
+
+QRect ProgramWindow::client() const { return platform::ui::testing::clientArea(id_).value_or(QRect()); }
+
+// import asks for a click on the window to take when its window is gone, so it looks only at a
+// window that is on screen, and the hang guard ends it should the window go in between.
+std::string ProgramWindow::picture() const {
+    if (runCommand("xwininfo -id " + std::to_string(id_) + " 2>&1").output.find("Map State: IsViewable") == std::string::npos) return {};
+    return runCommand("timeout " + std::to_string(hangGuard.count()) + " import -window " + std::to_string(id_) +
+                      " -format '%k %#' info: 2>/dev/null")
+        .output;
+}
+
+bool ProgramWindow::settles(const std::string& before) const {
+    std::string last;
+    bool settled = false;
+    platform::testing::eventually(
+        [&] {
+            const auto now = picture();
+            settled = now == last && now != before && !now.starts_with("1 ");
+            last = now;
+            return settled || now.empty();
+        },
+        hangGuard);
+    return settled && !last.empty();
+}
+
+bool ProgramWindow::changesFrom(const std::string& before) const {
+    return platform::testing::eventually([&] { return picture() != before; }, hangGuard);
+}
+
+void ProgramWindow::click(QPoint at, const std::string& modifiers) const {
+    pointAt(*this, at);
+    if (modifiers.empty()) {
+        runCommand("xdotool click 1");
+    } else {
+        runCommand("xdotool keydown " + modifiers + " click 1 keyup " + modifiers);
+    }
+}
+
+void ProgramWindow::rightClick(QPoint at) const {
+    pointAt(*this, at);
+    runCommand("xdotool click 3");
+}
+
+void ProgramWindow::scroll(QPoint at, int notches) const {
+    pointAt(*this, at);
+    runCommand("xdotool click --repeat " + std::to_string(std::abs(notches)) + " --delay 40 " + (notches > 0 ? "5" : "4"));
+}
+
+void ProgramWindow::keys(const std::string& sequence) { runCommand("xdotool key --delay 120 " + sequence); }
+
+void ProgramWindow::type(const std::string& text) { runCommand("xdotool type --delay 20 '" + text + "'"); }
+
+}  // namespace mirelune::testing

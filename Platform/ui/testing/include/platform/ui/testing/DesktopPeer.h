@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QProcess;
+
+namespace platform::ui::testing {
+
+// A program of the desktop around the one under test, on the display of $DISPLAY for the scope,
+// waited for until it has taken its place: `trayPanel()`, an XEmbed system tray in a 32-pixel
+// panel along the top right (trayer) that the window manager leaves out of the work area, and
+// `compositingManager()` (xcompmgr), which owns the screen's _NET_WM_CM_S0 selection. Throws
+// std::runtime_error when it cannot start or does not take its place; ends it at the end.
+class DesktopPeer {
+public:
+    static std::unique_ptr<DesktopPeer> trayPanel();
+    static std::unique_ptr<DesktopPeer> compositingManager();
+    ~DesktopPeer();
+    DesktopPeer(const DesktopPeer&) = delete;
+    DesktopPeer& operator=(const DesktopPeer&) = delete;
+
+private:
+    DesktopPeer(const std::string& program, const std::vector<std::string>& arguments);
+    std::unique_ptr<QProcess> process_;
+};
+
+// Whether a client owns the selection `name` ("_NET_SYSTEM_TRAY_S0") on the display of $DISPLAY.
+bool selectionHasOwner(const std::string& name);
+// The work area of the current desktop, what the panels leave free; empty without a window manager.
+QRect workArea();
+// The window of class `windowClass` ("Mirelune") that the tray panel holds embedded.
+std::optional<std::uint32_t> trayIcon(const std::string& windowClass);
+
+}  // namespace platform::ui::testing

@@ -1,0 +1,124 @@
+#include <platform/ui/testing/DesktopPeer.h>
+
+#include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+
+#include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace platform::ui::testing {
+
+namespace {
+
+using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+template <typename Reply>
+std::unique_ptr<Reply, decltype(&std::free)> reply(Reply* value) {
+    return {value, &std::free};
+}
+
+Connection connectToDisplay() {
+    Connection connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get())) throw std::runtime_error("no X server on $DISPLAY");
+    return connection;
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
+
+xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
+    const auto interned = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.c_str()), nullptr));
+    return interned ? interned->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// WM_CLASS holds the instance and the class name, each ending in a zero.
+bool hasClass(xcb_connection_t* connection, xcb_window_t window, const std::string& name) {
+    const auto property = reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    if (!property) return false;
+    const auto* text = static_cast<const char*>(xcb_get_property_value(property.get()));
+    const std::string classes(text, std::size_t(xcb_get_property_value_length(property.get())));
+    for (std::size_t start = 0; start < classes.size();) {
+        const std::size_t end = classes.find('\0', start);
+        if (classes.substr(start, end - start) == name) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<xcb_window_t> children(xcb_connection_t* connection, xcb_window_t window) {
+    const auto tree = reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* first = xcb_query_tree_children(tree.get());
+    return {first, first + xcb_query_tree_children_length(tree.get())};
+}
+
+std::optional<xcb_window_t> findByClass(xcb_connection_t* connection, xcb_window_t top, const std::string& name) {
+    for (const xcb_window_t child : children(connection, top)) {
+        if (hasClass(connection, child, name)) return child;
+        if (const auto found = findByClass(connection, child, name)) return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+DesktopPeer::DesktopPeer(const std::string& program, const std::vector<std::string>& arguments) : process_(std::make_unique<QProcess>()) {
+    QStringList list;
+    for (const auto& argument : arguments) list << QString::fromStdString(argument);
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->start(QString::fromStdString(program), list);
+    if (!process_->waitForStarted(10000)) throw std::runtime_error(program + " cannot start; scripts/install-deps installs it");
+}
+
+DesktopPeer::~DesktopPeer() { platform::testing::stopProcess(*process_); }
+
+std::unique_ptr<DesktopPeer> DesktopPeer::trayPanel() {
+    std::unique_ptr<DesktopPeer> panel(new DesktopPeer("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+                                                                  "200", "--height", "32", "--SetPartialStrut", "true"}));
+    if (!platform::testing::eventually([] { return selectionHasOwner("_NET_SYSTEM_TRAY_S0") && workArea().y() == 32; },
+                                       std::chrono::seconds(30)))
+        throw std::runtime_error("trayer did not take the system tray and the top of the work area");
+    return panel;
+}
+
+std::unique_ptr<DesktopPeer> DesktopPeer::compositingManager() {
+    std::unique_ptr<DesktopPeer> manager(new DesktopPeer("xcompmgr", {}));
+    if (!platform::testing::eventually([] { return selectionHasOwner("_NET_WM_CM_S0"); }, std::chrono::seconds(30)))
+        throw std::runtime_error("xcompmgr did not take the compositing manager's selection");
+    return manager;
+}
+
+bool selectionHasOwner(const std::string& name) {
+    const Connection connection = connectToDisplay();
+    const auto owner = reply(xcb_get_selection_owner_reply(
+        connection.get(), xcb_get_selection_owner(connection.get(), atom(connection.get(), name)), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+QRect workArea() {
+    const Connection connection = connectToDisplay();
+    const auto property = reply(xcb_get_property_reply(
+        connection.get(),
+        xcb_get_property(connection.get(), 0, rootOf(connection.get()), atom(connection.get(), "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!property || xcb_get_property_value_length(property.get()) < 16) return {};
+    const auto* area = static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+    return {int(area[0]), int(area[1]), int(area[2]), int(area[3])};
+}
+
+std::optional<std::uint32_t> trayIcon(const std::string& windowClass) {
+    const Connection connection = connectToDisplay();
+    const auto panel = findByClass(connection.get(), rootOf(connection.get()), "trayer");
+    return panel ? findByClass(connection.get(), *panel, windowClass) : std::nullopt;
+}
+
+}  // namespace platform::ui::testing

@@ -247,7 +247,8 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadCoreWhisperModel(Des
                                                                              base::CancellationToken token) {
     const auto self = shared_from_this();
     if (isModelInstalled(d)) co_return state(d);
-    if (progress) progress(report(d, 0, fraction(0, d.estimatedDownloadBytes()), std::nullopt));
+    requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
+    if (progress) progress(report(d, partialSize(d), fraction(partialSize(d), d.estimatedDownloadBytes()), std::nullopt));
     std::weak_ptr<const Impl> weak = weak_from_this();
     // Named handlers: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     CoreWhisperPackage::FractionHandler handler = [weak, d, progress](double value) {

@@ -213,7 +213,7 @@ TEST_F(ProviderViewsScreenshotIntegrationTest, EveryLogoTile) {
                 provider.description = "";
                 line->addWidget(new TranscriptionProviderLogoView({provider, size, true, 1}));
             }
-            auto badge = Fixture::coreWhisperModel();
+            auto badge = Fixture::mlxModel();
             badge.name = "Acme Speech";
             line->addWidget(new TranscriptionProviderLogoView({badge, size, true, 1}));
             badge.name = "";

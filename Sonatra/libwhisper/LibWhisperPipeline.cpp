@@ -48,7 +48,9 @@ struct Decoding {
 
 // The engine's settings in whisper.cpp's terms. whisper.cpp falls back in temperature up to 1.0
 // in the given steps (it has no count of fallbacks), decodes each window up to its own sample
-// length, and its entropy threshold stands for the compression-ratio threshold.
+// length, and its entropy threshold stands for the compression-ratio threshold. It keeps blank
+// and end-of-text from being a window's first token, as its own tool does: allowed, they end a
+// window before its first word.
 whisper_full_params parametersFor(const CoreWhisperPackage::DecodingOptions& options, const std::string& language, Decoding& decoding) {
     whisper_full_params parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
     parameters.n_threads = threadCount();
@@ -57,7 +59,6 @@ whisper_full_params parametersFor(const CoreWhisperPackage::DecodingOptions& opt
     parameters.detect_language = false;
     parameters.no_timestamps = options.withoutTimestamps;
     parameters.token_timestamps = options.wordTimestamps;
-    parameters.suppress_blank = options.suppressBlank;
     parameters.temperature = options.temperature;
     parameters.temperature_inc = options.temperatureIncrementOnFallback;
     parameters.entropy_thold = options.compressionRatioThreshold;

@@ -15,12 +15,11 @@
 namespace sonatra::WhisperBackends {
 namespace {
 
-// whisper.cpp reports every tensor it loads; only what tells the user something goes on.
-void forwardLog(ggml_log_level level, const char* text, void*) {
+// whisper.cpp reports every tensor it loads and calls a stop asked for an error; its failures
+// reach the caller as thrown errors, so of its lines only the CPU module chosen is kept.
+void forwardLog(ggml_log_level, const char* text, void*) {
     const std::string_view line(text);
-    const bool chosenModule = line.find("loaded CPU backend from") != std::string_view::npos;
-    if (level != GGML_LOG_LEVEL_ERROR && !chosenModule) return;
-    base::log("whisper.cpp: " + base::trimmed(line));
+    if (line.find("loaded CPU backend from") != std::string_view::npos) base::log("whisper.cpp: " + base::trimmed(line));
 }
 
 std::filesystem::path libraryFolder() {

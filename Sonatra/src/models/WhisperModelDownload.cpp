@@ -106,7 +106,8 @@ QCoro::Task<WhisperModelRecord> requireWholeFile(const WhisperModelPaths& paths,
             co_return WhisperModelRecord{paths.file, size, *outcome.sha256};
         }
         auto hashing = RepositoryFiles::sha256Of(paths.partial);
-        co_return WhisperModelRecord{paths.file, size, co_await std::move(hashing)};
+        std::string digest = co_await std::move(hashing);
+        co_return WhisperModelRecord{paths.file, size, std::move(digest)};
     } catch (const base::CancellationError&) {
         throw;
     } catch (...) {
@@ -136,7 +137,8 @@ QCoro::Task<fs::path> downloadWhisperModel(CoreWhisperPackage::ModelDownload req
             const TransferOutcome outcome = co_await std::move(transferring);
             token.checkCancellation();
             auto checking = requireWholeFile(paths, outcome);
-            install(paths, co_await std::move(checking));
+            const WhisperModelRecord record = co_await std::move(checking);
+            install(paths, record);
             co_return paths.folder;
         } catch (const SonatraModelDownloadError& error) {
             // A refused range: the server's file is not the one these bytes began; once more from 0.

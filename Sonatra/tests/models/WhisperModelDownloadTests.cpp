@@ -58,7 +58,7 @@ protected:
     TranscriptionModelManager::ProgressHandler recording() {
         return [this](const LocalTranscriptionModelState& state) { reports.push_back(state); };
     }
-    std::vector<std::string> requestedPaths() const {
+    std::vector<std::string> requestedPaths() {
         std::vector<std::string> paths;
         for (const auto& request : hub.server().requests()) paths.push_back(request.path());
         return paths;

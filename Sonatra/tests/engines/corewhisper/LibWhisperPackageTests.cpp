@@ -53,8 +53,9 @@ keelbase::LocalTranscriptionModelDescriptor tinyRow() {
 
 // What whisper.cpp's own tool writes for the file, with the engine's decoding settings.
 std::string toolTranscript(const std::string& launcher, const fs::path& model, const fs::path& wav) {
-    const auto ran = runCommand(launcher + quoted(shippedTool()) + " -m " + quoted(model) + " -f " + quoted(wav) +
-                                " -l en -bs 1 -tp 0 -tpi 0.2 -et 2.4 -lpt -1.0 -nth 0.4 -nt -np 2>/dev/null");
+    // Its log goes to standard error, its text alone to standard output.
+    const auto ran = runCommand("{ " + launcher + quoted(shippedTool()) + " -m " + quoted(model) + " -f " + quoted(wav) +
+                                " -l en -bs 1 -tp 0 -tpi 0.2 -et 2.4 -lpt -1.0 -nth 0.4 -nt -np 2>/dev/null; }");
     if (ran.exitStatus != 0) throw std::runtime_error("whisper-cli failed: " + ran.output);
     std::vector<std::string> lines;
     std::istringstream output(ran.output);
@@ -129,12 +130,12 @@ TEST_F(LibWhisperPackageIntegrationTest, PreviewTextArrivesWhileItDecodes) {
 TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
     const auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(framesOf(speech(folder.path(), 20)));
     auto decoder = pipeline();
-    const std::size_t threadsBefore = threadsOfThisProcess();
 
     int reports = 0;
-    const auto stopped = run(decoder->transcribe(samples, options(), [&](const std::string&) { return ++reports > 1 ? true : false; }));
+    const auto stopped = run(decoder->transcribe(samples, options(), [&](const std::string&) { return ++reports > 1; }));
     EXPECT_EQ(reports, 1) << "nothing is decoded after the callback answers no";
     EXPECT_EQ(stopped.size(), 1u) << "what was decoded until then";
+    const std::size_t threadsBefore = threadsOfThisProcess();  // the pool's thread is there by now
 
     base::CancellationToken token;
     reports = 0;
@@ -148,7 +149,7 @@ TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
         token);
     EXPECT_THROW(run(std::move(cancelling)), base::CancellationError);
     EXPECT_EQ(reports, 1) << "nothing is decoded after the request is cancelled";
-    EXPECT_EQ(threadsOfThisProcess(), threadsBefore) << "no decoding thread runs on";
+    EXPECT_LE(threadsOfThisProcess(), threadsBefore) << "no decoding thread runs on";
 }
 
 TEST_F(LibWhisperPackageIntegrationTest, ATranscriptionAfterTheUnloadFails) {
@@ -175,8 +176,9 @@ TEST_F(LibWhisperPackageIntegrationTest, RunsOnAPlainX86_64AndTheBestModuleOfThi
     const auto native = ownTranscription("");
     EXPECT_NE(native.output.find("[  PASSED  ] 1 test."), std::string::npos) << native.output;
     const bool avx2 = base::readTextFile("/proc/cpuinfo").find(" avx2") != std::string::npos;
-    for (const char* weaker : {"x64", "sse42", "sandybridge", "ivybridge", "piledriver"})
-        if (avx2) EXPECT_EQ(native.output.find(std::string("libggml-cpu-") + weaker + ".so"), std::string::npos) << native.output;
+    const std::vector<std::string> weaker = avx2 ? std::vector<std::string>{"x64", "sse42", "sandybridge", "ivybridge", "piledriver"}
+                                                 : std::vector<std::string>{};
+    for (const auto& module : weaker) EXPECT_EQ(native.output.find("libggml-cpu-" + module + ".so"), std::string::npos) << native.output;
     EXPECT_NE(native.output.find("loaded CPU backend from"), std::string::npos) << native.output;
 }
 

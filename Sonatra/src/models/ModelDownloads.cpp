@@ -178,19 +178,8 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
     const std::int64_t estimate = d.estimatedDownloadBytes();
     // The digest may come on a hop (the hub's answer that sends the client on to its file store),
     // the validator only from the answer whose body is written.
-    std::optional<std::string> hopDigest;
-    std::optional<std::int64_t> expectedSize;
-    const auto recordHead = [&](const URLResponse& head) {
-        const int status = head.statusCode.value_or(200);
-        if (!hopDigest) hopDigest = DirectDownloadResume::sha256Of(head);
-        if (status != 200 && status != 206) return;
-        const auto resumed = resumesAt(head, offset);
-        if (!resumed) return;
-        expectedSize = DirectDownloadResume::completeSize(head, *resumed ? offset : 0);
-        DirectDownloadResume record = *resumed ? kept : DirectDownloadResume{DirectDownloadResume::validatorOf(head), std::nullopt};
-        if (!record.sha256) record.sha256 = hopDigest;
-        record.write(resumePath(d));
-    };
+    DirectDownloadHeads heads{.recordFile = resumePath(d), .offset = offset, .kept = kept};
+    const auto recordHead = [&heads](const URLResponse& head) { heads.record(head); };
     if (dynamic_cast<URLSessionSonatraHTTPClient*>(httpClient.get())) {
         std::weak_ptr<const Impl> weak = weak_from_this();
         FileDownloadSession session(
@@ -202,7 +191,7 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
             },
             recordHead);
         co_await session.start(std::move(request), token);
-        co_return expectedSize;
+        co_return heads.expectedSize;
     }
     const HTTPResult result = co_await httpClient->data(request, token);
     token.checkCancellation();
@@ -220,7 +209,7 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
     else writeFileAtomically(partialPath(d), result.body);
     const std::int64_t bytes = (resumed ? offset : 0) + static_cast<std::int64_t>(result.body.size());
     if (progress) progress(report(d, bytes, fraction(bytes, expected > 0 ? expected : estimate), std::nullopt));
-    co_return expectedSize;
+    co_return heads.expectedSize;
 }
 
 QCoro::Task<void> TranscriptionModelManager::Impl::requireWholeFile(const Descriptor& d, std::optional<std::int64_t> expectedSize) {

@@ -47,15 +47,10 @@ base::URL fileURL(const CoreWhisperPackage::ModelDownload& request, const std::s
     return *url;
 }
 
-// One request, resumed where the partial file ends when its validator allows; returns the size
-// of the whole file the answer promised and the hub's digest, none where it gave none.
-struct TransferOutcome {
-    std::optional<std::int64_t> expectedSize;
-    std::optional<std::string> sha256;
-};
-
-QCoro::Task<TransferOutcome> transferOnce(const WhisperModelPaths& paths, base::URL url, CoreWhisperPackage::FractionHandler progress,
-                                          base::CancellationToken token) {
+// One request, resumed where the partial file ends when its validator allows; what its answers
+// promised and named.
+QCoro::Task<DirectDownloadHeads> transferOnce(const WhisperModelPaths& paths, base::URL url, CoreWhisperPackage::FractionHandler progress,
+                                              base::CancellationToken token) {
     std::int64_t offset = paths.partialSize();
     DirectDownloadResume kept = DirectDownloadResume::read(paths.resume);
     if (offset >= 1 && !kept.validator) {
@@ -69,34 +64,21 @@ QCoro::Task<TransferOutcome> transferOnce(const WhisperModelPaths& paths, base::
         request.setValue("bytes=" + std::to_string(offset) + "-", "Range");
         request.setValue(*kept.validator, "If-Range");
     }
-    TransferOutcome outcome;
-    std::optional<std::string> hopDigest;
-    const auto recordHead = [&](const URLResponse& head) {
-        if (!hopDigest) hopDigest = DirectDownloadResume::sha256Of(head);
-        const int status = head.statusCode.value_or(200);
-        if (status != 200 && status != 206) return;
-        const auto resumed = resumesAt(head, offset);
-        if (!resumed) return;
-        outcome.expectedSize = DirectDownloadResume::completeSize(head, *resumed ? offset : 0);
-        DirectDownloadResume record = *resumed ? kept : DirectDownloadResume{DirectDownloadResume::validatorOf(head), std::nullopt};
-        if (!record.sha256) record.sha256 = hopDigest;
-        record.write(paths.resume);
-        outcome.sha256 = record.sha256;
-    };
+    DirectDownloadHeads heads{.recordFile = paths.resume, .offset = offset, .kept = kept};
     FileDownloadSession session(
         paths.partial, offset,
         [progress](std::int64_t bytes, std::int64_t total, double) {
             if (progress && total >= 1) progress(std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total)));
         },
-        recordHead);
+        [&heads](const URLResponse& head) { heads.record(head); });
     auto starting = session.start(std::move(request), token);
     co_await std::move(starting);
-    co_return outcome;
+    co_return heads;
 }
 
 // Returns the record of the whole file; discards it and throws archiveExtractionFailed when it
 // is not the size promised or not the file the digest names.
-QCoro::Task<WhisperModelRecord> requireWholeFile(const WhisperModelPaths& paths, TransferOutcome outcome) {
+QCoro::Task<WhisperModelRecord> requireWholeFile(const WhisperModelPaths& paths, DirectDownloadHeads outcome) {
     try {
         const std::int64_t size = paths.partialSize();
         if (outcome.expectedSize && size != *outcome.expectedSize) throw SonatraModelDownloadError::archiveExtractionFailed(paths.file);
@@ -134,7 +116,7 @@ QCoro::Task<fs::path> downloadWhisperModel(CoreWhisperPackage::ModelDownload req
     for (bool restartAllowed = true;; restartAllowed = false) {
         try {
             auto transferring = transferOnce(paths, url, progress, token);
-            const TransferOutcome outcome = co_await std::move(transferring);
+            const DirectDownloadHeads outcome = co_await std::move(transferring);
             token.checkCancellation();
             auto checking = requireWholeFile(paths, outcome);
             const WhisperModelRecord record = co_await std::move(checking);

@@ -2,10 +2,12 @@
 
 #include <base/Json.h>
 #include <base/JsonCoding.h>
+#include <base/Text.h>
 
 #include <platform/testing/Testing.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace sonatra::testing {
@@ -23,6 +25,19 @@ std::filesystem::path writeRandomWhisperModelFolder(const std::filesystem::path&
                             {"sha256", digest.output.substr(0, 64)}};
     std::ofstream(folder / "model.json") << base::writeJson(record);
     return model;
+}
+
+std::string shippedToolTranscript(const std::filesystem::path& model, const std::filesystem::path& wav, const std::string& launcher) {
+    const auto tool = (platform::testing::executableDirectory() / ".." / "libexec" / "mirelune" / "whisper-cli").lexically_normal();
+    // Its log goes to standard error, its text alone to standard output.
+    const auto ran = platform::testing::runCommand("{ " + launcher + "'" + tool.string() + "' -m '" + model.string() + "' -f '" + wav.string() +
+                                                   "' -l en -bs 1 -tp 0 -tpi 0.2 -et 2.4 -lpt -1.0 -nth 0.4 -nt -np 2>/dev/null; }");
+    if (ran.exitStatus != 0) throw std::runtime_error("whisper-cli failed: " + ran.output);
+    std::string text;
+    std::istringstream output(ran.output);
+    for (std::string line; std::getline(output, line);)
+        if (const std::string trimmed = base::trimmed(line); !trimmed.empty()) text += (text.empty() ? "" : " ") + trimmed;
+    return text;
 }
 
 }  // namespace sonatra::testing

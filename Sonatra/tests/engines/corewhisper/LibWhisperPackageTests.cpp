@@ -1,5 +1,5 @@
 #include "engines/local/LocalEngineTestSupport.h"
-#include "runtime/Joined.h"
+#include "engines/packages/BackgroundPool.h"
 
 #include <sonatra/audio/AudioWAVDecoder.h>
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngine.h>
@@ -19,20 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <sstream>
 
 namespace sonatra {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::TemporaryDirectory;
-using platform::testing::executableDirectory;
 using platform::testing::run;
 using platform::testing::runCommand;
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-fs::path shippedTool() { return (executableDirectory() / ".." / "libexec" / "mirelune" / "whisper-cli").lexically_normal(); }
 
 // The human recording, `times` over, as a 16 kHz mono WAV file.
 fs::path speech(const fs::path& folder, int times) {
@@ -49,25 +45,6 @@ keelbase::LocalTranscriptionModelDescriptor tinyRow() {
     for (const auto& row : keelbase::TranscriptionProviderCatalog::expandedProviders())
         if (const auto* model = row.backend.localModel(); model && model->id == "openai-whisper-tiny") return *model;
     throw std::runtime_error("no tiny row");
-}
-
-// What whisper.cpp's own tool writes for the file, with the engine's decoding settings.
-std::string toolTranscript(const std::string& launcher, const fs::path& model, const fs::path& wav) {
-    // Its log goes to standard error, its text alone to standard output.
-    const auto ran = runCommand("{ " + launcher + quoted(shippedTool()) + " -m " + quoted(model) + " -f " + quoted(wav) +
-                                " -l en -bs 1 -tp 0 -tpi 0.2 -et 2.4 -lpt -1.0 -nth 0.4 -nt -np 2>/dev/null; }");
-    if (ran.exitStatus != 0) throw std::runtime_error("whisper-cli failed: " + ran.output);
-    std::vector<std::string> lines;
-    std::istringstream output(ran.output);
-    for (std::string line; std::getline(output, line);)
-        if (auto text = base::trimmed(line); !text.empty()) lines.push_back(std::move(text));
-    return detail::joined(lines, " ");
-}
-
-std::size_t threadsOfThisProcess() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++count;
-    return count;
 }
 
 // The package over the whisper.cpp library the program ships, which the sanitizer trees do not build.
@@ -106,7 +83,7 @@ TEST_F(LibWhisperPackageIntegrationTest, TranscribesWhatTheShippedToolDoes) {
     request.languageRoute.providerLanguage = "en";
     const auto result = run(engine->transcribe(request));
     EXPECT_FALSE(result.text.empty());
-    EXPECT_EQ(result.text, toolTranscript("", model, wav));
+    EXPECT_EQ(result.text, testing::shippedToolTranscript(model, wav));
     EXPECT_EQ(result.providerDiagnostics, "CoreWhisper");
     run(engine->unload());
 }
@@ -135,7 +112,6 @@ TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
     const auto stopped = run(decoder->transcribe(samples, options(), [&](const std::string&) { return ++reports > 1; }));
     EXPECT_EQ(reports, 1) << "nothing is decoded after the callback answers no";
     EXPECT_EQ(stopped.size(), 1u) << "what was decoded until then";
-    const std::size_t threadsBefore = threadsOfThisProcess();  // the pool's thread is there by now
 
     base::CancellationToken token;
     reports = 0;
@@ -149,7 +125,7 @@ TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
         token);
     EXPECT_THROW(run(std::move(cancelling)), base::CancellationError);
     EXPECT_EQ(reports, 1) << "nothing is decoded after the request is cancelled";
-    EXPECT_LE(threadsOfThisProcess(), threadsBefore) << "no decoding thread runs on";
+    EXPECT_TRUE(sharedBackgroundPool().waitForDone(30'000)) << "a decoding runs on";
 }
 
 TEST_F(LibWhisperPackageIntegrationTest, ATranscriptionAfterTheUnloadFails) {
@@ -167,7 +143,7 @@ platform::testing::CommandResult ownTranscription(const std::string& launcher) {
 TEST_F(LibWhisperPackageIntegrationTest, RunsOnAPlainX86_64AndTheBestModuleOfThisProcessor) {
     const std::string nehalem = "qemu-x86_64 -cpu Nehalem ";
     const fs::path wav = speech(folder.path(), 1);
-    EXPECT_EQ(toolTranscript(nehalem, model, wav), toolTranscript("", model, wav)) << "the shipped tool on a processor without AVX";
+    EXPECT_EQ(testing::shippedToolTranscript(model, wav, nehalem), testing::shippedToolTranscript(model, wav)) << "the shipped tool on a processor without AVX";
     const auto plain = ownTranscription(nehalem);
     EXPECT_NE(plain.output.find("[  PASSED  ] 1 test."), std::string::npos) << plain.output;
     EXPECT_NE(plain.output.find("loaded CPU backend from"), std::string::npos) << plain.output;

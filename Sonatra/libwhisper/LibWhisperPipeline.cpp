@@ -17,7 +17,7 @@ namespace {
 
 using Results = std::vector<CoreWhisperPackage::Result>;
 
-// The machine's cores, at most 8: past that whisper.cpp's threads wait on memory more than they compute.
+// The machine's cores, at most 8.
 int threadCount() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
 
 // What whisper.cpp's callbacks share with the transcription that set them.

@@ -13,6 +13,7 @@
 #include <sonatra/llm/AIProviderRequestBuilder.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/testing/FakeLanguageModelProvider.h>
+#include <sonatra/testing/RandomWhisperModel.h>
 
 #include <platform/SystemSpeechRecognizer.h>
 #include <platform/UserDefaults.h>
@@ -409,6 +410,35 @@ TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
 
 // Back cancels the recording mid-capture: the field keeps what it had, the history gains
 // nothing, and the program runs on.
+TEST_F(WholeRoadIntegrationTest, DictationWithAWhisperModelTypesWhatWhisperCppAloneGives) {
+    platform::testing::TemporaryDirectory scratch;
+    program = std::make_unique<testing::StartedMirelune>([](platform::UserDefaults& defaults) {
+        testing::StartedMirelune::returningUser(defaults);
+        keelbase::SonatraSettings settings = mirelunestorage::SonatraSettingsPersistence::load(defaults);
+        settings.selectedTranscriptionProviderID = "openai-whisper-tiny";
+        mirelunestorage::SonatraSettingsPersistence::save(settings, defaults);
+    });
+    // The row's model as its download leaves it, with random weights.
+    const fs::path model = sonatra::testing::writeRandomWhisperModelFolder(program->dataFolder() / "Sonatra" / "Models" / "openai_whisper-tiny");
+    program->start();
+    openField();
+    const Recording recording = recordings()[0];
+    const fs::path wav = scratch / "goforward.wav";
+    ASSERT_EQ(platform::testing::runCommand("sox -t raw -r 16000 -c 1 -b 16 -e signed-integer '" + recording.file.string() + "' '" + wav.string() + "'")
+                  .exitStatus,
+              0);
+    const std::string alone = sonatra::testing::shippedToolTranscript(model, wav);
+    ASSERT_FALSE(alone.empty());
+
+    hold(recording, "whisper-" + recording.name);
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u);
+    program->screenshot("whisper-" + recording.name + "-done");
+    EXPECT_EQ(history.back().value("finalText", std::string()), alone) << program->output();
+    ASSERT_TRUE(platform::testing::eventually([&] { return !fieldText().empty(); }, 10s)) << "nothing typed";
+    EXPECT_EQ(fieldText(), alone);
+}
+
 TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothing) {
     start();
     const Recording recording = recordings()[2];

@@ -10,13 +10,16 @@
 
 #include <sonatra/testing/DownloadTesting.h>
 #include <sonatra/testing/FakeModelHubs.h>
+#include <sonatra/testing/RandomWhisperModel.h>
 
 #include <base/Error.h>
+#include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -414,6 +417,24 @@ TEST_F(DashboardLocalModelInstallIntegrationTest, ACancelledInstallThrowsCancell
     ASSERT_TRUE(location.has_value());
     EXPECT_FALSE(fs::exists(*location));
     EXPECT_FALSE(dashboard.transcriptionModelManager()->isDownloadingActive(model.id));
+}
+
+TEST_F(DashboardLocalModelInstallIntegrationTest, AWhisperRowInstallsFromTheWhisperRepositoryAndLoads) {
+#ifdef MIRELUNE_UNDER_SANITIZER
+    GTEST_SKIP() << "the whisper.cpp library is built only in the trees without sanitizers";
+#endif
+    platform::testing::TemporaryDirectory scratch;
+    const fs::path weights = sonatra::testing::writeRandomWhisperModelFolder(scratch.path());
+    hub.useStorageHost();
+    hub.addRepository("ggerganov/whisper.cpp", {{"ggml-tiny.bin", sonatra::testing::fileBytes(weights), true}});
+    MireluneDashboardModel& dashboard = harness.dashboard();
+
+    const std::exception_ptr failure = installWithClock(harness, "openai-whisper-tiny");
+    ASSERT_EQ(failure, nullptr) << bridge::maskedFailureMessage(failure);
+    EXPECT_TRUE(dashboard.localTranscriptionModelStates().at("openai-whisper-tiny").isDownloaded);
+    platform::testing::run(dashboard.loadLocalTranscriptionModelIntoMemory("openai-whisper-tiny"));
+    const auto loaded = dashboard.loadedLocalModelIDs();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "openai-whisper-tiny"), loaded.end());
 }
 
 }  // namespace

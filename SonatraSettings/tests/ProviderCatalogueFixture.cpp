@@ -52,11 +52,21 @@ TranscriptionProviderDescriptor ProviderCatalogueFixture::whisperCppModel() {
     return row;
 }
 
-TranscriptionProviderDescriptor ProviderCatalogueFixture::coreWhisperModel() {
+TranscriptionProviderDescriptor ProviderCatalogueFixture::mlxModel() {
     LocalTranscriptionModelDescriptor model;
-    model.artifactFormat = LocalTranscriptionArtifactFormat::coreWhisperManaged;
+    model.artifactFormat = LocalTranscriptionArtifactFormat::mlxCheckpointDirectory;
+    model.mlxRepositoryID = "mlx-community/core-large";
     model.sizeMB = 1500;
     return localRow("core-large", "Core Large", std::move(model));
+}
+
+TranscriptionProviderDescriptor ProviderCatalogueFixture::managedWhisperModel() {
+    LocalTranscriptionModelDescriptor model;
+    model.artifactFormat = LocalTranscriptionArtifactFormat::coreWhisperManaged;
+    model.engineType = LocalTranscriptionEngineType::coreWhisper;
+    model.coreWhisperModelVariant = "base";
+    model.sizeMB = 150;
+    return localRow("openai-whisper-base", "Whisper Base", std::move(model));
 }
 
 TranscriptionProviderDescriptor ProviderCatalogueFixture::unknownFormatModel() {

@@ -9,7 +9,8 @@ namespace sonatrasettings::testing {
 namespace ProviderCatalogueFixture {
 
 keelbase::TranscriptionProviderDescriptor whisperCppModel();      // ggml file with a download URL and a reference page
-keelbase::TranscriptionProviderDescriptor coreWhisperModel();     // managed download, no URL
+keelbase::TranscriptionProviderDescriptor mlxModel();           // managed download from a repository, no URL, not runnable here
+keelbase::TranscriptionProviderDescriptor managedWhisperModel();  // managed download of the Whisper engine, no URL
 keelbase::TranscriptionProviderDescriptor unknownFormatModel();   // a format this build cannot run, with a URL
 keelbase::TranscriptionProviderDescriptor systemRecognizer();     // no download source
 keelbase::TranscriptionProviderDescriptor apiKeyCloudProvider();  // one API key, batch and realtime routes

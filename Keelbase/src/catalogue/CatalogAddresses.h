@@ -13,7 +13,8 @@ inline constexpr std::string_view modelScopeOrigin = "https://modelscope.cn";
 
 // Reference pages of the on-device rows; a hub repository's page is the hub origin, "/" and its id.
 inline constexpr std::string_view modelHub = huggingFaceOrigin;
-inline constexpr std::string_view whisperCoreMLModelsRepository = "argmaxinc/whisperkit-coreml";
+// The Whisper rows' models: on this system the ggml files of the whisper.cpp repository.
+inline constexpr std::string_view whisperModelsRepository = "ggerganov/whisper.cpp";
 inline constexpr std::string_view systemSpeechReference = "https://developer.apple.com/documentation/speech/speechanalyzer";
 
 // The local speech server the user runs on this machine.

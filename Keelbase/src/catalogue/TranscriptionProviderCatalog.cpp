@@ -266,7 +266,7 @@ TranscriptionProviderDescriptor whisperRow(const WhisperRow& entry) {
     model.isCustom = false;
     model.coreWhisperModelVariant = std::string(entry.variant);
     model.artifactFormat = Format::coreWhisperManaged;
-    model.referenceURL = hubPage(addresses::whisperCoreMLModelsRepository);
+    model.referenceURL = hubPage(addresses::whisperModelsRepository);
     return localRow(std::move(model), std::string(entry.id), entry.recommended,
                     {languageOption(), translateOption(), accuracyFirstOption()}, true, true);
 }
@@ -837,6 +837,6 @@ const std::vector<TranscriptionProviderDescriptor>& TranscriptionProviderCatalog
     return rows;
 }
 
-std::string_view TranscriptionProviderCatalog::coreWhisperModelRepository() { return addresses::whisperCoreMLModelsRepository; }
+std::string_view TranscriptionProviderCatalog::coreWhisperModelRepository() { return addresses::whisperModelsRepository; }
 
 }  // namespace keelbase

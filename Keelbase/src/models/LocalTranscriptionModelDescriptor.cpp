@@ -17,13 +17,13 @@ std::int64_t LocalTranscriptionModelDescriptor::estimatedDownloadBytes() const {
     return sizeMB * bytesPerMegabyte;
 }
 
-// This build runs ggml models and the system recogniser; the other formats need engines that
-// exist only on other platforms.
+// This build runs Whisper models (over whisper.cpp, the managed ones too) and the system
+// recogniser; the other formats need engines that exist only on other platforms.
 bool LocalTranscriptionModelDescriptor::isSupportedInCurrentBuild() const {
     switch (artifactFormat) {
     case LocalTranscriptionArtifactFormat::whisperCppModel:
-    case LocalTranscriptionArtifactFormat::systemSpeech: return true;
     case LocalTranscriptionArtifactFormat::coreWhisperManaged:
+    case LocalTranscriptionArtifactFormat::systemSpeech: return true;
     case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
     case LocalTranscriptionArtifactFormat::cantorelModule:
     case LocalTranscriptionArtifactFormat::unknown: return false;

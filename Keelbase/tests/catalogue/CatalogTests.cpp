@@ -156,10 +156,10 @@ TEST(CatalogTest, OnDeviceRowsFieldByField) {
     const Case cases[] = {
         {"openai-whisper-large-v3-turbo", "openai-whisper-large-v3-turbo", "openai_whisper-large-v3_turbo", Engine::coreWhisper,
          Format::coreWhisperManaged, 1549, std::nullopt, 0.88, 0.7, "large-v3_turbo", std::nullopt,
-         "https://huggingface.co/argmaxinc/whisperkit-coreml", SonatraDefaults::whisperLanguages(), {true, false, true, true},
+         "https://huggingface.co/ggerganov/whisper.cpp", SonatraDefaults::whisperLanguages(), {true, false, true, true},
          {"language", "translate_to_english", "accuracy_first"}},
         {"openai-whisper-medium", "openai-whisper-medium", "openai_whisper-medium", Engine::coreWhisper, Format::coreWhisperManaged, 1530,
-         1529654233, 0.9, 0.48, "medium", std::nullopt, "https://huggingface.co/argmaxinc/whisperkit-coreml", listA,
+         1529654233, 0.9, 0.48, "medium", std::nullopt, "https://huggingface.co/ggerganov/whisper.cpp", listA,
          {true, false, true, true}, {"language", "translate_to_english", "accuracy_first"}},
         {"qwen3-asr-0.6b-4bit", "qwen3-asr-0.6b-4bit", "qwen3-asr-0.6b-4bit", Engine::qwen3ASR, Format::mlxCheckpointDirectory, 713,
          712781279, 0.84, 0.82, std::nullopt, "mlx-community/Qwen3-ASR-0.6B-4bit", "https://huggingface.co/Qwen/Qwen3-ASR-0.6B", listB,

@@ -60,7 +60,7 @@ TEST(TranscriptionDerivedValueTest, ManagedDownloadByFormat) {
         bool supported;
     };
     const Case cases[] = {
-        {Format::coreWhisperManaged, false, std::nullopt, true, false},
+        {Format::coreWhisperManaged, false, std::nullopt, true, true},
         {Format::whisperCppModel, false, std::nullopt, false, true},
         {Format::whisperCppModel, true, std::nullopt, true, true},
         {Format::mlxCheckpointDirectory, false, std::nullopt, false, false},

@@ -7,27 +7,18 @@
 
 #include <base/Error.h>
 
-#include <array>
+#include "WhisperModelRecord.h"
+
 #include <exception>
 
 namespace sonatra::CoreWhisperModelSupport {
 namespace {
 
-constexpr std::array<const char*, 3> components{"MelSpectrogram", "AudioEncoder", "TextDecoder"};
 constexpr float sampleScale = 1.0f / 32768.0f;
-
-bool componentExists(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ignored;
-    return std::filesystem::exists(folder / (name + ".mlmodelc"), ignored) || std::filesystem::exists(folder / (name + ".mlpackage"), ignored);
-}
 
 }  // namespace
 
-bool isModelInstalled(const std::filesystem::path& folder) {
-    for (const char* component : components)
-        if (!componentExists(folder, component)) return false;
-    return true;
-}
+bool isModelInstalled(const std::filesystem::path& folder) { return WhisperModelRecord::isComplete(folder); }
 
 std::string variant(const keelbase::LocalTranscriptionModelDescriptor& descriptor) {
     return descriptor.coreWhisperModelVariant.value_or(descriptor.id);
@@ -58,7 +49,7 @@ QCoro::Task<std::filesystem::path> download(std::shared_ptr<CoreWhisperPackage> 
                                             keelbase::LocalTranscriptionModelDescriptor descriptor,
                                             std::filesystem::path downloadBase, CoreWhisperPackage::FractionHandler progress,
                                             const platform::UserDefaults& defaults, base::CancellationToken token) {
-    if (!package) throw base::Error("CoreML Whisper models cannot be downloaded or run on this system.");
+    if (!package) throw base::Error("Whisper models cannot be downloaded in this build: it has no Whisper engine.");
     std::vector<keelbase::ModelDownloadSource> sources;
     for (const auto source : HuggingFaceDownloadEndpoints::downloadSources(defaults))
         if (source != keelbase::ModelDownloadSource::modelScope) sources.push_back(source);

@@ -2,6 +2,8 @@
 
 #include "FileErrors.h"
 
+#include <sonatra/models/FileDownloadSession.h>
+
 #include <base/Error.h>
 #include <base/FileContents.h>
 #include <base/Json.h>
@@ -87,6 +89,19 @@ void DirectDownloadResume::write(const std::filesystem::path& file) const {
     if (sha256) json["sha256"] = *sha256;
     const std::string text = base::writeJson(json);
     writeFileAtomically(file, base::Bytes(text.begin(), text.end()));
+}
+
+void DirectDownloadHeads::record(const URLResponse& head) {
+    if (!hopDigest) hopDigest = DirectDownloadResume::sha256Of(head);
+    const int status = head.statusCode.value_or(200);
+    if (status != 200 && status != 206) return;
+    const auto resumed = resumesAt(head, offset);
+    if (!resumed) return;
+    expectedSize = DirectDownloadResume::completeSize(head, *resumed ? offset : 0);
+    DirectDownloadResume written = *resumed ? kept : DirectDownloadResume{DirectDownloadResume::validatorOf(head), std::nullopt};
+    if (!written.sha256) written.sha256 = hopDigest;
+    written.write(recordFile);
+    sha256 = written.sha256;
 }
 
 }  // namespace sonatra

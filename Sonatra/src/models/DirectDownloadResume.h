@@ -34,4 +34,19 @@ struct DirectDownloadResume {
     friend bool operator==(const DirectDownloadResume&, const DirectDownloadResume&) = default;
 };
 
+// Follows the answers to one request resumed at `offset`: the first digest a hop names, and, for
+// the answer whose body is written, the size of the whole file it promises and its resume record
+// (written to `recordFile` before the first byte: the validator, and the digest kept or named).
+struct DirectDownloadHeads {
+    std::filesystem::path recordFile;
+    std::int64_t offset = 0;
+    DirectDownloadResume kept;
+    std::optional<std::string> hopDigest;
+    std::optional<std::int64_t> expectedSize;
+    std::optional<std::string> sha256;
+
+    // Throws the record file's error.
+    void record(const URLResponse& head);
+};
+
 }  // namespace sonatra

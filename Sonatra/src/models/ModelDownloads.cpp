@@ -179,19 +179,8 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
     const std::int64_t estimate = d.estimatedDownloadBytes();
     // The digest may come on a hop (the hub's answer that sends the client on to its file store),
     // the validator only from the answer whose body is written.
-    std::optional<std::string> hopDigest;
-    std::optional<std::int64_t> expectedSize;
-    const auto recordHead = [&](const URLResponse& head) {
-        const int status = head.statusCode.value_or(200);
-        if (!hopDigest) hopDigest = DirectDownloadResume::sha256Of(head);
-        if (status != 200 && status != 206) return;
-        const auto resumed = resumesAt(head, offset);
-        if (!resumed) return;
-        expectedSize = DirectDownloadResume::completeSize(head, *resumed ? offset : 0);
-        DirectDownloadResume record = *resumed ? kept : DirectDownloadResume{DirectDownloadResume::validatorOf(head), std::nullopt};
-        if (!record.sha256) record.sha256 = hopDigest;
-        record.write(resumePath(d));
-    };
+    DirectDownloadHeads heads{.recordFile = resumePath(d), .offset = offset, .kept = kept};
+    const auto recordHead = [&heads](const URLResponse& head) { heads.record(head); };
     if (dynamic_cast<URLSessionSonatraHTTPClient*>(httpClient.get())) {
         std::weak_ptr<const Impl> weak = weak_from_this();
         FileDownloadSession session(
@@ -203,7 +192,7 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
             },
             recordHead);
         co_await session.start(std::move(request), token);
-        co_return expectedSize;
+        co_return heads.expectedSize;
     }
     const HTTPResult result = co_await httpClient->data(request, token);
     token.checkCancellation();
@@ -221,7 +210,7 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
     else writeFileAtomically(partialPath(d), result.body);
     const std::int64_t bytes = (resumed ? offset : 0) + static_cast<std::int64_t>(result.body.size());
     if (progress) progress(report(d, bytes, fraction(bytes, expected > 0 ? expected : estimate), std::nullopt));
-    co_return expectedSize;
+    co_return heads.expectedSize;
 }
 
 QCoro::Task<void> TranscriptionModelManager::Impl::requireWholeFile(const Descriptor& d, std::optional<std::int64_t> expectedSize) {
@@ -248,7 +237,8 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadCoreWhisperModel(Des
                                                                              base::CancellationToken token) {
     const auto self = shared_from_this();
     if (isModelInstalled(d)) co_return state(d);
-    if (progress) progress(report(d, 0, fraction(0, d.estimatedDownloadBytes()), std::nullopt));
+    requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
+    if (progress) progress(report(d, partialSize(d), fraction(partialSize(d), d.estimatedDownloadBytes()), std::nullopt));
     std::weak_ptr<const Impl> weak = weak_from_this();
     // Named handlers: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     CoreWhisperPackage::FractionHandler handler = [weak, d, progress](double value) {

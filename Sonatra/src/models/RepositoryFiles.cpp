@@ -86,11 +86,16 @@ std::optional<fs::path> RepositoryFiles::placeInside(const fs::path& folder, std
     return joined;
 }
 
-QCoro::Task<void> RepositoryFiles::verifySHA256(fs::path file, std::string expectedHex, std::string modelID) {
+QCoro::Task<std::string> RepositoryFiles::sha256Of(fs::path file) {
     static auto* queue = new platform::SerialQueue("com.mirelune.Sonatra.ModelDigests");
     // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto work = [file] { return fileSHA256(file); };
-    const std::string actual = co_await onQueue(*queue, std::move(work));
+    co_return co_await onQueue(*queue, std::move(work));
+}
+
+QCoro::Task<void> RepositoryFiles::verifySHA256(fs::path file, std::string expectedHex, std::string modelID) {
+    auto hashing = sha256Of(std::move(file));
+    const std::string actual = co_await std::move(hashing);
     if (actual != base::lowercased(expectedHex)) throw SonatraModelDownloadError::archiveExtractionFailed(modelID);
 }
 

@@ -29,6 +29,8 @@ bool matchesGlob(std::string_view name, std::string_view pattern);
 bool isChosen(keelbase::LocalTranscriptionEngineType engineType, std::string_view path);
 // `path` under `folder`; none when it would lie outside it (absolute, or climbing out with "..").
 std::optional<std::filesystem::path> placeInside(const std::filesystem::path& folder, std::string_view path);
+// The file's SHA-256 in lower-case hex, read on a worker thread; throws when it cannot be read.
+QCoro::Task<std::string> sha256Of(std::filesystem::path file);
 // Throws archiveExtractionFailed with `modelID` unless the file's SHA-256 is `expectedHex`
 // (either letter case). The file is read on a worker thread.
 QCoro::Task<void> verifySHA256(std::filesystem::path file, std::string expectedHex, std::string modelID);

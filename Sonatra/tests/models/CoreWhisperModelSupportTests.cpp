@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <base/JsonCoding.h>
+
 #include <deque>
+#include <fstream>
 
 namespace sonatra {
 namespace {
@@ -21,12 +24,36 @@ namespace support = CoreWhisperModelSupport;
 using Key = mirelunestorage::SonatraSettingsPersistence::Key;
 
 TEST(CoreWhisperModelSupportTest, RecognisesCompleteModelFolders) {
-    platform::testing::TemporaryDirectory folder;
-    fs::create_directories(folder / "MelSpectrogram.mlmodelc");
-    fs::create_directories(folder / "AudioEncoder.mlpackage");
-    EXPECT_FALSE(support::isModelInstalled(folder.path()));
-    fs::create_directories(folder / "TextDecoder.mlmodelc");
-    EXPECT_TRUE(support::isModelInstalled(folder.path()));
+    struct Case {
+        const char* name;
+        std::string record;  // empty: none
+        std::uintmax_t fileSize;
+        bool installed;
+    };
+    const std::string digest(64, 'a');
+    const auto record = [&](const std::string& file, std::int64_t size) {
+        return base::writeJson(base::Json{{"file", file}, {"size", size}, {"sha256", digest}});
+    };
+    const Case cases[] = {
+        {"the file whole beside its record", record("ggml-base.bin", 5), 5, true},
+        {"a file cut short", record("ggml-base.bin", 6), 5, false},
+        {"a file longer than recorded", record("ggml-base.bin", 4), 5, false},
+        {"no record", "", 5, false},
+        {"an unreadable record", "{\"file\": ", 5, false},
+        {"a record naming another file", record("ggml-small.bin", 5), 5, false},
+        {"a record naming a file outside the folder", record("../ggml-base.bin", 5), 5, false},
+        {"a record naming the folder itself", record(".", 5), 5, false},
+    };
+    for (const auto& c : cases) {
+        platform::testing::TemporaryDirectory top;
+        const fs::path folder = top / "model";
+        fs::create_directories(folder);
+        std::ofstream(folder / "ggml-base.bin").close();
+        fs::resize_file(folder / "ggml-base.bin", c.fileSize);
+        std::ofstream(top / "ggml-base.bin") << "12345";  // what a record that climbs out would find
+        if (!c.record.empty()) std::ofstream(folder / "model.json") << c.record;
+        EXPECT_EQ(support::isModelInstalled(folder), c.installed) << c.name;
+    }
 }
 
 TEST(CoreWhisperModelSupportTest, NamesVariantsAndLanguages) {
@@ -101,7 +128,7 @@ TEST(CoreWhisperModelSupportTest, CancellationStopsTheLoopAndNoPackageFailsAtOnc
         platform::testing::run(support::download(nullptr, d, "/models", {}, *defaults));
         FAIL() << "no error";
     } catch (const base::Error& error) {
-        EXPECT_STREQ(error.what(), "CoreML Whisper models cannot be downloaded or run on this system.");
+        EXPECT_STREQ(error.what(), "Whisper models cannot be downloaded in this build: it has no Whisper engine.");
     }
 }
 

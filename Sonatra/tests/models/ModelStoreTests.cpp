@@ -71,17 +71,16 @@ TEST_F(TranscriptionModelStoreIntegrationTest, StateComesFromWhatIsOnDisk) {
         {"empty partial", [&] { sparseFile(root / "whisper-small.bin.partial", 0); }, "whisper-small", false, 0, std::nullopt},
         {"single file", [&] { sparseFile(root / "whisper-small.bin", 10); }, "whisper-small", true, 0, std::nullopt},
         {"system speech", [] {}, "system", true, 0, std::nullopt},
-        {"core whisper without decoder",
+        {"whisper file cut short",
          [&] {
-             fs::create_directories(root / "core/MelSpectrogram.mlmodelc");
-             fs::create_directories(root / "core/AudioEncoder.mlpackage");
+             sparseFile(root / "core/ggml-base.bin", 10);
+             std::ofstream(root / "core/model.json") << R"({"file": "ggml-base.bin", "size": 11, "sha256": ""})";
          },
          "core", false, 0, std::nullopt},
-        {"core whisper mixed forms",
+        {"whisper file whole",
          [&] {
-             fs::create_directories(root / "core/MelSpectrogram.mlmodelc");
-             fs::create_directories(root / "core/AudioEncoder.mlpackage");
-             sparseFile(root / "core/TextDecoder.mlmodelc", 1);
+             sparseFile(root / "core/ggml-base.bin", 11);
+             std::ofstream(root / "core/model.json") << R"({"file": "ggml-base.bin", "size": 11, "sha256": ""})";
          },
          "core", true, 0, std::nullopt},
         {"mlx complete",

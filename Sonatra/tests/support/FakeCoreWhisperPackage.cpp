@@ -12,8 +12,6 @@ namespace sonatra::testing {
 
 namespace {
 
-const char* const components[] = {"MelSpectrogram", "AudioEncoder", "TextDecoder"};
-
 base::Json readScript(const std::filesystem::path& folder) {
     std::ifstream file(folder / "script.json", std::ios::binary);
     if (!file) throw FakePackageError("No script.json in " + folder.string());
@@ -48,7 +46,7 @@ public:
         : script_(std::move(script)), state_(std::move(state)), calls_(std::move(calls)) {}
 
     QCoro::Task<Results> transcribe(std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
-                                    CoreWhisperPackage::ProgressCallback progress) override {
+                                    CoreWhisperPackage::ProgressCallback progress, base::CancellationToken) override {
         calls_->record("transcribe", {{"samples", samples.size()}, {"progress", static_cast<bool>(progress)}}, false);
         {
             std::lock_guard lock(state_->mutex);
@@ -88,11 +86,12 @@ private:
 
 }  // namespace
 
-void writeCoreWhisperModelFolder(const std::filesystem::path& folder, const base::Json& script, const std::vector<std::string>& missing) {
+void writeCoreWhisperModelFolder(const std::filesystem::path& folder, const base::Json& script, bool whole) {
     std::filesystem::create_directories(folder);
-    for (const char* component : components)
-        if (std::find(missing.begin(), missing.end(), component) == missing.end())
-            std::filesystem::create_directories(folder / (std::string(component) + ".mlmodelc"));
+    std::ofstream(folder / "ggml-fake.bin", std::ios::binary) << "weights";
+    const std::int64_t recorded = whole ? 7 : 8;
+    std::ofstream(folder / "model.json", std::ios::binary)
+        << base::writeJson(base::Json{{"file", "ggml-fake.bin"}, {"size", recorded}, {"sha256", std::string(64, '0')}});
     std::ofstream(folder / "script.json", std::ios::binary) << base::writeJson(script);
 }
 

@@ -40,6 +40,18 @@ FakeHttpReply served(const RecordedRequest& request, const std::string& path, co
     return reply;
 }
 
+// The storage host tags each object with its digest and sends it whole when a resumed request
+// names another tag in If-Range.
+FakeHttpReply storedObject(const RecordedRequest& request, const HubRepositoryFile& file, std::map<std::string, std::size_t>& held) {
+    const std::string tag = "\"" + sha256Hex(file.bytes) + "\"";
+    RecordedRequest effective = request;
+    if (const auto ifRange = request.header("If-Range"); ifRange && *ifRange != tag)
+        std::erase_if(effective.headers, [](const HTTPHeader& header) { return QString::fromStdString(header.name).compare("Range", Qt::CaseInsensitive) == 0; });
+    FakeHttpReply reply = served(effective, file.path, file.bytes, held);
+    reply.headers.push_back({"ETag", tag});
+    return reply;
+}
+
 std::optional<std::string> strippedSuffix(std::string_view text, std::string_view prefix, std::string_view suffix) {
     if (!text.starts_with(prefix) || !text.ends_with(suffix) || text.size() < prefix.size() + suffix.size()) return std::nullopt;
     return std::string(text.substr(prefix.size(), text.size() - prefix.size() - suffix.size()));
@@ -66,7 +78,7 @@ void FakeHuggingFaceHub::useStorageHost() {
         const std::string digest = targetOf(request).path.substr(1);
         for (const auto& [id, files] : repositories_)
             for (const HubRepositoryFile& file : files)
-                if (file.lfs && sha256Hex(file.bytes) == digest) return served(request, file.path, file.bytes, held_);
+                if (file.lfs && sha256Hex(file.bytes) == digest) return storedObject(request, file, held_);
         return FakeHttpReply::text(404, "NoSuchKey");
     });
 }
@@ -87,7 +99,13 @@ FakeHttpReply FakeHuggingFaceHub::answer(const RecordedRequest& request) {
     const std::string path = target.path.substr(marker + std::string_view("/resolve/main/").size());
     for (const HubRepositoryFile& file : found->second) {
         if (file.path != path) continue;
-        if (file.lfs && storage_) return FakeHttpReply::redirect(302, storage_->url("/" + sha256Hex(file.bytes)).absoluteString());
+        if (file.lfs && storage_) {
+            // The hop names the object's digest and size, as the hub's does for a large file.
+            FakeHttpReply hop = FakeHttpReply::redirect(302, storage_->url("/" + sha256Hex(file.bytes)).absoluteString());
+            hop.headers.push_back({"X-Linked-Etag", "\"" + file.listedDigest.value_or(sha256Hex(file.bytes)) + "\""});
+            hop.headers.push_back({"X-Linked-Size", std::to_string(file.bytes.size())});
+            return hop;
+        }
         return served(request, file.path, file.bytes, held_);
     }
     return FakeHttpReply::json(404, R"({"error":"Entry not found"})");

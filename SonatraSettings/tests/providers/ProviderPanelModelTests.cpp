@@ -58,7 +58,7 @@ TEST(TranscriptionModelSettingsSheetModelTest, HeaderByProviderKind) {
     const Case cases[] = {
         {"cloud", Fixture::apiKeyCloudProvider(), "cloud", false},
         {"local with a page", Fixture::whisperCppModel(), "internaldrive", true},
-        {"local without a page", Fixture::coreWhisperModel(), "internaldrive", false},
+        {"local without a page", Fixture::mlxModel(), "internaldrive", false},
         {"system recogniser", Fixture::systemRecognizer(), "internaldrive", false},
     };
     for (const auto& c : cases) {

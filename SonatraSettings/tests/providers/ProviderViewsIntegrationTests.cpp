@@ -201,7 +201,7 @@ MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOn
                 provider.description = "";
                 line->addWidget(new TranscriptionProviderLogoView({provider, size, true, 1}));
             }
-            auto badge = Fixture::coreWhisperModel();
+            auto badge = Fixture::mlxModel();
             badge.name = "Acme Speech";
             line->addWidget(new TranscriptionProviderLogoView({badge, size, true, 1}));
             badge.name = "";

@@ -61,9 +61,9 @@ struct ContentFixture : ContentFixtureApplication {
 };
 
 TEST(TranscriptionModelConfigurationContentModelTest, SectionsByProvider) {
-    auto languageOnly = Fixture::coreWhisperModel();
+    auto languageOnly = Fixture::mlxModel();
     languageOnly.availableOptions = {{"language", "Language", "", TranscriptionProviderOptionType::language(), std::nullopt}};
-    auto translateOption = Fixture::coreWhisperModel();
+    auto translateOption = Fixture::mlxModel();
     translateOption.availableOptions = {booleanOption("translate_to_english")};
     auto silentCloud = streamingCloud("acme");
     auto silentBackend = *silentCloud.backend.cloudProvider();

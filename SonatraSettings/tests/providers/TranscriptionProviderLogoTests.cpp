@@ -26,7 +26,7 @@ keelbase::TranscriptionProviderDescriptor cloudNamed(std::string id, std::string
 
 keelbase::TranscriptionProviderDescriptor localWithHints(std::string name, std::optional<std::string> repository,
                                                          std::optional<std::string> reference) {
-    auto row = Fixture::coreWhisperModel();
+    auto row = Fixture::mlxModel();
     row.id = "model";
     row.name = std::move(name);
     row.description = "";
@@ -99,7 +99,7 @@ TEST(TranscriptionProviderLogoViewModelTest, FallbackTextFromTheName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto provider = c.cloud ? Fixture::apiKeyCloudProvider() : Fixture::coreWhisperModel();
+        auto provider = c.cloud ? Fixture::apiKeyCloudProvider() : Fixture::mlxModel();
         provider.name = c.name;
         EXPECT_EQ((TranscriptionProviderLogoViewModel{provider, 24, true, 1}.fallbackText()), c.text);
     }

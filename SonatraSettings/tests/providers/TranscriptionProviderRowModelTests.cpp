@@ -45,7 +45,7 @@ TranscriptionProviderRowModel rowOf(keelbase::TranscriptionProviderDescriptor pr
 
 TEST(TranscriptionProviderRowModelTest, TitleAndCapabilityChips) {
     auto sized = [](std::int64_t megabytes) {
-        auto provider = Fixture::coreWhisperModel();
+        auto provider = Fixture::mlxModel();
         auto model = *provider.backend.localModel();
         model.sizeMB = megabytes;
         provider.backend = keelbase::TranscriptionProviderBackend::local(model);
@@ -212,7 +212,11 @@ TEST(TranscriptionProviderRowModelTest, ActionAreaAndPredicates) {
         {"installed, unknown format", Fixture::unknownFormatModel(), installState(true), false, false, Area::unsupportedInstalled, false,
          false, true},
         {"not installed", Fixture::whisperCppModel(), installState(false), false, false, Area::download, false, false, true},
-        {"CoreML managed, which this build cannot run", Fixture::coreWhisperModel(), std::nullopt, false, false, Area::unsupported, false, false,
+        {"managed Whisper model, not installed", Fixture::managedWhisperModel(), installState(false), false, false, Area::download, false,
+         false, true},
+        {"managed Whisper model, installed", Fixture::managedWhisperModel(), installState(true), false, false, Area::installed, true, true,
+         true},
+        {"MLX managed, which this build cannot run", Fixture::mlxModel(), std::nullopt, false, false, Area::unsupported, false, false,
          true},
         {"unknown format, not installed", Fixture::unknownFormatModel(), std::nullopt, false, false, Area::unsupported, false, false, true},
         {"system recogniser, no source", Fixture::systemRecognizer(), std::nullopt, false, false, Area::unavailable, false, false, false},

@@ -38,7 +38,7 @@ TEST_F(RecognitionModelsSettingsPageModelTest, TheCardCountsInstalledModelsAndVe
     const std::string cloudA = SpeechFixture::row(SpeechFixture::apiKeyCloud).id, cloudB = SpeechFixture::row(SpeechFixture::twoFieldCloud).id;
     EXPECT_EQ(page_.installedModelsTitle(), localizedFormat("Transcription.LocalModelsInstalledFormat", {"0"}));
     setState(recognitionWhisperModel, true);
-    setState(SpeechFixture::modelID(SpeechFixture::coreML), false);  // a state that says not downloaded
+    setState(SpeechFixture::modelID(SpeechFixture::mlx), false);  // a state that says not downloaded
     setValidation(cloudA, AIProviderValidationState::failed("401"));
     setValidation(cloudB, AIProviderValidationState::validating());
     EXPECT_EQ(page_.installedLocalCount(), 1);

@@ -15,7 +15,7 @@ Catalogue rows() {
     auto cloud = *paired.backend.cloudProvider();
     cloud.credentialFields = {{"app-key", "App key", "Your app key", false}, {"access-token", "Access token", "Your token", true}};
     paired.backend = keelbase::TranscriptionProviderBackend::cloud(cloud);
-    return {ProviderCatalogueFixture::whisperCppModel(), ProviderCatalogueFixture::coreWhisperModel(), ProviderCatalogueFixture::unknownFormatModel(),
+    return {ProviderCatalogueFixture::whisperCppModel(), ProviderCatalogueFixture::mlxModel(), ProviderCatalogueFixture::unknownFormatModel(),
             system, ProviderCatalogueFixture::apiKeyCloudProvider(), paired};
 }
 

@@ -224,18 +224,18 @@ TEST_F(SpeechModelPagesUiTest, SelectingAModelTooLargeForMemoryAsksFirst) {
 }
 
 TEST_F(SpeechModelPagesUiTest, ASelectedModelThisBuildCannotRunShowsOnlyTheNote) {
-    // A managed CoreML model, as stored by an earlier version, installed or not.
+    // A managed MLX model, which this build cannot run, installed or not.
     for (const bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "installed" : "not installed");
-        select(SpeechFixture::row(SpeechFixture::coreML).id);
-        setState(SpeechFixture::modelID(SpeechFixture::coreML), installed);
+        select(SpeechFixture::row(SpeechFixture::mlx).id);
+        setState(SpeechFixture::modelID(SpeechFixture::mlx), installed);
         auto page = recognitionPage();
         settle();
         ASSERT_NE(page->asrRow(), nullptr);
         auto* note = page->asrRow()->findChild<QLabel*>("unsupportedNote");
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->text().toStdString(), localized("Shared.UnsupportedStatus"));
-        EXPECT_EQ(note->toolTip().toStdString(), *SpeechFixture::row(SpeechFixture::coreML).backend.localModel()->unsupportedInCurrentBuildMessage());
+        EXPECT_EQ(note->toolTip().toStdString(), *SpeechFixture::row(SpeechFixture::mlx).backend.localModel()->unsupportedInCurrentBuildMessage());
         EXPECT_EQ(button(*page->asrRow(), "downloadButton"), nullptr);
         EXPECT_EQ(button(*page->asrRow(), "selectButton"), nullptr);
         EXPECT_EQ(button(*page->asrRow(), "loadToMemoryButton"), nullptr);

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,12 +47,10 @@ public:
 protected:
     SpeechModelPagesOnXServer() {
         base::setCollationLocale("en");
-        // The built-in rows, after a ggml model of the fixture: the built-in local models are
-        // of formats this build does not run.
-        auto rows = *RecognitionModelsSettingsPageModel::builtInCatalogue();
-        local_ = testing::SpeechModelCatalogueFixture::row(testing::SpeechModelCatalogueFixture::whisperCpp);
-        rows.insert(rows.begin(), local_);
-        catalogue_ = std::make_shared<const std::vector<Descriptor>>(std::move(rows));
+        // The built-in rows; the local model shown is the built-in Whisper Small.
+        catalogue_ = RecognitionModelsSettingsPageModel::builtInCatalogue();
+        for (const auto& row : *catalogue_)
+            if (row.id == "openai-whisper-small") local_ = row;
         cloud_ = TranscriptionModelsCatalogue::cloudProviders(*catalogue_).front();
     }
     ~SpeechModelPagesOnXServer() override { base::setCollationLocale(""); }
@@ -75,14 +74,21 @@ protected:
         const auto file = platform::ui::testing::saveScreenshot(widget, name);
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
+    // A row's texts are faded on purpose while it cannot be selected (a model not downloaded yet).
+    static bool isFaded(const QWidget& widget) {
+        const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget.graphicsEffect());
+        return effect && effect->opacity() < 1;
+    }
     // Every text shown reads at 4.5:1 on what lies behind it: the labels and the titled buttons
-    // wholly inside the window's visible part (rows scrolled out of view are not drawn).
+    // wholly inside the window's visible part (rows scrolled out of view are not drawn) that are
+    // not faded.
     static void expectReadable(QWidget& window) {
         settle();
         const QImage image = window.grab().toImage();
         int measured = 0;
         const auto measure = [&](QWidget& widget, const QString& text, QRect area) {
             if (!widget.isVisibleTo(&window) || text.trimmed().isEmpty() || widget.visibleRegion().boundingRect() != widget.rect()) return;
+            if (isFaded(widget)) return;
             const QRect inWindow(widget.mapTo(&window, area.topLeft()), area.size());
             if (!image.rect().contains(inWindow)) return;
             ++measured;
@@ -112,7 +118,7 @@ MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPages
     };
     const Case cases[] = {{"recognition-local", local_.id, true},
                           {"recognition-cloud", cloud_.id, false},
-                          {"recognition-default-not-runnable", keelbase::SonatraSettings::defaultSettings().selectedTranscriptionProviderID, true}};
+                          {"recognition-default", keelbase::SonatraSettings::defaultSettings().selectedTranscriptionProviderID, true}};
     setState(localModelID(), true);
     for (const auto& c : cases)
         for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -126,9 +132,8 @@ MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPages
             // The card and the row span the same column.
             EXPECT_EQ(shown->installedModelsCard().width(), shown->asrRow()->width());
             EXPECT_GT(shown->installedModelsCard().height(), 40);
-            const bool runnable = std::string(c.name) != "recognition-default-not-runnable";
-            EXPECT_EQ(shown->asrRow()->findChild<QLabel*>("unsupportedNote") == nullptr, runnable);
-            if (runnable) expectReadable(*shown);  // an unusable selection is drawn faded on purpose
+            EXPECT_EQ(shown->asrRow()->findChild<QLabel*>("unsupportedNote"), nullptr);
+            expectReadable(*shown);
             save(*shown, c.name + suffix(scheme));
         }
 }

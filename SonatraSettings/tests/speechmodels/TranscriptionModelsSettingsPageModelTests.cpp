@@ -45,7 +45,7 @@ protected:
     }
 
     const std::string whisper_ = SpeechFixture::row(SpeechFixture::whisperCpp).id;
-    const std::string coreML_ = SpeechFixture::row(SpeechFixture::coreML).id;
+    const std::string mlx_ = SpeechFixture::row(SpeechFixture::mlx).id;
     const std::string system_ = SpeechFixture::row(SpeechFixture::systemRecognizer).id;
     const std::string keyed_ = SpeechFixture::row(SpeechFixture::apiKeyCloud).id;
     const std::string paired_ = SpeechFixture::row(SpeechFixture::twoFieldCloud).id;
@@ -54,14 +54,14 @@ protected:
 TEST_F(TranscriptionModelsSettingsPageModelTest, LocalListsByInstallStateWithTheSystemRecogniserApart) {
     auto catalogue = page();
     setState(SpeechFixture::modelID(SpeechFixture::systemRecognizer), true);
-    EXPECT_EQ(rowIDs(catalogue->availableLocalProviders()), (std::vector<std::string>{whisper_}));  // CoreML and unknown formats are not offered
+    EXPECT_EQ(rowIDs(catalogue->availableLocalProviders()), (std::vector<std::string>{whisper_}));  // MLX and unknown formats are not offered
     EXPECT_TRUE(catalogue->installedLocalProviders().empty());
     EXPECT_EQ(rowIDs(catalogue->appleLocalProviders()), (std::vector<std::string>{system_}));
     setState(SpeechFixture::modelID(SpeechFixture::whisperCpp), false, true);
     EXPECT_EQ(rowIDs(catalogue->availableLocalProviders()), (std::vector<std::string>{whisper_}));  // downloading stays available
     setState(SpeechFixture::modelID(SpeechFixture::whisperCpp), true);
-    setState(SpeechFixture::modelID(SpeechFixture::coreML), true);
-    EXPECT_EQ(rowIDs(catalogue->installedLocalProviders()), (std::vector<std::string>{whisper_, coreML_}));
+    setState(SpeechFixture::modelID(SpeechFixture::mlx), true);
+    EXPECT_EQ(rowIDs(catalogue->installedLocalProviders()), (std::vector<std::string>{whisper_, mlx_}));
     EXPECT_TRUE(catalogue->availableLocalProviders().empty());
     EXPECT_EQ(catalogue->installedLocalCount(), 2);
     // The installed count ignores the filters.
@@ -143,7 +143,7 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, ChipsFilterOnlyTheirOwnTab) {
 TEST_F(TranscriptionModelsSettingsPageModelTest, LanguageOptionsComeFromVisibleLocalModels) {
     auto rows = SpeechFixture::rows();
     rows[SpeechFixture::whisperCpp].supportedLanguages = {"auto", "en", "de"};
-    rows[SpeechFixture::coreML].supportedLanguages = {"EN"};
+    rows[SpeechFixture::mlx].supportedLanguages = {"EN"};
     rows[SpeechFixture::apiKeyCloud].supportedLanguages = {"fr"};
     auto catalogue = page(Tab::local, std::make_shared<const SpeechFixture::Catalogue>(rows), "en");
     auto codes = [&] {
@@ -153,7 +153,7 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, LanguageOptionsComeFromVisibleL
     };
     EXPECT_EQ(codes(), (std::vector<std::string>{"en", "de"}));  // English, German; no cloud languages, no "auto"
     EXPECT_EQ(catalogue->languageFilterOptions()[0].title, TranscriptionLanguageDisplay::title("en", "en"));
-    setState(SpeechFixture::modelID(SpeechFixture::coreML), true);
+    setState(SpeechFixture::modelID(SpeechFixture::mlx), true);
     const auto withUpperCase = codes();
     EXPECT_EQ(withUpperCase.size(), 3u);
     EXPECT_NE(std::find(withUpperCase.begin(), withUpperCase.end(), "EN"), withUpperCase.end());
@@ -164,7 +164,7 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, LanguageOptionsComeFromVisibleL
 }
 
 TEST_F(TranscriptionModelsSettingsPageModelTest, AppearanceRefreshesAndClearsAStaleLanguage) {
-    setState(SpeechFixture::modelID(SpeechFixture::coreML), true);
+    setState(SpeechFixture::modelID(SpeechFixture::mlx), true);
     auto catalogue = page();
     catalogue->selectedLanguageFilterCode = "de";
     catalogue->appear();
@@ -218,7 +218,7 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, CloudListsSplitByPrimaryCredent
 TEST_F(TranscriptionModelsSettingsPageModelTest, SectionsInOrderWithTheNoMatchTextWhenEmpty) {
     auto catalogue = page();
     setState(SpeechFixture::modelID(SpeechFixture::systemRecognizer), true);
-    setState(SpeechFixture::modelID(SpeechFixture::coreML), true);
+    setState(SpeechFixture::modelID(SpeechFixture::mlx), true);
     auto titles = [&] {
         std::vector<std::string> result;
         for (const auto& section : catalogue->localSubSections()) result.push_back(section.title);
@@ -283,7 +283,7 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, ALocalRowIsTheFullRowWithItsSet
     // Presentation: this row's settings; closing another row's keeps these open.
     rowSpec.row.isSettingsPresented.set(true);
     EXPECT_EQ(state()->activeSettingsProvider(), whisper);
-    auto other = catalogue->localModelRow(SpeechFixture::row(SpeechFixture::coreML), std::nullopt);
+    auto other = catalogue->localModelRow(SpeechFixture::row(SpeechFixture::mlx), std::nullopt);
     EXPECT_FALSE(other.row.isSettingsPresented.get());
     other.row.isSettingsPresented.set(false);
     EXPECT_EQ(state()->activeSettingsProvider(), whisper);

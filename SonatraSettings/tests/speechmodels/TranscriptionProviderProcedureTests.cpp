@@ -154,7 +154,7 @@ TEST_F(TranscriptionProviderProcedureTest, AFailedCheckShowsTheStateOrTheErrorWh
 }
 
 TEST_F(TranscriptionProviderProcedureTest, SelectionIsRefusedForModelsNotInstalledOrNotRunnable) {
-    const auto coreML = SpeechFixture::row(SpeechFixture::coreML);
+    const auto mlx = SpeechFixture::row(SpeechFixture::mlx);
     const auto unknown = SpeechFixture::row(SpeechFixture::unknownFormat);
     struct Case {
         const char* label;
@@ -165,8 +165,8 @@ TEST_F(TranscriptionProviderProcedureTest, SelectionIsRefusedForModelsNotInstall
     const Case cases[] = {
         {"no state", SpeechFixture::row(SpeechFixture::whisperCpp), false, false, false, false},
         {"still downloading", SpeechFixture::row(SpeechFixture::whisperCpp), true, false, true, false},
-        {"CoreML, installed", coreML, true, true, false, true},
-        {"CoreML, not installed", coreML, false, false, false, true},
+        {"MLX, installed", mlx, true, true, false, true},
+        {"MLX, not installed", mlx, false, false, false, true},
         {"unknown format, installed", unknown, true, true, false, true},
     };
     for (const auto variant : bothVariants)
@@ -296,7 +296,7 @@ TEST_F(TranscriptionProviderProcedureTest, DeletingTheActiveModelSelectsAnotherI
     secondModel.id = "tiny-model";
     second.backend = keelbase::TranscriptionProviderBackend::local(secondModel);
     SpeechFixture::Catalogue cloudFirst = {rows[SpeechFixture::apiKeyCloud], rows[SpeechFixture::twoFieldCloud], rows[SpeechFixture::whisperCpp],
-                                           rows[SpeechFixture::coreML], rows[SpeechFixture::systemRecognizer], second};
+                                           rows[SpeechFixture::mlx], rows[SpeechFixture::systemRecognizer], second};
     const auto catalogue = std::make_shared<const SpeechFixture::Catalogue>(cloudFirst);
     struct Case {
         const char* label;
@@ -315,7 +315,7 @@ TEST_F(TranscriptionProviderProcedureTest, DeletingTheActiveModelSelectsAnotherI
         SCOPED_TRACE(c.label);
         select(whisperID);
         state()->setLocalModelStatusMessages({});
-        setState(SpeechFixture::modelID(SpeechFixture::coreML), true);
+        setState(SpeechFixture::modelID(SpeechFixture::mlx), true);
         setState(SpeechFixture::modelID(SpeechFixture::systemRecognizer), true);
         setState("tiny-model", c.secondInstalled);
         setState(whisperModel, true);

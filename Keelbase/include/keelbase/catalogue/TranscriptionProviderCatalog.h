@@ -14,7 +14,7 @@ namespace TranscriptionProviderCatalog {
 
 // Built on the first read, from any thread; every later read returns the same array.
 const std::vector<TranscriptionProviderDescriptor>& expandedProviders();
-// The hub repository (owner "/" name) that the CoreML Whisper rows are downloaded from.
+// The hub repository (owner "/" name) that the Whisper rows are downloaded from.
 std::string_view coreWhisperModelRepository();
 
 }  // namespace TranscriptionProviderCatalog

@@ -15,12 +15,12 @@
 
 namespace sonatra {
 
-// What lies between the system and the CoreML Whisper engine package, and what other on-device
+// What lies between the system and the Whisper engine package, and what other on-device
 // engines share with it. Safe from any thread.
 namespace CoreWhisperModelSupport {
 
-// The folder holds the mel spectrogram, the audio encoder and the text decoder, each compiled
-// (".mlmodelc") or as a package (".mlpackage").
+// The folder holds a whole model of this system's Whisper engine: its ggml file at the size the
+// record beside it names.
 bool isModelInstalled(const std::filesystem::path& folder);
 std::string variant(const keelbase::LocalTranscriptionModelDescriptor& descriptor);
 // None for automatic detection; the two Chinese scripts share "zh".

@@ -47,11 +47,14 @@ QCoro::Task<void> producePreviews(std::shared_ptr<CoreWhisperPackage::Pipeline> 
     // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     // Whether to go on is decided before the text is handed on: a consumer that takes it and leaves
     // stops the package at its next report, never, by a race, at the one it has just read.
-    auto transcribing = pipeline->transcribe(std::move(samples), std::move(options), [previews, token](const std::string& soFar) {
-        if (token.isCancelled()) return false;
-        if (auto text = base::trimmed(soFar); !text.empty()) previews.yield(std::move(text));
-        return true;
-    });
+    auto transcribing = pipeline->transcribe(
+        std::move(samples), std::move(options),
+        [previews, token](const std::string& soFar) {
+            if (token.isCancelled()) return false;
+            if (auto text = base::trimmed(soFar); !text.empty()) previews.yield(std::move(text));
+            return true;
+        },
+        token);
     auto results = co_await std::move(transcribing);
     if (auto text = transcriptOf(results); !text.empty()) previews.yield(std::move(text));
 }
@@ -102,9 +105,9 @@ CoreWhisperPackage::DecodingOptions CoreWhisperTranscriptionEngine::decodingOpti
     };
 }
 
-QCoro::Task<TranscriptionResult> CoreWhisperTranscriptionEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
+QCoro::Task<TranscriptionResult> CoreWhisperTranscriptionEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken token) {
     auto samples = samplesOf(request);
-    auto transcribing = pipeline_->transcribe(std::move(samples), decodingOptions(request), {});
+    auto transcribing = pipeline_->transcribe(std::move(samples), decodingOptions(request), {}, token);
     auto results = co_await std::move(transcribing);
     auto text = transcriptOf(results);
     if (text.empty()) throw CoreWhisperTranscriptionError::emptyTranscript();

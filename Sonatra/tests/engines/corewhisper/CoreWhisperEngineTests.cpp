@@ -51,7 +51,7 @@ protected:
 
 TEST_F(CoreWhisperEngineIntegrationTest, LoadsOnlyCompleteFoldersOfItsEngineType) {
     testing::writeCoreWhisperModelFolder(folders / "complete", {{"results", {"hi"}}});
-    testing::writeCoreWhisperModelFolder(folders / "incomplete", {}, {"TextDecoder"});
+    testing::writeCoreWhisperModelFolder(folders / "incomplete", {}, false);
     testing::writeCoreWhisperModelFolder(folders / "broken", {{"pipelineError", "cannot compile the decoder"}});
     struct Case {
         LocalTranscriptionEngineType type;

@@ -95,9 +95,9 @@ TEST_F(WhisperCPPShippedToolIntegrationTest, TranscribesARecordingWithARandomMod
         int channels;
         std::optional<std::string> language;
         bool translate;
-        std::string failure;  // empty: the run ends with text
+        std::string failure;  // the error's last line; empty: the run ends with text
     };
-    const std::string unloadable = "whisper.cpp transcription failed with exit status 3: error: failed to initialize whisper context";
+    const std::string unloadable = "error: failed to initialize whisper context";
     const Case cases[] = {
         {"16 kHz mono, English", model, 16000, 1, "en", false, ""},
         {"automatic language", model, 16000, 1, "auto", false, ""},
@@ -123,7 +123,11 @@ TEST_F(WhisperCPPShippedToolIntegrationTest, TranscribesARecordingWithARandomMod
             EXPECT_EQ(result.providerDiagnostics, "whisper.cpp") << c.name;
             EXPECT_EQ(result.language, c.language == "auto" ? std::nullopt : c.language) << c.name;
         } catch (const std::exception& error) {
-            EXPECT_EQ(error.what(), c.failure) << c.name;
+            // Before its error the tool names the CPU module it loaded.
+            const std::string text = error.what();
+            EXPECT_TRUE(!c.failure.empty() && text.starts_with("whisper.cpp transcription failed with exit status 3: load_backend: ") &&
+                        text.ends_with("\n" + c.failure))
+                << c.name << ": " << text;
         }
         for (const auto& entry : fs::directory_iterator(work.path())) {
             EXPECT_FALSE(entry.path().filename().string().starts_with("Mirelune-Whisper-")) << c.name;

@@ -13,8 +13,9 @@
 
 namespace sonatra {
 
-// The on-device CoreML Whisper engine package: its model download and its transcription
-// pipeline. No such package exists on this system, so whoever holds one holds a null pointer.
+// The on-device Whisper engine package: its model download and its transcription pipeline. On
+// this system it runs over the whisper.cpp library the program ships; a build without that
+// library (the sanitizer trees) holds a null pointer.
 class CoreWhisperPackage {
 public:
     struct ModelDownload {
@@ -74,9 +75,10 @@ public:
     class Pipeline {
     public:
         virtual ~Pipeline() = default;
-        // 16 kHz mono samples; no callback when `progress` is empty.
+        // 16 kHz mono samples; no callback when `progress` is empty. A cancelled token stops the
+        // decoding as a callback that answers no does, and throws base::CancellationError.
         virtual QCoro::Task<std::vector<Result>> transcribe(std::vector<float> samples, DecodingOptions options,
-                                                            ProgressCallback progress) = 0;
+                                                            ProgressCallback progress, base::CancellationToken token = {}) = 0;
         virtual QCoro::Task<void> unloadModels() = 0;
     };
 

@@ -15,17 +15,16 @@
 
 namespace sonatra::testing {
 
-// Writes a CoreWhisper model folder: the three components as empty folders (except those named
-// in `missing`, such as "TextDecoder") and "script.json", whose keys are all optional:
+// Writes a Whisper model folder: a model file with its record (the file shorter than recorded
+// unless `whole`) and "script.json", whose keys are all optional:
 //   "pipelineError": text       making the pipeline throws FakePackageError with it
 //   "progress": [texts]         reported in order, each answered by the engine's callback
 //   "pauseAfterProgress": n     after the n-th report the transcription waits for resume()
 //   "results": [texts]          what a transcription returns
 //   "transcribeError": text     thrown after the progress reports
-void writeCoreWhisperModelFolder(const std::filesystem::path& folder, const base::Json& script = base::Json::object(),
-                                 const std::vector<std::string>& missing = {});
+void writeCoreWhisperModelFolder(const std::filesystem::path& folder, const base::Json& script = base::Json::object(), bool whole = true);
 
-// The CoreML Whisper package over scripted folders. Transcriptions run on a pool thread and
+// The Whisper engine package over scripted folders. Transcriptions run on a pool thread and
 // report progress from there. Downloads are not scripted here: they fail.
 class FakeCoreWhisperPackage : public CoreWhisperPackage {
 public:

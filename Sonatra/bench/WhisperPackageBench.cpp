@@ -1,0 +1,137 @@
+// The shipped whisper.cpp chooses its CPU code when it starts, so one copy runs on any x86-64.
+// What the choice costs is measured against the same sources built -O3 for this processor alone
+// (goal: the package at most 5 % slower), on 5 s of speech with random weights of the tiny
+// model's shape, both with the package's thread count; and the shipped tool's start-up and
+// model load, and how soon the package's first preview text comes.
+#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngine.h>
+#include <sonatra/engines/packages/EnginePackages.h>
+#include <sonatra/models/CoreWhisperModelSupport.h>
+#include <sonatra/testing/RandomWhisperModel.h>
+
+#include <sonatra/audio/AudioWAVDecoder.h>
+
+#include <base/FileContents.h>
+
+#include <platform/testing/Testing.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Setup {
+    platform::testing::TemporaryDirectory folder;
+    fs::path model;
+    fs::path wav;
+    std::vector<float> samples;
+    std::shared_ptr<sonatra::CoreWhisperPackage> package = sonatra::EnginePackages::process().coreWhisper;
+    std::shared_ptr<sonatra::CoreWhisperPackage::Pipeline> pipeline;
+    sonatra::CoreWhisperPackage::DecodingOptions options;
+    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+
+    Setup() {
+        platform::testing::ensureApplication();
+        model = sonatra::testing::writeRandomWhisperModelFolder(folder / "model", sonatra::testing::WhisperModelShape::tiny);
+        wav = folder / "speech.wav";
+        const auto made = platform::testing::runCommand("sox -t raw -r 16000 -e signed -b 16 -c 1 /usr/share/pocketsphinx/test/data/goforward.raw '" +
+                                                        wav.string() + "' pad 0 5 trim 0 5");
+        if (made.exitStatus != 0) throw std::runtime_error(made.output);
+        samples = sonatra::CoreWhisperModelSupport::pcmFramesToFloatArray(sonatra::AudioWAVDecoder::decode(base::readFile(wav), 320));
+        pipeline = platform::testing::run(package->makePipeline({.modelFolder = folder / "model", .load = true, .prewarm = true}));
+        sonatra::LocalTranscriptionRequest request;
+        request.languageRoute.providerLanguage = "en";
+        options = sonatra::CoreWhisperTranscriptionEngine("tiny", package, pipeline).decodingOptions(request);
+    }
+};
+
+Setup& setup() {
+    static Setup* shared = new Setup;
+    return *shared;
+}
+
+// One run of a whisper.cpp tool over the speech; the milliseconds its own timings give.
+struct ToolRun {
+    double wallMs;
+    double totalMs;
+    double loadMs;
+};
+
+ToolRun runTool(const fs::path& tool) {
+    Setup& s = setup();
+    const auto started = Clock::now();
+    const auto ran = platform::testing::runCommand("'" + tool.string() + "' -m '" + s.model.string() + "' -f '" + s.wav.string() +
+                                                   "' -l en -bs 1 -nth 0.4 -nt -t " + std::to_string(s.threads));
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    if (ran.exitStatus != 0) throw std::runtime_error(ran.output);
+    const auto timing = [&](const std::string& name) {
+        const auto at = ran.output.find(name + " time =");
+        if (at == std::string::npos) throw std::runtime_error("no " + name + " time in " + ran.output);
+        return std::strtod(ran.output.c_str() + at + name.size() + 7, nullptr);
+    };
+    return {wall, timing("total"), timing("load")};
+}
+
+double packageTranscriptionMs(double* firstPreviewMs = nullptr) {
+    Setup& s = setup();
+    const auto started = Clock::now();
+    std::atomic<bool> previewed = false;
+    std::atomic<double> previewMs = 0;
+    platform::testing::run(s.pipeline->transcribe(s.samples, s.options, [&](const std::string&) {
+        if (!previewed.exchange(true)) previewMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        return true;
+    }));
+    if (firstPreviewMs) *firstPreviewMs = previewMs;
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
+fs::path nativeTool() { return (platform::testing::executableDirectory() / MIRELUNE_NATIVE_WHISPER_CLI_FROM_BIN).lexically_normal(); }
+fs::path shippedTool() { return (platform::testing::executableDirectory() / ".." / "libexec" / "mirelune" / "whisper-cli").lexically_normal(); }
+
+// Each iteration transcribes once with the package and once with the native build; the ratio
+// is of their sums.
+void BM_PackageAgainstNativeBuild5sOfSpeech(benchmark::State& state) {
+    double package = 0, native = 0;
+    for (auto _ : state) {
+        const double p = packageTranscriptionMs();
+        const ToolRun n = runTool(nativeTool());
+        package += p;
+        native += n.totalMs - n.loadMs;
+        state.SetIterationTime(p / 1000);
+    }
+    state.counters["package_ms"] = benchmark::Counter(package, benchmark::Counter::kAvgIterations);
+    state.counters["native_ms"] = benchmark::Counter(native, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = package / native;
+}
+BENCHMARK(BM_PackageAgainstNativeBuild5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ShippedToolStartAndModelLoad(benchmark::State& state) {
+    double startup = 0, load = 0;
+    for (auto _ : state) {
+        const ToolRun run = runTool(shippedTool());
+        startup += run.wallMs - run.totalMs;
+        load += run.loadMs;
+        state.SetIterationTime((run.wallMs - run.totalMs + run.loadMs) / 1000);
+    }
+    state.counters["startup_ms"] = benchmark::Counter(startup, benchmark::Counter::kAvgIterations);
+    state.counters["load_ms"] = benchmark::Counter(load, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ShippedToolStartAndModelLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PackageFirstPreview5sOfSpeech(benchmark::State& state) {
+    for (auto _ : state) {
+        double preview = 0;
+        packageTranscriptionMs(&preview);
+        state.SetIterationTime(preview / 1000);
+    }
+}
+BENCHMARK(BM_PackageFirstPreview5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

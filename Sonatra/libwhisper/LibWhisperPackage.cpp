@@ -1,0 +1,40 @@
+#include "LibWhisperPackage.h"
+
+#include "LibWhisperPipeline.h"
+#include "WhisperBackends.h"
+
+#include "engines/packages/BackgroundPool.h"
+#include "models/WhisperModelDownload.h"
+#include "models/WhisperModelRecord.h"
+
+#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
+
+#include <base/Error.h>
+
+#include <whisper.h>
+
+namespace sonatra {
+
+QCoro::Task<std::filesystem::path> LibWhisperPackage::downloadModel(ModelDownload request, FractionHandler progress,
+                                                                    base::CancellationToken token) {
+    auto downloading = downloadWhisperModel(std::move(request), std::move(progress), std::move(token));
+    co_return co_await std::move(downloading);
+}
+
+QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::makePipeline(PipelineConfiguration configuration) {
+    const auto record = WhisperModelRecord::read(configuration.modelFolder);
+    if (!record) throw CoreWhisperTranscriptionError::modelNotInstalled();
+    const std::filesystem::path file = configuration.modelFolder / record->file;
+    // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
+    auto load = [file]() -> std::shared_ptr<Pipeline> {
+        WhisperBackends::load();
+        whisper_context_params parameters = whisper_context_default_params();
+        parameters.use_gpu = false;
+        whisper_context* context = whisper_init_from_file_with_params_no_state(file.c_str(), parameters);
+        if (!context) throw base::Error("whisper.cpp could not load the model " + file.filename().string() + ".");
+        return std::make_shared<LibWhisperPipeline>(context);
+    };
+    co_return co_await onBackgroundPool(std::move(load));
+}
+
+}  // namespace sonatra

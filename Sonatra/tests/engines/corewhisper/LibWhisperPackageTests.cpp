@@ -1,0 +1,162 @@
+#include "engines/local/LocalEngineTestSupport.h"
+#include "engines/packages/BackgroundPool.h"
+
+#include <sonatra/audio/AudioWAVDecoder.h>
+#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngine.h>
+#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngineFactory.h>
+#include <sonatra/engines/packages/EnginePackages.h>
+#include <sonatra/models/CoreWhisperModelSupport.h>
+#include <sonatra/testing/RandomWhisperModel.h>
+
+#include <keelbase/catalogue/TranscriptionProviderCatalog.h>
+
+#include <base/FileContents.h>
+#include <base/Text.h>
+
+#include <platform/testing/Sanitizers.h>
+#include <platform/testing/Testing.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace sonatra {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TemporaryDirectory;
+using platform::testing::run;
+using platform::testing::runCommand;
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The human recording, `times` over, as a 16 kHz mono WAV file.
+fs::path speech(const fs::path& folder, int times) {
+    const fs::path wav = folder / ("goforward-" + std::to_string(times) + ".wav");
+    const auto converted = runCommand("sox -t raw -r 16000 -e signed -b 16 -c 1 /usr/share/pocketsphinx/test/data/goforward.raw " + quoted(wav) +
+                                      (times > 1 ? " repeat " + std::to_string(times - 1) : ""));
+    if (converted.exitStatus != 0) throw std::runtime_error("sox failed: " + converted.output);
+    return wav;
+}
+
+std::vector<PCMFrame> framesOf(const fs::path& wav) { return AudioWAVDecoder::decode(base::readFile(wav), 320); }
+
+keelbase::LocalTranscriptionModelDescriptor tinyRow() {
+    for (const auto& row : keelbase::TranscriptionProviderCatalog::expandedProviders())
+        if (const auto* model = row.backend.localModel(); model && model->id == "openai-whisper-tiny") return *model;
+    throw std::runtime_error("no tiny row");
+}
+
+// The package over the whisper.cpp library the program ships, which the sanitizer trees do not build.
+class LibWhisperPackageIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef MIRELUNE_UNDER_SANITIZER
+        GTEST_SKIP() << "the whisper.cpp library is built only in the trees without sanitizers";
+#endif
+        platform::testing::ensureApplication();
+        package = EnginePackages::process().coreWhisper;
+        ASSERT_TRUE(package) << "this build has no Whisper engine package";
+        model = testing::writeRandomWhisperModelFolder(folder / "openai_whisper-tiny");
+    }
+    std::shared_ptr<CoreWhisperPackage::Pipeline> pipeline() {
+        return run(package->makePipeline({.modelFolder = folder / "openai_whisper-tiny", .load = true, .prewarm = true}));
+    }
+    CoreWhisperPackage::DecodingOptions options() const {
+        LocalTranscriptionRequest request;
+        request.languageRoute.providerLanguage = "en";
+        const CoreWhisperTranscriptionEngine engine("openai-whisper-tiny", package, nullptr);
+        return engine.decodingOptions(request);
+    }
+
+    TemporaryDirectory folder;
+    std::shared_ptr<CoreWhisperPackage> package;
+    fs::path model;
+};
+
+TEST_F(LibWhisperPackageIntegrationTest, TranscribesWhatTheShippedToolDoes) {
+    const fs::path wav = speech(folder.path(), 1);
+    auto engine = run(CoreWhisperTranscriptionEngineFactory(package).loadEngine(tinyRow(), folder / "openai_whisper-tiny"));
+    LocalTranscriptionRequest request;
+    request.modelID = "openai-whisper-tiny";
+    request.audioFrames = framesOf(wav);
+    request.languageRoute.providerLanguage = "en";
+    const auto result = run(engine->transcribe(request));
+    EXPECT_FALSE(result.text.empty());
+    EXPECT_EQ(result.text, testing::shippedToolTranscript(model, wav));
+    EXPECT_EQ(result.providerDiagnostics, "CoreWhisper");
+    run(engine->unload());
+}
+
+TEST_F(LibWhisperPackageIntegrationTest, PreviewTextArrivesWhileItDecodes) {
+    const auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(framesOf(speech(folder.path(), 20)));  // three windows
+    std::mutex mutex;
+    std::vector<std::string> events;
+    auto decoder = pipeline();
+    const auto results = run(decoder->transcribe(samples, options(), [&](const std::string& soFar) {
+        std::lock_guard lock(mutex);
+        events.push_back(soFar);
+        return true;
+    }));
+    events.push_back("<returned>");
+    ASSERT_GE(events.size(), 3u) << "a text per window, then the end";
+    for (std::size_t i = 1; i + 1 < events.size(); ++i) EXPECT_TRUE(events[i].starts_with(events[i - 1])) << "each preview is the whole text so far";
+    EXPECT_EQ(results.size(), events.size() - 1);
+}
+
+TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
+    const auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(framesOf(speech(folder.path(), 20)));
+    auto decoder = pipeline();
+
+    int reports = 0;
+    const auto stopped = run(decoder->transcribe(samples, options(), [&](const std::string&) { return ++reports > 1; }));
+    EXPECT_EQ(reports, 1) << "nothing is decoded after the callback answers no";
+    EXPECT_EQ(stopped.size(), 1u) << "what was decoded until then";
+
+    base::CancellationToken token;
+    reports = 0;
+    auto cancelling = decoder->transcribe(
+        samples, options(),
+        [&](const std::string&) {
+            ++reports;
+            token.cancel();
+            return true;
+        },
+        token);
+    EXPECT_THROW(run(std::move(cancelling)), base::CancellationError);
+    EXPECT_EQ(reports, 1) << "nothing is decoded after the request is cancelled";
+    EXPECT_TRUE(sharedBackgroundPool().waitForDone(30'000)) << "a decoding runs on";
+}
+
+TEST_F(LibWhisperPackageIntegrationTest, ATranscriptionAfterTheUnloadFails) {
+    auto decoder = pipeline();
+    run(decoder->unloadModels());
+    EXPECT_THROW(run(decoder->transcribe({0.0f, 0.0f}, options(), {})), base::Error);
+}
+
+// Runs this test executable's first case again under `launcher`; its output.
+platform::testing::CommandResult ownTranscription(const std::string& launcher) {
+    return runCommand(launcher + quoted(fs::read_symlink("/proc/self/exe")) +
+                      " --gtest_filter=LibWhisperPackageIntegrationTest.TranscribesWhatTheShippedToolDoes");
+}
+
+TEST_F(LibWhisperPackageIntegrationTest, RunsOnAPlainX86_64AndTheBestModuleOfThisProcessor) {
+    const std::string nehalem = "qemu-x86_64 -cpu Nehalem ";
+    const fs::path wav = speech(folder.path(), 1);
+    EXPECT_EQ(testing::shippedToolTranscript(model, wav, nehalem), testing::shippedToolTranscript(model, wav)) << "the shipped tool on a processor without AVX";
+    const auto plain = ownTranscription(nehalem);
+    EXPECT_NE(plain.output.find("[  PASSED  ] 1 test."), std::string::npos) << plain.output;
+    EXPECT_NE(plain.output.find("loaded CPU backend from"), std::string::npos) << plain.output;
+    EXPECT_NE(plain.output.find("libggml-cpu-sse42.so"), std::string::npos) << plain.output;
+
+    const auto native = ownTranscription("");
+    EXPECT_NE(native.output.find("[  PASSED  ] 1 test."), std::string::npos) << native.output;
+    const bool avx2 = base::readTextFile("/proc/cpuinfo").find(" avx2") != std::string::npos;
+    const std::vector<std::string> weaker = avx2 ? std::vector<std::string>{"x64", "sse42", "sandybridge", "ivybridge", "piledriver"}
+                                                 : std::vector<std::string>{};
+    for (const auto& module : weaker) EXPECT_EQ(native.output.find("libggml-cpu-" + module + ".so"), std::string::npos) << native.output;
+    EXPECT_NE(native.output.find("loaded CPU backend from"), std::string::npos) << native.output;
+}
+
+}  // namespace
+}  // namespace sonatra

@@ -1,0 +1,43 @@
+#include <sonatra/testing/RandomWhisperModel.h>
+
+#include <base/Json.h>
+#include <base/JsonCoding.h>
+#include <base/Text.h>
+
+#include <platform/testing/Testing.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace sonatra::testing {
+
+std::filesystem::path writeRandomWhisperModelFolder(const std::filesystem::path& folder, WhisperModelShape shape) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path model = folder / "ggml-tiny.bin";
+    const auto script = platform::testing::sourceRoot() / "Sonatra/tests/fixtures/whisper/write-random-model.py";
+    const std::string shapeArgument = shape == WhisperModelShape::tiny ? " --shape tiny" : "";
+    const auto written = platform::testing::runCommand("/usr/bin/python3 '" + script.string() + "'" + shapeArgument + " '" + model.string() + "'");
+    if (written.exitStatus != 0) throw std::runtime_error("the random model could not be written: " + written.output);
+    const auto digest = platform::testing::runCommand("sha256sum '" + model.string() + "'");
+    const base::Json record{{"file", "ggml-tiny.bin"},
+                            {"size", static_cast<std::int64_t>(std::filesystem::file_size(model))},
+                            {"sha256", digest.output.substr(0, 64)}};
+    std::ofstream(folder / "model.json") << base::writeJson(record);
+    return model;
+}
+
+std::string shippedToolTranscript(const std::filesystem::path& model, const std::filesystem::path& wav, const std::string& launcher) {
+    const auto tool = (platform::testing::executableDirectory() / ".." / "libexec" / "mirelune" / "whisper-cli").lexically_normal();
+    // Its log goes to standard error, its text alone to standard output.
+    const auto ran = platform::testing::runCommand("{ " + launcher + "'" + tool.string() + "' -m '" + model.string() + "' -f '" + wav.string() +
+                                                   "' -l en -bs 1 -tp 0 -tpi 0.2 -et 2.4 -lpt -1.0 -nth 0.4 -nt -np 2>/dev/null; }");
+    if (ran.exitStatus != 0) throw std::runtime_error("whisper-cli failed: " + ran.output);
+    std::string text;
+    std::istringstream output(ran.output);
+    for (std::string line; std::getline(output, line);)
+        if (const std::string trimmed = base::trimmed(line); !trimmed.empty()) text += (text.empty() ? "" : " ") + trimmed;
+    return text;
+}
+
+}  // namespace sonatra::testing

@@ -200,7 +200,7 @@ MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, The
     EXPECT_TRUE(page.showsEmptyState());
 }
 
-TEST_F(HistoryStatsIntegrationTest, AHistoryThatCannotBeSavedAndARetryThatCannotRun) {
+MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, AHistoryThatCannotBeSavedAndARetryThatCannotRun) {
     const auto entries = appendFixture();
     const auto failed = std::find_if(entries.begin(), entries.end(), [](const VoiceOperationHistoryEntry& entry) {
         return entry.failureStatus && entry.failureStatus->kind == keelbase::VoiceOperationHistoryFailureStatus::Case::asrFailure &&

@@ -175,18 +175,20 @@ protected:
 
 MIRELUNE_OWN_PROCESS_TEST_F(SoundPlaybackIntegrationTest, SoundPlaybackOnPrivateServer, APlayedToneIsHeardForItsLengthAndThenEnds) {
     startListening();
-    const auto sound = player.makeSound(tone(0.8));
+    // Long enough that a starved machine's late start of the recording still leaves most of it.
+    const auto sound = player.makeSound(tone(3));
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->play());
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FALSE(sound->play()) << "a sound that plays is not started twice";
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(settlesWhileServing([&] { return !sound->isPlaying(); }));
-    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
     EXPECT_TRUE(settlesWhileServing([&] { return player.livePlayerCount() == 0; })) << "and the sink that played it is freed";
     settlesWhileServing([] { return false; }, std::chrono::milliseconds(300));
     const auto [length, loudest] = stopListening();
-    EXPECT_NEAR(length, 0.8, 0.35);
+    EXPECT_GT(length, 1.5);
+    EXPECT_LT(length, 3.35);
     EXPECT_GT(loudest, 0.3);
 }
 

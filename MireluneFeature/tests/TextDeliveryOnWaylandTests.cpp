@@ -121,6 +121,16 @@ private:
     EventLog& log_;
 };
 
+// Types `text` as simulated typing does: what the layout has key by key, the rest pasted.
+void typeAsSimulatedTypingDoes(platform::SyntheticInput& input, Desktop& desktop, const std::string& text) {
+    platform::SerialQueue queue("com.mirelune.typing");
+    normalith::Cld2LanguageRecognizer recognizer;
+    const auto segmenter = makeMecabJapaneseWordSegmenter();
+    const Typist typist{input, platform::Scheduler::shared(), queue.handle(), recognizer, *segmenter, {},
+                        [&](const std::string& character) { pasteTextReplacingSelection(desktop, character, false); }};
+    platform::testing::run(simulateKeyboardTyping(typist, text, 2));
+}
+
 // Delivery from this process, an X11 program on the compositor's XWayland, into a native Wayland
 // window: the clipboard is ours on XWayland, which the compositor bridges to Wayland programs,
 // and the keys go through the remote-desktop session. The widget application lives on the
@@ -136,12 +146,7 @@ protected:
     // Types `text` as simulated typing does: what the layout has key by key, the rest pasted;
     // how many pastes the window saw.
     std::size_t simulateTyping(const std::string& text) {
-        platform::SerialQueue queue("com.mirelune.typing");
-        normalith::Cld2LanguageRecognizer recognizer;
-        const auto segmenter = makeMecabJapaneseWordSegmenter();
-        const Typist typist{*input_, platform::Scheduler::shared(), queue.handle(), recognizer, *segmenter, {},
-                            [&](const std::string& character) { pasteTextReplacingSelection(desktop_, character, false); }};
-        platform::testing::run(simulateKeyboardTyping(typist, text, 2));
+        typeAsSimulatedTypingDoes(*input_, desktop_, text);
         EXPECT_EQ(window_.typed(text), text);
         std::size_t pastes = 0;
         for (const auto& line : window_.lines()) pastes += line == "paste";
@@ -274,12 +279,7 @@ protected:
     }
 
     std::string typeByKeys(const std::string& text) {
-        platform::SerialQueue queue("com.mirelune.typing");
-        normalith::Cld2LanguageRecognizer recognizer;
-        const auto segmenter = makeMecabJapaneseWordSegmenter();
-        const Typist typist{*input_, platform::Scheduler::shared(), queue.handle(), recognizer, *segmenter, {},
-                            [&](const std::string& character) { pasteTextReplacingSelection(desktop_, character, false); }};
-        platform::testing::run(simulateKeyboardTyping(typist, text, 2));
+        typeAsSimulatedTypingDoes(*input_, desktop_, text);
         return text;
     }
 

@@ -38,6 +38,10 @@ constexpr std::uint64_t controlShift = 0x40000 | 0x20000;
 
 // The simulated desktop: this program, an editor and a terminal, the user's text on the clipboard.
 struct DesktopFixture {
+    // Before the desktop, which finishes a pending restore when the application quits.
+    struct ApplicationFirst {
+        ApplicationFirst() { platform::testing::ensureApplication(); }
+    } application;
     platform::testing::ScriptedAccessibility accessibility;
     platform::testing::InMemoryPasteboard pasteboard;
     platform::testing::ScriptedWorkspace workspace;

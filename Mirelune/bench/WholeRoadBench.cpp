@@ -96,7 +96,7 @@ void BM_ProgramWhileSpeechIsHeld(benchmark::State& state) {
     for (auto _ : state) {
         mirelune::testing::StartedMirelune program;
         program.start();
-        measure(state, program, [&] { program.remote.play(reports); });
+        measure(state, program, [&] { program.remote().play(reports); });
     }
 }
 BENCHMARK(BM_ProgramWhileSpeechIsHeld)->Iterations(1)->Unit(benchmark::kSecond);
@@ -107,10 +107,10 @@ BENCHMARK(BM_ProgramWhileSpeechIsHeld)->Iterations(1)->Unit(benchmark::kSecond);
 std::optional<mirelunefeature::VoiceRequestTimings> heldRequest(mirelune::testing::StartedMirelune& program,
                                                                 const std::vector<sondrift::testing::RemoteReport>& reports, double& sent) {
     const std::size_t before = program.voiceRequestTimings().size();
-    program.remote.play(reports, reports.size() - 1);
+    program.remote().play(reports, reports.size() - 1);
     std::this_thread::sleep_for(reports.back().at - reports[reports.size() - 2].at);
     sent = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    program.remote.notify(reports.back().bytes);
+    program.remote().notify(reports.back().bytes);
     if (!platform::testing::eventually([&] { return program.voiceRequestTimings().size() > before; }, 30s)) return std::nullopt;
     return program.voiceRequestTimings().back();
 }

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <fnmatch.h>
 
 namespace mirelune {
 namespace {
@@ -96,6 +99,8 @@ protected:
 #endif
     }
 
+    bool shipped(const fs::path& library) const { return library.parent_path() == build / "libexec" / "mirelune"; }
+
     const fs::path build = platform::testing::executableDirectory().parent_path();
     const base::Json table = base::parseJson(base::readTextFile(*base::Resources::path("Prefalda", "Acknowledgements.json")));
 };
@@ -120,7 +125,7 @@ TEST_F(AcknowledgementsIntegrationTest, TheTableNamesEveryLibraryTheProgramLinks
             const auto found = resolved.find(library);
             if (found == resolved.end())
                 unresolved.insert(library + " of " + binary.filename().string());
-            else
+            else if (!shipped(found->second))  // acknowledged with what the program ships
                 paths.insert(found->second);
         }
     }
@@ -134,12 +139,21 @@ TEST_F(AcknowledgementsIntegrationTest, TheTableNamesEveryLibraryTheProgramLinks
     EXPECT_TRUE(difference(listed, linked).empty()) << "acknowledged but not linked:" << lines(difference(listed, linked));
 }
 
+// Every file the program ships from others matches a row's "ships" pattern, and every pattern a
+// file; the program's own tools (mirelune-*) are no one else's.
 TEST_F(AcknowledgementsIntegrationTest, TheTableNamesEveryToolTheProgramShips) {
-    Names shipped;
-    for (const auto& entry : fs::directory_iterator(build / "libexec" / "mirelune")) shipped.insert(entry.path().filename().string());
-    EXPECT_FALSE(shipped.empty());
-    const Names listed = tableNames(table, "ships");
-    EXPECT_EQ(shipped, listed);
+    Names files;
+    for (const auto& entry : fs::directory_iterator(build / "libexec" / "mirelune"))
+        if (!entry.path().filename().string().starts_with("mirelune-")) files.insert(entry.path().filename().string());
+    EXPECT_FALSE(files.empty());
+    const Names patterns = tableNames(table, "ships");
+    const auto matches = [](const std::string& pattern, const std::string& file) { return ::fnmatch(pattern.c_str(), file.c_str(), 0) == 0; };
+    for (const auto& file : files)
+        EXPECT_TRUE(std::any_of(patterns.begin(), patterns.end(), [&](const auto& pattern) { return matches(pattern, file); }))
+            << file << " is shipped but not acknowledged";
+    for (const auto& pattern : patterns)
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& file) { return matches(pattern, file); }))
+            << pattern << " is acknowledged but not shipped";
 }
 
 }  // namespace

@@ -158,13 +158,15 @@ public:
 protected:
     AutomationConsoleOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
-    static bool settles(const std::function<bool()>& condition) {
-        return platform::testing::eventually([&] {
-            QApplication::processEvents();
-            return condition();
-        });
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
+        return platform::testing::eventually(
+            [&] {
+                QApplication::processEvents();
+                return condition();
+            },
+            timeout);
     }
-    static void pause() { settles([] { return false; }); }
+    static void pause() { settles([] { return false; }, std::chrono::seconds(5)); }
 
     // Shows `content` in an overlay window at (x, y) from the screen's top-left.
     std::unique_ptr<platform::ui::OverlayWindow> host(QWidget* content, int x, int y, QSize size) {

@@ -40,11 +40,13 @@ protected:
     }
 
     // Runs the event loop until `condition` holds (the system's answers come back through it).
-    static bool settles(const std::function<bool()>& condition) {
-        return platform::testing::eventually([&] {
-            QApplication::processEvents();
-            return condition();
-        });
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
+        return platform::testing::eventually(
+            [&] {
+                QApplication::processEvents();
+                return condition();
+            },
+            timeout);
     }
 
     platform::testing::ManualScheduler scheduler;

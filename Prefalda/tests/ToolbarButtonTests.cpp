@@ -144,7 +144,7 @@ TEST_F(ToolbarButtonTest, TheReviewButtonOpensAFreshSheetEachTime) {
     EXPECT_FALSE(button.isPresented());
     services.microphone->holdAccessAnswers(false);
     settles([&] { return services.microphone->accessRequestCount() == 1; });
-    settles([] { return false; });
+    settles([] { return false; }, std::chrono::seconds(5));
 
     button.click();
     ASSERT_TRUE(button.isPresented());

@@ -36,11 +36,13 @@ using tappelin::KeyItem;
 using tappelin::testing::FakeTappelinModel;
 namespace Resolver = tappelin::KeyboardCharacterResolver;
 
-bool settles(const std::function<bool()>& condition) {
-    return eventually([&] {
-        QApplication::processEvents();
-        return condition();
-    });
+bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
+    return eventually(
+        [&] {
+            QApplication::processEvents();
+            return condition();
+        },
+        timeout);
 }
 
 std::string trimmed(std::string text) {
@@ -174,7 +176,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTa
                                                    " mousedown 1 sleep 0.2 mousemove_relative 10 0 sleep 0.2 mousemove_relative 10 0"
                                                    " sleep 0.2 mousemove_relative 10 0 sleep 0.2 mouseup 1")});
     EXPECT_TRUE(settles([&] { return hand.state() == QProcess::NotRunning; }));
-    settles([&] { return false; });
+    settles([&] { return false; }, std::chrono::seconds(5));
     base::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(StorageKeys.keyboardX.read(), 330);
     EXPECT_EQ(StorageKeys.keyboardY.read(), 300);

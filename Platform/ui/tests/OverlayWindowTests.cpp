@@ -32,11 +32,13 @@ protected:
         platform::ui::testing::ensureWidgetApplication();
     }
 
-    static bool settles(const std::function<bool()>& condition) {
-        return eventually([&] {
-            QApplication::processEvents();
-            return condition();
-        });
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
+        return eventually(
+            [&] {
+                QApplication::processEvents();
+                return condition();
+            },
+            timeout);
     }
 
     static std::string info(OverlayWindow& window, const char* tool, const char* arguments = "") {
@@ -102,7 +104,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer
     ASSERT_TRUE(settles([&] { return absoluteTop(window) == 100; }));
 
     runCommand("xdotool mousemove 150 150 click 1");  // inside the input region
-    settles([] { return false; });
+    settles([] { return false; }, std::chrono::seconds(5));
     EXPECT_EQ(below.clicks(), 0);
     runCommand("xdotool mousemove 250 150 click 1");  // in the window, outside its region
     EXPECT_TRUE(settles([&] { return below.clicks() == 1; }));
@@ -127,7 +129,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer
     window.setFrame({{100, 880}, {200, 100}});
     window.orderFrontRegardless();
     ASSERT_TRUE(settles([&] { return absoluteTop(window) == 100; }));
-    settles([] { return false; });
+    settles([] { return false; }, std::chrono::seconds(5));
     EXPECT_EQ(focus(), before);
 
     int releases = 0;

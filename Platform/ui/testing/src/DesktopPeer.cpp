@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -70,28 +68,6 @@ std::optional<xcb_window_t> findByClass(xcb_connection_t* connection, xcb_window
     return std::nullopt;
 }
 
-// xfce4-clipman's history collector is turned off in its settings (read by xfconfd from
-// $XDG_CONFIG_HOME), so that only the hand-over keeps a program's clipboard: the collector would
-// also take the clipboard whenever it is empty for an instant, as between a program's clearing it
-// and writing it again.
-void inhibitClipboardHistory() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::filesystem::path folder = std::filesystem::path(config ? config : std::string(std::getenv("HOME")) + "/.config") /
-                                         "xfce4/xfconf/xfce-perchannel-xml";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "xfce4-panel.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="plugins" type="empty">
-    <property name="clipman" type="empty">
-      <property name="tweaks" type="empty">
-        <property name="inhibit" type="bool" value="true"/>
-      </property>
-    </property>
-  </property>
-</channel>
-)";
-}
-
 }  // namespace
 
 DesktopPeer::DesktopPeer(const std::string& program, const std::vector<std::string>& arguments) : process_(std::make_unique<QProcess>()) {
@@ -122,10 +98,9 @@ std::unique_ptr<DesktopPeer> DesktopPeer::compositingManager() {
 }
 
 std::unique_ptr<DesktopPeer> DesktopPeer::clipboardManager() {
-    inhibitClipboardHistory();
-    std::unique_ptr<DesktopPeer> manager(new DesktopPeer("xfce4-clipman", {}));
+    std::unique_ptr<DesktopPeer> manager(new DesktopPeer("xfsettingsd", {"--no-daemon"}));
     if (!platform::testing::eventually([] { return selectionHasOwner("CLIPBOARD_MANAGER"); }, std::chrono::seconds(30)))
-        throw std::runtime_error("xfce4-clipman did not take the clipboard manager's selection");
+        throw std::runtime_error("xfsettingsd did not take the clipboard manager's selection");
     return manager;
 }
 

@@ -6,6 +6,7 @@
 
 #include <sondrift/testing/RemoteReportStream.h>
 
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/DesktopPeer.h>
 
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -41,20 +42,25 @@ std::string endingFileText(const fs::path& path) {
 // What another program pastes from the clipboard now; empty when nobody holds it.
 std::string clipboardText() { return platform::testing::runCommand("(timeout 10 xclip -o -selection clipboard 2>/dev/null)").output; }
 
-// The first report line of AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer in `output`.
-std::string sanitizerReport(const std::string& output) {
-    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: "}) {
-        if (const auto at = output.find(mark); at != std::string::npos) return output.substr(at, output.find('\n', at) - at);
-    }
-    return {};
+// Where the first report of AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer begins
+// in `output`; npos when there is none.
+std::size_t sanitizerReport(const std::string& output) {
+    std::size_t first = std::string::npos;
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        first = std::min(first, output.find(mark));
+    return first;
 }
+
+std::string tail(const std::string& output) { return output.substr(output.size() - std::min<std::size_t>(output.size(), 6000)); }
 
 enum class Ending { sigterm, menuQuit };
 
 const char* endingName(Ending ending) { return ending == Ending::sigterm ? "SIGTERM" : "the menu's Quit"; }
 
-// The cases' steps reach the fixture from outside it, so it is open.
-class ProgramEndingIntegrationTest : public ::testing::Test {
+// Each test runs in a process of its own: the program's machine brings a system bus with BlueZ,
+// which must be the first this process reaches. The cases' steps reach the fixture from outside
+// it, so it is open.
+class ProgramEnding : public ::testing::Test {
 public:
     void TearDown() override { finish(); }
 
@@ -95,8 +101,9 @@ public:
     // The program ended cleanly: status 0, and the sanitizers, which print at the end, said nothing.
     void expectCleanEnd(int status) {
         const std::string output = program_->output();
-        EXPECT_EQ(status, 0) << output.substr(output.size() - std::min<std::size_t>(output.size(), 6000));
-        EXPECT_EQ(sanitizerReport(output), "") << output.substr(output.size() - std::min<std::size_t>(output.size(), 6000));
+        const std::size_t report = sanitizerReport(output);
+        EXPECT_EQ(report, std::string::npos) << output.substr(std::min(report, output.size()));
+        EXPECT_EQ(status, 0) << tail(output);
     }
 
     // A text field of another program in front, which writes what it receives to a file.
@@ -152,7 +159,7 @@ public:
 // After a dictation's paste, the program holds the user's clipboard. As it ends, it hands the
 // clipboard to the clipboard manager where one runs, which then serves it; without a manager the
 // text goes with the program, as with every X program.
-TEST_F(ProgramEndingIntegrationTest, TheUsersClipboardOutlivesTheProgramWhereAClipboardManagerRuns) {
+MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, TheUsersClipboardOutlivesTheProgramWhereAClipboardManagerRuns) {
     struct Case {
         Ending ending;
         bool manager;
@@ -170,29 +177,29 @@ TEST_F(ProgramEndingIntegrationTest, TheUsersClipboardOutlivesTheProgramWhereACl
 }
 
 // Each state the program can be left in ends cleanly by SIGTERM.
-TEST_F(ProgramEndingIntegrationTest, EachStateEndsWithStatusZeroAndNoSanitizerReport) {
+MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, EachStateEndsWithStatusZeroAndNoSanitizerReport) {
     struct Case {
         const char* state;
         const char* screenshot;
         std::function<void(platform::UserDefaults&)> user;
         bool remote;
-        std::function<void(ProgramEndingIntegrationTest&)> reach;
+        std::function<void(ProgramEnding&)> reach;
     };
     const Case cases[] = {
         {"the setup assistant of a first start", "setup-assistant", firstStart, false,
-         [](ProgramEndingIntegrationTest& t) {
+         [](ProgramEnding& t) {
              ASSERT_TRUE(eventually([&] { return ProgramWindow::titled(t.program_->processID(), "Mirelune Setup Assistant").has_value(); },
                                     ProgramWindow::hangGuard));
          }},
-        {"the settings window", "settings-window", testing::StartedMirelune::returningUser, true, [](ProgramEndingIntegrationTest& t) { t.openSettingsBySecondStart(); }},
+        {"the settings window", "settings-window", testing::StartedMirelune::returningUser, true, [](ProgramEnding& t) { t.openSettingsBySecondStart(); }},
         {"the capture overlay while the button is held", "capture-overlay", testing::StartedMirelune::returningUser, true,
-         [](ProgramEndingIntegrationTest& t) {
+         [](ProgramEnding& t) {
              const auto reports = Stream::fromFile(spokenCommand);
              t.program_->remote().play(reports, reports.size() / 2);
              ASSERT_TRUE(eventually([&] { return t.program_->visibleWindowCount() >= 1; })) << "no overlay while capturing";
          }},
         {"after a dictation's paste", "after-paste", testing::StartedMirelune::returningUser, true,
-         [](ProgramEndingIntegrationTest& t) {
+         [](ProgramEnding& t) {
              t.copyAsTheUser(copiedByTheUser);
              t.openField();
              t.dictateIntoTheField();

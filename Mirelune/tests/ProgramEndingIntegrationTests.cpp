@@ -198,6 +198,11 @@ MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, EachSta
              t.program_->remote().play(reports, reports.size() / 2);
              ASSERT_TRUE(eventually([&] { return t.program_->visibleWindowCount() >= 1; })) << "no overlay while capturing";
          }},
+        {"while the dictation is transcribed", "transcribing", testing::StartedMirelune::returningUser, true,
+         [](ProgramEnding& t) {
+             t.program_->remote().play(Stream::fromFile(spokenCommand));
+             ASSERT_TRUE(eventually([&] { return t.program_->visibleWindowCount() >= 1; })) << "no overlay after the release";
+         }},
         {"after a dictation's paste", "after-paste", testing::StartedMirelune::returningUser, true,
          [](ProgramEnding& t) {
              t.copyAsTheUser(copiedByTheUser);

@@ -10,8 +10,8 @@
 #include <mirelune/TerminationSignals.h>
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <mirelunefeature/root/DashboardSettingsView.h>
+#include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <padquill/SettingsWindowHelpers.h>
 
 #include <base/Log.h>

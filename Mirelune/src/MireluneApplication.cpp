@@ -10,6 +10,7 @@
 #include <mirelune/TerminationSignals.h>
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/root/DashboardSettingsView.h>
 #include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <padquill/SettingsWindowHelpers.h>
 
@@ -22,7 +23,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace mirelune {
 
@@ -53,27 +53,20 @@ std::unique_ptr<StatusBarController> makeTray(StatusPopover& popover, std::funct
                                                  StatusMenuActions(dashboard, AlertPresenter::shared(), std::move(commands)));
 }
 
-}  // namespace
+// The dashboard's shared services go before the dashboard, and the dashboard with its services
+// (the remote's Bluetooth and HID, their queues and timers, the overlays) before the application.
+// A wait that their ends cancelled resumes through the event loop, which has ended: its
+// resumption is delivered here, so that no task stays suspended for good.
+void endSharedServices() {
+    mirelunefeature::GlobalShortcutManager::endShared();
+    mirelunefeature::endSharedDashboardSettingsModel();
+    mirelunefeature::MireluneDashboardModel::endShared();
+    QCoreApplication::sendPostedEvents();
+}
 
-int runMireluneApplication(int argc, char** argv) {
-    if (!prepareDisplay()) return 1;
-    // Function-local, so it outlives the process-wide services made after it (the user defaults'
-    // writer thread among them), which end after main has returned.
-    static int applicationArgc = argc;
-    static QApplication application(applicationArgc, argv);
-    platform::ui::FormwellStyle::install(application);
-    // The display name is left to follow the name: Qt would append a display name that is set to
-    // every title the window manager shows ("Acknowledgments — Mirelune").
-    QApplication::setApplicationName("Mirelune");
-    QApplication::setDesktopFileName("mirelune");
-    QApplication::setApplicationVersion(MIRELUNE_VERSION);
-    QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
-
-    SingleInstance instance(SingleInstance::defaultSocketPath());
-    if (!instance.claim()) return 0;
-    TerminationSignals signals;
-    QObject::connect(&signals, &TerminationSignals::terminationRequested, &application, endProgram);
-
+// The program over the claimed instance, to the end of its event loop; its windows and the
+// delegate end with it.
+int runProgram(QApplication& application, SingleInstance& instance) {
     auto& defaults = platform::UserDefaults::standard();
     const auto dashboard = makeLiveShellDashboard();
     const auto views = makeLiveShellViews();
@@ -101,6 +94,31 @@ int runMireluneApplication(int argc, char** argv) {
     });
     delegate.applicationDidFinishLaunching();
     return application.exec();
+}
+
+}  // namespace
+
+// The program ends in order, so that main returns: its windows, then the services, while the
+// application still exists; the application's own end then hands the clipboard this program holds
+// to the desktop's clipboard manager, where one runs.
+int runMireluneApplication(int argc, char** argv) {
+    if (!prepareDisplay()) return 1;
+    QApplication application(argc, argv);
+    platform::ui::FormwellStyle::install(application);
+    // The display name is left to follow the name: Qt would append a display name that is set to
+    // every title the window manager shows ("Acknowledgments — Mirelune").
+    QApplication::setApplicationName("Mirelune");
+    QApplication::setDesktopFileName("mirelune");
+    QApplication::setApplicationVersion(MIRELUNE_VERSION);
+    QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim()) return 0;
+    TerminationSignals signals;
+    QObject::connect(&signals, &TerminationSignals::terminationRequested, &application, endProgram);
+    const int status = runProgram(application, instance);
+    endSharedServices();
+    return status;
 }
 
 }  // namespace mirelune

@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace mirelunefeature {
 
@@ -69,13 +70,17 @@ bool isOnDeviceProvider(const std::string& providerID) {
 
 void printLine(const std::string& line) { std::cout << line << std::endl; }
 
+// Left to the process's end where the program never ends it (a test of the shared one).
+MireluneDashboardModel* sharedDashboardInstance = nullptr;
+
 }  // namespace
 
 MireluneDashboardModel& MireluneDashboardModel::shared() {
-    // Never destroyed: services and hooks live until the process ends.
-    static MireluneDashboardModel* const instance = new MireluneDashboardModel(DashboardEnvironment::live());
-    return *instance;
+    if (!sharedDashboardInstance) sharedDashboardInstance = new MireluneDashboardModel(DashboardEnvironment::live());
+    return *sharedDashboardInstance;
 }
+
+void MireluneDashboardModel::endShared() { delete std::exchange(sharedDashboardInstance, nullptr); }
 
 MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     : environment_(std::move(environment)), defaults_(*environment_.defaults), scheduler_(*environment_.scheduler) {

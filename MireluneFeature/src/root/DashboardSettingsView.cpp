@@ -3,6 +3,8 @@
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <utility>
+
 namespace mirelunefeature {
 
 std::unique_ptr<mirelunesettings::SettingsView> makeSettingsView(MireluneDashboardModel& dashboard, DashboardSettingsModel& model,
@@ -22,10 +24,17 @@ std::unique_ptr<mirelunesettings::SettingsView> makeSettingsView(std::optional<k
     return makeSettingsView(MireluneDashboardModel::shared(), sharedDashboardSettingsModel(), deepLink, std::move(onScreenViewed));
 }
 
+namespace {
+
+DashboardSettingsModel* sharedSettingsModelInstance = nullptr;
+
+}  // namespace
+
 DashboardSettingsModel& sharedDashboardSettingsModel() {
-    // Never destroyed, like the dashboard it serves.
-    static DashboardSettingsModel* const model = new DashboardSettingsModel(MireluneDashboardModel::shared());
-    return *model;
+    if (!sharedSettingsModelInstance) sharedSettingsModelInstance = new DashboardSettingsModel(MireluneDashboardModel::shared());
+    return *sharedSettingsModelInstance;
 }
+
+void endSharedDashboardSettingsModel() { delete std::exchange(sharedSettingsModelInstance, nullptr); }
 
 }  // namespace mirelunefeature

@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace mirelunefeature {
 
 namespace {
@@ -29,18 +31,22 @@ bool thisProgramHasFocusWindow() {
     return application && QGuiApplication::focusWindow() != nullptr;
 }
 
+GlobalShortcutManager* sharedShortcutManager = nullptr;
+
 }  // namespace
 
 GlobalShortcutManager& GlobalShortcutManager::shared() {
-    static GlobalShortcutManager* manager = [] {
+    if (!sharedShortcutManager) {
         auto& dashboard = MireluneDashboardModel::shared();
         const DashboardEnvironment& environment = dashboard.environment();
-        return new GlobalShortcutManager(GlobalShortcutDashboard::forDashboard(dashboard), environment.makeEventTap,
-                                         environment.accessibility, *environment.defaults, *environment.scheduler,
-                                         base::NotificationCenter::defaultCenter());
-    }();
-    return *manager;
+        sharedShortcutManager = new GlobalShortcutManager(GlobalShortcutDashboard::forDashboard(dashboard), environment.makeEventTap,
+                                                          environment.accessibility, *environment.defaults, *environment.scheduler,
+                                                          base::NotificationCenter::defaultCenter());
+    }
+    return *sharedShortcutManager;
 }
+
+void GlobalShortcutManager::endShared() { delete std::exchange(sharedShortcutManager, nullptr); }
 
 GlobalShortcutManager::GlobalShortcutManager(std::unique_ptr<GlobalShortcutDashboard> dashboard, platform::EventTapFactory makeEventTap,
                                              std::shared_ptr<platform::Accessibility> accessibility, platform::UserDefaults& defaults,

@@ -110,8 +110,8 @@ class VoiceResultHandling;
 
 // The program's hub: it makes and owns every service, takes in what they report, keeps the live
 // state that the menu, overlays, keyboard and settings pages show, and routes the remote's
-// buttons. One instance per process (shared()), never destroyed; tests build their own over
-// simulations. Main thread, except the members said to run anywhere.
+// buttons. One instance per process (shared()), ended with the program (endShared()); tests build
+// their own over simulations. Main thread, except the members said to run anywhere.
 //
 // Each observable property has a read, an assignment (set_<name>: stores, runs its change
 // observer, and signals changed(<name>) only when the value differs) and an in-place
@@ -122,9 +122,13 @@ class MireluneDashboardModel final : public QObject {
 public:
     // The process's dashboard, made on the first read over DashboardEnvironment::live().
     static MireluneDashboardModel& shared();
+    // Ends the process's dashboard, if one was made, for the program's end: while the application
+    // object still exists, so that its services stop and their threads are joined before Qt's
+    // own teardown. Nothing may reach shared() afterwards.
+    static void endShared();
 
     explicit MireluneDashboardModel(DashboardEnvironment environment);
-    // Only test dashboards end: every hook is cleared and the service queues drained first.
+    // Every hook is cleared and the service queues drained first.
     ~MireluneDashboardModel() override;
     MireluneDashboardModel(const MireluneDashboardModel&) = delete;
     MireluneDashboardModel& operator=(const MireluneDashboardModel&) = delete;

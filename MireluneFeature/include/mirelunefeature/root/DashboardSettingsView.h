@@ -25,7 +25,9 @@ std::unique_ptr<mirelunesettings::SettingsView> makeSettingsView(mirelunesetting
 std::unique_ptr<mirelunesettings::SettingsView> makeSettingsView(std::optional<keelbase::SettingsDeepLink> deepLink,
                                                                  mirelunesettings::SettingsViewModel::ScreenReport onScreenViewed);
 
-// The shared dashboard's settings model: made at the first call, kept for the program's life.
+// The shared dashboard's settings model: made at the first call, kept until
+// endSharedDashboardSettingsModel(), which comes before the dashboard's end.
 DashboardSettingsModel& sharedDashboardSettingsModel();
+void endSharedDashboardSettingsModel();
 
 }  // namespace mirelunefeature

@@ -33,7 +33,7 @@ namespace mirelunefeature {
 // automation, working the result panel, toggling the on-screen keyboard. Events come from an
 // active key tap, which takes away the presses that have an action, and from two key-down
 // monitors (other applications' key-downs that the tap let through, and this program's own
-// windows'). One per process (shared()), never destroyed; tests build their own. Main thread:
+// windows'). One per process (shared()), ended before the dashboard; tests build their own. Main thread:
 // the tap's answers, the queued actions and the delayed finishes all run there.
 class GlobalShortcutManager final : public QObject {
     Q_OBJECT
@@ -45,6 +45,8 @@ public:
 
     // The process's manager, over MireluneDashboardModel::shared(), made on first use.
     static GlobalShortcutManager& shared();
+    // Ends the process's manager, if one was made, and its tap: before the dashboard ends.
+    static void endShared();
 
     GlobalShortcutManager(std::unique_ptr<GlobalShortcutDashboard> dashboard, platform::EventTapFactory makeEventTap,
                           std::shared_ptr<platform::Accessibility> accessibility, platform::UserDefaults& defaults,

@@ -97,6 +97,13 @@ std::unique_ptr<DesktopPeer> DesktopPeer::compositingManager() {
     return manager;
 }
 
+std::unique_ptr<DesktopPeer> DesktopPeer::clipboardManager() {
+    std::unique_ptr<DesktopPeer> manager(new DesktopPeer("xfsettingsd", {"--no-daemon"}));
+    if (!platform::testing::eventually([] { return selectionHasOwner("CLIPBOARD_MANAGER"); }, std::chrono::seconds(30)))
+        throw std::runtime_error("xfsettingsd did not take the clipboard manager's selection");
+    return manager;
+}
+
 bool selectionHasOwner(const std::string& name) {
     const Connection connection = connectToDisplay();
     const auto owner = reply(xcb_get_selection_owner_reply(

@@ -14,13 +14,17 @@ namespace platform::ui::testing {
 
 // A program of the desktop around the one under test, on the display of $DISPLAY for the scope,
 // waited for until it has taken its place: `trayPanel()`, an XEmbed system tray in a 32-pixel
-// panel along the top right (trayer) that the window manager leaves out of the work area, and
-// `compositingManager()` (xcompmgr), which owns the screen's _NET_WM_CM_S0 selection. Throws
-// std::runtime_error when it cannot start or does not take its place; ends it at the end.
+// panel along the top right (trayer) that the window manager leaves out of the work area,
+// `compositingManager()` (xcompmgr), which owns the screen's _NET_WM_CM_S0 selection, and
+// `clipboardManager()` (Xfce's settings daemon, xfsettingsd, on the session bus of
+// $DBUS_SESSION_BUS_ADDRESS), which owns CLIPBOARD_MANAGER and keeps the clipboard of a program
+// that hands it over as it ends (ICCCM SAVE_TARGETS), and no other. Throws std::runtime_error when it cannot start or does not take its place; ends
+// it at the end.
 class DesktopPeer {
 public:
     static std::unique_ptr<DesktopPeer> trayPanel();
     static std::unique_ptr<DesktopPeer> compositingManager();
+    static std::unique_ptr<DesktopPeer> clipboardManager();
     ~DesktopPeer();
     DesktopPeer(const DesktopPeer&) = delete;
     DesktopPeer& operator=(const DesktopPeer&) = delete;

@@ -1,0 +1,224 @@
+// How the started program ends: by a logout's SIGTERM or the menu's Quit, in each state a person
+// leaves it in, with its exit status 0 and nothing from the sanitizers, and with the clipboard it
+// holds handed to the desktop's clipboard manager, so that what the user copied outlives it.
+#include <mirelune/testing/ProgramWindow.h>
+#include <mirelune/testing/StartedMirelune.h>
+
+#include <sondrift/testing/RemoteReportStream.h>
+
+#include <platform/testing/PrivateXServerTest.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/testing/DesktopPeer.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace mirelune {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Stream = sondrift::testing::RemoteReportStream;
+namespace ui = platform::ui::testing;
+using platform::testing::eventually;
+using testing::ProgramWindow;
+
+// "go forward ten meters", from the recogniser's test data.
+const fs::path spokenCommand = "/usr/share/pocketsphinx/test/data/goforward.raw";
+const std::string copiedByTheUser = "copied by the user before the dictation";
+
+void firstStart(platform::UserDefaults&) {}
+
+std::string endingFileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What another program pastes from the clipboard now; empty when nobody holds it.
+std::string clipboardText() { return platform::testing::runCommand("(timeout 10 xclip -o -selection clipboard 2>/dev/null)").output; }
+
+// Where the first report of AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer begins
+// in `output`; npos when there is none.
+std::size_t sanitizerReport(const std::string& output) {
+    std::size_t first = std::string::npos;
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        first = std::min(first, output.find(mark));
+    return first;
+}
+
+std::string tail(const std::string& output) { return output.substr(output.size() - std::min<std::size_t>(output.size(), 6000)); }
+
+enum class Ending { sigterm, menuQuit };
+
+const char* endingName(Ending ending) { return ending == Ending::sigterm ? "SIGTERM" : "the menu's Quit"; }
+
+// Each test runs in a process of its own: the program's machine brings a system bus with BlueZ,
+// which must be the first this process reaches. The cases' steps reach the fixture from outside
+// it, so it is open.
+class ProgramEnding : public ::testing::Test {
+public:
+    void TearDown() override { finish(); }
+
+    // The program for `user` on a desktop with a tray, and with a clipboard manager where asked.
+    void start(const std::function<void(platform::UserDefaults&)>& user, bool withRemote, bool withClipboardManager = false) {
+        program_ = std::make_unique<testing::StartedMirelune>(user, testing::Machine{"1280x800x24", withRemote});
+        panel_ = ui::DesktopPeer::trayPanel();
+        if (withClipboardManager) manager_ = ui::DesktopPeer::clipboardManager();
+        program_->start();
+    }
+
+    // Everything of one start goes, the X server last.
+    void finish() {
+        for (auto* process : {field_.get(), second_.get()})
+            if (process) platform::testing::stopProcess(*process);
+        field_.reset();
+        second_.reset();
+        manager_.reset();
+        panel_.reset();
+        program_.reset();
+    }
+
+    // Ends the program as `ending` says and waits for it: its exit status, -1 when it did not exit.
+    int end(Ending ending) {
+        if (ending == Ending::menuQuit) {
+            std::optional<std::uint32_t> icon;
+            EXPECT_TRUE(eventually([&] { return (icon = ui::trayIcon("Mirelune")).has_value(); }, ProgramWindow::hangGuard));
+            if (!icon) return -1;
+            const ProgramWindow item(*icon);
+            item.click(QPoint(item.client().width() / 2, item.client().height() / 2));
+            EXPECT_TRUE(eventually([&] { return !ProgramWindow::popups(program_->processID()).empty(); }, ProgramWindow::hangGuard));
+            ProgramWindow::keys("Up Return");  // Quit is the menu's last entry
+            EXPECT_TRUE(eventually([&] { return !program_->isRunning(); }, ProgramWindow::hangGuard)) << "Quit did not end the program";
+        }
+        return program_->stop();
+    }
+
+    // The program ended cleanly: status 0, and the sanitizers, which print at the end, said nothing.
+    void expectCleanEnd(int status) {
+        const std::string output = program_->output();
+        const std::size_t report = sanitizerReport(output);
+        EXPECT_EQ(report, std::string::npos) << output.substr(std::min(report, output.size()));
+        EXPECT_EQ(status, 0) << tail(output);
+    }
+
+    // A text field of another program in front, which writes what it receives to a file.
+    void openField() {
+        field_ = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        field_->setProcessEnvironment(environment);
+        field_->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
+                      {QString::fromStdString(fieldFile().string()), ""});
+        ASSERT_TRUE(field_->waitForStarted(platform::testing::hangGuardMilliseconds));
+        ASSERT_TRUE(eventually(
+            [] { return platform::testing::runCommand("xdotool search --name 'Receiving field' windowactivate --sync").exitStatus == 0; }));
+    }
+
+    fs::path fieldFile() const { return program_->home.path() / "field.txt"; }
+
+    // The user's text on the clipboard, held by xclip until another program takes the clipboard.
+    void copyAsTheUser(const std::string& text) {
+        const auto copied = platform::testing::runCommand("printf %s '" + text + "' | xclip -selection clipboard -i >/dev/null 2>&1");
+        ASSERT_EQ(copied.exitStatus, 0) << copied.output;
+        ASSERT_TRUE(eventually([&] { return clipboardText() == text; }));
+    }
+
+    // A held microphone button over the spoken command: the dictation pastes it into the field,
+    // then puts the user's clipboard back, which leaves this program holding it.
+    void dictateIntoTheField() {
+        program_->remote().play(Stream::fromFile(spokenCommand));
+        ASSERT_TRUE(eventually([&] { return !endingFileText(fieldFile()).empty(); }))
+            << "nothing was pasted:\n" << program_->overlayTrace() << program_->output();
+        ASSERT_TRUE(eventually([&] { return clipboardText() == copiedByTheUser; })) << "the clipboard was not put back";
+    }
+
+    // A second start of the program, which brings the settings window forward in the first.
+    void openSettingsBySecondStart() {
+        second_ = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        second_->setProcessEnvironment(environment);
+        second_->setProcessChannelMode(QProcess::ForwardedChannels);
+        second_->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune").string()), {});
+        ASSERT_TRUE(second_->waitForFinished(platform::testing::hangGuardMilliseconds));
+        ASSERT_TRUE(eventually([&] { return ProgramWindow::titled(program_->processID(), "Mirelune").has_value(); }, ProgramWindow::hangGuard));
+    }
+
+    std::unique_ptr<testing::StartedMirelune> program_;
+    std::unique_ptr<ui::DesktopPeer> panel_;
+    std::unique_ptr<ui::DesktopPeer> manager_;
+    std::unique_ptr<QProcess> field_;
+    std::unique_ptr<QProcess> second_;
+};
+
+// After a dictation's paste, the program holds the user's clipboard. As it ends, it hands the
+// clipboard to the clipboard manager where one runs, which then serves it; without a manager the
+// text goes with the program, as with every X program.
+MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, TheUsersClipboardOutlivesTheProgramWhereAClipboardManagerRuns) {
+    struct Case {
+        Ending ending;
+        bool manager;
+    };
+    for (const Case c : {Case{Ending::sigterm, true}, Case{Ending::menuQuit, true}, Case{Ending::sigterm, false}}) {
+        SCOPED_TRACE(std::string(endingName(c.ending)) + (c.manager ? ", with a clipboard manager" : ", without a clipboard manager"));
+        start(testing::StartedMirelune::returningUser, true, c.manager);
+        copyAsTheUser(copiedByTheUser);
+        openField();
+        dictateIntoTheField();
+        expectCleanEnd(end(c.ending));
+        EXPECT_EQ(clipboardText(), c.manager ? copiedByTheUser : "");
+        finish();
+    }
+}
+
+// Each state the program can be left in ends cleanly by SIGTERM.
+MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, EachStateEndsWithStatusZeroAndNoSanitizerReport) {
+    struct Case {
+        const char* state;
+        const char* screenshot;
+        std::function<void(platform::UserDefaults&)> user;
+        bool remote;
+        std::function<void(ProgramEnding&)> reach;
+    };
+    const Case cases[] = {
+        {"the setup assistant of a first start", "setup-assistant", firstStart, false,
+         [](ProgramEnding& t) {
+             ASSERT_TRUE(eventually([&] { return ProgramWindow::titled(t.program_->processID(), "Mirelune Setup Assistant").has_value(); },
+                                    ProgramWindow::hangGuard));
+         }},
+        {"the settings window", "settings-window", testing::StartedMirelune::returningUser, true, [](ProgramEnding& t) { t.openSettingsBySecondStart(); }},
+        {"the capture overlay while the button is held", "capture-overlay", testing::StartedMirelune::returningUser, true,
+         [](ProgramEnding& t) {
+             const auto reports = Stream::fromFile(spokenCommand);
+             t.program_->remote().play(reports, reports.size() / 2);
+             ASSERT_TRUE(eventually([&] { return t.program_->visibleWindowCount() >= 1; })) << "no overlay while capturing";
+         }},
+        {"while the dictation is transcribed", "transcribing", testing::StartedMirelune::returningUser, true,
+         [](ProgramEnding& t) {
+             t.program_->remote().play(Stream::fromFile(spokenCommand));
+             ASSERT_TRUE(eventually([&] { return t.program_->visibleWindowCount() >= 1; })) << "no overlay after the release";
+         }},
+        {"after a dictation's paste", "after-paste", testing::StartedMirelune::returningUser, true,
+         [](ProgramEnding& t) {
+             t.copyAsTheUser(copiedByTheUser);
+             t.openField();
+             t.dictateIntoTheField();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        start(c.user, c.remote);
+        c.reach(*this);
+        program_->screenshot(std::string("before-ending-") + c.screenshot);
+        expectCleanEnd(end(Ending::sigterm));
+        finish();
+    }
+}
+
+}  // namespace
+}  // namespace mirelune

@@ -77,6 +77,9 @@ std::ostream& operator<<(std::ostream& out, const Desktop& desktop) { return out
 
 void newUser(platform::UserDefaults&) {}
 
+// The part of the notice a start without a tray gives that every desktop's wording shares.
+const std::string noTrayNotice = "so Mirelune's status menu is in the settings window's toolbar";
+
 // The secrets of the program's keychain service, as another client of the keyring reads them.
 std::string storedSecrets() {
     return platform::testing::runCommand("secret-tool search --all --unlock service com.mirelune.sonatra 2>&1").output;
@@ -196,6 +199,11 @@ protected:
         EXPECT_FALSE(frame.isEmpty()) << name;
         EXPECT_TRUE(available().contains(frame)) << name << ": the window's frame " << describe(frame) << " is not inside "
                                                  << describe(available());
+        shot(name);
+    }
+
+    // The screen, saved as the road's next step.
+    void shot(const std::string& name) {
         std::ostringstream numbered;
         numbered << GetParam().name << "-" << std::setw(2) << std::setfill('0') << ++steps_ << "-" << name;
         program_->screenshot(numbered.str());
@@ -210,6 +218,8 @@ protected:
     void answerTheConsentQuestion();
     void openTheTrayMenuAndThePopover();
     std::optional<ProgramWindow> openTheSettingsWindow();
+    void openTheStatusMenuInTheToolbar(WindowTwin& settings);
+    void seeTheItemComeWithALaterTray();
     void visitEverySection(WindowTwin& settings);
     void typeCloudServiceKeys(WindowTwin& settings);
     void typeAIProviderKeys(WindowTwin& settings);
@@ -306,7 +316,8 @@ void FirstHourIntegrationTest::openTheTrayMenuAndThePopover() {
     ProgramWindow::keys("Down Return");
 }
 
-// From the status menu with a tray; without one the settings window opens by itself.
+// From the status menu with a tray; without one the settings window opens by itself, and the
+// program has said once how to get the tray item.
 std::optional<ProgramWindow> FirstHourIntegrationTest::openTheSettingsWindow() {
     if (GetParam().tray) openTheTrayMenuAndThePopover();
     const auto window = awaitWindow("Mirelune");
@@ -314,7 +325,34 @@ std::optional<ProgramWindow> FirstHourIntegrationTest::openTheSettingsWindow() {
     if (!window) return std::nullopt;
     EXPECT_TRUE(window->settles());
     step("settings-general", *window);
+    const std::string output = program_->output();
+    std::size_t told = 0;
+    for (auto at = output.find(noTrayNotice); at != std::string::npos; at = output.find(noTrayNotice, at + 1)) ++told;
+    EXPECT_EQ(told, GetParam().tray ? 0u : 1u) << output;
     return window;
+}
+
+// Without a tray the settings window's toolbar offers the status menu. Only the program's button
+// is clicked: the twin's would open its menu in a loop of its own.
+void FirstHourIntegrationTest::openTheStatusMenuInTheToolbar(WindowTwin& settings) {
+    QToolButton& button = *settingsView(settings).statusMenuButton();
+    ASSERT_TRUE(button.isVisibleTo(&settings.content()));
+    settings.window().click(button.mapTo(&settings.content(), button.rect().center()));
+    const auto popup = awaitPopup();
+    ASSERT_TRUE(popup) << "the toolbar's status menu does not open";
+    EXPECT_TRUE(popup->settles());
+    step("toolbar-status-menu", *popup);
+    ProgramWindow::keys("Escape");
+    EXPECT_TRUE(popupsClose());
+}
+
+// A tray that comes while the program runs gets its item. (The panel takes its strip of the screen
+// under the open window: the window manager leaves windows where they are.)
+void FirstHourIntegrationTest::seeTheItemComeWithALaterTray() {
+    panel_ = ui::DesktopPeer::trayPanel();
+    EXPECT_TRUE(eventually([&] { return ui::trayIcon("Mirelune").has_value(); }, ProgramWindow::hangGuard))
+        << "no item in the tray that came later";
+    shot("later-tray");
 }
 
 void FirstHourIntegrationTest::select(WindowTwin& settings, mirelunesettings::SettingsSection section) {
@@ -502,9 +540,7 @@ void FirstHourIntegrationTest::openTheAcknowledgements(WindowTwin& settings) {
 
 // The assistant and the consent question lead into the settings window; past it, each walk starts
 // from the settings window, so one that fails leaves the others to run while the program does.
-// Disabled while two faults it finds are open: without a tray no settings window opens, and a key
-// typed into the AI providers' field over a stored key's mask is stored with the mask around it.
-TEST_P(FirstHourIntegrationTest, DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements) {
+TEST_P(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgements) {
     walkTheSetupAssistant();
     ASSERT_FALSE(HasFatalFailure());
     answerTheConsentQuestion();
@@ -512,12 +548,19 @@ TEST_P(FirstHourIntegrationTest, DISABLED_ANewUserWalksFromTheSetupAssistantToTh
     const auto window = openTheSettingsWindow();
     ASSERT_TRUE(window);
     standTwinsOnTheProgramsDefaults();
-    const auto settings = twin(views_->makeSettingsView(keelbase::SettingsDeepLink::general, {}), *window);
-    const std::vector<std::function<void()>> walks{
+    auto content = views_->makeSettingsView(keelbase::SettingsDeepLink::general, {});
+    // Without a tray the program's window offers the status menu beside the product name.
+    if (!GetParam().tray) static_cast<mirelunesettings::SettingsView&>(*content).setStatusMenu(new QMenu);
+    const auto settings = twin(std::move(content), *window);
+    std::vector<std::function<void()>> walks{
         [&] { visitEverySection(*settings); },          [&] { typeCloudServiceKeys(*settings); },
         [&] { typeAIProviderKeys(*settings); },         [&] { bindTheMicrophoneButton(*settings); },
         [&] { armAndCancelTheSpeechDebugger(*settings); }, [&] { openTheModelDebugger(*settings); },
         [&] { openTheAcknowledgements(*settings); }};
+    if (!GetParam().tray) {
+        walks.insert(walks.begin(), [&] { openTheStatusMenuInTheToolbar(*settings); });
+        walks.push_back([&] { seeTheItemComeWithALaterTray(); });
+    }
     for (const auto& walk : walks) {
         walk();
         ASSERT_TRUE(program_->isRunning()) << program_->output();

@@ -36,6 +36,7 @@
 #include <platform/UserDefaults.h>
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivateBluez.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
@@ -87,7 +88,7 @@ std::string storedSecrets() {
 
 bool holdsSecret(const std::string& key) { return storedSecrets().find("secret = " + key + "\n") != std::string::npos; }
 
-class FirstHourIntegrationTest : public ::testing::TestWithParam<Desktop> {
+class FirstHourWalk : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
         ui::ensureWidgetApplication();
@@ -251,7 +252,7 @@ protected:
 // Return goes on from the welcome step; the pairing step says why no remote can be found while
 // the system has no Bluetooth service, and looks again once the service comes; Continue and
 // Finish are clicked.
-void FirstHourIntegrationTest::walkTheSetupAssistant() {
+void FirstHourWalk::walkTheSetupAssistant() {
     const auto shown = awaitSettledWindow("Mirelune Setup Assistant");
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
@@ -283,7 +284,7 @@ void FirstHourIntegrationTest::walkTheSetupAssistant() {
     EXPECT_TRUE(closes("Mirelune Setup Assistant"));
 }
 
-void FirstHourIntegrationTest::answerTheConsentQuestion() {
+void FirstHourWalk::answerTheConsentQuestion() {
     const auto shown = awaitSettledWindow("Help improve Mirelune");
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
@@ -297,7 +298,7 @@ void FirstHourIntegrationTest::answerTheConsentQuestion() {
 
 // A left click on the tray item opens the status menu, a right click the popover; Escape closes
 // each. Settings is the menu's first entry.
-void FirstHourIntegrationTest::openTheTrayMenuAndThePopover() {
+void FirstHourWalk::openTheTrayMenuAndThePopover() {
     std::optional<std::uint32_t> icon;
     ASSERT_TRUE(eventually([&] { return (icon = ui::trayIcon("Mirelune")).has_value(); }, ProgramWindow::hangGuard));
     const ProgramWindow item(*icon);
@@ -318,7 +319,7 @@ void FirstHourIntegrationTest::openTheTrayMenuAndThePopover() {
 
 // From the status menu with a tray; without one the settings window opens by itself, and the
 // program has said once how to get the tray item.
-std::optional<ProgramWindow> FirstHourIntegrationTest::openTheSettingsWindow() {
+std::optional<ProgramWindow> FirstHourWalk::openTheSettingsWindow() {
     if (GetParam().tray) openTheTrayMenuAndThePopover();
     const auto window = awaitWindow("Mirelune");
     EXPECT_TRUE(window) << "no settings window opened";
@@ -334,7 +335,7 @@ std::optional<ProgramWindow> FirstHourIntegrationTest::openTheSettingsWindow() {
 
 // Without a tray the settings window's toolbar offers the status menu. Only the program's button
 // is clicked: the twin's would open its menu in a loop of its own.
-void FirstHourIntegrationTest::openTheStatusMenuInTheToolbar(WindowTwin& settings) {
+void FirstHourWalk::openTheStatusMenuInTheToolbar(WindowTwin& settings) {
     QToolButton& button = *settingsView(settings).statusMenuButton();
     ASSERT_TRUE(button.isVisibleTo(&settings.content()));
     settings.window().click(button.mapTo(&settings.content(), button.rect().center()));
@@ -348,14 +349,14 @@ void FirstHourIntegrationTest::openTheStatusMenuInTheToolbar(WindowTwin& setting
 
 // A tray that comes while the program runs gets its item. (The panel takes its strip of the screen
 // under the open window: the window manager leaves windows where they are.)
-void FirstHourIntegrationTest::seeTheItemComeWithALaterTray() {
+void FirstHourWalk::seeTheItemComeWithALaterTray() {
     panel_ = ui::DesktopPeer::trayPanel();
     EXPECT_TRUE(eventually([&] { return ui::trayIcon("Mirelune").has_value(); }, ProgramWindow::hangGuard))
         << "no item in the tray that came later";
     shot("later-tray");
 }
 
-void FirstHourIntegrationTest::select(WindowTwin& settings, mirelunesettings::SettingsSection section) {
+void FirstHourWalk::select(WindowTwin& settings, mirelunesettings::SettingsSection section) {
     QListWidget& sidebar = *settingsView(settings).sidebar();
     const auto title = QString::fromStdString(mirelunesettings::SettingsSections::title(section));
     const auto rows = sidebar.findItems(title, Qt::MatchExactly);
@@ -363,7 +364,7 @@ void FirstHourIntegrationTest::select(WindowTwin& settings, mirelunesettings::Se
     settings.click(*sidebar.viewport(), sidebar.visualItemRect(rows.front()).center());
 }
 
-void FirstHourIntegrationTest::visitEverySection(WindowTwin& settings) {
+void FirstHourWalk::visitEverySection(WindowTwin& settings) {
     QListWidget& sidebar = *settingsView(settings).sidebar();
     bool shown = true;  // the first section is the one the window opens on
     for (int row = 0; row < sidebar.count(); ++row) {
@@ -376,7 +377,7 @@ void FirstHourIntegrationTest::visitEverySection(WindowTwin& settings) {
     }
 }
 
-bool FirstHourIntegrationTest::typesKey(WindowTwin& settings, QLineEdit& entry, const std::string& key) {
+bool FirstHourWalk::typesKey(WindowTwin& settings, QLineEdit& entry, const std::string& key) {
     settings.click(entry);
     settings.type(key);
     settings.key("Return", Qt::Key_Return);
@@ -384,7 +385,7 @@ bool FirstHourIntegrationTest::typesKey(WindowTwin& settings, QLineEdit& entry, 
 }
 
 // Each cloud service's row opens, takes a key in every secret field, and closes again.
-void FirstHourIntegrationTest::typeCloudServiceKeys(WindowTwin& settings) {
+void FirstHourWalk::typeCloudServiceKeys(WindowTwin& settings) {
     using namespace sonatrasettings;
     select(settings, mirelunesettings::SettingsSection::recognitionModels);
     settings.click(settings.find<RecognitionModelsSettingsPage>().installedModelsCard());
@@ -428,7 +429,7 @@ void FirstHourIntegrationTest::typeCloudServiceKeys(WindowTwin& settings) {
 }
 
 // Each provider of the AI providers page takes a key where it asks for one.
-void FirstHourIntegrationTest::typeAIProviderKeys(WindowTwin& settings) {
+void FirstHourWalk::typeAIProviderKeys(WindowTwin& settings) {
     using namespace sonatrasettings;
     select(settings, mirelunesettings::SettingsSection::aiProviders);
     auto& page = settings.find<AIProvidersSettingsPage>();
@@ -453,7 +454,7 @@ void FirstHourIntegrationTest::typeAIProviderKeys(WindowTwin& settings) {
 
 // The Remote page's microphone button row takes Transcription from its action menu, chosen with
 // the keys; the defaults file comes to hold the binding.
-void FirstHourIntegrationTest::bindTheMicrophoneButton(WindowTwin& settings) {
+void FirstHourWalk::bindTheMicrophoneButton(WindowTwin& settings) {
     using namespace padquillsettings;
     select(settings, mirelunesettings::SettingsSection::siriRemote);
     auto& page = settings.find<PadquillSettingsPageWidget>();
@@ -489,13 +490,13 @@ void FirstHourIntegrationTest::bindTheMicrophoneButton(WindowTwin& settings) {
     step("remote-microphone-bound", settings.window());
 }
 
-void FirstHourIntegrationTest::close(const ProgramWindow& window, const std::string& title) {
+void FirstHourWalk::close(const ProgramWindow& window, const std::string& title) {
     platform::testing::runCommand("wmctrl -i -c " + std::to_string(window.id()));
     EXPECT_TRUE(closes(title));
 }
 
 // The speech debugger from the dictation page's toolbar button: a test armed and cancelled.
-void FirstHourIntegrationTest::armAndCancelTheSpeechDebugger(WindowTwin& settings) {
+void FirstHourWalk::armAndCancelTheSpeechDebugger(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::dictation);
     settings.click(*settingsView(settings).debuggerButton());
     const auto shown = awaitSettledWindow("Speech Recognition Debugger");
@@ -513,7 +514,7 @@ void FirstHourIntegrationTest::armAndCancelTheSpeechDebugger(WindowTwin& setting
 
 // The model debugger from a Shift-click of the AI providers page's refresh button, which window
 // managers leave alone (they take Alt-clicks to move windows).
-void FirstHourIntegrationTest::openTheModelDebugger(WindowTwin& settings) {
+void FirstHourWalk::openTheModelDebugger(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::aiProviders);
     auto& page = settings.find<sonatrasettings::AIProvidersSettingsPage>();
     settings.click(*page.detailHeader()->refreshButton(), std::nullopt, "shift");
@@ -525,7 +526,7 @@ void FirstHourIntegrationTest::openTheModelDebugger(WindowTwin& settings) {
 }
 
 // About's Acknowledgements button opens its window in front, with the focus.
-void FirstHourIntegrationTest::openTheAcknowledgements(WindowTwin& settings) {
+void FirstHourWalk::openTheAcknowledgements(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::about);
     step("about", settings.window());
     settings.click(settings.withText(QString::fromStdString(platform::ui::localized("Acknowledgements"))));
@@ -540,7 +541,7 @@ void FirstHourIntegrationTest::openTheAcknowledgements(WindowTwin& settings) {
 
 // The assistant and the consent question lead into the settings window; past it, each walk starts
 // from the settings window, so one that fails leaves the others to run while the program does.
-TEST_P(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgements) {
+TEST_P(FirstHourWalk, DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements) {
     walkTheSetupAssistant();
     ASSERT_FALSE(HasFatalFailure());
     answerTheConsentQuestion();
@@ -567,11 +568,24 @@ TEST_P(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowle
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, FirstHourIntegrationTest,
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstHourWalk,
                          ::testing::Values(Desktop{"tray-compositor", true, true}, Desktop{"tray", true, false},
                                            Desktop{"no-tray", false, false}),
                          [](const auto& info) { return std::string(info.param.name) == "no-tray" ? "WithoutATray"
                                                        : info.param.compositor ? "WithATrayAndACompositor" : "WithATray"; });
+
+// Each desktop's walk runs in a process of its own: the started program's buses must be the first
+// this process reaches, and Qt keeps the first it reaches.
+TEST(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgementsWithATrayAndACompositor) {
+    platform::testing::runTestInOwnProcess(
+        "Desktops/FirstHourWalk.DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements/WithATrayAndACompositor");
+}
+TEST(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgementsWithATray) {
+    platform::testing::runTestInOwnProcess("Desktops/FirstHourWalk.DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements/WithATray");
+}
+TEST(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgementsWithoutATray) {
+    platform::testing::runTestInOwnProcess("Desktops/FirstHourWalk.DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements/WithoutATray");
+}
 
 }  // namespace
 }  // namespace mirelune

@@ -5,6 +5,8 @@
 #     [TEST_LINKS <targets...>]     extra links of the test executable
 #     [SANITIZED_TESTS]             also build and run its tests in the fuzz tree (ASan, UBSan)
 #     [TSAN_TESTS]                  build its tests in the TSan tree, which runs those labelled tsan
+#     [LONG_TESTS <suites...>]      integration suites given a run of 20 minutes, not 5 (a walk
+#                                   through the whole program)
 #     [PLUGIN <output name>])       a module that other programs load (see _mirelune_plugin_library)
 #
 # Folder layout it reads: include/, src/ and tests/ (recursively, so rooms work), tests/fixtures/,
@@ -141,7 +143,7 @@ function(mirelune_unity_sources name sources_var)
 endfunction()
 
 # Reads the caller's `deferred_tests`: such a test executable is built only on request.
-function(_mirelune_register_tests target)
+function(_mirelune_register_tests target long_suites)
   if(deferred_tests)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
@@ -156,8 +158,20 @@ function(_mirelune_register_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
     PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*"
-    PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
+  set(long_filter "")
+  foreach(suite ${long_suites})
+    list(APPEND long_filter "*${suite}.*")
+  endforeach()
+  list(JOIN long_filter ":" long_filter)
+  if(long_filter)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*-${long_filter}"
+      PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${long_filter}"
+      PROPERTIES LABELS integration TIMEOUT 1200 ENVIRONMENT "${env}")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*"
+      PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*UiTest.*"
     PROPERTIES LABELS ui TIMEOUT 300 ENVIRONMENT "${env}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
@@ -237,7 +251,7 @@ function(_mirelune_header_check name code)
 endfunction()
 
 function(mirelune_library name)
-  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS;LONG_TESTS" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
@@ -306,7 +320,7 @@ function(mirelune_library name)
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_compile_options(${name}Tests PRIVATE ${MIRELUNE_WARNINGS})
     set_target_properties(${name}Tests PROPERTIES AUTOMOC ON)
-    _mirelune_register_tests(${name}Tests)
+    _mirelune_register_tests(${name}Tests "${ARG_LONG_TESTS}")
     if(ARG_PLUGIN)
       _mirelune_plugin_tests(${name})
     endif()

@@ -9,6 +9,7 @@
 
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
 #include <mirelunestorage/AppPrivacySettings.h>
+#include <mirelunesettings/SettingsView.h>
 #include <mirelunesettings/SettingsViewModel.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <padquill/WindowRole.h>
@@ -25,6 +26,7 @@
 #include <platform/ui/WindowFrame.h>
 
 #include <QCloseEvent>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -73,6 +75,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     popover_ = std::make_unique<StatusPopover>(environment_.views.makeRootView());
     if (environment_.makeStatusBar) {
         statusBarController_ = environment_.makeStatusBar(*popover_, [this] { recordScreen("remote_status_popover", "MireluneRootView"); });
+        connect(statusBarController_.get(), &StatusBarController::trayChanged, this, &AppDelegate::offerStatusMenuWithoutTray);
     }
 
     observe(mirelunestorage::mirelunePrivacySettingsChanged, [this](const base::Notification&) {
@@ -83,7 +86,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
 
     if (StorageKeys.onboardingCompleted.read(environment_.defaults)) {
-        presentAnalyticsConsentIfNeeded([this] { startRuntimeServicesIfNeeded(); });
+        presentAnalyticsConsentIfNeeded([this] { enterAfterTheGates(); });
     } else {
         showOnboarding();
     }
@@ -108,8 +111,23 @@ void AppDelegate::applicationWillTerminate() { environment_.dashboard.flushAnaly
 
 bool AppDelegate::applicationShouldHandleReopen() {
     const bool isDockIconVisible = environment_.workspace.activationPolicy() == platform::ActivationPolicy::regular;
-    if (isDockIconVisible) padquill::SettingsWindowHelpers::openSettingsWindow();
-    return isDockIconVisible;
+    const bool opens = isDockIconVisible || !showsTrayItem();
+    if (opens) padquill::SettingsWindowHelpers::openSettingsWindow();
+    return opens;
+}
+
+bool AppDelegate::showsTrayItem() const { return !statusBarController_ || statusBarController_->showsItem(); }
+
+void AppDelegate::enterAfterTheGates() {
+    startRuntimeServicesIfNeeded();
+    if (!showsTrayItem()) showMainWindow(keelbase::SettingsDeepLink::general);
+}
+
+void AppDelegate::offerStatusMenuWithoutTray() {
+    auto* view = qobject_cast<mirelunesettings::SettingsView*>(mainWindow_.data());
+    if (!view || !statusBarController_) return;
+    const bool offered = view->statusMenuButton()->menu() != nullptr;
+    if (offered == showsTrayItem()) view->setStatusMenu(offered ? nullptr : statusBarController_->makeWindowMenu());
 }
 
 void AppDelegate::presentAnalyticsConsentIfNeeded(std::function<void()> continuation) {
@@ -161,7 +179,7 @@ void AppDelegate::completeOnboarding(bool isPresented) {
     if (onboardingWindow_) onboardingWindow_->close();
     if (!StorageKeys.onboardingCompleted.read(environment_.defaults)) return;
     presentAnalyticsConsentIfNeeded([self = QPointer(this)] {
-        if (self) self->startRuntimeServicesIfNeeded();
+        if (self) self->enterAfterTheGates();
     });
 }
 
@@ -188,6 +206,7 @@ void AppDelegate::showMainWindow(keelbase::SettingsDeepLink deepLink) {
         QWidget* window = adoptWindow(std::move(content), QString::fromStdString(title), mainWindowContentSize, mainWindowMinimumContentSize, nullptr);
         platform::ui::FormwellStyle::configureMainWindow(*window);
         mainWindow_ = window;
+        offerStatusMenuWithoutTray();
         repairMainWindowFrameIfNeeded(*window);
         centerWindowOnMainScreen(*window);
     }

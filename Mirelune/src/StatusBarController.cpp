@@ -7,11 +7,12 @@
 
 #include <keyvarn/ModifierFlags.h>
 
-#include <base/Log.h>
+#include <platform/DesktopNotice.h>
 #include <platform/Scheduler.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/Icons.h>
 #include <platform/ui/Notifier.h>
+#include <platform/ui/SystemTray.h>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -59,14 +60,8 @@ StatusBarController::StatusBarController(StatusPopover& popover, std::function<v
       onPopoverViewed_(std::move(onPopoverViewed)),
       model_(model),
       defaults_(defaults),
-      actions_(std::make_shared<StatusMenuActions>(std::move(actions))),
-      statusItem_(std::make_unique<QSystemTrayIcon>()) {
-    showPanelIcon();
+      actions_(std::make_shared<StatusMenuActions>(std::move(actions))) {
     connect(&platform::ui::systemColorSchemeChanges(), &platform::ui::Notifier::changed, this, &StatusBarController::showPanelIcon);
-    statusItem_->setToolTip(QString::fromStdString(platform::ui::localized("StatusBar.AccessibilityDescription")));
-    connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
-    });
     connect(&popover_, &StatusPopover::shown, this, [this] {
         popover_.configurePopoverWindow();
         if (onPopoverViewed_) onPopoverViewed_();
@@ -74,11 +69,37 @@ StatusBarController::StatusBarController(StatusPopover& popover, std::function<v
     connect(&popover_, &StatusPopover::closed, this, [this](bool byOutsidePress) {
         if (byOutsidePress) reopenGate_.closedByOutsidePress(secondsNow());
     });
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) base::log("no system tray available yet");
-    statusItem_->show();
+    connect(&platform::ui::SystemTray::changes(), &platform::ui::Notifier::changed, this, [this] {
+        if (platform::ui::SystemTray::isAvailable() && !statusItem_) showStatusItem();
+        Q_EMIT trayChanged();
+    });
+    if (platform::ui::SystemTray::isAvailable()) {
+        showStatusItem();
+    } else {
+        platform::showDesktopNotice(noTrayNotice(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()));
+    }
 }
 
 StatusBarController::~StatusBarController() { delete menu_; }
+
+// Qt settles once per process, at the first item it makes, whether items go to a status-notifier
+// host or to an XEmbed tray, so the item waits for a tray to exist.
+void StatusBarController::showStatusItem() {
+    statusItem_ = std::make_unique<QSystemTrayIcon>();
+    showPanelIcon();
+    statusItem_->setToolTip(QString::fromStdString(platform::ui::localized("StatusBar.AccessibilityDescription")));
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    });
+    statusItem_->show();
+}
+
+bool StatusBarController::showsItem() const { return statusItem_ && platform::ui::SystemTray::isAvailable(); }
+
+std::string StatusBarController::noTrayNotice(const std::string& desktop) {
+    const bool gnome = QString::fromStdString(desktop).split(':').contains("GNOME", Qt::CaseInsensitive);
+    return platform::ui::localized(gnome ? "StatusBar.NoTrayOnGnome" : "StatusBar.NoTray");
+}
 
 void StatusBarController::handleStatusItemClick(TrayActivation activation, bool controlHeld) {
     switch (StatusItemPlacement::classify(activation, controlHeld)) {
@@ -102,22 +123,44 @@ void StatusBarController::togglePopover() {
     popover_.showAt(StatusItemPlacement::anchor(iconGeometry(), pointer, availableGeometry(pointer), popover_.size()));
 }
 
-void StatusBarController::showStatusMenu() {
+std::vector<StatusMenuEntry> StatusBarController::currentEntries() {
     model_.refreshAudioRoutes();
     model_.refreshLocalTranscriptionModelStates();
+    return StatusMenuModel::build(model_, defaults_);
+}
+
+void StatusBarController::showStatusMenu() {
     delete menu_;
-    menu_ = makeMenu(StatusMenuModel::build(model_, defaults_));
+    menu_ = makeMenu(currentEntries());
     const QPoint pointer = QCursor::pos();
     menu_->popup(StatusItemPlacement::anchor(iconGeometry(), pointer, availableGeometry(pointer), menu_->sizeHint()));
 }
 
 void StatusBarController::showPanelIcon() {
+    if (!statusItem_) return;
     const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
     statusItem_->setIcon(StatusItemIcon::make(StatusItemIcon::panelScheme(desktop.toStdString(), platform::ui::systemColorScheme())));
 }
 
 QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    fillMenu(*menu, entries);
+    return menu;
+}
+
+QMenu* StatusBarController::makeWindowMenu() {
+    auto* menu = new QMenu;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+        model_.cleanupActivePressedStates();
+        fillMenu(*menu, currentEntries());
+    });
+    return menu;
+}
+
+void StatusBarController::fillMenu(QMenu& target, const std::vector<StatusMenuEntry>& entries) {
+    QMenu* menu = &target;
     for (const auto& entry : entries) {
         if (entry.isSeparator) {
             menu->addSeparator();
@@ -151,7 +194,6 @@ QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries
             });
         });
     }
-    return menu;
 }
 
 std::optional<QRect> StatusBarController::iconGeometry() const {

@@ -36,6 +36,7 @@
 #include <platform/UserDefaults.h>
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivateBluez.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
@@ -77,6 +78,9 @@ std::ostream& operator<<(std::ostream& out, const Desktop& desktop) { return out
 
 void newUser(platform::UserDefaults&) {}
 
+// The part of the notice a start without a tray gives that every desktop's wording shares.
+const std::string noTrayNotice = "so Mirelune's status menu is in the settings window's toolbar";
+
 // The secrets of the program's keychain service, as another client of the keyring reads them.
 std::string storedSecrets() {
     return platform::testing::runCommand("secret-tool search --all --unlock service com.mirelune.sonatra 2>&1").output;
@@ -84,7 +88,7 @@ std::string storedSecrets() {
 
 bool holdsSecret(const std::string& key) { return storedSecrets().find("secret = " + key + "\n") != std::string::npos; }
 
-class FirstHourIntegrationTest : public ::testing::TestWithParam<Desktop> {
+class FirstHourWalk : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
         ui::ensureWidgetApplication();
@@ -196,6 +200,11 @@ protected:
         EXPECT_FALSE(frame.isEmpty()) << name;
         EXPECT_TRUE(available().contains(frame)) << name << ": the window's frame " << describe(frame) << " is not inside "
                                                  << describe(available());
+        shot(name);
+    }
+
+    // The screen, saved as the road's next step.
+    void shot(const std::string& name) {
         std::ostringstream numbered;
         numbered << GetParam().name << "-" << std::setw(2) << std::setfill('0') << ++steps_ << "-" << name;
         program_->screenshot(numbered.str());
@@ -210,6 +219,8 @@ protected:
     void answerTheConsentQuestion();
     void openTheTrayMenuAndThePopover();
     std::optional<ProgramWindow> openTheSettingsWindow();
+    void openTheStatusMenuInTheToolbar(WindowTwin& settings);
+    void seeTheItemComeWithALaterTray();
     void visitEverySection(WindowTwin& settings);
     void typeCloudServiceKeys(WindowTwin& settings);
     void typeAIProviderKeys(WindowTwin& settings);
@@ -241,7 +252,7 @@ protected:
 // Return goes on from the welcome step; the pairing step says why no remote can be found while
 // the system has no Bluetooth service, and looks again once the service comes; Continue and
 // Finish are clicked.
-void FirstHourIntegrationTest::walkTheSetupAssistant() {
+void FirstHourWalk::walkTheSetupAssistant() {
     const auto shown = awaitSettledWindow("Mirelune Setup Assistant");
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
@@ -273,7 +284,7 @@ void FirstHourIntegrationTest::walkTheSetupAssistant() {
     EXPECT_TRUE(closes("Mirelune Setup Assistant"));
 }
 
-void FirstHourIntegrationTest::answerTheConsentQuestion() {
+void FirstHourWalk::answerTheConsentQuestion() {
     const auto shown = awaitSettledWindow("Help improve Mirelune");
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
@@ -287,7 +298,7 @@ void FirstHourIntegrationTest::answerTheConsentQuestion() {
 
 // A left click on the tray item opens the status menu, a right click the popover; Escape closes
 // each. Settings is the menu's first entry.
-void FirstHourIntegrationTest::openTheTrayMenuAndThePopover() {
+void FirstHourWalk::openTheTrayMenuAndThePopover() {
     std::optional<std::uint32_t> icon;
     ASSERT_TRUE(eventually([&] { return (icon = ui::trayIcon("Mirelune")).has_value(); }, ProgramWindow::hangGuard));
     const ProgramWindow item(*icon);
@@ -306,18 +317,46 @@ void FirstHourIntegrationTest::openTheTrayMenuAndThePopover() {
     ProgramWindow::keys("Down Return");
 }
 
-// From the status menu with a tray; without one the settings window opens by itself.
-std::optional<ProgramWindow> FirstHourIntegrationTest::openTheSettingsWindow() {
+// From the status menu with a tray; without one the settings window opens by itself, and the
+// program has said once how to get the tray item.
+std::optional<ProgramWindow> FirstHourWalk::openTheSettingsWindow() {
     if (GetParam().tray) openTheTrayMenuAndThePopover();
     const auto window = awaitWindow("Mirelune");
     EXPECT_TRUE(window) << "no settings window opened";
     if (!window) return std::nullopt;
     EXPECT_TRUE(window->settles());
     step("settings-general", *window);
+    const std::string output = program_->output();
+    std::size_t told = 0;
+    for (auto at = output.find(noTrayNotice); at != std::string::npos; at = output.find(noTrayNotice, at + 1)) ++told;
+    EXPECT_EQ(told, GetParam().tray ? 0u : 1u) << output;
     return window;
 }
 
-void FirstHourIntegrationTest::select(WindowTwin& settings, mirelunesettings::SettingsSection section) {
+// Without a tray the settings window's toolbar offers the status menu. Only the program's button
+// is clicked: the twin's would open its menu in a loop of its own.
+void FirstHourWalk::openTheStatusMenuInTheToolbar(WindowTwin& settings) {
+    QToolButton& button = *settingsView(settings).statusMenuButton();
+    ASSERT_TRUE(button.isVisibleTo(&settings.content()));
+    settings.window().click(button.mapTo(&settings.content(), button.rect().center()));
+    const auto popup = awaitPopup();
+    ASSERT_TRUE(popup) << "the toolbar's status menu does not open";
+    EXPECT_TRUE(popup->settles());
+    step("toolbar-status-menu", *popup);
+    ProgramWindow::keys("Escape");
+    EXPECT_TRUE(popupsClose());
+}
+
+// A tray that comes while the program runs gets its item. (The panel takes its strip of the screen
+// under the open window: the window manager leaves windows where they are.)
+void FirstHourWalk::seeTheItemComeWithALaterTray() {
+    panel_ = ui::DesktopPeer::trayPanel();
+    EXPECT_TRUE(eventually([&] { return ui::trayIcon("Mirelune").has_value(); }, ProgramWindow::hangGuard))
+        << "no item in the tray that came later";
+    shot("later-tray");
+}
+
+void FirstHourWalk::select(WindowTwin& settings, mirelunesettings::SettingsSection section) {
     QListWidget& sidebar = *settingsView(settings).sidebar();
     const auto title = QString::fromStdString(mirelunesettings::SettingsSections::title(section));
     const auto rows = sidebar.findItems(title, Qt::MatchExactly);
@@ -325,7 +364,7 @@ void FirstHourIntegrationTest::select(WindowTwin& settings, mirelunesettings::Se
     settings.click(*sidebar.viewport(), sidebar.visualItemRect(rows.front()).center());
 }
 
-void FirstHourIntegrationTest::visitEverySection(WindowTwin& settings) {
+void FirstHourWalk::visitEverySection(WindowTwin& settings) {
     QListWidget& sidebar = *settingsView(settings).sidebar();
     bool shown = true;  // the first section is the one the window opens on
     for (int row = 0; row < sidebar.count(); ++row) {
@@ -338,7 +377,7 @@ void FirstHourIntegrationTest::visitEverySection(WindowTwin& settings) {
     }
 }
 
-bool FirstHourIntegrationTest::typesKey(WindowTwin& settings, QLineEdit& entry, const std::string& key) {
+bool FirstHourWalk::typesKey(WindowTwin& settings, QLineEdit& entry, const std::string& key) {
     settings.click(entry);
     settings.type(key);
     settings.key("Return", Qt::Key_Return);
@@ -346,7 +385,7 @@ bool FirstHourIntegrationTest::typesKey(WindowTwin& settings, QLineEdit& entry, 
 }
 
 // Each cloud service's row opens, takes a key in every secret field, and closes again.
-void FirstHourIntegrationTest::typeCloudServiceKeys(WindowTwin& settings) {
+void FirstHourWalk::typeCloudServiceKeys(WindowTwin& settings) {
     using namespace sonatrasettings;
     select(settings, mirelunesettings::SettingsSection::recognitionModels);
     settings.click(settings.find<RecognitionModelsSettingsPage>().installedModelsCard());
@@ -390,7 +429,7 @@ void FirstHourIntegrationTest::typeCloudServiceKeys(WindowTwin& settings) {
 }
 
 // Each provider of the AI providers page takes a key where it asks for one.
-void FirstHourIntegrationTest::typeAIProviderKeys(WindowTwin& settings) {
+void FirstHourWalk::typeAIProviderKeys(WindowTwin& settings) {
     using namespace sonatrasettings;
     select(settings, mirelunesettings::SettingsSection::aiProviders);
     auto& page = settings.find<AIProvidersSettingsPage>();
@@ -415,7 +454,7 @@ void FirstHourIntegrationTest::typeAIProviderKeys(WindowTwin& settings) {
 
 // The Remote page's microphone button row takes Transcription from its action menu, chosen with
 // the keys; the defaults file comes to hold the binding.
-void FirstHourIntegrationTest::bindTheMicrophoneButton(WindowTwin& settings) {
+void FirstHourWalk::bindTheMicrophoneButton(WindowTwin& settings) {
     using namespace padquillsettings;
     select(settings, mirelunesettings::SettingsSection::siriRemote);
     auto& page = settings.find<PadquillSettingsPageWidget>();
@@ -451,13 +490,13 @@ void FirstHourIntegrationTest::bindTheMicrophoneButton(WindowTwin& settings) {
     step("remote-microphone-bound", settings.window());
 }
 
-void FirstHourIntegrationTest::close(const ProgramWindow& window, const std::string& title) {
+void FirstHourWalk::close(const ProgramWindow& window, const std::string& title) {
     platform::testing::runCommand("wmctrl -i -c " + std::to_string(window.id()));
     EXPECT_TRUE(closes(title));
 }
 
 // The speech debugger from the dictation page's toolbar button: a test armed and cancelled.
-void FirstHourIntegrationTest::armAndCancelTheSpeechDebugger(WindowTwin& settings) {
+void FirstHourWalk::armAndCancelTheSpeechDebugger(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::dictation);
     settings.click(*settingsView(settings).debuggerButton());
     const auto shown = awaitSettledWindow("Speech Recognition Debugger");
@@ -475,7 +514,7 @@ void FirstHourIntegrationTest::armAndCancelTheSpeechDebugger(WindowTwin& setting
 
 // The model debugger from a Shift-click of the AI providers page's refresh button, which window
 // managers leave alone (they take Alt-clicks to move windows).
-void FirstHourIntegrationTest::openTheModelDebugger(WindowTwin& settings) {
+void FirstHourWalk::openTheModelDebugger(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::aiProviders);
     auto& page = settings.find<sonatrasettings::AIProvidersSettingsPage>();
     settings.click(*page.detailHeader()->refreshButton(), std::nullopt, "shift");
@@ -487,7 +526,7 @@ void FirstHourIntegrationTest::openTheModelDebugger(WindowTwin& settings) {
 }
 
 // About's Acknowledgements button opens its window in front, with the focus.
-void FirstHourIntegrationTest::openTheAcknowledgements(WindowTwin& settings) {
+void FirstHourWalk::openTheAcknowledgements(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::about);
     step("about", settings.window());
     settings.click(settings.withText(QString::fromStdString(platform::ui::localized("Acknowledgements"))));
@@ -502,9 +541,7 @@ void FirstHourIntegrationTest::openTheAcknowledgements(WindowTwin& settings) {
 
 // The assistant and the consent question lead into the settings window; past it, each walk starts
 // from the settings window, so one that fails leaves the others to run while the program does.
-// Disabled while two faults it finds are open: without a tray no settings window opens, and a key
-// typed into the AI providers' field over a stored key's mask is stored with the mask around it.
-TEST_P(FirstHourIntegrationTest, DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements) {
+TEST_P(FirstHourWalk, DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements) {
     walkTheSetupAssistant();
     ASSERT_FALSE(HasFatalFailure());
     answerTheConsentQuestion();
@@ -512,23 +549,43 @@ TEST_P(FirstHourIntegrationTest, DISABLED_ANewUserWalksFromTheSetupAssistantToTh
     const auto window = openTheSettingsWindow();
     ASSERT_TRUE(window);
     standTwinsOnTheProgramsDefaults();
-    const auto settings = twin(views_->makeSettingsView(keelbase::SettingsDeepLink::general, {}), *window);
-    const std::vector<std::function<void()>> walks{
+    auto content = views_->makeSettingsView(keelbase::SettingsDeepLink::general, {});
+    // Without a tray the program's window offers the status menu beside the product name.
+    if (!GetParam().tray) static_cast<mirelunesettings::SettingsView&>(*content).setStatusMenu(new QMenu);
+    const auto settings = twin(std::move(content), *window);
+    std::vector<std::function<void()>> walks{
         [&] { visitEverySection(*settings); },          [&] { typeCloudServiceKeys(*settings); },
         [&] { typeAIProviderKeys(*settings); },         [&] { bindTheMicrophoneButton(*settings); },
         [&] { armAndCancelTheSpeechDebugger(*settings); }, [&] { openTheModelDebugger(*settings); },
         [&] { openTheAcknowledgements(*settings); }};
+    if (!GetParam().tray) {
+        walks.insert(walks.begin(), [&] { openTheStatusMenuInTheToolbar(*settings); });
+        walks.push_back([&] { seeTheItemComeWithALaterTray(); });
+    }
     for (const auto& walk : walks) {
         walk();
         ASSERT_TRUE(program_->isRunning()) << program_->output();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, FirstHourIntegrationTest,
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstHourWalk,
                          ::testing::Values(Desktop{"tray-compositor", true, true}, Desktop{"tray", true, false},
                                            Desktop{"no-tray", false, false}),
                          [](const auto& info) { return std::string(info.param.name) == "no-tray" ? "WithoutATray"
                                                        : info.param.compositor ? "WithATrayAndACompositor" : "WithATray"; });
+
+// Each desktop's walk runs in a process of its own: the started program's buses must be the first
+// this process reaches, and Qt keeps the first it reaches.
+TEST(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgementsWithATrayAndACompositor) {
+    platform::testing::runTestInOwnProcess(
+        "Desktops/FirstHourWalk.DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements/WithATrayAndACompositor");
+}
+TEST(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgementsWithATray) {
+    platform::testing::runTestInOwnProcess("Desktops/FirstHourWalk.DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements/WithATray");
+}
+TEST(FirstHourIntegrationTest, ANewUserWalksFromTheSetupAssistantToTheAcknowledgementsWithoutATray) {
+    platform::testing::runTestInOwnProcess("Desktops/FirstHourWalk.DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledgements/WithoutATray");
+}
 
 }  // namespace
 }  // namespace mirelune

@@ -527,6 +527,49 @@ TEST_F(MireluneProgramIntegrationTest, WithoutAWatcherTheIconEmbedsInTheXTray) {
     platform::testing::stopProcess(trayer);
 }
 
+// GNOME without its extension shows no tray: neither a status-notifier host nor an XEmbed tray.
+// The settings window then opens by itself, the notice says once how to get the tray item, and a
+// second start brings the window forward. A tray that comes later gets the item: a watcher on the
+// bus, or a panel that takes the tray selection.
+TEST_F(MireluneProgramIntegrationTest, WithoutATrayTheSettingsWindowOpensAndALaterTrayGetsTheItem) {
+    enum class LaterTray { watcher, xembed };
+    platform::testing::ScopedEnvironment gnome("XDG_CURRENT_DESKTOP", "GNOME");
+    const std::string notice = "install the package gnome-shell-extension-appindicator";
+    for (const LaterTray later : {LaterTray::watcher, LaterTray::xembed}) {
+        SCOPED_TRACE(later == LaterTray::watcher ? "a status-notifier watcher" : "an XEmbed tray");
+        seedDefaults(true, true);
+        QProcess& program = start({}, std::nullopt, QProcess::MergedChannels);
+        ASSERT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, platform::testing::hangGuard)) << "no settings window opened";
+        EXPECT_TRUE(painted(window("Mirelune")->id));
+        screenshot("settings-window-without-tray");
+        if (later == LaterTray::watcher) {
+            startWatcher();
+            EXPECT_FALSE(awaitItem().empty()) << "the item does not come to the watcher that came later";
+        } else {
+            startPanel();
+            EXPECT_TRUE(eventually([&] { return std::regex_search(runCommand("xwininfo -root -tree").output,
+                                                                  std::regex("\"panel\": \\(\"panel\" \"trayer\"\\)[^]*?\"Mirelune\": \\(\"mirelune\"")); },
+                                   platform::testing::hangGuard))
+                << "the item does not embed in the tray that came later";
+        }
+        runCommand("wmctrl -i -c " + window("Mirelune")->id);
+        ASSERT_TRUE(eventually([&] { return !window("Mirelune").has_value(); }, platform::testing::hangGuard));
+        QProcess& second = start();
+        EXPECT_TRUE(second.waitForFinished(platform::testing::hangGuardMilliseconds));
+        EXPECT_TRUE(eventually([&] { return window("Mirelune").has_value(); }, platform::testing::hangGuard)) << "a second start";
+        platform::testing::stopProcess(program);
+        const std::string output = program.readAll().toStdString();
+        std::size_t told = 0;
+        for (auto at = output.find(notice); at != std::string::npos; at = output.find(notice, at + 1)) ++told;
+        EXPECT_EQ(told, 1u) << output;
+        if (watcher_) platform::testing::stopProcess(*watcher_);
+        if (panel_) platform::testing::stopProcess(*panel_);
+        watcher_.reset();
+        panel_.reset();
+        std::filesystem::remove(defaultsFile());
+    }
+}
+
 TEST_F(MireluneProgramIntegrationTest, InstallingPutsTheProgramItsEntryItsIconAndTheMicrophoneModuleUnderThePrefix) {
 #ifdef MIRELUNE_UNDER_SANITIZER
     GTEST_SKIP() << "a sanitizer tree builds only what its tests need, so it cannot be installed; the release tree runs this";

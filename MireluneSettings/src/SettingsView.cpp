@@ -157,6 +157,14 @@ QWidget* SettingsView::toolbar() {
     font.setStyleHint(QFont::SansSerif);
     product_->setFont(font);
     layout->addWidget(product_, 0, Qt::AlignVCenter);
+    statusMenu_ = new QToolButton;
+    statusMenu_->setText(qText(localized("Toolbar.StatusMenuTitle")));
+    statusMenu_->setAccessibleName(statusMenu_->text());
+    statusMenu_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    statusMenu_->setPopupMode(QToolButton::InstantPopup);
+    statusMenu_->setAutoRaise(true);
+    statusMenu_->hide();
+    layout->addWidget(statusMenu_, 0, Qt::AlignVCenter);
     layout->addStretch(1);
 
     auto* review = new prefalda::ReviewPermissionsToolbarButton;
@@ -188,6 +196,13 @@ QWidget* SettingsView::toolbar() {
     items->setSpacing(8);
     layout->addWidget(pageItemsSlot_);
     return bar;
+}
+
+void SettingsView::setStatusMenu(QMenu* menu) {
+    if (QMenu* previous = statusMenu_->menu(); previous != menu) delete previous;
+    if (menu) menu->setParent(this, menu->windowFlags());
+    statusMenu_->setMenu(menu);
+    statusMenu_->setVisible(menu != nullptr);
 }
 
 QWidget* SettingsView::detailColumn() {

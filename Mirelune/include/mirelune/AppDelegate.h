@@ -49,7 +49,9 @@ struct AppDelegateEnvironment {
 
 // The program's delegate: the launch, the two first-run gates before the runtime services, the
 // top-level windows (built on demand, raised instead of doubled), the updater's answers and the
-// end of the process. Lives as long as the process. Main thread.
+// end of the process. Where no tray shows the program's item, the settings window is the way in:
+// it opens by itself past the gates, at every reopen, and offers the status menu in its toolbar
+// until a tray comes. Lives as long as the process. Main thread.
 class AppDelegate final : public QObject, public UpdaterDelegate {
     Q_OBJECT
 
@@ -106,6 +108,10 @@ protected:
 
 private:
     void storeFirstRunSpeechDefaultIfNeeded();
+    // Past the first-run gates: the runtime services, and the settings window without a tray.
+    void enterAfterTheGates();
+    bool showsTrayItem() const;
+    void offerStatusMenuWithoutTray();
     void completeOnboarding(bool isPresented);
     void observe(const char* name, std::function<void(const base::Notification&)> handler);
     void recordScreen(const std::string& name, const std::string& screenClass);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QSystemTrayIcon;
@@ -24,7 +25,9 @@ class ShellDashboard;
 class StatusPopover;
 
 // The program's tray item: a plain click opens a fresh status menu built from the dashboard at
-// that moment, a right click or a Control-click toggles the popover. Lives as long as the
+// that moment, a right click or a Control-click toggles the popover. The item is made once the
+// desktop shows tray items (platform::ui::SystemTray), at start or whenever a tray comes later;
+// a start without one tells the person once how to get it on this desktop. Lives as long as the
 // process. Main thread.
 class StatusBarController final : public QObject {
     Q_OBJECT
@@ -38,15 +41,30 @@ public:
     void showStatusMenu();
     void togglePopover();
 
+    // Whether a tray shows the item now.
+    bool showsItem() const;
+    // Null until a tray shows it.
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
     QMenu* menu() const { return menu_; }
     StatusPopover& popover() const { return popover_; }
     // Builds a Qt menu for the entries; each chosen line is carried out on the next turn.
     QMenu* makeMenu(const std::vector<StatusMenuEntry>& entries, QWidget* parent = nullptr);
+    // The status menu for a window's button, built afresh at each opening as a click on the item builds it.
+    QMenu* makeWindowMenu();
+    // What a start without a tray tells the person: how to get the item on `desktop` (the
+    // desktop's XDG_CURRENT_DESKTOP).
+    static std::string noTrayNotice(const std::string& desktop);
+
+Q_SIGNALS:
+    // A tray came or went.
+    void trayChanged();
 
 private:
+    void showStatusItem();
     // The remote symbol in the ink of the panel, again whenever the desktop turns light or dark.
     void showPanelIcon();
+    void fillMenu(QMenu& menu, const std::vector<StatusMenuEntry>& entries);
+    std::vector<StatusMenuEntry> currentEntries();
     QRect availableGeometry(QPoint near) const;
     std::optional<QRect> iconGeometry() const;
 

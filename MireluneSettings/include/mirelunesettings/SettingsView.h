@@ -16,6 +16,7 @@
 
 class QLabel;
 class QListWidget;
+class QMenu;
 class QSplitter;
 class QToolButton;
 class QVBoxLayout;
@@ -70,6 +71,11 @@ public:
     QWidget* reviewPermissionsButton() const { return reviewPermissions_; }
     QWidget* setupAssistantButton() const { return setupAssistant_; }
     QToolButton* debuggerButton() const { return debugger_; }
+    // The status menu's button beside the product name, shown while it has the menu: the program
+    // gives it the status menu where the desktop shows no tray item. The view owns the menu;
+    // null takes it away and hides the button.
+    QToolButton* statusMenuButton() const { return statusMenu_; }
+    void setStatusMenu(QMenu* menu);
     // The toolbar items the shown page placed there.
     std::vector<QWidget*> pageToolbarItems() const;
 
@@ -94,6 +100,7 @@ private:
     QWidget* reviewPermissions_ = nullptr;
     QWidget* setupAssistant_ = nullptr;
     QToolButton* debugger_ = nullptr;
+    QToolButton* statusMenu_ = nullptr;
     QWidget* pageItemsSlot_ = nullptr;
     std::vector<QPointer<QWidget>> pageItems_;
     QSplitter* splitter_ = nullptr;

@@ -120,7 +120,10 @@ void PreviewBuilder::siri() {
     const double bubbleWidth = innerWidth + 2 * padH;
     const double sphereBoxHeight = sphere + 32 * L;
     const double groupBottom = screen.bottom() - 70 * L;
-    const double bubbleTop = groupBottom - sphereBoxHeight - 5 * L - bubbleHeight;
+    // At a small scale the sphere keeps its least size while the space above it shrinks with the
+    // scale, so the bubble keeps at least its own least padding from the sphere's box.
+    const double bubbleGap = std::max(5 * L, 4.0);
+    const double bubbleTop = groupBottom - sphereBoxHeight - bubbleGap - bubbleHeight;
     const double centreX = screen.center().x();
     layout_.panel = PreviewPanel{QRectF(centreX - bubbleWidth / 2, bubbleTop, bubbleWidth, bubbleHeight), std::max(13 * L, 5.0),
                                  inputs_.overlayLiquidGradientEnabled, inputs_.overlayLiquidGradientEnabled ? 0.0 : 0.36};

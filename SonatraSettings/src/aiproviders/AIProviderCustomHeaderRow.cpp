@@ -1,5 +1,8 @@
 #include <sonatrasettings/aiproviders/AIProviderCustomHeaderRow.h>
 
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
+
+#include "../providers/ConcealedSecretEntry.h"
 #include "../providers/ProviderViewKit.h"
 
 #include <QCheckBox>
@@ -64,7 +67,13 @@ AIProviderCustomHeaderRow::AIProviderCustomHeaderRow(keelbase::AIProviderCustomH
 
     connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) { name_.set(text.toStdString()); });
     connect(valueField_, &QLineEdit::textEdited, this, [this](const QString& text) { nonSecretValue_.set(text.toStdString()); });
-    connect(secretValueField_, &QLineEdit::textEdited, this, [this](const QString& text) { valueDraft_.set(text.toStdString()); });
+    typeOverConcealedSecret(*secretValueField_, [this] { return valueDraft_.get() == AIProvidersSettingsPageModel::apiKeyMaskString; });
+    // The draft may keep less than the field shows (what was typed over the mask), and the field
+    // shows the draft.
+    connect(secretValueField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        valueDraft_.set(text.toStdString());
+        showHeaderText(*secretValueField_, valueDraft_.get());
+    });
     connect(secretValueField_, &QLineEdit::returnPressed, this, [save = std::move(saveSecret)] { save(); });
     connect(secretSwitch_, &QCheckBox::clicked, this, [this](bool on) {
         isSecret_.set(on);

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sonatrasettings {
@@ -35,6 +36,8 @@ using platform::ui::FontSpec;
 namespace {
 
 std::string headerText(std::string_view key) { return kit::localizedText(key); }
+
+const FontSpec failureFont = FontSpec::system(11);
 
 // The secondary colour on the capsule's fill falls below 4.5:1, so the chips' text is primary.
 constexpr auto chipTextStyle = kit::TextStyle::primary;
@@ -189,7 +192,7 @@ QWidget* AIProviderDetailHeader::nameColumn() {
     nameRow->addStretch(1);
     lines->addLayout(nameRow);
 
-    failureLine_ = kit::textLabel("", FontSpec::system(11), kit::TextStyle::primary, true);
+    failureLine_ = kit::textLabel("", failureFont, kit::TextStyle::primary, true);
     failureLine_->setObjectName("providerFailureLine");
     kit::setTextColor(*failureLine_, kit::systemRed);
     failureLine_->setMaximumWidth(420);
@@ -258,11 +261,17 @@ void AIProviderDetailHeader::refresh() {
     if (view.isEditingDisplayName && view.displayNameFieldFocused && !nameField_->hasFocus()) nameField_->setFocus(Qt::OtherFocusReason);
 
     const auto status = Header::statusLine(descriptor_, *configuration, view.testRequestError);
-    failureLine_->setVisible(status.failureText.has_value());
+    // Texts before visibility: showing a row lays it out at once, and a label that was never shown
+    // does not tell its chip's layout of a later text, so the chip would keep the size of the old one.
     failureLine_->setText(kit::qText(status.failureText.value_or("")));
+    // A wrapping label asks for a narrow width of its own, and the column is only as wide as the
+    // name: the failure takes its text's width up to its maximum, so it wraps only past that.
+    const double failureWidth = platform::ui::TextMeasurer::shared().width(status.failureText.value_or(""), failureFont);
+    failureLine_->setMinimumWidth(std::min(failureLine_->maximumWidth(), int(std::ceil(failureWidth)) + 1));
+    modelCountChip_->setText(kit::qText(status.modelCountText));
+    failureLine_->setVisible(status.failureText.has_value());
     chipRow_->setVisible(!status.failureText);
     readyDot_->setVisible(status.showsReadyDot);
-    modelCountChip_->setText(kit::qText(status.modelCountText));
     structuredOutputChip_->setVisible(status.showsStructuredOutput);
 
     static_cast<RefreshButton*>(refreshButton_)

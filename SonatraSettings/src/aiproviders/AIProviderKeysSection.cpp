@@ -4,6 +4,7 @@
 #include <sonatrasettings/aiproviders/SettingsOptionRow.h>
 
 #include "../ToneLabel.h"
+#include "../providers/ConcealedSecretEntry.h"
 #include "../providers/ProviderViewKit.h"
 
 #include <platform/ui/AnimatedValue.h>
@@ -169,7 +170,13 @@ QWidget* AIProviderKeysSection::apiKeyControl() {
     line->setSpacing(8);
     apiKeyField_ = roundedField(288, keysText("AIProviders.APIKeyPlaceholder"));
     apiKeyField_->setObjectName("apiKeyField");
-    connect(apiKeyField_, &QLineEdit::textEdited, this, [this](const QString& text) { page_.setAPIKeyDraft(id_, text.toStdString()); });
+    typeOverConcealedSecret(*apiKeyField_, [this] { return page_.apiKeyDraft(id_) == AIProvidersSettingsPageModel::apiKeyMaskString; });
+    // The draft may keep less than the field shows (what was typed over the mask), and the field
+    // shows the draft.
+    connect(apiKeyField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        page_.setAPIKeyDraft(id_, text.toStdString());
+        showKeyText(*apiKeyField_, page_.apiKeyDraft(id_));
+    });
     connect(apiKeyField_, &QLineEdit::returnPressed, this, [this] { page_.saveAIProviderAPIKey(id_); });
     visibilityButton_ = new RowSymbolButton("eye.slash");
     connect(visibilityButton_, &QAbstractButton::clicked, this, [this] { page_.toggleAPIKeyVisibility(id_); });

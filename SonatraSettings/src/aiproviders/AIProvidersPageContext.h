@@ -46,7 +46,7 @@ using Context = AIProvidersSettingsPageModel::Context;
 
 std::string localizedText(std::string_view key);
 std::string localizedFormat(std::string_view key, const std::vector<std::string>& arguments);
-// A draft that is neither empty nor the mask.
+// A draft that is not empty and holds no mask character.
 bool isToStore(const std::string& draft);
 const std::vector<keelbase::AIProviderDescriptor>& descriptors();
 std::optional<keelbase::AIProviderDescriptor> descriptor(const std::string& providerID);

@@ -346,7 +346,7 @@ std::string localizedFormat(std::string_view key, const std::vector<std::string>
     return base::formatLocalized(localizedText(key), arguments);
 }
 
-bool isToStore(const std::string& draft) { return !draft.empty() && draft != Page::apiKeyMaskString; }
+bool isToStore(const std::string& draft) { return !draft.empty() && !Page::holdsMask(draft); }
 
 const std::vector<keelbase::AIProviderDescriptor>& descriptors() {
     static const auto table = keelbase::SonatraDefaults::aiProviderDescriptors();

@@ -44,6 +44,12 @@ long long modelCount(const std::vector<AIProviderConfiguration>& group) {
     return count;
 }
 
+// The draft an edit leaves: what it typed where the draft was the mask.
+std::string editOfDraft(const std::string& draft, const std::string& edited) {
+    const bool typedOver = draft == AIProvidersSettingsPageModel::apiKeyMaskString && edited != draft;
+    return typedOver ? AIProvidersSettingsPageModel::typedOverMask(edited) : edited;
+}
+
 bool isCompatibleTemplate(const std::string& providerID) {
     return providerID == "openai-compatible" || providerID == "anthropic-compatible";
 }
@@ -52,9 +58,24 @@ bool isCompatibleTemplate(const std::string& providerID) {
 
 const std::string AIProvidersSettingsPageModel::apiKeyMaskString = [] {
     std::string mask;
-    for (int i = 0; i < 32; ++i) mask += "\u2022";
+    for (int i = 0; i < 32; ++i) mask += apiKeyMaskCharacter;
     return mask;
 }();
+
+bool AIProvidersSettingsPageModel::holdsMask(const std::string& draft) { return draft.find(apiKeyMaskCharacter) != std::string::npos; }
+
+std::string AIProvidersSettingsPageModel::typedOverMask(const std::string& edited) {
+    const std::string_view mark = apiKeyMaskCharacter;
+    std::string typed;
+    for (std::size_t at = 0; at < edited.size();) {
+        if (edited.compare(at, mark.size(), mark) == 0) {
+            at += mark.size();
+        } else {
+            typed += edited[at++];
+        }
+    }
+    return typed;
+}
 
 AIProvidersSettingsPageModel::AIProvidersSettingsPageModel(SonatraSettingsModelProtocol& model,
                                                            std::shared_ptr<SonatraSettingsContainerState> state,
@@ -361,7 +382,9 @@ void AIProvidersSettingsPageModel::cancelDisplayNameEdit() {
 
 std::string AIProvidersSettingsPageModel::apiKeyDraft(const std::string& id) const { return context().apiKey(id); }
 
-void AIProvidersSettingsPageModel::setAPIKeyDraft(const std::string& id, const std::string& draft) { context().setAPIKey(id, draft); }
+void AIProvidersSettingsPageModel::setAPIKeyDraft(const std::string& id, const std::string& draft) {
+    context().setAPIKey(id, editOfDraft(apiKeyDraft(id), draft));
+}
 
 bool AIProvidersSettingsPageModel::hasStoredAPIKey(const std::string& id) const { return model_.hasStoredAIProviderAPIKey(id); }
 
@@ -387,7 +410,7 @@ void AIProvidersSettingsPageModel::setSelectedModelIDText(const std::string& id,
 
 void AIProvidersSettingsPageModel::saveAIProviderAPIKey(const std::string& id) {
     const std::string draft = apiKeyDraft(id);
-    if (draft == apiKeyMaskString) return;
+    if (holdsMask(draft)) return;
     if (base::trimmed(draft) == base::trimmed(model_.storedAIProviderAPIKey(id).value_or(""))) return;
     if (view_.autoValidationTask) view_.autoValidationTask->cancel();
     context().setStatus(id, page::localizedText("AIProviders.SavingKeyStatus"));
@@ -397,18 +420,18 @@ void AIProvidersSettingsPageModel::saveAIProviderAPIKey(const std::string& id) {
 void AIProvidersSettingsPageModel::toggleAPIKeyVisibility(const std::string& id) {
     if (!view_.isAPIKeyVisible) {
         view_.isAPIKeyVisible = true;
-        setAPIKeyDraft(id, model_.hasStoredAIProviderAPIKey(id) ? model_.storedAIProviderAPIKey(id).value_or("") : "");
+        context().setAPIKey(id, model_.hasStoredAIProviderAPIKey(id) ? model_.storedAIProviderAPIKey(id).value_or("") : "");
         announce();
         return;
     }
     const std::string draft = apiKeyDraft(id);
-    const bool edited = draft != apiKeyMaskString && base::trimmed(draft) != base::trimmed(model_.storedAIProviderAPIKey(id).value_or(""));
+    const bool edited = !holdsMask(draft) && base::trimmed(draft) != base::trimmed(model_.storedAIProviderAPIKey(id).value_or(""));
     // Hidden first: a save that lands at once then already puts the mask in.
     view_.isAPIKeyVisible = false;
     if (edited) saveAIProviderAPIKey(id);
     // An edit being saved keeps its text until the save lands: the mask on success, the typed
     // text beside the error on failure, never a mask over a key that was not stored.
-    if (!edited) setAPIKeyDraft(id, model_.hasStoredAIProviderAPIKey(id) ? apiKeyMaskString : "");
+    if (!edited) context().setAPIKey(id, model_.hasStoredAIProviderAPIKey(id) ? apiKeyMaskString : "");
     announce();
 }
 
@@ -440,7 +463,7 @@ bool AIProvidersSettingsPageModel::isFailureStatus(const std::string& message) {
 std::string AIProvidersSettingsPageModel::headerDraft(const std::string& headerID) const { return context().headerValue(headerID); }
 
 void AIProvidersSettingsPageModel::setHeaderDraft(const std::string& headerID, const std::string& draft) {
-    context().setHeaderValue(headerID, draft);
+    context().setHeaderValue(headerID, editOfDraft(headerDraft(headerID), draft));
 }
 
 void AIProvidersSettingsPageModel::addCustomHeader(const std::string& id) {
@@ -467,7 +490,7 @@ void AIProvidersSettingsPageModel::removeCustomHeader(const std::string& id, con
 
 void AIProvidersSettingsPageModel::saveAIProviderCustomHeaderSecret(const std::string& id, const std::string& headerID) {
     const std::string draft = headerDraft(headerID);
-    if (draft == apiKeyMaskString) return;
+    if (holdsMask(draft)) return;
     context().setStatus(id, page::localizedText("AIProviders.SavingHeaderStatus"));
     page::startHeaderSecretSave(context(), id, headerID, draft);
 }

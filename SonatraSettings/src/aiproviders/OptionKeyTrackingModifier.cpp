@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,6 +60,11 @@ bool OptionKeyTrackingModifier::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &view_ && !event->spontaneous()) {
         if (event->type() == QEvent::Show) appear();
         if (event->type() == QEvent::Hide) disappear();
+    }
+    // A press carries the modifiers held at it, also where the key itself went to another window
+    // (the focus had not come yet), so the click that follows acts on what was held.
+    if (monitoring_ && event->type() == QEvent::MouseButtonPress) {
+        isOptionPressed_.set((static_cast<QMouseEvent*>(event)->modifiers() & heldModifiers) != Qt::NoModifier);
     }
     if (monitoring_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,5 +1,6 @@
 #include <sonatrasettings/providers/CredentialInputField.h>
 
+#include "ConcealedSecretEntry.h"
 #include "ProviderViewKit.h"
 
 #include <QEvent>
@@ -40,7 +41,11 @@ CredentialInputField::CredentialInputField(CredentialInputFieldModel model, QWid
     row->addWidget(strip_);
     column->addLayout(row);
 
+    // A secret entry shows what it holds as dots: the first edit after it takes the focus types
+    // over the stored value rather than into it.
+    typeOverConcealedSecret(*entry_, [this] { return model_.isSecure && !editedSinceFocus_; });
     connect(entry_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editedSinceFocus_ = true;
         model_.userEdited(text.toStdString());
         refresh();
     });
@@ -59,8 +64,10 @@ void CredentialInputField::refresh() {
 }
 
 bool CredentialInputField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == entry_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == entry_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusIn) editedSinceFocus_ = false;
         model_.focusChanged(event->type() == QEvent::FocusIn);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

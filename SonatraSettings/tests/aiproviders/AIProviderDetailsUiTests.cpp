@@ -8,6 +8,7 @@
 
 #include "AIProvidersPageFixture.h"
 
+#include <keelbase/settings/SonatraSettings.h>
 #include <scoutlane/MoreFiltersPopoverWidget.h>
 
 #include <platform/testing/ScriptedModifierKeyState.h>
@@ -187,7 +188,8 @@ TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAltOrShift) {
         EXPECT_EQ(header().refreshButton()->toolTip().toStdString(), c.help);
         if (c.held != Qt::Key_unknown) {
             const int before = debuggerRequests;
-            click(header().refreshButton());
+            QTest::mouseClick(header().refreshButton(), Qt::LeftButton, c.held == Qt::Key_Alt ? Qt::AltModifier : Qt::ShiftModifier);
+            QApplication::processEvents();
             EXPECT_EQ(debuggerRequests, before + 1);
             EXPECT_EQ(callCount("refreshAIProviderModels"), 0u);
             QTest::keyRelease(widget.get(), c.held);
@@ -197,6 +199,14 @@ TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAltOrShift) {
     }
     click(header().refreshButton());
     EXPECT_EQ(callCount("refreshAIProviderModels"), 1u);
+
+    // Shift held while the key went to another window: the click itself carries it.
+    const int before = debuggerRequests;
+    QTest::mouseClick(header().refreshButton(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(debuggerRequests, before + 1) << "a click that carries Shift";
+    click(header().refreshButton());
+    EXPECT_EQ(callCount("refreshAIProviderModels"), 2u) << "a plain click after it";
 
     QTest::keyPress(widget.get(), Qt::Key_Alt);
     ASSERT_TRUE(widget->pageModel().view().isOptionKeyPressed);
@@ -317,6 +327,40 @@ TEST_F(AIProviderDetailsUiTest, NoTextOfTheDetailsIsCut) {
     }
 }
 
+// Every provider of a fresh install, selected in turn on one page as a person walks the list.
+TEST_F(AIProviderDetailsUiTest, NoTextIsCutForAnyProviderOfAFreshInstall) {
+    const auto configurations = keelbase::SonatraSettings::defaultSettings().aiProviderConfigurations;
+    store(configurations, configurations.front().id);
+    show();
+    for (const auto& configuration : configurations) {
+        SCOPED_TRACE(configuration.id);
+        select(configuration.id);
+        QApplication::processEvents();
+        EXPECT_EQ(platform::ui::testing::cutTexts(*widget), std::vector<std::string>{});
+    }
+}
+
+// A provider whose last check failed shows the failure where the chips go; once the failure is
+// gone (a key typed, a check that passes) the chips come back whole. The failure itself, as long
+// as a host's name makes it, is not cut either, however short the provider's name.
+TEST_F(AIProviderDetailsUiTest, NoTextIsCutAsAFailureComesAndGoes) {
+    for (const char* id : {"zai", "openai"}) {
+        SCOPED_TRACE(id);
+        auto configuration = configurationOf(id, id);
+        configuration.lastValidation = keelbase::AIProviderValidationState::failed("Host open.bigmodel.cn not found", base::Date{0});
+        store({configuration}, id);
+        show();
+        ASSERT_FALSE(header().failureLine()->isHidden());
+        EXPECT_EQ(platform::ui::testing::cutTexts(*widget), std::vector<std::string>{}) << "with the failure";
+        widget->pageModel().updateAIProviderConfiguration(
+            id, [](auto& stored) { stored.lastValidation = keelbase::AIProviderValidationState::notValidated(); });
+        QApplication::processEvents();
+        EXPECT_EQ(header().modelCountChip()->text().toStdString(), "0 models");
+        EXPECT_EQ(platform::ui::testing::cutTexts(*widget), std::vector<std::string>{}) << "once it is gone";
+        widget.reset();
+    }
+}
+
 // Each text field of a provider keeps every keystroke, Shift held for the capitals, while the
 // page redraws between keystrokes: the same field, still focused, holds the whole text.
 TEST_F(AIProviderDetailsUiTest, EveryFieldKeepsEachKeystrokeWhileThePageRedraws) {
@@ -370,6 +414,49 @@ TEST_F(AIProviderDetailsUiTest, EveryFieldKeepsEachKeystrokeWhileThePageRedraws)
             ASSERT_TRUE(field->hasFocus()) << "after " << key.toLatin1();
         }
         EXPECT_EQ(field->text(), typed);
+        widget.reset();
+    }
+}
+
+// A field that shows a stored secret's mask is typed over wherever the click put the cursor, as a
+// password field is: Return stores exactly the typed key; Backspace empties the field.
+TEST_F(AIProviderDetailsUiTest, TypingIntoAFieldThatShowsTheMaskReplacesTheMask) {
+    const std::string headerID = "h-secret";
+    struct Case {
+        const char* label;
+        std::string reference;
+        std::function<QLineEdit*()> field;
+    };
+    const Case cases[] = {
+        {"API key", keyReference("openai"), [this] { return widget->keysSection()->apiKeyField(); }},
+        {"secret header value", headerReference("openai", headerID),
+         [this] {
+             click(header().advancedSettingsButton());
+             return header().advancedSettings()->headerRows().front()->secretValueField();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto configuration = configurationOf("openai", "openai");
+        configuration.customHeaders = {headerOf(headerID, "X-Team", true, std::nullopt, headerReference("openai", headerID))};
+        store({configuration}, "openai");
+        model.plantCredential(keyReference("openai"), "sk-old");
+        model.plantCredential(headerReference("openai", headerID), "sk-old");
+        show();
+        QLineEdit* field = c.field();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->text().toStdString(), mask());
+        click(field, {field->width() / 3, field->height() / 2});
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClicks(field, "sk-new");
+        EXPECT_EQ(field->text(), "sk-new");
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(model.credential(c.reference), "sk-new");
+
+        ASSERT_EQ(field->text().toStdString(), mask());
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), "") << "Backspace over the mask";
         widget.reset();
     }
 }

@@ -203,6 +203,54 @@ TEST_F(PageModelTest, SavingTheKeyFollowsTheDraftRules) {
     }
 }
 
+// A field that shows the mask is typed over: whatever the field's edit left around the typed
+// text is the mask, and only what was typed is stored, for the key and for a secret header. A
+// draft that holds the mask character is never stored.
+TEST_F(PageModelTest, AnEditOfTheMaskKeepsExactlyWhatWasTyped) {
+    const auto bullets = [](int count) {
+        std::string run;
+        for (int i = 0; i < count; ++i) run += "\u2022";  // the mask's character
+        return run;
+    };
+    struct Case {
+        const char* label;
+        bool shown;
+        std::string edited;
+        std::string draftAfter;
+        std::optional<std::string> storedAfter;
+    };
+    const Case cases[] = {
+        {"typed after the mask", false, mask() + "sk-new", "sk-new", "sk-new"},
+        {"typed inside the mask", false, bullets(19) + "sk-new" + bullets(13), "sk-new", "sk-new"},
+        {"typed before the mask", false, "sk-new" + mask(), "sk-new", "sk-new"},
+        {"pasted over the whole mask", false, "sk-new", "sk-new", "sk-new"},
+        {"Backspace at its end", false, bullets(31), "", std::nullopt},
+        {"the mask character typed into a shown key", true, "sk-" + bullets(2) + "new", "sk-" + bullets(2) + "new", "sk-old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AIProvidersPageFixture fresh;
+        const std::string header = "h-secret";
+        auto configuration = configurationOf("openai", "openai");
+        configuration.customHeaders = {headerOf(header, "X-Team", true, std::nullopt, headerReference("openai", header))};
+        fresh.store({configuration}, "openai");
+        fresh.model.plantCredential(keyReference("openai"), "sk-old");
+        fresh.model.plantCredential(headerReference("openai", header), "sk-old");
+        auto& page = fresh.open();
+        if (c.shown) page.toggleAPIKeyVisibility("openai");
+        page.setAPIKeyDraft("openai", c.edited);
+        EXPECT_EQ(fresh.keyDraft("openai"), c.draftAfter);
+        page.saveAIProviderAPIKey("openai");
+        EXPECT_EQ(fresh.model.credential(keyReference("openai")), c.storedAfter) << "the key";
+        if (c.shown) continue;
+        ASSERT_EQ(fresh.headerDraft(header), mask());
+        page.setHeaderDraft(header, c.edited);
+        EXPECT_EQ(fresh.headerDraft(header), c.draftAfter);
+        page.saveAIProviderCustomHeaderSecret("openai", header);
+        EXPECT_EQ(fresh.model.credential(headerReference("openai", header)), c.storedAfter) << "the header";
+    }
+}
+
 TEST_F(PageModelTest, ASaveInProgressSaysSoAndARefusedOneKeepsTheTypedKeyBesideARedLine) {
     store({configurationOf("openai", "openai")}, "openai");
     open();

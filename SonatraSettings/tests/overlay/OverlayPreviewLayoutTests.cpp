@@ -103,6 +103,21 @@ TEST_F(OverlayPreviewLayoutTest, PlacesEachStyleAgainstItsScreenEdge) {
         EXPECT_NEAR(preview.panel->rect.center().x(), preview.screen.center().x(), tolerance) << preview.resolvedStyle;
 }
 
+// Below the bubble's last line lies the bubble's padding and as much again before the sphere,
+// at the page's scale (where the sphere keeps its least size) as at full scale.
+TEST_F(OverlayPreviewLayoutTest, TheBubblesLastLineKeepsItsDistanceFromTheSphere) {
+    for (const QSizeF offered : {pageFrame, QSizeF(3207 + 24, 1942)}) {
+        SCOPED_TRACE(offered.width());
+        const auto siri = layout("siri", 24, true, true, true, "System", offered);
+        ASSERT_TRUE(siri.sphere && siri.panel);
+        const auto* transcript = textOf(siri, "Sample words");
+        ASSERT_NE(transcript, nullptr);
+        const double padding = std::max(8 * siri.scale, 4.0);
+        EXPECT_NEAR(siri.panel->rect.bottom() - transcript->rect.bottom(), padding, tolerance);
+        EXPECT_GE(siri.sphere->top() - transcript->rect.bottom(), 2 * padding);
+    }
+}
+
 TEST_F(OverlayPreviewLayoutTest, ResolvesUnknownStylesToSiri) {
     struct Case {
         const char* stored;

@@ -7,11 +7,13 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/ScopedWorkspace.h>
+#include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace sonatrasettings {
 namespace {
@@ -49,6 +51,18 @@ TEST_F(OverlayScreenPreviewUiTest, WithoutItsPicturesTheScreenAndTheGradientSphe
         };
         EXPECT_LE(distance(shot.pixel(layout.screen.topLeft().toPoint() + QPoint(3, 3)), grey), 1) << "the screen where the frame would be";
         EXPECT_GT(distance(shot.pixel(layout.sphere->center().toPoint()), grey), 3) << "the radial gradient stands in for the sphere";
+    }
+}
+
+// The Siri style at the page's size, with the sample the page shows, to look at in both appearances.
+TEST_F(OverlayScreenPreviewUiTest, TheSiriStyleInLightAndDark) {
+    for (const auto scheme : {platform::ui::ColorScheme::light, platform::ui::ColorScheme::dark}) {
+        OverlayScreenPreview preview;
+        platform::ui::FormwellStyle::applyColorScheme(preview, scheme);
+        preview.setInputs({"siri", 10, "System", true, false, true});
+        preview.resize(350, 212);
+        const auto file = platform::ui::testing::saveScreenshot(preview, scheme == platform::ui::ColorScheme::light ? "siri-light" : "siri-dark");
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 }
 

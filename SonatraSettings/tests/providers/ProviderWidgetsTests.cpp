@@ -12,6 +12,7 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -79,6 +80,49 @@ TEST(CredentialInputFieldUiTest, SavesWhenTheUserLeavesExceptRightAfterAClear) {
         EXPECT_EQ(persists, c.persists);
         EXPECT_EQ(clears, 1 - (c.steps == std::vector<Step>{focus, type, leave}));
         EXPECT_EQ(field->entry().echoMode(), QLineEdit::Password);
+    }
+}
+
+// A secret entry shows its stored key as dots, so the first edit after it takes the focus types
+// over the key, as a password field does, wherever the click put the cursor; later edits of the
+// same visit type into what is there. A plain entry is typed into.
+TEST(CredentialInputFieldUiTest, ASecretEntryIsTypedOverAtItsFirstEditOfEachVisit) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        const char* label;
+        bool secure;
+        std::function<void(QLineEdit&)> edit;
+        std::string valueAfter;
+    };
+    const auto typed = [](const char* text) { return [text](QLineEdit& entry) { QTest::keyClicks(&entry, text); }; };
+    const Case cases[] = {
+        {"typed", true, typed("sk-new"), "sk-new"},
+        {"typed in two strokes of one visit", true, [](QLineEdit& entry) {
+             QTest::keyClicks(&entry, "sk-");
+             QTest::keyClicks(&entry, "new");
+         }, "sk-new"},
+        {"Backspace", true, [](QLineEdit& entry) { QTest::keyClick(&entry, Qt::Key_Backspace); }, ""},
+        {"pasted", true, [](QLineEdit& entry) {
+             QApplication::clipboard()->setText("sk-pasted");
+             QTest::keySequence(&entry, QKeySequence::Paste);
+         }, "sk-pasted"},
+        {"typed into a plain entry", false, typed("-2"), "sk-o-2ld"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string value = "sk-old";
+        auto* field = new CredentialInputField({"API key", "Paste", c.secure, platform::ui::Binding<std::string>::over(value), [] {}, [] {}});
+        FocusWindow window(field);
+        window.elsewhere->setFocus();
+        QApplication::processEvents();
+        QLineEdit& entry = field->entry();
+        QTest::mouseClick(&entry, Qt::LeftButton);
+        entry.setCursorPosition(4);  // inside the stored key
+        ASSERT_TRUE(entry.hasFocus());
+        c.edit(entry);
+        QApplication::processEvents();
+        EXPECT_EQ(value, c.valueAfter);
+        EXPECT_EQ(entry.text().toStdString(), c.valueAfter);
     }
 }
 

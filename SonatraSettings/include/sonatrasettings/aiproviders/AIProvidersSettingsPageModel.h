@@ -69,8 +69,11 @@ class AIProvidersSettingsPageModel final : public QObject {
     Q_OBJECT
 
 public:
-    // Stands in a key or header field for a stored secret that is not shown; never stored.
+    // Stands in a key or header field for a stored secret that is not shown: 32 of the mask
+    // character. A draft that holds the mask character is never stored.
     static const std::string apiKeyMaskString;
+    static constexpr const char* apiKeyMaskCharacter = "\u2022";
+    static bool holdsMask(const std::string& draft);
     static constexpr double autoCheckDelay = 1.0;
     static constexpr double testSuccessDuration = 2.0;
     static constexpr double selectedModelHighlightDuration = 0.6;
@@ -153,7 +156,11 @@ public:
 
     // The key rows.
     std::string apiKeyDraft(const std::string& id) const;
+    // The field's text after an edit. The first edit of the mask replaces it: what the field
+    // shows around the typed text is the mask, and is dropped (see typedOverMask).
     void setAPIKeyDraft(const std::string& id, const std::string& draft);
+    // What an edit of the mask typed: the edited text without the mask character.
+    static std::string typedOverMask(const std::string& edited);
     bool hasStoredAPIKey(const std::string& id) const;
     // Trimmed; blank or not a URL is none.
     static std::optional<base::URL> baseURLFromText(const std::string& text);
@@ -169,6 +176,7 @@ public:
 
     // Headers.
     std::string headerDraft(const std::string& headerID) const;
+    // As setAPIKeyDraft, for a header's value.
     void setHeaderDraft(const std::string& headerID, const std::string& draft);
     void addCustomHeader(const std::string& id);
     // Applies the change, then trims the name.

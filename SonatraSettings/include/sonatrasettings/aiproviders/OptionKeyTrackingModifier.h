@@ -11,8 +11,8 @@ namespace sonatrasettings {
 
 // Keeps a flag in step with the Alt and Shift keys (either held) while a widget is shown. On show
 // it reads the keys from the keyboard's state and watches the application's key events: each
-// press and release of Alt or Shift, and the modifiers of every other key event, set the flag,
-// and every event goes on as usual.
+// press and release of Alt or Shift, and the modifiers of every other key event and of every
+// mouse press, set the flag, and every event goes on as usual.
 // When the application becomes active again it reads the keyboard once more, since a release
 // made in another window never arrives. On hide it stops watching and sets the flag false.
 // Main thread.

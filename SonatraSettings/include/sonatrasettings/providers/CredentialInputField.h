@@ -10,7 +10,8 @@ class QLineEdit;
 namespace sonatrasettings {
 
 // A caption over a one-line entry (masked when secret), with a clear button in the strip to
-// its right while it holds text. The clear button never takes the focus. Main thread.
+// its right while it holds text. The clear button never takes the focus. A secret entry is typed
+// over, not into, at its first edit after it takes the focus, as a password field is. Main thread.
 class CredentialInputField final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ private:
     QLineEdit* entry_;
     QAbstractButton* clear_;
     QWidget* strip_;
+    bool editedSinceFocus_ = false;
 };
 
 }  // namespace sonatrasettings

@@ -17,6 +17,7 @@
 #include <platform/Displays.h>
 #include <platform/UserDefaults.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/KeySequenceNames.h>
 #include <platform/ui/QtWorkspace.h>
 
 #include <QApplication>
@@ -62,6 +63,7 @@ int runMireluneApplication(int argc, char** argv) {
     static int applicationArgc = argc;
     static QApplication application(applicationArgc, argv);
     platform::ui::FormwellStyle::install(application);
+    platform::ui::nameMetaKeySuper(application);
     // The display name is left to follow the name: Qt would append a display name that is set to
     // every title the window manager shows ("Acknowledgments — Mirelune").
     QApplication::setApplicationName("Mirelune");

@@ -140,7 +140,9 @@ TEST(DebugModelChipUiTest, TheNameShrinksBeforeItIsCut) {
         EXPECT_EQ(shown.text == "ghost-large-v3-model", c.whole) << shown.text.toStdString();
         EXPECT_GE(shown.pointSize, c.smallest - 1e-9);
         EXPECT_LE(shown.pointSize, c.largest + 1e-9);
-        if (!c.whole) EXPECT_TRUE(shown.text.contains(QChar(0x2026))) << "cut in the middle";
+        if (!c.whole) {
+            EXPECT_TRUE(shown.text.contains(QChar(0x2026))) << "cut in the middle";
+        }
     }
 }
 

@@ -21,12 +21,15 @@ struct ModifierSymbol {
     const char* rightForm;
 };
 
-// Display order: control, option, shift, command; function comes last and has no sides.
+// The keys are named by what they send here, in the words of this desktop's keyboards and of
+// the on-screen keyboard: control is Ctrl, option Alt and command Super. A side is the letter
+// before the name. Display order: control, option, shift, command; function comes last and has
+// no sides.
 constexpr std::array<ModifierSymbol, 4> sidedSymbols{{
-    {ModifierFlags::control, SidedModifierFlags::leftControl, SidedModifierFlags::rightControl, "⌃", "L ⌃", "R ⌃"},
-    {ModifierFlags::option, SidedModifierFlags::leftOption, SidedModifierFlags::rightOption, "⌥", "L ⌥", "R ⌥"},
-    {ModifierFlags::shift, SidedModifierFlags::leftShift, SidedModifierFlags::rightShift, "⇧", "L ⇧", "R ⇧"},
-    {ModifierFlags::command, SidedModifierFlags::leftCommand, SidedModifierFlags::rightCommand, "⌘", "L ⌘", "R ⌘"},
+    {ModifierFlags::control, SidedModifierFlags::leftControl, SidedModifierFlags::rightControl, "ctrl", "L ctrl", "R ctrl"},
+    {ModifierFlags::option, SidedModifierFlags::leftOption, SidedModifierFlags::rightOption, "alt", "L alt", "R alt"},
+    {ModifierFlags::shift, SidedModifierFlags::leftShift, SidedModifierFlags::rightShift, "shift", "L shift", "R shift"},
+    {ModifierFlags::command, SidedModifierFlags::leftCommand, SidedModifierFlags::rightCommand, "super", "L super", "R super"},
 }};
 
 std::vector<std::string> symbolList(std::uint64_t flags, SidedModifierFlags sides) {
@@ -70,7 +73,7 @@ std::string ShortcutKey::keyCodeDisplayString(std::uint16_t keyCode) {
     case 36: return "Return";
     case 48: return "Tab";
     case 49: return "Space";
-    case 51: return "Delete";
+    case 51: return "Backspace";
     case 53: return "Esc";
     case 123: return "←";
     case 124: return "→";

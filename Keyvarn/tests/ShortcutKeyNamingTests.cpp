@@ -26,22 +26,22 @@ TEST_F(ShortcutKeyNamingTest, DisplayStrings) {
         std::string plain;    // sides ignored
     };
     const Case cases[] = {
-        {"left command and left shift", {40, command | shift, Sides::leftCommand | Sides::leftShift}, "L ⇧ L ⌘ K", "⇧ ⌘ K"},
-        {"option and middle button", {Input::mouseButton(2), option, Sides()}, "⌥ Mouse Middle Button",
-         "⌥ Mouse Middle Button"},
+        {"left command and left shift", {40, command | shift, Sides::leftCommand | Sides::leftShift}, "L shift L super K", "shift super K"},
+        {"option and middle button", {Input::mouseButton(2), option, Sides()}, "alt Mouse Middle Button",
+         "alt Mouse Middle Button"},
         {"nothing at all", {modifierOnly, 0, Sides()}, "Unassigned", "Unassigned"},
         {"left control with right option alone", {modifierOnly, control | option, Sides::leftControl | Sides::rightOption},
-         "L ⌃ R ⌥", "⌃ ⌥"},
-        {"both command keys", {40, command, Sides::allCommand}, "⌘ K", "⌘ K"},
-        {"only the right shift", {0, shift, Sides::rightShift}, "R ⇧ A", "⇧ A"},
-        {"a side of a modifier not in the flags", {0, command, Sides::leftShift | Sides::leftCommand}, "L ⌘ A", "⌘ A"},
-        {"a pair without a recorded side", {0, shift | command, Sides::leftCommand}, "⇧ L ⌘ A", "⇧ ⌘ A"},
+         "L ctrl R alt", "ctrl alt"},
+        {"both command keys", {40, command, Sides::allCommand}, "super K", "super K"},
+        {"only the right shift", {0, shift, Sides::rightShift}, "R shift A", "shift A"},
+        {"a side of a modifier not in the flags", {0, command, Sides::leftShift | Sides::leftCommand}, "L super A", "super A"},
+        {"a pair without a recorded side", {0, shift | command, Sides::leftCommand}, "shift L super A", "shift super A"},
         {"every modifier, fn last", {modifierOnly, control | option | shift | command | function, Sides()},
-         "⌃ ⌥ ⇧ ⌘ fn", "⌃ ⌥ ⇧ ⌘ fn"},
+         "ctrl alt shift super fn", "ctrl alt shift super fn"},
         {"caps lock is not named", {0, ModifierFlags::capsLock, Sides()}, "A", "A"},
         {"a plain mouse button", {Input::mouseButton(0), 0, Sides()}, "Mouse Button 0", "Mouse Button 0"},
-        {"a key the layout does not know", {200, command, Sides()}, "⌘ Key 200", "⌘ Key 200"},
-        {"return", {36, command, Sides()}, "⌘ Return", "⌘ Return"},
+        {"a key the layout does not know", {200, command, Sides()}, "super Key 200", "super Key 200"},
+        {"return", {36, command, Sides()}, "super Return", "super Return"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +57,7 @@ TEST_F(ShortcutKeyNamingTest, KeyNames) {
         const char* name;
     };
     const Case cases[] = {
-        {36, "Return"}, {48, "Tab"}, {49, "Space"}, {51, "Delete"}, {53, "Esc"}, {123, "←"}, {124, "→"},
+        {36, "Return"}, {48, "Tab"}, {49, "Space"}, {51, "Backspace"}, {53, "Esc"}, {123, "←"}, {124, "→"},
         {125, "↓"},     {126, "↑"},  {0, "A"},      {40, "K"},      {18, "1"},   {27, "-"},  {122, "Key 122"},
         {65535, "Key 65535"},
     };
@@ -88,14 +88,14 @@ TEST_F(ShortcutKeyNamingTest, Keycaps) {
         std::optional<std::string> inputLabel;
     };
     const Case cases[] = {
-        {"left command and left shift", {40, command | shift, Sides::leftCommand | Sides::leftShift}, {"L ⇧", "L ⌘"},
-         {"⇧", "⌘"}, "K"},
-        {"option and middle button", {Input::mouseButton(2), option, Sides()}, {"⌥"}, {"⌥"}, "M3"},
+        {"left command and left shift", {40, command | shift, Sides::leftCommand | Sides::leftShift}, {"L shift", "L super"},
+         {"shift", "super"}, "K"},
+        {"option and middle button", {Input::mouseButton(2), option, Sides()}, {"alt"}, {"alt"}, "M3"},
         {"first mouse button", {Input::mouseButton(0), 0, Sides()}, {}, {}, "M1"},
         {"largest stored button number", {Input::mouseButton(9223372036854775807), 0, Sides()}, {}, {},
          "M9223372036854775808"},
         {"negative stored button number", {Input::mouseButton(-4), 0, Sides()}, {}, {}, "M-3"},
-        {"modifiers alone", {modifierOnly, control | function, Sides::rightControl}, {"R ⌃", "fn"}, {"⌃", "fn"},
+        {"modifiers alone", {modifierOnly, control | function, Sides::rightControl}, {"R ctrl", "fn"}, {"ctrl", "fn"},
          std::nullopt},
     };
     for (const auto& c : cases) {

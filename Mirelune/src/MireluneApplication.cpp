@@ -18,6 +18,7 @@
 #include <platform/Displays.h>
 #include <platform/UserDefaults.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/KeySequenceNames.h>
 #include <platform/ui/QtWorkspace.h>
 
 #include <QApplication>
@@ -105,6 +106,7 @@ int runMireluneApplication(int argc, char** argv) {
     if (!prepareDisplay()) return 1;
     QApplication application(argc, argv);
     platform::ui::FormwellStyle::install(application);
+    platform::ui::nameMetaKeySuper(application);
     // The display name is left to follow the name: Qt would append a display name that is set to
     // every title the window manager shows ("Acknowledgments — Mirelune").
     QApplication::setApplicationName("Mirelune");

@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include <optional>
+
 namespace mirelune {
 
 namespace {
@@ -40,6 +42,26 @@ TrayActivation trayActivation(QSystemTrayIcon::ActivationReason reason) {
     return TrayActivation::unknown;
 }
 
+// The key a menu key equivalent stands for when it is no character to type: the control
+// characters of Return, Tab, Backspace and Escape, the space, and the private-use characters of
+// the arrows and of F1 to F35.
+std::optional<int> namedKey(char32_t equivalent) {
+    switch (equivalent) {
+    case U'\r': return Qt::Key_Return;
+    case U'\t': return Qt::Key_Tab;
+    case U' ': return Qt::Key_Space;
+    case U'\b': return Qt::Key_Backspace;
+    case U'\x1B': return Qt::Key_Escape;
+    case U'\uF700': return Qt::Key_Up;
+    case U'\uF701': return Qt::Key_Down;
+    case U'\uF702': return Qt::Key_Left;
+    case U'\uF703': return Qt::Key_Right;
+    default: break;
+    }
+    if (equivalent >= U'\uF704' && equivalent <= U'\uF726') return Qt::Key_F1 + int(equivalent - U'\uF704');
+    return std::nullopt;
+}
+
 // The stored modifiers as Qt's: Command is the Meta key, Option Alt.
 QKeySequence keySequence(const StatusMenuShortcut& shortcut) {
     int modifiers = 0;
@@ -47,7 +69,11 @@ QKeySequence keySequence(const StatusMenuShortcut& shortcut) {
     if (shortcut.modifierMask & keyvarn::ModifierFlags::option) modifiers |= Qt::ALT;
     if (shortcut.modifierMask & keyvarn::ModifierFlags::control) modifiers |= Qt::CTRL;
     if (shortcut.modifierMask & keyvarn::ModifierFlags::shift) modifiers |= Qt::SHIFT;
-    const QKeySequence key(QString::fromStdString(shortcut.key).toUpper());
+    const QString text = QString::fromStdString(shortcut.key);
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() == 1)
+        if (const auto key = namedKey(characters.front())) return QKeySequence(QKeyCombination::fromCombined(*key | modifiers));
+    const QKeySequence key(text.toUpper());
     if (key.isEmpty()) return {};
     return QKeySequence(QKeyCombination::fromCombined(key[0].toCombined() | modifiers));
 }

@@ -5,6 +5,8 @@
 #include <sonatra/automation/agent/AIAutomationAgentRunner.h>
 #include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
 #include <sonatra/automation/scripts/ScriptAutomationProposalGenerator.h>
+#include <keyvarn/ModifierFlags.h>
+#include <keyvarn/ShortcutKey.h>
 #include <tappelin/KeyCapLegend.h>
 #include <tappelin/KeyItemLookup.h>
 
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +46,7 @@ const std::vector<Exception> exceptions{
 };
 
 const base::Regex& otherSystemWords() {
-    static const base::Regex words(R"(\b(macOS|Mac|AppleScript|osascript|Homebrew|brew|Finder|Dock|Spotlight)\b|⌘|⌥)");
+    static const base::Regex words(R"(\b(macOS|Mac|AppleScript|osascript|Homebrew|brew|Finder|Dock|Spotlight)\b|⌘|⌥|⌃|⇧)");
     return words;
 }
 
@@ -111,6 +114,50 @@ std::vector<Text> keyCapLegends() {
     return texts;
 }
 
+// What shortcut fields, keycaps and menus show: every set of modifiers with every choice of
+// sides, alone, and every key code and mouse button, alone. A shortcut's name is its modifiers'
+// names followed by its key's, so these are all the words any shortcut can show.
+std::vector<Text> shortcutNames() {
+    using keyvarn::ShortcutKey;
+    std::vector<Text> texts;
+    const auto add = [&](const ShortcutKey& shortcut) {
+        const std::string source = "shortcut " + std::to_string(shortcut.modifierFlags) + "/" + std::to_string(shortcut.sidedModifiers.rawValue) + "/" +
+                                   (shortcut.isMouseButton() ? "button " + std::to_string(*shortcut.mouseButtonNumber()) : std::to_string(shortcut.keyCode()));
+        for (const bool sides : {true, false}) {
+            texts.push_back({source, ShortcutKey::displayString(shortcut, sides)});
+            for (const auto& cap : shortcut.modifierKeycaps(sides)) texts.push_back({source, cap});
+        }
+        if (const auto label = shortcut.inputKeycapLabel()) texts.push_back({source, *label});
+    };
+    using Sides = keyvarn::SidedModifierFlags;
+    struct Modifier {
+        std::uint64_t flag;
+        Sides sides;  // both of its keys; none for function
+    };
+    const Modifier modifiers[] = {{keyvarn::ModifierFlags::control, Sides::allControl},
+                                  {keyvarn::ModifierFlags::option, Sides::allOption},
+                                  {keyvarn::ModifierFlags::shift, Sides::allShift},
+                                  {keyvarn::ModifierFlags::command, Sides::allCommand},
+                                  {keyvarn::ModifierFlags::function, Sides()}};
+    for (unsigned set = 0; set < 1u << std::size(modifiers); ++set) {
+        std::uint64_t flags = 0;
+        std::int64_t sideBits = 0;
+        for (std::size_t bit = 0; bit < std::size(modifiers); ++bit)
+            if (set & (1u << bit)) {
+                flags |= modifiers[bit].flag;
+                sideBits |= modifiers[bit].sides.rawValue;
+            }
+        // Every choice of sides of the modifiers in the set: neither, left, right or both keys of each.
+        for (std::int64_t sides = sideBits;; sides = (sides - 1) & sideBits) {
+            add(ShortcutKey(ShortcutKey::Input(), flags, Sides(sides)));
+            if (sides == 0) break;
+        }
+    }
+    for (std::uint16_t keyCode = 0; keyCode < 128; ++keyCode) add(ShortcutKey(keyCode, 0, {}));
+    for (std::int64_t button = 0; button < 8; ++button) add(ShortcutKey(ShortcutKey::Input::mouseButton(button), 0, {}));
+    return texts;
+}
+
 // The exception that allows the word in that text; none when no exception does.
 const Exception* exceptionFor(const Text& text, const std::string& word) {
     for (const auto& exception : exceptions)
@@ -120,7 +167,7 @@ const Exception* exceptionFor(const Text& text, const std::string& word) {
 
 TEST(LinuxWordingTest, NoTextShownOrSentNamesTheOtherSystemsThings) {
     std::vector<Text> texts;
-    for (auto walk : {stringTables, builtInPrompts, refusals, speechCatalogue, keyCapLegends}) {
+    for (auto walk : {stringTables, builtInPrompts, refusals, speechCatalogue, keyCapLegends, shortcutNames}) {
         auto some = walk();
         EXPECT_FALSE(some.empty());
         texts.insert(texts.end(), some.begin(), some.end());

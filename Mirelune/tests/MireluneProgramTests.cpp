@@ -585,13 +585,15 @@ TEST_F(MireluneProgramIntegrationTest, InstallingPutsTheProgramItsEntryItsIconAn
     const auto found = runCommand("find " + quoted(prefix.string()) + " -name 'libasound_module_pcm_mirelune.so' -o -name '60-mirelune.conf'");
     EXPECT_NE(found.output.find("libasound_module_pcm_mirelune.so"), std::string::npos) << found.output;
     EXPECT_NE(found.output.find("60-mirelune.conf"), std::string::npos) << found.output;
-    // pkexec runs the installed installer command under the program's own polkit action.
-    const auto installer = prefix / "libexec/mirelune/mirelune-microphone-installer";
-    EXPECT_TRUE(std::filesystem::is_regular_file(installer));
-    std::ifstream policy(prefix / "share/polkit-1/actions/com.mirelune.microphone-installer.policy");
-    const std::string action{std::istreambuf_iterator<char>(policy), {}};
-    EXPECT_NE(action.find("<annotate key=\"org.freedesktop.policykit.exec.path\">" + installer.string() + "</annotate>"), std::string::npos)
-        << action;
+    // pkexec runs each installed installer command under the program's own polkit action.
+    for (const std::string name : {"mirelune-microphone-installer", "mirelune-helper-installer"}) {
+        const auto installer = prefix / "libexec/mirelune" / name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(installer)) << name;
+        std::ifstream policy(prefix / "share/polkit-1/actions" / ("com.mirelune." + name.substr(std::string("mirelune-").size()) + ".policy"));
+        const std::string action{std::istreambuf_iterator<char>(policy), {}};
+        EXPECT_NE(action.find("<annotate key=\"org.freedesktop.policykit.exec.path\">" + installer.string() + "</annotate>"), std::string::npos)
+            << name << ": " << action;
+    }
 }
 
 }  // namespace

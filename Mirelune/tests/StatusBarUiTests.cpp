@@ -6,7 +6,10 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/KeySequenceNames.h>
 #include <platform/ui/testing/WidgetApplication.h>
+
+#include <keyvarn/ModifierFlags.h>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,35 @@ protected:
     std::unique_ptr<StatusPopover> popover;
     std::unique_ptr<StatusBarController> controller;
 };
+
+// The keyboard line's shortcut as the menu writes it: the keys by this desktop's names, the keys
+// without a character (Return, the arrows, function keys) by theirs.
+TEST_F(StatusBarUiTest, TheKeyboardLineShowsItsShortcutInThisDesktopsWords) {
+    using keyvarn::ModifierFlags;
+    platform::ui::nameMetaKeySuper(*QCoreApplication::instance());
+    struct Case {
+        keyvarn::ShortcutKey shortcut;
+        QKeySequence key;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{40, ModifierFlags::command | ModifierFlags::shift, {}}, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_K), "Super+Shift+K"},
+        {{96, ModifierFlags::command, {}}, QKeySequence(Qt::META | Qt::Key_F5), "Super+F5"},
+        {{36, ModifierFlags::control, {}}, QKeySequence(Qt::CTRL | Qt::Key_Return), "Ctrl+Return"},
+        {{123, ModifierFlags::option, {}}, QKeySequence(Qt::ALT | Qt::Key_Left), "Alt+Left"},
+        {{48, ModifierFlags::control, {}}, QKeySequence(Qt::CTRL | Qt::Key_Tab), "Ctrl+Tab"},
+        {{53, ModifierFlags::control, {}}, QKeySequence(Qt::CTRL | Qt::Key_Escape), "Ctrl+Esc"},
+    };
+    for (const Case& c : cases) {
+        dashboard.tappelinShortcut = c.shortcut;
+        controller->handleStatusItemClick(TrayActivation::trigger, false);
+        QAction* keyboard = action(*controller->menu(), "On-Screen Keyboard");
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard->shortcut(), c.key) << c.shown;
+        EXPECT_EQ(keyboard->shortcut().toString(QKeySequence::NativeText).toStdString(), c.shown);
+        controller->menu()->hide();
+    }
+}
 
 TEST_F(StatusBarUiTest, TheTrayItemShowsTheSymbolAndTheAccessibilityText) {
     EXPECT_FALSE(controller->statusItem()->icon().isNull());

@@ -153,7 +153,7 @@ TEST(RemoteActionLabelTest, LabelsEachCase) {
     const Case cases[] = {
         {RemoteAction::none(), "None"},
         {RemoteAction::inherited(), "Use Global Default"},
-        {RemoteAction::shortcut(commandReturn), "⌘ Return"},
+        {RemoteAction::shortcut(commandReturn), "super Return"},
         {RemoteAction::systemAction(SystemActionType::prevTrack), "System: Previous Track"},
         {RemoteAction::toggleTappelin(), "Toggle On-Screen Keyboard"},
         {RemoteAction::aiAutomation(AIAutomationMethod::auto_), "AI Automation: Auto"},

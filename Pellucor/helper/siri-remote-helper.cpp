@@ -4,6 +4,8 @@
 //   siri-remote-helper <its tool path> convert -s -f nhdr
 //   siri-remote-helper check-profile
 
+#include <pellucor/PrivilegedHelperLocation.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr const char* runtimeCopyName = "com.mirelune.helper.runtime";
 constexpr const char* toolArguments[] = {"convert", "-s", "-f", "nhdr"};
 
 pid_t child = -1;
@@ -31,7 +32,7 @@ std::string ownToolPath() {
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return {};
     std::string path(self, static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + runtimeCopyName + "/Resources/packetlogger";
+    return path.substr(0, path.rfind('/') + 1) + std::string(pellucor::PrivilegedHelperLocation::runtimeCopyName) + "/Resources/packetlogger";
 }
 
 // Root's own file that no one else may change.

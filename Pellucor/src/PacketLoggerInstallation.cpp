@@ -1,5 +1,6 @@
 #include <pellucor/PacketLoggerCaptureService.h>
 
+#include <platform/ExecutableFile.h>
 #include <platform/PrivilegedRunner.h>
 
 #include <base/Error.h>
@@ -7,6 +8,8 @@
 #include <base/Text.h>
 #include <base/Utf8.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QProcess>
 
 #include <sys/stat.h>
@@ -46,11 +49,32 @@ void writeAtomically(const fs::path& path, std::string_view bytes) {
     fs::rename(temporary, path);
 }
 
-// A path as one shell word: inside single quotes, each quote written as '\''.
-std::string quoted(const fs::path& path) {
-    std::string word = "'";
-    for (char c : path.string()) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return word + "'";
+[[noreturn]] void failToInstallHelper(int code, const std::string& reason) { fail(code, "Failed to install privileged helper: " + reason); }
+
+std::string sha256Of(const fs::path& file) {
+    QFile input(QString::fromStdString(file.string()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!input.open(QIODevice::ReadOnly) || !hash.addData(&input)) failToInstallHelper(1, file.string() + ": cannot be read");
+    return hash.result().toHex().toStdString();
+}
+
+// The runtime's plain files, by their path inside it, with the SHA-256 of what they hold now:
+// the root copy takes exactly these bytes. A link or a special file in it is refused, so the
+// copy never holds one.
+std::vector<std::string> runtimeFileArguments(const fs::path& runtime) {
+    std::vector<std::string> arguments;
+    try {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(runtime)) {
+            if (entry.is_symlink() || (!entry.is_directory() && !entry.is_regular_file()))
+                failToInstallHelper(1, entry.path().string() + ": is a symbolic link or a special file, not a plain file of the runtime");
+            if (entry.is_directory()) continue;
+            arguments.push_back(entry.path().lexically_relative(runtime).string());
+            arguments.push_back(sha256Of(entry.path()));
+        }
+    } catch (const fs::filesystem_error& error) {
+        failToInstallHelper(1, error.what());
+    }
+    return arguments;
 }
 
 std::string errorText(const QByteArray& bytes, const char* fallback) {
@@ -138,23 +162,13 @@ void PacketLoggerCaptureService::installRuntimeIfNeeded(const PacketLoggerSystem
     if (!isRuntimeInstalled(system)) installRuntime(system);
 }
 
-std::string PacketLoggerCaptureService::helperInstallCommand(const PacketLoggerSystem& system, const fs::path& helperSource) {
-    const fs::path helper = system.helperInstallPath();
-    const fs::path copy = system.helperRuntimeCopyPath();
-    const std::string group = std::to_string(system.groupID);
-    const std::vector<std::string> steps = {
-        "mkdir -p " + quoted(helper.parent_path()),
-        "cp " + quoted(helperSource) + " " + quoted(helper),
-        "chown 0:" + group + " " + quoted(helper),
-        "chmod 4750 " + quoted(helper),
-        "rm -rf " + quoted(copy),
-        "mkdir -p " + quoted(copy),
-        "cp -R " + quoted(system.runtimeRoot / ".") + " " + quoted(copy),
-        "chown -R 0:0 " + quoted(copy),
-        "chmod -R go-w " + quoted(copy),
-    };
-    std::string command;
-    for (const std::string& step : steps) command += (command.empty() ? "" : " && ") + step;
+fs::path PacketLoggerCaptureService::helperInstallerCommandPath() { return platform::libexecProgramPath("mirelune-helper-installer"); }
+
+std::vector<std::string> PacketLoggerCaptureService::helperInstallCommand(const PacketLoggerSystem& system, const fs::path& helperSource) {
+    std::vector<std::string> command = {helperInstallerCommandPath().string(), fs::absolute(helperSource).string(),
+                                        fs::absolute(system.runtimeRoot).string(), fs::absolute(system.fileSystemRoot).string(),
+                                        std::to_string(system.groupID)};
+    for (std::string& argument : runtimeFileArguments(system.runtimeRoot)) command.push_back(std::move(argument));
     return command;
 }
 
@@ -163,11 +177,12 @@ void PacketLoggerCaptureService::installPrivilegedHelper(const PacketLoggerSyste
     std::error_code error;
     if (!system.helperSource || !fs::is_regular_file(*system.helperSource, error))
         fail(404, "siri-remote-helper binary not found in application bundle.");
-    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run({"/bin/sh", "-c", helperInstallCommand(system, *system.helperSource)});
+    if (!platform::isExecutableFile(helperInstallerCommandPath().string()))
+        failToInstallHelper(404, helperInstallerCommandPath().string() + " is missing from this installation.");
+    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run(helperInstallCommand(system, *system.helperSource));
     if (result.exitStatus != 0) {
         const std::string& text = result.standardError;
-        fail(result.exitStatus,
-             "Failed to install privileged helper: " + (base::isValidUtf8(text) ? base::trimmed(text) : std::string("Unknown error")));
+        failToInstallHelper(result.exitStatus, base::isValidUtf8(text) ? base::trimmed(text) : std::string("Unknown error"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <pellucor/PacketLoggerSystem.h>
+#include <pellucor/PrivilegedHelperLocation.h>
 
 #include <platform/StandardPaths.h>
 
@@ -10,17 +11,12 @@ extern char** environ;
 
 namespace pellucor {
 
-namespace {
-
-constexpr const char* helperRelativePath = "usr/local/libexec/mirelune/com.mirelune.helper";
-constexpr const char* helperRuntimeCopyName = "com.mirelune.helper.runtime";
-
-}  // namespace
-
-std::filesystem::path PacketLoggerSystem::helperInstallPath() const { return fileSystemRoot / helperRelativePath; }
+std::filesystem::path PacketLoggerSystem::helperInstallPath() const {
+    return fileSystemRoot / PrivilegedHelperLocation::helperRelativePath;
+}
 
 std::filesystem::path PacketLoggerSystem::helperRuntimeCopyPath() const {
-    return helperInstallPath().parent_path() / helperRuntimeCopyName;
+    return helperInstallPath().parent_path() / PrivilegedHelperLocation::runtimeCopyName;
 }
 
 std::filesystem::path PacketLoggerSystem::helperToolPath() const { return helperRuntimeCopyPath() / "Resources" / "packetlogger"; }
@@ -38,7 +34,7 @@ PacketLoggerSystem PacketLoggerSystem::current() {
     }
     system.runtimeRoot = platform::StandardPaths::dataHome() / "com.mirelune" / "PacketLoggerHost";
     system.runtimePayload = base::Resources::path("Pellucor", "PacketLoggerRuntime.payload");
-    system.helperSource = base::Resources::path("Pellucor", "siri-remote-helper");
+    system.helperSource = base::Resources::path("Pellucor", PrivilegedHelperLocation::helperResourceName);
     system.bundledPacketLogger = base::Resources::path("Pellucor", "packetlogger");
     return system;
 }

@@ -287,7 +287,7 @@ TEST_F(PacketLoggerCaptureServiceTest, WithoutRootItInstallsAndRunsTheHelper) {
                                                     "Could not start PacketLogger: Failed to install privileged helper: Request "
                                                     "dismissed by the user"}));
     ASSERT_EQ(runner->commands().size(), 1u);
-    EXPECT_EQ(runner->commands()[0], (std::vector<std::string>{"/bin/sh", "-c", PacketLoggerCaptureService::helperInstallCommand(system, *system.helperSource)}));
+    EXPECT_EQ(runner->commands()[0], PacketLoggerCaptureService::helperInstallCommand(system, *system.helperSource));
 
     if (geteuid() != 0) GTEST_SKIP() << "running the installed helper needs root-owned files";
     runner->executeCommands(true);

@@ -142,35 +142,6 @@ TEST(PacketLoggerInstallationIntegrationTest, InstallsOrRefusesPayloads) {
     }
 }
 
-TEST(PacketLoggerInstallationTest, InstallCommandQuotesEveryPath) {
-    TemporaryDirectory directory;
-    for (const std::string odd : {"it's", "say \"hi\"", "back\\slash", "plain"}) {
-        PacketLoggerSystem system = systemIn(directory.path() / odd);
-        const fs::path source = directory / odd / "helper source";
-        writeFile(source, "helper");
-        fs::create_directories(system.runtimeRoot / "Resources");
-        writeFile(system.runtimeRoot / "Resources" / "packetlogger", "tool", fs::perms(0755));
-        const std::string command = PacketLoggerCaptureService::helperInstallCommand(system, source);
-        // Run as ourselves, without the owner changes, the command must copy exactly those files.
-        std::string unprivileged;
-        for (std::size_t at = 0, next; at < command.size(); at = next + 4) {
-            next = command.find(" && ", at);
-            if (next == std::string::npos) next = command.size();
-            std::string step = command.substr(at, next - at);
-            if (!step.starts_with("chown")) unprivileged += (unprivileged.empty() ? "" : " && ") + step;
-        }
-        auto result = platform::testing::runCommand(unprivileged);
-        EXPECT_EQ(result.exitStatus, 0) << odd << ": " << result.output;
-        EXPECT_EQ(readFile(system.helperInstallPath()), "helper") << odd;
-        EXPECT_EQ(readFile(system.helperToolPath()), "tool") << odd;
-        struct stat status {};
-        ASSERT_EQ(stat(system.helperInstallPath().c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, 04750u) << odd;
-        EXPECT_EQ(stat(system.helperToolPath().c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0022, 0u) << odd;
-    }
-}
-
 TEST(PacketLoggerInstallationTest, HelperCountsAsInstalledOnlyWhenRootsSetUserIdAndClosedToOthers) {
     if (geteuid() != 0) GTEST_SKIP() << "making root-owned files needs root";
     struct Case {

@@ -64,11 +64,7 @@ std::vector<std::string> AudioDriverInstaller::installCommand(const fs::path& bu
     return {installerCommandPath().string(), fs::absolute(bundleFolder).string(), fs::absolute(destinationRoot_).string()};
 }
 
-fs::path AudioDriverInstaller::installerCommandPath() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return (program.parent_path() / ".." / "libexec" / "mirelune" / "mirelune-microphone-installer").lexically_normal();
-}
+fs::path AudioDriverInstaller::installerCommandPath() { return platform::libexecProgramPath("mirelune-microphone-installer"); }
 
 QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install() const {
     const auto folder = bundleFolder_ ? bundleFolder_ : base::Resources::path("Sondrift", MireluneAudioIdentity::bundledDriverResourceName);

@@ -24,7 +24,7 @@ bool KeycapView::isMouseButton() const {
 }
 
 std::optional<KeycapView::SidedModifierParts> KeycapView::sidedModifierParts() const {
-    // Characters, not bytes: the glyph after "L " is several bytes long.
+    // Characters, not bytes: a label may be a key name of several bytes.
     const auto characters = labelText(label).toUcs4();
     if (characters.size() < 3 || characters[1] != U' ' || (characters[0] != U'L' && characters[0] != U'R')) return std::nullopt;
     return SidedModifierParts{label.substr(0, 1), label.substr(2)};

@@ -30,9 +30,9 @@ TEST(KeycapViewTest, LabelsGiveMouseSidedOrPlainContent) {
     const Case cases[] = {
         {"M", false, std::nullopt},         {"M1", true, std::nullopt},
         {"M12", true, std::nullopt},        {"MX", false, std::nullopt},
-        {"M1X", false, std::nullopt},       {"L ⌘", false, KeycapView::SidedModifierParts{"L", "⌘"}},
-        {"R ⇧", false, KeycapView::SidedModifierParts{"R", "⇧"}}, {"L ", false, std::nullopt},
-        {"X ⌘", false, std::nullopt},
+        {"M1X", false, std::nullopt},       {"L super", false, KeycapView::SidedModifierParts{"L", "super"}},
+        {"R shift", false, KeycapView::SidedModifierParts{"R", "shift"}}, {"L ", false, std::nullopt},
+        {"X super", false, std::nullopt},
     };
     for (const Case& c : cases) {
         const KeycapView keycap{c.label, false};

@@ -50,13 +50,13 @@ TEST(ShortcutCaptureFieldTest, WhatTheRowShowsInEachState) {
     };
     const Case cases[] = {
         {"idle, nothing assigned: the assign button", false, false, std::nullopt, false, false, Area::empty, {}, Trailing::none, false},
-        {"idle, assigned", false, false, commandK, false, true, Area::keycaps, {"⌘", "K"}, Trailing::clear, false},
-        {"idle, assigned, read-only: no clear button", false, false, commandK, true, true, Area::keycaps, {"⌘", "K"}, Trailing::none, false},
+        {"idle, assigned", false, false, commandK, false, true, Area::keycaps, {"super", "K"}, Trailing::clear, false},
+        {"idle, assigned, read-only: no clear button", false, false, commandK, true, true, Area::keycaps, {"super", "K"}, Trailing::none, false},
         {"recording hides the assigned shortcut", true, false, commandK, false, true, Area::listening, {}, Trailing::cancel, true},
-        {"pending with a shortcut", true, true, commandK, false, true, Area::keycaps, {"⌘", "K"}, Trailing::confirmAndCancel, true},
-        {"pending, not recording", false, true, commandK, false, true, Area::keycaps, {"⌘", "K"}, Trailing::confirmAndCancel, true},
+        {"pending with a shortcut", true, true, commandK, false, true, Area::keycaps, {"super", "K"}, Trailing::confirmAndCancel, true},
+        {"pending, not recording", false, true, commandK, false, true, Area::keycaps, {"super", "K"}, Trailing::confirmAndCancel, true},
         {"pending without a shortcut: an empty keycap area", true, true, std::nullopt, false, true, Area::empty, {}, Trailing::confirmAndCancel, true},
-        {"a modifier-only chord shows only its modifiers", false, false, commandShiftOnly, false, true, Area::keycaps, {"⇧", "⌘"},
+        {"a modifier-only chord shows only its modifiers", false, false, commandShiftOnly, false, true, Area::keycaps, {"shift", "super"},
          Trailing::clear, false},
     };
     for (const Case& c : cases) {

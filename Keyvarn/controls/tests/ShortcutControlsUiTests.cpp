@@ -207,7 +207,7 @@ TEST_F(ShortcutControlsUiTest, KeycapsMouseSidedAndAPendingChordMidSwing) {
     Page page(ColorScheme::dark);
     auto* strip = new QWidget(&page);
     auto* keys = new QHBoxLayout(strip);
-    for (const char* label : {"M3", "L ⌘", "R ⇧", "⌥", "K"}) keys->addWidget(new keyvarn::KeycapViewWidget({label, false}, std::nullopt, strip));
+    for (const char* label : {"M3", "L super", "R shift", "alt", "K"}) keys->addWidget(new keyvarn::KeycapViewWidget({label, false}, std::nullopt, strip));
     keys->addStretch(1);
     page.add(strip);
     page.show();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -11,5 +13,9 @@ bool isExecutableFile(const std::string& path);
 // The executable a command name starts: an absolute name when it is executable, else the first
 // folder of $PATH holding an executable of that name. None for an empty name or PATH.
 std::optional<std::string> executableOnPath(const std::string& name);
+
+// A program of ours in libexec/mirelune beside the running executable's bin folder, where the
+// build tree and the installed prefix both keep them.
+std::filesystem::path libexecProgramPath(std::string_view name);
 
 }  // namespace platform

@@ -30,4 +30,10 @@ std::optional<std::string> executableOnPath(const std::string& name) {
     return std::nullopt;
 }
 
+std::filesystem::path libexecProgramPath(std::string_view name) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / ".." / "libexec" / "mirelune" / name).lexically_normal();
+}
+
 }  // namespace platform

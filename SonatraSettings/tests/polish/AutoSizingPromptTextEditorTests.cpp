@@ -60,9 +60,14 @@ protected:
         QApplication::processEvents();
     }
 
-    // The application's font is DejaVu Sans, so the metrics stay the same on every machine.
+    // The application's font is DejaVu Sans, so the metrics stay the same on every machine; the
+    // tests after these measure with the font they had.
     struct DejaVuApplication : testing::WidgetApplicationFirst {
-        DejaVuApplication() { QApplication::setFont(QFont("DejaVu Sans")); }
+        DejaVuApplication() : previous(QApplication::font()) { QApplication::setFont(QFont("DejaVu Sans")); }
+        ~DejaVuApplication() { QApplication::setFont(previous); }
+        DejaVuApplication(const DejaVuApplication&) = delete;
+        DejaVuApplication& operator=(const DejaVuApplication&) = delete;
+        QFont previous;
     } application_;
     std::string text_;
     int writes_ = 0;

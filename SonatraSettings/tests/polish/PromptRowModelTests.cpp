@@ -36,16 +36,16 @@ TEST(PromptRowModelTest, KeycapsAndTheirSides) {
         std::optional<SidedModifierParts> parts;
     };
     const Case cases[] = {
-        {"L ⌘", SidedModifierParts{"L", "⌘"}}, {"R ⌥", SidedModifierParts{"R", "⌥"}}, {"L ", std::nullopt},
-        {"⌘", std::nullopt},                   {"fn", std::nullopt},                  {"Tab", std::nullopt},
-        {"l ⌘", std::nullopt},
+        {"L super", SidedModifierParts{"L", "super"}}, {"R alt", SidedModifierParts{"R", "alt"}}, {"L ", std::nullopt},
+        {"super", std::nullopt},                   {"fn", std::nullopt},                  {"Tab", std::nullopt},
+        {"l super", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(sidedModifierParts(c.label), c.parts) << c.label;
 
     const ShortcutKey modifierOnly{ShortcutKey::Input(), keyvarn::ModifierFlags::command, keyvarn::SidedModifierFlags::rightCommand};
     const auto onlyModifiers = shortcutKeycaps(modifierOnly);
     ASSERT_EQ(onlyModifiers.size(), 1u);
-    EXPECT_EQ(sidedModifierParts(onlyModifiers[0]), (SidedModifierParts{"R", "⌘"})) << onlyModifiers[0];
+    EXPECT_EQ(sidedModifierParts(onlyModifiers[0]), (SidedModifierParts{"R", "super"})) << onlyModifiers[0];
 
     const ShortcutKey middleButton{ShortcutKey::Input::mouseButton(2), 0, keyvarn::SidedModifierFlags()};
     EXPECT_EQ(shortcutKeycaps(middleButton), std::vector<std::string>{"M3"});

@@ -5,35 +5,30 @@
 // if any is not, nothing is installed. Exit status 0 on success, 1 with the reason on standard
 // error otherwise, 2 for wrong arguments.
 
-#include "BundleDigests.h"
-#include "StagedFile.h"
+#include "FileDigests.h"
 
 #include <sondrift/MireluneAudioIdentity.h>
 
-#include <algorithm>
+#include <platform/install/StagedFile.h>
+
 #include <sys/stat.h>
 #include <cstdio>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using sondrift::MireluneAudioIdentity;
-using sondrift::installer::bundleFileDigests;
-using sondrift::installer::StagedFile;
-
-std::string_view digestOf(const std::string& fileName) {
-    const auto found = std::ranges::find(bundleFileDigests, fileName, &sondrift::installer::BundleFileDigest::fileName);
-    return found == std::end(bundleFileDigests) ? std::string_view() : found->sha256;
-}
+using platform::install::StagedFile;
 
 // Every file is copied and checked before any target changes.
 void install(const fs::path& bundle, const fs::path& root) {
     std::vector<StagedFile> staged;
     for (const std::string_view installed : MireluneAudioIdentity::installedPaths) {
         const std::string name = fs::path(installed).filename().string();
-        staged.emplace_back(bundle / name, root / fs::path(installed).relative_path(), digestOf(name));
+        const platform::install::ExpectedFile expected{platform::install::digestOf(sondrift::installer::fileDigests, name), "the bundle",
+                                                       "is not the file this build of Mirelune installs"};
+        staged.emplace_back(bundle, name, root / fs::path(installed).relative_path(), expected);
     }
     for (StagedFile& file : staged) file.commit();
 }
@@ -49,7 +44,7 @@ int main(int argc, char** argv) {
     ::umask(022);
     try {
         install(argv[1], argv[2]);
-    } catch (const sondrift::installer::Refusal& refusal) {
+    } catch (const platform::install::Refusal& refusal) {
         std::fprintf(stderr, "%s\n", refusal.what());
         return 1;
     }

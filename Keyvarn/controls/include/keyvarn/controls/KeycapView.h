@@ -45,7 +45,7 @@ struct KeycapView {
 
     // "M" and digits: a mouse button.
     bool isMouseButton() const;
-    // "L " or "R " before a glyph.
+    // "L " or "R " before a modifier's name.
     std::optional<SidedModifierParts> sidedModifierParts() const;
     std::vector<Piece> content() const;
     Appearance appearance(platform::ui::ColorScheme scheme, KeyvarnStyle::Color highlight) const;

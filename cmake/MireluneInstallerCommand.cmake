@@ -1,0 +1,43 @@
+# A command that pkexec runs as root to install files of this build, under a polkit action of its
+# own:
+#   mirelune_installer_command(<name>
+#     NAMESPACE <namespace>   where the generated table fileDigests lives ("FileDigests.h")
+#     SOURCES <files...>
+#     FILES <files...>        the files it may install: their SHA-256, taken at build time, are compiled in
+#     DEPENDS <targets...>    the targets that make FILES
+#     POLICY <file.policy.in>) the polkit action; @installer@ becomes the installed command's path
+# It lands in <build>/libexec/mirelune beside <build>/bin and installs into <prefix>/libexec/mirelune,
+# with its action in <prefix>/share/polkit-1/actions. It links platform_install and QtCore only.
+set(MIRELUNE_FILE_DIGESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/FileDigests.cmake)
+
+function(mirelune_installer_command name)
+  cmake_parse_arguments(ARG "" "NAMESPACE;POLICY" "SOURCES;FILES;DEPENDS" ${ARGN})
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}_generated)
+  set(digests ${generated}/FileDigests.h)
+  add_custom_command(OUTPUT ${digests}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${digests} "-DFILES=$<JOIN:${ARG_FILES},|>" -DNAMESPACE=${ARG_NAMESPACE}
+      -P ${MIRELUNE_FILE_DIGESTS_SCRIPT}
+    DEPENDS ${ARG_FILES} ${ARG_DEPENDS} ${MIRELUNE_FILE_DIGESTS_SCRIPT}
+    COMMENT "Taking the digests of the files ${name} installs"
+    VERBATIM)
+
+  set(exclude "")
+  if(MIRELUNE_SANITIZED_TREE)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  add_executable(${name} ${exclude} ${ARG_SOURCES} ${digests})
+  target_include_directories(${name} PRIVATE ${generated})
+  target_link_libraries(${name} PRIVATE platform_install Qt6::Core)
+  target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/libexec/mirelune)
+  install(TARGETS ${name} RUNTIME DESTINATION libexec/mirelune)
+
+  # The action names the installed program, so the prefix is the one of the install, not of the configure.
+  get_filename_component(policy_name ${ARG_POLICY} NAME)
+  string(REGEX REPLACE "\\.in$" "" policy_name ${policy_name})
+  set(policy ${CMAKE_CURRENT_BINARY_DIR}/${policy_name})
+  install(CODE "
+    set(installer \"\${CMAKE_INSTALL_PREFIX}/libexec/mirelune/${name}\")
+    configure_file(${ARG_POLICY} ${policy} @ONLY)")
+  install(FILES ${policy} DESTINATION share/polkit-1/actions)
+endfunction()

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace platform::testing {
@@ -36,12 +37,16 @@ NativeWaylandProgram::NativeWaylandProgram(const NativeWaylandTarget& target, co
 NativeWaylandProgram::~NativeWaylandProgram() { stopProcess(process_); }
 
 ::testing::AssertionResult NativeWaylandProgram::waitUntilFocused(Accessibility& accessibility) {
+    std::optional<FocusedAccessible> accessible;
     const bool focused = waitWhileServing([&] {
-        const auto accessible = accessibility.focusedAccessible();
+        accessible = accessibility.focusedAccessible();
         return accessible && accessible->processIdentifier == process_.processId();
     });
     if (focused) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << process_.program().toStdString() << " never had the focus";
+    return ::testing::AssertionFailure() << process_.program().toStdString() << " (process " << process_.processId() << ", "
+                                         << (process_.state() == QProcess::Running ? "running" : "ended") << ") never had the focus; "
+                                         << (accessible ? accessible->applicationName + " (process " + std::to_string(accessible->processIdentifier) + ") had it"
+                                                        : std::string("nothing had it"));
 }
 
 std::string NativeWaylandProgram::received() const {

@@ -9,14 +9,18 @@
 #include <sondrift/testing/RemoteReportStream.h>
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
+#include <mirelunestorage/StorageKeys.h>
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <sonatra/llm/AIProviderRequestBuilder.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/testing/FakeLanguageModelProvider.h>
 #include <sonatra/testing/RandomWhisperModel.h>
 
+#include <platform/Accessibility.h>
 #include <platform/SystemSpeechRecognizer.h>
 #include <platform/UserDefaults.h>
+#include <platform/testing/NativeWaylandProgram.h>
+#include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 
@@ -141,6 +145,15 @@ void userWithChatModel(platform::UserDefaults& defaults, const base::URL& endpoi
     platform::testing::ScriptedWorkspace workspace;
     padquillsettings::SiriRemoteKeyBindingManager bindings(defaults, workspace);
     bindings.setAction(action, keelbase::RemoteCommand::microphoneHold, padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+}
+
+// The prompt the polish rows bind to the held button.
+void addTidyPrompt(keelbase::SonatraSettings& settings) {
+    keelbase::TranscriptionPrompt tidy;
+    tidy.id = "tidy";
+    tidy.displayName = "Tidy";
+    tidy.body = "Tidy the dictated text.";
+    settings.prompts.push_back(tidy);
 }
 
 // The program's secrets are keychain items of this service, on the started program's session bus.
@@ -336,6 +349,76 @@ TEST_P(WholeRoadTargetIntegrationTest, DictationReachesTheProgramInFront) {
     EXPECT_TRUE(program->isRunning());
 }
 
+// A native Wayland program in front on a GNOME Wayland desktop that has no keyboard but the
+// program's session, and how the answer reaches it: typed (the on-screen keyboard shown and
+// simulated typing on: what the layout has by its keys, the rest pasted) or pasted.
+struct WaylandTarget {
+    const char* name;
+    platform::testing::NativeWaylandTarget (*target)();
+    bool typedByKeys;
+};
+
+const WaylandTarget waylandTargets[] = {{"Gtk4Entry", platform::testing::gtk4Entry, true},
+                                        {"VteTerminal", platform::testing::vteTerminal, false}};
+
+std::string waylandTargetName(const ::testing::TestParamInfo<WaylandTarget>& info) { return info.param.name; }
+
+// The row itself, run by the suite below in a process of its own: this process's session and
+// accessibility buses are then the shell's.
+class WholeRoadWaylandTarget : public WholeRoadIntegrationTest, public ::testing::WithParamInterface<WaylandTarget> {};
+
+INSTANTIATE_TEST_SUITE_P(WaylandTargets, WholeRoadWaylandTarget, ::testing::ValuesIn(waylandTargets), waylandTargetName);
+
+// A polished answer with text no keyboard layout types, every character once and in order, from
+// a seat whose keyboard the program's session brings (no first key lost).
+TEST_P(WholeRoadWaylandTarget, DISABLED_DictationReachesTheNativeProgramInFront) {
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    chat.answer = "Go forward, caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 ten metres.";
+    const bool typedByKeys = GetParam().typedByKeys;
+    testing::Machine machine;
+    machine.gnomeWayland = true;
+    program = std::make_unique<testing::StartedMirelune>(
+        [&](platform::UserDefaults& defaults) {
+            userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), addTidyPrompt);
+            if (!typedByKeys) return;
+            mirelunestorage::StorageKeys.simulateTyping.write(true, defaults);
+            platform::testing::ScriptedWorkspace workspace;
+            padquillsettings::SiriRemoteKeyBindingManager(defaults, workspace)
+                .setAction(padquillsettings::RemoteAction::toggleTappelin(), keelbase::RemoteCommand::playPause,
+                           padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+        },
+        machine);
+    program->start();
+    storeChatKey();
+    platform::testing::NativeWaylandProgram target(GetParam().target(), program->gnomeShell()->waylandSocket());
+    const auto accessibility = platform::makeDesktopAccessibility();
+    ASSERT_TRUE(target.waitUntilFocused(*accessibility));
+    if (typedByKeys) {
+        program->remote().notify(Stream::buttonReport(0x0001));  // play/pause
+        program->remote().notify(Stream::buttonReport(0));
+        ASSERT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() > 0; }, platform::testing::hangGuard))
+            << "no on-screen keyboard";
+    }
+    const Recording recording = recordings()[0];
+    hold(recording, std::string("wayland-") + GetParam().name);
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u) << program->output();
+    EXPECT_EQ(history.back().value("finalText", std::string()), chat.answer);
+    EXPECT_EQ(target.received(chat.answer), chat.answer);
+    // Typed, the answer is never pasted whole.
+    EXPECT_EQ(deliveries(program->overlayTrace()).size(), typedByKeys ? 0u : 1u) << program->overlayTrace();
+    EXPECT_TRUE(program->isRunning());
+}
+
+class WholeRoadWaylandTargetIntegrationTest : public WholeRoadIntegrationTest, public ::testing::WithParamInterface<WaylandTarget> {};
+
+INSTANTIATE_TEST_SUITE_P(WaylandTargets, WholeRoadWaylandTargetIntegrationTest, ::testing::ValuesIn(waylandTargets), waylandTargetName);
+
+TEST_P(WholeRoadWaylandTargetIntegrationTest, DictationReachesTheNativeProgramInFront) {
+    platform::testing::runTestInOwnProcess("WaylandTargets/WholeRoadWaylandTarget.DISABLED_DictationReachesTheNativeProgramInFront/" +
+                                           std::string(GetParam().name));
+}
+
 TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
     start(testing::StartedMirelune::userPastSetup);
     for (const Recording& recording : {recordings()[0], recordings()[2]}) {
@@ -479,13 +562,7 @@ TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
     sonatra::testing::FakeLanguageModelProvider chat(chatKey);
     chat.answer = "Go forward ten metres.";
     start([&](platform::UserDefaults& defaults) {
-        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), [](auto& settings) {
-            keelbase::TranscriptionPrompt tidy;
-            tidy.id = "tidy";
-            tidy.displayName = "Tidy";
-            tidy.body = "Tidy the dictated text.";
-            settings.prompts.push_back(tidy);
-        });
+        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), addTidyPrompt);
     });
     storeChatKey();
     const Recording recording = recordings()[0];

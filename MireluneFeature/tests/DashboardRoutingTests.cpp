@@ -444,6 +444,40 @@ TEST_F(DashboardRoutingTest, TheRemoteIsConnectedOverItsInputDeviceOrItsBluetoot
     }
 }
 
+// The compositor's input session opens as the remote connects over either, so that a seat with
+// no keyboard of its own has one before the first key, and ends once both are gone.
+TEST_F(DashboardRoutingTest, TheInputSessionLastsWhileTheRemotesLinkOrInputDeviceIsThere) {
+    const base::UUID remote = base::UUID::random();
+    const auto link = [&](bool up) {
+        pellucor::BluetoothRemoteDiscoverySnapshot bluetooth;
+        if (up) bluetooth.connectedDeviceID = remote;
+        dashboard.applyBluetoothSnapshot(bluetooth);
+    };
+    const auto device = [&](bool listed) {
+        pellucor::ConnectedRemoteHIDSnapshot hid;
+        if (listed) hid.devices = {hidRemote()};
+        dashboard.applyHIDSnapshot(hid);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        std::vector<bool> sessions;  // true for each opening, false for each end
+    };
+    const Case cases[] = {
+        {"the link alone", {[&] { link(true); }, [&] { link(true); }, [&] { link(false); }}, {true, false}},
+        {"the input device alone", {[&] { device(true); }, [&] { device(false); }}, {true, false}},
+        {"the link goes first", {[&] { link(true); }, [&] { device(true); }, [&] { link(false); }, [&] { device(false); }}, {true, true, false}},
+        {"the input device goes first", {[&] { device(true); }, [&] { link(true); }, [&] { device(false); }, [&] { link(false); }}, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = harness.input->sessions().size();
+        for (const auto& step : c.steps) step();
+        const std::vector<bool> all = harness.input->sessions();
+        EXPECT_EQ(std::vector<bool>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.sessions);
+    }
+}
+
 TEST_F(DashboardRoutingTest, ABluetoothRemoteThatGoesReleasesAHeldShortcut) {
     bind(RemoteCommand::playPause, RemoteAction::shortcut(commandShift4()));
     pellucor::BluetoothRemoteDiscoverySnapshot none;

@@ -7,6 +7,7 @@
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 #include <platform/SyntheticInput.h>
+#include <platform/testing/NativeWaylandProgram.h>
 #include <platform/testing/PrivateMutter.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedAccessibility.h>
@@ -26,9 +27,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace mirelunefeature {
 namespace {
@@ -238,11 +237,6 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandLayoutSwitchIntegrationTest, WaylandLayoutSwi
 namespace mirelunefeature {
 namespace {
 
-std::string wholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A GNOME Wayland desktop with no keyboard of its own, driven by the remote alone: its seat has
 // a keyboard only through the program's session, which no other session keeps open. The targets
 // are native Wayland programs, told apart by the accessibility bus alone.
@@ -256,26 +250,12 @@ protected:
         input_->beginSession();  // as the dashboard does when the remote connects
     }
 
-    ~WaylandNativeTarget() override {
-        if (target_) platform::testing::stopProcess(*target_);
-    }
-
     // Starts a native Wayland program and waits until the accessibility bus shows it focused.
-    void startInFront(const QString& program, const QStringList& arguments) {
-        target_ = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("WAYLAND_DISPLAY", platform::testing::PrivateMutter::waylandName);
-        environment.insert("GDK_BACKEND", "wayland");
-        environment.remove("DISPLAY");
-        target_->setProcessEnvironment(environment);
-        target_->setWorkingDirectory(QString::fromStdString(folder_.path().string()));
-        target_->start(program, arguments);
-        ASSERT_TRUE(target_->waitForStarted(10000)) << program.toStdString();
-        ASSERT_TRUE(waitWhileServing([&] {
-            const auto focused = accessibility_->focusedAccessible();
-            return focused && focused->processIdentifier == target_->processId();
-        })) << program.toStdString() << " never had the focus";
-        ASSERT_EQ(workspace_.frontmostApplication(), std::nullopt) << "a native window is no X window";
+    platform::testing::NativeWaylandProgram& startInFront(const platform::testing::NativeWaylandTarget& target) {
+        target_.emplace(target, mutter_.waylandSocket());
+        EXPECT_TRUE(target_->waitUntilFocused(*accessibility_));
+        EXPECT_EQ(workspace_.frontmostApplication(), std::nullopt) << "a native window is no X window";
+        return *target_;
     }
 
     std::string typeByKeys(const std::string& text) {
@@ -283,38 +263,34 @@ protected:
         return text;
     }
 
-    std::filesystem::path file(const char* name) const { return folder_.path() / name; }
-
     platform::testing::PrivateMutter mutter_;
-    platform::testing::TemporaryDirectory folder_;
     std::shared_ptr<platform::SyntheticInput> input_ = platform::makeSyntheticInput();
     std::shared_ptr<platform::Accessibility> accessibility_ = platform::makeDesktopAccessibility();
     platform::ui::QtWorkspace workspace_;
     platform::ui::ClipboardPasteboard pasteboard_;
     platform::ui::ClipboardPasteboard primarySelection_{platform::ui::ClipboardPasteboard::Selection::primary};
     Desktop desktop_{*accessibility_, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
-    std::unique_ptr<QProcess> target_;
+    std::optional<platform::testing::NativeWaylandProgram> target_;
 };
 
 // Typed from a cold seat, the first key included, then pasted: every character once, in order.
 MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, AGtk4EntryGetsTypedAndPastedTextWithNothingLost) {
-    startInFront("/usr/bin/python3", {QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gtk-entry.py").string()),
-                                      "4", QString::fromStdString(file("entry.txt").string())});
+    const auto& entry = startInFront(platform::testing::gtk4Entry());
+    ASSERT_FALSE(HasFailure());
     typeByKeys("abc def");
-    EXPECT_TRUE(waitWhileServing([&] { return wholeFile(file("entry.txt")) == "abc def"; }, std::chrono::seconds(30)))
-        << wholeFile(file("entry.txt"));
+    EXPECT_EQ(entry.received("abc def"), "abc def");
     const std::string pasted = " caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80";
     ASSERT_TRUE(pasteText(desktop_, pasted, std::nullopt));
-    EXPECT_TRUE(waitWhileServing([&] { return wholeFile(file("entry.txt")) == "abc def" + pasted; }, std::chrono::seconds(30)))
-        << wholeFile(file("entry.txt"));
+    EXPECT_EQ(entry.received("abc def" + pasted), "abc def" + pasted);
 }
 
 // The terminal takes Control-Shift-V, known from its accessible role.
 MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, AVteTerminalGetsThePastedText) {
-    startInFront("lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"});
+    const auto& terminal = startInFront(platform::testing::vteTerminal());
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(accessibility_->focusedAccessible()->isTerminal);
     ASSERT_TRUE(pasteText(desktop_, "ls -l \xC3\xA9", std::nullopt));
-    EXPECT_TRUE(waitWhileServing([&] { return wholeFile(file("out")) == "ls -l \xC3\xA9"; }, std::chrono::seconds(30))) << wholeFile(file("out"));
+    EXPECT_EQ(terminal.received("ls -l \xC3\xA9"), "ls -l \xC3\xA9");
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ TEST(WaylandColdSeatIntegrationTest, TheSessionGivesTheSeatItsKeyboardFromTheRem
 }
 
 TEST_F(WaylandDeliveryIntegrationTest, PointerFollowsTheTouchRoadAndClicks) {
+    platform::testing::ManualScheduler clock;
+    platform::linux_backend::MutterRemoteDesktop probe(clock, platform::Duration(3), "mirelune-test-pointer-probe");
+    window_.waitUntilInPlace([&](int x, int y) { return probe.motionAbsolute(x, y); });
     ASSERT_TRUE(input_->pointerLocation().has_value());
     ASSERT_TRUE(input_->postMouseEvent(platform::MouseEventType::mouseMoved, {300, 200}));
     EXPECT_TRUE(window_.waitFor("move 300 200"));

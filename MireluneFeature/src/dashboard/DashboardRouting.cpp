@@ -137,7 +137,13 @@ void MireluneDashboardModel::applyBluetoothSnapshot(const pellucor::BluetoothRem
     set_connectedBluetoothDeviceID(snapshot.connectedDeviceID);
     set_isBluetoothScanning(snapshot.isScanning);
     set_bluetoothScanObstacle(snapshot.obstacle);
-    if (!wasDisconnected && !connectedBluetoothDeviceID()) cleanupActivePressedStates();
+    // The remote's own link holds the input session as its input device does, until both are gone.
+    const bool connected = connectedBluetoothDeviceID().has_value();
+    if (wasDisconnected && connected && environment_.syntheticInput) environment_.syntheticInput->beginSession();
+    if (!wasDisconnected && !connected) {
+        cleanupActivePressedStates();
+        if (environment_.syntheticInput && hidDevices().empty()) environment_.syntheticInput->endSession();
+    }
 }
 
 void MireluneDashboardModel::applyHIDSnapshot(const pellucor::ConnectedRemoteHIDSnapshot& snapshot) {
@@ -152,7 +158,7 @@ void MireluneDashboardModel::applyHIDSnapshot(const pellucor::ConnectedRemoteHID
     }
     if (oldCount != 0 && newCount == 0) {
         cleanupActivePressedStates();
-        if (environment_.syntheticInput) environment_.syntheticInput->endSession();
+        if (environment_.syntheticInput && !connectedBluetoothDeviceID()) environment_.syntheticInput->endSession();
     }
     base::NotificationCenter::defaultCenter().post("SiriRemoteConnectionStateChanged");
 }

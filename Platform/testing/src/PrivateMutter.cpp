@@ -77,7 +77,8 @@ void PrivateMutter::start(const std::function<void()>& makeApplication, Composit
     std::smatch display;
     const std::string logText = mutterFileText(log);
     std::regex_search(logText, display, displayLine);
-    display_.emplace("DISPLAY", display[1].str());
+    displayName_ = display[1].str();
+    display_.emplace("DISPLAY", displayName_);
     for (const auto& entry : fs::directory_iterator(runtime()))
         if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth")) xauthority_.emplace("XAUTHORITY", entry.path().string());
     makeApplication();
@@ -155,8 +156,6 @@ void PrivateMutter::stop() {
     stopProcess(mutter_);
     removeXWaylandLeftovers();
 }
-
-fs::path PrivateMutter::runtime() const { return std::getenv("XDG_RUNTIME_DIR"); }
 
 // XWayland's lock and socket stay behind when it is ended before it could clean up.
 void PrivateMutter::removeXWaylandLeftovers() {

@@ -23,7 +23,8 @@ bool secretsNameIsOwned() {
 
 }  // namespace
 
-PrivateSecretService::PrivateSecretService() : keyring_(std::make_unique<QProcess>()) {
+PrivateSecretService::PrivateSecretService(Bus bus) : keyring_(std::make_unique<QProcess>()) {
+    if (bus == Bus::own) bus_.emplace();
     // The daemon reads the login password on standard input and unlocks (or creates) the login
     // keyring with it, which then serves as the default collection.
     keyring_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());

@@ -89,6 +89,21 @@ std::optional<Point> RecordingSyntheticInput::pointerLocation() {
     return pointer_;
 }
 
+void RecordingSyntheticInput::beginSession() {
+    std::lock_guard lock(mutex_);
+    sessions_.push_back(true);
+}
+
+void RecordingSyntheticInput::endSession() {
+    std::lock_guard lock(mutex_);
+    sessions_.push_back(false);
+}
+
+std::vector<bool> RecordingSyntheticInput::sessions() const {
+    std::lock_guard lock(mutex_);
+    return sessions_;
+}
+
 std::vector<RecordingSyntheticInput::Event> RecordingSyntheticInput::events() const {
     std::lock_guard lock(mutex_);
     return events_;

@@ -51,6 +51,19 @@ void WaylandEchoWindow::waitForKeyboard(const std::function<bool()>& pressShift)
     clear();
 }
 
+void WaylandEchoWindow::waitUntilInPlace(const std::function<bool(int x, int y)>& movePointer) {
+    // Away from the centre, where a scaled window's coordinates differ from the screen's.
+    static constexpr int probes[][2] = {{100, 100}, {600, 700}};
+    std::size_t next = 0;
+    const auto reportedWhereSent = [&] {
+        const auto& probe = probes[next++ % std::size(probes)];
+        return movePointer(probe[0], probe[1]) &&
+               waitFor("move " + std::to_string(probe[0]) + " " + std::to_string(probe[1]), std::chrono::milliseconds(200));
+    };
+    if (!waitWhileServing(reportedWhereSent)) throw std::runtime_error("the Wayland window never came in place");
+    clear();
+}
+
 void WaylandEchoWindow::read() {
     process_.waitForReadyRead(10);  // a poll step: the caller serves the event loop between reads
     while (process_.canReadLine()) {

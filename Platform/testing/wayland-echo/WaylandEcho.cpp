@@ -1,6 +1,6 @@
 // A full-screen window that prints what it receives, one line each and flushed at once:
 // "ready", "text <utf-8>", "key <Qt key number>", "repeat <Qt key number>", "move <x> <y>" and
-// "click <button> <x> <y>".
+// "click <button> <x> <y>", the pointer in the window's own coordinates.
 // Control-V, and Control-Shift-V as terminals take it, paste: "paste" or "paste with shift", then
 // the clipboard's text as a "text" line.
 // Run with QT_QPA_PLATFORM=wayland it is a native Wayland client.
@@ -25,7 +25,9 @@ class EchoWindow final : public QRasterWindow {
 protected:
     void exposeEvent(QExposeEvent* event) override {
         QRasterWindow::exposeEvent(event);
-        // Ready once full-screen: only then are its own coordinates the screen's.
+        // Ready once full-screen. The compositor may still be bringing it in place (scaled, say, as
+        // it animates a new window), which a Wayland client cannot see: WaylandEchoWindow's
+        // waitUntilInPlace() tells.
         if (isExposed() && !announced_ && size() == screen()->size()) {
             announced_ = true;
             say(QStringLiteral("ready"));
@@ -48,13 +50,13 @@ protected:
         say(QStringLiteral("key %1").arg(event->key()));
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        say(QStringLiteral("move %1 %2").arg(qRound(event->globalPosition().x())).arg(qRound(event->globalPosition().y())));
+        say(QStringLiteral("move %1 %2").arg(qRound(event->position().x())).arg(qRound(event->position().y())));
     }
     void mousePressEvent(QMouseEvent* event) override {
         say(QStringLiteral("click %1 %2 %3")
                 .arg(int(event->button()))
-                .arg(qRound(event->globalPosition().x()))
-                .arg(qRound(event->globalPosition().y())));
+                .arg(qRound(event->position().x()))
+                .arg(qRound(event->position().y())));
     }
 
 private:

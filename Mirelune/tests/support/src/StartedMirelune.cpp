@@ -38,6 +38,15 @@ std::string startedFileText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::unique_ptr<platform::testing::PrivateMutter> gnomeShellFor(const Machine& machine) {
+    if (!machine.gnomeWayland) return nullptr;
+    auto shell = std::make_unique<platform::testing::PrivateMutter>(platform::testing::ensureApplication,
+                                                                    platform::testing::PrivateMutter::Compositor::gnomeShell,
+                                                                    platform::testing::PrivateMutter::Keeper::none);
+    shell->turnKeyRepeatOff();
+    return shell;
+}
+
 }  // namespace
 
 void StartedMirelune::userPastSetup(platform::UserDefaults& defaults) {
@@ -55,8 +64,10 @@ void StartedMirelune::returningUser(platform::UserDefaults& defaults) {
 }
 
 StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults&)>& prepareDefaults, Machine machine)
-    : bluez_(std::make_unique<platform::testing::PrivateBluez>(machine.bluetoothService)),
-      screen(machine.screen, true),
+    : gnomeShell_(gnomeShellFor(machine)),
+      bluez_(std::make_unique<platform::testing::PrivateBluez>(machine.bluetoothService)),
+      screen(gnomeShell_ ? nullptr : std::make_unique<platform::testing::PrivateXServer>(machine.screen, true)),
+      sessionBus(gnomeShell_ ? platform::testing::PrivateSecretService::Bus::current : platform::testing::PrivateSecretService::Bus::own),
       program_(std::make_unique<QProcess>()) {
     platform::testing::guardPeer(*program_);
     if (machine.bluetoothService) remote_ = std::make_unique<sondrift::testing::SimulatedSiriRemote>(*bluez_);
@@ -113,20 +124,23 @@ bool StartedMirelune::waitForOutput(const std::string& text, std::chrono::millis
 }
 
 fs::path StartedMirelune::screenshot(const std::string& name) const {
+    if (!screen) return {};
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const fs::path folder = platform::testing::executableDirectory().parent_path() / "screenshots" / (test ? test->test_suite_name() : "misc");
     fs::create_directories(folder);
     const fs::path path = folder / (name + ".png");
-    const auto taken = platform::testing::runCommand("import -display '" + screen.display() + "' -window root '" + path.string() + "'");
+    const auto taken = platform::testing::runCommand("import -display '" + display() + "' -window root '" + path.string() + "'");
     if (taken.exitStatus != 0) throw std::runtime_error("cannot take the screenshot " + path.string() + ":\n" + taken.output);
     return path;
 }
 
 std::size_t StartedMirelune::visibleWindowCount() const {
-    const auto found = platform::testing::runCommand("DISPLAY='" + screen.display() + "' xdotool search --onlyvisible --pid " +
+    const auto found = platform::testing::runCommand("DISPLAY='" + display() + "' xdotool search --onlyvisible --pid " +
                                                      std::to_string(processID()) + " 2>/dev/null");
     return static_cast<std::size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
 }
+
+std::string StartedMirelune::display() const { return screen ? screen->display() : gnomeShell_->display(); }
 
 std::string StartedMirelune::overlayTrace() const { return startedFileText(mirelunefeature::overlayDebugLogPath()); }
 

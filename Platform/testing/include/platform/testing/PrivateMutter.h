@@ -7,10 +7,12 @@
 #include <QProcess>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform::linux_backend {
 class MutterRemoteDesktop;
@@ -44,7 +46,12 @@ public:
     PrivateMutter(const PrivateMutter&) = delete;
     PrivateMutter& operator=(const PrivateMutter&) = delete;
 
-    std::filesystem::path runtime() const;
+    // The runtime folder of the compositor's home and its Wayland socket there, which native
+    // Wayland programs reach by this path even from a home of their own.
+    const std::filesystem::path& runtime() const { return runtime_; }
+    std::filesystem::path waylandSocket() const { return runtime_ / waylandName; }
+    // Its XWayland's X display (":N").
+    const std::string& display() const { return displayName_; }
     // The remote-desktop service's object of the session the fixture holds, if it holds one.
     const platform::linux_backend::MutterRemoteDesktop& keeper() const { return *keeper_; }
 
@@ -67,10 +74,12 @@ private:
     void removeXWaylandLeftovers();
 
     ScopedHome home_;
+    const std::filesystem::path runtime_ = std::getenv("XDG_RUNTIME_DIR");  // home_'s
     ScopedEnvironment sessionType_{"XDG_SESSION_TYPE", "wayland"};
     ScopedEnvironment desktop_{"XDG_CURRENT_DESKTOP", "GNOME"};
     ScopedEnvironment wayland_{"WAYLAND_DISPLAY", std::nullopt};
     ScopedEnvironment platform_{"QT_QPA_PLATFORM", "xcb"};
+    std::string displayName_;
     std::optional<ScopedEnvironment> display_, xauthority_;
     // Mutter's screen casts, which place the pointer, go through PipeWire in the same runtime
     // folder; it needs the application, so it starts once that is made.

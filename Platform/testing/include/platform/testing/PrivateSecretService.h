@@ -3,6 +3,7 @@
 #include <platform/testing/PrivateSessionBus.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QProcess;
@@ -16,15 +17,17 @@ namespace platform::testing {
 // connection and stops both daemons.
 class PrivateSecretService {
 public:
-    PrivateSecretService();
+    // `Bus::current` puts the keyring on the session bus DBUS_SESSION_BUS_ADDRESS already names
+    // (a desktop's, whose programs look for it there) instead of a private one.
+    enum class Bus { own, current };
+
+    explicit PrivateSecretService(Bus bus = Bus::own);
     ~PrivateSecretService();
     PrivateSecretService(const PrivateSecretService&) = delete;
     PrivateSecretService& operator=(const PrivateSecretService&) = delete;
 
-    const std::string& busAddress() const { return bus_.address(); }
-
 private:
-    PrivateSessionBus bus_;
+    std::optional<PrivateSessionBus> bus_;
     std::unique_ptr<QProcess> keyring_;
 };
 

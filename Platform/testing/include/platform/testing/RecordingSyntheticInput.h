@@ -77,6 +77,11 @@ public:
     // The pointer moves to `location`.
     bool warpPointer(Point location) override;
 
+    // Each beginSession() (true) and endSession() (false), in order.
+    void beginSession() override;
+    void endSession() override;
+    std::vector<bool> sessions() const;
+
     std::vector<Event> events() const;
     // The thread that posted each event, in the order of events().
     std::vector<std::thread::id> postingThreads() const;
@@ -88,6 +93,7 @@ private:
     mutable std::mutex mutex_;
     Point pointer_;
     std::vector<Event> events_;
+    std::vector<bool> sessions_;
     std::vector<std::thread::id> threads_;
     std::set<std::uint16_t> unpostableKeyCodes_;
 

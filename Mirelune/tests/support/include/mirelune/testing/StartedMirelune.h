@@ -5,6 +5,7 @@
 #include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 
 #include <platform/testing/PrivateBluez.h>
+#include <platform/testing/PrivateMutter.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateSecretService.h>
 #include <platform/testing/PrivateXServer.h>
@@ -32,11 +33,16 @@ namespace mirelune::testing {
 struct Machine {
     std::string screen = "1280x800x24";
     bool bluetoothService = true;
+    // A GNOME Wayland desktop with no keyboard of its own instead of the X server and its window
+    // manager (PrivateMutter running GNOME Shell, no keeper session, keys not repeating): the
+    // program is an X11 client on its XWayland and finds the keyring on its session bus. Its
+    // screen is the shell's.
+    bool gnomeWayland = false;
 };
 
 // The built program `mirelune`, started as a person starts it, on a machine of its own: a
 // temporary HOME with a defaults file of the test's making, a private X server with a window
-// manager, a private session bus with a keyring, a private PulseAudio, and a private system bus,
+// manager (or GNOME Shell, as the machine says), a private session bus with a keyring, a private PulseAudio, and a private system bus,
 // on which BlueZ holds a simulated Siri Remote unless the machine has no Bluetooth service yet.
 // `arecord -D mirelune` in that HOME records what the program writes for the virtual microphone.
 // The program's output goes to a file, so nothing it prints waits for the test to read it. Make
@@ -71,7 +77,11 @@ public:
     std::string output() const;
     bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     // The whole screen, saved as <build>/screenshots/<running test's suite>/<name>.png; its path.
+    // GNOME Shell's screen cannot be taken (its screenshot service refuses other programs, and
+    // XWayland has no picture of it): there nothing is saved and the path is empty.
     std::filesystem::path screenshot(const std::string& name) const;
+    // The GNOME Wayland desktop, where the machine has one.
+    const platform::testing::PrivateMutter* gnomeShell() const { return gnomeShell_.get(); }
     // How many of the program's windows are on screen now (its overlays, say).
     std::size_t visibleWindowCount() const;
     // The overlays' trace the program wrote so far, one line per decision.
@@ -87,19 +97,25 @@ public:
     // file name), read by the sqlite3 tool beside the running program; empty before the first entry.
     base::Json storedHistory() const;
 
+private:
+    // First: the home the desktop makes for itself gives way to the program's.
+    std::unique_ptr<platform::testing::PrivateMutter> gnomeShell_;
+
+public:
     platform::testing::ScopedHome home;
 
 private:
     std::unique_ptr<platform::testing::PrivateBluez> bluez_;
 
 public:
-    platform::testing::PrivateXServer screen;
+    std::unique_ptr<platform::testing::PrivateXServer> screen;  // unless the machine runs GNOME Shell
     platform::testing::PrivateSecretService sessionBus;
     platform::testing::PrivatePulseAudio pulseAudio;
 
 private:
     std::unique_ptr<sondrift::testing::SimulatedSiriRemote> remote_;
     std::filesystem::path outputFile() const { return home.path() / "mirelune-output.txt"; }
+    std::string display() const;
 
     std::unique_ptr<QProcess> program_;
 };

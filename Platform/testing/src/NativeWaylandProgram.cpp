@@ -1,0 +1,62 @@
+#include <platform/testing/NativeWaylandProgram.h>
+
+#include <platform/Accessibility.h>
+#include <platform/testing/PeerGuard.h>
+#include <platform/testing/PrivateMutter.h>
+
+#include <QProcessEnvironment>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+namespace platform::testing {
+
+NativeWaylandTarget gtk4Entry() {
+    return {"/usr/bin/python3", {QString::fromStdString((sourceRoot() / "Platform/testing/peers/gtk-entry.py").string()), "4", "entry.txt"},
+            "entry.txt"};
+}
+
+NativeWaylandTarget vteTerminal() { return {"lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"}, "out"}; }
+
+NativeWaylandProgram::NativeWaylandProgram(const NativeWaylandTarget& target, const std::filesystem::path& waylandSocket)
+    : receivedFile_(folder_ / target.received) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WAYLAND_DISPLAY", QString::fromStdString(waylandSocket.string()));
+    environment.insert("GDK_BACKEND", "wayland");
+    environment.remove("DISPLAY");
+    process_.setProcessEnvironment(environment);
+    process_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    guardPeer(process_);
+    process_.start(target.program, target.arguments);
+    if (!process_.waitForStarted(hangGuardMilliseconds)) throw std::runtime_error(target.program.toStdString() + " does not start");
+}
+
+NativeWaylandProgram::~NativeWaylandProgram() { stopProcess(process_); }
+
+::testing::AssertionResult NativeWaylandProgram::waitUntilFocused(Accessibility& accessibility) {
+    std::optional<FocusedAccessible> accessible;
+    const bool focused = waitWhileServing([&] {
+        accessible = accessibility.focusedAccessible();
+        return accessible && accessible->processIdentifier == process_.processId();
+    });
+    if (focused) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << process_.program().toStdString() << " (process " << process_.processId() << ", "
+                                         << (process_.state() == QProcess::Running ? "running" : "ended") << ") never had the focus; "
+                                         << (accessible ? accessible->applicationName + " (process " + std::to_string(accessible->processIdentifier) + ") had it"
+                                                        : std::string("nothing had it"));
+}
+
+std::string NativeWaylandProgram::received() const {
+    std::ifstream in(receivedFile_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string NativeWaylandProgram::received(const std::string& expected) const {
+    waitWhileServing([&] { return received() == expected; });
+    return received();
+}
+
+}  // namespace platform::testing

@@ -316,6 +316,15 @@ protected:
     std::unique_ptr<QProcess> field;
 };
 
+// The rows themselves run in a process of its own, each: the program's system bus is then the
+// first the process reaches (Qt keeps that one), whatever ran before in a whole run. In the
+// sanitizer tree the fixture skips them before a child is started.
+class WholeRoad : public WholeRoadIntegrationTest {};
+
+#define WHOLE_ROAD_TEST(Name)                                                                 \
+    TEST_F(WholeRoadIntegrationTest, Name) { platform::testing::runTestInOwnProcess("WholeRoad.DISABLED_" #Name); } \
+    TEST_F(WholeRoad, DISABLED_##Name)
+
 // A program of another toolkit in front, and where it leaves what it received.
 struct Target {
     const char* name;
@@ -323,17 +332,19 @@ struct Target {
     const char* received;  // a file in the home folder
 };
 
-class WholeRoadTargetIntegrationTest : public WholeRoadIntegrationTest, public ::testing::WithParamInterface<Target> {};
+const Target targets[] = {Target{"GtkEntry", "/usr/bin/python3 \"$MIRELUNE_PEERS/gtk-entry.py\" 3 entry.txt", "entry.txt"},
+                          Target{"XTerm", "xterm -e sh -c 'stty -icanon; cat > out'", "out"},
+                          Target{"VteTerminal", "lxterminal --no-remote -e \"sh -c 'stty -icanon; cat > out'\"", "out"}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, WholeRoadTargetIntegrationTest,
-    ::testing::Values(Target{"GtkEntry", "/usr/bin/python3 \"$MIRELUNE_PEERS/gtk-entry.py\" 3 entry.txt", "entry.txt"},
-                      Target{"XTerm", "xterm -e sh -c 'stty -icanon; cat > out'", "out"},
-                      Target{"VteTerminal", "lxterminal --no-remote -e \"sh -c 'stty -icanon; cat > out'\"", "out"}),
-    [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+std::string targetName(const ::testing::TestParamInfo<Target>& info) { return info.param.name; }
+
+// The row itself, run by the suite after it in a process of its own.
+class WholeRoadTarget : public WholeRoadIntegrationTest, public ::testing::WithParamInterface<Target> {};
+
+INSTANTIATE_TEST_SUITE_P(Targets, WholeRoadTarget, ::testing::ValuesIn(targets), targetName);
 
 // Dictation reaches the target itself, read back from it: what was said, once.
-TEST_P(WholeRoadTargetIntegrationTest, DictationReachesTheProgramInFront) {
+TEST_P(WholeRoadTarget, DISABLED_DictationReachesTheProgramInFront) {
     startWithout();
     openInFront(GetParam().command);
     const Recording recording = recordings()[0];
@@ -347,6 +358,14 @@ TEST_P(WholeRoadTargetIntegrationTest, DictationReachesTheProgramInFront) {
         << "received \"" << fileText(received) << "\", the history has \"" << finalText << "\"";
     program->screenshot(std::string("target-") + GetParam().name + "-received");
     EXPECT_TRUE(program->isRunning());
+}
+
+class WholeRoadTargetIntegrationTest : public WholeRoadIntegrationTest, public ::testing::WithParamInterface<Target> {};
+
+INSTANTIATE_TEST_SUITE_P(Targets, WholeRoadTargetIntegrationTest, ::testing::ValuesIn(targets), targetName);
+
+TEST_P(WholeRoadTargetIntegrationTest, DictationReachesTheProgramInFront) {
+    platform::testing::runTestInOwnProcess("Targets/WholeRoadTarget.DISABLED_DictationReachesTheProgramInFront/" + std::string(GetParam().name));
 }
 
 // A native Wayland program in front on a GNOME Wayland desktop that has no keyboard but the
@@ -419,7 +438,7 @@ TEST_P(WholeRoadWaylandTargetIntegrationTest, DictationReachesTheNativeProgramIn
                                            std::string(GetParam().name));
 }
 
-TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
+WHOLE_ROAD_TEST(TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {
     start(testing::StartedMirelune::userPastSetup);
     for (const Recording& recording : {recordings()[0], recordings()[2]}) {
         SCOPED_TRACE(recording.name);
@@ -430,7 +449,7 @@ TEST_F(WholeRoadIntegrationTest, TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrop
     EXPECT_TRUE(program->isRunning());
 }
 
-TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunningAndConnectedAgain) {
+WHOLE_ROAD_TEST(TheRemoteDroppingMidCaptureLeavesTheProgramRunningAndConnectedAgain) {
     start(testing::StartedMirelune::userPastSetup);
     const Recording recording = recordings()[0];
     const std::size_t half = Stream::fromFile(recording.file).size() / 2;
@@ -445,7 +464,7 @@ TEST_F(WholeRoadIntegrationTest, TheRemoteDroppingMidCaptureLeavesTheProgramRunn
     EXPECT_TRUE(program->isRunning());
 }
 
-TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
+WHOLE_ROAD_TEST(DictationTypesWhatWasSaidIntoTheFieldInFront) {
     start();
     platform::testing::TemporaryDirectory scratch;
     std::size_t entries = 0;
@@ -493,7 +512,7 @@ TEST_F(WholeRoadIntegrationTest, DictationTypesWhatWasSaidIntoTheFieldInFront) {
 
 // Back cancels the recording mid-capture: the field keeps what it had, the history gains
 // nothing, and the program runs on.
-TEST_F(WholeRoadIntegrationTest, DictationWithAWhisperModelTypesWhatWhisperCppAloneGives) {
+WHOLE_ROAD_TEST(DictationWithAWhisperModelTypesWhatWhisperCppAloneGives) {
     platform::testing::TemporaryDirectory scratch;
     program = std::make_unique<testing::StartedMirelune>([](platform::UserDefaults& defaults) {
         testing::StartedMirelune::returningUser(defaults);
@@ -522,7 +541,7 @@ TEST_F(WholeRoadIntegrationTest, DictationWithAWhisperModelTypesWhatWhisperCppAl
     EXPECT_EQ(fieldText(), alone);
 }
 
-TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothing) {
+WHOLE_ROAD_TEST(ARequestCancelledMidCaptureTypesAndStoresNothing) {
     start();
     const Recording recording = recordings()[2];
     hold(recording, "cancel-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] {
@@ -541,7 +560,7 @@ TEST_F(WholeRoadIntegrationTest, ARequestCancelledMidCaptureTypesAndStoresNothin
 
 // The remote dropping mid-capture releases the held button for it: what was said until then is
 // typed and stored, the program runs on and connects the remote again.
-TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
+WHOLE_ROAD_TEST(ARemoteDroppingMidCaptureEndsTheRequestWithWhatWasSaid) {
     start();
     const Recording recording = recordings()[2];
     hold(recording, "cut-off-" + recording.name, Stream::fromFile(recording.file).size() / 2, [&] { program->remote().dropLink(); });
@@ -558,7 +577,7 @@ TEST_F(WholeRoadIntegrationTest, ARemoteDroppingMidCaptureEndsTheRequestWithWhat
 
 // A prompt bound to the held button sends what was heard to the language model the settings file
 // names, and the model's answer is what is typed and stored.
-TEST_F(WholeRoadIntegrationTest, APolishPromptTypesTheModelsAnswer) {
+WHOLE_ROAD_TEST(APolishPromptTypesTheModelsAnswer) {
     sonatra::testing::FakeLanguageModelProvider chat(chatKey);
     chat.answer = "Go forward ten metres.";
     start([&](platform::UserDefaults& defaults) {
@@ -606,7 +625,7 @@ sonatra::testing::FakeHttpReply chatAnswer(const std::string& content) {
 
 // A spoken script automation: the model's script waits on screen until the remote's select
 // confirms it, and only then runs, in the program's embedded terminal.
-TEST_F(WholeRoadIntegrationTest, AnAutomationProposalRunsOnlyAfterTheConfirmation) {
+WHOLE_ROAD_TEST(AnAutomationProposalRunsOnlyAfterTheConfirmation) {
     sonatra::testing::FakeLanguageModelProvider chat(chatKey);
     // The proposal is asked for with a schema of its own, whose answer the fake's default does not give.
     chat.server().enqueue(chatAnswer(base::writeJson(base::Json{{"title", "Note the move"},

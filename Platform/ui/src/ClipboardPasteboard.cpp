@@ -2,6 +2,8 @@
 
 #include "XcbNative.h"
 
+#include <platform/SyntheticInput.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -98,10 +100,21 @@ struct ClipboardPasteboard::Impl {
     // Only where the clipboard is an X selection.
     std::unique_ptr<ClipboardRequestWatch> requestWatch;
     QMetaObject::Connection changed;
+    // Cleared, with the clear not yet carried out on the clipboard.
+    bool clearPending = false;
+
+    void carryOutPendingClear() {
+        if (!clearPending) return;
+        clearPending = false;
+        writing = true;
+        clipboard()->setMimeData(new QMimeData, mode);
+        writing = false;
+    }
 
     // One change, whatever Qt reports while this program writes.
     template <class Write>
     auto write(Write write) {
+        clearPending = false;
         if (requestWatch) requestWatch->markWrite();
         writing = true;
         auto result = write();
@@ -113,7 +126,7 @@ struct ClipboardPasteboard::Impl {
     // Reads the contents with the fetch tracking of this program's own data held off.
     template <class Read>
     auto read(Read read) {
-        const QMimeData* data = clipboard()->mimeData(mode);
+        const QMimeData* data = clearPending ? nullptr : clipboard()->mimeData(mode);
         const auto* own = dynamic_cast<const FetchTrackingMimeData*>(data);
         if (own) own->ownRead = true;
         auto result = read(data);
@@ -122,7 +135,7 @@ struct ClipboardPasteboard::Impl {
     }
 };
 
-ClipboardPasteboard::ClipboardPasteboard(Selection selection) : impl_(std::make_unique<Impl>(modeOf(selection))) {
+ClipboardPasteboard::ClipboardPasteboard(Selection selection) : impl_(std::make_shared<Impl>(modeOf(selection))) {
     if (xcb_connection_t* connection = x11Connection())
         impl_->requestWatch = std::make_unique<ClipboardRequestWatch>(connection, selection == Selection::primary ? "PRIMARY" : "CLIPBOARD",
                                                                       impl_->requested);
@@ -137,11 +150,28 @@ ClipboardPasteboard::ClipboardPasteboard(Selection selection) : impl_(std::make_
     });
 }
 
-ClipboardPasteboard::~ClipboardPasteboard() { QObject::disconnect(impl_->changed); }
+ClipboardPasteboard::~ClipboardPasteboard() {
+    QObject::disconnect(impl_->changed);
+    impl_->carryOutPendingClear();
+}
 
+// On an X desktop a clear is carried out only if no write follows it before the event loop runs
+// again, and then the program takes the selection with nothing in it rather than letting it go.
+// So a clear and its write reach the other clients as one change of owner, never without one: a
+// clipboard manager fills an ownerless clipboard from its history, over the text written next.
+// Under Wayland the compositor's bridge replaces its offer to Wayland programs at each change of
+// owner, and a program that reads the offer being replaced reads nothing: there the clipboard is
+// let go at once, which withdraws the offer before the write brings the next.
 void ClipboardPasteboard::clearContents() {
     impl_->write([this] {
-        clipboard()->clear(impl_->mode);
+        if (platform::isWaylandSession()) {
+            clipboard()->clear(impl_->mode);
+            return true;
+        }
+        impl_->clearPending = true;
+        QMetaObject::invokeMethod(qApp, [impl = std::weak_ptr<Impl>(impl_)] {
+            if (auto alive = impl.lock()) alive->carryOutPendingClear();
+        }, Qt::QueuedConnection);
         return true;
     });
 }

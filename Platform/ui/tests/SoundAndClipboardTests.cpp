@@ -10,7 +10,11 @@
 #include <platform/testing/Testing.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QProcess>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 // Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
 #include <X11/Xlib.h>
@@ -250,6 +255,57 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning; }));
     EXPECT_EQ(xclip.readAllStandardOutput().toStdString(), "  echo done\n");
     EXPECT_EQ(xclip.exitCode(), 0);
+}
+
+// Another client, as a clipboard manager does, watches who owns the clipboard. A clear and the
+// write after it reach that client as one change of owner, never without one: in such an instant
+// a manager fills the clipboard from its history over the new text. A clear alone leaves the
+// clipboard this program's, with nothing in it, once the event loop has run.
+MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, AClearBeforeAWriteNeverLeavesTheClipboardWithoutAnOwner) {
+    platform::ui::testing::ensureWidgetApplication();
+    platform::ui::ClipboardPasteboard pasteboard;
+    xcb_connection_t* const own = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto sync = [](xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); };
+
+    xcb_connection_t* const watcher = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(watcher), 0);
+    std::free(xcb_xfixes_query_version_reply(watcher, xcb_xfixes_query_version(watcher, 5, 0), nullptr));
+    const xcb_atom_t clipboard = [&] {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(watcher, xcb_intern_atom(watcher, 0, 9, "CLIPBOARD"), nullptr);
+        const xcb_atom_t atom = reply->atom;
+        std::free(reply);
+        return atom;
+    }();
+    const xcb_window_t window = xcb_generate_id(watcher);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(watcher)).data;
+    xcb_create_window(watcher, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
+                      nullptr);
+    xcb_xfixes_select_selection_input(watcher, window, clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    sync(watcher);
+    const std::uint8_t ownerChanged = xcb_get_extension_data(watcher, &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+
+    for (const char* text : {"first", "second"}) {
+        pasteboard.clearContents();
+        ASSERT_TRUE(pasteboard.setString(text));
+    }
+    pasteboard.clearContents();
+    EXPECT_EQ(pasteboard.string(), std::nullopt);
+    EXPECT_TRUE(pasteboard.items().empty());
+    QApplication::processEvents();
+    EXPECT_EQ(pasteboard.string(), std::nullopt);
+    sync(own);
+    sync(watcher);
+
+    std::vector<xcb_window_t> owners;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watcher)) {
+        if ((event->response_type & 0x7f) == ownerChanged)
+            owners.push_back(reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event)->owner);
+        std::free(event);
+    }
+    xcb_disconnect(watcher);
+    EXPECT_EQ(owners.size(), 3u) << "one change for each write, one for the clear alone";
+    for (const xcb_window_t owner : owners) EXPECT_NE(owner, static_cast<xcb_window_t>(XCB_NONE)) << "an instant without an owner";
 }
 
 // Another X client's request for the clipboard, for its formats or for its text, is told once

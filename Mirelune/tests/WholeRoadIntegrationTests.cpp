@@ -23,6 +23,7 @@
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/DesktopPeer.h>
 
 #include <base/JsonCoding.h>
 #include <base/Text.h>
@@ -206,11 +207,14 @@ protected:
     // Starts the program for `user` with nothing of the test's in front.
     void startWithout(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
         program = std::make_unique<testing::StartedMirelune>(user);
+        // A desktop with a tray: without one the settings window would open and stay.
+        panel = platform::ui::testing::DesktopPeer::trayPanel();
         program->start();
     }
 
     void TearDown() override {
         if (field) platform::testing::stopProcess(*field);
+        panel.reset();
         if (program) {
             const int status = program->stop();
             const std::string output = program->output();
@@ -313,6 +317,7 @@ protected:
     }
 
     std::unique_ptr<testing::StartedMirelune> program;
+    std::unique_ptr<platform::ui::testing::DesktopPeer> panel;
     std::unique_ptr<QProcess> field;
 };
 

@@ -202,6 +202,7 @@ protected:
     void start(const std::function<void(platform::UserDefaults&)>& user = testing::StartedMirelune::returningUser) {
         startWithout(user);
         openField();
+        restingWindows = program->visibleWindowCount();
     }
 
     // Starts the program for `user` with nothing of the test's in front.
@@ -318,6 +319,8 @@ protected:
 
     std::unique_ptr<testing::StartedMirelune> program;
     std::unique_ptr<platform::ui::testing::DesktopPeer> panel;
+    // What the program shows between requests: its tray item.
+    std::size_t restingWindows = 0;
     std::unique_ptr<QProcess> field;
 };
 
@@ -507,7 +510,7 @@ WHOLE_ROAD_TEST(DictationTypesWhatWasSaidIntoTheFieldInFront) {
         const std::vector<std::size_t> delivered = deliveries(program->overlayTrace());
         ASSERT_EQ(delivered.size(), entries) << program->overlayTrace();
         EXPECT_EQ(delivered.back(), base::graphemeCount(finalText)) << program->overlayTrace();
-        EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, platform::testing::hangGuard)) << "the overlay stays";
+        EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() <= restingWindows; }, platform::testing::hangGuard)) << "the overlay stays";
     }
     std::cout << "[ WER      ] all recordings: road " << roadErrors / referenceWords << ", recogniser alone " << aloneErrors / referenceWords
               << std::endl;
@@ -559,7 +562,7 @@ WHOLE_ROAD_TEST(ARequestCancelledMidCaptureTypesAndStoresNothing) {
     EXPECT_EQ(fieldText(), "");
     EXPECT_EQ(program->storedHistory().size(), 0u);
     EXPECT_TRUE(deliveries(program->overlayTrace()).empty()) << program->overlayTrace();
-    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() == 0; }, platform::testing::hangGuard)) << "the overlay stays";
+    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() <= restingWindows; }, platform::testing::hangGuard)) << "the overlay stays";
     EXPECT_TRUE(program->isRunning());
 }
 

@@ -342,3 +342,106 @@ function(mirelune_library name)
     endforeach()
   endif()
 endfunction()
+
+# With MIRELUNE_PCH, every target of ours that compiles several files reads the heavy outside
+# headers once, from a precompiled header of its own: the standard library, nlohmann/json, Qt
+# (its widgets where the target links them), QCoro and GoogleTest, each where the target's links
+# reach it. A precompiled header makes these visible to every file of the target, so it would hide
+# a header's missing include: the header check (MIRELUNE_HEADER_CHECK) never uses one.
+# Called once, after every target is declared.
+# Building the header costs clang about what three of our files' compiles save with it (10 s
+# against 3 s each in the sanitizer trees), GCC about six (23 s against 4 s): only targets of
+# more files than that get one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(MIRELUNE_PCH_MIN_FILES 8)
+else()
+  set(MIRELUNE_PCH_MIN_FILES 4)
+endif()
+set(MIRELUNE_PCH_STD algorithm array atomic chrono cmath cstddef cstdint cstdlib cstring filesystem
+  fstream functional limits map memory mutex optional set sstream stdexcept string string_view
+  thread utility variant vector)
+set(MIRELUNE_PCH_BY_LINK
+  "nlohmann_json::nlohmann_json=nlohmann/json.hpp"
+  "Qt6::Core=QObject,QString,QPointer,QTimer,QCoreApplication"
+  "QCoro6::Core=QCoro/QCoroTask"
+  "Qt6::Widgets=QWidget,QPainter,QApplication,QLabel,QVBoxLayout,QHBoxLayout,QPushButton"
+  "GTest::gtest=gtest/gtest.h"
+  "GTest::gmock=gmock/gmock.h")
+
+function(_mirelune_targets_in dir targets_var)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    _mirelune_targets_in(${subdir} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${targets_var} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Every target that <target> links, directly or through other targets' links.
+function(_mirelune_link_closure target closure_var)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      set(current ${aliased})
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${current} ${property})
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link ${links})
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+        if(TARGET ${link} AND NOT link IN_LIST seen)
+          list(APPEND seen ${link})
+          list(APPEND queue ${link})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${closure_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(mirelune_precompile_headers)
+  if(NOT MIRELUNE_PCH)
+    return()
+  endif()
+  _mirelune_targets_in(${CMAKE_CURRENT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+        OR target MATCHES "_header_check$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources files)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      math(EXPR files "${files} + 1")  # moc's file
+    endif()
+    if(files LESS MIRELUNE_PCH_MIN_FILES)
+      continue()
+    endif()
+    _mirelune_link_closure(${target} closure)
+    set(headers ${MIRELUNE_PCH_STD})
+    foreach(entry ${MIRELUNE_PCH_BY_LINK})
+      string(REPLACE "=" ";" entry "${entry}")
+      list(POP_FRONT entry link)
+      if(link IN_LIST closure)
+        string(REPLACE "," ";" more "${entry}")
+        list(APPEND headers ${more})
+      endif()
+    endforeach()
+    list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1>>")
+    target_precompile_headers(${target} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without its headers' times in it, a header the compile cache restores in another
+      # checkout is still taken as current there.
+      target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+    endif()
+  endforeach()
+endfunction()

@@ -357,6 +357,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 else()
   set(MIRELUNE_PCH_MIN_FILES 4)
 endif()
+# The compile cache takes a precompiled header's compile and its users' from another checkout only
+# when it can rewrite the paths they name, as it does for -include and -include-pch but not for
+# arguments passed through -Xclang, which CMake uses with clang. The header carries the files it
+# was made of and no times, so a copy that the cache restores in another checkout serves there
+# with the first checkout gone. Its own extension keeps the driver from taking the previous build's
+# header as an input of the next (for -include <header> it looks for <header>.pch).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_PCH_EXTENSION .pcm-mirelune)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp
+    -Xclang -fmodules-embed-all-files -include <PCH_HEADER> -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
+endif()
 set(MIRELUNE_PCH_STD algorithm array atomic chrono cmath cstddef cstdint cstdlib cstring filesystem
   fstream functional limits map memory mutex optional set sstream stdexcept string string_view
   thread utility variant vector)
@@ -438,10 +450,5 @@ function(mirelune_precompile_headers)
     endforeach()
     list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1>>")
     target_precompile_headers(${target} PRIVATE ${headers})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      # Without its headers' times in it, a header the compile cache restores in another
-      # checkout is still taken as current there.
-      target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
-    endif()
   endforeach()
 endfunction()

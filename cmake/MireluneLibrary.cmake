@@ -343,15 +343,15 @@ function(mirelune_library name)
   endif()
 endfunction()
 
-# With MIRELUNE_PCH, every target of ours that compiles several files reads the heavy outside
-# headers once, from a precompiled header of its own: the standard library, nlohmann/json, Qt
-# (its widgets where the target links them), QCoro and GoogleTest, each where the target's links
-# reach it. A precompiled header makes these visible to every file of the target, so it would hide
-# a header's missing include: the header check (MIRELUNE_HEADER_CHECK) never uses one.
-# Called once, after every target is declared.
-# Building the header costs clang about what three of our files' compiles save with it (10 s
-# against 3 s each in the sanitizer trees), GCC about six (23 s against 4 s): only targets of
-# more files than that get one.
+# With MIRELUNE_PCH, a target of ours that compiles many files reads the heavy outside headers
+# once, from a precompiled header of its own: the standard library, nlohmann/json, Qt (its widgets
+# where the target links them), QCoro and GoogleTest, each where the target's links reach it.
+# mirelune_precompile_headers() gives them out once every target is declared. A precompiled header
+# makes these visible to every file of the target, so it would hide a header's missing include:
+# the header check (MIRELUNE_HEADER_CHECK) never uses one.
+# Building the header costs clang what three of our files' compiles save with it (10 s against 3 s
+# each in the sanitizer trees), GCC what six save (23 s against 4 s): only targets of at least
+# four files (clang) or eight (GCC) get one.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(MIRELUNE_PCH_MIN_FILES 8)
 else()
@@ -363,7 +363,7 @@ endif()
 # was made of and no times, so a copy that the cache restores in another checkout serves there
 # with the first checkout gone. Its own extension keeps the driver from taking the previous build's
 # header as an input of the next (for -include <header> it looks for <header>.pch).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+if(MIRELUNE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(CMAKE_PCH_EXTENSION .pcm-mirelune)
   set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp
     -Xclang -fmodules-embed-all-files -include <PCH_HEADER> -x c++-header)
@@ -390,29 +390,24 @@ function(_mirelune_targets_in dir targets_var)
   set(${targets_var} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Every target that <target> links, directly or through other targets' links.
+# The targets whose headers <target> sees: those it links, and those their interfaces link on.
 function(_mirelune_link_closure target closure_var)
+  get_target_property(queue ${target} LINK_LIBRARIES)
   set(seen "")
-  set(queue ${target})
   while(queue)
-    list(POP_FRONT queue current)
-    get_target_property(aliased ${current} ALIASED_TARGET)
-    if(aliased)
-      set(current ${aliased})
+    list(POP_FRONT queue link)
+    if(NOT TARGET ${link} OR link IN_LIST seen)
+      continue()  # $<LINK_ONLY:...> links bring no headers
     endif()
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(links ${current} ${property})
-      if(NOT links)
-        continue()
-      endif()
-      foreach(link ${links})
-        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-        if(TARGET ${link} AND NOT link IN_LIST seen)
-          list(APPEND seen ${link})
-          list(APPEND queue ${link})
-        endif()
-      endforeach()
-    endforeach()
+    list(APPEND seen ${link})
+    get_target_property(aliased ${link} ALIASED_TARGET)
+    if(aliased)
+      set(link ${aliased})
+    endif()
+    get_target_property(more ${link} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND queue ${more})
+    endif()
   endwhile()
   set(${closure_var} ${seen} PARENT_SCOPE)
 endfunction()

@@ -432,8 +432,8 @@ function(mirelune_library name)
 endfunction()
 
 # With MIRELUNE_PCH, a target of ours that compiles many files reads the heavy outside headers
-# once, from a precompiled header of its own: the standard library, nlohmann/json, Qt (its widgets
-# where the target links them), QCoro and GoogleTest, each where the target's links reach it.
+# once, from a precompiled header of its own: the standard library, Qt (its widgets where the
+# target links them), QCoro and GoogleTest, each where the target's links reach it.
 # mirelune_precompile_headers() gives them out once every target is declared. A precompiled header
 # makes these visible to every file of the target, so it would hide a header's missing include:
 # the header check (MIRELUNE_HEADER_CHECK) never uses one.
@@ -460,8 +460,9 @@ endif()
 set(MIRELUNE_PCH_STD algorithm array atomic chrono cmath cstddef cstdint cstdlib cstring filesystem
   fstream functional limits map memory mutex optional set sstream stdexcept string string_view
   thread utility variant vector)
+# Not nlohmann/json.hpp: where a file sees base::Json in its forward form only, the template's
+# definition would let a comparison instantiate it over the incomplete base::JsonObject.
 set(MIRELUNE_PCH_BY_LINK
-  "nlohmann_json::nlohmann_json=nlohmann/json.hpp"
   "Qt6::Core=QObject,QString,QPointer,QTimer,QCoreApplication"
   "QCoro6::Core=QCoro/QCoroTask"
   "Qt6::Widgets=QWidget,QPainter,QApplication,QLabel,QVBoxLayout,QHBoxLayout,QPushButton"

@@ -437,14 +437,11 @@ endfunction()
 # mirelune_precompile_headers() gives them out once every target is declared. A precompiled header
 # makes these visible to every file of the target, so it would hide a header's missing include:
 # the header check (MIRELUNE_HEADER_CHECK) never uses one.
-# Building the header costs clang what three of our files' compiles save with it (10 s against 3 s
-# each in the sanitizer trees), GCC what six save (23 s against 4 s): only targets of at least
-# four files (clang) or eight (GCC) get one.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(MIRELUNE_PCH_MIN_FILES 8)
-else()
-  set(MIRELUNE_PCH_MIN_FILES 4)
-endif()
+# Building the header costs clang what three of our files' compiles save with it (10 s against
+# 3 s each in the sanitizer trees): only targets of at least four files get one. GCC 12 with one
+# inlines std::string's concatenation differently and warns falsely (-Warray-bounds), so the
+# release tree (GCC, warnings are errors) does without.
+set(MIRELUNE_PCH_MIN_FILES 4)
 # The compile cache takes a precompiled header's compile and its users' from another checkout only
 # when it can rewrite the paths they name, as it does for -include and -include-pch but not for
 # arguments passed through -Xclang, which CMake uses with clang. The header carries the files it

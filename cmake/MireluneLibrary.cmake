@@ -520,6 +520,12 @@ function(mirelune_precompile_headers)
       continue()
     endif()
     _mirelune_link_closure(${target} closure)
+    if(Qt6::Test IN_LIST closure)
+      # Qt's test library defines the target's folders on its compile lines, which differ between
+      # checkouts: the compile cache then finds a file only by its preprocessed text, which it
+      # cannot take from a file that uses a precompiled header.
+      continue()
+    endif()
     set(headers ${MIRELUNE_PCH_STD})
     foreach(entry ${MIRELUNE_PCH_BY_LINK})
       string(REPLACE "=" ";" entry "${entry}")

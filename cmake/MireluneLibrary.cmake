@@ -226,23 +226,111 @@ function(_mirelune_rerun_moc_on_new_headers name headers)
   endif()
 endfunction()
 
-# With MIRELUNE_HEADER_CHECK, every public header of the library (include/**/*.h) is compiled
-# alone, in a file that includes nothing else, so that none needs an include before it: the
-# groups of MIRELUNE_UNITY would hide such a header. The files are only compiled, never linked.
+# _mirelune_header_includes(<header> <name> <leading var> <all var>): the library's public headers
+# that <header> (<name> under include/) includes: all of them, and those it includes before any
+# line other than a comment or #pragma once. A line it cannot read as either ends the leading part,
+# and an include it cannot place is left out, so both lists only ever hold too little.
+function(_mirelune_header_includes header name leading_var all_var)
+  get_filename_component(folder ${name} DIRECTORY)
+  file(STRINGS ${header} lines)
+  set(leading ON)
+  set(lead "")
+  set(all "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      set(included ${CMAKE_MATCH_2})
+      if(CMAKE_MATCH_1 STREQUAL "\"" AND folder)
+        set(included ${folder}/${included})
+      endif()
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include/${included})
+        list(APPEND all ${included})
+        if(leading)
+          list(APPEND lead ${included})
+        endif()
+      endif()
+    elseif(line MATCHES "^[ \t]*(//|#[ \t]*pragma[ \t]+once[ \t]*$|$)"
+        OR (line MATCHES "^[ \t]*/?\\*" AND (NOT line MATCHES "\\*/" OR line MATCHES "\\*/[ \t]*$")))
+    else()
+      set(leading OFF)
+    endif()
+  endforeach()
+  set(${leading_var} ${lead} PARENT_SCOPE)
+  set(${all_var} ${all} PARENT_SCOPE)
+endfunction()
+
+# With MIRELUNE_HEADER_CHECK, every public header of the library (include/**/*.h) is compiled as
+# if alone, so that none needs an include before it: the groups of MIRELUNE_UNITY would hide such a
+# header. The files are only compiled, never linked.
+# A header that another includes before its first declaration is checked in the same file, just
+# before it: a chain A, B, C where B's leading includes reach A, and C's reach A and B. Compiled
+# alone, C would have read A and B, and everything else its leading includes bring (each a checked
+# header or an outside one, complete by itself), before its first own line, so A and B read
+# earlier change nothing C sees; and A, first in the file, is alone. A chain costs what its last
+# header costs alone: 608 files instead of 921.
 function(_mirelune_header_check name code)
   if(NOT MIRELUNE_HEADER_CHECK)
     return()
   endif()
-  file(GLOB_RECURSE public_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  set(include_dir ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  file(GLOB_RECURSE public_headers CONFIGURE_DEPENDS ${include_dir}/*.h)
   if(NOT public_headers)
     return()
   endif()
+  # The chains depend on the headers' includes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${public_headers})
+  set(names "")
+  foreach(header ${public_headers})
+    file(RELATIVE_PATH header_name ${include_dir} ${header})
+    list(APPEND names ${header_name})
+    _mirelune_header_includes(${header} ${header_name} leading_${header_name} all_${header_name})
+  endforeach()
+  # reach_<name>: the headers read completely before <name>'s first own line.
+  set(by_depth "")
+  foreach(header_name ${names})
+    set(reach "")
+    set(queue ${leading_${header_name}})
+    while(queue)
+      list(POP_FRONT queue included)
+      if(NOT included IN_LIST reach)
+        list(APPEND reach ${included})
+        list(APPEND queue ${all_${included}})
+      endif()
+    endwhile()
+    set(reach_${header_name} ${reach})
+    list(LENGTH reach depth)
+    list(APPEND by_depth "${depth}|${header_name}")
+  endforeach()
+  # Shallow headers first, each on the deepest chain whose last header it reaches.
+  list(SORT by_depth COMPARE NATURAL)
+  set(chains "")
+  foreach(entry ${by_depth})
+    string(REGEX REPLACE "^([0-9]+)\\|(.*)$" "\\2" header_name "${entry}")
+    set(best "")
+    set(best_depth -1)
+    foreach(last ${chains})
+      list(LENGTH reach_${last} depth)
+      if(last IN_LIST reach_${header_name} AND depth GREATER best_depth)
+        set(best ${last})
+        set(best_depth ${depth})
+      endif()
+    endforeach()
+    if(best)
+      set(chain_${header_name} ${chain_${best}} ${header_name})
+      list(REMOVE_ITEM chains ${best})
+    else()
+      set(chain_${header_name} ${header_name})
+    endif()
+    list(APPEND chains ${header_name})
+  endforeach()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_header_check)
   set(checks "")
-  foreach(header ${public_headers})
-    file(RELATIVE_PATH included ${CMAKE_CURRENT_SOURCE_DIR}/include ${header})
-    string(REGEX REPLACE "\\.h$" ".cpp" check ${dir}/${included})
-    _mirelune_write_if_changed(${check} "#include <${included}>\n")
+  foreach(last ${chains})
+    set(content "")
+    foreach(header_name ${chain_${last}})
+      string(APPEND content "#include <${header_name}>\n")
+    endforeach()
+    string(REGEX REPLACE "\\.h$" ".cpp" check ${dir}/${last})
+    _mirelune_write_if_changed(${check} "${content}")
     list(APPEND checks ${check})
   endforeach()
   add_library(${name}_header_check OBJECT ${checks})
@@ -355,4 +443,113 @@ function(mirelune_library name)
       set_tests_properties(${fuzz_target} PROPERTIES LABELS fuzz)
     endforeach()
   endif()
+endfunction()
+
+# With MIRELUNE_PCH, a target of ours that compiles many files reads the heavy outside headers
+# once, from a precompiled header of its own: the standard library, Qt (its widgets where the
+# target links them), QCoro and GoogleTest, each where the target's links reach it.
+# mirelune_precompile_headers() gives them out once every target is declared. A precompiled header
+# makes these visible to every file of the target, so it would hide a header's missing include:
+# the header check (MIRELUNE_HEADER_CHECK) never uses one.
+# Building the header costs clang what three of our files' compiles save with it (10 s against
+# 3 s each in the sanitizer trees): only targets of at least four files get one. GCC 12 with one
+# inlines std::string's concatenation differently and warns falsely (-Warray-bounds), so the
+# release tree (GCC, warnings are errors) does without.
+set(MIRELUNE_PCH_MIN_FILES 4)
+# The compile cache takes a precompiled header's compile and its users' from another checkout only
+# when it can rewrite the paths they name, as it does for -include and -include-pch but not for
+# arguments passed through -Xclang, which CMake uses with clang. The header carries the files it
+# was made of and no times, so a copy that the cache restores in another checkout serves there
+# with the first checkout gone. Its own extension keeps the driver from taking the previous build's
+# header as an input of the next (for -include <header> it looks for <header>.pch).
+if(MIRELUNE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_PCH_EXTENSION .pcm-mirelune)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp
+    -Xclang -fmodules-embed-all-files -include <PCH_HEADER> -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
+endif()
+set(MIRELUNE_PCH_STD algorithm array atomic chrono cmath cstddef cstdint cstdlib cstring filesystem
+  fstream functional limits map memory mutex optional set sstream stdexcept string string_view
+  thread utility variant vector)
+# Not nlohmann/json.hpp: where a file sees base::Json in its forward form only, the template's
+# definition would let a comparison instantiate it over the incomplete base::JsonObject.
+set(MIRELUNE_PCH_BY_LINK
+  "Qt6::Core=QObject,QString,QPointer,QTimer,QCoreApplication"
+  "QCoro6::Core=QCoro/QCoroTask"
+  "Qt6::Widgets=QWidget,QPainter,QApplication,QLabel,QVBoxLayout,QHBoxLayout,QPushButton"
+  "GTest::gtest=gtest/gtest.h"
+  "GTest::gmock=gmock/gmock.h")
+
+function(_mirelune_targets_in dir targets_var)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    _mirelune_targets_in(${subdir} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${targets_var} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The targets whose headers <target> sees: those it links, and those their interfaces link on.
+function(_mirelune_link_closure target closure_var)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue link)
+    if(NOT TARGET ${link} OR link IN_LIST seen)
+      continue()  # $<LINK_ONLY:...> links bring no headers
+    endif()
+    list(APPEND seen ${link})
+    get_target_property(aliased ${link} ALIASED_TARGET)
+    if(aliased)
+      set(link ${aliased})
+    endif()
+    get_target_property(more ${link} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND queue ${more})
+    endif()
+  endwhile()
+  set(${closure_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(mirelune_precompile_headers)
+  if(NOT MIRELUNE_PCH)
+    return()
+  endif()
+  _mirelune_targets_in(${CMAKE_CURRENT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+        OR target MATCHES "_header_check$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources files)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      math(EXPR files "${files} + 1")  # moc's file
+    endif()
+    if(files LESS MIRELUNE_PCH_MIN_FILES)
+      continue()
+    endif()
+    _mirelune_link_closure(${target} closure)
+    if(Qt6::Test IN_LIST closure)
+      # Qt's test library defines the target's folders on its compile lines, which differ between
+      # checkouts: the compile cache then finds a file only by its preprocessed text, which it
+      # cannot take from a file that uses a precompiled header.
+      continue()
+    endif()
+    set(headers ${MIRELUNE_PCH_STD})
+    foreach(entry ${MIRELUNE_PCH_BY_LINK})
+      string(REPLACE "=" ";" entry "${entry}")
+      list(POP_FRONT entry link)
+      if(link IN_LIST closure)
+        string(REPLACE "," ";" more "${entry}")
+        list(APPEND headers ${more})
+      endif()
+    endforeach()
+    list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1>>")
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endforeach()
 endfunction()

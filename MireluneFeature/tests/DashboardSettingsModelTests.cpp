@@ -6,6 +6,7 @@
 #include <pellucor/testing/ScriptedRemotePeripheral.h>
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
+#include <prefalda/MicrophoneWaveformView.h>
 #include <tappelinsettings/TappelinSettingsModelProtocol.h>
 
 #include <algorithm>
@@ -70,6 +71,58 @@ TEST(DashboardSettingsModelTest, DiagnosticsReadTheStoredCaptureSnapshot) {
         EXPECT_EQ(dashboard.transcriptionInputDevices(), c.snapshot.availableRoutes) << "the remote's route stays first";
         EXPECT_EQ(dashboard.packetLoggerStatusText(), c.loggerStatus);
     }
+}
+
+// The capture counters are 64-bit from the capture to the page: a count past what an int holds
+// shows whole in the General page's diagnostics.
+TEST(DashboardSettingsModelTest, TheDiagnosticsShowCountsPastTheIntRange) {
+    testing::DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    harness.settle();
+    constexpr std::int64_t large = (std::int64_t{1} << 31) + 5;
+    auto snapshot = dashboard.audioCaptureDebug();
+    snapshot.observedPayloadCount = large;
+    snapshot.queuedByteCount = large + 1;
+    snapshot.decodedSampleCount = large + 2;
+    dashboard.set_audioCaptureDebug(snapshot);
+    dashboard.set_packetLoggerEmittedEventCount(large + 3);
+    DashboardSettingsModel model(dashboard);
+    prefalda::PrefaldaModelProtocol& general = model;
+
+    EXPECT_EQ(general.observedTransportPayloadCount(), large);
+    EXPECT_EQ(general.queuedMicrophoneByteCount(), large + 1);
+    EXPECT_EQ(general.decodedVoiceSampleCount(), large + 2);
+    EXPECT_EQ(general.packetLoggerEmittedEventCount(), large + 3);
+    EXPECT_EQ(general.captureDiagnostics(), dashboard.captureDiagnostics());
+    const auto rows = prefalda::MicrophoneWaveformView::diagnosticRows(general.captureDiagnostics());
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_NE(rows[1].value.find("2147483653"), std::string::npos) << rows[1].value;
+    EXPECT_NE(rows[2].value.find("2147483655"), std::string::npos) << rows[2].value;
+    EXPECT_NE(rows[4].value.find("2147483656"), std::string::npos) << rows[4].value;
+    EXPECT_EQ(rows[5].value, "2147483654");
+}
+
+TEST(DashboardSettingsModelTest, TheOverlayPageReadsTheNineValuesInOne) {
+    testing::DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    harness.settle();
+    DashboardSettingsModel model(dashboard);
+    sonatrasettings::OverlaySettingsModelProtocol& overlay = model;
+    EXPECT_EQ(overlay.overlayAppearance(), sonatrasettings::OverlayAppearance{}) << "every value starts at its setting's default";
+
+    dashboard.set_overlayStyle("bottom");
+    dashboard.set_overlayOnAllScreens(true);
+    dashboard.set_overlaySoundEffectsEnabled(false);
+    dashboard.set_showOverlayPromptName(false);
+    dashboard.set_showOverlayMicrophoneName(true);
+    dashboard.set_transcriptionFontSize(24);
+    dashboard.set_panelFontSize(17);
+    dashboard.set_overlayFontName("DejaVu Serif");
+    dashboard.set_overlayLiquidGradientEnabled(false);
+    const sonatrasettings::OverlayAppearance expected{"bottom", true, false, false, true, 24, 17, "DejaVu Serif", false};
+    EXPECT_EQ(overlay.overlayAppearance(), expected);
+    EXPECT_EQ(overlay.panelFontSize(), 17);
+    EXPECT_EQ(overlay.overlayFontName(), "DejaVu Serif");
 }
 
 TEST(DashboardSettingsModelTest, ConnectingAsksTheCentralEvenForADeviceTheScanNoLongerLists) {

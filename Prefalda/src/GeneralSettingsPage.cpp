@@ -162,7 +162,7 @@ void GeneralSettingsPage::setHistoryEnabled(bool enabled) {
         return;
     }
     model_.refreshVoiceOperationHistoryEntries();
-    const int count = model_.voiceOperationHistoryEntriesTotalCount();
+    const std::int64_t count = model_.voiceOperationHistoryEntriesTotalCount();
     model_.setVoiceOperationHistoryEnabled(false);
     if (count >= 1) {
         showHistoryClearConfirmation_ = true;

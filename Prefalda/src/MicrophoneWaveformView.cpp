@@ -31,10 +31,15 @@ QFont monospaced(int weight) {
     return font;
 }
 
-std::string formatted(const char* key, std::initializer_list<int> numbers) {
+std::string formatted(const char* key, std::initializer_list<std::int64_t> numbers) {
     std::vector<std::string> arguments;
-    for (int n : numbers) arguments.push_back(std::to_string(n));
+    for (std::int64_t n : numbers) arguments.push_back(std::to_string(n));
     return base::formatLocalized(localized(key), arguments);
+}
+
+// The values present when the meter is first shown add nothing to it.
+MicrophoneLevelHistory startingHistory(const CaptureDiagnostics& diagnostics) {
+    return {diagnostics.audioPeakLevel, diagnostics.isAudioCapturing};
 }
 
 // The recording or standby dot.
@@ -94,34 +99,32 @@ private:
 
 }  // namespace
 
-std::vector<MicrophoneWaveformView::DiagnosticRow> MicrophoneWaveformView::diagnosticRows(const PrefaldaModelProtocol& model) {
+std::vector<MicrophoneWaveformView::DiagnosticRow> MicrophoneWaveformView::diagnosticRows(const CaptureDiagnostics& d) {
     const auto label = [](const char* key) { return localized(key) + ":"; };
     std::vector<DiagnosticRow> rows{
-        {label("Onboarding.DiagnosticAudioLabel"), model.audioStatusText(), true},
+        {label("Onboarding.DiagnosticAudioLabel"), d.audioStatusText, true},
         {label("Onboarding.DiagnosticTransportLabel"),
-         formatted("Onboarding.DiagnosticTransportValueFormat", {model.observedTransportPayloadCount(), model.voicePayloadCandidateCount()}),
-         true},
+         formatted("Onboarding.DiagnosticTransportValueFormat", {d.observedTransportPayloadCount, d.voicePayloadCandidateCount}), true},
         {label("Onboarding.DiagnosticDecodeLabel"),
-         formatted("Onboarding.DiagnosticDecodeValueFormat",
-                   {model.decodedVoiceFrameCount(), model.decodedVoiceSampleCount(), model.decodeFailureCount()}),
+         formatted("Onboarding.DiagnosticDecodeValueFormat", {d.decodedVoiceFrameCount, d.decodedVoiceSampleCount, d.decodeFailureCount}),
          true},
-        {label("Onboarding.DiagnosticPacketLoggerLabel"), model.packetLoggerStatusText(), true},
+        {label("Onboarding.DiagnosticPacketLoggerLabel"), d.packetLoggerStatusText, true},
         {label("Onboarding.DiagnosticLoggerCountsLabel"),
          formatted("Onboarding.DiagnosticLoggerCountsValueFormat",
-                   {model.packetLoggerParsedPacketCount(), model.packetLoggerAcceptedPacketCount(),
-                    model.packetLoggerAcceptedVoiceLikePacketCount(), model.packetLoggerEmittedEventCount()}),
+                   {d.packetLoggerParsedPacketCount, d.packetLoggerAcceptedPacketCount, d.packetLoggerAcceptedVoiceLikePacketCount,
+                    d.packetLoggerEmittedEventCount}),
          true},
-        {label("Onboarding.DiagnosticQueuedBytesLabel"), std::to_string(model.queuedMicrophoneByteCount()), true},
+        {label("Onboarding.DiagnosticQueuedBytesLabel"), std::to_string(d.queuedMicrophoneByteCount), true},
     };
-    if (auto error = model.lastAudioErrorText(); error && !error->empty())
-        rows.push_back({label("Onboarding.DiagnosticLastErrorLabel"), *error, false});
-    if (auto payload = model.packetLoggerLastAcceptedPayloadPreview(); payload && !payload->empty())
-        rows.push_back({label("Onboarding.DiagnosticLastPayloadLabel"), *payload, false});
+    if (d.lastAudioErrorText && !d.lastAudioErrorText->empty())
+        rows.push_back({label("Onboarding.DiagnosticLastErrorLabel"), *d.lastAudioErrorText, false});
+    if (d.packetLoggerLastAcceptedPayloadPreview && !d.packetLoggerLastAcceptedPayloadPreview->empty())
+        rows.push_back({label("Onboarding.DiagnosticLastPayloadLabel"), *d.packetLoggerLastAcceptedPayloadPreview, false});
     return rows;
 }
 
 MicrophoneWaveformView::MicrophoneWaveformView(PrefaldaModelProtocol& model, QWidget* parent)
-    : QWidget(parent), model_(model), history_(model.audioPeakLevel(), model.isAudioCapturing()), isCapturing_(model.isAudioCapturing()) {
+    : QWidget(parent), model_(model), history_(startingHistory(model.captureDiagnostics())) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 16, 10, 8);
     column->setSpacing(8);
@@ -148,24 +151,25 @@ MicrophoneWaveformView::MicrophoneWaveformView(PrefaldaModelProtocol& model, QWi
 }
 
 void MicrophoneWaveformView::modelChanged() {
-    isCapturing_ = model_.isAudioCapturing();
-    history_.update(model_.audioPeakLevel(), isCapturing_);
+    const CaptureDiagnostics diagnostics = model_.captureDiagnostics();
+    isCapturing_ = diagnostics.isAudioCapturing;
+    history_.update(diagnostics.audioPeakLevel, isCapturing_);
     status_->setText(QString::fromStdString(localized(isCapturing_ ? "Onboarding.RecordStatus" : "Onboarding.StandbyStatus")));
     QPalette statusPalette = status_->palette();
     statusPalette.setColor(QPalette::WindowText, isCapturing_ ? permissioncolors::green(permissioncolors::schemeOf(palette()))
                                                               : palette().color(QPalette::PlaceholderText));
     status_->setPalette(statusPalette);
-    showDiagnostics();
+    showDiagnostics(diagnostics);
     meter_->update();
     dot_->update();
 }
 
-void MicrophoneWaveformView::showDiagnostics() {
+void MicrophoneWaveformView::showDiagnostics(const CaptureDiagnostics& diagnostics) {
     while (QLayoutItem* item = rows_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (const DiagnosticRow& row : diagnosticRows(model_)) {
+    for (const DiagnosticRow& row : diagnosticRows(diagnostics)) {
         auto* line = new QWidget;
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(MicrophoneLevelUiTest, DiagnosticsShowZerosAndTheOptionalRowsOnlyWithText) {
-    auto rows = MicrophoneWaveformView::diagnosticRows(model);
+    auto rows = MicrophoneWaveformView::diagnosticRows(model.captureDiagnostics());
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].label, text("Onboarding.DiagnosticAudioLabel") + ":");
     EXPECT_EQ(rows[1].value, base::formatLocalized(text("Onboarding.DiagnosticTransportValueFormat"), {"0", "0"}));
@@ -84,7 +84,7 @@ TEST_F(MicrophoneLevelUiTest, DiagnosticsShowZerosAndTheOptionalRowsOnlyWithText
         values.lastAudioErrorText = "";
         values.packetLoggerLastAcceptedPayloadPreview = "";
     });
-    EXPECT_EQ(MicrophoneWaveformView::diagnosticRows(model).size(), 6u);
+    EXPECT_EQ(MicrophoneWaveformView::diagnosticRows(model.captureDiagnostics()).size(), 6u);
     model.script([](auto& values) {
         values.queuedMicrophoneByteCount = 1234567;
         values.decodedVoiceFrameCount = 12;
@@ -93,7 +93,7 @@ TEST_F(MicrophoneLevelUiTest, DiagnosticsShowZerosAndTheOptionalRowsOnlyWithText
         values.lastAudioErrorText = "Opus decode failed";
         values.packetLoggerLastAcceptedPayloadPreview = "1b 2a 00";
     });
-    rows = MicrophoneWaveformView::diagnosticRows(model);
+    rows = MicrophoneWaveformView::diagnosticRows(model.captureDiagnostics());
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[5].value, "1234567") << "a plain integer, no grouping";
     EXPECT_EQ(rows[2].value, base::formatLocalized(text("Onboarding.DiagnosticDecodeValueFormat"), {"12", "3840", "1"}));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <utility>
 
 namespace mirelunefeature {
 
@@ -60,24 +62,18 @@ DashboardSettingsModel::DashboardSettingsModel(MireluneDashboardModel& dashboard
 DashboardSettingsModel::~DashboardSettingsModel() { QObject::disconnect(connection_); }
 
 bool DashboardSettingsModel::isPrefaldaMember(DashboardProperty property) {
+    if (MireluneDashboardModel::changesCaptureDiagnostics(property)) return true;
     using P = DashboardProperty;
     switch (property) {
     case P::activePressedButtons:
     case P::activeTouches:
-    case P::audioCaptureDebug:
     case P::bluetoothDevices:
     case P::bluetoothProfileInstalled:
     case P::bluetoothScanObstacle:
     case P::connectedBluetoothDeviceID:
     case P::hidDevices:
     case P::overlayStyle:
-    case P::packetLoggerAcceptedPacketCount:
-    case P::packetLoggerAcceptedVoiceLikePacketCount:
-    case P::packetLoggerEmittedEventCount:
-    case P::packetLoggerLastAcceptedPayloadPreview:
-    case P::packetLoggerParsedPacketCount:
     case P::packetLoggerRemoteAddress:
-    case P::packetLoggerStatus:
     case P::siriRemoteBatteryLevel:
     case P::voiceOperationHistoryEnabled:
     case P::voiceOperationHistoryEntries:
@@ -103,17 +99,11 @@ bool DashboardSettingsModel::isPadquillMember(DashboardProperty property) {
 }
 
 bool DashboardSettingsModel::isOverlayMember(DashboardProperty property) {
-    using P = DashboardProperty;
     switch (property) {
-    case P::overlayFontName:
-    case P::overlayLiquidGradientEnabled:
-    case P::overlayOnAllScreens:
-    case P::overlaySoundEffectsEnabled:
-    case P::overlayStyle:
-    case P::panelFontSize:
-    case P::showOverlayMicrophoneName:
-    case P::showOverlayPromptName:
-    case P::transcriptionFontSize: return true;
+#define MIRELUNE_SETTINGS_MODEL_OVERLAY_CASE(name, setter) case DashboardProperty::name:
+    SONATRASETTINGS_OVERLAY_APPEARANCE(MIRELUNE_SETTINGS_MODEL_OVERLAY_CASE)
+#undef MIRELUNE_SETTINGS_MODEL_OVERLAY_CASE
+        return true;
     default: return false;
     }
 }
@@ -126,7 +116,6 @@ std::optional<keelbase::RemoteDeviceInfo> DashboardSettingsModel::connectedDevic
 bool DashboardSettingsModel::isBluetoothProfileInstalled() const { return dashboard_.isBluetoothProfileInstalled(); }
 bool DashboardSettingsModel::isAudioDriverInstalled() const { return dashboard_.isAudioDriverInstalled(); }
 std::string DashboardSettingsModel::overlayStyle() const { return dashboard_.overlayStyle(); }
-void DashboardSettingsModel::setOverlayStyle(const std::string& style) { dashboard_.set_overlayStyle(style); }
 std::vector<keelbase::BluetoothRemoteDevice> DashboardSettingsModel::bluetoothDevices() const { return dashboard_.bluetoothDevices(); }
 std::optional<base::UUID> DashboardSettingsModel::connectedBluetoothDeviceID() const { return dashboard_.connectedBluetoothDeviceID(); }
 std::optional<keelbase::BluetoothScanObstacle> DashboardSettingsModel::bluetoothScanObstacle() const { return dashboard_.bluetoothScanObstacle(); }
@@ -138,26 +127,8 @@ std::unordered_set<keelbase::RemoteCommand> DashboardSettingsModel::activePresse
 std::vector<keelbase::SiriRemoteTouchPoint> DashboardSettingsModel::activeTouches() const { return dashboard_.activeTouches(); }
 std::vector<keelbase::TranscriptionPrompt> DashboardSettingsModel::transcriptionPrompts() const { return dashboard_.transcriptionPrompts(); }
 bool DashboardSettingsModel::isBluetoothScanning() const { return dashboard_.isBluetoothScanning(); }
-bool DashboardSettingsModel::overlayOnAllScreens() const { return dashboard_.overlayOnAllScreens(); }
-void DashboardSettingsModel::setOverlayOnAllScreens(bool onAllScreens) { dashboard_.set_overlayOnAllScreens(onAllScreens); }
-bool DashboardSettingsModel::overlaySoundEffectsEnabled() const { return dashboard_.overlaySoundEffectsEnabled(); }
-void DashboardSettingsModel::setOverlaySoundEffectsEnabled(bool enabled) { dashboard_.set_overlaySoundEffectsEnabled(enabled); }
-bool DashboardSettingsModel::showOverlayPromptName() const { return dashboard_.showOverlayPromptName(); }
-void DashboardSettingsModel::setShowOverlayPromptName(bool show) { dashboard_.set_showOverlayPromptName(show); }
-bool DashboardSettingsModel::showOverlayMicrophoneName() const { return dashboard_.showOverlayMicrophoneName(); }
-void DashboardSettingsModel::setShowOverlayMicrophoneName(bool show) { dashboard_.set_showOverlayMicrophoneName(show); }
-double DashboardSettingsModel::transcriptionFontSize() const { return dashboard_.transcriptionFontSize(); }
-void DashboardSettingsModel::setTranscriptionFontSize(double size) { dashboard_.set_transcriptionFontSize(size); }
-double DashboardSettingsModel::panelFontSize() const { return dashboard_.panelFontSize(); }
-void DashboardSettingsModel::setPanelFontSize(double size) { dashboard_.set_panelFontSize(size); }
-std::string DashboardSettingsModel::overlayFontName() const { return dashboard_.overlayFontName(); }
-void DashboardSettingsModel::setOverlayFontName(const std::string& name) { dashboard_.set_overlayFontName(name); }
-bool DashboardSettingsModel::overlayLiquidGradientEnabled() const { return dashboard_.overlayLiquidGradientEnabled(); }
-void DashboardSettingsModel::setOverlayLiquidGradientEnabled(bool enabled) { dashboard_.set_overlayLiquidGradientEnabled(enabled); }
 void DashboardSettingsModel::checkForUpdates() { dashboard_.checkForUpdates(); }
-bool DashboardSettingsModel::voiceOperationHistoryEnabled() const { return dashboard_.voiceOperationHistoryEnabled(); }
-void DashboardSettingsModel::setVoiceOperationHistoryEnabled(bool enabled) { dashboard_.set_voiceOperationHistoryEnabled(enabled); }
-int DashboardSettingsModel::voiceOperationHistoryEntriesTotalCount() const { return static_cast<int>(dashboard_.voiceOperationHistoryEntriesTotalCount()); }
+std::int64_t DashboardSettingsModel::voiceOperationHistoryEntriesTotalCount() const { return dashboard_.voiceOperationHistoryEntriesTotalCount(); }
 void DashboardSettingsModel::refreshVoiceOperationHistoryEntries() { dashboard_.refreshVoiceOperationHistoryEntries(); }
 void DashboardSettingsModel::clearAllVoiceOperationHistory() { dashboard_.clearAllVoiceOperationHistory(); }
 bool DashboardSettingsModel::isPacketLoggerHelperInstalled() const { return dashboard_.isPacketLoggerHelperInstalled(); }
@@ -168,22 +139,8 @@ void DashboardSettingsModel::startPacketLoggerCapture() { dashboard_.startPacket
 prefalda::PermissionStatus DashboardSettingsModel::microphonePermissionStatus() const { return dashboard_.microphonePermissionStatus(); }
 QCoro::Task<void> DashboardSettingsModel::requestMicrophonePermission() { return dashboard_.requestMicrophonePermission(); }
 std::optional<std::string> DashboardSettingsModel::packetLoggerRemoteAddress() const { return dashboard_.packetLoggerRemoteAddress(); }
+prefalda::CaptureDiagnostics DashboardSettingsModel::captureDiagnostics() const { return dashboard_.captureDiagnostics(); }
 bool DashboardSettingsModel::isAudioCapturing() const { return dashboard_.isAudioCapturing(); }
-float DashboardSettingsModel::audioPeakLevel() const { return dashboard_.audioPeakLevel(); }
-std::string DashboardSettingsModel::audioStatusText() const { return dashboard_.audioStatusText(); }
-int DashboardSettingsModel::observedTransportPayloadCount() const { return static_cast<int>(dashboard_.observedTransportPayloadCount()); }
-int DashboardSettingsModel::voicePayloadCandidateCount() const { return static_cast<int>(dashboard_.voicePayloadCandidateCount()); }
-int DashboardSettingsModel::decodedVoiceFrameCount() const { return static_cast<int>(dashboard_.decodedVoiceFrameCount()); }
-int DashboardSettingsModel::decodedVoiceSampleCount() const { return static_cast<int>(dashboard_.decodedVoiceSampleCount()); }
-int DashboardSettingsModel::queuedMicrophoneByteCount() const { return static_cast<int>(dashboard_.queuedMicrophoneByteCount()); }
-int DashboardSettingsModel::decodeFailureCount() const { return static_cast<int>(dashboard_.decodeFailureCount()); }
-std::optional<std::string> DashboardSettingsModel::lastAudioErrorText() const { return dashboard_.lastAudioErrorText(); }
-std::string DashboardSettingsModel::packetLoggerStatusText() const { return dashboard_.packetLoggerStatusText(); }
-int DashboardSettingsModel::packetLoggerParsedPacketCount() const { return static_cast<int>(dashboard_.packetLoggerParsedPacketCount()); }
-int DashboardSettingsModel::packetLoggerAcceptedPacketCount() const { return static_cast<int>(dashboard_.packetLoggerAcceptedPacketCount()); }
-int DashboardSettingsModel::packetLoggerAcceptedVoiceLikePacketCount() const { return static_cast<int>(dashboard_.packetLoggerAcceptedVoiceLikePacketCount()); }
-int DashboardSettingsModel::packetLoggerEmittedEventCount() const { return static_cast<int>(dashboard_.packetLoggerEmittedEventCount()); }
-std::optional<std::string> DashboardSettingsModel::packetLoggerLastAcceptedPayloadPreview() const { return dashboard_.packetLoggerLastAcceptedPayloadPreview(); }
 
 keelbase::SonatraSettings DashboardSettingsModel::sonatraSettings() const { return dashboard_.sonatraSettings(); }
 void DashboardSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) { dashboard_.set_sonatraSettings(settings); }
@@ -207,7 +164,7 @@ bool DashboardSettingsModel::isLocalModelInitializing() const { return dashboard
 std::map<std::string, keelbase::LocalTranscriptionModelState> DashboardSettingsModel::localTranscriptionModelStates() const { return dashboard_.localTranscriptionModelStates(); }
 void DashboardSettingsModel::refreshLocalTranscriptionModelStates() { dashboard_.refreshLocalTranscriptionModelStates(); }
 std::vector<std::string> DashboardSettingsModel::loadedLocalModelIDs() const { return dashboard_.loadedLocalModelIDs(); }
-int DashboardSettingsModel::loadedLocalModelsMemoryMB() const { return static_cast<int>(dashboard_.loadedLocalModelsMemoryMB()); }
+std::int64_t DashboardSettingsModel::loadedLocalModelsMemoryMB() const { return dashboard_.loadedLocalModelsMemoryMB(); }
 std::string DashboardSettingsModel::loadedLocalModelsMemoryFormatted() const { return dashboard_.loadedLocalModelsMemoryFormatted(); }
 QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardSettingsModel::localTranscriptionModelMemoryAssessment(std::string modelID) { return dashboard_.localTranscriptionModelMemoryAssessment(std::move(modelID)); }
 QCoro::Task<void> DashboardSettingsModel::unloadLocalModels() { return dashboard_.unloadLocalModels(); }
@@ -264,5 +221,32 @@ QCoro::Task<std::string> DashboardSettingsModel::testPrompt(keelbase::Transcript
 bool DashboardSettingsModel::isVoiceFocusAvailable() const { return dashboard_.isVoiceFocusAvailable(); }
 QCoro::Task<keelbase::VoiceFocusModelStatus> DashboardSettingsModel::voiceFocusModelStatus() { return dashboard_.voiceFocusModelStatus(); }
 QCoro::Task<keelbase::VADModelStatus> DashboardSettingsModel::vadModelStatus() { return dashboard_.vadModelStatus(); }
+
+// A stored setting's dashboard property has the type of the setting's row.
+#define MIRELUNE_SETTINGS_MODEL_SAME_TYPE(name)                                                                    \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(std::declval<const MireluneDashboardModel&>().name())>, \
+                                 SONATRASETTINGS_SETTING_TYPE(name)>);
+
+sonatrasettings::OverlayAppearance DashboardSettingsModel::overlayAppearance() const {
+    sonatrasettings::OverlayAppearance appearance;
+#define MIRELUNE_SETTINGS_MODEL_OVERLAY_READ(name, setter) appearance.name = dashboard_.name();
+    SONATRASETTINGS_OVERLAY_APPEARANCE(MIRELUNE_SETTINGS_MODEL_OVERLAY_READ)
+#undef MIRELUNE_SETTINGS_MODEL_OVERLAY_READ
+    return appearance;
+}
+
+#define MIRELUNE_SETTINGS_MODEL_SETTER(name, setter)                                                                          \
+    MIRELUNE_SETTINGS_MODEL_SAME_TYPE(name)                                                                                   \
+    void DashboardSettingsModel::setter(sonatrasettings::SettingArgument<SONATRASETTINGS_SETTING_TYPE(name)> value) { \
+        dashboard_.set_##name(value);                                                                                         \
+    }
+#define MIRELUNE_SETTINGS_MODEL_GETTER_AND_SETTER(name, setter)                                       \
+    SONATRASETTINGS_SETTING_TYPE(name) DashboardSettingsModel::name() const { return dashboard_.name(); } \
+    MIRELUNE_SETTINGS_MODEL_SETTER(name, setter)
+SONATRASETTINGS_OVERLAY_APPEARANCE(MIRELUNE_SETTINGS_MODEL_SETTER)
+MIRELUNE_GENERAL_PAGE_STORED_SETTINGS(MIRELUNE_SETTINGS_MODEL_GETTER_AND_SETTER)
+#undef MIRELUNE_SETTINGS_MODEL_GETTER_AND_SETTER
+#undef MIRELUNE_SETTINGS_MODEL_SETTER
+#undef MIRELUNE_SETTINGS_MODEL_SAME_TYPE
 
 }  // namespace mirelunefeature

@@ -12,10 +12,11 @@ class QVBoxLayout;
 
 namespace prefalda {
 
+struct CaptureDiagnostics;
 class PrefaldaModelProtocol;
 
-// The remote microphone's level meter over the capture diagnostics, both read from the model
-// at each of its changes. Main thread.
+// The remote microphone's level meter over the capture diagnostics, both read from the model's
+// one diagnostics value at each of its changes. Main thread.
 class MicrophoneWaveformView final : public QWidget {
     Q_OBJECT
 
@@ -27,7 +28,7 @@ public:
         friend bool operator==(const DiagnosticRow&, const DiagnosticRow&) = default;
     };
     // The six counter rows, then the last error and the last payload while they are not empty.
-    static std::vector<DiagnosticRow> diagnosticRows(const PrefaldaModelProtocol& model);
+    static std::vector<DiagnosticRow> diagnosticRows(const CaptureDiagnostics& diagnostics);
 
     explicit MicrophoneWaveformView(PrefaldaModelProtocol& model, QWidget* parent = nullptr);
 
@@ -41,7 +42,7 @@ protected:
 
 private:
     void modelChanged();
-    void showDiagnostics();
+    void showDiagnostics(const CaptureDiagnostics& diagnostics);
 
     PrefaldaModelProtocol& model_;
     MicrophoneLevelHistory history_;

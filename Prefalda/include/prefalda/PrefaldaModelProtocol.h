@@ -1,5 +1,6 @@
 #pragma once
 
+#include <prefalda/CaptureDiagnostics.h>
 #include <prefalda/PermissionStatus.h>
 #include <prefalda/SetupAssistantBadgeModel.h>
 
@@ -32,7 +33,7 @@ public:
     virtual void checkForUpdates() = 0;
     virtual bool voiceOperationHistoryEnabled() const = 0;
     virtual void setVoiceOperationHistoryEnabled(bool enabled) = 0;
-    virtual int voiceOperationHistoryEntriesTotalCount() const = 0;
+    virtual std::int64_t voiceOperationHistoryEntriesTotalCount() const = 0;
     virtual void refreshVoiceOperationHistoryEntries() = 0;
     virtual void clearAllVoiceOperationHistory() = 0;
     virtual bool isPacketLoggerHelperInstalled() const = 0;
@@ -54,22 +55,27 @@ public:
     virtual void disconnectBluetoothDevice() = 0;
     virtual std::unordered_set<keelbase::RemoteCommand> activePressedButtons() const = 0;
     virtual std::vector<keelbase::SiriRemoteTouchPoint> activeTouches() const = 0;
-    virtual bool isAudioCapturing() const = 0;
-    virtual float audioPeakLevel() const = 0;
-    virtual std::string audioStatusText() const = 0;
-    virtual int observedTransportPayloadCount() const = 0;
-    virtual int voicePayloadCandidateCount() const = 0;
-    virtual int decodedVoiceFrameCount() const = 0;
-    virtual int decodedVoiceSampleCount() const = 0;
-    virtual int queuedMicrophoneByteCount() const = 0;
-    virtual int decodeFailureCount() const = 0;
-    virtual std::optional<std::string> lastAudioErrorText() const = 0;
-    virtual std::string packetLoggerStatusText() const = 0;
-    virtual int packetLoggerParsedPacketCount() const = 0;
-    virtual int packetLoggerAcceptedPacketCount() const = 0;
-    virtual int packetLoggerAcceptedVoiceLikePacketCount() const = 0;
-    virtual int packetLoggerEmittedEventCount() const = 0;
-    virtual std::optional<std::string> packetLoggerLastAcceptedPayloadPreview() const = 0;
+    // Members 23 to 38, the capture diagnostics, in one read; each of them is also answered on
+    // its own, from this value.
+    virtual CaptureDiagnostics captureDiagnostics() const = 0;
+    bool isAudioCapturing() const { return captureDiagnostics().isAudioCapturing; }
+    float audioPeakLevel() const { return captureDiagnostics().audioPeakLevel; }
+    std::string audioStatusText() const { return captureDiagnostics().audioStatusText; }
+    std::int64_t observedTransportPayloadCount() const { return captureDiagnostics().observedTransportPayloadCount; }
+    std::int64_t voicePayloadCandidateCount() const { return captureDiagnostics().voicePayloadCandidateCount; }
+    std::int64_t decodedVoiceFrameCount() const { return captureDiagnostics().decodedVoiceFrameCount; }
+    std::int64_t decodedVoiceSampleCount() const { return captureDiagnostics().decodedVoiceSampleCount; }
+    std::int64_t queuedMicrophoneByteCount() const { return captureDiagnostics().queuedMicrophoneByteCount; }
+    std::int64_t decodeFailureCount() const { return captureDiagnostics().decodeFailureCount; }
+    std::optional<std::string> lastAudioErrorText() const { return captureDiagnostics().lastAudioErrorText; }
+    std::string packetLoggerStatusText() const { return captureDiagnostics().packetLoggerStatusText; }
+    std::int64_t packetLoggerParsedPacketCount() const { return captureDiagnostics().packetLoggerParsedPacketCount; }
+    std::int64_t packetLoggerAcceptedPacketCount() const { return captureDiagnostics().packetLoggerAcceptedPacketCount; }
+    std::int64_t packetLoggerAcceptedVoiceLikePacketCount() const { return captureDiagnostics().packetLoggerAcceptedVoiceLikePacketCount; }
+    std::int64_t packetLoggerEmittedEventCount() const { return captureDiagnostics().packetLoggerEmittedEventCount; }
+    std::optional<std::string> packetLoggerLastAcceptedPayloadPreview() const {
+        return captureDiagnostics().packetLoggerLastAcceptedPayloadPreview;
+    }
 };
 
 }  // namespace prefalda

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -69,7 +70,7 @@ public:
 
     // History: the loaded pages, newest first.
     virtual std::vector<keelbase::VoiceOperationHistoryEntry> voiceOperationHistoryEntries() const = 0;
-    virtual int voiceOperationHistoryEntriesTotalCount() const = 0;
+    virtual std::int64_t voiceOperationHistoryEntriesTotalCount() const = 0;
     // The recordings' total size in the byte-count file style.
     virtual std::string voiceOperationHistoryAudioSizeFormatted() const = 0;
     // Assigning a different value prunes the entries older than its cutoff and reloads from the
@@ -109,7 +110,7 @@ public:
     // Rescans the model folder and the loaded models in the background.
     virtual void refreshLocalTranscriptionModelStates() = 0;
     virtual std::vector<std::string> loadedLocalModelIDs() const = 0;
-    virtual int loadedLocalModelsMemoryMB() const = 0;
+    virtual std::int64_t loadedLocalModelsMemoryMB() const = 0;
     virtual std::string loadedLocalModelsMemoryFormatted() const = 0;
     // None for an id that is no local model of the catalogue and for the system recogniser.
     virtual QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(

@@ -13,16 +13,16 @@ using Model = OverlaySettingsModelProtocol;
 
 const std::array<OverlaySettingsPage::SwitchRow, 5>& OverlaySettingsPage::switchRows() {
     static const std::array<SwitchRow, 5> rows = {{
-        {"overlayAllScreensRow", "Overlay.AllScreensTitle", "Overlay.AllScreensDescription", true, &Model::overlayOnAllScreens,
+        {"overlayAllScreensRow", "Overlay.AllScreensTitle", "Overlay.AllScreensDescription", true, &OverlayAppearance::overlayOnAllScreens,
          &Model::setOverlayOnAllScreens},
-        {"overlaySoundEffectsRow", "Overlay.SoundEffectsTitle", "Overlay.SoundEffectsDescription", true, &Model::overlaySoundEffectsEnabled,
+        {"overlaySoundEffectsRow", "Overlay.SoundEffectsTitle", "Overlay.SoundEffectsDescription", true, &OverlayAppearance::overlaySoundEffectsEnabled,
          &Model::setOverlaySoundEffectsEnabled},
         {"liquidGradientRow", "Liquid Gradient", "Apply the Liquid Gradient effect to overlay panels.", false,
-         &Model::overlayLiquidGradientEnabled, &Model::setOverlayLiquidGradientEnabled},
+         &OverlayAppearance::overlayLiquidGradientEnabled, &Model::setOverlayLiquidGradientEnabled},
         {"overlayPromptNameRow", "Show Polish Name", "Display the active Polish prompt name above realtime transcription.", false,
-         &Model::showOverlayPromptName, &Model::setShowOverlayPromptName},
+         &OverlayAppearance::showOverlayPromptName, &Model::setShowOverlayPromptName},
         {"overlayMicrophoneNameRow", "Show Microphone Name", "Display the active microphone name beside the overlay waveform.", false,
-         &Model::showOverlayMicrophoneName, &Model::setShowOverlayMicrophoneName},
+         &OverlayAppearance::showOverlayMicrophoneName, &Model::setShowOverlayMicrophoneName},
     }};
     return rows;
 }
@@ -30,16 +30,18 @@ const std::array<OverlaySettingsPage::SwitchRow, 5>& OverlaySettingsPage::switch
 const std::array<OverlaySettingsPage::SliderRow, 2>& OverlaySettingsPage::sliderRows() {
     static const std::array<SliderRow, 2> rows = {{
         {"transcriptionFontSizeRow", "Transcription Font Size", "Adjust the realtime transcription font size (10 to 70)", 10, 70,
-         &Model::transcriptionFontSize, &Model::setTranscriptionFontSize},
-        {"panelFontSizeRow", "Panel Font Size", "Adjust the font size of the panel text and buttons (10 to 30)", 10, 30, &Model::panelFontSize,
+         &OverlayAppearance::transcriptionFontSize, &Model::setTranscriptionFontSize},
+        {"panelFontSizeRow", "Panel Font Size", "Adjust the font size of the panel text and buttons (10 to 30)", 10, 30, &OverlayAppearance::panelFontSize,
          &Model::setPanelFontSize},
     }};
     return rows;
 }
 
-OverlayPreviewInputs OverlaySettingsPage::previewInputs() const {
-    return {model_.overlayStyle(),          model_.transcriptionFontSize(),     model_.overlayFontName(),
-            model_.showOverlayPromptName(), model_.showOverlayMicrophoneName(), model_.overlayLiquidGradientEnabled()};
+OverlayPreviewInputs OverlaySettingsPage::previewInputs() const { return previewInputs(model_.overlayAppearance()); }
+
+OverlayPreviewInputs OverlaySettingsPage::previewInputs(const OverlayAppearance& appearance) {
+    return {appearance.overlayStyle,          appearance.transcriptionFontSize,     appearance.overlayFontName,
+            appearance.showOverlayPromptName, appearance.showOverlayMicrophoneName, appearance.overlayLiquidGradientEnabled};
 }
 
 platform::ui::Binding<std::string> OverlaySettingsPage::styleSelection() const {
@@ -47,11 +49,12 @@ platform::ui::Binding<std::string> OverlaySettingsPage::styleSelection() const {
 }
 
 platform::ui::Binding<bool> OverlaySettingsPage::switchBinding(const SwitchRow& row) const {
-    return {[this, get = row.get] { return (model_.*get)(); }, [this, set = row.set](const bool& on) { (model_.*set)(on); }};
+    return {[this, value = row.value] { return model_.overlayAppearance().*value; }, [this, set = row.set](const bool& on) { (model_.*set)(on); }};
 }
 
 platform::ui::Binding<double> OverlaySettingsPage::sliderBinding(const SliderRow& row) const {
-    return {[this, get = row.get] { return (model_.*get)(); }, [this, set = row.set](const double& size) { (model_.*set)(std::round(size)); }};
+    return {[this, value = row.value] { return model_.overlayAppearance().*value; },
+            [this, set = row.set](const double& size) { (model_.*set)(std::round(size)); }};
 }
 
 platform::ui::Binding<std::string> OverlaySettingsPage::fontSelection() const {

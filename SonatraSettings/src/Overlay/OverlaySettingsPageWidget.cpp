@@ -138,17 +138,18 @@ QWidget* OverlaySettingsPageWidget::settingRow(const char* name, const std::stri
 }
 
 void OverlaySettingsPageWidget::refresh() {
-    preview_->setInputs(page_.previewInputs());
+    const OverlayAppearance appearance = page_.model().overlayAppearance();
+    preview_->setInputs(OverlaySettingsPage::previewInputs(appearance));
     for (auto* button : styleButtons_) button->update();
     for (const auto& row : OverlaySettingsPage::switchRows()) {
         QAbstractButton* toggle = switches_.at(row.name);
         const QSignalBlocker blocker(toggle);
-        toggle->setChecked(page_.switchBinding(row).get());
+        toggle->setChecked(appearance.*row.value);
         toggle->update();
     }
     for (const auto& row : OverlaySettingsPage::sliderRows()) {
         sliders_.at(row.name)->update();
-        sliderLabels_.at(row.name)->setText(QString::fromStdString(OverlaySettingsPage::fontSizeLabel(page_.sliderBinding(row).get())));
+        sliderLabels_.at(row.name)->setText(QString::fromStdString(OverlaySettingsPage::fontSizeLabel(appearance.*row.value)));
     }
     fontPicker_->refresh();
 }

@@ -13,7 +13,7 @@ using Entries = std::vector<keelbase::VoiceOperationHistoryEntry>;
 void loadWhile(SonatraSettingsModelProtocol& model, const std::function<bool(const Entries&)>& needsMore) {
     for (;;) {
         const auto loaded = model.voiceOperationHistoryEntries();
-        if (static_cast<int>(loaded.size()) >= model.voiceOperationHistoryEntriesTotalCount() || !needsMore(loaded)) return;
+        if (static_cast<std::int64_t>(loaded.size()) >= model.voiceOperationHistoryEntriesTotalCount() || !needsMore(loaded)) return;
         model.loadMoreVoiceOperationHistoryEntries();
         if (model.voiceOperationHistoryEntries().size() <= loaded.size()) return;
     }

@@ -306,13 +306,13 @@ void HistorySettingsPage::refreshList() {
     retryUnavailableReasons_ = model_.voiceOperationHistoryRetryUnavailableReasons();
     const auto loaded = model_.voiceOperationHistoryEntries();
     filtered_ = sonatrasettings::filteredEntries(loaded, filter_);
-    const int total = model_.voiceOperationHistoryEntriesTotalCount();
+    const std::int64_t total = model_.voiceOperationHistoryEntriesTotalCount();
     retention_->setCurrentIndex(static_cast<int>(model_.voiceOperationHistoryRetention()));
     removeAll_->setText(QString::fromStdString(localizedFormat("Remove All (%@)", {model_.voiceOperationHistoryAudioSizeFormatted()})));
     emptyTitle_->setText(QString::fromStdString(localized(total == 0 ? "No history yet" : "No matching entries")));
     emptyState_->setVisible(filtered_.empty());
     list_->setVisible(!filtered_.empty());
-    list_->setEntries(filtered_, !filtered_.empty() && static_cast<int>(loaded.size()) < total);
+    list_->setEntries(filtered_, !filtered_.empty() && static_cast<std::int64_t>(loaded.size()) < total);
 }
 
 HistoryEntryRow* HistorySettingsPage::makeRow(const VoiceOperationHistoryEntry& entry) {

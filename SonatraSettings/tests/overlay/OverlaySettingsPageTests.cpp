@@ -73,7 +73,7 @@ TEST_F(OverlaySettingsPageTest, ThePreviewGetsExactlyItsSixInputs) {
     for (const auto& row : OverlaySettingsPage::switchRows()) {
         const bool before = page_.switchBinding(row).get();
         page_.switchBinding(row).set(!before);
-        EXPECT_EQ((model.*row.get)(), !before) << row.name;
+        EXPECT_EQ(model.overlayAppearance().*row.value, !before) << row.name;
     }
     EXPECT_EQ(page_.previewInputs().showPromptName, true);
     page_.fontSelection().set("System");

@@ -10,6 +10,10 @@
 
 #include <QMetaObject>
 
+// The General page's members that only read and write a stored setting, as (member, setter);
+// the overlay page's are SONATRASETTINGS_OVERLAY_APPEARANCE.
+#define MIRELUNE_GENERAL_PAGE_STORED_SETTINGS(X) X(voiceOperationHistoryEnabled, setVoiceOperationHistoryEnabled)
+
 namespace mirelunefeature {
 
 class MireluneDashboardModel;
@@ -31,8 +35,9 @@ protected:
 // The dashboard as the settings pages' model: every member of the General page, the
 // remote-bindings page and the voice AI pages (their two protocols, the container's model, the
 // overlay page's included) forwards to the dashboard member of the same name (a setter to the
-// property's set_; a member two pages share forwards once), and each protocol signals when the
-// dashboard's changed() names a member it exposes. The keyboard page's model is the dashboard's
+// property's set_; a member two pages share forwards once; the capture diagnostics and the
+// overlay appearance as one value each), and each protocol signals when the dashboard's
+// changed() names a member it exposes. The keyboard page's model is the dashboard's
 // keyboard model, tappelinModel(). It keeps nothing but the dashboard and the three signals.
 // Main thread.
 class DashboardSettingsModel final : public settingsmodel_detail::WithOwnChanges<prefalda::PrefaldaModelProtocol>,
@@ -54,8 +59,8 @@ public:
     std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const override;
     bool isBluetoothProfileInstalled() const override;
     bool isAudioDriverInstalled() const override;
+    // The overlay page's style, which the General page reads as well.
     std::string overlayStyle() const override;
-    void setOverlayStyle(const std::string& style) override;
     std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices() const override;
     std::optional<base::UUID> connectedBluetoothDeviceID() const override;
     void startBluetoothScan() override;
@@ -67,26 +72,8 @@ public:
     std::vector<keelbase::TranscriptionPrompt> transcriptionPrompts() const override;
     bool isBluetoothScanning() const override;
     std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle() const override;
-    bool overlayOnAllScreens() const override;
-    void setOverlayOnAllScreens(bool onAllScreens) override;
-    bool overlaySoundEffectsEnabled() const override;
-    void setOverlaySoundEffectsEnabled(bool enabled) override;
-    bool showOverlayPromptName() const override;
-    void setShowOverlayPromptName(bool show) override;
-    bool showOverlayMicrophoneName() const override;
-    void setShowOverlayMicrophoneName(bool show) override;
-    double transcriptionFontSize() const override;
-    void setTranscriptionFontSize(double size) override;
-    double panelFontSize() const override;
-    void setPanelFontSize(double size) override;
-    std::string overlayFontName() const override;
-    void setOverlayFontName(const std::string& name) override;
-    bool overlayLiquidGradientEnabled() const override;
-    void setOverlayLiquidGradientEnabled(bool enabled) override;
     void checkForUpdates() override;
-    bool voiceOperationHistoryEnabled() const override;
-    void setVoiceOperationHistoryEnabled(bool enabled) override;
-    int voiceOperationHistoryEntriesTotalCount() const override;
+    std::int64_t voiceOperationHistoryEntriesTotalCount() const override;
     void refreshVoiceOperationHistoryEntries() override;
     void clearAllVoiceOperationHistory() override;
     bool isPacketLoggerHelperInstalled() const override;
@@ -97,22 +84,9 @@ public:
     prefalda::PermissionStatus microphonePermissionStatus() const override;
     QCoro::Task<void> requestMicrophonePermission() override;
     std::optional<std::string> packetLoggerRemoteAddress() const override;
+    prefalda::CaptureDiagnostics captureDiagnostics() const override;
+    // The voice AI pages read it on its own; the General page reads it in captureDiagnostics().
     bool isAudioCapturing() const override;
-    float audioPeakLevel() const override;
-    std::string audioStatusText() const override;
-    int observedTransportPayloadCount() const override;
-    int voicePayloadCandidateCount() const override;
-    int decodedVoiceFrameCount() const override;
-    int decodedVoiceSampleCount() const override;
-    int queuedMicrophoneByteCount() const override;
-    int decodeFailureCount() const override;
-    std::optional<std::string> lastAudioErrorText() const override;
-    std::string packetLoggerStatusText() const override;
-    int packetLoggerParsedPacketCount() const override;
-    int packetLoggerAcceptedPacketCount() const override;
-    int packetLoggerAcceptedVoiceLikePacketCount() const override;
-    int packetLoggerEmittedEventCount() const override;
-    std::optional<std::string> packetLoggerLastAcceptedPayloadPreview() const override;
 
     // The voice AI pages' members beyond those above.
     keelbase::SonatraSettings sonatraSettings() const override;
@@ -137,7 +111,7 @@ public:
     std::map<std::string, keelbase::LocalTranscriptionModelState> localTranscriptionModelStates() const override;
     void refreshLocalTranscriptionModelStates() override;
     std::vector<std::string> loadedLocalModelIDs() const override;
-    int loadedLocalModelsMemoryMB() const override;
+    std::int64_t loadedLocalModelsMemoryMB() const override;
     std::string loadedLocalModelsMemoryFormatted() const override;
     QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID) override;
     QCoro::Task<void> unloadLocalModels() override;
@@ -194,6 +168,19 @@ public:
     bool isVoiceFocusAvailable() const override;
     QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus() override;
     QCoro::Task<keelbase::VADModelStatus> vadModelStatus() override;
+
+    // The members that only read and write a stored setting of the same name, their types those
+    // of its row in mirelunestorage::StorageKeys; each forwards to the dashboard property.
+    sonatrasettings::OverlayAppearance overlayAppearance() const override;
+#define MIRELUNE_SETTINGS_MODEL_OVERLAY_SETTER(name, setter) \
+    void setter(sonatrasettings::SettingArgument<SONATRASETTINGS_SETTING_TYPE(name)> value) override;
+    SONATRASETTINGS_OVERLAY_APPEARANCE(MIRELUNE_SETTINGS_MODEL_OVERLAY_SETTER)
+#undef MIRELUNE_SETTINGS_MODEL_OVERLAY_SETTER
+#define MIRELUNE_SETTINGS_MODEL_STORED_SETTING(name, setter)     \
+    SONATRASETTINGS_SETTING_TYPE(name) name() const override; \
+    void setter(sonatrasettings::SettingArgument<SONATRASETTINGS_SETTING_TYPE(name)> value) override;
+    MIRELUNE_GENERAL_PAGE_STORED_SETTINGS(MIRELUNE_SETTINGS_MODEL_STORED_SETTING)
+#undef MIRELUNE_SETTINGS_MODEL_STORED_SETTING
 
 private:
     MireluneDashboardModel& dashboard_;

@@ -37,6 +37,7 @@
 #include <keelbase/catalogue/TranscriptionPrompt.h>  // settings bridge
 #include <keelbase/remote/RemoteDeviceInfo.h>  // settings bridge
 #include <keyvarn/ShortcutKey.h>  // settings bridge
+#include <prefalda/CaptureDiagnostics.h>
 #include <prefalda/PermissionStatus.h>  // settings bridge
 #include <keelbase/models/LocalModelMemoryAssessment.h>  // settings bridge
 #include <keelbase/models/VADModelStatus.h>  // settings bridge
@@ -206,20 +207,24 @@ public:
     std::int64_t loadedLocalModelsMemoryMB() const;
     std::string loadedLocalModelsMemoryFormatted() const;
     std::string voiceOperationHistoryAudioSizeFormatted() const;
-    // The settings pages' diagnostics: the last capture snapshot's fields and the packet logger's
-    // status, as stored; the snapshot's routes in its order, the remote's included.
-    bool isAudioCapturing() const;
-    float audioPeakLevel() const;
-    std::string audioStatusText() const;
-    std::int64_t observedTransportPayloadCount() const;
-    std::int64_t voicePayloadCandidateCount() const;
-    std::int64_t decodedVoiceFrameCount() const;
-    std::int64_t decodedVoiceSampleCount() const;
-    std::int64_t queuedMicrophoneByteCount() const;
-    std::int64_t decodeFailureCount() const;
-    std::optional<std::string> lastAudioErrorText() const;
+    // The settings pages' diagnostics in one value: the last capture snapshot's fields and the
+    // packet logger's status and counters, as stored. It changes with every property that
+    // changesCaptureDiagnostics() names; each of its fields is also read on its own.
+    prefalda::CaptureDiagnostics captureDiagnostics() const;
+    static bool changesCaptureDiagnostics(DashboardProperty property);
+    bool isAudioCapturing() const { return captureDiagnostics().isAudioCapturing; }
+    float audioPeakLevel() const { return captureDiagnostics().audioPeakLevel; }
+    std::string audioStatusText() const { return captureDiagnostics().audioStatusText; }
+    std::int64_t observedTransportPayloadCount() const { return captureDiagnostics().observedTransportPayloadCount; }
+    std::int64_t voicePayloadCandidateCount() const { return captureDiagnostics().voicePayloadCandidateCount; }
+    std::int64_t decodedVoiceFrameCount() const { return captureDiagnostics().decodedVoiceFrameCount; }
+    std::int64_t decodedVoiceSampleCount() const { return captureDiagnostics().decodedVoiceSampleCount; }
+    std::int64_t queuedMicrophoneByteCount() const { return captureDiagnostics().queuedMicrophoneByteCount; }
+    std::int64_t decodeFailureCount() const { return captureDiagnostics().decodeFailureCount; }
+    std::optional<std::string> lastAudioErrorText() const { return captureDiagnostics().lastAudioErrorText; }
+    std::string packetLoggerStatusText() const { return captureDiagnostics().packetLoggerStatusText; }
+    // The snapshot's routes in its order, the remote's included.
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const;
-    std::string packetLoggerStatusText() const;
     // Asks the discovery service for the device's id, whether the scan still lists it or not.
     void connectToBluetoothDevice(const keelbase::BluetoothRemoteDevice& device);
     std::int64_t selectedOptionIndex() const;

@@ -38,7 +38,7 @@ void FakePrefaldaModel::setVoiceOperationHistoryEnabled(bool enabled) {
     changes_.notify();
 }
 
-int FakePrefaldaModel::voiceOperationHistoryEntriesTotalCount() const {
+std::int64_t FakePrefaldaModel::voiceOperationHistoryEntriesTotalCount() const {
     return read("voiceOperationHistoryEntriesTotalCount", values_.voiceOperationHistoryEntriesTotalCount);
 }
 void FakePrefaldaModel::refreshVoiceOperationHistoryEntries() { called("refreshVoiceOperationHistoryEntries"); }
@@ -94,33 +94,8 @@ std::unordered_set<keelbase::RemoteCommand> FakePrefaldaModel::activePressedButt
     return read("activePressedButtons", values_.activePressedButtons);
 }
 std::vector<keelbase::SiriRemoteTouchPoint> FakePrefaldaModel::activeTouches() const { return read("activeTouches", values_.activeTouches); }
-bool FakePrefaldaModel::isAudioCapturing() const { return read("isAudioCapturing", values_.isAudioCapturing); }
-float FakePrefaldaModel::audioPeakLevel() const { return read("audioPeakLevel", values_.audioPeakLevel); }
-std::string FakePrefaldaModel::audioStatusText() const { return read("audioStatusText", values_.audioStatusText); }
-int FakePrefaldaModel::observedTransportPayloadCount() const {
-    return read("observedTransportPayloadCount", values_.observedTransportPayloadCount);
-}
-int FakePrefaldaModel::voicePayloadCandidateCount() const { return read("voicePayloadCandidateCount", values_.voicePayloadCandidateCount); }
-int FakePrefaldaModel::decodedVoiceFrameCount() const { return read("decodedVoiceFrameCount", values_.decodedVoiceFrameCount); }
-int FakePrefaldaModel::decodedVoiceSampleCount() const { return read("decodedVoiceSampleCount", values_.decodedVoiceSampleCount); }
-int FakePrefaldaModel::queuedMicrophoneByteCount() const { return read("queuedMicrophoneByteCount", values_.queuedMicrophoneByteCount); }
-int FakePrefaldaModel::decodeFailureCount() const { return read("decodeFailureCount", values_.decodeFailureCount); }
-std::optional<std::string> FakePrefaldaModel::lastAudioErrorText() const { return read("lastAudioErrorText", values_.lastAudioErrorText); }
-std::string FakePrefaldaModel::packetLoggerStatusText() const { return read("packetLoggerStatusText", values_.packetLoggerStatusText); }
-int FakePrefaldaModel::packetLoggerParsedPacketCount() const {
-    return read("packetLoggerParsedPacketCount", values_.packetLoggerParsedPacketCount);
-}
-int FakePrefaldaModel::packetLoggerAcceptedPacketCount() const {
-    return read("packetLoggerAcceptedPacketCount", values_.packetLoggerAcceptedPacketCount);
-}
-int FakePrefaldaModel::packetLoggerAcceptedVoiceLikePacketCount() const {
-    return read("packetLoggerAcceptedVoiceLikePacketCount", values_.packetLoggerAcceptedVoiceLikePacketCount);
-}
-int FakePrefaldaModel::packetLoggerEmittedEventCount() const {
-    return read("packetLoggerEmittedEventCount", values_.packetLoggerEmittedEventCount);
-}
-std::optional<std::string> FakePrefaldaModel::packetLoggerLastAcceptedPayloadPreview() const {
-    return read("packetLoggerLastAcceptedPayloadPreview", values_.packetLoggerLastAcceptedPayloadPreview);
+CaptureDiagnostics FakePrefaldaModel::captureDiagnostics() const {
+    return read("captureDiagnostics", static_cast<const CaptureDiagnostics&>(values_));
 }
 
 }  // namespace prefalda::testing

@@ -9,10 +9,12 @@
 
 namespace sonatrasettings {
 
+struct OverlayAppearance;
 class OverlaySettingsModelProtocol;
 
 // The overlay appearance page without its widgets: every control is a binding straight to one
-// of the model's nine values; the font sizes are written rounded to whole points. Main thread.
+// of the model's nine values, read from its one appearance value; the font sizes are written
+// rounded to whole points. Main thread.
 class OverlaySettingsPage {
 public:
     struct StyleOption {
@@ -33,7 +35,7 @@ public:
         const char* title;
         const char* description;
         bool localizedTexts;
-        bool (OverlaySettingsModelProtocol::*get)() const;
+        bool OverlayAppearance::*value;
         void (OverlaySettingsModelProtocol::*set)(bool);
     };
     static const std::array<SwitchRow, 5>& switchRows();
@@ -43,7 +45,7 @@ public:
         const char* title;
         const char* description;
         double minimum, maximum;
-        double (OverlaySettingsModelProtocol::*get)() const;
+        double OverlayAppearance::*value;
         void (OverlaySettingsModelProtocol::*set)(double);
     };
     static const std::array<SliderRow, 2>& sliderRows();
@@ -55,6 +57,7 @@ public:
     OverlaySettingsModelProtocol& model() const { return model_; }
     // Exactly what the preview shows, the model's current values.
     OverlayPreviewInputs previewInputs() const;
+    static OverlayPreviewInputs previewInputs(const OverlayAppearance& appearance);
 
     platform::ui::Binding<std::string> styleSelection() const;
     platform::ui::Binding<bool> switchBinding(const SwitchRow& row) const;

@@ -114,8 +114,8 @@ void FakeSonatraSettingsModel::useHistoryStore(mirelunestorage::VoiceOperationHi
     notifier_.notify();
 }
 
-int FakeSonatraSettingsModel::voiceOperationHistoryEntriesTotalCount() const {
-    return static_cast<int>(store_ ? storeTotalCount_ : static_cast<std::int64_t>(history_.size()));
+std::int64_t FakeSonatraSettingsModel::voiceOperationHistoryEntriesTotalCount() const {
+    return store_ ? storeTotalCount_ : static_cast<std::int64_t>(history_.size());
 }
 
 void FakeSonatraSettingsModel::loadFirstPage() {
@@ -598,50 +598,20 @@ QCoro::Task<keelbase::VADModelStatus> FakeSonatraSettingsModel::vadModelStatus()
 
 // Overlay appearance
 
-std::string FakeSonatraSettingsModel::overlayStyle() const { return StorageKeys.overlayStyle.read(defaults_); }
-void FakeSonatraSettingsModel::setOverlayStyle(const std::string& style) {
-    StorageKeys.overlayStyle.write(style, defaults_);
-    notifier_.notify();
+OverlayAppearance FakeSonatraSettingsModel::overlayAppearance() const {
+    OverlayAppearance appearance;
+#define SONATRASETTINGS_FAKE_OVERLAY_READ(name, setter) appearance.name = StorageKeys.name.read(defaults_);
+    SONATRASETTINGS_OVERLAY_APPEARANCE(SONATRASETTINGS_FAKE_OVERLAY_READ)
+#undef SONATRASETTINGS_FAKE_OVERLAY_READ
+    return appearance;
 }
-bool FakeSonatraSettingsModel::overlayOnAllScreens() const { return StorageKeys.overlayOnAllScreens.read(defaults_); }
-void FakeSonatraSettingsModel::setOverlayOnAllScreens(bool onAllScreens) {
-    StorageKeys.overlayOnAllScreens.write(onAllScreens, defaults_);
-    notifier_.notify();
-}
-bool FakeSonatraSettingsModel::overlaySoundEffectsEnabled() const { return StorageKeys.overlaySoundEffectsEnabled.read(defaults_); }
-void FakeSonatraSettingsModel::setOverlaySoundEffectsEnabled(bool enabled) {
-    StorageKeys.overlaySoundEffectsEnabled.write(enabled, defaults_);
-    notifier_.notify();
-}
-bool FakeSonatraSettingsModel::showOverlayPromptName() const { return StorageKeys.showOverlayPromptName.read(defaults_); }
-void FakeSonatraSettingsModel::setShowOverlayPromptName(bool show) {
-    StorageKeys.showOverlayPromptName.write(show, defaults_);
-    notifier_.notify();
-}
-bool FakeSonatraSettingsModel::showOverlayMicrophoneName() const { return StorageKeys.showOverlayMicrophoneName.read(defaults_); }
-void FakeSonatraSettingsModel::setShowOverlayMicrophoneName(bool show) {
-    StorageKeys.showOverlayMicrophoneName.write(show, defaults_);
-    notifier_.notify();
-}
-double FakeSonatraSettingsModel::transcriptionFontSize() const { return StorageKeys.transcriptionFontSize.read(defaults_); }
-void FakeSonatraSettingsModel::setTranscriptionFontSize(double size) {
-    StorageKeys.transcriptionFontSize.write(size, defaults_);
-    notifier_.notify();
-}
-double FakeSonatraSettingsModel::panelFontSize() const { return StorageKeys.panelFontSize.read(defaults_); }
-void FakeSonatraSettingsModel::setPanelFontSize(double size) {
-    StorageKeys.panelFontSize.write(size, defaults_);
-    notifier_.notify();
-}
-std::string FakeSonatraSettingsModel::overlayFontName() const { return StorageKeys.overlayFontName.read(defaults_); }
-void FakeSonatraSettingsModel::setOverlayFontName(const std::string& name) {
-    StorageKeys.overlayFontName.write(name, defaults_);
-    notifier_.notify();
-}
-bool FakeSonatraSettingsModel::overlayLiquidGradientEnabled() const { return StorageKeys.overlayLiquidGradientEnabled.read(defaults_); }
-void FakeSonatraSettingsModel::setOverlayLiquidGradientEnabled(bool enabled) {
-    StorageKeys.overlayLiquidGradientEnabled.write(enabled, defaults_);
-    notifier_.notify();
-}
+
+#define SONATRASETTINGS_FAKE_OVERLAY_WRITE(name, setter)                                             \
+    void FakeSonatraSettingsModel::setter(SettingArgument<SONATRASETTINGS_SETTING_TYPE(name)> value) { \
+        StorageKeys.name.write(value, defaults_);                                                    \
+        notifier_.notify();                                                                          \
+    }
+SONATRASETTINGS_OVERLAY_APPEARANCE(SONATRASETTINGS_FAKE_OVERLAY_WRITE)
+#undef SONATRASETTINGS_FAKE_OVERLAY_WRITE
 
 }  // namespace sonatrasettings::testing

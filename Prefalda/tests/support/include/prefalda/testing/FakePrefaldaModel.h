@@ -17,13 +17,14 @@ namespace prefalda::testing {
 // by its member name. An installer with a scripted failure throws it. Main thread.
 class FakePrefaldaModel final : public PrefaldaModelProtocol {
 public:
-    struct Values {
+    // The capture diagnostics are scripted field by field, as values.isAudioCapturing.
+    struct Values : CaptureDiagnostics {
         std::optional<keelbase::RemoteDeviceInfo> connectedDevice;
         bool isBluetoothProfileInstalled = false;
         bool isAudioDriverInstalled = false;
         std::string overlayStyle = "siri";
         bool voiceOperationHistoryEnabled = true;
-        int voiceOperationHistoryEntriesTotalCount = 0;
+        std::int64_t voiceOperationHistoryEntriesTotalCount = 0;
         bool isPacketLoggerHelperInstalled = false;
         std::optional<std::string> installBluetoothProfileFailure;
         std::optional<std::string> installAudioDriverFailure;
@@ -37,22 +38,6 @@ public:
         std::optional<std::string> packetLoggerRemoteAddress;
         std::unordered_set<keelbase::RemoteCommand> activePressedButtons;
         std::vector<keelbase::SiriRemoteTouchPoint> activeTouches;
-        bool isAudioCapturing = false;
-        float audioPeakLevel = 0;
-        std::string audioStatusText;
-        int observedTransportPayloadCount = 0;
-        int voicePayloadCandidateCount = 0;
-        int decodedVoiceFrameCount = 0;
-        int decodedVoiceSampleCount = 0;
-        int queuedMicrophoneByteCount = 0;
-        int decodeFailureCount = 0;
-        std::optional<std::string> lastAudioErrorText;
-        std::string packetLoggerStatusText;
-        int packetLoggerParsedPacketCount = 0;
-        int packetLoggerAcceptedPacketCount = 0;
-        int packetLoggerAcceptedVoiceLikePacketCount = 0;
-        int packetLoggerEmittedEventCount = 0;
-        std::optional<std::string> packetLoggerLastAcceptedPayloadPreview;
     };
 
     // Changes the scripted values, then notifies.
@@ -79,7 +64,7 @@ public:
     void checkForUpdates() override;
     bool voiceOperationHistoryEnabled() const override;
     void setVoiceOperationHistoryEnabled(bool enabled) override;
-    int voiceOperationHistoryEntriesTotalCount() const override;
+    std::int64_t voiceOperationHistoryEntriesTotalCount() const override;
     void refreshVoiceOperationHistoryEntries() override;
     void clearAllVoiceOperationHistory() override;
     bool isPacketLoggerHelperInstalled() const override;
@@ -99,22 +84,7 @@ public:
     void disconnectBluetoothDevice() override;
     std::unordered_set<keelbase::RemoteCommand> activePressedButtons() const override;
     std::vector<keelbase::SiriRemoteTouchPoint> activeTouches() const override;
-    bool isAudioCapturing() const override;
-    float audioPeakLevel() const override;
-    std::string audioStatusText() const override;
-    int observedTransportPayloadCount() const override;
-    int voicePayloadCandidateCount() const override;
-    int decodedVoiceFrameCount() const override;
-    int decodedVoiceSampleCount() const override;
-    int queuedMicrophoneByteCount() const override;
-    int decodeFailureCount() const override;
-    std::optional<std::string> lastAudioErrorText() const override;
-    std::string packetLoggerStatusText() const override;
-    int packetLoggerParsedPacketCount() const override;
-    int packetLoggerAcceptedPacketCount() const override;
-    int packetLoggerAcceptedVoiceLikePacketCount() const override;
-    int packetLoggerEmittedEventCount() const override;
-    std::optional<std::string> packetLoggerLastAcceptedPayloadPreview() const override;
+    CaptureDiagnostics captureDiagnostics() const override;
 
 private:
     struct Call {

@@ -41,7 +41,7 @@ public:
         bool isLocalModelInitializing = false;
         std::map<std::string, keelbase::LocalTranscriptionModelState> localModelStates;
         std::vector<std::string> loadedLocalModelIDs;
-        int loadedLocalModelsMemoryMB = 0;
+        std::int64_t loadedLocalModelsMemoryMB = 0;
         std::string loadedLocalModelsMemoryFormatted = "None";
         keelbase::SonatraDebugInfo latestDebugInfo;
         double latestCapturedAudioDuration = 0;
@@ -133,7 +133,7 @@ public:
     std::optional<std::string> sonatraAutomationResultSummary() const override { return live_.automationResultSummary; }
 
     std::vector<keelbase::VoiceOperationHistoryEntry> voiceOperationHistoryEntries() const override { return loaded_; }
-    int voiceOperationHistoryEntriesTotalCount() const override;
+    std::int64_t voiceOperationHistoryEntriesTotalCount() const override;
     std::string voiceOperationHistoryAudioSizeFormatted() const override { return live_.historyAudioSizeFormatted; }
     keelbase::VoiceOperationHistoryRetention voiceOperationHistoryRetention() const override { return retention_; }
     void setVoiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention retention) override;
@@ -158,7 +158,7 @@ public:
     }
     void refreshLocalTranscriptionModelStates() override;
     std::vector<std::string> loadedLocalModelIDs() const override { return live_.loadedLocalModelIDs; }
-    int loadedLocalModelsMemoryMB() const override { return live_.loadedLocalModelsMemoryMB; }
+    std::int64_t loadedLocalModelsMemoryMB() const override { return live_.loadedLocalModelsMemoryMB; }
     std::string loadedLocalModelsMemoryFormatted() const override { return live_.loadedLocalModelsMemoryFormatted; }
     QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID) override;
     QCoro::Task<void> unloadLocalModels() override;
@@ -226,24 +226,11 @@ public:
     QCoro::Task<keelbase::VoiceFocusModelStatus> voiceFocusModelStatus() override;
     QCoro::Task<keelbase::VADModelStatus> vadModelStatus() override;
 
-    std::string overlayStyle() const override;
-    void setOverlayStyle(const std::string& style) override;
-    bool overlayOnAllScreens() const override;
-    void setOverlayOnAllScreens(bool onAllScreens) override;
-    bool overlaySoundEffectsEnabled() const override;
-    void setOverlaySoundEffectsEnabled(bool enabled) override;
-    bool showOverlayPromptName() const override;
-    void setShowOverlayPromptName(bool show) override;
-    bool showOverlayMicrophoneName() const override;
-    void setShowOverlayMicrophoneName(bool show) override;
-    double transcriptionFontSize() const override;
-    void setTranscriptionFontSize(double size) override;
-    double panelFontSize() const override;
-    void setPanelFontSize(double size) override;
-    std::string overlayFontName() const override;
-    void setOverlayFontName(const std::string& name) override;
-    bool overlayLiquidGradientEnabled() const override;
-    void setOverlayLiquidGradientEnabled(bool enabled) override;
+    OverlayAppearance overlayAppearance() const override;
+#define SONATRASETTINGS_FAKE_OVERLAY_SETTER(name, setter) \
+    void setter(SettingArgument<SONATRASETTINGS_SETTING_TYPE(name)> value) override;
+    SONATRASETTINGS_OVERLAY_APPEARANCE(SONATRASETTINGS_FAKE_OVERLAY_SETTER)
+#undef SONATRASETTINGS_FAKE_OVERLAY_SETTER
 
 private:
     void log(Call call);

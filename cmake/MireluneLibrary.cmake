@@ -389,11 +389,7 @@ function(mirelune_library name)
     set(deferred_tests ON)
   endif()
   if(test_sources AND build_tests)
-    # The tests of a library that runs them only in the release tree (no SANITIZED_TESTS) are
-    # compiled file by file: X11's and the kit's names, each fine in its own file, meet in a group.
-    if(ARG_SANITIZED_TESTS OR MIRELUNE_SANITIZED_TREE)
-      mirelune_unity_sources(${name}Tests test_sources)
-    endif()
+    mirelune_unity_sources(${name}Tests test_sources)
     add_executable(${name}Tests ${test_sources})
     target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)

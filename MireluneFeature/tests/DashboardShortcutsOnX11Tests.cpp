@@ -48,7 +48,7 @@ public:
             XEvent event;
             XNextEvent(display_, &event);
             XGenericEventCookie* cookie = &event.xcookie;
-            if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
+            if (cookie->type != platform::testing::xlib::genericEventType || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
             const auto* raw = static_cast<XIRawEvent*>(cookie->data);
             seen_.push_back((cookie->evtype == XI_RawButtonPress ? "press " : "release ") + std::to_string(raw->detail));
             XFreeEventData(display_, cookie);

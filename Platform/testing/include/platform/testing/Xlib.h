@@ -12,6 +12,7 @@ namespace platform::testing::xlib {
 inline constexpr int falseValue = False;
 inline constexpr int trueValue = True;
 inline constexpr long noneValue = None;
+inline constexpr int genericEventType = GenericEvent;
 
 }  // namespace platform::testing::xlib
 

@@ -17,7 +17,7 @@ function(mirelune_installer_command name)
   add_custom_command(OUTPUT ${digests}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${digests} "-DFILES=$<JOIN:${ARG_FILES},|>" -DNAMESPACE=${ARG_NAMESPACE}
       -P ${MIRELUNE_FILE_DIGESTS_SCRIPT}
-    DEPENDS ${ARG_FILES} ${ARG_DEPENDS} ${MIRELUNE_FILE_DIGESTS_SCRIPT}
+    DEPENDS ${ARG_FILES} ${ARG_DEPENDS} ${MIRELUNE_FILE_DIGESTS_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WriteIfChanged.cmake
     COMMENT "Taking the digests of the files ${name} installs"
     VERBATIM)
 

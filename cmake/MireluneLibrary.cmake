@@ -28,6 +28,8 @@
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
 #                 and the support files they include
 include(GoogleTest)
+# Generated sources are rewritten only when their text changes, so configuring again recompiles nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
 if(MIRELUNE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -97,17 +99,6 @@ function(_mirelune_keep_concurrency_sources sources_var)
   set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()
 
-# Rewrites a generated source only when its text changes, so configuring again recompiles nothing.
-function(_mirelune_write_if_changed file content)
-  set(previous "")
-  if(EXISTS ${file})
-    file(READ ${file} previous)
-  endif()
-  if(NOT previous STREQUAL content)
-    file(WRITE ${file} "${content}")
-  endif()
-endfunction()
-
 # mirelune_unity_sources(<target> <sources variable>): with MIRELUNE_UNITY, the target compiles
 # its .cpp files MIRELUNE_UNITY_BATCH at a time (the test support libraries call it too): most of a
 # file's compile is spent on the same heavy headers (Qt, QCoro, nlohmann/json, GoogleTest), read
@@ -135,7 +126,7 @@ function(mirelune_unity_sources name sources_var)
       string(APPEND content "#include \"${relative}\"\n")
     endforeach()
     set(group ${dir}/${name}_${index}.cpp)
-    _mirelune_write_if_changed(${group} "${content}")
+    mirelune_write_if_changed(${group} "${content}")
     list(APPEND kept ${group})
     math(EXPR index "${index} + 1")
   endwhile()
@@ -330,7 +321,7 @@ function(_mirelune_header_check name code)
       string(APPEND content "#include <${header_name}>\n")
     endforeach()
     string(REGEX REPLACE "\\.h$" ".cpp" check ${dir}/${last})
-    _mirelune_write_if_changed(${check} "${content}")
+    mirelune_write_if_changed(${check} "${content}")
     list(APPEND checks ${check})
   endforeach()
   add_library(${name}_header_check OBJECT ${checks})
@@ -398,11 +389,7 @@ function(mirelune_library name)
     set(deferred_tests ON)
   endif()
   if(test_sources AND build_tests)
-    # The tests of a library that runs them only in the release tree (no SANITIZED_TESTS) are
-    # compiled file by file: X11's and the kit's names, each fine in its own file, meet in a group.
-    if(ARG_SANITIZED_TESTS OR MIRELUNE_SANITIZED_TREE)
-      mirelune_unity_sources(${name}Tests test_sources)
-    endif()
+    mirelune_unity_sources(${name}Tests test_sources)
     add_executable(${name}Tests ${test_sources})
     target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)

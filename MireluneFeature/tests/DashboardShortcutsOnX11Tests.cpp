@@ -10,19 +10,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-// Test files are compiled in groups, and a later one may read Qt headers for the first time:
-// Xlib's plain-word macros must not reach them.
-#undef Bool
-#undef None
-#undef Status
-#undef Unsorted
-#undef CursorShape
-#undef KeyPress
-#undef KeyRelease
-#undef FocusIn
-#undef FocusOut
-#undef Expose
-#undef FontChange
+#include <platform/testing/Xlib.h>
 
 #include <QProcess>
 
@@ -50,7 +38,7 @@ public:
         XISetMask(bits, XI_RawButtonRelease);
         XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
         XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
-        XSync(display_, False);
+        XSync(display_, platform::testing::xlib::falseValue);
     }
     ~RawButtonListener() { XCloseDisplay(display_); }
 
@@ -60,7 +48,7 @@ public:
             XEvent event;
             XNextEvent(display_, &event);
             XGenericEventCookie* cookie = &event.xcookie;
-            if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
+            if (cookie->type != platform::testing::xlib::genericEventType || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
             const auto* raw = static_cast<XIRawEvent*>(cookie->data);
             seen_.push_back((cookie->evtype == XI_RawButtonPress ? "press " : "release ") + std::to_string(raw->detail));
             XFreeEventData(display_, cookie);
@@ -135,28 +123,3 @@ TEST_F(DashboardShortcutsIntegrationTest, BoundShortcutsTypeIntoTheFocusedTermin
 
 }  // namespace
 }  // namespace mirelunefeature
-
-// Xlib's one-word macros must not reach the files that the sanitizer trees compile after this one
-// in the same group (Qt and GoogleTest use the same words as names).
-#undef None
-#undef Bool
-#undef Status
-#undef True
-#undef False
-#undef Success
-#undef CursorShape
-#undef KeyPress
-#undef KeyRelease
-#undef FocusIn
-#undef FocusOut
-#undef FontChange
-#undef Expose
-#undef Unsorted
-#undef GrayScale
-#undef Always
-#undef Above
-#undef Below
-#undef ButtonPress
-#undef ButtonRelease
-#undef MotionNotify
-#undef GenericEvent

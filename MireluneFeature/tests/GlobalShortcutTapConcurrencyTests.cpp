@@ -21,18 +21,7 @@
 #include <thread>
 
 #include <X11/Xlib.h>
-// Test files are compiled in groups: Xlib's plain-word macros must not reach the next one.
-#undef Bool
-#undef None
-#undef Status
-#undef Unsorted
-#undef CursorShape
-#undef KeyPress
-#undef KeyRelease
-#undef FocusIn
-#undef FocusOut
-#undef Expose
-#undef FontChange
+#include <platform/testing/Xlib.h>
 
 namespace mirelunefeature {
 namespace {
@@ -86,9 +75,9 @@ TEST(GlobalShortcutTapConcurrencyTest, EveryGrabbedPressIsLetGoOnceWhileTheMainT
     const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(eventually([&] {
-        const int result = XGrabKeyboard(display.get(), DefaultRootWindow(display.get()), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        const int result = XGrabKeyboard(display.get(), DefaultRootWindow(display.get()), platform::testing::xlib::falseValue, GrabModeAsync, GrabModeAsync, CurrentTime);
         XUngrabKeyboard(display.get(), CurrentTime);
-        XSync(display.get(), False);
+        XSync(display.get(), platform::testing::xlib::falseValue);
         return result == GrabSuccess;
     }));
     platform::ModifierKeyState::setCurrent(nullptr);

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace mireluneoverlays;
-namespace layout = AutomationConfirmationWindowLayout;
+namespace confirmationLayout = AutomationConfirmationWindowLayout;
 
 platform::ui::Screen confirmationScreen(double visibleWidth, double visibleHeight) {
     return {{{0, 0}, {visibleWidth, visibleHeight + 40}}, {{0, 0}, {visibleWidth, visibleHeight}}};
@@ -40,10 +40,10 @@ TEST(AutomationConfirmationWindowLayoutTest, CardWidthBetweenItsFloorAndItsCaps)
     };
     for (const Case& c : cases) {
         const auto screen = confirmationScreen(c.visibleWidth, 1000);
-        EXPECT_EQ(layout::standardCardWidth(hints(c.hint, "short"), c.panelFontSize, screen), c.cardWidth) << c.hint << " " << c.panelFontSize;
+        EXPECT_EQ(confirmationLayout::standardCardWidth(hints(c.hint, "short"), c.panelFontSize, screen), c.cardWidth) << c.hint << " " << c.panelFontSize;
     }
-    EXPECT_EQ(layout::contentSize(std::nullopt, hints("short", "short"), 13, confirmationScreen(1920, 1000)).width, 308);
-    EXPECT_EQ(layout::actionLineWidth("short", layout::actionLineFont(13)), 150 + 34);
+    EXPECT_EQ(confirmationLayout::contentSize(std::nullopt, hints("short", "short"), 13, confirmationScreen(1920, 1000)).width, 308);
+    EXPECT_EQ(confirmationLayout::actionLineWidth("short", confirmationLayout::actionLineFont(13)), 150 + 34);
 }
 
 TEST(AutomationConfirmationWindowLayoutTest, CardHeightByWhatTheSummaryHolds) {
@@ -63,7 +63,7 @@ TEST(AutomationConfirmationWindowLayoutTest, CardHeightByWhatTheSummaryHolds) {
         {"command only, provider", VoiceCaptureOverlayAutomationSummary{"", commandOnly, std::nullopt, std::string("p"), std::nullopt}, 13, 300},
         {"no proposal, no provider: the floor", VoiceCaptureOverlayAutomationSummary{"", std::nullopt, std::nullopt, std::nullopt, std::nullopt}, 13, 272},
     };
-    for (const Case& c : cases) EXPECT_EQ(layout::cardHeight(c.summary, c.panelFontSize), c.height) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(confirmationLayout::cardHeight(c.summary, c.panelFontSize), c.height) << c.name;
 }
 
 TEST(AutomationConfirmationWindowLayoutTest, AShortOrNarrowScreenCutsThePanelWithinItsFloors) {
@@ -82,7 +82,7 @@ TEST(AutomationConfirmationWindowLayoutTest, AShortOrNarrowScreenCutsThePanelWit
         {300, 1000, {280, 362}},  // the width floor of 280 over the card's 260 + 48 cap
     };
     for (const Case& c : cases)
-        EXPECT_EQ(layout::contentSize(full, hints("long", "x"), 13, confirmationScreen(c.visibleWidth, c.visibleHeight)), c.expected)
+        EXPECT_EQ(confirmationLayout::contentSize(full, hints("long", "x"), 13, confirmationScreen(c.visibleWidth, c.visibleHeight)), c.expected)
             << c.visibleWidth << " × " << c.visibleHeight;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace mireluneoverlays;
 using namespace mireluneoverlays::testing;
-namespace layout = TranscriptionResultOverlayLayout;
+namespace resultLayout = TranscriptionResultOverlayLayout;
 using platform::Size;
 
 // Lines exactly as tall as the font size, characters 7 wide.
@@ -21,14 +21,14 @@ protected:
 
 TEST_F(TranscriptionResultOverlayLayoutTest, ARegularCardWithOneShortOption) {
     const auto result = optionsResult({"Short"});
-    EXPECT_EQ(layout::regularOverlayWidth(result, 13, plainScreen()), 440);
-    const auto list = layout::regularOptionList(13, 440);
+    EXPECT_EQ(resultLayout::regularOverlayWidth(result, 13, plainScreen()), 440);
+    const auto list = resultLayout::regularOptionList(13, 440);
     EXPECT_EQ(list.rowMinimumHeight, 32);
-    EXPECT_EQ(layout::optionRowHeight(list, "Short"), 32);
-    EXPECT_EQ(layout::buttonHeight(layout::regularButtonFontSize(13)), 34);
+    EXPECT_EQ(resultLayout::optionRowHeight(list, "Short"), 32);
+    EXPECT_EQ(resultLayout::buttonHeight(resultLayout::regularButtonFontSize(13)), 34);
     // 34 of buttons, 32 + 4 of list, 20 of spacing and 40 of padding.
-    EXPECT_EQ(layout::regularBodyHeight(result, 13, 440, plainScreen()), 130);
-    EXPECT_EQ(layout::regularPanelSize(result, 13, plainScreen()), (Size{528, 188}));
+    EXPECT_EQ(resultLayout::regularBodyHeight(result, 13, 440, plainScreen()), 130);
+    EXPECT_EQ(resultLayout::regularPanelSize(result, 13, plainScreen()), (Size{528, 188}));
 }
 
 TEST_F(TranscriptionResultOverlayLayoutTest, TheRegularWidthGrowsWithTheWidestTextUpToItsCaps) {
@@ -49,8 +49,8 @@ TEST_F(TranscriptionResultOverlayLayoutTest, TheRegularWidthGrowsWithTheWidestTe
     };
     for (const Case& c : cases) {
         measurer.setWidth("wide", c.textWidth);
-        EXPECT_EQ(layout::regularOverlayWidth(textResult("wide"), c.fontSize, plainScreen(c.visibleWidth)), c.expected) << c.name;
-        EXPECT_EQ(layout::regularOverlayWidth(optionsResult({"a", "wide"}), c.fontSize, plainScreen(c.visibleWidth)), c.expected) << c.name;
+        EXPECT_EQ(resultLayout::regularOverlayWidth(textResult("wide"), c.fontSize, plainScreen(c.visibleWidth)), c.expected) << c.name;
+        EXPECT_EQ(resultLayout::regularOverlayWidth(optionsResult({"a", "wide"}), c.fontSize, plainScreen(c.visibleWidth)), c.expected) << c.name;
     }
 }
 
@@ -70,10 +70,10 @@ TEST_F(TranscriptionResultOverlayLayoutTest, TextBlocksGrowToTheirCaps) {
         {"a long island text at 20", true, 20, 40, 141},
     };
     for (const Case& c : cases) {
-        const auto metrics = c.island ? layout::dynamicIslandTextBlock(c.fontSize) : layout::regularTextBlock(c.fontSize, 440);
+        const auto metrics = c.island ? resultLayout::dynamicIslandTextBlock(c.fontSize) : resultLayout::regularTextBlock(c.fontSize, 440);
         const std::string text(std::size_t(c.lines) * 63, 'x');  // 441 points a line
         measurer.setWidth(text, c.lines * metrics.measuringWidth);
-        EXPECT_EQ(layout::textBlockHeight(metrics, text), c.expected) << c.name;
+        EXPECT_EQ(resultLayout::textBlockHeight(metrics, text), c.expected) << c.name;
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(TranscriptionResultOverlayLayoutTest, TheRegularHeightKeepsItsFloorAndCei
         {"an empty list of choices is sized like a text", optionsResult({}, "hi"), 13, 900, 188},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(layout::regularPanelSize(c.result, c.fontSize, plainScreen(1440, c.screenHeight)).height, c.expected) << c.name;
+        EXPECT_EQ(resultLayout::regularPanelSize(c.result, c.fontSize, plainScreen(1440, c.screenHeight)).height, c.expected) << c.name;
 }
 
 TEST_F(TranscriptionResultOverlayLayoutTest, IslandCardsAre420WideBetweenTheirFloorsAndCeilings) {
@@ -115,24 +115,24 @@ TEST_F(TranscriptionResultOverlayLayoutTest, IslandCardsAre420WideBetweenTheirFl
         {"a low screen gives way to the floor", optionsResult({"a"}), 13, 300, 304},
     };
     for (const Case& c : cases) {
-        const Size size = layout::dynamicIslandPanelSize(c.result, c.fontSize, plainScreen(1440, c.screenHeight), 32);
+        const Size size = resultLayout::dynamicIslandPanelSize(c.result, c.fontSize, plainScreen(1440, c.screenHeight), 32);
         EXPECT_EQ(size.width, 420) << c.name;
         EXPECT_EQ(size.height, c.expected) << c.name;
     }
     // Only a deep notch lifts a list held to the visible height less 340 past the ceiling.
     const auto longList = optionsResult(std::vector<std::string>(60, "row"));
-    EXPECT_EQ(layout::dynamicIslandPanelSize(longList, 13, plainScreen(1440, 700), 32).height, 32 + 10 + (335 + 21) + 12);
-    EXPECT_EQ(layout::dynamicIslandPanelSize(longList, 13, plainScreen(1440, 700), 300).height, 675 - 48);
+    EXPECT_EQ(resultLayout::dynamicIslandPanelSize(longList, 13, plainScreen(1440, 700), 32).height, 32 + 10 + (335 + 21) + 12);
+    EXPECT_EQ(resultLayout::dynamicIslandPanelSize(longList, 13, plainScreen(1440, 700), 300).height, 675 - 48);
 }
 
 TEST_F(TranscriptionResultOverlayLayoutTest, OptionRowsGrowWithTheirLines) {
-    const auto list = layout::regularOptionList(13, 440);
+    const auto list = resultLayout::regularOptionList(13, 440);
     EXPECT_EQ(list.measuringWidth, 390);
     measurer.setWidth("two lines", 700);
     // 2 × 12 of text, 3 of slack and 2 × 6 of padding.
-    EXPECT_EQ(layout::optionRowHeight(list, "two lines"), 39);
-    EXPECT_EQ(layout::estimatedOptionListHeight(list, {"a", "two lines"}), 32 + 6 + 39 + 4);
-    EXPECT_EQ(layout::widestResultTextWidth({}, 13), 0);
+    EXPECT_EQ(resultLayout::optionRowHeight(list, "two lines"), 39);
+    EXPECT_EQ(resultLayout::estimatedOptionListHeight(list, {"a", "two lines"}), 32 + 6 + 39 + 4);
+    EXPECT_EQ(resultLayout::widestResultTextWidth({}, 13), 0);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include <memory>
 #include <regex>
 
-// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
 #include <X11/XKBlib.h>
+#include <platform/testing/Xlib.h>
 
 namespace {
 
@@ -76,10 +76,10 @@ MIRELUNE_OWN_PROCESS_TEST_F(KeyboardLayoutOnX11IntegrationTest, KeyboardLayoutOn
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
     XkbLockGroup(display, XkbUseCoreKbd, 1);
-    XSync(display, False);
+    XSync(display, platform::testing::xlib::falseValue);
     EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "z"; }, platform::testing::hangGuard));
     XkbLockGroup(display, XkbUseCoreKbd, 0);
-    XSync(display, False);
+    XSync(display, platform::testing::xlib::falseValue);
     EXPECT_TRUE(eventually([&] { return Resolver::displayCharacter(16, none) == "y"; }, platform::testing::hangGuard));
     XCloseDisplay(display);
 }

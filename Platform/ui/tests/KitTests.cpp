@@ -36,7 +36,6 @@ namespace {
 using platform::Rect;
 using platform::Size;
 using platform::ui::FontSpec;
-using platform::ui::Screen;
 
 TEST(TextMeasurerTest, TheFakeMeasuresExactly) {
     platform::ui::testing::FakeTextMeasurer fake(7, 1.25);
@@ -261,7 +260,7 @@ TEST(ScreenTest, TakesOverlayCoordinatesFromDisplayFrames) {
     // A 1920 × 1080 primary with a 30-point panel at its top, and a 1280 × 720 monitor to its left.
     platform::testing::FixedDisplays displays({{{0, 0}, {1920, 1080}}, {{-1280, 200}, {1280, 720}}},
                                               {{{0, 30}, {1920, 1050}}, {{-1280, 200}, {1280, 720}}});
-    const auto screens = Screen::all(displays);
+    const auto screens = platform::ui::Screen::all(displays);
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0].frame, (Rect{{0, 0}, {1920, 1080}}));
     EXPECT_EQ(screens[0].visibleFrame, (Rect{{0, 0}, {1920, 1050}}));
@@ -271,12 +270,12 @@ TEST(ScreenTest, TakesOverlayCoordinatesFromDisplayFrames) {
     EXPECT_EQ(screens[0].resolvedNotchSize(), (Size{150, 32}));
     EXPECT_EQ(std::make_pair(screens[0].id, screens[0].name), std::make_pair(std::uint64_t{1}, std::string("Display 1")));
     EXPECT_EQ(std::make_pair(screens[1].id, screens[1].name), std::make_pair(std::uint64_t{2}, std::string("Display 2")));
-    EXPECT_TRUE(Screen::all(*std::make_shared<platform::testing::FixedDisplays>(std::vector<Rect>{})).empty());
+    EXPECT_TRUE(platform::ui::Screen::all(*std::make_shared<platform::testing::FixedDisplays>(std::vector<Rect>{})).empty());
 }
 
 TEST(ScreenTest, APointBelongsToTheScreenRightOfOrBelowAnEdge) {
     // Two 1920 × 1080 side by side, and a 1280 × 720 one above the primary.
-    std::vector<Screen> screens(3);
+    std::vector<platform::ui::Screen> screens(3);
     screens[0].frame = {{0, 0}, {1920, 1080}};
     screens[1].frame = {{1920, 0}, {1920, 1080}};
     screens[2].frame = {{0, 1080}, {1280, 720}};
@@ -313,7 +312,7 @@ TEST(ScreenTest, NotchSizeNeedsAnInsetAndTwoPositiveSideAreas) {
         {32, 960, 960, {0, 32}, {150, 32}},
     };
     for (const Case& c : cases) {
-        Screen screen{{{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1048}}, c.inset, c.left, c.right};
+        platform::ui::Screen screen{{{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1048}}, c.inset, c.left, c.right};
         EXPECT_EQ(screen.notchSize(), c.notch) << c.inset;
         EXPECT_EQ(screen.resolvedNotchSize(), c.resolved) << c.inset;
     }

@@ -18,7 +18,18 @@
 
 namespace {
 
-using namespace platform::ui;
+namespace AboutView = platform::ui::AboutView;
+using platform::ui::Binding;
+using platform::ui::Chip;
+using platform::ui::CleanSlider;
+using platform::ui::ColorPickerDotView;
+using platform::ui::ColorScheme;
+using platform::ui::SettingsOptionButton;
+using platform::ui::SettingsScrollContent;
+using platform::ui::SettingsSectionGroup;
+using platform::ui::Switch;
+using platform::ui::ThemeOptionButton;
+namespace FormwellStyle = platform::ui::FormwellStyle;
 
 class SettingsControlsUiTest : public ::testing::Test {
 protected:

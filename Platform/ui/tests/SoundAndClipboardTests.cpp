@@ -26,8 +26,7 @@
 #include <memory>
 #include <vector>
 
-// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
-#include <X11/Xlib.h>
+#include <platform/testing/Xlib.h>
 
 namespace {
 
@@ -336,18 +335,18 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     // the next write but dispatched here only after it.
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
-    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    const Atom clipboard = XInternAtom(other, "CLIPBOARD", platform::testing::xlib::falseValue);
     XSelectionRequestEvent asked{};
     asked.type = SelectionRequest;
     asked.owner = XGetSelectionOwner(other, clipboard);
     asked.requestor = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
     asked.selection = clipboard;
-    asked.target = XInternAtom(other, "TARGETS", False);
-    asked.property = XInternAtom(other, "MIRELUNE_TARGETS", False);
+    asked.target = XInternAtom(other, "TARGETS", platform::testing::xlib::falseValue);
+    asked.property = XInternAtom(other, "MIRELUNE_TARGETS", platform::testing::xlib::falseValue);
     asked.time = CurrentTime;
     const auto ask = [&] {
-        XSendEvent(other, asked.owner, False, NoEventMask, reinterpret_cast<XEvent*>(&asked));
-        XSync(other, False);
+        XSendEvent(other, asked.owner, platform::testing::xlib::falseValue, NoEventMask, reinterpret_cast<XEvent*>(&asked));
+        XSync(other, platform::testing::xlib::falseValue);
     };
     QApplication::processEvents();
     const int beforeWrite = requests;

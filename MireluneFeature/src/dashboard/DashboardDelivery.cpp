@@ -5,6 +5,10 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "dashboard/DashboardResultDelivery.h"
+
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+
 namespace mirelunefeature {
 
 namespace {
@@ -35,27 +39,75 @@ private:
     MireluneDashboardModel& dashboard_;
 };
 
-class DashboardResultHandling final : public VoiceResultHandling {
-public:
-    explicit DashboardResultHandling(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {}
-    QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> postProcessTranscript(
-        std::string text, keelbase::SonatraSettings settings, std::optional<std::string> overridePromptID) override {
-        return dashboard_.postProcessTranscript(std::move(text), std::move(settings), std::move(overridePromptID));
-    }
-    void presentTranscriptionResultIfNeeded(const std::string& text, const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
-                                            const std::optional<std::string>& sourceText,
-                                            const std::optional<std::vector<std::string>>& options,
-                                            mireluneoverlays::TranscriptionResultPresentation::Mode mode, bool isSelection) override {
-        dashboard_.presentTranscriptionResultIfNeeded(text, choices, sourceText, options, mode, isSelection);
-    }
-    void confirmCurrentTranscriptionResult() override { dashboard_.confirmCurrentTranscriptionResult(); }
-    void cancelSelectedTextPromptProcessing(bool playSound) override { dashboard_.cancelSelectedTextPromptProcessing(playSound); }
-
-private:
-    MireluneDashboardModel& dashboard_;
-};
-
 }  // namespace
+
+std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDelivery() {
+    DashboardResultDelivery::Seams seams;
+    seams.input = systemInput_.get();
+    seams.accessibility = environment_.accessibility.get();
+    seams.scheduler = &scheduler_;
+    seams.defaults = &defaults_;
+    seams.resultPanel = overlayModel_.get();
+    seams.showResult = [this](mireluneoverlays::TranscriptionResultPresentation presentation) {
+        setTranscriptionResultPresentation(std::move(presentation));
+        syncSelectMouseRoutingSuppression();
+        syncTranscriptionResultOverlay();
+    };
+    seams.dismissResult = [this] { dismissTranscriptionResultOverlay(); };
+    seams.typeText = [this](const std::string& text, bool isSelection) { startSimulatedTyping(text, isSelection); };
+    seams.log = [this](std::vector<std::string> lines) { appendLiveEventLines(lines); };
+    seams.preferences = [this] {
+        return DashboardResultDelivery::Preferences{sonatraSettings().confirmRewriteReplacement, isTappelinActive() && isSimulateTypingEnabled()};
+    };
+    seams.rewriteSource = [this] {
+        return DashboardResultDelivery::RewriteSource{rewriteSourceText(), isSelectionBasedRewrite(), focusedFieldTextBeforeRewrite()};
+    };
+    seams.forgetRewriteSource = [this] {
+        set_selectedTextBeforeRewrite(std::nullopt);
+        set_focusedFieldTextBeforeRewrite(std::nullopt);
+        set_rewriteSourceText(std::nullopt);
+        set_isSelectionBasedRewrite(false);
+    };
+    seams.resultConfirmed = [this](platform::Duration uptime) { set_lastTranscriptionConfirmationTime(uptime); };
+    seams.httpClient = [this] { return sonatraHTTPClient(); };
+    seams.credentials = sonatraCredentialStore_;
+    seams.cancelSelectedTextPromptProcessing = [this](bool playSound) { cancelSelectedTextPromptProcessing(playSound); };
+    return std::make_unique<DashboardResultDelivery>(std::move(seams));
+}
+
+QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> MireluneDashboardModel::postProcessTranscript(
+    std::string text, keelbase::SonatraSettings settings, std::optional<std::string> overridePromptID) {
+    return resultDelivery_->postProcessTranscript(std::move(text), std::move(settings), std::move(overridePromptID));
+}
+
+void MireluneDashboardModel::presentTranscriptionResultIfNeeded(const std::string& text,
+                                                                const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
+                                                                const std::optional<std::string>& sourceText,
+                                                                const std::optional<std::vector<std::string>>& options,
+                                                                mireluneoverlays::TranscriptionResultPresentation::Mode mode, bool isSelection) {
+    resultDelivery_->presentTranscriptionResultIfNeeded(text, choices, sourceText, options, mode, isSelection);
+}
+
+bool MireluneDashboardModel::injectTranscribedText(const std::string& text) { return resultDelivery_->injectTranscribedText(text); }
+void MireluneDashboardModel::confirmCurrentTranscriptionResult() { resultDelivery_->confirmCurrentTranscriptionResult(); }
+void MireluneDashboardModel::applyRewriteText(const std::string& text, bool isSelection) { resultDelivery_->applyRewriteText(text, isSelection); }
+void MireluneDashboardModel::applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection) {
+    resultDelivery_->applyRewriteChoice(choice, sourceText, isSelection);
+}
+void MireluneDashboardModel::clearRewriteCaptureState() { resultDelivery_->clearRewriteCaptureState(); }
+
+const std::optional<TextInputInjection::TargetApplication>& MireluneDashboardModel::voiceCaptureTextInjectionTarget() const {
+    return resultDelivery_->target();
+}
+void MireluneDashboardModel::setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target) {
+    resultDelivery_->setTarget(std::move(target));
+}
+const std::optional<TextInputInjection::TextTarget>& MireluneDashboardModel::textTargetBeforeRewrite() const {
+    return resultDelivery_->rewriteTarget();
+}
+void MireluneDashboardModel::setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) {
+    resultDelivery_->setRewriteTarget(std::move(target));
+}
 
 void useDashboardDelivery(DashboardEnvironment& environment) {
     environment.makeVoicePipeline = [](MireluneDashboardModel& dashboard) -> std::unique_ptr<DashboardVoicePipeline> {
@@ -64,9 +116,8 @@ void useDashboardDelivery(DashboardEnvironment& environment) {
     environment.makeVoiceOverlaySync = [](MireluneDashboardModel& dashboard) -> std::unique_ptr<VoiceOverlaySync> {
         return std::make_unique<DashboardOverlaySync>(dashboard);
     };
-    environment.makeVoiceResultHandling = [](MireluneDashboardModel& dashboard) -> std::unique_ptr<VoiceResultHandling> {
-        return std::make_unique<DashboardResultHandling>(dashboard);
-    };
+    // The dashboard's own delivery takes the finished texts.
+    environment.makeVoiceResultHandling = nullptr;
 }
 
 }  // namespace mirelunefeature

@@ -74,7 +74,7 @@ void MireluneDashboardModel::dismissTranscriptionResultOverlay() {
     setSelectedOptionIndex(0);
     setTranscriptionResultPresentation(std::nullopt);
     syncSelectMouseRoutingSuppression();
-    voiceCaptureTextInjectionTarget_.reset();
+    setVoiceCaptureTextInjectionTarget(std::nullopt);
     if (voicePipeline_) voicePipeline_->syncTranscriptionResultOverlay();
 }
 

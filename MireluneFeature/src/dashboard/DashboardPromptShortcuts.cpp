@@ -67,7 +67,7 @@ QCoro::Task<void> MireluneDashboardModel::handlePromptShortcut(std::string promp
     const auto selection = co_await systemInput_->selectedTextTargetWithContext();
     if (!self) co_return;
     if (selection) {
-        textTargetBeforeRewrite_ = selection->target;
+        setTextTargetBeforeRewrite(selection->target);
         set_selectedTextBeforeRewrite(selection->selectedText);
         set_focusedFieldTextBeforeRewrite(selection->surroundingText);
         set_rewriteSourceText(selection->selectedText);
@@ -79,7 +79,7 @@ QCoro::Task<void> MireluneDashboardModel::handlePromptShortcut(std::string promp
             appendLiveEventLines({"No text field found to rewrite"});
             co_return;
         }
-        textTargetBeforeRewrite_ = target;
+        setTextTargetBeforeRewrite(target);
         set_selectedTextBeforeRewrite(std::nullopt);
         set_focusedFieldTextBeforeRewrite(value);
         set_rewriteSourceText(value);
@@ -99,13 +99,13 @@ bool MireluneDashboardModel::retargetActiveVoiceCapture(const TranscriptionPromp
             const auto selected = systemInput_->selectedText(*target);
             const auto value = systemInput_->focusedFieldText(*target);
             if (selected && !base::isBlank(*selected)) {
-                textTargetBeforeRewrite_ = target;
+                setTextTargetBeforeRewrite(target);
                 set_selectedTextBeforeRewrite(selected);
                 set_focusedFieldTextBeforeRewrite(value);
                 set_rewriteSourceText(selected);
                 set_isSelectionBasedRewrite(true);
             } else if (value && !base::isBlank(*value)) {
-                textTargetBeforeRewrite_ = target;
+                setTextTargetBeforeRewrite(target);
                 set_selectedTextBeforeRewrite(std::nullopt);
                 set_focusedFieldTextBeforeRewrite(base::trimmed(*value));
                 set_rewriteSourceText(base::trimmed(*value));
@@ -215,7 +215,7 @@ QCoro::Task<void> MireluneDashboardModel::applyPrompt(TranscriptionPrompt prompt
             if (!target.element || !systemInput_->setSelectedText(target, finalText)) systemInput_->pasteTextReplacingSelection(finalText, false);
         }
     } else {
-        textTargetBeforeRewrite_ = target;
+        setTextTargetBeforeRewrite(target);
         set_rewriteSourceText(selectedText);
         set_isSelectionBasedRewrite(true);
         presentTranscriptionResultIfNeeded(finalText, choices, selectedText, std::nullopt, mireluneoverlays::TranscriptionResultPresentation::Mode::rewrite,

@@ -72,7 +72,7 @@ void MireluneDashboardModel::cancelActiveVoiceRequest() {
     set_isSonatraAudioCollectionFinishing(false);
     set_activeVoiceCaptureInputSource(std::nullopt);
     set_voiceCaptureOverlayInputSource(std::nullopt);
-    voiceCaptureTextInjectionTarget_.reset();
+    setVoiceCaptureTextInjectionTarget(std::nullopt);
     set_isSystemMicrophoneVoiceCaptureActive(false);
     set_isSiriRemoteMicrophoneCaptureActive(false);
     if (const auto& task = pendingSiriRemoteMicrophoneFinishTask()) task->cancel();

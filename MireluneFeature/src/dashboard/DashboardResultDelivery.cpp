@@ -1,9 +1,18 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardResultDelivery.h"
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
+#include "dashboard/VoiceRequestSupport.h"
+
+#include <keelbase/settings/SonatraDefaults.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mirelunestorage/AppPrivacySettings.h>
+#include <sonatra/llm/URLSessionChatCompletionClient.h>
+#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/runtime/PromptPostProcessor.h>
+#include <sonatra/runtime/SonatraError.h>
+#include <sonatra/transport/SonatraHTTPClient.h>
 
 #include <base/RawValues.h>
 #include <base/Text.h>
@@ -17,6 +26,44 @@ namespace mirelunefeature {
 namespace {
 
 using Mode = mireluneoverlays::TranscriptionResultPresentation::Mode;
+using keelbase::TranscriptionPrompt;
+
+const std::string fence = "\"\"\"";
+
+std::string fenced(const std::string& text) { return fence + "\n" + text + "\n" + fence; }
+
+// The prompt's body widened to rewrite only the selected text, with the field around it as
+// context when that says more than the selection itself.
+std::string selectedTextInstructions(const std::string& body, const std::string& source, const std::optional<std::string>& field) {
+    const std::optional<std::string> context =
+        field && base::trimmed(*field) != source ? std::optional(base::trimmed(*field)) : std::nullopt;
+    std::string widened = body + "\n\nYou are rewriting ONLY the user's selected text below.";
+    if (context)
+        widened += " The surrounding text is provided as context for tone, style, and terminology \u2014 do NOT include it in your "
+                   "output, and do NOT rewrite it.";
+    widened += "\n";
+    if (context) widened += "\nSURROUNDING TEXT (reference only):\n" + fenced(*context);
+    widened += "\n\nSELECTED TEXT to rewrite:\n" + fenced(source) +
+               "\n\nYour task is to rewrite the selected text according to the user's instructions.";
+    if (context) widened += " Use the surrounding text only as context.";
+    widened += "\nOutput ONLY the rewritten text \u2014 not the surrounding text, not the whole document, and no explanations or "
+               "formatting wrappers.";
+    return widened;
+}
+
+// The prompt's body widened to find and rewrite one region of the whole field.
+std::string sourceRegionInstructions(const std::string& body, const std::string& source) {
+    return body +
+           "\n\nYou are rewriting a specific region of the SOURCE TEXT below. The user has NOT made a selection, so you must "
+           "identify the region to rewrite and report its exact character offsets within the source string. The chosen rewrite "
+           "will replace ONLY the [start, end) range of the SOURCE TEXT \u2014 everything outside that range must be preserved "
+           "verbatim. Do NOT append your rewrite to the original; replace the region.\n\nSOURCE TEXT (the ONLY text in the "
+           "document; `start`/`end` are character offsets into this exact string):\n" +
+           fenced(source) +
+           "\n\nYour task is to rewrite the relevant region according to the user's instructions. Output ONLY the JSON array (or "
+           "the rewritten text if multiple-choice output is disabled) \u2014 no explanations, no markdown fences.";
+}
+
 
 // `source` with the characters (grapheme clusters) from `start` to `end` replaced by `with`; the
 // bounds are clamped to the text, an end before the start inserting at the start.
@@ -30,7 +77,50 @@ std::string replacingCharacters(const std::string& source, std::int64_t start, s
 
 }  // namespace
 
-void MireluneDashboardModel::presentTranscriptionResultIfNeeded(const std::string& text,
+DashboardResultDelivery::DashboardResultDelivery(Seams seams) : seams_(std::move(seams)) {}
+
+bool DashboardResultDelivery::isTrusted() const { return seams_.accessibility && seams_.accessibility->isProcessTrusted(); }
+
+QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> DashboardResultDelivery::postProcessTranscript(
+    std::string text, keelbase::SonatraSettings settings, std::optional<std::string> overridePromptID) {
+    const std::string targetID = overridePromptID ? *overridePromptID : settings.defaultPromptID;
+    const TranscriptionPrompt* found = voicerequest::prompt(settings, targetID);
+    if (!found || found->mode == keelbase::TranscriptionPromptMode::automation) co_return std::nullopt;
+    TranscriptionPrompt prompt = *found;
+
+    const auto& defaultModel = settings.defaultPromptModel;
+    const std::optional<std::string> providerReference =
+        prompt.providerOverrideID ? prompt.providerOverrideID : defaultModel ? std::optional(defaultModel->providerID) : std::nullopt;
+    const std::optional<std::string> modelID = prompt.modelOverrideID ? prompt.modelOverrideID : defaultModel ? std::optional(defaultModel->id) : std::nullopt;
+    if (!providerReference || !modelID) co_return std::nullopt;
+    auto resolved = keelbase::resolveAIProvider(settings.aiProviderConfigurations, *providerReference);
+    if (!resolved) co_return std::nullopt;
+
+    if (mirelunestorage::AppPrivacySettings::isRemoteAIProvider(resolved->descriptor, resolved->configuration) &&
+        !mirelunestorage::AppPrivacySettings::allowsRemoteLLM(*seams_.defaults))
+        throw sonatra::SonatraError::privacyRestricted(voicerequest::text("Dashboard.RemoteLLMDisabledByPrivacyError"));
+    keelbase::AIProviderConfiguration configuration = resolved->configuration;
+    configuration.selectedModelID = *modelID;
+
+    if (prompt.mode == keelbase::TranscriptionPromptMode::rewrite) {
+        const RewriteSource rewrite = seams_.rewriteSource();
+        const std::string source = base::trimmed(rewrite.text.value_or(""));
+        if (source.empty()) co_return std::nullopt;
+        prompt.body = rewrite.isSelection ? selectedTextInstructions(prompt.body, source, rewrite.fieldText)
+                                          : sourceRegionInstructions(prompt.body, source);
+    }
+
+    // A client of its own per call; both it and its session stay alive for the call's length.
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = seams_.httpClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> credentials = seams_.credentials;
+    sonatra::URLSessionChatCompletionClient client(*session, *credentials);
+    sonatra::PromptPostProcessor processor(client);
+    auto answer = co_await processor.process(std::move(text), std::move(prompt), std::move(resolved->descriptor), std::move(configuration), modelID);
+    if (!answer || base::isBlank(answer->text)) co_return std::nullopt;
+    co_return answer;
+}
+
+void DashboardResultDelivery::presentTranscriptionResultIfNeeded(const std::string& text,
                                                                 const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
                                                                 const std::optional<std::string>& sourceText,
                                                                 const std::optional<std::vector<std::string>>& options, Mode mode,
@@ -39,50 +129,49 @@ void MireluneDashboardModel::presentTranscriptionResultIfNeeded(const std::strin
         return "presentTranscriptionResultIfNeeded: text=" + overlayTraceDescription(std::optional(text)) + " mode=" +
                std::string(base::rawValue(mode)) + " choices=" + std::to_string(choices ? choices->size() : 0);
     });
-    setSelectedOptionIndex(0);
+    seams_.resultPanel->set_selectedOptionIndex(0);
     const std::string trimmed = base::trimmed(text);
     if (trimmed.empty()) return;
     const std::size_t choiceCount = choices ? choices->size() : 0;
 
-    if (mode == Mode::rewrite && !sonatraSettings().confirmRewriteReplacement && choiceCount < 2) {
+    const Preferences preferences = seams_.preferences();
+    if (mode == Mode::rewrite && !preferences.confirmRewriteReplacement && choiceCount < 2) {
         if (choiceCount == 1 && sourceText)
             applyRewriteChoice(choices->front(), *sourceText, isSelection);
         else
             applyRewriteText(trimmed, isSelection);
-        dismissTranscriptionResultOverlay();
+        seams_.dismissResult();
         return;
     }
     if (choiceCount == 0 && mode != Mode::rewrite && (!options || options->empty())) {
-        if (isTappelinActive() && isSimulateTypingEnabled()) {
-            startSimulatedTyping(trimmed, false);
-            appendLiveEventLines({"Transcription inserted via typing simulation"});
-            dismissTranscriptionResultOverlay();
+        if (preferences.typesOnKeyboard) {
+            seams_.typeText(trimmed, false);
+            seams_.log({"Transcription inserted via typing simulation"});
+            seams_.dismissResult();
             return;
         }
         if (injectTranscribedText(trimmed)) {
             OverlayDebugLog([] { return std::string("presentTranscriptionResultIfNeeded: injectTranscribedText SUCCEEDED \u2192 dismissing (no overlay)"); });
-            appendLiveEventLines({"Transcription inserted into focused field"});
-            dismissTranscriptionResultOverlay();
+            seams_.log({"Transcription inserted into focused field"});
+            seams_.dismissResult();
             return;
         }
         OverlayDebugLog([] { return std::string("presentTranscriptionResultIfNeeded: injectTranscribedText FAILED \u2192 will show overlay"); });
     }
-    setTranscriptionResultPresentation(mireluneoverlays::TranscriptionResultPresentation(
-        trimmed, choiceCount > 0 ? choices : std::nullopt, sourceText, options, mode, isSelection));
-    syncSelectMouseRoutingSuppression();
-    syncTranscriptionResultOverlay();
-    appendLiveEventLines({"Transcription ready; showing result overlay"});
+    seams_.showResult(mireluneoverlays::TranscriptionResultPresentation(trimmed, choiceCount > 0 ? choices : std::nullopt, sourceText,
+                                                                       options, mode, isSelection));
+    seams_.log({"Transcription ready; showing result overlay"});
 }
 
-bool MireluneDashboardModel::injectTranscribedText(const std::string& text) {
-    if (text.empty() || !systemInput_) return false;
-    DashboardSystemInput& input = *systemInput_;
-    if (!environment_.accessibility || !environment_.accessibility->isProcessTrusted()) {
+bool DashboardResultDelivery::injectTranscribedText(const std::string& text) {
+    if (text.empty() || !seams_.input) return false;
+    DashboardSystemInput& input = *seams_.input;
+    if (!isTrusted()) {
         input.copyToPasteboard(text);
         return false;
     }
     // The wait serves the event loop itself, so its task is done when it returns.
-    if (input.restoreTargetApplicationIfNeeded(voiceCaptureTextInjectionTarget_)) input.waitBriefly();
+    if (input.restoreTargetApplicationIfNeeded(target_)) input.waitBriefly();
     // No keystroke ever goes into this program.
     if (input.isOwnApplicationFrontmost()) {
         input.copyToPasteboard(text);
@@ -91,35 +180,35 @@ bool MireluneDashboardModel::injectTranscribedText(const std::string& text) {
     return input.pasteTextReplacingSelection(text, false);
 }
 
-void MireluneDashboardModel::confirmCurrentTranscriptionResult() {
-    const auto shown = transcriptionResultPresentation();
+void DashboardResultDelivery::confirmCurrentTranscriptionResult() {
+    const auto shown = seams_.resultPanel->transcriptionResultPresentation();
     if (!shown) return;
-    set_lastTranscriptionConfirmationTime(scheduler_.uptime());
-    const std::int64_t index = selectedOptionIndex();
+    seams_.resultConfirmed(seams_.scheduler->uptime());
+    const std::int64_t index = seams_.resultPanel->selectedOptionIndex();
     const auto options = shown->options();
     const bool hasOption = options && index >= 0 && std::size_t(index) < options->size();
     const std::string chosen = hasOption ? (*options)[std::size_t(index)] : shown->text;
-    const bool typing = isTappelinActive() && isSimulateTypingEnabled();
+    const bool typing = seams_.preferences().typesOnKeyboard;
     if (shown->mode != Mode::rewrite) {
         if (typing)
-            startSimulatedTyping(chosen, false);
+            seams_.typeText(chosen, false);
         else
             injectTranscribedText(chosen);
     } else if (shown->choices && index >= 0 && std::size_t(index) < shown->choices->size() && shown->sourceText) {
         applyRewriteChoice((*shown->choices)[std::size_t(index)], *shown->sourceText, shown->isSelection);
     } else if (typing) {
-        startSimulatedTyping(chosen, shown->isSelection);
+        seams_.typeText(chosen, shown->isSelection);
     } else {
         applyRewriteText(chosen, shown->isSelection);
     }
-    dismissTranscriptionResultOverlay();
+    seams_.dismissResult();
 }
 
-void MireluneDashboardModel::applyRewriteText(const std::string& text, bool isSelection) {
-    const bool trusted = environment_.accessibility && environment_.accessibility->isProcessTrusted();
-    if (systemInput_) {
-        DashboardSystemInput& input = *systemInput_;
-        const auto& captured = textTargetBeforeRewrite_;
+void DashboardResultDelivery::applyRewriteText(const std::string& text, bool isSelection) {
+    const bool trusted = isTrusted();
+    if (seams_.input) {
+        DashboardSystemInput& input = *seams_.input;
+        const auto& captured = rewriteTarget_;
         if (!isSelection) {
             if (!captured)
                 input.replaceFocusedFieldValue(text);
@@ -133,7 +222,7 @@ void MireluneDashboardModel::applyRewriteText(const std::string& text, bool isSe
     clearRewriteCaptureState();
 }
 
-void MireluneDashboardModel::applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection) {
+void DashboardResultDelivery::applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection) {
     if (isSelection) {
         applyRewriteText(choice.text, true);
         return;
@@ -141,12 +230,11 @@ void MireluneDashboardModel::applyRewriteChoice(const keelbase::RewriteChoice& c
     applyRewriteText(replacingCharacters(sourceText, choice.start, choice.end, choice.text), false);
 }
 
-void MireluneDashboardModel::clearRewriteCaptureState() {
-    textTargetBeforeRewrite_.reset();
-    set_selectedTextBeforeRewrite(std::nullopt);
-    set_focusedFieldTextBeforeRewrite(std::nullopt);
-    set_rewriteSourceText(std::nullopt);
-    set_isSelectionBasedRewrite(false);
+void DashboardResultDelivery::clearRewriteCaptureState() {
+    rewriteTarget_.reset();
+    seams_.forgetRewriteSource();
 }
+
+void DashboardResultDelivery::cancelSelectedTextPromptProcessing(bool playSound) { seams_.cancelSelectedTextPromptProcessing(playSound); }
 
 }  // namespace mirelunefeature

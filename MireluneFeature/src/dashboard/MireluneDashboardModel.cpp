@@ -11,6 +11,8 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "dashboard/DashboardResultDelivery.h"
+
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mireluneoverlays/DragLockChargeController.h>
 #include <mireluneoverlays/OverlayStyleMigration.h>
@@ -99,11 +101,13 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
 
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
+    resultDelivery_ = makeResultDelivery();
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     tappelinModel_ = std::make_unique<DashboardTappelinModel>(*this);
     // The voice request's seams.
     voiceOverlaySync_ = environment_.makeVoiceOverlaySync ? environment_.makeVoiceOverlaySync(*this) : nullptr;
-    voiceResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
+    standInResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
+    voiceResultHandling_ = standInResultHandling_ ? standInResultHandling_.get() : resultDelivery_.get();
     voiceAutomationHandling_ = environment_.makeVoiceAutomationHandling ? environment_.makeVoiceAutomationHandling(*this) : nullptr;
 
     // Phase B: wiring.

@@ -104,8 +104,9 @@ struct DashboardEnvironment {
     // This program's key window: its frame in global coordinates, none while it has none.
     std::function<std::optional<platform::Rect>()> keyWindowFrame;
 
-    // The voice request's seams to its panels, its delivery and its automation side; each left
-    // empty gives a dashboard without that side.
+    // The voice request's seams to its panels, its delivery and its automation side. The panels
+    // and the automation side left empty give a dashboard without that side; a delivery left empty
+    // is the dashboard's own, which a stand-in made here replaces on the voice request's road.
     std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
     std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
     std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;

@@ -98,6 +98,7 @@ class TappelinModelProtocol;
 namespace mirelunefeature {
 
 class AnalyticsUsageAggregator;  // settings bridge
+class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardTappelinModel;
@@ -351,7 +352,7 @@ public:
     // Voice request, processing side: the end of the collection, the processing task, the three
     // endings, the lockout, and the seams they reach. The seams are null until their side is built.
     VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_.get(); }
-    VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_.get(); }
+    VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_; }
     VoiceAutomationHandling* voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
     // Stops every source of the recording request and hands its audio to one processing task;
     // `preservingConsumedReleaseFor` is the button whose coming release is swallowed. Does
@@ -413,12 +414,8 @@ public:
     void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) { activeSelectedTextPromptRequestID_ = std::move(id); }
     std::optional<DashboardTask>& activeSelectedTextPromptTask() { return activeSelectedTextPromptTask_; }
     std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
-    const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const {
-        return voiceCaptureTextInjectionTarget_;
-    }
-    void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target) {
-        voiceCaptureTextInjectionTarget_ = std::move(target);
-    }
+    const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const;
+    void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target);
     // Voice request, input side: triggers, arming, the speech test, collection, drain, voice focus, realtime, preload.
     // Remote buttons bound to a voice action: a press arms in a task of its own; a press held at
     // least remoteTranscriptionHoldThreshold ends the recording at its release, a shorter one
@@ -534,8 +531,8 @@ public:
 
     // Request state that nothing observes: the field a rewrite works on, and the auto-dismiss of
     // the summary that arming cancels.
-    const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const { return textTargetBeforeRewrite_; }
-    void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target) { textTargetBeforeRewrite_ = std::move(target); }
+    const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const;
+    void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target);
     std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
     // Drops the console's eight automation texts, from its summary to its success message.
     void clearAutomationTexts();
@@ -740,16 +737,18 @@ private:
     std::unique_ptr<DashboardTappelinModel> tappelinModel_;
     base::CancellationToken delayedWorkLifetime_;
 
-    // Overlays: the workspace's observers, the delivery target, and the live-text bubbles kept until their fade has ended.
+    // Overlays: the workspace's observers, and the live-text bubbles kept until their fade has ended.
     std::vector<std::uint64_t> workspaceNotificationTokens_;
-    std::optional<TextInputInjection::TargetApplication> voiceCaptureTextInjectionTarget_;
     std::vector<dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>> fadingSiriTextOverlayPanels_;
     // Voice request, processing side.
     // The teardown that a no-speech ending and a failure share.
     void tearDownEndedVoiceRequest();
     void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
     std::unique_ptr<VoiceOverlaySync> voiceOverlaySync_;
-    std::unique_ptr<VoiceResultHandling> voiceResultHandling_;
+    // Where a finished text goes: the dashboard's own delivery, unless the environment made a stand-in.
+    std::unique_ptr<DashboardResultDelivery> resultDelivery_;
+    std::unique_ptr<VoiceResultHandling> standInResultHandling_;
+    VoiceResultHandling* voiceResultHandling_ = nullptr;
     std::unique_ptr<VoiceAutomationHandling> voiceAutomationHandling_;
     std::optional<DashboardTask> activeVoiceRequestProcessingTask_;
     // The stages of the capture being finished, until its processing takes them over.
@@ -771,9 +770,9 @@ private:
     // One isolator creation at a time; a failed one is not tried again before the next capture.
     bool isCreatingVoiceFocusIsolator_ = false;
     bool voiceFocusIsolatorFailedThisCapture_ = false;
-    std::optional<TextInputInjection::TextTarget> textTargetBeforeRewrite_;
     std::optional<DashboardTask> summaryAutoDismissTask_;
     // Delivery and prompts.
+    std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
     void scheduleSummaryAutoDismiss(double duration);
     void playOverlaySound(mireluneoverlays::OverlaySoundEffect effect);
     // Fades the bubbles out and drops them, keeping each until its fade has ended.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/Overlay/OverlayPreviewLayout.h>
+#include <sonatrasettings/overlay/OverlayPreviewLayout.h>
 
 #include <platform/ui/Binding.h>
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/Dictation/WaveformView.h>
+#include <sonatrasettings/dictation/WaveformView.h>
 
 #include <algorithm>
 #include <cmath>

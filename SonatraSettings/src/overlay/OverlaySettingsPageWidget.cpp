@@ -1,9 +1,9 @@
-#include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
+#include <sonatrasettings/overlay/OverlaySettingsPageWidget.h>
 
-#include <sonatrasettings/Overlay/FontPickerWidget.h>
-#include <sonatrasettings/Overlay/OverlayScreenPreview.h>
 #include <sonatrasettings/OverlaySettingsModelProtocol.h>
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
+#include <sonatrasettings/overlay/FontPickerWidget.h>
+#include <sonatrasettings/overlay/OverlayScreenPreview.h>
 
 #include "SonatraSettingsStrings.h"
 #include "ToneLabel.h"

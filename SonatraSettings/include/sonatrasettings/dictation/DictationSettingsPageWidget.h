@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatrasettings/Dictation/DictationSettingsPage.h>
-#include <sonatrasettings/Dictation/MicrophoneTestSection.h>
+#include <sonatrasettings/dictation/DictationSettingsPage.h>
+#include <sonatrasettings/dictation/MicrophoneTestSection.h>
 
 #include <QWidget>
 

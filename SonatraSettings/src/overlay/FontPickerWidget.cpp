@@ -1,7 +1,7 @@
-#include <sonatrasettings/Overlay/FontPickerWidget.h>
+#include <sonatrasettings/overlay/FontPickerWidget.h>
 
 #include "DebuggerColors.h"
-#include "Overlay/FontPickerButton.h"
+#include "FontPickerButton.h"
 #include "ToneLabel.h"
 #include "providers/ProviderViewKit.h"
 

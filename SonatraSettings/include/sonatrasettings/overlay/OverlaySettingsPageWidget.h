@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/Overlay/OverlaySettingsPage.h>
+#include <sonatrasettings/overlay/OverlaySettingsPage.h>
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/Overlay/OverlayPreviewPictures.h>
+#include <sonatrasettings/overlay/OverlayPreviewPictures.h>
 
 #include <base/Resources.h>
 

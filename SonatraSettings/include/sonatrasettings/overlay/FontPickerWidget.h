@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/Overlay/FontPickerView.h>
+#include <sonatrasettings/overlay/FontPickerView.h>
 
 #include <platform/ui/Popover.h>
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/Dictation/DictationSettingsPage.h>
+#include <sonatrasettings/dictation/DictationSettingsPage.h>
 
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
 

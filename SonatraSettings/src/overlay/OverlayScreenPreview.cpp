@@ -1,6 +1,6 @@
-#include <sonatrasettings/Overlay/OverlayScreenPreview.h>
+#include <sonatrasettings/overlay/OverlayScreenPreview.h>
 
-#include <sonatrasettings/Overlay/OverlayPreviewPictures.h>
+#include <sonatrasettings/overlay/OverlayPreviewPictures.h>
 
 #include "SonatraSettingsStrings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sonatrasettings/Overlay/DesktopWallpaperLoader.h>
-#include <sonatrasettings/Overlay/OverlayPreviewLayout.h>
+#include <sonatrasettings/overlay/DesktopWallpaperLoader.h>
+#include <sonatrasettings/overlay/OverlayPreviewLayout.h>
 
 #include <QImage>
 #include <QWidget>

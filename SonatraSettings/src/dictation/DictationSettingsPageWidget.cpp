@@ -1,13 +1,13 @@
-#include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
+#include <sonatrasettings/dictation/DictationSettingsPageWidget.h>
 
-#include <sonatrasettings/Dictation/WaveformWidget.h>
 #include <sonatrasettings/SonatraSettingsContainerModel.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/dictation/WaveformWidget.h>
 
 #include "DebuggerColors.h"
-#include "Dictation/TranscriptionInputRow.h"
 #include "SonatraSettingsStrings.h"
 #include "ToneLabel.h"
+#include "TranscriptionInputRow.h"
 
 #include <platform/MicrophoneSource.h>
 #include <platform/ui/Appearance.h>

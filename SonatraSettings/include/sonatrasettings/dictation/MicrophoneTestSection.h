@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/Dictation/WaveformView.h>
+#include <sonatrasettings/dictation/WaveformView.h>
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Overlay/FontPickerButton.h"
+#include "FontPickerButton.h"
 
-#include <sonatrasettings/Overlay/FontPickerView.h>
+#include <sonatrasettings/overlay/FontPickerView.h>
 
 #include "DebuggerColors.h"
 

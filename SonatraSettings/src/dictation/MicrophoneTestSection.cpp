@@ -1,4 +1,4 @@
-#include <sonatrasettings/Dictation/MicrophoneTestSection.h>
+#include <sonatrasettings/dictation/MicrophoneTestSection.h>
 
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/Dictation/WaveformWidget.h>
+#include <sonatrasettings/dictation/WaveformWidget.h>
 
 #include "DebuggerColors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/SonatraDebuggerViewModel.h>
+#include <sonatrasettings/debugger/SonatraDebuggerViewModel.h>
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
-#include <sonatrasettings/PayloadAuditor.h>
-#include <sonatrasettings/PayloadInspector.h>
+#include <sonatrasettings/debugger/PayloadAuditor.h>
+#include <sonatrasettings/debugger/PayloadInspector.h>
 
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateXServerTest.h>

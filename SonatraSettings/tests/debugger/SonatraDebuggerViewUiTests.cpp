@@ -1,9 +1,9 @@
 #include "WidgetApplicationFirst.h"
 
-#include <sonatrasettings/DebugModelChip.h>
-#include <sonatrasettings/DebuggerToolbar.h>
-#include <sonatrasettings/OutputLine.h>
-#include <sonatrasettings/SonatraDebuggerView.h>
+#include <sonatrasettings/debugger/DebugModelChip.h>
+#include <sonatrasettings/debugger/DebuggerToolbar.h>
+#include <sonatrasettings/debugger/OutputLine.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include <platform/testing/InMemoryPasteboard.h>

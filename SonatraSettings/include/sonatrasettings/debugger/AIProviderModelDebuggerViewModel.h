@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/DebugPayloadPresentation.h>
+#include <sonatrasettings/debugger/DebugPayloadPresentation.h>
 
 #include <keelbase/providers/AIProviderConfiguration.h>
 #include <keelbase/providers/AIProviderDebugHTTPExchange.h>

@@ -1,7 +1,7 @@
 #include "WidgetApplicationFirst.h"
 
-#include <sonatrasettings/AIProviderModelDebuggerView.h>
-#include <sonatrasettings/DebugPayloadBlock.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/debugger/DebugPayloadBlock.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include <platform/ui/FormwellStyle.h>

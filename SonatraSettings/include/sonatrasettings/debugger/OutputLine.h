@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/DebuggerValues.h>
+#include <sonatrasettings/debugger/DebuggerValues.h>
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/SonatraDebuggerViewModel.h>
+#include <sonatrasettings/debugger/SonatraDebuggerViewModel.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include <base/NumberFormatter.h>

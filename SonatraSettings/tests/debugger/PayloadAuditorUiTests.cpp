@@ -1,8 +1,8 @@
 #include "WidgetApplicationFirst.h"
 
-#include <sonatrasettings/DebugPayloadBlock.h>
-#include <sonatrasettings/PayloadAuditor.h>
-#include <sonatrasettings/PayloadInspector.h>
+#include <sonatrasettings/debugger/DebugPayloadBlock.h>
+#include <sonatrasettings/debugger/PayloadAuditor.h>
+#include <sonatrasettings/debugger/PayloadInspector.h>
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>

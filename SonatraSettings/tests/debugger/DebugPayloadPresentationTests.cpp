@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebugPayloadPresentation.h>
+#include <sonatrasettings/debugger/DebugPayloadPresentation.h>
 
 #include <base/NumberFormatter.h>
 #include <base/Text.h>

@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebugModelChip.h>
+#include <sonatrasettings/debugger/DebugModelChip.h>
 
 #include "DebuggerColors.h"
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/PayloadInspector.h>
+#include <sonatrasettings/debugger/PayloadInspector.h>
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"

@@ -1,7 +1,7 @@
-#include <sonatrasettings/SonatraDebuggerViewModel.h>
+#include <sonatrasettings/debugger/SonatraDebuggerViewModel.h>
 
-#include <sonatrasettings/DebugPayloadPresentation.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/debugger/DebugPayloadPresentation.h>
 
 #include "SonatraSettingsStrings.h"
 

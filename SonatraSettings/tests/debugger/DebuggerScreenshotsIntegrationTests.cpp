@@ -1,8 +1,8 @@
-#include <sonatrasettings/AIProviderModelDebuggerView.h>
-#include <sonatrasettings/DebugPayloadBlock.h>
-#include <sonatrasettings/PayloadAuditor.h>
-#include <sonatrasettings/PayloadInspector.h>
-#include <sonatrasettings/SonatraDebuggerView.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/debugger/DebugPayloadBlock.h>
+#include <sonatrasettings/debugger/PayloadAuditor.h>
+#include <sonatrasettings/debugger/PayloadInspector.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include <keelbase/settings/SonatraDefaults.h>

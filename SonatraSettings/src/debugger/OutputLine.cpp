@@ -1,6 +1,6 @@
-#include <sonatrasettings/OutputLine.h>
+#include <sonatrasettings/debugger/OutputLine.h>
 
-#include <sonatrasettings/DebugModelChip.h>
+#include <sonatrasettings/debugger/DebugModelChip.h>
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"

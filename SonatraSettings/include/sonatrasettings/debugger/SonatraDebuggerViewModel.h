@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/DebuggerValues.h>
+#include <sonatrasettings/debugger/DebuggerValues.h>
 
 #include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
 #include <keelbase/providers/AIProviderDescriptor.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/AIProviderModelDebuggerViewModel.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerViewModel.h>
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include <sonatrasettings/PayloadAuditor.h>
+#include <sonatrasettings/debugger/PayloadAuditor.h>
 
-#include <sonatrasettings/PayloadInspector.h>
+#include <sonatrasettings/debugger/PayloadInspector.h>
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"

@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebugPayloadBlock.h>
+#include <sonatrasettings/debugger/DebugPayloadBlock.h>
 
 #include "DebuggerColors.h"
 #include "MonospacedText.h"

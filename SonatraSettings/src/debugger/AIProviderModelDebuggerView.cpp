@@ -1,8 +1,8 @@
-#include <sonatrasettings/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerView.h>
 
-#include <sonatrasettings/DebugDivider.h>
-#include <sonatrasettings/DebugPayloadBlock.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/debugger/DebugDivider.h>
+#include <sonatrasettings/debugger/DebugPayloadBlock.h>
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"

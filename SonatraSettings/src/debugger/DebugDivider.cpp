@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebugDivider.h>
+#include <sonatrasettings/debugger/DebugDivider.h>
 
 #include "DebuggerColors.h"
 

@@ -1,4 +1,4 @@
-#include <sonatrasettings/AIProviderModelDebuggerViewModel.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerViewModel.h>
 
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
 

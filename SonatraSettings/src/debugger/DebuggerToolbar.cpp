@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebuggerToolbar.h>
+#include <sonatrasettings/debugger/DebuggerToolbar.h>
 
 #include "MonospacedText.h"
 #include "PayloadFrame.h"

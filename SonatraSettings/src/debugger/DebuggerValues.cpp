@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebuggerValues.h>
+#include <sonatrasettings/debugger/DebuggerValues.h>
 
 #include "SonatraSettingsStrings.h"
 

@@ -1,10 +1,10 @@
-#include <sonatrasettings/SonatraDebuggerView.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 
-#include <sonatrasettings/DebugDivider.h>
-#include <sonatrasettings/DebuggerToolbar.h>
-#include <sonatrasettings/OutputLine.h>
-#include <sonatrasettings/PayloadAuditor.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/debugger/DebugDivider.h>
+#include <sonatrasettings/debugger/DebuggerToolbar.h>
+#include <sonatrasettings/debugger/OutputLine.h>
+#include <sonatrasettings/debugger/PayloadAuditor.h>
 
 #include <platform/ui/Binding.h>
 #include <platform/ui/Notifier.h>

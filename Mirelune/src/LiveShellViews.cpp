@@ -9,8 +9,8 @@
 #include <mirelunefeature/root/MireluneRootView.h>
 #include <prefalda/AcknowledgmentsView.h>
 #include <prefalda/AnalyticsConsentView.h>
-#include <sonatrasettings/AIProviderModelDebuggerView.h>
-#include <sonatrasettings/SonatraDebuggerView.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 
 #include <platform/ui/ClipboardPasteboard.h>
 

@@ -21,12 +21,12 @@
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <prefalda/AnalyticsConsentView.h>
 #include <prefalda/OnboardingWidget.h>
-#include <sonatrasettings/DebuggerToolbar.h>
-#include <sonatrasettings/SonatraDebuggerView.h>
 #include <sonatrasettings/aiproviders/AIProviderDetailHeader.h>
 #include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
 #include <sonatrasettings/aiproviders/AIProviderSidebar.h>
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
+#include <sonatrasettings/debugger/DebuggerToolbar.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 #include <sonatrasettings/providers/CredentialInputField.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsButtonStyles.h>

@@ -14,8 +14,8 @@
 #include <prefalda/AnalyticsConsentView.h>
 #include <prefalda/OnboardingWidget.h>
 #include <prefalda/testing/ScriptedPermissionServices.h>
-#include <sonatrasettings/AIProviderModelDebuggerView.h>
-#include <sonatrasettings/SonatraDebuggerView.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerView.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 

@@ -1,7 +1,7 @@
 // The console parses the whole transcript again at every render, with nothing cached: parse and
 // the progress summary of a long run (about 250 KB in 100 turns) must stay well inside a frame.
-#include <mireluneoverlays/AutomationConsoleProgressSummary.h>
-#include <mireluneoverlays/AutomationExecutionTranscriptItem.h>
+#include <mireluneoverlays/console/AutomationConsoleProgressSummary.h>
+#include <mireluneoverlays/console/AutomationExecutionTranscriptItem.h>
 
 #include <benchmark/benchmark.h>
 

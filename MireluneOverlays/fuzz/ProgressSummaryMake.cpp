@@ -1,6 +1,6 @@
 // The progress summary of any transcript, running or completed: never idle, never an empty
 // identity.
-#include <mireluneoverlays/AutomationConsoleProgressSummary.h>
+#include <mireluneoverlays/console/AutomationConsoleProgressSummary.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A model's answer goes through the JSON candidates and the preview: any bytes must give a
 // trimmed, non-empty string or nothing, and a preview that is one non-empty line.
-#include <mireluneoverlays/AutomationExecutionTranscriptSection.h>
-#include <mireluneoverlays/AutomationTranscriptDisplayText.h>
+#include <mireluneoverlays/console/AutomationExecutionTranscriptSection.h>
+#include <mireluneoverlays/console/AutomationTranscriptDisplayText.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Model output reaches the transcript parser: any bytes must parse without a crash, and every
 // item must have an identity and a headline that is absent or a non-empty line.
-#include <mireluneoverlays/AutomationExecutionTranscriptItem.h>
+#include <mireluneoverlays/console/AutomationExecutionTranscriptItem.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include <mireluneoverlays/ConfirmationActionLine.h>
 
-#include "AutomationConsoleText.h"
+#include "console/AutomationConsoleText.h"
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>

@@ -1,11 +1,11 @@
 #include <mireluneoverlays/ScriptProposalSummary.h>
 
-#include <mireluneoverlays/AutomationScriptPopover.h>
+#include <mireluneoverlays/console/AutomationScriptPopover.h>
 
-#include "AutomationConsoleText.h"
-#include "AutomationSymbolView.h"
-#include "AutomationTextButton.h"
-#include "AutomationTextView.h"
+#include "console/AutomationConsoleText.h"
+#include "console/AutomationSymbolView.h"
+#include "console/AutomationTextButton.h"
+#include "console/AutomationTextView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

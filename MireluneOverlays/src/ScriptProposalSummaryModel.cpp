@@ -1,10 +1,10 @@
 #include <mireluneoverlays/ScriptProposalSummaryModel.h>
 
-#include <mireluneoverlays/AutomationConfirmationFontMetrics.h>
-#include <mireluneoverlays/AutomationExecutionTranscriptSection.h>
-#include <mireluneoverlays/AutomationVisibleText.h>
+#include <mireluneoverlays/console/AutomationConfirmationFontMetrics.h>
+#include <mireluneoverlays/console/AutomationExecutionTranscriptSection.h>
+#include <mireluneoverlays/console/AutomationVisibleText.h>
 
-#include "AutomationConsoleLocalized.h"
+#include "console/AutomationConsoleLocalized.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 
 #include "CaptureStages.h"
 
-#include <mireluneoverlays/AutomationConfirmationFontMetrics.h>
-#include <mireluneoverlays/AutomationConfirmationWindowLayout.h>
-#include <mireluneoverlays/AutomationConsoleWindowLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/console/AutomationConfirmationFontMetrics.h>
+#include <mireluneoverlays/console/AutomationConfirmationWindowLayout.h>
+#include <mireluneoverlays/console/AutomationConsoleWindowLayout.h>
 
 #include <base/Text.h>
 

@@ -1,21 +1,21 @@
 #include <mireluneoverlays/StatusOverlayCardViews.h>
 
-#include "AutomationTextView.h"
+#include "console/AutomationTextView.h"
 
-#include <mireluneoverlays/AutomationCompletionCountdownControl.h>
-#include <mireluneoverlays/AutomationConsoleCapsuleButton.h>
-#include <mireluneoverlays/AutomationConsoleGlassPanel.h>
-#include <mireluneoverlays/AutomationConsoleProgressSummary.h>
-#include <mireluneoverlays/AutomationConsoleShimmerText.h>
-#include <mireluneoverlays/AutomationConsoleStepFeed.h>
-#include <mireluneoverlays/AutomationExecutionTranscriptView.h>
-#include <mireluneoverlays/AutomationScriptPopover.h>
-#include <mireluneoverlays/AutomationScriptPopoverButton.h>
 #include <mireluneoverlays/ConfirmationActionLine.h>
 #include <mireluneoverlays/ScriptProposalSummary.h>
 #include <mireluneoverlays/SonatraStatusOverlayContent.h>
 #include <mireluneoverlays/StatusOverlayBackground.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/console/AutomationCompletionCountdownControl.h>
+#include <mireluneoverlays/console/AutomationConsoleCapsuleButton.h>
+#include <mireluneoverlays/console/AutomationConsoleGlassPanel.h>
+#include <mireluneoverlays/console/AutomationConsoleProgressSummary.h>
+#include <mireluneoverlays/console/AutomationConsoleShimmerText.h>
+#include <mireluneoverlays/console/AutomationConsoleStepFeed.h>
+#include <mireluneoverlays/console/AutomationExecutionTranscriptView.h>
+#include <mireluneoverlays/console/AutomationScriptPopover.h>
+#include <mireluneoverlays/console/AutomationScriptPopoverButton.h>
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>

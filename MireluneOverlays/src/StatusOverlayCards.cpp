@@ -1,8 +1,8 @@
 #include <mireluneoverlays/StatusOverlayCards.h>
 
-#include <mireluneoverlays/AutomationConfirmationFontMetrics.h>
 #include <mireluneoverlays/SonatraStatusOverlayContent.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/console/AutomationConfirmationFontMetrics.h>
 
 #include <base/Text.h>
 

@@ -1,6 +1,6 @@
 #include <mireluneoverlays/TerminalCompletionOverlayRootView.h>
 
-#include <mireluneoverlays/AutomationCompletionCountdownControl.h>
+#include <mireluneoverlays/console/AutomationCompletionCountdownControl.h>
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>

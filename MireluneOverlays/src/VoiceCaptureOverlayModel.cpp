@@ -1,6 +1,6 @@
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 
-#include <mireluneoverlays/AutomationConsoleWindowLayout.h>
+#include <mireluneoverlays/console/AutomationConsoleWindowLayout.h>
 
 namespace mireluneoverlays {
 

@@ -2,14 +2,14 @@
 
 #include "CaptureStages.h"
 
-#include <mireluneoverlays/AutomationConfirmationWindowLayout.h>
-#include <mireluneoverlays/AutomationConsoleWindowLayout.h>
 #include <mireluneoverlays/OverlayPanelPositioning.h>
 #include <mireluneoverlays/VoiceCaptureOverlayConfiguration.h>
 #include <mireluneoverlays/VoiceCaptureOverlayHostingView.h>
 #include <mireluneoverlays/VoiceCaptureOverlayLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayRootView.h>
+#include <mireluneoverlays/console/AutomationConfirmationWindowLayout.h>
+#include <mireluneoverlays/console/AutomationConsoleWindowLayout.h>
 
 #include <base/Text.h>
 

@@ -1,6 +1,6 @@
 #include <mireluneoverlays/VoiceCaptureOverlayView.h>
 
-#include "AutomationTextView.h"
+#include "console/AutomationTextView.h"
 
 #include <mireluneoverlays/AnimatedTranscriptionText.h>
 #include <mireluneoverlays/Lumaglaze/LiquidGradientGlassView.h>

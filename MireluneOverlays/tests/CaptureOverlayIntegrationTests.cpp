@@ -1,10 +1,10 @@
-#include <mireluneoverlays/AutomationConsoleCapsuleButton.h>
 #include <mireluneoverlays/ConfirmationActionLine.h>
 #include <mireluneoverlays/SonatraStatusOverlayContentView.h>
 #include <mireluneoverlays/StatusOverlayCardViews.h>
 #include <mireluneoverlays/VoiceCaptureOverlayHostingView.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
+#include <mireluneoverlays/console/AutomationConsoleCapsuleButton.h>
 
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>

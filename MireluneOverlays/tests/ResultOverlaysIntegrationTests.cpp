@@ -1,4 +1,3 @@
-#include <mireluneoverlays/AutomationCompletionCountdownControl.h>
 #include <mireluneoverlays/DragLockChargeController.h>
 #include <mireluneoverlays/DragLockChargeRingView.h>
 #include <mireluneoverlays/SonatraErrorOverlayPanel.h>
@@ -7,6 +6,7 @@
 #include <mireluneoverlays/TranscriptionResultOverlayPanel.h>
 #include <mireluneoverlays/TranscriptionResultOverlayRootView.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mireluneoverlays/console/AutomationCompletionCountdownControl.h>
 
 #include <platform/Accessibility.h>
 #include <platform/SyntheticInput.h>

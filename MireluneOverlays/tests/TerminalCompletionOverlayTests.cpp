@@ -1,9 +1,9 @@
 #include "ResultOverlayTestValues.h"
 
 #include <mireluneoverlays/AccessibilityWindowTracker.h>
-#include <mireluneoverlays/AutomationCompletionCountdownControl.h>
 #include <mireluneoverlays/TerminalCompletionOverlayPanel.h>
 #include <mireluneoverlays/TerminalCompletionOverlayRootView.h>
+#include <mireluneoverlays/console/AutomationCompletionCountdownControl.h>
 
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/ScriptedAccessibility.h>

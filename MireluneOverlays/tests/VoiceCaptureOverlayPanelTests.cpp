@@ -1,8 +1,8 @@
-#include <mireluneoverlays/AutomationConfirmationWindowLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayHostingView.h>
 #include <mireluneoverlays/VoiceCaptureOverlayLayout.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
+#include <mireluneoverlays/console/AutomationConfirmationWindowLayout.h>
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ManualScheduler.h>

@@ -1,4 +1,4 @@
-#include <sonatrasettings/DebugPayloadPresentation.h>
+#include <sonatrasettings/debugger/DebugPayloadPresentation.h>
 
 #include <benchmark/benchmark.h>
 

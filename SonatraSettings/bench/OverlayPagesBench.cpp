@@ -1,5 +1,5 @@
-#include <sonatrasettings/Overlay/DesktopWallpaperLoader.h>
-#include <sonatrasettings/Overlay/FontPickerView.h>
+#include <sonatrasettings/overlay/DesktopWallpaperLoader.h>
+#include <sonatrasettings/overlay/FontPickerView.h>
 
 #include <platform/testing/Testing.h>
 

@@ -1,6 +1,6 @@
 // Payloads come from language-model services as they answered: presenting them must never
 // crash, must keep within the character limit, and pretty-printing must keep a document's value.
-#include <sonatrasettings/DebugPayloadPresentation.h>
+#include <sonatrasettings/debugger/DebugPayloadPresentation.h>
 
 #include <base/Json.h>
 #include <base/JsonCoding.h>

@@ -10,8 +10,8 @@
 #include <platform/ui/ClipboardPasteboard.h>
 
 #include <platform/UserDefaults.h>
-#include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
-#include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
+#include <sonatrasettings/dictation/DictationSettingsPageWidget.h>
+#include <sonatrasettings/overlay/OverlaySettingsPageWidget.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
 #include <sonatrasettings/automation/AIAutomationSettingsPageWidget.h>
 #include <sonatrasettings/polish/PolishSettingsPage.h>

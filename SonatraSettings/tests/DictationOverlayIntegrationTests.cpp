@@ -1,10 +1,10 @@
-#include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
-#include <sonatrasettings/Overlay/FontPickerWidget.h>
-#include <sonatrasettings/Overlay/OverlayScreenPreview.h>
-#include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
+#include <sonatrasettings/dictation/DictationSettingsPageWidget.h>
+#include <sonatrasettings/overlay/FontPickerWidget.h>
+#include <sonatrasettings/overlay/OverlayScreenPreview.h>
+#include <sonatrasettings/overlay/OverlaySettingsPageWidget.h>
 
-#include "Dictation/TranscriptionInputRow.h"
 #include "dictation/DictationFixtures.h"
+#include "dictation/TranscriptionInputRow.h"
 
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mireluneoverlays/AutomationConsoleTone.h>
+#include <mireluneoverlays/console/AutomationConsoleTone.h>
 
 #include <keelbase/automation/AutomationScriptProposal.h>
 

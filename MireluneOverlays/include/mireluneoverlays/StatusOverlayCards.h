@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mireluneoverlays/AutomationConsoleCapsuleButtonModel.h>
+#include <mireluneoverlays/console/AutomationConsoleCapsuleButtonModel.h>
 
 #include <platform/Geometry.h>
 

@@ -1,6 +1,6 @@
-#include <sonatrasettings/AIProviderModelDebuggerViewModel.h>
 #include <sonatrasettings/aiproviders/AIProviderDetailHeaderModel.h>
 #include <sonatrasettings/aiproviders/AdvancedSettingsPopoverModel.h>
+#include <sonatrasettings/debugger/AIProviderModelDebuggerViewModel.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPageModel.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPageModel.h>
 

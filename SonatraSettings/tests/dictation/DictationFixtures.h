@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sonatrasettings/Dictation/DictationSettingsPage.h>
+#include <sonatrasettings/dictation/DictationSettingsPage.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include "WidgetApplicationFirst.h"

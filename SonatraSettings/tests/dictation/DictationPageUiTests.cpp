@@ -1,10 +1,10 @@
-#include <sonatrasettings/Dictation/DictationSettingsPageWidget.h>
-#include <sonatrasettings/Dictation/WaveformWidget.h>
 #include <sonatrasettings/SonatraSettingsContainer.h>
 #include <sonatrasettings/SonatraSettingsContainerState.h>
+#include <sonatrasettings/dictation/DictationSettingsPageWidget.h>
+#include <sonatrasettings/dictation/WaveformWidget.h>
 
-#include "Dictation/TranscriptionInputRow.h"
 #include "dictation/DictationFixtures.h"
+#include "dictation/TranscriptionInputRow.h"
 
 #include <platform/testing/Testing.h>
 

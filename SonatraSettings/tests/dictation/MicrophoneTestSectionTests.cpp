@@ -1,5 +1,5 @@
-#include <sonatrasettings/Dictation/MicrophoneTestSection.h>
-#include <sonatrasettings/Dictation/WaveformView.h>
+#include <sonatrasettings/dictation/MicrophoneTestSection.h>
+#include <sonatrasettings/dictation/WaveformView.h>
 
 #include "dictation/DictationFixtures.h"
 

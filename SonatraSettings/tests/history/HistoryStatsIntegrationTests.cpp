@@ -26,6 +26,7 @@
 #include <base/NumberFormatter.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>

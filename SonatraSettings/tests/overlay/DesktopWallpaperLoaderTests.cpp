@@ -1,4 +1,4 @@
-#include <sonatrasettings/Overlay/DesktopWallpaperLoader.h>
+#include <sonatrasettings/overlay/DesktopWallpaperLoader.h>
 
 #include "WidgetApplicationFirst.h"
 

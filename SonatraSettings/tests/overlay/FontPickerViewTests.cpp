@@ -1,4 +1,4 @@
-#include <sonatrasettings/Overlay/FontPickerView.h>
+#include <sonatrasettings/overlay/FontPickerView.h>
 
 #include "WidgetApplicationFirst.h"
 

@@ -1,6 +1,6 @@
-#include <sonatrasettings/Overlay/FontPickerWidget.h>
-#include <sonatrasettings/Overlay/OverlayScreenPreview.h>
-#include <sonatrasettings/Overlay/OverlaySettingsPageWidget.h>
+#include <sonatrasettings/overlay/FontPickerWidget.h>
+#include <sonatrasettings/overlay/OverlayScreenPreview.h>
+#include <sonatrasettings/overlay/OverlaySettingsPageWidget.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include "WidgetApplicationFirst.h"

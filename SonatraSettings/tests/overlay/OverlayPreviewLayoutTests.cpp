@@ -1,4 +1,4 @@
-#include <sonatrasettings/Overlay/OverlayPreviewLayout.h>
+#include <sonatrasettings/overlay/OverlayPreviewLayout.h>
 
 #include <platform/ui/testing/FakeTextMeasurer.h>
 

@@ -1,5 +1,5 @@
-#include <sonatrasettings/Overlay/OverlayPreviewPictures.h>
-#include <sonatrasettings/Overlay/OverlayScreenPreview.h>
+#include <sonatrasettings/overlay/OverlayPreviewPictures.h>
+#include <sonatrasettings/overlay/OverlayScreenPreview.h>
 
 #include "WidgetApplicationFirst.h"
 

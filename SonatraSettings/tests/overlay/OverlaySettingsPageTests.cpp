@@ -1,4 +1,4 @@
-#include <sonatrasettings/Overlay/OverlaySettingsPage.h>
+#include <sonatrasettings/overlay/OverlaySettingsPage.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
 #include "WidgetApplicationFirst.h"

@@ -588,8 +588,8 @@ TEST_F(HistoryStoreIntegrationTest, ASecondStoreOnTheSameFileClearsWhileTheFirst
 }
 
 // What the sqlite3 command prints for `sql` run on the store's file.
-std::string sqliteOutput(const std::string& sql) {
-    std::string command = "sqlite3 -readonly '" + StoragePaths::voiceOperationHistoryStoreURL().string() + "' \"" + sql + "\"";
+std::string sqliteOutput(const std::string& sql, const std::string& options = "-readonly") {
+    std::string command = "sqlite3 " + options + " '" + StoragePaths::voiceOperationHistoryStoreURL().string() + "' \"" + sql + "\"";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return "(sqlite3 did not start)";
     std::string output;
@@ -623,6 +623,55 @@ TEST_F(HistoryStoreIntegrationTest, TheTableHasTheEstablishedColumns) {
     open()->append(makeEntry(makeID(1), now));
     EXPECT_EQ(sqliteOutput("SELECT sql FROM sqlite_master WHERE name = 'voice_operation_history_record';"),
               platform::testing::fixture("history-table.sql"));
+}
+
+// One entry with every field set, in values that each column type must keep exactly.
+VoiceOperationHistoryEntry everyFieldEntry() {
+    VoiceOperationHistoryEntry entry = makeEntry(makeID(0xA1), now.addingSeconds(0.25), "take.wav");
+    entry.kind = VoiceOperationHistoryKind::aiAutomation;
+    entry.originalTranscript = "öffne die 'Mail'";
+    entry.cleanedTranscript = "öffne die Mail";
+    entry.polishedText = "Öffne Mail.";
+    entry.finalText = "Mail geöffnet.";
+    entry.modelID = "gpt";
+    entry.providerID = "openai";
+    entry.modelDisplayName = "GPT";
+    entry.promptName = "Correct";
+    entry.asrModelID = "openai-whisper-base";
+    entry.asrDurationMilliseconds = 1;
+    entry.cleaningDurationMilliseconds = 2;
+    entry.autocorrectDurationMilliseconds = 3;
+    entry.promptDurationMilliseconds = 4;
+    entry.operationDurationMilliseconds = -5;
+    entry.speechDurationSeconds = 6.5;
+    entry.automationMethod = keelbase::AIAutomationMethod::scriptAutomation;
+    entry.automationTaskTitle = "Mail";
+    entry.automationCommand = "xdg-open mailto:";
+    entry.automationGeneratedCode = "echo done";
+    entry.automationResultSummary = "done";
+    entry.automationResultDetail = "all done";
+    entry.automationExitCode = 0;
+    entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::llmFailure("down");
+    return entry;
+}
+
+// The rows of history-rows.sql are what this version writes for the two entries; a file
+// holding them, written by any version of the store, reads back as those entries.
+TEST_F(HistoryStoreIntegrationTest, StoredRowsKeepTheirEstablishedValues) {
+    const std::vector<VoiceOperationHistoryEntry> newestFirst = {everyFieldEntry(), makeEntry(makeID(0x02), now)};
+    {
+        auto store = open();
+        for (const auto& entry : newestFirst) store->append(entry);
+    }
+    EXPECT_EQ(sqliteOutput("SELECT * FROM voice_operation_history_record ORDER BY createdAt DESC;",
+                           "-readonly -cmd '.mode insert voice_operation_history_record'"),
+              platform::testing::fixture("history-rows.sql"));
+
+    const fs::path file = StoragePaths::voiceOperationHistoryStoreURL();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    EXPECT_EQ(sqliteOutput(".read '" + platform::testing::fixturePath("history-table.sql").string() + "'", ""), "");
+    EXPECT_EQ(sqliteOutput(".read '" + platform::testing::fixturePath("history-rows.sql").string() + "'", ""), "");
+    EXPECT_EQ(open()->loadEntries(10, 0), newestFirst);
 }
 
 }  // namespace

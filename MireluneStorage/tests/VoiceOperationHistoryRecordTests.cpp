@@ -13,6 +13,7 @@ using keelbase::VoiceOperationHistoryFailureStatus;
 using keelbase::VoiceOperationHistoryKind;
 
 using platform::testing::bytes;
+using Entry = VoiceOperationHistoryEntry;
 
 VoiceOperationHistoryEntry minimalEntry() {
     VoiceOperationHistoryEntry entry;
@@ -57,19 +58,19 @@ TEST(VoiceOperationHistoryRecordTest, EntriesRoundTripThroughTheRecord) {
 
     VoiceOperationHistoryRecord minimal(minimalEntry());
     VoiceOperationHistoryRecord expected;
-    expected.id = minimalEntry().id;
-    expected.kindRawValue = "aiAutomation";
-    expected.createdAt = minimalEntry().createdAt;
-    expected.originalTranscript = "open the mail";
-    expected.finalText = "Open the mail.";
+    expected.stored<&Entry::id>() = minimalEntry().id;
+    expected.stored<&Entry::kind>() = "aiAutomation";
+    expected.stored<&Entry::createdAt>() = minimalEntry().createdAt;
+    expected.stored<&Entry::originalTranscript>() = "open the mail";
+    expected.stored<&Entry::finalText>() = "Open the mail.";
     EXPECT_EQ(minimal, expected) << "every optional column stays absent";
-    EXPECT_EQ(VoiceOperationHistoryRecord(fullEntry()).automationMethodRawValue, "browserUse");
+    EXPECT_EQ(VoiceOperationHistoryRecord(fullEntry()).stored<&Entry::automationMethod>(), "browserUse");
 }
 
 TEST(VoiceOperationHistoryRecordTest, FailureStatusIsStoredAsItsCompactJSON) {
     auto entry = minimalEntry();
     entry.failureStatus = VoiceOperationHistoryFailureStatus::noSpeechDetected("quiet");
-    EXPECT_EQ(VoiceOperationHistoryRecord(entry).failureStatusData, bytes(R"({"noSpeechDetected":{"message":"quiet"}})"));
+    EXPECT_EQ(VoiceOperationHistoryRecord(entry).stored<&Entry::failureStatus>(), bytes(R"({"noSpeechDetected":{"message":"quiet"}})"));
 }
 
 TEST(VoiceOperationHistoryRecordTest, StoredValuesOfOtherVersionsReadWithFallbacks) {
@@ -101,9 +102,9 @@ TEST(VoiceOperationHistoryRecordTest, StoredValuesOfOtherVersionsReadWithFallbac
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         VoiceOperationHistoryRecord record(fullEntry());
-        record.kindRawValue = testCase.kind;
-        record.automationMethodRawValue = testCase.method;
-        record.failureStatusData = testCase.failure;
+        record.stored<&Entry::kind>() = testCase.kind;
+        record.stored<&Entry::automationMethod>() = testCase.method;
+        record.stored<&Entry::failureStatus>() = testCase.failure;
 
         auto entry = record.toEntry();
         EXPECT_EQ(entry.kind, testCase.expectedKind);

@@ -1,5 +1,7 @@
 #include <mirelunestorage/VoiceOperationHistoryRecord.h>
 
+#include "HistoryEntrySamples.h"
+
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -14,43 +16,8 @@ using keelbase::VoiceOperationHistoryKind;
 
 using platform::testing::bytes;
 using Entry = VoiceOperationHistoryEntry;
-
-VoiceOperationHistoryEntry minimalEntry() {
-    VoiceOperationHistoryEntry entry;
-    entry.id = *base::UUID::fromString("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
-    entry.kind = VoiceOperationHistoryKind::aiAutomation;
-    entry.createdAt = base::Date{734567890.25};
-    entry.originalTranscript = "open the mail";
-    entry.finalText = "Open the mail.";
-    return entry;
-}
-
-VoiceOperationHistoryEntry fullEntry() {
-    auto entry = minimalEntry();
-    entry.cleanedTranscript = "open the mail";
-    entry.polishedText = "Open Mail.";
-    entry.modelID = "gpt";
-    entry.providerID = "openai";
-    entry.modelDisplayName = "GPT";
-    entry.promptName = "Correct";
-    entry.asrModelID = "openai-whisper-base";
-    entry.asrDurationMilliseconds = 1;
-    entry.cleaningDurationMilliseconds = 2;
-    entry.autocorrectDurationMilliseconds = 3;
-    entry.promptDurationMilliseconds = 4;
-    entry.operationDurationMilliseconds = -5;
-    entry.speechDurationSeconds = 6.5;
-    entry.automationMethod = AIAutomationMethod::browserUse;
-    entry.automationTaskTitle = "Mail";
-    entry.automationCommand = "open -a Mail";
-    entry.automationGeneratedCode = "tell app";
-    entry.automationResultSummary = "done";
-    entry.automationResultDetail = "all done";
-    entry.automationExitCode = 0;
-    entry.audioRecordingFilename = "take.wav";
-    entry.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("no network");
-    return entry;
-}
+using historysamples::fullEntry;
+using historysamples::minimalEntry;
 
 TEST(VoiceOperationHistoryRecordTest, EntriesRoundTripThroughTheRecord) {
     const VoiceOperationHistoryEntry entries[] = {minimalEntry(), fullEntry()};

@@ -4,6 +4,7 @@
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
+#include "HistoryEntrySamples.h"
 #include "VoiceOperationHistoryDatabase.h"
 
 #include <platform/Scheduler.h>
@@ -625,40 +626,10 @@ TEST_F(HistoryStoreIntegrationTest, TheTableHasTheEstablishedColumns) {
               platform::testing::fixture("history-table.sql"));
 }
 
-// One entry with every field set, in values that each column type must keep exactly.
-VoiceOperationHistoryEntry everyFieldEntry() {
-    VoiceOperationHistoryEntry entry = makeEntry(makeID(0xA1), now.addingSeconds(0.25), "take.wav");
-    entry.kind = VoiceOperationHistoryKind::aiAutomation;
-    entry.originalTranscript = "öffne die 'Mail'";
-    entry.cleanedTranscript = "öffne die Mail";
-    entry.polishedText = "Öffne Mail.";
-    entry.finalText = "Mail geöffnet.";
-    entry.modelID = "gpt";
-    entry.providerID = "openai";
-    entry.modelDisplayName = "GPT";
-    entry.promptName = "Correct";
-    entry.asrModelID = "openai-whisper-base";
-    entry.asrDurationMilliseconds = 1;
-    entry.cleaningDurationMilliseconds = 2;
-    entry.autocorrectDurationMilliseconds = 3;
-    entry.promptDurationMilliseconds = 4;
-    entry.operationDurationMilliseconds = -5;
-    entry.speechDurationSeconds = 6.5;
-    entry.automationMethod = keelbase::AIAutomationMethod::scriptAutomation;
-    entry.automationTaskTitle = "Mail";
-    entry.automationCommand = "xdg-open mailto:";
-    entry.automationGeneratedCode = "echo done";
-    entry.automationResultSummary = "done";
-    entry.automationResultDetail = "all done";
-    entry.automationExitCode = 0;
-    entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::llmFailure("down");
-    return entry;
-}
-
 // The rows of history-rows.sql are what this version writes for the two entries; a file
 // holding them, written by any version of the store, reads back as those entries.
 TEST_F(HistoryStoreIntegrationTest, StoredRowsKeepTheirEstablishedValues) {
-    const std::vector<VoiceOperationHistoryEntry> newestFirst = {everyFieldEntry(), makeEntry(makeID(0x02), now)};
+    const std::vector<VoiceOperationHistoryEntry> newestFirst = {historysamples::fullEntry(), historysamples::minimalEntry()};
     {
         auto store = open();
         for (const auto& entry : newestFirst) store->append(entry);

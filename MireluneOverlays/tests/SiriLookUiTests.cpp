@@ -21,16 +21,18 @@ const OverlayTranscriptionTextStyle siriStyle = OverlayTranscriptionTextStyle::r
 TEST(SiriOrbMetadataOverlayTest, ContentSpacingAndVisibility) {
     struct Case {
         const char* name;
-        SiriOrbMetadataOverlayContent content;
+        SiriTextOverlayPresentation content;
         bool hasContent, hasMetadata;
         double spacing;
     };
     const Case cases[] = {
         {"white space only, no names", {std::nullopt, std::nullopt, std::string("  \n")}, false, false, 2},
         {"a prompt and live text", {std::string("Polish"), std::nullopt, std::string("hello")}, true, true, 10},
+        {"a microphone and live text", {std::nullopt, std::string("USB Microphone"), std::string("hello")}, true, true, 10},
         {"live text only", {std::nullopt, std::nullopt, std::string("hello")}, true, false, 2},
         {"an empty name counts as none", {std::string(""), std::string(""), std::nullopt}, false, false, 2},
-        {"a blank name is still a name", {std::string(" "), std::nullopt, std::nullopt}, true, true, 2},
+        {"a blank name counts as none", {std::string(" "), std::string("\t\n"), std::nullopt}, false, false, 2},
+        {"a blank name over live text", {std::string(" "), std::nullopt, std::string("hello")}, true, false, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.content.hasContent(), c.hasContent) << c.name;
@@ -68,6 +70,36 @@ TEST_F(SiriLookUiTest, TheBubbleStaysThinkingAfterItsTextClears) {
 
     bubble->setContent({std::nullopt, std::nullopt, std::string(" "), 15, siriStyle, 420, true});
     EXPECT_FALSE(bubble->isVisible());
+}
+
+// A name of only white space gets no row: the bubble, and the panel's guess of its size before
+// it is measured, are those of its live text alone.
+TEST_F(SiriLookUiTest, ABlankNameAddsNoRowToTheBubble) {
+    const SiriOrbMetadataOverlay textOnly({std::nullopt, std::nullopt, std::string("hello there"), 15, siriStyle, 420, true});
+    platform::ui::testing::FakeWindowPort window;
+    const VoiceCaptureSiriTextOverlayPanel panel({{{0, 0}, {1512, 982}}, {{0, 0}, {1512, 950}}}, window);
+    const SiriTextOverlayPresentation blankNames[] = {
+        {std::string("  "), std::nullopt, std::string("hello there"), 15, siriStyle, 420, true},
+        {std::nullopt, std::string(" \t"), std::string("hello there"), 15, siriStyle, 420, true},
+    };
+    for (const auto& content : blankNames) {
+        const SiriOrbMetadataOverlay bubble(content);
+        EXPECT_EQ(bubble.sizeHint(), textOnly.sizeHint());
+        EXPECT_EQ(panel.fallbackSize(content), panel.fallbackSize(textOnly.content()));
+    }
+    const SiriOrbMetadataOverlay named({std::string("Polish"), std::nullopt, std::string("hello there"), 15, siriStyle, 420, true});
+    EXPECT_GT(named.sizeHint().height(), textOnly.sizeHint().height());
+
+    QWidget backdrop;
+    backdrop.setStyleSheet("background: #3a4a5a");
+    auto* bubble = new SiriOrbMetadataOverlay(blankNames[0], &backdrop);
+    backdrop.show();
+    advance(0.1);
+    bubble->resize(bubble->sizeHint());
+    backdrop.resize(bubble->sizeHint() + QSize(40, 40));
+    bubble->move(20, 20);
+    advance(0.3);
+    platform::ui::testing::saveScreenshot(backdrop, "bubble-blank-prompt-over-text");
 }
 
 TEST_F(SiriLookUiTest, BubblesInTokenBulkAndChineseText) {

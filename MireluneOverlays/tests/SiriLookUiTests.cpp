@@ -89,17 +89,6 @@ TEST_F(SiriLookUiTest, ABlankNameAddsNoRowToTheBubble) {
     }
     const SiriOrbMetadataOverlay named({std::string("Polish"), std::nullopt, std::string("hello there"), 15, siriStyle, 420, true});
     EXPECT_GT(named.sizeHint().height(), textOnly.sizeHint().height());
-
-    QWidget backdrop;
-    backdrop.setStyleSheet("background: #3a4a5a");
-    auto* bubble = new SiriOrbMetadataOverlay(blankNames[0], &backdrop);
-    backdrop.show();
-    advance(0.1);
-    bubble->resize(bubble->sizeHint());
-    backdrop.resize(bubble->sizeHint() + QSize(40, 40));
-    bubble->move(20, 20);
-    advance(0.3);
-    platform::ui::testing::saveScreenshot(backdrop, "bubble-blank-prompt-over-text");
 }
 
 TEST_F(SiriLookUiTest, BubblesInTokenBulkAndChineseText) {
@@ -109,12 +98,15 @@ TEST_F(SiriLookUiTest, BubblesInTokenBulkAndChineseText) {
         const char* name;
         std::string text;
         bool gradient;
+        std::optional<std::string> promptName;
     };
     for (const Case& c : {Case{"bubble-token-mode", "Remind me to call Anna at five", true}, Case{"bubble-bulk-mode", long_, false},
-                          Case{"bubble-chinese", "明天下午三点提醒我给安娜打电话", true}}) {
+                          Case{"bubble-chinese", "明天下午三点提醒我给安娜打电话", true},
+                          Case{"bubble-blank-prompt", "Remind me to call Anna at five", true, std::string("  ")}}) {
         QWidget backdrop;
         backdrop.setStyleSheet("background: #3a4a5a");
-        auto* bubble = new SiriOrbMetadataOverlay({std::nullopt, std::string("USB Microphone"), c.text, 15, siriStyle, 420, c.gradient}, &backdrop);
+        auto* bubble =
+            new SiriOrbMetadataOverlay({c.promptName, std::string("USB Microphone"), c.text, 15, siriStyle, 420, c.gradient}, &backdrop);
         backdrop.show();
         advance(0.1);
         bubble->resize(bubble->sizeHint());

@@ -22,8 +22,6 @@ namespace {
 namespace paint = platform::ui::Paint;
 namespace layout = VoiceCaptureOverlayLayout;
 
-bool presentAndNotEmpty(const std::optional<std::string>& text) { return text && !text->empty(); }
-
 const platform::ui::TextMeasurer& measurer() { return platform::ui::TextMeasurer::shared(); }
 
 void drawLine(QPainter& painter, const std::string& text, const platform::ui::FontSpec& font, const QColor& color, const QRectF& row) {
@@ -34,12 +32,6 @@ void drawLine(QPainter& painter, const std::string& text, const platform::ui::Fo
 }
 
 }  // namespace
-
-bool SiriOrbMetadataOverlayContent::hasMetadata() const { return presentAndNotEmpty(promptName) || presentAndNotEmpty(microphoneName); }
-
-std::optional<std::string> SiriOrbMetadataOverlayContent::normalizedLiveTranscriptionText() const {
-    return layout::normalizedLiveText(liveTranscriptionText);
-}
 
 // The prompt and microphone lines and the outline, drawn above the glass.
 class SiriOrbMetadataOverlay::NameRows final : public QWidget {
@@ -55,17 +47,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const auto& content = overlay_.content_;
-        const double padding = SiriOrbMetadataOverlayContent::padding;
         const double rowWidth = width() - 2 * padding;
         double y = padding;
-        if (presentAndNotEmpty(content.promptName)) {
+        if (content.hasPromptName()) {
             drawLine(painter, *content.promptName, layout::promptNameFont(), paint::white(0.92), QRectF(padding, y, rowWidth, overlay_.promptHeight()));
             y += overlay_.promptHeight() + (overlay_.microphoneHeight() > 0 ? 2 : 0);
         }
-        if (presentAndNotEmpty(content.microphoneName))
+        if (content.hasMicrophoneName())
             drawLine(painter, *content.microphoneName, layout::microphoneNameFont(), paint::white(0.76),
                      QRectF(padding, y, rowWidth, overlay_.microphoneHeight()));
-        paint::strokeCentred(painter, paint::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SiriOrbMetadataOverlayContent::cornerRadius),
+        paint::strokeCentred(painter, paint::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SiriOrbMetadataOverlay::cornerRadius),
                              paint::white(0.12), 1);
     }
 
@@ -73,13 +64,13 @@ private:
     SiriOrbMetadataOverlay& overlay_;
 };
 
-SiriOrbMetadataOverlay::SiriOrbMetadataOverlay(SiriOrbMetadataOverlayContent content, QWidget* parent)
+SiriOrbMetadataOverlay::SiriOrbMetadataOverlay(SiriTextOverlayPresentation content, QWidget* parent)
     : QWidget(parent), names_(new NameRows(*this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setContent(std::move(content));
 }
 
-void SiriOrbMetadataOverlay::setContent(SiriOrbMetadataOverlayContent content) {
+void SiriOrbMetadataOverlay::setContent(SiriTextOverlayPresentation content) {
     content_ = std::move(content);
     if (const auto text = content_.normalizedLiveTranscriptionText(); text && !text->empty()) hasReceivedTranscriptionText_ = true;
     rebuild();
@@ -100,14 +91,14 @@ void SiriOrbMetadataOverlay::rebuild() {
         delete text_;
         text_ = nullptr;
     }
-    if (content_.liquidGradientEnabled && !glass_) glass_ = liquidGradient(*this, {});
-    if (!content_.liquidGradientEnabled && glass_) {
+    if (content_.overlayLiquidGradientEnabled && !glass_) glass_ = liquidGradient(*this, {});
+    if (!content_.overlayLiquidGradientEnabled && glass_) {
         delete glass_;
         glass_ = nullptr;
     }
     if (glass_)
         Lumaglaze{Qt::black, 0.6, hasReceivedTranscriptionText_ ? LiquidGradientState::thinking : LiquidGradientState::idle, 10, 36, 19,
-                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, SiriOrbMetadataOverlayContent::cornerRadius}
+                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, cornerRadius}
             .applyAll(*glass_);
     setVisible(content_.hasContent());
     updateGeometry();
@@ -116,19 +107,20 @@ void SiriOrbMetadataOverlay::rebuild() {
 }
 
 double SiriOrbMetadataOverlay::promptHeight() const {
-    return presentAndNotEmpty(content_.promptName) ? measurer().lineHeight(layout::promptNameFont()) : 0;
+    return content_.hasPromptName() ? measurer().lineHeight(layout::promptNameFont()) : 0;
 }
 
 double SiriOrbMetadataOverlay::microphoneHeight() const {
-    return presentAndNotEmpty(content_.microphoneName) ? measurer().lineHeight(layout::microphoneNameFont()) : 0;
+    return content_.hasMicrophoneName() ? measurer().lineHeight(layout::microphoneNameFont()) : 0;
 }
 
 QSize SiriOrbMetadataOverlay::sizeHint() const {
     if (!content_.hasContent()) return {0, 0};
     double width = 0, height = 0;
     if (content_.hasMetadata()) {
-        if (content_.promptName) width = std::max(width, measurer().width(*content_.promptName, layout::promptNameFont()));
-        if (content_.microphoneName) width = std::max(width, measurer().width(*content_.microphoneName, layout::microphoneNameFont()));
+        if (content_.hasPromptName()) width = std::max(width, measurer().width(*content_.promptName, layout::promptNameFont()));
+        if (content_.hasMicrophoneName())
+            width = std::max(width, measurer().width(*content_.microphoneName, layout::microphoneNameFont()));
         height = promptHeight() + microphoneHeight() + (promptHeight() > 0 && microphoneHeight() > 0 ? 2 : 0);
     }
     if (text_) {
@@ -136,9 +128,8 @@ QSize SiriOrbMetadataOverlay::sizeHint() const {
         width = std::max(width, double(text.width()));
         height += content_.spacing() + text.height();
     }
-    const double padding = 2 * SiriOrbMetadataOverlayContent::padding;
-    width = std::min(width + padding, content_.transcriptionMaxWidth + 28);
-    return {int(std::ceil(width)), int(std::ceil(height + padding))};
+    width = std::min(width + 2 * padding, content_.transcriptionMaxWidth + 28);
+    return {int(std::ceil(width)), int(std::ceil(height + 2 * padding))};
 }
 
 // The live text asks for a new layout when it commits; the bubble's own size follows it.
@@ -156,7 +147,6 @@ void SiriOrbMetadataOverlay::resizeEvent(QResizeEvent* event) {
 }
 
 void SiriOrbMetadataOverlay::layOut() {
-    const double padding = SiriOrbMetadataOverlayContent::padding;
     const double names = promptHeight() + microphoneHeight() + (promptHeight() > 0 && microphoneHeight() > 0 ? 2 : 0);
     names_->setGeometry(rect());
     names_->raise();
@@ -173,7 +163,7 @@ void SiriOrbMetadataOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    const QPainterPath shape = paint::roundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), SiriOrbMetadataOverlayContent::cornerRadius);
+    const QPainterPath shape = paint::roundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius);
     if (!glass_) {
         paint::fillUltraThinMaterial(painter, shape);
         painter.fillPath(shape, paint::black(0.36));

@@ -1,13 +1,17 @@
 #include <mireluneoverlays/SiriTextOverlayPresentation.h>
 
+#include <mireluneoverlays/VoiceCaptureOverlayLayout.h>
+
 #include <base/Text.h>
 
 namespace mireluneoverlays {
 
-bool SiriTextOverlayPresentation::hasContent() const {
-    for (const auto* text : {&promptName, &microphoneName, &liveTranscriptionText})
-        if (*text && !base::isBlank(**text)) return true;
-    return false;
+bool SiriTextOverlayPresentation::hasPromptName() const { return promptName && !base::isBlank(*promptName); }
+
+bool SiriTextOverlayPresentation::hasMicrophoneName() const { return microphoneName && !base::isBlank(*microphoneName); }
+
+std::optional<std::string> SiriTextOverlayPresentation::normalizedLiveTranscriptionText() const {
+    return VoiceCaptureOverlayLayout::normalizedLiveText(liveTranscriptionText);
 }
 
 void SiriTextOverlayPanelState::setPresentation(std::optional<SiriTextOverlayPresentation> presentation) {

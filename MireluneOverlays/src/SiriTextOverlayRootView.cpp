@@ -40,18 +40,14 @@ void SiriTextOverlayRootView::presentationChanged() {
         effect_ = nullptr;
         return;
     }
-    SiriOrbMetadataOverlayContent content{presentation->promptName,           presentation->microphoneName,
-                                          presentation->liveTranscriptionText, presentation->transcriptionFontSize,
-                                          presentation->transcriptionStyle,    presentation->transcriptionMaxWidth,
-                                          presentation->overlayLiquidGradientEnabled};
     if (!bubble_) {
-        bubble_ = new SiriOrbMetadataOverlay(std::move(content), this);
+        bubble_ = new SiriOrbMetadataOverlay(*presentation, this);
         effect_ = new ScaleFadeEffect;
         effect_->set(scale_.value(), opacity_.value());
         bubble_->setGraphicsEffect(effect_);
         bubble_->installEventFilter(this);
     } else {
-        bubble_->setContent(std::move(content));
+        bubble_->setContent(*presentation);
     }
     place();
     reportSize();

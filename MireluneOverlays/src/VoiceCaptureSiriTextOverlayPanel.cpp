@@ -76,9 +76,11 @@ std::optional<SiriTextOverlayPresentation> VoiceCaptureSiriTextOverlayPanel::pre
 }
 
 Size VoiceCaptureSiriTextOverlayPanel::fallbackSize(const SiriTextOverlayPresentation& presentation) const {
-    return VoiceCaptureOverlayLayout::siriTextOverlaySize(presentation.liveTranscriptionText, presentation.promptName,
-                                                          presentation.microphoneName, presentation.transcriptionFontSize,
-                                                          targetScreen_.frame.size.width);
+    // Names of only white space get no row in the bubble, so none in its size either.
+    return VoiceCaptureOverlayLayout::siriTextOverlaySize(
+        presentation.liveTranscriptionText, presentation.hasPromptName() ? presentation.promptName : std::nullopt,
+        presentation.hasMicrophoneName() ? presentation.microphoneName : std::nullopt, presentation.transcriptionFontSize,
+        targetScreen_.frame.size.width);
 }
 
 Rect VoiceCaptureSiriTextOverlayPanel::frame(const Rect& above, Size contentSize) const {

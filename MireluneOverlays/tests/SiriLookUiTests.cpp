@@ -21,16 +21,18 @@ const OverlayTranscriptionTextStyle siriStyle = OverlayTranscriptionTextStyle::r
 TEST(SiriOrbMetadataOverlayTest, ContentSpacingAndVisibility) {
     struct Case {
         const char* name;
-        SiriOrbMetadataOverlayContent content;
+        SiriTextOverlayPresentation content;
         bool hasContent, hasMetadata;
         double spacing;
     };
     const Case cases[] = {
         {"white space only, no names", {std::nullopt, std::nullopt, std::string("  \n")}, false, false, 2},
         {"a prompt and live text", {std::string("Polish"), std::nullopt, std::string("hello")}, true, true, 10},
+        {"a microphone and live text", {std::nullopt, std::string("USB Microphone"), std::string("hello")}, true, true, 10},
         {"live text only", {std::nullopt, std::nullopt, std::string("hello")}, true, false, 2},
         {"an empty name counts as none", {std::string(""), std::string(""), std::nullopt}, false, false, 2},
-        {"a blank name is still a name", {std::string(" "), std::nullopt, std::nullopt}, true, true, 2},
+        {"a blank name counts as none", {std::string(" "), std::string("\t\n"), std::nullopt}, false, false, 2},
+        {"a blank name over live text", {std::string(" "), std::nullopt, std::string("hello")}, true, false, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.content.hasContent(), c.hasContent) << c.name;
@@ -70,6 +72,25 @@ TEST_F(SiriLookUiTest, TheBubbleStaysThinkingAfterItsTextClears) {
     EXPECT_FALSE(bubble->isVisible());
 }
 
+// A name of only white space gets no row: the bubble, and the panel's guess of its size before
+// it is measured, are those of its live text alone.
+TEST_F(SiriLookUiTest, ABlankNameAddsNoRowToTheBubble) {
+    const SiriOrbMetadataOverlay textOnly({std::nullopt, std::nullopt, std::string("hello there"), 15, siriStyle, 420, true});
+    platform::ui::testing::FakeWindowPort window;
+    const VoiceCaptureSiriTextOverlayPanel panel({{{0, 0}, {1512, 982}}, {{0, 0}, {1512, 950}}}, window);
+    const SiriTextOverlayPresentation blankNames[] = {
+        {std::string("  "), std::nullopt, std::string("hello there"), 15, siriStyle, 420, true},
+        {std::nullopt, std::string(" \t"), std::string("hello there"), 15, siriStyle, 420, true},
+    };
+    for (const auto& content : blankNames) {
+        const SiriOrbMetadataOverlay bubble(content);
+        EXPECT_EQ(bubble.sizeHint(), textOnly.sizeHint());
+        EXPECT_EQ(panel.fallbackSize(content), panel.fallbackSize(textOnly.content()));
+    }
+    const SiriOrbMetadataOverlay named({std::string("Polish"), std::nullopt, std::string("hello there"), 15, siriStyle, 420, true});
+    EXPECT_GT(named.sizeHint().height(), textOnly.sizeHint().height());
+}
+
 TEST_F(SiriLookUiTest, BubblesInTokenBulkAndChineseText) {
     std::string long_;
     for (int i = 0; i < 40; ++i) long_ += "and then we talked about item " + std::to_string(i) + " ";
@@ -77,12 +98,15 @@ TEST_F(SiriLookUiTest, BubblesInTokenBulkAndChineseText) {
         const char* name;
         std::string text;
         bool gradient;
+        std::optional<std::string> promptName;
     };
     for (const Case& c : {Case{"bubble-token-mode", "Remind me to call Anna at five", true}, Case{"bubble-bulk-mode", long_, false},
-                          Case{"bubble-chinese", "明天下午三点提醒我给安娜打电话", true}}) {
+                          Case{"bubble-chinese", "明天下午三点提醒我给安娜打电话", true},
+                          Case{"bubble-blank-prompt", "Remind me to call Anna at five", true, std::string("  ")}}) {
         QWidget backdrop;
         backdrop.setStyleSheet("background: #3a4a5a");
-        auto* bubble = new SiriOrbMetadataOverlay({std::nullopt, std::string("USB Microphone"), c.text, 15, siriStyle, 420, c.gradient}, &backdrop);
+        auto* bubble =
+            new SiriOrbMetadataOverlay({c.promptName, std::string("USB Microphone"), c.text, 15, siriStyle, 420, c.gradient}, &backdrop);
         backdrop.show();
         advance(0.1);
         bubble->resize(bubble->sizeHint());

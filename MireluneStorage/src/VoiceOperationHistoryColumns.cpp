@@ -1,7 +1,5 @@
 #include "VoiceOperationHistoryColumns.h"
 
-#include <base/Fields.h>
-
 #include <algorithm>
 #include <tuple>
 #include <type_traits>
@@ -14,12 +12,11 @@ using R = VoiceOperationHistoryRecord;
 
 constexpr std::string_view table = "voice_operation_history_record";
 
-
-// The record's fields are the columns, named as the fields, in list order.
-template <class Visit>
-void forEachColumn(Visit&& visit) {
+// The record's values are the columns, in their order: calls `visit(value, index)` for each.
+template <class Values, class Visit>
+void forEachColumn(Values&& values, Visit&& visit) {
     int index = 0;
-    base::forEachField<R>([&](const auto& column) { visit(column, index++); });
+    std::apply([&](auto&... value) { (visit(value, index++), ...); }, values);
 }
 
 template <class T> struct StoredType { using type = T; };
@@ -44,10 +41,7 @@ std::string columnType() {
 
 std::string columnNames() {
     std::string names;
-    forEachColumn([&](const auto& column, int index) {
-        if (index > 0) names += ", ";
-        names += column.name;
-    });
+    for (const auto& name : R::columnNames()) names += (names.empty() ? "" : ", ") + name;
     return names;
 }
 
@@ -79,10 +73,10 @@ T readField(const HistoryStatement& row, int column) {
 const std::string& createTable() {
     static const std::string sql = [] {
         std::string text = "CREATE TABLE IF NOT EXISTS " + std::string(table) + " (\n";
-        forEachColumn([&](const auto& column, int index) {
-            using T = std::remove_cvref_t<decltype(R{}.*column.member)>;
+        forEachColumn(R::Values{}, [&](const auto& value, int index) {
+            using T = std::remove_cvref_t<decltype(value)>;
             if (index > 0) text += ",\n";
-            text += "    " + std::string(column.name) + " " + columnType<T>() + (index == 0 ? " PRIMARY KEY" : "");
+            text += "    " + R::columnNames()[static_cast<std::size_t>(index)] + " " + columnType<T>() + (index == 0 ? " PRIMARY KEY" : "");
         });
         return text + "\n);\n";
     }();
@@ -97,22 +91,19 @@ const std::string& selectAll() {
 const std::string& insertOrReplace() {
     static const std::string sql = [] {
         std::string placeholders;
-        forEachColumn([&](const auto&, int index) { placeholders += index > 0 ? ", ?" : "?"; });
+        for (std::size_t index = 0; index < R::columnNames().size(); ++index) placeholders += index > 0 ? ", ?" : "?";
         return "INSERT OR REPLACE INTO " + std::string(table) + " (" + columnNames() + ") VALUES (" + placeholders + ")";
     }();
     return sql;
 }
 
 void bindRecord(HistoryStatement& statement, const VoiceOperationHistoryRecord& record) {
-    forEachColumn([&](const auto& column, int index) { bindField(statement, index + 1, record.*column.member); });
+    forEachColumn(record.values, [&](const auto& value, int index) { bindField(statement, index + 1, value); });
 }
 
 VoiceOperationHistoryRecord readRecord(const HistoryStatement& row) {
     VoiceOperationHistoryRecord record;
-    forEachColumn([&](const auto& column, int index) {
-        auto& field = record.*column.member;
-        field = readField<std::remove_cvref_t<decltype(field)>>(row, index);
-    });
+    forEachColumn(record.values, [&](auto& value, int index) { value = readField<std::remove_cvref_t<decltype(value)>>(row, index); });
     return record;
 }
 

@@ -198,9 +198,9 @@ void VoiceOperationHistoryStore::append(const VoiceOperationHistoryEntry& entry)
     try {
         HistoryDatabase::Transaction transaction(*database_);
         if (auto existing = fetchRecord(entry.id)) {
-            if (existing->audioRecordingFilename != entry.audioRecordingFilename && existing->audioRecordingFilename)
-                obsoleteRecordings.push_back(*existing->audioRecordingFilename);
-            deleteRecord(existing->id);
+            const auto& recording = existing->stored<&VoiceOperationHistoryEntry::audioRecordingFilename>();
+            if (recording != entry.audioRecordingFilename && recording) obsoleteRecordings.push_back(*recording);
+            deleteRecord(entry.id);
         }
         insertRecord(VoiceOperationHistoryRecord(entry));
         auto expired = applyRetentionPruning(platform::Clock::shared().now());
@@ -234,7 +234,7 @@ void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
         HistoryDatabase::Transaction transaction(*database_);
         auto existing = fetchRecord(id);
         if (!existing) return;
-        recording = existing->audioRecordingFilename;
+        recording = existing->stored<&VoiceOperationHistoryEntry::audioRecordingFilename>();
         deleteRecord(id);
         if (!transaction.commit()) return saveFailed(transaction.failure());
     } catch (const base::Error& error) {

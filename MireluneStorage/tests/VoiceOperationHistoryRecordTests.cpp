@@ -1,5 +1,7 @@
 #include <mirelunestorage/VoiceOperationHistoryRecord.h>
 
+#include "HistoryEntrySamples.h"
+
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -13,43 +15,9 @@ using keelbase::VoiceOperationHistoryFailureStatus;
 using keelbase::VoiceOperationHistoryKind;
 
 using platform::testing::bytes;
-
-VoiceOperationHistoryEntry minimalEntry() {
-    VoiceOperationHistoryEntry entry;
-    entry.id = *base::UUID::fromString("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
-    entry.kind = VoiceOperationHistoryKind::aiAutomation;
-    entry.createdAt = base::Date{734567890.25};
-    entry.originalTranscript = "open the mail";
-    entry.finalText = "Open the mail.";
-    return entry;
-}
-
-VoiceOperationHistoryEntry fullEntry() {
-    auto entry = minimalEntry();
-    entry.cleanedTranscript = "open the mail";
-    entry.polishedText = "Open Mail.";
-    entry.modelID = "gpt";
-    entry.providerID = "openai";
-    entry.modelDisplayName = "GPT";
-    entry.promptName = "Correct";
-    entry.asrModelID = "openai-whisper-base";
-    entry.asrDurationMilliseconds = 1;
-    entry.cleaningDurationMilliseconds = 2;
-    entry.autocorrectDurationMilliseconds = 3;
-    entry.promptDurationMilliseconds = 4;
-    entry.operationDurationMilliseconds = -5;
-    entry.speechDurationSeconds = 6.5;
-    entry.automationMethod = AIAutomationMethod::browserUse;
-    entry.automationTaskTitle = "Mail";
-    entry.automationCommand = "open -a Mail";
-    entry.automationGeneratedCode = "tell app";
-    entry.automationResultSummary = "done";
-    entry.automationResultDetail = "all done";
-    entry.automationExitCode = 0;
-    entry.audioRecordingFilename = "take.wav";
-    entry.failureStatus = VoiceOperationHistoryFailureStatus::asrFailure("no network");
-    return entry;
-}
+using Entry = VoiceOperationHistoryEntry;
+using historysamples::fullEntry;
+using historysamples::minimalEntry;
 
 TEST(VoiceOperationHistoryRecordTest, EntriesRoundTripThroughTheRecord) {
     const VoiceOperationHistoryEntry entries[] = {minimalEntry(), fullEntry()};
@@ -57,19 +25,19 @@ TEST(VoiceOperationHistoryRecordTest, EntriesRoundTripThroughTheRecord) {
 
     VoiceOperationHistoryRecord minimal(minimalEntry());
     VoiceOperationHistoryRecord expected;
-    expected.id = minimalEntry().id;
-    expected.kindRawValue = "aiAutomation";
-    expected.createdAt = minimalEntry().createdAt;
-    expected.originalTranscript = "open the mail";
-    expected.finalText = "Open the mail.";
+    expected.stored<&Entry::id>() = minimalEntry().id;
+    expected.stored<&Entry::kind>() = "aiAutomation";
+    expected.stored<&Entry::createdAt>() = minimalEntry().createdAt;
+    expected.stored<&Entry::originalTranscript>() = "open the mail";
+    expected.stored<&Entry::finalText>() = "Open the mail.";
     EXPECT_EQ(minimal, expected) << "every optional column stays absent";
-    EXPECT_EQ(VoiceOperationHistoryRecord(fullEntry()).automationMethodRawValue, "browserUse");
+    EXPECT_EQ(VoiceOperationHistoryRecord(fullEntry()).stored<&Entry::automationMethod>(), "browserUse");
 }
 
 TEST(VoiceOperationHistoryRecordTest, FailureStatusIsStoredAsItsCompactJSON) {
     auto entry = minimalEntry();
     entry.failureStatus = VoiceOperationHistoryFailureStatus::noSpeechDetected("quiet");
-    EXPECT_EQ(VoiceOperationHistoryRecord(entry).failureStatusData, bytes(R"({"noSpeechDetected":{"message":"quiet"}})"));
+    EXPECT_EQ(VoiceOperationHistoryRecord(entry).stored<&Entry::failureStatus>(), bytes(R"({"noSpeechDetected":{"message":"quiet"}})"));
 }
 
 TEST(VoiceOperationHistoryRecordTest, StoredValuesOfOtherVersionsReadWithFallbacks) {
@@ -101,9 +69,9 @@ TEST(VoiceOperationHistoryRecordTest, StoredValuesOfOtherVersionsReadWithFallbac
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         VoiceOperationHistoryRecord record(fullEntry());
-        record.kindRawValue = testCase.kind;
-        record.automationMethodRawValue = testCase.method;
-        record.failureStatusData = testCase.failure;
+        record.stored<&Entry::kind>() = testCase.kind;
+        record.stored<&Entry::automationMethod>() = testCase.method;
+        record.stored<&Entry::failureStatus>() = testCase.failure;
 
         auto entry = record.toEntry();
         EXPECT_EQ(entry.kind, testCase.expectedKind);

@@ -4,6 +4,7 @@
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
 
+#include "HistoryEntrySamples.h"
 #include "VoiceOperationHistoryDatabase.h"
 
 #include <platform/Scheduler.h>
@@ -588,8 +589,8 @@ TEST_F(HistoryStoreIntegrationTest, ASecondStoreOnTheSameFileClearsWhileTheFirst
 }
 
 // What the sqlite3 command prints for `sql` run on the store's file.
-std::string sqliteOutput(const std::string& sql) {
-    std::string command = "sqlite3 -readonly '" + StoragePaths::voiceOperationHistoryStoreURL().string() + "' \"" + sql + "\"";
+std::string sqliteOutput(const std::string& sql, const std::string& options = "-readonly") {
+    std::string command = "sqlite3 " + options + " '" + StoragePaths::voiceOperationHistoryStoreURL().string() + "' \"" + sql + "\"";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return "(sqlite3 did not start)";
     std::string output;
@@ -623,6 +624,25 @@ TEST_F(HistoryStoreIntegrationTest, TheTableHasTheEstablishedColumns) {
     open()->append(makeEntry(makeID(1), now));
     EXPECT_EQ(sqliteOutput("SELECT sql FROM sqlite_master WHERE name = 'voice_operation_history_record';"),
               platform::testing::fixture("history-table.sql"));
+}
+
+// The rows of history-rows.sql are what this version writes for the two entries; a file
+// holding them, written by any version of the store, reads back as those entries.
+TEST_F(HistoryStoreIntegrationTest, StoredRowsKeepTheirEstablishedValues) {
+    const std::vector<VoiceOperationHistoryEntry> newestFirst = {historysamples::fullEntry(), historysamples::minimalEntry()};
+    {
+        auto store = open();
+        for (const auto& entry : newestFirst) store->append(entry);
+    }
+    EXPECT_EQ(sqliteOutput("SELECT * FROM voice_operation_history_record ORDER BY createdAt DESC;",
+                           "-readonly -cmd '.mode insert voice_operation_history_record'"),
+              platform::testing::fixture("history-rows.sql"));
+
+    const fs::path file = StoragePaths::voiceOperationHistoryStoreURL();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    EXPECT_EQ(sqliteOutput(".read '" + platform::testing::fixturePath("history-table.sql").string() + "'", ""), "");
+    EXPECT_EQ(sqliteOutput(".read '" + platform::testing::fixturePath("history-rows.sql").string() + "'", ""), "");
+    EXPECT_EQ(open()->loadEntries(10, 0), newestFirst);
 }
 
 }  // namespace

@@ -65,17 +65,18 @@ void pace(benchmark::State& state, RealtimeTranscriptionSession& session, const 
     state.counters["mean_us_to_receipt"] = totalMicroseconds / frameCount;
 }
 
-std::shared_ptr<const SonatraCredentialStore> keyStore() {
-    return std::make_shared<InMemorySonatraCredentialStore>(std::map<std::string, std::string>{{"provider.conf.api-key", "sk-bench"}});
+// Configuration "conf" at `baseURL`, keyed "sk-bench", through a connector that trusts the fake.
+RealtimeTranscriptionEndpoint benchEndpoint(base::URL baseURL, std::string modelID) {
+    return {std::move(baseURL), "conf", std::move(modelID),
+            std::make_shared<InMemorySonatraCredentialStore>(std::map<std::string, std::string>{{"provider.conf.api-key", "sk-bench"}}),
+            std::make_shared<URLSessionSonatraWebSocketConnector>(testing::FakeWebSocketServer::clientConfiguration())};
 }
 
 void BM_DeepgramFramePacing(benchmark::State& state) {
     for (auto _ : state) {
         testing::FakeWebSocketServer server;
         testing::DeepgramRealtimeServiceFake fake(server, "sk-bench");
-        DeepgramRealtimeTranscriptionProvider provider(server.url("/v1"), "conf", "nova-3", {}, keyStore(),
-                                                       std::make_shared<URLSessionSonatraWebSocketConnector>(
-                                                           testing::FakeWebSocketServer::clientConfiguration()));
+        DeepgramRealtimeTranscriptionProvider provider(benchEndpoint(server.url("/v1"), "nova-3"), {});
         auto session = platform::testing::run(provider.startSession({}));
         pace(state, *session, [&]() -> const base::Bytes& { return fake.audio(); }, 16000);
         platform::testing::run(session->cancel());
@@ -87,9 +88,7 @@ void BM_OpenAIFramePacing(benchmark::State& state) {
     for (auto _ : state) {
         testing::FakeWebSocketServer server;
         testing::OpenAIRealtimeServiceFake fake(server, "sk-bench", {});
-        OpenAIRealtimeTranscriptionProvider provider(server.url("/v1"), "conf", "gpt-4o-transcribe", keyStore(),
-                                                     std::make_shared<URLSessionSonatraWebSocketConnector>(
-                                                         testing::FakeWebSocketServer::clientConfiguration()));
+        OpenAIRealtimeTranscriptionProvider provider(benchEndpoint(server.url("/v1"), "gpt-4o-transcribe"));
         auto session = platform::testing::run(provider.startSession({}));
         pace(state, *session, [&]() -> const base::Bytes& { return fake.audio(); }, 24000);
         platform::testing::run(session->cancel());

@@ -32,24 +32,20 @@ using keelbase::CloudRealtimeTranscriptionAPI;
 // The on-device engines publish a preview of the text at this pace.
 constexpr platform::Duration localPreviewInterval{0.75};
 
-std::shared_ptr<sonatra::RealtimeTranscriptionProvider> cloudRealtimeProvider(
-    CloudRealtimeTranscriptionAPI api, base::URL baseURL, std::string configurationID, std::string modelID,
-    sonatra::TranscriptionProviderOptions options, std::shared_ptr<const sonatra::SonatraCredentialStore> credentials,
-    std::shared_ptr<sonatra::SonatraWebSocketConnector> connector) {
+std::shared_ptr<sonatra::RealtimeTranscriptionProvider> cloudRealtimeProvider(CloudRealtimeTranscriptionAPI api,
+                                                                              sonatra::RealtimeTranscriptionEndpoint endpoint,
+                                                                              sonatra::TranscriptionProviderOptions options) {
     switch (api) {
         case CloudRealtimeTranscriptionAPI::openAI:
-            return std::make_shared<sonatra::OpenAIRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, credentials, connector);
+            return std::make_shared<sonatra::OpenAIRealtimeTranscriptionProvider>(std::move(endpoint));
         case CloudRealtimeTranscriptionAPI::deepgram:
-            return std::make_shared<sonatra::DeepgramRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, std::move(options),
-                                                                                    credentials, connector);
+            return std::make_shared<sonatra::DeepgramRealtimeTranscriptionProvider>(std::move(endpoint), std::move(options));
         case CloudRealtimeTranscriptionAPI::soniox:
-            return std::make_shared<sonatra::SonioxRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, std::move(options),
-                                                                                  credentials, connector);
+            return std::make_shared<sonatra::SonioxRealtimeTranscriptionProvider>(std::move(endpoint), std::move(options));
         case CloudRealtimeTranscriptionAPI::stepFun:
-            return std::make_shared<sonatra::StepFunRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, credentials, connector);
+            return std::make_shared<sonatra::StepFunRealtimeTranscriptionProvider>(std::move(endpoint));
         case CloudRealtimeTranscriptionAPI::aliyunBailian:
-            return std::make_shared<sonatra::AliyunBailianRealtimeTranscriptionProvider>(baseURL, configurationID, modelID, credentials,
-                                                                                         connector);
+            return std::make_shared<sonatra::AliyunBailianRealtimeTranscriptionProvider>(std::move(endpoint));
         case CloudRealtimeTranscriptionAPI::elevenLabs:
         case CloudRealtimeTranscriptionAPI::mistral:
         case CloudRealtimeTranscriptionAPI::assemblyAI:
@@ -78,8 +74,10 @@ std::shared_ptr<sonatra::RealtimeTranscriptionProvider> MireluneDashboardModel::
     if (!cloud || !cloud->realtimeAPI || !baseURL || !modelID) return nullptr;
     auto connector = environment_.makeWebSocketConnector ? environment_.makeWebSocketConnector()
                                                          : std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>();
-    auto provider = cloudRealtimeProvider(*cloud->realtimeAPI, *baseURL, descriptor.id, *modelID, std::move(options),
-                                          std::shared_ptr<const sonatra::SonatraCredentialStore>(sonatraCredentialStore_), std::move(connector));
+    sonatra::RealtimeTranscriptionEndpoint endpoint{*baseURL, descriptor.id, *modelID,
+                                                    std::shared_ptr<const sonatra::SonatraCredentialStore>(sonatraCredentialStore_),
+                                                    std::move(connector)};
+    auto provider = cloudRealtimeProvider(*cloud->realtimeAPI, std::move(endpoint), std::move(options));
     if (!provider) return nullptr;
     return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::move(provider));
 }

@@ -11,7 +11,8 @@
 
 namespace mireluneoverlays {
 
-// What the Siri text bubble shows.
+// What the Siri text bubble shows, and how its rows are spaced. A name or a text of only white
+// space counts as none: it gets no row, and alone it makes no bubble.
 struct SiriTextOverlayPresentation {
     std::optional<std::string> promptName;
     std::optional<std::string> microphoneName;
@@ -22,8 +23,14 @@ struct SiriTextOverlayPresentation {
     double transcriptionMaxWidth = 420;
     bool overlayLiquidGradientEnabled = true;
 
-    // Some name or text is left after trimming.
-    bool hasContent() const;
+    bool hasPromptName() const;
+    bool hasMicrophoneName() const;
+    bool hasMetadata() const { return hasPromptName() || hasMicrophoneName(); }
+    // Trimmed; none when nothing is left.
+    std::optional<std::string> normalizedLiveTranscriptionText() const;
+    bool hasContent() const { return hasMetadata() || normalizedLiveTranscriptionText().has_value(); }
+    // Between the name rows and the live text.
+    double spacing() const { return hasMetadata() && normalizedLiveTranscriptionText() ? 10 : 2; }
 
     friend bool operator==(const SiriTextOverlayPresentation&, const SiriTextOverlayPresentation&) = default;
 };

@@ -6,23 +6,21 @@
 
 namespace sonatra {
 
-AliyunBailianRealtimeTranscriptionProvider::AliyunBailianRealtimeTranscriptionProvider(
-    base::URL baseURL, std::string configurationID, std::string modelID, std::shared_ptr<const SonatraCredentialStore> credentialStore,
-    std::shared_ptr<SonatraWebSocketConnector> connector)
-    : baseURL_(std::move(baseURL)), configurationID_(std::move(configurationID)), modelID_(std::move(modelID)),
-      credentialStore_(std::move(credentialStore)), connector_(std::move(connector)) {}
+AliyunBailianRealtimeTranscriptionProvider::AliyunBailianRealtimeTranscriptionProvider(RealtimeTranscriptionEndpoint endpoint)
+    : endpoint_(std::move(endpoint)) {}
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> AliyunBailianRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
-    const auto opening = AliyunRealtimeSupport::websocketRequest(baseURL_, configurationID_, modelID_, *credentialStore_);
+    const auto opening =
+        AliyunRealtimeSupport::websocketRequest(endpoint_.baseURL, endpoint_.configurationID, endpoint_.modelID, *endpoint_.credentialStore);
     const AliyunRealtimeSupport::Kind& kind = opening.second;
-    auto connection = co_await connector_->connect(opening.first);
+    auto connection = co_await endpoint_.connector->connect(opening.first);
     detail::ClosesOnFailure guard(connection);
     std::string start = kind.protocol == AliyunRealtimeSupport::Kind::Protocol::fun
-                            ? AliyunRealtimeSupport::runTask(kind.taskID, modelID_, request.languageRoute.providerLanguageHints)
-                            : AliyunRealtimeSupport::sessionUpdate(modelID_, request.languageRoute.providerLanguage);
+                            ? AliyunRealtimeSupport::runTask(kind.taskID, endpoint_.modelID, request.languageRoute.providerLanguageHints)
+                            : AliyunRealtimeSupport::sessionUpdate(endpoint_.modelID, request.languageRoute.providerLanguage);
     std::shared_ptr<RealtimeTranscriptionSession> session =
-        co_await AliyunBailianRealtimeTranscriptionSession::open(connection, kind, modelID_, std::move(start));
+        co_await AliyunBailianRealtimeTranscriptionSession::open(connection, kind, endpoint_.modelID, std::move(start));
     guard.dismiss();
     co_return session;
 }

@@ -45,15 +45,13 @@ QCoro::Task<void> waitForInitialSessionEvent(std::shared_ptr<SonatraWebSocketCon
 
 }  // namespace
 
-OpenAIRealtimeTranscriptionProvider::OpenAIRealtimeTranscriptionProvider(base::URL baseURL, std::string configurationID, std::string modelID,
-                                                                         std::shared_ptr<const SonatraCredentialStore> credentialStore,
-                                                                         std::shared_ptr<SonatraWebSocketConnector> connector)
-    : baseURL_(std::move(baseURL)), configurationID_(std::move(configurationID)), modelID_(std::move(modelID)),
-      credentialStore_(std::move(credentialStore)), connector_(std::move(connector)) {}
+OpenAIRealtimeTranscriptionProvider::OpenAIRealtimeTranscriptionProvider(RealtimeTranscriptionEndpoint endpoint)
+    : endpoint_(std::move(endpoint)) {}
 
 URLRequest OpenAIRealtimeTranscriptionProvider::websocketRequest() const {
-    const std::string key = detail::requiredAPIKey(*credentialStore_, configurationID_);
-    const auto url = detail::websocketURL(baseURL_, detail::pathEndingIn(baseURL_.path(), "realtime"), detail::QueryItems{{"intent", "transcription"}});
+    const std::string key = detail::requiredAPIKey(*endpoint_.credentialStore, endpoint_.configurationID);
+    const auto url = detail::websocketURL(endpoint_.baseURL, detail::pathEndingIn(endpoint_.baseURL.path(), "realtime"),
+                                          detail::QueryItems{{"intent", "transcription"}});
     if (!url) throw SonatraProviderError::missingBaseURL();
     return detail::realtimeRequest(*url, "Bearer " + key);
 }
@@ -61,9 +59,9 @@ URLRequest OpenAIRealtimeTranscriptionProvider::websocketRequest() const {
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> OpenAIRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
     const URLRequest websocket = websocketRequest();
-    auto connection = co_await connector_->connect(websocket);
+    auto connection = co_await endpoint_.connector->connect(websocket);
     detail::ClosesOnFailure guard(connection);
-    std::string update = OpenAIRealtimeTranscriptionMessageBuilder::sessionUpdate(modelID_, request.languageRoute.providerLanguage,
+    std::string update = OpenAIRealtimeTranscriptionMessageBuilder::sessionUpdate(endpoint_.modelID, request.languageRoute.providerLanguage,
                                                                                   request.promptHint);
     co_await waitForInitialSessionEvent(connection, websocket.timeoutInterval);
     std::shared_ptr<RealtimeTranscriptionSession> session = co_await OpenAIRealtimeTranscriptionSession::open(connection, std::move(update));

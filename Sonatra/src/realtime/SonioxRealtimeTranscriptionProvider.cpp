@@ -8,19 +8,17 @@
 
 namespace sonatra {
 
-SonioxRealtimeTranscriptionProvider::SonioxRealtimeTranscriptionProvider(base::URL baseURL, std::string configurationID, std::string modelID,
-                                                                         TranscriptionProviderOptions providerOptions,
-                                                                         std::shared_ptr<const SonatraCredentialStore> credentialStore,
-                                                                         std::shared_ptr<SonatraWebSocketConnector> connector)
-    : baseURL_(std::move(baseURL)), configurationID_(std::move(configurationID)), modelID_(std::move(modelID)),
-      providerOptions_(std::move(providerOptions)), credentialStore_(std::move(credentialStore)), connector_(std::move(connector)) {}
+SonioxRealtimeTranscriptionProvider::SonioxRealtimeTranscriptionProvider(RealtimeTranscriptionEndpoint endpoint,
+                                                                         TranscriptionProviderOptions providerOptions)
+    : endpoint_(std::move(endpoint)), providerOptions_(std::move(providerOptions)) {}
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> SonioxRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
-    const std::string key = detail::requiredAPIKey(*credentialStore_, configurationID_);
-    auto connection = co_await connector_->connect(detail::realtimeRequest(baseURL_, "Bearer " + key));
+    const std::string key = detail::requiredAPIKey(*endpoint_.credentialStore, endpoint_.configurationID);
+    auto connection = co_await endpoint_.connector->connect(detail::realtimeRequest(endpoint_.baseURL, "Bearer " + key));
     detail::ClosesOnFailure guard(connection);
-    std::string start = SonioxRealtimeStartMessageBuilder::message(modelID_, request.languageRoute, providerOptions_, request.promptHint, 16000, 1);
+    std::string start =
+        SonioxRealtimeStartMessageBuilder::message(endpoint_.modelID, request.languageRoute, providerOptions_, request.promptHint, 16000, 1);
     co_await connection->send(std::move(start));
     std::shared_ptr<RealtimeTranscriptionSession> session = SonioxRealtimeTranscriptionSession::open(connection);
     guard.dismiss();

@@ -102,8 +102,7 @@ protected:
         ResolvedASRLanguageRoute route;
         route.providerLanguage = "zh-Hans";
         route.providerLanguageHints = {"zh-Hans", "en"};
-        AliyunBailianRealtimeTranscriptionProvider provider{server.url("/api-ws/v1/realtime"), "conf", model, testing::realtimeKeyStore(),
-                                                            testing::testConnector()};
+        AliyunBailianRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/api-ws/v1/realtime"), model)};
         auto session = run(provider.startSession({route, std::nullopt}));
         testing::settle([&] { return !fake.startCommand().is_null(); });
         return session;
@@ -135,8 +134,7 @@ TEST_F(AliyunRealtimeTranscriptionIntegrationTest, EachProtocolDeliversAllAudioB
         testing::FakeWebSocketServer server;
         AliyunRealtimeServiceFake fake{server, testing::realtimeKey, {"Last one."}};
         fake.startsAtOnce = false;
-        AliyunBailianRealtimeTranscriptionProvider provider{server.url("/api-ws/v1/realtime"), "conf", c.model, testing::realtimeKeyStore(),
-                                                            testing::testConnector()};
+        AliyunBailianRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/api-ws/v1/realtime"), c.model)};
         auto session = run(provider.startSession({}));
         testing::settle([&] { return !fake.startCommand().is_null(); });
         const auto frames = testing::speech(3);
@@ -199,7 +197,7 @@ TEST_F(AliyunRealtimeTranscriptionIntegrationTest, ErrorEventsFailTheSessionWith
         SCOPED_TRACE(c.expected);
         testing::FakeWebSocketServer server;
         AliyunRealtimeServiceFake fake{server, testing::realtimeKey, {}};
-        AliyunBailianRealtimeTranscriptionProvider provider{server.url("/"), "conf", c.model, testing::realtimeKeyStore(), testing::testConnector()};
+        AliyunBailianRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/"), c.model)};
         auto session = run(provider.startSession({}));
         testing::settle([&] { return !fake.startCommand().is_null(); });
         fake.sendError(c.message);

@@ -74,9 +74,8 @@ protected:
     std::shared_ptr<RealtimeTranscriptionSession> start(std::string key = testing::realtimeKey) {
         ResolvedASRLanguageRoute route;
         route.providerLanguage = "en";
-        DeepgramRealtimeTranscriptionProvider provider{server.url("/v1"), "conf", "nova-3",
-                                                       {{"punctuate", TranscriptionProviderOptionValue::boolean(true)}},
-                                                       testing::realtimeKeyStore(key), testing::testConnector()};
+        DeepgramRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/v1"), "nova-3", key),
+                                                       {{"punctuate", TranscriptionProviderOptionValue::boolean(true)}}};
         return run(provider.startSession({route, "ignored"}));
     }
 

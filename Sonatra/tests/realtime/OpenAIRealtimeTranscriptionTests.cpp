@@ -35,14 +35,14 @@ TEST(OpenAIRealtimeTranscriptionTest, BuildsTheRealtimeURL) {
     };
     for (const auto& [base, expected] : cases) {
         SCOPED_TRACE(base);
-        OpenAIRealtimeTranscriptionProvider provider(*base::URL::parse(base), "conf", "m", testing::realtimeKeyStore(), testing::testConnector());
+        OpenAIRealtimeTranscriptionProvider provider(testing::testEndpoint(*base::URL::parse(base), "m"));
         const auto request = provider.websocketRequest();
         EXPECT_EQ(request.url.absoluteString(), expected);
         EXPECT_EQ(request.value("Authorization"), "Bearer sk-live-123");
         EXPECT_EQ(request.value("OpenAI-Beta"), std::nullopt);
         EXPECT_EQ(request.timeoutInterval, platform::Duration(60));
     }
-    OpenAIRealtimeTranscriptionProvider keyless(*base::URL::parse("https://x"), "conf", "m", testing::realtimeKeyStore(""), testing::testConnector());
+    OpenAIRealtimeTranscriptionProvider keyless(testing::testEndpoint(*base::URL::parse("https://x"), "m", ""));
     EXPECT_THROW(keyless.websocketRequest(), SonatraProviderError);
 }
 
@@ -97,8 +97,7 @@ protected:
 
     testing::FakeWebSocketServer server;
     OpenAIRealtimeServiceFake fake{server, testing::realtimeKey, {"Hello there.", "How are you?"}};
-    OpenAIRealtimeTranscriptionProvider provider{server.url("/v1"), "conf", "gpt-4o-transcribe", testing::realtimeKeyStore(),
-                                                 testing::testConnector()};
+    OpenAIRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/v1"), "gpt-4o-transcribe")};
 };
 
 TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, EveryPauseAddsAnUtterance) {
@@ -145,7 +144,7 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, ACommitOfAnAlreadyCommittedBu
 TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, ASilentLastSegmentCompletesWithNoText) {
     testing::FakeWebSocketServer quiet;
     OpenAIRealtimeServiceFake silent{quiet, testing::realtimeKey, {}};
-    OpenAIRealtimeTranscriptionProvider toQuiet{quiet.url("/v1"), "conf", "m", testing::realtimeKeyStore(), testing::testConnector()};
+    OpenAIRealtimeTranscriptionProvider toQuiet{testing::testEndpoint(quiet.url("/v1"), "m")};
     auto session = run(toQuiet.startSession({}));
     append(*session, testing::speech(2));
     EXPECT_EQ(testing::finished(*session), "");
@@ -189,7 +188,7 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, OpensOnlyOnASessionAnnounceme
             testing::settle([&] { return server.peer(server.peerCount() - 1).isClosed(); });
         }
     }
-    OpenAIRealtimeTranscriptionProvider wrongKey{server.url("/v1"), "conf", "m", testing::realtimeKeyStore("sk-other"), testing::testConnector()};
+    OpenAIRealtimeTranscriptionProvider wrongKey{testing::testEndpoint(server.url("/v1"), "m", "sk-other")};
     EXPECT_THROW(run(wrongKey.startSession({})), TransportError);
 }
 

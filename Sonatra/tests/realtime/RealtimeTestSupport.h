@@ -5,6 +5,7 @@
 #include "runtime/SonatraTestSupport.h"
 
 #include <sonatra/runtime/InMemorySonatraCredentialStore.h>
+#include <sonatra/realtime/RealtimeTranscriptionEndpoint.h>
 #include <sonatra/realtime/RealtimeTranscriptionSession.h>
 #include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
 #include <sonatra/testing/FakeWebSocketServer.h>
@@ -31,6 +32,11 @@ inline std::shared_ptr<const SonatraCredentialStore> realtimeKeyStore(std::optio
 
 inline std::shared_ptr<SonatraWebSocketConnector> testConnector() {
     return std::make_shared<URLSessionSonatraWebSocketConnector>(FakeWebSocketServer::clientConfiguration());
+}
+
+// Configuration "conf" at `baseURL`, its key in the key store, through the test connector.
+inline RealtimeTranscriptionEndpoint testEndpoint(base::URL baseURL, std::string modelID, std::optional<std::string> key = realtimeKey) {
+    return {std::move(baseURL), "conf", std::move(modelID), realtimeKeyStore(std::move(key)), testConnector()};
 }
 
 // What finish() came to: the result's text, or "error: " and the error's text.

@@ -104,9 +104,8 @@ protected:
     std::shared_ptr<RealtimeTranscriptionSession> start() {
         ResolvedASRLanguageRoute route;
         route.providerLanguageHints = {"en"};
-        SonioxRealtimeTranscriptionProvider provider{server.url("/transcribe-websocket"), "conf", "stt-rt-v3",
-                                                     {{"enable_speaker_diarization", TranscriptionProviderOptionValue::boolean(true)}},
-                                                     testing::realtimeKeyStore(), testing::testConnector()};
+        SonioxRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/transcribe-websocket"), "stt-rt-v3"),
+                                                     {{"enable_speaker_diarization", TranscriptionProviderOptionValue::boolean(true)}}};
         auto session = run(provider.startSession({route, "a meeting"}));
         testing::settle([&] { return !fake.startMessage().is_null(); });
         return session;

@@ -69,8 +69,7 @@ class StepFunRealtimeTranscriptionIntegrationTest : public ::testing::Test {
 protected:
     std::shared_ptr<RealtimeTranscriptionSession> start() { return start(server, fake); }
     std::shared_ptr<RealtimeTranscriptionSession> start(testing::FakeWebSocketServer& on, StepFunRealtimeServiceFake& answering) {
-        StepFunRealtimeTranscriptionProvider provider{on.url("/v1/realtime/transcriptions?model=step-asr"), "conf", "step-asr",
-                                                      testing::realtimeKeyStore(), testing::testConnector()};
+        StepFunRealtimeTranscriptionProvider provider{testing::testEndpoint(on.url("/v1/realtime/transcriptions?model=step-asr"), "step-asr")};
         const auto before = answering.events().size();
         auto session = run(provider.startSession({{}, std::nullopt}));
         testing::settle([&] { return answering.events().size() > before; });
@@ -94,7 +93,7 @@ TEST_F(StepFunRealtimeTranscriptionIntegrationTest, HoldsAudioUntilTheSessionIsC
         testing::FakeWebSocketServer server;
         StepFunRealtimeServiceFake fake{server, testing::realtimeKey, {"All of it."}};
         fake.confirmsAtOnce = false;
-        StepFunRealtimeTranscriptionProvider provider{server.url("/ws"), "conf", "step-asr", testing::realtimeKeyStore(), testing::testConnector()};
+        StepFunRealtimeTranscriptionProvider provider{testing::testEndpoint(server.url("/ws"), "step-asr")};
         auto session = run(provider.startSession({}));
         const auto frames = testing::speech(4);
         append(*session, {frames[0], frames[1]});

@@ -1,14 +1,10 @@
 #pragma once
 
+#include <sonatra/realtime/RealtimeTranscriptionEndpoint.h>
 #include <sonatra/realtime/RealtimeTranscriptionProvider.h>
-#include <sonatra/runtime/SonatraCredentialStore.h>
-#include <sonatra/transport/SonatraWebSocketConnection.h>
 #include <sonatra/runtime/TranscriptionRequest.h>
 
-#include <base/URL.h>
-
 #include <memory>
-#include <string>
 
 namespace sonatra {
 
@@ -16,21 +12,14 @@ namespace sonatra {
 // soon as the connection is asked for.
 class DeepgramRealtimeTranscriptionProvider final : public RealtimeTranscriptionProvider {
 public:
-    DeepgramRealtimeTranscriptionProvider(base::URL baseURL, std::string configurationID, std::string modelID,
-                                          TranscriptionProviderOptions providerOptions,
-                                          std::shared_ptr<const SonatraCredentialStore> credentialStore,
-                                          std::shared_ptr<SonatraWebSocketConnector> connector);
+    DeepgramRealtimeTranscriptionProvider(RealtimeTranscriptionEndpoint endpoint, TranscriptionProviderOptions providerOptions);
 
     QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> startSession(RealtimeTranscriptionStartRequest request,
                                                                             base::CancellationToken token = {}) override;
 
 private:
-    base::URL baseURL_;
-    std::string configurationID_;
-    std::string modelID_;
+    RealtimeTranscriptionEndpoint endpoint_;
     TranscriptionProviderOptions providerOptions_;
-    std::shared_ptr<const SonatraCredentialStore> credentialStore_;
-    std::shared_ptr<SonatraWebSocketConnector> connector_;
 };
 
 }  // namespace sonatra

@@ -1,13 +1,9 @@
 #pragma once
 
+#include <sonatra/realtime/RealtimeTranscriptionEndpoint.h>
 #include <sonatra/realtime/RealtimeTranscriptionProvider.h>
-#include <sonatra/runtime/SonatraCredentialStore.h>
-#include <sonatra/transport/SonatraWebSocketConnection.h>
-
-#include <base/URL.h>
 
 #include <memory>
-#include <string>
 
 namespace sonatra {
 
@@ -15,9 +11,7 @@ namespace sonatra {
 // once the service has announced it (within the request's 60 s, counted from connect).
 class OpenAIRealtimeTranscriptionProvider final : public RealtimeTranscriptionProvider {
 public:
-    OpenAIRealtimeTranscriptionProvider(base::URL baseURL, std::string configurationID, std::string modelID,
-                                        std::shared_ptr<const SonatraCredentialStore> credentialStore,
-                                        std::shared_ptr<SonatraWebSocketConnector> connector);
+    explicit OpenAIRealtimeTranscriptionProvider(RealtimeTranscriptionEndpoint endpoint);
 
     // Missing key: missingCredential; the first event not a session announcement: invalidResponse.
     QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> startSession(RealtimeTranscriptionStartRequest request,
@@ -28,11 +22,7 @@ public:
     URLRequest websocketRequest() const;
 
 private:
-    base::URL baseURL_;
-    std::string configurationID_;
-    std::string modelID_;
-    std::shared_ptr<const SonatraCredentialStore> credentialStore_;
-    std::shared_ptr<SonatraWebSocketConnector> connector_;
+    RealtimeTranscriptionEndpoint endpoint_;
 };
 
 }  // namespace sonatra

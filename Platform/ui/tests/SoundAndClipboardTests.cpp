@@ -308,9 +308,10 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     for (const xcb_window_t owner : owners) EXPECT_NE(owner, static_cast<xcb_window_t>(XCB_NONE)) << "an instant without an owner";
 }
 
-// Another X client's request for the clipboard, for its formats or for its text, is told once
-// Qt has answered it. This program's own reads are not, nor a request the server made before the
-// last write reached it (one still waiting in the queue when the contents changed).
+// Another X client's request for the clipboard's text is told once Qt has answered it. Its
+// question for the formats is not, nor are this program's own reads, nor a request the server
+// made before the last write reached it (one still waiting in the queue when the contents
+// changed).
 MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, TellsOfTheRequestsForTheContentsWrittenLast) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::ClipboardPasteboard pasteboard;
@@ -323,13 +324,19 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     QApplication::processEvents();
     EXPECT_EQ(requests, 0) << "this program's own reads";
 
-    for (const QStringList& target : {QStringList{"-t", "TARGETS"}, QStringList{}}) {
-        SCOPED_TRACE(target.join(' ').toStdString());
+    const struct {
+        QStringList target;
+        bool told;
+    } reads[] = {{{"-t", "TARGETS"}, false}, {{}, true}, {{"-t", "TARGETS"}, false}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.target.join(' ').toStdString());
         const int before = requests;
         QProcess xclip;
-        xclip.start("xclip", QStringList{"-o", "-selection", "clipboard"} + target);
-        ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning && requests > before; }));
+        xclip.start("xclip", QStringList{"-o", "-selection", "clipboard"} + read.target);
+        ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning; }));
         EXPECT_EQ(xclip.exitCode(), 0);
+        QApplication::processEvents();  // what the answer told
+        EXPECT_EQ(requests > before, read.told);
     }
 
     // Another client's request for the formats, handled by the server (synced) before or after
@@ -342,8 +349,8 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     asked.owner = XGetSelectionOwner(other, clipboard);
     asked.requestor = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
     asked.selection = clipboard;
-    asked.target = XInternAtom(other, "TARGETS", False);
-    asked.property = XInternAtom(other, "MIRELUNE_TARGETS", False);
+    asked.target = XInternAtom(other, "UTF8_STRING", False);
+    asked.property = XInternAtom(other, "MIRELUNE_TEXT", False);
     asked.time = CurrentTime;
     const auto ask = [&] {
         XSendEvent(other, asked.owner, False, NoEventMask, reinterpret_cast<XEvent*>(&asked));

@@ -34,7 +34,7 @@ namespace {
 using platform::testing::eventually;
 using platform::testing::runCommand;
 
-bool settlesWhileServing(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+bool settlesWhileServing(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     return eventually(
         [&] {
             QApplication::processEvents();

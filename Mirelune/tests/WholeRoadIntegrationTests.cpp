@@ -545,7 +545,7 @@ WHOLE_ROAD_TEST(DictationWithAWhisperModelTypesWhatWhisperCppAloneGives) {
     ASSERT_EQ(history.size(), 1u);
     program->screenshot("whisper-" + recording.name + "-done");
     EXPECT_EQ(history.back().value("finalText", std::string()), alone) << program->output();
-    ASSERT_TRUE(platform::testing::eventually([&] { return !fieldText().empty(); }, 10s)) << "nothing typed";
+    ASSERT_TRUE(platform::testing::eventually([&] { return !fieldText().empty(); }, platform::testing::hangGuard)) << "nothing typed";
     EXPECT_EQ(fieldText(), alone);
 }
 

@@ -92,9 +92,9 @@ public:
     void answerInstruction(const std::string& text) { chat.answer({text, 10, 5, std::nullopt, std::nullopt}); }
 
     // Moves the manual clock on in poll steps, letting the main thread and real children work,
-    // until `done` or five seconds of real time have passed.
+    // until `done` or the hang guard has passed in real time.
     bool advanceUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             harness.scheduler.advance(platform::Duration{0.2});

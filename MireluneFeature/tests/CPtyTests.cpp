@@ -31,7 +31,7 @@ TEST(CPtyIntegrationTest, ExitStatusesOfRealChildren) {
             EXPECT_EQ(cpty_wait(child.pid), -2) << "running";
             EXPECT_EQ(cpty_signal(child.pid, c.signalNumber), 0);
         }
-        readUntilEnd(child.fd, std::chrono::seconds(5));
+        readUntilEnd(child.fd);
         EXPECT_EQ(waitForStatus(child.pid), c.expected);
         EXPECT_EQ(cpty_wait(child.pid), -1) << "collected once";
         EXPECT_EQ(cpty_close(child.fd), 0);

@@ -45,7 +45,7 @@ inline SpawnedChild spawnChild(const std::vector<std::string>& arguments, const 
 }
 
 // Everything the child prints until its terminal ends, or until `timeout` passes.
-inline std::string readUntilEnd(int fd, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline std::string readUntilEnd(int fd, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[4096];

@@ -42,7 +42,7 @@ struct Outcome {
                     changed.notify_all();
                 }};
     }
-    int waitForExit(std::chrono::milliseconds limit = 5s) {
+    int waitForExit(std::chrono::milliseconds limit = platform::testing::hangGuard) {
         std::unique_lock guard(lock);
         if (!changed.wait_for(guard, limit, [this] { return exitCode.has_value(); })) return -1000;
         return *exitCode;
@@ -108,7 +108,7 @@ TEST(ChildProcessIntegrationTest, TimeOutIsReportedWhileTheChildRunsAndSignalsGo
     auto child = ChildProcess::start(options, outcome.handlers());
     {
         std::unique_lock guard(outcome.lock);
-        ASSERT_TRUE(outcome.changed.wait_for(guard, 3s, [&] { return outcome.timedOut; }));
+        ASSERT_TRUE(outcome.changed.wait_for(guard, platform::testing::hangGuard, [&] { return outcome.timedOut; }));
     }
     EXPECT_TRUE(child->isRunning());
     EXPECT_TRUE(child->signal(SIGKILL));
@@ -169,7 +169,8 @@ TEST(ChildProcessIntegrationTest, DetachedChildRunsInASessionOfItsOwn) {
     TemporaryDirectory folder;
     const auto file = (folder / "session").string();
     ChildProcess::startDetached("/bin/sh", {"-c", "cut -d' ' -f6 /proc/$$/stat > " + file + ".tmp; echo $$ >> " + file + ".tmp; mv " + file + ".tmp " + file});
-    for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(20ms);
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     int session = 0, pid = 0;
     std::ifstream(file) >> session >> pid;
     EXPECT_EQ(session, pid);

@@ -60,7 +60,7 @@ TEST(EvdevMultitouchSourceIntegrationTest, DISABLED_Inner) {
     const long descriptorsBefore = openDescriptorCount();
     ASSERT_EQ(source->start(device), 0);
     EXPECT_GT(openDescriptorCount(), descriptorsBefore);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
     for (;;) {
         {
             std::lock_guard lock(mutex);

@@ -161,10 +161,10 @@ protected:
                                                      return platform::EventTap::Verdict::pass;
                                                  });
     }
-    // Runs the command, then pumps the event loop until `count` events came or a second passed.
+    // Runs the command, then pumps the event loop until `count` events came (or the hang guard passed).
     void drive(const std::string& command, std::size_t count) {
         ASSERT_EQ(platform::testing::runCommand(command).exitStatus, 0) << command;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
         while (events.size() < count && std::chrono::steady_clock::now() < deadline) {
             platform::testing::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -31,10 +31,13 @@ constexpr platform::Duration restoreDelay{0.8};
 constexpr platform::Duration latestRestore{5.0};
 constexpr double activationWait = 0.04;
 // A Wayland compositor hands our X11 clipboard to its own programs only once it has asked this
-// program what the clipboard holds, which the event loop answers; a paste sooner reads nothing
-// (measured: 15 ms when idle, several times that on a loaded machine). The paste waits for that
-// question, this long at most. On X11 the program that pastes asks this one itself, after the
-// keystroke, so the paste goes at once.
+// program which formats the clipboard holds, which the event loop answers, and has made its
+// offer from the answer; a paste sooner reads nothing. The question alone is no sign of the
+// offer: on a loaded machine the keystroke can reach the compositor before it has read our
+// answer. A compositor that keeps the clipboard for when its owner ends asks for the text right
+// after making the offer, so the paste waits for that request, this long at most (measured: 15 ms
+// when idle, several times that on a loaded machine). On X11 the program that pastes asks this
+// one itself, after the keystroke, so the paste goes at once.
 constexpr platform::Duration clipboardBridgeWait{0.15};
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};

@@ -31,8 +31,8 @@ struct PasteboardSnapshot {
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard);
 // Serves the event loop for `seconds`, in slices of 10 ms.
 void waitBriefly(double seconds);
-// Serves the event loop until another program has asked for the clipboard's contents, at the
-// latest until `longest` has passed on the desktop's scheduler.
+// Serves the event loop until another program has asked for the clipboard's data, at the latest
+// until `longest` has passed on the desktop's scheduler.
 void waitForClipboardRequest(Desktop& desktop, platform::Duration longest);
 bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application);
 bool isOwnApplicationFrontmost(Desktop& desktop);

@@ -143,8 +143,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     EXPECT_TRUE(pasteText(*desktop, "Grüße ✓", frontmostTargetApplication(*desktop)));
     EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == "Grüße ✓"; })) << fileText(fieldFile());
     // The field has read the text, so the picture comes back 0.8 s after the paste.
-    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(1200));
-    EXPECT_NE(commandOutput("xclip -selection clipboard -o -t TARGETS").find("image/png"), std::string::npos);
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return commandOutput("xclip -selection clipboard -o -t TARGETS").find("image/png") != std::string::npos; }));
     EXPECT_EQ(commandOutput("xclip -selection clipboard -o -t image/png"), png);
 }
 
@@ -225,8 +224,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     // clipboard held comes back after that.
     EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
     EXPECT_EQ(commandOutput("sleep 1.5; xclip -selection clipboard -o"), "dictated");
-    X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied later");
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return commandOutput("xclip -selection clipboard -o") == "copied later"; }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 #include <platform/SyntheticInput.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/NativeWaylandProgram.h>
 #include <platform/testing/PrivateMutter.h>
 #include <platform/testing/PrivateXServerTest.h>
@@ -21,6 +22,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,24 +37,69 @@ namespace {
 using namespace TextInputInjection;
 using platform::testing::waitWhileServing;
 
-// What happened around a paste, in order: "asked" for each X client's request for our selection
-// (the compositor's), "timer fired" or "timer cancelled" for each timer of the scheduler, "key" for
-// each key going down.
+// What happened around a paste, in order: "asked for formats" or "asked for data" for each X
+// client's request for our selection (the compositor's), "timer fired" or "timer cancelled" for
+// each timer of the scheduler, "key" for each key going down.
 using EventLog = std::vector<std::string>;
 
 class SelectionRequestLog final : public QAbstractNativeEventFilter {
 public:
-    explicit SelectionRequestLog(EventLog& log) : log_(log) { QCoreApplication::instance()->installNativeEventFilter(this); }
+    explicit SelectionRequestLog(EventLog& log, xcb_atom_t targets) : log_(log), targets_(targets) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
     ~SelectionRequestLog() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == "xcb_generic_event_t" && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_SELECTION_REQUEST)
-            log_.push_back("asked");
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
+        const bool formats = reinterpret_cast<const xcb_selection_request_event_t*>(event)->target == targets_;
+        log_.push_back(formats ? "asked for formats" : "asked for data");
         return false;
     }
 
 private:
     EventLog& log_;
+    xcb_atom_t targets_;
+};
+
+xcb_atom_t targetsAtom() {
+    xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 7, "TARGETS"), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// A manual clock for the desktop: a paste waits for the compositor's request however long a
+// loaded machine keeps it from coming, and the clipboard comes back when the test moves the
+// clock. Should a timer's wait not end by the hang guard, the clock moves past it, so a
+// compositor that never asks fails the test instead of hanging it. Main thread.
+class GuardedManualScheduler final : public platform::Scheduler {
+public:
+    GuardedManualScheduler() = default;
+    // The sleeps of a desktop that is gone end with it: their cancellations run.
+    ~GuardedManualScheduler() override { manual_->runDue(); }
+    GuardedManualScheduler(const GuardedManualScheduler&) = delete;
+    GuardedManualScheduler& operator=(const GuardedManualScheduler&) = delete;
+
+    base::Date now() const override { return manual_->now(); }
+    platform::Duration uptime() const override { return manual_->uptime(); }
+    platform::TimerHandle after(platform::Duration delay, platform::Work work, platform::QueueHandle queue = {}) override {
+        const platform::TimerHandle timer = manual_->after(delay, std::move(work), std::move(queue));
+        const platform::TimerHandle guard = real_.after(platform::testing::hangGuard, [manual = std::weak_ptr(manual_), delay] {
+            if (const auto alive = manual.lock()) alive->advance(delay);
+        });
+        return platform::TimerHandle(std::make_shared<std::function<void()>>([timer, guard] {
+            timer.cancel();
+            guard.cancel();
+        }));
+    }
+
+    void advance(platform::Duration interval) { manual_->advance(interval); }
+
+private:
+    std::shared_ptr<platform::testing::ManualScheduler> manual_ = std::make_shared<platform::testing::ManualScheduler>();
+    platform::QtScheduler real_;
 };
 
 // The program's scheduler, logging how each timer ends. Main thread.
@@ -158,7 +205,8 @@ protected:
     platform::testing::ScriptedAccessibility accessibility_;
     platform::testing::ScriptedWorkspace workspace_;
     platform::ui::ClipboardPasteboard pasteboard_;
-    Desktop desktop_{accessibility_, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
+    GuardedManualScheduler clock_;
+    Desktop desktop_{accessibility_, pasteboard_, workspace_, *input_, clock_};
 };
 
 MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, PastesLatinAccentedAndNonLatinTextAndGivesTheClipboardBack) {
@@ -171,12 +219,15 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDeliv
         EXPECT_TRUE(window_.waitFor("paste")) << text;
         EXPECT_EQ(window_.typed(text), text);
     }
-    EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; }, std::chrono::seconds(60))) << pasteboard_.string().value_or("(none)");
+    clock_.advance(std::chrono::seconds(5));  // the latest a paste's restore comes
+    EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; })) << pasteboard_.string().value_or("(none)");
 }
 
-// The keystroke goes as soon as the compositor has asked for the clipboard: the wait's timer is
-// cancelled, not run out, and the Wayland window still pastes the new text.
-MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, APasteWaitsOnlyUntilTheCompositorHasAskedForTheClipboard) {
+// The keystroke goes once the compositor has asked for the clipboard's text, which it does after
+// it has offered the new contents to its programs; its question for the formats comes before its
+// offer and is no sign of it. The wait's timer is cancelled, not run out, and the Wayland window
+// pastes the new text.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDelivery, APasteWaitsUntilTheCompositorHasAskedForTheClipboardsText) {
     for (const char* text : {"first words", "second words"}) {
         SCOPED_TRACE(text);
         window_.clear();
@@ -185,11 +236,12 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandTextDeliveryIntegrationTest, WaylandTextDeliv
         KeyLoggingInput keys(*input_, events);
         Desktop desktop{accessibility_, pasteboard_, workspace_, keys, scheduler};
         {
-            const SelectionRequestLog requests(events);
+            const SelectionRequestLog requests(events, targetsAtom());
             ASSERT_TRUE(pasteTextReplacingSelection(desktop, text, true));
         }
         const auto first = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
-        EXPECT_LT(first("asked"), first("timer cancelled")) << ::testing::PrintToString(events);
+        EXPECT_LT(first("asked for formats"), first("asked for data")) << ::testing::PrintToString(events);
+        EXPECT_LT(first("asked for data"), first("timer cancelled")) << ::testing::PrintToString(events);
         EXPECT_LT(first("timer cancelled"), first("key")) << ::testing::PrintToString(events);
         EXPECT_EQ(std::count(events.begin(), events.end(), "timer fired"), 0) << ::testing::PrintToString(events);
         EXPECT_TRUE(window_.waitFor("paste"));

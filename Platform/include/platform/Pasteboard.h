@@ -41,10 +41,11 @@ public:
     // Called each time another program has read the text this program put on the clipboard;
     // an empty handler removes it.
     virtual void setTextFetchedHandler(std::function<void()> handler) = 0;
-    // Called each time another program has asked for the contents this program put on the
-    // clipboard last, for the formats they come in or for their data; asks about earlier
-    // contents do not count. A Wayland compositor asks as soon as the clipboard changes, to offer
-    // it to its own programs. An empty handler removes it.
+    // Called each time another program has asked for the data of the contents this program put
+    // on the clipboard last; asks for the formats they come in, and asks about earlier contents,
+    // do not count. A Wayland compositor that keeps the clipboard for when its owner ends asks
+    // for the data once it has offered the new contents to its own programs. An empty handler
+    // removes it.
     virtual void setContentsRequestedHandler(std::function<void()> handler) = 0;
 };
 

@@ -49,14 +49,18 @@ QClipboard::Mode modeOf(ClipboardPasteboard::Selection selection) {
 
 bool ownsSelection(QClipboard::Mode mode) { return mode == QClipboard::Selection ? clipboard()->ownsSelection() : clipboard()->ownsClipboard(); }
 
-// Tells of the X clients' requests for the selection (its TARGETS or its data) that
-// concern the contents written last. An X event carries the sequence number of the last request
+// Tells of the X clients' requests for the selection's data (not for its TARGETS or TIMESTAMP)
+// that concern the contents written last. An X event carries the sequence number of the last request
 // of ours the server had handled, so a request made before our write reached the server, and
 // still waiting in our queue, does not count.
 class ClipboardRequestWatch final : public QAbstractNativeEventFilter {
 public:
     ClipboardRequestWatch(xcb_connection_t* connection, const char* selection, std::shared_ptr<std::function<void()>> requested)
-        : connection_(connection), selection_(internAtom(connection, selection)), requested_(std::move(requested)) {
+        : connection_(connection),
+          selection_(internAtom(connection, selection)),
+          targets_(internAtom(connection, "TARGETS")),
+          timestamp_(internAtom(connection, "TIMESTAMP")),
+          requested_(std::move(requested)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~ClipboardRequestWatch() override {
@@ -72,7 +76,7 @@ public:
         if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
         const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
         const auto sinceWrite = static_cast<std::int32_t>(event->full_sequence - lastRequestBeforeWrite_);
-        if (request->selection != selection_ || sinceWrite <= 0) return false;
+        if (request->selection != selection_ || request->target == targets_ || request->target == timestamp_ || sinceWrite <= 0) return false;
         // Told after Qt has answered the request, never from inside it.
         QTimer::singleShot(0, QCoreApplication::instance(), [requested = requested_] {
             if (*requested) (*requested)();
@@ -83,6 +87,8 @@ public:
 private:
     xcb_connection_t* connection_;
     xcb_atom_t selection_;
+    xcb_atom_t targets_;
+    xcb_atom_t timestamp_;
     std::uint32_t lastRequestBeforeWrite_ = 0;
     std::shared_ptr<std::function<void()>> requested_;
 };

@@ -33,7 +33,7 @@ namespace {
 using platform::testing::eventually;
 using platform::testing::runCommand;
 
-bool settlesWhileServing(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+bool settlesWhileServing(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     return eventually(
         [&] {
             QApplication::processEvents();
@@ -307,9 +307,10 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     for (const xcb_window_t owner : owners) EXPECT_NE(owner, static_cast<xcb_window_t>(XCB_NONE)) << "an instant without an owner";
 }
 
-// Another X client's request for the clipboard, for its formats or for its text, is told once
-// Qt has answered it. This program's own reads are not, nor a request the server made before the
-// last write reached it (one still waiting in the queue when the contents changed).
+// Another X client's request for the clipboard's text is told once Qt has answered it. Its
+// question for the formats is not, nor are this program's own reads, nor a request the server
+// made before the last write reached it (one still waiting in the queue when the contents
+// changed).
 MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer, TellsOfTheRequestsForTheContentsWrittenLast) {
     platform::ui::testing::ensureWidgetApplication();
     platform::ui::ClipboardPasteboard pasteboard;
@@ -322,13 +323,19 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     QApplication::processEvents();
     EXPECT_EQ(requests, 0) << "this program's own reads";
 
-    for (const QStringList& target : {QStringList{"-t", "TARGETS"}, QStringList{}}) {
-        SCOPED_TRACE(target.join(' ').toStdString());
+    const struct {
+        QStringList target;
+        bool told;
+    } reads[] = {{{"-t", "TARGETS"}, false}, {{}, true}, {{"-t", "TARGETS"}, false}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.target.join(' ').toStdString());
         const int before = requests;
         QProcess xclip;
-        xclip.start("xclip", QStringList{"-o", "-selection", "clipboard"} + target);
-        ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning && requests > before; }));
+        xclip.start("xclip", QStringList{"-o", "-selection", "clipboard"} + read.target);
+        ASSERT_TRUE(settlesWhileServing([&] { return xclip.state() == QProcess::NotRunning; }));
         EXPECT_EQ(xclip.exitCode(), 0);
+        QApplication::processEvents();  // what the answer told
+        EXPECT_EQ(requests > before, read.told);
     }
 
     // Another client's request for the formats, handled by the server (synced) before or after
@@ -341,8 +348,8 @@ MIRELUNE_X_SERVER_TEST_F(ClipboardPasteboardIntegrationTest, ClipboardOnXServer,
     asked.owner = XGetSelectionOwner(other, clipboard);
     asked.requestor = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
     asked.selection = clipboard;
-    asked.target = XInternAtom(other, "TARGETS", platform::testing::xlib::falseValue);
-    asked.property = XInternAtom(other, "MIRELUNE_TARGETS", platform::testing::xlib::falseValue);
+    asked.target = XInternAtom(other, "UTF8_STRING", platform::testing::xlib::falseValue);
+    asked.property = XInternAtom(other, "MIRELUNE_TEXT", platform::testing::xlib::falseValue);
     asked.time = CurrentTime;
     const auto ask = [&] {
         XSendEvent(other, asked.owner, platform::testing::xlib::falseValue, NoEventMask, reinterpret_cast<XEvent*>(&asked));

@@ -19,9 +19,9 @@
 
 #include <sstream>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -211,6 +211,45 @@ private:
     std::shared_ptr<Window> window = std::make_shared<Window>();
 };
 
+// The process's scheduler, counting the timers that have neither run nor been cancelled: a cancel
+// leaves the end of a run's processes to timers of the utility queue, which must not outlive the
+// test (a start of a process there reads the environment that the test's home puts back, and a
+// queue still at work when the process exits is torn down under its feet). Any thread.
+class CountingScheduler final : public platform::Scheduler {
+public:
+    CountingScheduler() { platform::Scheduler::setShared(this); }
+    ~CountingScheduler() override {
+        EXPECT_TRUE(eventually([&] { return pending_->load() == 0; })) << "a timer outlives the test";
+        platform::Scheduler::setShared(nullptr);
+    }
+    CountingScheduler(const CountingScheduler&) = delete;
+    CountingScheduler& operator=(const CountingScheduler&) = delete;
+
+    base::Date now() const override { return real_.now(); }
+    platform::Duration uptime() const override { return real_.uptime(); }
+    platform::TimerHandle after(platform::Duration delay, platform::Work work, platform::QueueHandle queue = {}) override {
+        const auto end = [pending = pending_, ended = std::make_shared<std::atomic_bool>(false)] {
+            if (!ended->exchange(true)) --*pending;
+        };
+        ++*pending_;
+        const platform::TimerHandle timer = real_.after(
+            delay,
+            [end, work = std::move(work)]() mutable {
+                work();
+                end();
+            },
+            std::move(queue));
+        return platform::TimerHandle(std::make_shared<std::function<void()>>([end, timer] {
+            timer.cancel();
+            end();
+        }));
+    }
+
+private:
+    platform::QtScheduler real_;
+    std::shared_ptr<std::atomic_int> pending_ = std::make_shared<std::atomic_int>(0);
+};
+
 bool isGone(std::int32_t pid) {
     const auto entry = platform::ProcessTable::process(pid);
     return !entry || entry->arguments.empty();
@@ -220,6 +259,7 @@ class TerminalWrapperIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::testing::ensureApplication(); }
     platform::testing::ScopedHome home;
+    CountingScheduler scheduler;
 };
 
 TEST_F(TerminalWrapperIntegrationTest, ResultIsTheStatusAndBothOutputsAndTheFilesAreRemoved) {
@@ -441,25 +481,10 @@ QCoro::Task<std::vector<AutomationProcessOutput>> waitForAll(std::vector<std::un
     co_return results;
 }
 
-// A cancel ends the run's processes on the utility queue, and again (SIGKILL) on a timer of that
-// queue 800 ms later. Waits for both, so that nothing is started while the test's home is put
-// back: a process start reads the environment that putting it back rewrites. A drain that waits
-// behind a due timer can still run first in the queue's turn, so two drains follow the timers.
-void waitForTheTerminations() {
-    const auto drain = [] {
-        std::promise<void> done;
-        AutomationProcessRunner::utilityQueue().post([&done] { done.set_value(); });
-        done.get_future().wait();
-    };
-    drain();
-    std::this_thread::sleep_for(1s);
-    drain();
-    drain();
-}
-
 TEST(TerminalWrapperConcurrencyTest, RunsCancelledFromAnotherThreadWhileTheirWaitsPoll) {
     platform::testing::ensureApplication();
     platform::testing::ScopedHome home;
+    const CountingScheduler scheduler;
     std::vector<std::unique_ptr<HeadlessRun>> runs;
     for (int i = 0; i < 3; ++i) runs.push_back(std::make_unique<HeadlessRun>("echo run " + std::to_string(i) + "; sleep 30", "Run"));
     std::thread canceller([&] {
@@ -470,7 +495,6 @@ TEST(TerminalWrapperConcurrencyTest, RunsCancelledFromAnotherThreadWhileTheirWai
     });
     const auto results = platform::testing::run(waitForAll(runs));
     canceller.join();
-    waitForTheTerminations();
     for (std::size_t i = 0; i < results.size(); ++i)
         EXPECT_EQ(results[i], (AutomationProcessOutput{130, "run " + std::to_string(i) + "\n", "", std::nullopt}));
 }

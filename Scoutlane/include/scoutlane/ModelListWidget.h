@@ -7,7 +7,7 @@
 
 namespace scoutlane {
 
-// The panel's scrolling list of the panel's list items.
+// The model search panel's list: its rows, group headers, dividers and empty state.
 class ModelListWidget final : public ModelRowList {
 public:
     // `changed` runs after an action changed the panel's state.

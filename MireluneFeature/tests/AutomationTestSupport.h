@@ -6,6 +6,8 @@
 #include <mirelunefeature/testing/RecordingScriptExecutor.h>
 
 #include <keelbase/settings/SonatraSettings.h>
+#include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
+#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
 #include <sonatra/automation/process/AutomationDirectory.h>
 #include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
 #include <sonatra/testing/ScriptedChatCompletionClient.h>
@@ -119,15 +121,15 @@ public:
 private:
     AutomationClientFactory factory() {
         AutomationClientFactory clients;
-        clients.makeComputerUseClient = [this] {
+        clients.makeAgentClient = [this](Method method) -> std::unique_ptr<sonatra::AIAgentAutomationClient> {
+            if (method == Method::browserUse) {
+                ++clientsMade[Method::browserUse];
+                return std::make_unique<sonatra::ProcessBrowserUseAutomationClient>(
+                    std::vector<std::string>{(harness.toolsFolder / "open-browser-use").string()});
+            }
             ++clientsMade[Method::computerUse];
             return std::make_unique<sonatra::ProcessComputerUseAutomationClient>(
                 std::vector<std::string>{(harness.toolsFolder / "open-computer-use").string()});
-        };
-        clients.makeBrowserUseClient = [this] {
-            ++clientsMade[Method::browserUse];
-            return std::make_unique<sonatra::ProcessBrowserUseAutomationClient>(
-                std::vector<std::string>{(harness.toolsFolder / "open-browser-use").string()});
         };
         clients.makeScriptExecutor = [this] {
             ++clientsMade[Method::scriptAutomation];

@@ -79,10 +79,11 @@ TEST(TerminalViewModelTest, KeyRouting) {
         {"Tab", Qt::Key_Tab, {}, "\t", TerminalKeyPress{48, "\t", 0}},
         {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, "", TerminalKeyPress{48, std::nullopt, ModifierFlags::shift}},
         {"Return", Qt::Key_Return, {}, "\r", TerminalKeyPress{36, "\r", 0}},
+        {"the keypad's Enter is Return", Qt::Key_Enter, Qt::KeypadModifier, "\r", TerminalKeyPress{36, "\r", 0}},
         {"Up", Qt::Key_Up, {}, "", TerminalKeyPress{126, std::nullopt, 0}},
         {"Left", Qt::Key_Left, {}, "", TerminalKeyPress{123, std::nullopt, 0}},
         {"Alt as option", Qt::Key_B, Qt::AltModifier, "b", TerminalKeyPress{11, "b", ModifierFlags::option}},
-        {"a key without a code", Qt::Key_F5, {}, "", TerminalKeyPress{TerminalViewModel::noKeyCode, std::nullopt, 0}},
+        {"a key without a code", Qt::Key_Print, {}, "", TerminalKeyPress{TerminalViewModel::noKeyCode, std::nullopt, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

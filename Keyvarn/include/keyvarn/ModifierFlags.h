@@ -1,24 +1,15 @@
 #pragma once
 
+#include <platform/KeyCodes.h>
+
 #include <cstdint>
 
 namespace keyvarn {
 
-// Key-event modifier flag bits. Shortcuts store these numbers, so they are a file format and
-// keep their values on every platform; the input backends translate their own modifiers
-// (Control to control, Alt to option, Super to command).
-struct ModifierFlags {
-    static constexpr std::uint64_t capsLock = 0x10000;
-    static constexpr std::uint64_t shift = 0x20000;
-    static constexpr std::uint64_t control = 0x40000;
-    static constexpr std::uint64_t option = 0x80000;
-    static constexpr std::uint64_t command = 0x100000;
-    static constexpr std::uint64_t numericPad = 0x200000;
-    static constexpr std::uint64_t help = 0x400000;
-    static constexpr std::uint64_t function = 0x800000;
-
-    // The bits that count for a shortcut. Caps Lock, the numeric-pad bit and the help bit
-    // never take part.
+// Key-event modifier flag bits: the platform's, which shortcuts store as they are, and the set
+// of them that counts for a shortcut.
+struct ModifierFlags : platform::KeyCodes::Flags {
+    // Caps Lock, the numeric-pad bit and the help bit (0x400000) never take part.
     static constexpr std::uint64_t hotkeyRelevant = shift | control | option | command | function;
 };
 

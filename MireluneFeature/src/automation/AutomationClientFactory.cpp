@@ -2,6 +2,8 @@
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
+#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
 #include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
 #include <sonatra/llm/URLSessionChatCompletionClient.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
@@ -16,11 +18,10 @@ namespace mirelunefeature {
 AutomationClientFactory AutomationClientFactory::live(MireluneDashboardModel& model) {
     const std::string home = QDir::homePath().toStdString();
     AutomationClientFactory factory;
-    factory.makeComputerUseClient = [home] {
+    factory.makeAgentClient = [home](keelbase::AIAutomationMethod method) -> std::unique_ptr<sonatra::AIAgentAutomationClient> {
+        if (method == keelbase::AIAutomationMethod::browserUse)
+            return std::make_unique<sonatra::ProcessBrowserUseAutomationClient>(MireluneDashboardModel::browserUseExecutableCandidates(home));
         return std::make_unique<sonatra::ProcessComputerUseAutomationClient>(MireluneDashboardModel::computerUseExecutableCandidates(home));
-    };
-    factory.makeBrowserUseClient = [home] {
-        return std::make_unique<sonatra::ProcessBrowserUseAutomationClient>(MireluneDashboardModel::browserUseExecutableCandidates(home));
     };
     factory.makeScriptExecutor = [] { return std::make_unique<sonatra::ProcessScriptAutomationExecutor>(); };
     factory.makeChatClient = [&model]() -> std::shared_ptr<sonatra::ChatCompletionClient> {

@@ -30,10 +30,8 @@ QCoro::Task<void> cancelRunOfMethod(const AutomationClientFactory& clients, keel
     switch (method) {
         case AIAutomationMethod::auto_:
         case AIAutomationMethod::computerUse:
-            co_await clients.makeComputerUseClient()->cancel(requestID);
-            break;
         case AIAutomationMethod::browserUse:
-            co_await clients.makeBrowserUseClient()->cancel(requestID);
+            co_await clients.makeAgentClient(method)->cancel(requestID);
             break;
         case AIAutomationMethod::scriptAutomation:
             co_await clients.makeScriptExecutor()->cancel(requestID);

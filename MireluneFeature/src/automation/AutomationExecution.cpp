@@ -55,6 +55,16 @@ void requireReady(const std::string& toolName, const keelbase::AutomationDepende
                                                               ".");
 }
 
+// The settings pages show the status that a run found.
+void showAgentToolStatus(MireluneDashboardModel& model, AIAutomationMethod method, const keelbase::AutomationDependencyStatus& status) {
+    if (method == AIAutomationMethod::browserUse) {
+        model.set_browserUseAutomationStatus(status);
+        return;
+    }
+    model.set_computerUseAutomationStatus(status);
+    model.set_cuaDriverStatus(cuaDriverStatus(status));
+}
+
 bool isCancellation(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -168,25 +178,16 @@ QCoro::Task<DashboardAutomation::RunClosure> DashboardAutomation::prepareRun(Pro
     const keelbase::SonatraSettings settings = model_.sonatraSettings();
     switch (proposal.method) {
         case AIAutomationMethod::auto_:
-        case AIAutomationMethod::computerUse: {
-            std::shared_ptr<sonatra::ProcessComputerUseAutomationClient> client = clients_.makeComputerUseClient();
-            const keelbase::AutomationDependencyStatus status = co_await client->status();
-            if (!self) throw base::CancellationError();
-            model_.set_computerUseAutomationStatus(status);
-            model_.set_cuaDriverStatus(cuaDriverStatus(status));
-            requireReady("Computer Use", status);
-            sonatra::AIAgentAutomationRunRequest request = automationAgentRunRequest(proposal, AIAutomationMethod::computerUse, settings);
-            co_return [client, request = std::move(request), chat = clients_.makeChatClient(), progress = progressHandler(), task] {
-                return client->runAgent(request, chat, progress, task.token());
-            };
-        }
+        case AIAutomationMethod::computerUse:
         case AIAutomationMethod::browserUse: {
-            std::shared_ptr<sonatra::ProcessBrowserUseAutomationClient> client = clients_.makeBrowserUseClient();
-            const keelbase::AutomationDependencyStatus status = co_await client->status(true, task.token());
+            const AIAutomationMethod method =
+                proposal.method == AIAutomationMethod::browserUse ? AIAutomationMethod::browserUse : AIAutomationMethod::computerUse;
+            std::shared_ptr<sonatra::AIAgentAutomationClient> client = clients_.makeAgentClient(method);
+            const keelbase::AutomationDependencyStatus status = co_await client->statusForRun(task.token());
             if (!self) throw base::CancellationError();
-            model_.set_browserUseAutomationStatus(status);
-            requireReady("Browser Use", status);
-            sonatra::AIAgentAutomationRunRequest request = automationAgentRunRequest(proposal, AIAutomationMethod::browserUse, settings);
+            showAgentToolStatus(model_, method, status);
+            requireReady(keelbase::displayName(method), status);
+            sonatra::AIAgentAutomationRunRequest request = automationAgentRunRequest(proposal, method, settings);
             co_return [client, request = std::move(request), chat = clients_.makeChatClient(), progress = progressHandler(), task] {
                 return client->runAgent(request, chat, progress, task.token());
             };

@@ -3,8 +3,7 @@
 #include <mirelunefeature/automation/CUADriverStatusMapping.h>
 #include <mirelunefeature/bridge/AutomationInstaller.h>
 
-#include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
-#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
+#include <sonatra/automation/clients/AIAgentAutomationClient.h>
 #include <sonatra/automation/scripts/TerminalOpener.h>
 
 #include <base/Error.h>
@@ -33,13 +32,8 @@ QCoro::Task<AutomationDependencyStatus> MireluneDashboardModel::probeAutomationD
         auto scripted = environment_.probeAutomationDependency(method, openingBrowser);
         co_return co_await std::move(scripted);
     }
-    if (method == AIAutomationMethod::browserUse) {
-        sonatra::ProcessBrowserUseAutomationClient client;
-        auto probe = client.status(openingBrowser);
-        co_return co_await std::move(probe);
-    }
-    sonatra::ProcessComputerUseAutomationClient client;
-    auto probe = client.status();
+    const std::unique_ptr<sonatra::AIAgentAutomationClient> client = sonatra::makeAIAgentAutomationClient(method);
+    auto probe = openingBrowser ? client->statusForRun({}) : client->status();
     co_return co_await std::move(probe);
 }
 

@@ -4,8 +4,7 @@
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include <mireluneoverlays/OverlaySoundEffects.h>
-#include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
-#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
+#include <sonatra/automation/clients/AIAgentAutomationClient.h>
 #include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
@@ -26,10 +25,8 @@ QCoro::Task<void> cancelAutomationExecution(keelbase::AIAutomationMethod method,
     switch (method) {
         case AIAutomationMethod::auto_:
         case AIAutomationMethod::computerUse:
-            co_await sonatra::ProcessComputerUseAutomationClient().cancel(executionID);
-            break;
         case AIAutomationMethod::browserUse:
-            co_await sonatra::ProcessBrowserUseAutomationClient().cancel(executionID);
+            co_await sonatra::makeAIAgentAutomationClient(method)->cancel(executionID);
             break;
         case AIAutomationMethod::scriptAutomation:
             co_await sonatra::ProcessScriptAutomationExecutor().cancel(executionID);

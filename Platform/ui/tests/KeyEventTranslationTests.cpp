@@ -38,6 +38,7 @@ TEST(KeyEventTranslationTest, QtKeysXKeycodesAndModifierSides) {
     const Case cases[] = {
         {"Escape", QEvent::KeyPress, Qt::Key_Escape, {}, 0, keyDownOf(53, 0)},
         {"Space", QEvent::KeyPress, Qt::Key_Space, {}, 0, keyDownOf(49, 0)},
+        {"Qt's Backtab is Shift-Tab", QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, 0, keyDownOf(48, Flags::shift)},
         {"K with Control and Shift", QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, 0,
          keyDownOf(40, Flags::control | Flags::shift)},
         {"Alt and Meta are option and command", QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, 0,

@@ -6,7 +6,6 @@
 #include "AIProvidersPageContext.h"
 
 #include <scoutlane/FittingRowLayout.h>
-#include <scoutlane/HighlightedText.h>
 #include <scoutlane/MoreFiltersPopoverWidget.h>
 
 #include <platform/ui/AnimatedValue.h>
@@ -18,13 +17,10 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace sonatrasettings {
@@ -38,14 +34,23 @@ namespace {
 
 std::string listText(std::string_view key) { return kit::localizedText(key); }
 
-FontSpec rowNameFont(bool selected) { return FontSpec::system(12, selected ? platform::ui::boldWeight : platform::ui::mediumWeight); }
-FontSpec rowIDFont() { return FontSpec::system(10); }
-FontSpec headingFont() { return FontSpec::system(10, platform::ui::boldWeight); }
 FontSpec chipFont() { return FontSpec::system(11, platform::ui::mediumWeight); }
-double heightOf(const FontSpec& font) { return platform::ui::TextMeasurer::shared().lineHeight(font); }
 
 std::string chipLabel(const scoutlane::ModelFilterChip& chip) {
     return aiproviderpage::localizedFormat("%@ (%lld)", {chip.tag, std::to_string(chip.count)});
+}
+
+constexpr scoutlane::ModelRowList::Metrics providerRowsMetrics{
+    .topPadding = 16, .bottomPadding = 48, .sidePadding = 20, .starSize = 16, .checkmarkSize = 11, .fadeLength = 24};
+
+scoutlane::ModelRowList::Item drawnProviderItem(const AIProviderModelListItem& item) {
+    using List = scoutlane::ModelRowList;
+    if (const auto* row = std::get_if<AIProviderModelRow>(&item))
+        return List::Row{row->model, row->isSelected, row->isFavorite, row->isHovered, row->showsID};
+    if (const auto* divider = std::get_if<AIProviderModelDivider>(&item)) return List::Divider{divider->verticalPadding, 4};
+    if (const auto* heading = std::get_if<AIProviderModelHeading>(&item))
+        return List::Heading{aiproviderpage::localizedFormat("%@ (%lld)", {heading->key, std::to_string(heading->count)})};
+    return List::Message{std::get<AIProviderModelMessage>(item).text};
 }
 
 // A capsule button of the chip bar: filled with the accent when on.
@@ -191,160 +196,31 @@ protected:
 // The rows
 
 AIProviderModelRows::AIProviderModelRows(AIProvidersSettingsPageModel& page, std::string configurationID, QWidget* parent)
-    : QAbstractScrollArea(parent), page_(page), id_(std::move(configurationID)) {
+    : scoutlane::ModelRowList(providerRowsMetrics, parent), page_(page), id_(std::move(configurationID)) {
     setObjectName("providerModelRows");
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
     setMinimumHeight(160);
 }
 
 void AIProviderModelRows::setItems(std::vector<AIProviderModelListItem> items, std::vector<std::string> highlightTerms) {
     items_ = std::move(items);
-    highlightTerms_ = std::move(highlightTerms);
-    tops_.clear();
-    double top = topPadding;
-    for (const auto& item : items_) {
-        tops_.push_back(top);
-        top += itemHeight(item);
-    }
-    updateScrollRange();
-    viewport()->update();
-}
-
-double AIProviderModelRows::itemHeight(const AIProviderModelListItem& item) const {
-    if (const auto* row = std::get_if<AIProviderModelRow>(&item)) {
-        const double name = heightOf(rowNameFont(row->isSelected));
-        return 12 + (row->showsID ? name + 2 + heightOf(rowIDFont()) : std::max(name, starWidth));
-    }
-    if (const auto* divider = std::get_if<AIProviderModelDivider>(&item)) return 2 * divider->verticalPadding + 1;
-    if (std::holds_alternative<AIProviderModelHeading>(item)) return 6 + heightOf(headingFont()) + 2;
-    return 32 + heightOf(FontSpec::system(11));
-}
-
-double AIProviderModelRows::contentHeight() const {
-    return (tops_.empty() ? topPadding : tops_.back() + itemHeight(items_.back())) + bottomPadding;
+    std::vector<Item> drawn;
+    drawn.reserve(items_.size());
+    for (const auto& item : items_) drawn.push_back(drawnProviderItem(item));
+    setRowItems(std::move(drawn), std::move(highlightTerms));
 }
 
 QSize AIProviderModelRows::sizeHint() const { return {320, 320}; }
 
-QRectF AIProviderModelRows::itemRect(std::size_t index) const {
-    return {sidePadding, tops_.at(index), viewport()->width() - 2 * sidePadding, itemHeight(items_.at(index))};
-}
-
-QRectF AIProviderModelRows::starRect(std::size_t index) const {
-    const QRectF row = itemRect(index);
-    return {row.left() + 8, row.top(), starWidth, row.height()};
-}
-
-QPointF AIProviderModelRows::viewportPoint(QPointF contentPoint) const {
-    return contentPoint - QPointF(0, verticalScrollBar()->value());
-}
-
-void AIProviderModelRows::updateScrollRange() {
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(contentHeight())) - viewport()->height()));
-}
-
-void AIProviderModelRows::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollRange();
-}
-
-std::optional<std::size_t> AIProviderModelRows::itemAt(QPointF point) const {
-    const QPointF content = point + QPointF(0, verticalScrollBar()->value());
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (itemRect(i).contains(content)) return i;
-    return std::nullopt;
-}
-
-void AIProviderModelRows::paintItem(QPainter& painter, const AIProviderModelListItem& item, const QRectF& rect) {
-    if (const auto* row = std::get_if<AIProviderModelRow>(&item)) {
-        const auto shape = platform::ui::Paint::roundedRect(rect, 4);
-        if (row->isSelected)
-            painter.fillPath(shape, colors::accent(*this, 0.12));
-        else if (row->isHovered)
-            painter.fillPath(shape, colors::primary(*this, 0.06));
-        const QRectF content = rect.adjusted(8, 6, -8, -6);
-        const QRectF star(content.left(), content.center().y() - starWidth / 2, starWidth, starWidth);
-        platform::ui::Icons::draw(painter, row->isFavorite ? "star.fill" : "star", star.adjusted(2, 2, -2, -2),
-                                  row->isFavorite ? platform::ui::Paint::orange() : colors::secondary(*this, 0.35));
-        const double x = star.right() + 8;
-        const auto name = rowNameFont(row->isSelected);
-        const double top = row->showsID ? content.top() : content.center().y() - heightOf(name) / 2;
-        scoutlane::HighlightedText::draw(painter, scoutlane::splitText(row->model.displayName, highlightTerms_), name, {x, top},
-                                         colors::primary(*this), colors::primary(*this));
-        if (row->showsID)
-            scoutlane::HighlightedText::draw(painter, scoutlane::splitText(row->model.id, highlightTerms_), rowIDFont(),
-                                             {x, top + heightOf(name) + 2}, colors::secondary(*this), colors::primary(*this));
-        if (row->isSelected)
-            platform::ui::Icons::draw(painter, "checkmark", QRectF(content.right() - 11, content.center().y() - 5.5, 11, 11),
-                                      colors::accent(*this), platform::ui::boldWeight);
-        ++lastPaintedRowCount_;
-    } else if (const auto* divider = std::get_if<AIProviderModelDivider>(&item)) {
-        painter.fillRect(rect.adjusted(4, divider->verticalPadding, -4, -divider->verticalPadding), colors::primary(*this, 0.12));
-    } else if (const auto* heading = std::get_if<AIProviderModelHeading>(&item)) {
-        painter.setPen(colors::secondary(*this, 0.8));
-        painter.setFont(platform::ui::qFont(headingFont()));
-        painter.drawText(rect.adjusted(8, 6, -8, -2), Qt::AlignLeft | Qt::AlignVCenter,
-                         kit::qText(aiproviderpage::localizedFormat("%@ (%lld)", {heading->key, std::to_string(heading->count)})));
-    } else if (const auto* message = std::get_if<AIProviderModelMessage>(&item)) {
-        painter.setPen(colors::secondary(*this));
-        painter.setFont(platform::ui::qFont(FontSpec::system(11)));
-        painter.drawText(rect, Qt::AlignCenter, kit::qText(message->text));
-    }
-}
-
-void AIProviderModelRows::paintEvent(QPaintEvent*) {
-    // Drawn into an image first, so the edges can fade out.
-    const qreal ratio = devicePixelRatioF();
-    QImage image(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double offset = verticalScrollBar()->value();
-        painter.translate(0, -offset);
-        lastPaintedRowCount_ = 0;
-        const auto first = std::upper_bound(tops_.begin(), tops_.end(), offset);
-        std::size_t index = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin() - 1);
-        for (; index < items_.size() && tops_[index] < offset + viewport()->height(); ++index) paintItem(painter, items_[index], itemRect(index));
-    }
-    const double h = viewport()->height();
-    if (h > 2 * fadeLength) {
-        const double edge = fadeLength / h;
-        platform::ui::Paint::applyLinearAlphaMask(image, {0, 0}, {0, h},
-                                                  {{0, platform::ui::Paint::black(0)},
-                                                   {edge, platform::ui::Paint::black()},
-                                                   {1 - edge, platform::ui::Paint::black()},
-                                                   {1, platform::ui::Paint::black(0)}});
-    }
-    QPainter(viewport()).drawImage(QPointF(0, 0), image);
-}
-
-void AIProviderModelRows::mouseMoveEvent(QMouseEvent* event) {
-    const auto index = itemAt(event->position());
-    const auto* row = index ? std::get_if<AIProviderModelRow>(&items_[*index]) : nullptr;
-    if (row)
-        page_.hoverEnter(row->model.id);
+void AIProviderModelRows::rowHovered(std::optional<std::size_t> index) {
+    if (index)
+        page_.hoverEnter(std::get<AIProviderModelRow>(items_[*index]).model.id);
     else if (const auto hovered = page_.view().hoveredModelID)
         page_.hoverExit(*hovered);
 }
 
-void AIProviderModelRows::leaveEvent(QEvent*) {
-    if (const auto hovered = page_.view().hoveredModelID) page_.hoverExit(*hovered);
-}
-
-void AIProviderModelRows::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const auto index = itemAt(event->position());
-    const auto* row = index ? std::get_if<AIProviderModelRow>(&items_[*index]) : nullptr;
-    if (!row) return;
-    const std::string modelID = row->model.id;
-    if (starRect(*index).contains(event->position() + QPointF(0, verticalScrollBar()->value())))
+void AIProviderModelRows::rowClicked(std::size_t index, bool onStar) {
+    const std::string modelID = std::get<AIProviderModelRow>(items_[index]).model.id;
+    if (onStar)
         page_.toggleFavorite(modelID, id_);
     else
         page_.selectModel(modelID, id_);

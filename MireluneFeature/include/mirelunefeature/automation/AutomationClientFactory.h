@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
-#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
+#include <sonatra/automation/clients/AIAgentAutomationClient.h>
 #include <sonatra/automation/scripts/ScriptAutomationExecutor.h>
 #include <sonatra/llm/ChatCompletionClient.h>
 
@@ -17,8 +16,8 @@ class MireluneDashboardModel;
 // Where the automation side gets its outside helpers: a new client per run and per
 // cancellation, the chat client of a call or a run, and the window of a completion panel.
 struct AutomationClientFactory {
-    std::function<std::unique_ptr<sonatra::ProcessComputerUseAutomationClient>()> makeComputerUseClient;
-    std::function<std::unique_ptr<sonatra::ProcessBrowserUseAutomationClient>()> makeBrowserUseClient;
+    // The browser-use client for browser use, the computer-use client for computer use and auto.
+    std::function<std::unique_ptr<sonatra::AIAgentAutomationClient>(keelbase::AIAutomationMethod)> makeAgentClient;
     std::function<std::unique_ptr<sonatra::ScriptAutomationExecutor>()> makeScriptExecutor;
     std::function<std::shared_ptr<sonatra::ChatCompletionClient>()> makeChatClient;
     std::function<std::shared_ptr<platform::ui::WindowPort>()> makeCompletionWindow;

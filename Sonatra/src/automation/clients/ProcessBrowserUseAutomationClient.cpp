@@ -182,6 +182,10 @@ QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statu
     co_return co_await statusWaitingForChromeStartup(token);
 }
 
+QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statusForRun(base::CancellationToken token) {
+    return status(true, std::move(token));
+}
+
 QCoro::Task<void> ProcessBrowserUseAutomationClient::openGoogleChrome(base::CancellationToken token) {
     {
         std::scoped_lock guard(googleChromeOpenLock_);

@@ -67,6 +67,8 @@ QCoro::Task<AutomationDependencyStatus> ProcessComputerUseAutomationClient::stat
     co_return probedStatus(tool->path, help, doctor, apps);
 }
 
+QCoro::Task<AutomationDependencyStatus> ProcessComputerUseAutomationClient::statusForRun(base::CancellationToken) { return status(); }
+
 QCoro::Task<keelbase::AutomationProposal> ProcessComputerUseAutomationClient::prepare(ComputerUseAutomationRequest request) {
     co_return keelbase::AutomationProposal{.id = request.requestID,
                                            .method = AIAutomationMethod::computerUse,

@@ -2,7 +2,8 @@
 
 #include <sonatrasettings/aiproviders/AIProviderModelListing.h>
 
-#include <QAbstractScrollArea>
+#include <scoutlane/ModelRowList.h>
+
 #include <platform/ui/Popover.h>
 
 #include <QPointer>
@@ -23,49 +24,24 @@ namespace sonatrasettings {
 class AIProvidersSettingsPageModel;
 
 // The scrolling list of the model section: favourites, then the other models flat or under
-// group headings. It paints only the rows in view, however many models there are, and fades
-// over 24 points at both edges. A click on a star marks a favourite; a click elsewhere on a row
-// selects that model. Main thread.
-class AIProviderModelRows final : public QAbstractScrollArea {
+// group headings. A click on a star marks a favourite; a click elsewhere on a row selects that
+// model. Main thread.
+class AIProviderModelRows final : public scoutlane::ModelRowList {
 public:
-    static constexpr double topPadding = 16;
-    static constexpr double bottomPadding = 48;
-    static constexpr double sidePadding = 20;
-    static constexpr double fadeLength = 24;
-    static constexpr double starWidth = 16;
-
     AIProviderModelRows(AIProvidersSettingsPageModel& page, std::string configurationID, QWidget* parent = nullptr);
 
     void setItems(std::vector<AIProviderModelListItem> items, std::vector<std::string> highlightTerms);
     const std::vector<AIProviderModelListItem>& items() const { return items_; }
-    // In content coordinates.
-    QRectF itemRect(std::size_t index) const;
-    QRectF starRect(std::size_t index) const;
-    // Viewport coordinates at the current scroll position.
-    QPointF viewportPoint(QPointF contentPoint) const;
-    std::size_t lastPaintedRowCount() const { return lastPaintedRowCount_; }
-    double contentHeight() const;
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void rowHovered(std::optional<std::size_t> index) override;
+    void rowClicked(std::size_t index, bool onStar) override;
 
 private:
-    double itemHeight(const AIProviderModelListItem& item) const;
-    std::optional<std::size_t> itemAt(QPointF viewportPoint) const;
-    void updateScrollRange();
-    void paintItem(QPainter& painter, const AIProviderModelListItem& item, const QRectF& rect);
-
     AIProvidersSettingsPageModel& page_;
     std::string id_;
     std::vector<AIProviderModelListItem> items_;
-    std::vector<double> tops_;
-    std::vector<std::string> highlightTerms_;
-    std::size_t lastPaintedRowCount_ = 0;
 };
 
 // The model section of the selected provider's panel: the search row with its clear button, the

@@ -16,7 +16,8 @@ namespace platform::ui {
 // releases of other keys and keys without a macOS code.
 std::optional<TapEvent> tapEventFromKeyEvent(const QKeyEvent& event);
 
-// The macOS code of a Qt key at its place on a US keyboard (left sides for the modifiers).
+// The macOS code of a Qt key at its place on a US keyboard (left sides for the modifiers; Qt's
+// Backtab is the Tab key with Shift).
 std::optional<std::uint16_t> macKeyCodeForQtKey(int qtKey);
 
 }  // namespace platform::ui

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <sonatra/automation/agent/AIAgentAutomationRunRequest.h>
-#include <sonatra/automation/process/AutomationExecutionProgress.h>
-#include <sonatra/automation/process/AutomationProcessRunner.h>
-#include <sonatra/automation/clients/BrowserUseAutomationClient.h>
+#include <sonatra/automation/clients/AIAgentAutomationClient.h>
 #include <sonatra/automation/clients/BrowserUseAutomationOptions.h>
-#include <sonatra/llm/ChatCompletionClient.h>
+#include <sonatra/automation/process/AutomationProcessRunner.h>
 #include <sonatra/automation/process/ResolvedAutomationExecutable.h>
 
-#include <base/CancellationToken.h>
-
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,7 +18,7 @@ namespace sonatra {
 // for its readiness, a task run directly, and as the tool server of an agent run. Its one piece
 // of state is whether it has already started the browser; executions are found for a cancel
 // through the process-wide registries.
-class ProcessBrowserUseAutomationClient final : public BrowserUseAutomationClient {
+class ProcessBrowserUseAutomationClient final : public AIAgentAutomationClient {
 public:
     static constexpr const char* commandName = "open-browser-use";
     // The two command names under ~/.npm-global/bin, ~/.local/bin, /opt/homebrew/bin and /usr/local/bin.
@@ -37,6 +31,8 @@ public:
     // reports it disconnected is probed again every 0.75 s, ten times at most. Never throws: a
     // cancelled token only cuts the waits short.
     QCoro::Task<keelbase::AutomationDependencyStatus> status(bool openingGoogleChrome, base::CancellationToken token = {});
+    // status(true, token).
+    QCoro::Task<keelbase::AutomationDependencyStatus> statusForRun(base::CancellationToken token) override;
     QCoro::Task<keelbase::AutomationProposal> prepare(BrowserUseAutomationRequest request) override;
     QCoro::Task<keelbase::AutomationExecutionResult> run(keelbase::AutomationProposal proposal) override;
     // Runs the proposal's instruction with the tool's "run" in the execution's browser session,
@@ -48,7 +44,7 @@ public:
     QCoro::Task<keelbase::AutomationExecutionResult> runAgent(AIAgentAutomationRunRequest request,
                                                               std::shared_ptr<ChatCompletionClient> chatClient,
                                                               AutomationExecutionProgressHandler progress = {},
-                                                              base::CancellationToken token = {});
+                                                              base::CancellationToken token = {}) override;
     QCoro::Task<void> cancel(base::UUID executionID) override;
 
     const std::vector<std::string>& executableCandidates() const { return executableCandidates_; }

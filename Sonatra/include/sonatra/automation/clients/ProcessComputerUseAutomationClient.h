@@ -1,15 +1,9 @@
 #pragma once
 
-#include <sonatra/automation/agent/AIAgentAutomationRunRequest.h>
-#include <sonatra/automation/process/AutomationExecutionProgress.h>
+#include <sonatra/automation/clients/AIAgentAutomationClient.h>
 #include <sonatra/automation/process/AutomationProcessRunner.h>
-#include <sonatra/llm/ChatCompletionClient.h>
-#include <sonatra/automation/clients/ComputerUseAutomationClient.h>
 #include <sonatra/automation/process/ResolvedAutomationExecutable.h>
 
-#include <base/CancellationToken.h>
-
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +15,7 @@ namespace sonatra {
 // for a list of planned tool calls run directly, and as the tool server of an agent run. It
 // keeps no state between calls; executions are found for a cancel through the process-wide
 // registries, so any instance can cancel what another started.
-class ProcessComputerUseAutomationClient final : public ComputerUseAutomationClient {
+class ProcessComputerUseAutomationClient final : public AIAgentAutomationClient {
 public:
     static constexpr const char* commandName = "open-computer-use";
     // ~/.npm-global/bin, ~/.local/bin, /opt/homebrew/bin and /usr/local/bin.
@@ -32,6 +26,8 @@ public:
     // Runs "-h", "doctor" and "call list_apps" and reads readiness, permissions and version from
     // their output. Never throws.
     QCoro::Task<keelbase::AutomationDependencyStatus> status() override;
+    // The status: a run needs nothing started first.
+    QCoro::Task<keelbase::AutomationDependencyStatus> statusForRun(base::CancellationToken token) override;
     QCoro::Task<keelbase::AutomationProposal> prepare(ComputerUseAutomationRequest request) override;
     QCoro::Task<keelbase::AutomationExecutionResult> run(keelbase::AutomationProposal proposal) override;
     // Passes the proposal's planned calls to "call --calls" and then ends the turn. A non-zero
@@ -39,11 +35,11 @@ public:
     // or the proposal holds no calls.
     QCoro::Task<keelbase::AutomationExecutionResult> run(keelbase::AutomationProposal proposal,
                                                          AutomationExecutionProgressHandler progress);
-    // An agent run with the tool's "mcp" server; the runner's errors pass unchanged.
+    // An agent run with the tool's "mcp" server.
     QCoro::Task<keelbase::AutomationExecutionResult> runAgent(AIAgentAutomationRunRequest request,
                                                               std::shared_ptr<ChatCompletionClient> chatClient,
                                                               AutomationExecutionProgressHandler progress = {},
-                                                              base::CancellationToken token = {});
+                                                              base::CancellationToken token = {}) override;
     QCoro::Task<void> cancel(base::UUID executionID) override;
 
     const std::vector<std::string>& executableCandidates() const { return executableCandidates_; }

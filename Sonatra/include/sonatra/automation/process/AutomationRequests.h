@@ -11,27 +11,19 @@
 
 namespace sonatra {
 
-// The input of the computer-use client's prepare step.
-struct ComputerUseAutomationRequest {
+// The input of the prepare step of a computer-use or browser-use client.
+struct AIAgentAutomationRequest {
     base::UUID requestID;
     std::string userRequest;
     std::string systemPrompt;
     std::optional<keelbase::AIModelReference> model;
     bool requiresConfirmation = true;
 
-    friend bool operator==(const ComputerUseAutomationRequest&, const ComputerUseAutomationRequest&) = default;
+    friend bool operator==(const AIAgentAutomationRequest&, const AIAgentAutomationRequest&) = default;
 };
 
-// The input of the browser-use client's prepare step.
-struct BrowserUseAutomationRequest {
-    base::UUID requestID;
-    std::string userRequest;
-    std::string systemPrompt;
-    std::optional<keelbase::AIModelReference> model;
-    bool requiresConfirmation = true;
-
-    friend bool operator==(const BrowserUseAutomationRequest&, const BrowserUseAutomationRequest&) = default;
-};
+using ComputerUseAutomationRequest = AIAgentAutomationRequest;
+using BrowserUseAutomationRequest = AIAgentAutomationRequest;
 
 // The input of the script executor's prepare step; `userRequest` is the command or script.
 struct ScriptAutomationRequest {
@@ -48,20 +40,8 @@ struct ScriptAutomationRequest {
 }  // namespace sonatra
 
 template <>
-struct base::Fields<sonatra::ComputerUseAutomationRequest> {
-    using R = sonatra::ComputerUseAutomationRequest;
-    static constexpr std::tuple list{
-        Field{"requestID", &R::requestID},
-        Field{"userRequest", &R::userRequest},
-        Field{"systemPrompt", &R::systemPrompt},
-        Field{"model", &R::model},
-        Field{"requiresConfirmation", &R::requiresConfirmation},
-    };
-};
-
-template <>
-struct base::Fields<sonatra::BrowserUseAutomationRequest> {
-    using R = sonatra::BrowserUseAutomationRequest;
+struct base::Fields<sonatra::AIAgentAutomationRequest> {
+    using R = sonatra::AIAgentAutomationRequest;
     static constexpr std::tuple list{
         Field{"requestID", &R::requestID},
         Field{"userRequest", &R::userRequest},

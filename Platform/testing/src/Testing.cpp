@@ -49,7 +49,7 @@ void processEvents() {
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, const std::function<void()>& step, std::chrono::milliseconds pause,
+bool pollUntil(const std::function<bool()>& condition, const std::function<void()>& step, std::chrono::milliseconds pause,
              std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -63,11 +63,11 @@ bool waitFor(const std::function<bool()>& condition, const std::function<void()>
 }  // namespace
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    return waitFor(condition, {}, std::chrono::milliseconds(20), timeout);
+    return pollUntil(condition, {}, std::chrono::milliseconds(20), timeout);
 }
 
 bool eventually(const std::function<bool()>& condition, const std::function<void()>& step, std::chrono::milliseconds timeout) {
-    return waitFor(condition, step, std::chrono::milliseconds(2), timeout);
+    return pollUntil(condition, step, std::chrono::milliseconds(2), timeout);
 }
 
 TemporaryDirectory::TemporaryDirectory() {

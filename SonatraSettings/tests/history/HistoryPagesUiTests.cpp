@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>

@@ -5,6 +5,8 @@
 #     [TEST_LINKS <targets...>]     extra links of the test executable
 #     [SANITIZED_TESTS]             also build and run its tests in the fuzz tree (ASan, UBSan)
 #     [TSAN_TESTS]                  build its tests in the TSan tree, which runs those labelled tsan
+#     [SUPPRESS_OUTSIDE_LEAKS]      its tests ignore what outside libraries (fontconfig, GLib, AT-SPI,
+#                                   Qt's X11 plug-in) keep allocated until the process ends
 #     [LONG_TESTS <suites...>]      integration suites given a run of 20 minutes, not 5 (a walk
 #                                   through the whole program)
 #     [PLUGIN <output name>])       a module that other programs load (see _mirelune_plugin_library)
@@ -330,7 +332,7 @@ function(_mirelune_header_check name code)
 endfunction()
 
 function(mirelune_library name)
-  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS;LONG_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS;SUPPRESS_OUTSIDE_LEAKS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS;LONG_TESTS" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
@@ -392,6 +394,9 @@ function(mirelune_library name)
     mirelune_unity_sources(${name}Tests test_sources)
     add_executable(${name}Tests ${test_sources})
     target_link_libraries(${name}Tests PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
+    if(ARG_SUPPRESS_OUTSIDE_LEAKS)
+      target_link_libraries(${name}Tests PRIVATE MireluneLeakSuppressions)
+    endif()
     target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_compile_options(${name}Tests PRIVATE ${MIRELUNE_WARNINGS})
     set_target_properties(${name}Tests PROPERTIES AUTOMOC ON)

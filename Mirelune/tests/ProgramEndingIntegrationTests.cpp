@@ -107,17 +107,7 @@ public:
     }
 
     // A text field of another program in front, which writes what it receives to a file.
-    void openField() {
-        field_ = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        field_->setProcessEnvironment(environment);
-        field_->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
-                      {QString::fromStdString(fieldFile().string()), ""});
-        ASSERT_TRUE(field_->waitForStarted(platform::testing::hangGuardMilliseconds));
-        ASSERT_TRUE(eventually(
-            [] { return platform::testing::runCommand("xdotool search --name 'Receiving field' windowactivate --sync").exitStatus == 0; }));
-    }
+    void openField() { field_ = testing::openReceivingField(fieldFile()); }
 
     fs::path fieldFile() const { return program_->home.path() / "field.txt"; }
 

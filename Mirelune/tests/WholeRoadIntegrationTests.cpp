@@ -224,18 +224,7 @@ protected:
     }
 
     // A text field in a program of its own, focused in front; it writes its text to a file.
-    void openField() {
-        field = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        field->setProcessEnvironment(environment);
-        field->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
-                     {QString::fromStdString(fieldFile().string()), ""});
-        ASSERT_TRUE(field->waitForStarted(10000));
-        ASSERT_TRUE(platform::testing::eventually(
-            [&] { return platform::testing::runCommand("xdotool search --name 'Receiving field' windowactivate --sync").exitStatus == 0; },
-            10s));
-    }
+    void openField() { field = testing::openReceivingField(fieldFile()); }
 
     fs::path fieldFile() const { return program->home.path() / "field.txt"; }
     std::string fieldText() const { return fileText(fieldFile()); }

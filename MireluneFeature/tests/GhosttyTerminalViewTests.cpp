@@ -1,4 +1,5 @@
 #include "TerminalTestSupport.h"
+#include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <mirelunefeature/GhosttyTerminalSession.h>
@@ -20,17 +21,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRELUNE_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRELUNE_LEAK_CHECKED 1
-#endif
-#endif
-#if MIRELUNE_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace mirelunefeature;
 using namespace mirelunefeature::testing;
 
@@ -42,9 +32,7 @@ protected:
         platform::ui::testing::ensureWidgetApplication();
         // Fontconfig keeps what it allocates for its first lookup of a family until the process
         // ends; the leak checker would count it against the first test that shows text.
-#if MIRELUNE_LEAK_CHECKED
-        __lsan::ScopedDisabler fontconfigCache;
-#endif
+        platform::testing::LeaksIgnored fontconfigCache;
         ASSERT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), "DejaVu Sans Mono")
             << "fonts-dejavu-core";
     }

@@ -65,17 +65,6 @@ inline void selectFakeCloudProvider(MireluneDashboardModel& dashboard, const son
     dashboard.sonatraCredentialStore().writeCredential("sk-test", "provider.openai-transcription.api-key");
 }
 
-// Runs the main thread's events until `condition` holds or `timeout` passes; whether it held.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        platform::testing::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // A mono 16 kHz frame of `samples` samples, all of value `level`.
 inline sonatra::PCMFrame constantFrame(std::int64_t samples, std::int16_t level = 0) {
     sonatra::PCMFrame frame{{}, 16000, 1, samples};

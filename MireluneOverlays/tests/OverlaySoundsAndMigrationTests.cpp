@@ -5,7 +5,6 @@
 
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivatePulseAudio.h>
-#include <platform/testing/PrivateXServer.h>  // eventually()
 #include <platform/testing/Testing.h>
 #include <platform/ui/SoundEffectPlayer.h>
 #include <platform/ui/testing/RecordingSoundEffectPlayer.h>

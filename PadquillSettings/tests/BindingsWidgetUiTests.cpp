@@ -53,21 +53,12 @@ namespace {
 using keelbase::RemoteCommand;
 using keyvarn::ShortcutKey;
 using namespace padquillsettings;
+using platform::testing::eventually;
+using platform::testing::processEvents;
 using platform::ui::ColorScheme;
 using Strings = std::vector<std::string>;
 
 constexpr const char* textEditor = "org.gnome.TextEditor";
-
-// Runs the event loop until `done`, for up to three seconds.
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        platform::testing::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // An application list that is handed out only once the test releases it, as a slow disk would.
 class GatedApplications {
@@ -202,7 +193,7 @@ TEST_F(BindingsUiTest, ARecordingThroughTheRealRecorderWaitsForConfirmation) {
     field->openMenu();
     actionNamed(*field->menu(), "Record Custom Shortcut…")->trigger();
     ASSERT_NE(field->captureView(), nullptr);
-    ASSERT_TRUE(eventually([&] { return field->captureView()->hasFocus() || QApplication::focusWidget() == field->captureView(); }));
+    ASSERT_TRUE(eventually([&] { return field->captureView()->hasFocus() || QApplication::focusWidget() == field->captureView(); }, processEvents));
     QTest::keyClick(field->captureView(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
     ASSERT_TRUE(field->model().isPendingConfirmation());
@@ -217,7 +208,7 @@ TEST_F(BindingsUiTest, ARecordingThroughTheRealRecorderWaitsForConfirmation) {
     EXPECT_EQ(writes, 0);
 
     field->shortcutControl()->field().onFocus();
-    ASSERT_TRUE(eventually([&] { return field->captureView() && QApplication::focusWidget() == field->captureView(); }));
+    ASSERT_TRUE(eventually([&] { return field->captureView() && QApplication::focusWidget() == field->captureView(); }, processEvents));
     QTest::keyClick(field->captureView(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
     ASSERT_NE(field->shortcutControl()->confirmButton(), nullptr);
@@ -226,7 +217,7 @@ TEST_F(BindingsUiTest, ARecordingThroughTheRealRecorderWaitsForConfirmation) {
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(fixture.store.action(RemoteCommand::select, std::string("global")),
               RemoteAction::shortcut(ShortcutKey(40, keyvarn::ModifierFlags::control | keyvarn::ModifierFlags::shift, {})));
-    EXPECT_TRUE(eventually([&] { return field->captureView() == nullptr; }));
+    EXPECT_TRUE(eventually([&] { return field->captureView() == nullptr; }, processEvents));
 }
 
 TEST_F(BindingsUiTest, TheRowWritesItsProfileHoversAndElides) {
@@ -279,7 +270,7 @@ TEST_F(BindingsUiTest, TheSheetLoadsOffTheMainThreadAndFilters) {
     window.resize(600, 500);
     window.show();
     sheet->show();
-    ASSERT_TRUE(eventually([&] { return applications.started() == 1; }));
+    ASSERT_TRUE(eventually([&] { return applications.started() == 1; }, processEvents));
     EXPECT_TRUE(sheet->view().isLoading);
     EXPECT_TRUE(sheet->loadingIndicator()->isVisible());
     EXPECT_EQ(sheet->width(), 450);
@@ -287,7 +278,7 @@ TEST_F(BindingsUiTest, TheSheetLoadsOffTheMainThreadAndFilters) {
     platform::ui::testing::saveScreenshot(*sheet, "sheet-loading");
 
     applications.release();
-    ASSERT_TRUE(eventually([&] { return !sheet->view().isLoading; }));
+    ASSERT_TRUE(eventually([&] { return !sheet->view().isLoading; }, processEvents));
     ASSERT_EQ(sheet->list()->count(), 3);
     EXPECT_EQ(sheet->list()->item(2)->data(Qt::UserRole).toString().toStdString(), "org.gnome.Calculator") << "in loaded order";
 
@@ -310,7 +301,7 @@ TEST_F(BindingsUiTest, AResultThatArrivesAfterTheSheetClosedIsDropped) {
     int adds = 0;
     auto* sheet = new AddAppProfileDialog([&](const InstalledApp&) { ++adds; }, [] {}, applications.source(), &window);
     sheet->show();
-    ASSERT_TRUE(eventually([&] { return applications.started() == 1; }));
+    ASSERT_TRUE(eventually([&] { return applications.started() == 1; }, processEvents));
     delete sheet;
     applications.release();
     for (int turn = 0; turn < 20; ++turn) {
@@ -372,7 +363,7 @@ TEST_F(DesktopIconsUiTest, AnEntrysIconByThemeNameOrFileElseAGenericOne) {
     applications.release();
     AddAppProfileDialog sheet([](const InstalledApp&) {}, [] {}, applications.source());
     sheet.show();
-    ASSERT_TRUE(eventually([&] { return sheet.list()->count() == 1; }));
+    ASSERT_TRUE(eventually([&] { return sheet.list()->count() == 1; }, processEvents));
     auto* icon = sheet.list()->itemWidget(sheet.list()->item(0))->findChild<QLabel*>("icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->size(), QSize(20, 20));
@@ -479,14 +470,14 @@ TEST_F(BindingsPageUiTest, ThePickerTheSheetAndTheDeleteButton) {
     EXPECT_EQ(widget->profilePicker()->text(), "Global (All Applications)");
 
     applications.release();
-    ASSERT_TRUE(eventually([&] { return widget->sheet()->list()->count() == 3; }));
+    ASSERT_TRUE(eventually([&] { return widget->sheet()->list()->count() == 3; }, processEvents));
     QTest::mouseClick(widget->sheet()->cancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(eventually([&] { return widget->sheet() == nullptr; }));
+    EXPECT_TRUE(eventually([&] { return widget->sheet() == nullptr; }, processEvents));
     EXPECT_EQ(page->selectedProfile(), "global");
 
     widget->openPicker();
     actionNamed(*widget->pickerMenu(), "Add Application…")->trigger();
-    ASSERT_TRUE(eventually([&] { return widget->sheet()->list()->count() == 3; }));
+    ASSERT_TRUE(eventually([&] { return widget->sheet()->list()->count() == 3; }, processEvents));
     QTest::mouseClick(widget->sheet()->addButton(0), Qt::LeftButton);
     EXPECT_EQ(widget->sheet(), nullptr);
     EXPECT_EQ(page->selectedProfile(), textEditor);

@@ -2,6 +2,7 @@
 #include <platform/Hop.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
+#include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <base/Error.h>
@@ -20,17 +21,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRELUNE_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRELUNE_LEAK_CHECKED 1
-#endif
-#endif
-#if MIRELUNE_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using platform::Duration;
 using platform::testing::ManualScheduler;
@@ -205,10 +195,8 @@ TEST(ManualSchedulerTest, CancellingASleepOfASchedulerThatIsGoneDoesNothing) {
     std::vector<std::string> outcomes;
     std::optional<QCoro::Task<void>> task;
     {
-#if MIRELUNE_LEAK_CHECKED
         // A sleep whose scheduler is gone never ends, so its coroutine frame is never freed.
-        __lsan::ScopedDisabler neverEnds;
-#endif
+        platform::testing::LeaksIgnored neverEnds;
         ManualScheduler scheduler;
         task.emplace(sleepAndRecord(scheduler, Duration{10}, token, &outcomes));
     }

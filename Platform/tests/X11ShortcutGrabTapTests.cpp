@@ -1,22 +1,17 @@
 #include <platform/EventTap.h>
 #include <platform/KeyCodes.h>
 #include <platform/ModifierKeyState.h>
+#include <platform/testing/FocusedXterm.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/Testing.h>
 
-#include <base/Text.h>
-
 #include <gtest/gtest.h>
-
-#include <QProcess>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <thread>
 
 // Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
@@ -34,28 +29,17 @@ using Press = EventTap::DroppablePress;
 constexpr std::uint16_t keyR = 15, keyA = 0, keyB = 11, keyT = 17;
 constexpr std::uint64_t controlShift = Flags::control | Flags::shift;
 
-// An xterm whose line discipline is raw, so every byte it is given lands in `out` at once, control
-// characters made visible ("^R"); it keeps the focus.
+// A raw xterm that keeps the focus.
 class ShortcutGrabTapIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::ensureApplication();
         platform::ModifierKeyState::setCurrent(std::make_shared<platform::testing::ScriptedModifierKeyState>(std::set<std::uint16_t>{}));
-        xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
-        xterm_.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "stty raw -echo; exec cat -v > out"});
-        ASSERT_TRUE(xterm_.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
-        ASSERT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate " + xtermWindow());
-            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, platform::testing::hangGuard));
-        // The shell makes the line raw before it opens the file.
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, platform::testing::hangGuard));
+        xterm_.emplace(platform::testing::FocusedXterm::Line::raw);
     }
     void TearDown() override {
         tap_.reset();
-        xterm_.kill();
-        xterm_.waitForFinished();
+        xterm_.reset();
         platform::ModifierKeyState::setCurrent(nullptr);
     }
 
@@ -73,10 +57,7 @@ protected:
     }
 
     // What reached the terminal.
-    std::string typed() const {
-        std::ifstream file(folder_ / "out");
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string typed() const { return xterm_->typed(); }
     // Pumps the main thread until the terminal shows `text`.
     bool terminalShows(const std::string& text) {
         return eventually([&] {
@@ -94,13 +75,9 @@ protected:
         return static_cast<std::size_t>(
             std::count_if(seen_.begin(), seen_.end(), [&](const TapEvent& e) { return e.type == type && e.keyCode == keyCode; }));
     }
-    std::string xtermWindow() const {
-        return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
-    }
 
     platform::testing::PrivateXServer server_{"1024x768x24", true};
-    platform::testing::TemporaryDirectory folder_;
-    QProcess xterm_;
+    std::optional<platform::testing::FocusedXterm> xterm_;
     std::unique_ptr<EventTap> tap_;
     std::vector<TapEvent> seen_;
 };

@@ -22,15 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits, in real time, for what another thread delivers.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = platform::testing::hangGuard) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+using platform::testing::eventually;
 
 class PulseAudioIntegrationTest : public ::testing::Test {
 protected:

@@ -14,8 +14,6 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include <chrono>
-#include <thread>
 
 namespace tappelinsettings::testing {
 
@@ -48,15 +46,7 @@ public:
         window_.reset();
         widget_ = nullptr;
     }
-    bool eventually(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool eventually(const std::function<bool()>& done) { return platform::testing::eventually(done, [this] { settle(); }); }
 
     platform::testing::SimulatedEventTaps taps_;
     platform::testing::ScriptedHardwareKeys keyboards_;

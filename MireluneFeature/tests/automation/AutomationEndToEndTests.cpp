@@ -44,13 +44,13 @@ protected:
 
     // Moves time and the capture on until `done`.
     void runUntil(const std::function<bool()>& done) {
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(platform::testing::eventually(
             [&] {
                 harness.settle();
                 harness.scheduler.advance(platform::Duration{0.05});
                 return done();
             },
-            std::chrono::seconds(30)))
+            platform::testing::processEvents, std::chrono::seconds(30)))
             << dashboard->packetLoggerStatus() << " / stage " << dashboard->sonatraExecutionState().stage.value.index();
     }
     const VoiceCaptureStage& stage() const { return dashboard->sonatraExecutionState().stage; }
@@ -118,12 +118,12 @@ TEST_F(AutomationEndToEndIntegrationTest, ASpokenComputerUseRequestRunsAtOnceThr
     fixture.answerInstruction("Open Mail.");
     for (const std::string& decision : FakeAgentTools::clickThenFinish()) fixture.answerInstruction(decision);
     dashboard->startPacketLoggerCapture();
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(platform::testing::eventually(
         [&] {
             harness.settle();
             return dashboard->sonatraAutomationSuccessMessage() || stage().is<VoiceCaptureStage::Failed>();
         },
-        std::chrono::seconds(30)));
+        platform::testing::processEvents, std::chrono::seconds(30)));
     EXPECT_EQ(dashboard->sonatraAutomationSuccessMessage(), "Success");
     EXPECT_FALSE(dashboard->pendingAIAutomationProposal());
     EXPECT_EQ(tools.log("open-computer-use").back(), "mcp");

@@ -94,10 +94,10 @@ TEST(AutomationExecutionIntegrationTest, AComputerUseAgentRunEndsInSuccess) {
     for (const std::string& decision : FakeAgentTools::clickThenFinish()) run.fixture.answerInstruction(decision);
     run.fixture.prepare("open Mail");
 
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(platform::testing::eventually([&] {
         run.fixture.harness.settle();
         return run.fixture.dashboard().sonatraAutomationSuccessMessage() || !run.stage().is<VoiceCaptureStage::AutomationRunning>();
-    })) << run.fixture.dashboard().sonatraAutomationProgressDetail().value_or("");
+    }, platform::testing::processEvents)) << run.fixture.dashboard().sonatraAutomationProgressDetail().value_or("");
     EXPECT_EQ(run.fixture.dashboard().sonatraAutomationSuccessMessage(), "Success") << run.failure();
     EXPECT_EQ(run.tools.log("open-computer-use"), (std::vector<std::string>{"-h", "doctor", "call list_apps", "mcp"}));
     ASSERT_EQ(run.fixture.chat.calls().size(), 3u);

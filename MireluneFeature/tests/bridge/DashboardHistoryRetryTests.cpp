@@ -445,7 +445,7 @@ TEST_F(DashboardHistoryRetryIntegrationTest, AnEntryDeletedDuringItsRetryIsNotWr
         server.enqueue(held);
         const std::size_t before = server.requests().size();
         QCoro::Task<void> retry = dashboard.retryVoiceOperationHistoryEntry(failed.id);
-        ASSERT_TRUE(testing::eventually([&] { return server.requests().size() == before + 1; }));
+        ASSERT_TRUE(platform::testing::eventually([&] { return server.requests().size() == before + 1; }, platform::testing::processEvents));
         EXPECT_EQ(dashboard.retryingVoiceOperationHistoryEntryIDs(), std::set<base::UUID>{failed.id});
         c.remove(failed);
         const auto page = dashboard.voiceOperationHistoryEntries();

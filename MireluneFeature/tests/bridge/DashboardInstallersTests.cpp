@@ -204,7 +204,7 @@ struct InstallerTerminalIntegrationTest : ::testing::Test {
                                                                 log.string() + ".part' '" + log.string() + "'\n");
     }
     std::vector<std::string> loggedArguments() {
-        EXPECT_TRUE(testing::eventually([&] { return fs::exists(log); })) << "the terminal never started";
+        EXPECT_TRUE(platform::testing::eventually([&] { return fs::exists(log); }, platform::testing::processEvents)) << "the terminal never started";
         std::ifstream in(log, std::ios::binary);
         std::vector<std::string> arguments;
         for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
@@ -318,11 +318,11 @@ TEST(InstallersIntegrationTest, AHangingProfileQueryNeverHoldsUpTheMainThread) {
     // Installed now: the next check sees it, and a next check starts only once the hung one was given up.
     fs::create_directories(harness.environment().managedPreferencesRoot);
     std::ofstream(harness.environment().managedPreferencesRoot / "com.apple.MobileBluetooth.debug.plist") << "<plist/>";
-    EXPECT_TRUE(testing::eventually([&] {
+    EXPECT_TRUE(platform::testing::eventually([&] {
         harness.scheduler.advance(platform::Duration(3));
         dashboard.isBluetoothProfileInstalled();
         return dashboard.bluetoothProfileInstalled();
-    }));
+    }, platform::testing::processEvents));
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << "the hung query was waited out";
     EXPECT_GT(ticks, 20) << "the main thread was held up";
 }

@@ -82,7 +82,7 @@ protected:
         board.set_sonatraCaptureFrames(frames);
         board.set_voiceFocusAcceptedFrames(frames);
         board.finishSonatraAudioCollectionIfNeeded();
-        ASSERT_TRUE(testing::eventually([&] { return !board.activeSonatraRequestID(); }));
+        ASSERT_TRUE(platform::testing::eventually([&] { return !board.activeSonatraRequestID(); }, platform::testing::processEvents));
         settle();
     }
     static void settle() {
@@ -107,11 +107,11 @@ MIRELUNE_OWN_PROCESS_TEST_F(DashboardDeliveryIntegrationTest, DashboardDeliveryO
     EXPECT_EQ(board.transcriptionResultPresentation()->options()->size(), 3u);
     ASSERT_EQ(board.transcriptionResultPanels().size(), 1u);
     auto* result = static_cast<platform::ui::OverlayWindow*>(board.transcriptionResultPanels().begin()->second.window.get());
-    ASSERT_TRUE(testing::eventually([&] {
+    ASSERT_TRUE(platform::testing::eventually([&] {
         QApplication::processEvents();
         const auto placed = geometry(result->winId());
         return placed.size.width > 0 && placed.origin.x >= 1920;
-    })) << runCommand("xdotool getwindowgeometry " + std::to_string(result->winId())).output;
+    }, platform::testing::processEvents)) << runCommand("xdotool getwindowgeometry " + std::to_string(result->winId())).output;
     board.dismissTranscriptionResultOverlay();
 
     board.set_overlayOnAllScreens(true);
@@ -122,10 +122,10 @@ MIRELUNE_OWN_PROCESS_TEST_F(DashboardDeliveryIntegrationTest, DashboardDeliveryO
     ASSERT_TRUE(focused);
     ASSERT_EQ(focused->name, "Right");
     const auto key = static_cast<platform::ui::OverlayWindow*>(board.sonatraErrorPanels().at(focused->id).window.get());
-    EXPECT_TRUE(testing::eventually([&] {
+    EXPECT_TRUE(platform::testing::eventually([&] {
         QApplication::processEvents();
         return base::trimmed(runCommand("xdotool getwindowfocus").output) == std::to_string(key->winId());
-    })) << runCommand("xdotool getwindowfocus").output;
+    }, platform::testing::processEvents)) << runCommand("xdotool getwindowfocus").output;
     for (const auto& [id, error] : board.sonatraErrorPanels()) EXPECT_TRUE(error.window->isVisible());
 }
 

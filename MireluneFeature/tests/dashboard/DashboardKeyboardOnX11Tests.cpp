@@ -8,14 +8,13 @@
 #include <platform/ModifierKeyState.h>
 #include <platform/SyntheticInput.h>
 #include <platform/testing/DesktopWorkspace.h>
+#include <platform/testing/FocusedXterm.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/ui/OverlayWindow.h>
 
 #include <QApplication>
-#include <QProcess>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace mirelunefeature {
 namespace {
@@ -40,7 +39,7 @@ protected:
     std::unique_ptr<platform::testing::DesktopWorkspace> workspace;
     testing::DashboardHarness harness;
     platform::ui::OverlayWindow* panelWindow = nullptr;
-    QProcess xterm;
+    std::optional<platform::testing::FocusedXterm> xterm;
 
     void SetUp() override {
         run("xrandr --setmonitor Left 1920/508x1080/286+0+0 screen");
@@ -54,31 +53,7 @@ protected:
             return std::unique_ptr<platform::ui::WindowPort>(std::move(window));
         };
     }
-    void TearDown() override {
-        if (xterm.state() != QProcess::NotRunning) {
-            xterm.kill();
-            xterm.waitForFinished();
-        }
-    }
 
-    // An xterm at `geometry` that keeps the focus, writing its lines to "out".
-    void startXterm(const std::string& geometry) {
-        xterm.setWorkingDirectory(QString::fromStdString(harness.home.path().string()));
-        xterm.start("xterm", {"-geometry", QString::fromStdString(geometry), "-e", "sh", "-c", "cat > out"});
-        ASSERT_TRUE(xterm.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
-        ASSERT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate --sync " + xtermWindow());
-            return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, platform::testing::hangGuard));
-    }
-    std::string xtermWindow() const {
-        return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);
-    }
-    std::string typed() const {
-        std::ifstream file(harness.home.path() / "out");
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
     static bool settles(const std::function<bool()>& condition) {
         return eventually([&] {
             QApplication::processEvents();
@@ -105,7 +80,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardO
 }
 
 MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardOnXServer, KeysAndAHeldBackTypeIntoTheFocusedTerminal) {
-    startXterm("80x24+40+40");
+    xterm.emplace();
     MireluneDashboardModel& dashboard = harness.dashboard();
     dashboard.set_isKeyboardAnimationsEnabled(false);
     dashboard.activateTappelin();
@@ -113,8 +88,8 @@ MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardO
     key("shift", 56);
     key("a", 0);
     key("return", 36);
-    EXPECT_TRUE(eventually([&] { return typed() == "A\n"; })) << typed();
-    EXPECT_EQ(trimmed(runCommand("xdotool getwindowfocus").output), xtermWindow()) << "the terminal keeps the focus";
+    EXPECT_TRUE(eventually([&] { return xterm->typed() == "A\n"; })) << xterm->typed();
+    EXPECT_EQ(trimmed(runCommand("xdotool getwindowfocus").output), xterm->window()) << "the terminal keeps the focus";
 
     // Back held for 0.3 s deletes once; its release stops the repeat.
     key("b", 11);
@@ -127,14 +102,14 @@ MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardO
     harness.scheduler.advance(platform::Duration(1));
     harness.settle();
     key("return", 36);
-    EXPECT_TRUE(eventually([&] { return typed() == "A\nb\n"; })) << typed();
+    EXPECT_TRUE(eventually([&] { return xterm->typed() == "A\nb\n"; })) << xterm->typed();
     dashboard.deactivateTappelin();
 }
 
 MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardOnXServer, OverlaysGoToTheScreenOfTheFrontmostWindowElseToThePointers) {
     workspace = std::make_unique<platform::testing::DesktopWorkspace>();
     harness.environment().workspace = workspace.get();
-    startXterm("80x24+2200+100");
+    xterm.emplace(platform::testing::FocusedXterm::Line::cooked, "80x24+2200+100");
     run("xdotool mousemove 100 100");
     MireluneDashboardModel& dashboard = harness.dashboard();
     const auto ids = [&](bool all) {
@@ -144,7 +119,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(DashboardKeyboardIntegrationTest, DashboardKeyboardO
         return names;
     };
     EXPECT_EQ(ids(false), std::vector<std::string>{"Right"});
-    run("xdotool windowminimize --sync " + xtermWindow());
+    run("xdotool windowminimize --sync " + xterm->window());
     EXPECT_TRUE(eventually([&] { return ids(false) == std::vector<std::string>{"Left"}; })) << ::testing::PrintToString(ids(false));
     EXPECT_EQ(ids(true), (std::vector<std::string>{"Left", "Right"}));
 }

@@ -86,7 +86,7 @@ protected:
             }
             done = true;
         }(dashboard, settings.value_or(dashboard.sonatraSettings()), std::move(overridePromptID), done, outcome, failure);
-        EXPECT_TRUE(testing::eventually([&] { return done; }));
+        EXPECT_TRUE(platform::testing::eventually([&] { return done; }, platform::testing::processEvents));
         if (failure) std::rethrow_exception(failure);
         return outcome;
     }
@@ -206,11 +206,11 @@ protected:
             co_await dashboard.handlePromptShortcut(std::move(id));
             done = true;
         }(dashboard, promptID, done);
-        ASSERT_TRUE(testing::eventually([&] { return done; }));
+        ASSERT_TRUE(platform::testing::eventually([&] { return done; }, platform::testing::processEvents));
     }
     // Events run until no selection rewrite is left.
     void waitForRewrite() {
-        ASSERT_TRUE(testing::eventually([&] { return !dashboard.activeSelectedTextPromptRequestID(); }));
+        ASSERT_TRUE(platform::testing::eventually([&] { return !dashboard.activeSelectedTextPromptRequestID(); }, platform::testing::processEvents));
         harness.settle();
     }
     std::vector<std::string> writes() const {
@@ -263,7 +263,7 @@ TEST_F(DashboardPromptShortcutTest, ARetargetedRecordingIsProcessedWithTheNewPro
     dashboard.set_sonatraCaptureFrames(frames);
     dashboard.set_voiceFocusAcceptedFrames(frames);
     dashboard.finishSonatraAudioCollectionIfNeeded();
-    ASSERT_TRUE(testing::eventually([&] { return !dashboard.activeSonatraRequestID(); }));
+    ASSERT_TRUE(platform::testing::eventually([&] { return !dashboard.activeSonatraRequestID(); }, platform::testing::processEvents));
     ASSERT_EQ(fake.requests().size(), 1u);
     EXPECT_TRUE(systemPrompt().starts_with("Body of other.")) << systemPrompt();
 }

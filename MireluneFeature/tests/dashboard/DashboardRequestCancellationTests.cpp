@@ -110,7 +110,7 @@ TEST_F(DashboardRequestCancellationTest, AnAutoRunIsEndedThroughTheComputerUseCl
         result = co_await sonatra::ProcessComputerUseAutomationClient().run(proposal);
     }(proposal, result);
     // Cancelled only once the run's process is there to end.
-    ASSERT_TRUE(testing::eventually([] { return platform::testing::runCommand("pgrep -f 'sleep 41.25'").exitStatus == 0; }));
+    ASSERT_TRUE(platform::testing::eventually([] { return platform::testing::runCommand("pgrep -f 'sleep 41.25'").exitStatus == 0; }, platform::testing::processEvents));
 
     const base::UUID requestID = base::UUID::random();
     dashboard.voiceCoordinator().beginRecording(requestID, VoiceCapturePurpose::aiAutomation());
@@ -122,7 +122,7 @@ TEST_F(DashboardRequestCancellationTest, AnAutoRunIsEndedThroughTheComputerUseCl
     dashboard.set_activeAIAutomationMethod(keelbase::AIAutomationMethod::auto_);
     dashboard.cancelActiveVoiceRequest();
 
-    ASSERT_TRUE(testing::eventually([&] { return result.has_value(); }));
+    ASSERT_TRUE(platform::testing::eventually([&] { return result.has_value(); }, platform::testing::processEvents));
     EXPECT_EQ(result->exitCode, SIGTERM);
     EXPECT_FALSE(dashboard.activeCUAExecutionID());
     EXPECT_EQ(dashboard.voiceCoordinator().currentState(), keelbase::SonatraExecutionState::idle());

@@ -52,10 +52,10 @@ protected:
     }
     // Events run until the request has ended one way or another.
     void waitForEnd() {
-        ASSERT_TRUE(testing::eventually([&] {
+        ASSERT_TRUE(platform::testing::eventually([&] {
             const auto& stage = dashboard.sonatraExecutionState().stage;
             return !dashboard.activeSonatraRequestID() && (stage.is<VoiceCaptureStage::Idle>() || stage.is<VoiceCaptureStage::Failed>());
-        }));
+        }, platform::testing::processEvents));
         harness.settle();
     }
     std::optional<keelbase::VoiceOperationHistoryEntry> entry(const base::UUID& id) {
@@ -340,9 +340,9 @@ TEST_F(DashboardProcessingIntegrationTest, ACancellationDuringTranscriptionOrRew
             server.enqueue(sonatra::testing::FakeHttpReply::stalled());
         }
         finishRequest(VoiceCapturePurpose::promptPostProcessing("polish"), clips().speech());
-        ASSERT_TRUE(testing::eventually([&] {
+        ASSERT_TRUE(platform::testing::eventually([&] {
             return duringRewrite ? !harness.ports->callsStartingWith("result postProcessTranscript").empty() : !server.requests().empty();
-        }));
+        }, platform::testing::processEvents));
         const std::size_t logLines = dashboard.liveEventLog().size();
         dashboard.cancelActiveVoiceRequest();
         harness.scheduler.advance(platform::Duration{61});

@@ -3,19 +3,16 @@
 #include <padquillsettings/SiriRemoteKeyBindingManager.h>
 #include <pellucor/ConnectedRemoteHIDService.h>
 
-#include <base/Text.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/SyntheticInput.h>
+#include <platform/testing/FocusedXterm.h>
 #include <platform/testing/PrivateXServer.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <platform/testing/Xlib.h>
 
-#include <QProcess>
-
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace mirelunefeature {
 namespace {
@@ -25,7 +22,6 @@ using padquillsettings::RemoteAction;
 using pellucor::PellucorEvent;
 using pellucor::RemoteButtonPhase;
 using platform::testing::eventually;
-using platform::testing::runCommand;
 
 // Raw button presses and releases of the whole display, as XInput 2 reports them.
 class RawButtonListener {
@@ -66,34 +62,16 @@ class DashboardShortcutsIntegrationTest : public ::testing::Test {
 protected:
     platform::testing::PrivateXServer server{"1024x768x24", true};
     testing::DashboardHarness harness;
-    QProcess xterm;
+    std::optional<platform::testing::FocusedXterm> xterm;
 
     void SetUp() override {
         platform::ModifierKeyState::setCurrent(nullptr);
         harness.environment().syntheticInput = platform::makeX11SyntheticInput();
         harness.dashboard();
-        xterm.setWorkingDirectory(QString::fromStdString(harness.home.path().string()));
-        xterm.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "cat > out"});
-        ASSERT_TRUE(xterm.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
-        ASSERT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate " + xtermWindow());
-            return trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, platform::testing::hangGuard));
-    }
-    void TearDown() override {
-        xterm.kill();
-        xterm.waitForFinished();
+        xterm.emplace();
     }
 
-    static std::string trimmed(const std::string& text) { return base::trimmed(text); }
-    std::string xtermWindow() const {
-        return trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm.processId()) + " | head -1").output);
-    }
-    std::string typed() const {
-        std::ifstream file(harness.home.path() / "out");
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string typed() const { return xterm->typed(); }
     void click(RemoteCommand command, keyvarn::ShortcutKey shortcut) {
         harness.bindings->setAction(RemoteAction::shortcut(shortcut), command, "global");
         harness.dashboard().connectedHIDService().onTransportEvents(

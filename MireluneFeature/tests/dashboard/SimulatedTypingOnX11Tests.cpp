@@ -4,23 +4,17 @@
 #include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunefeature/dashboard/SimulatedTyping.h>
 
-#include <base/Text.h>
 #include <normalith/Cld2LanguageRecognizer.h>
 #include <platform/KeyboardLayout.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 #include <platform/SyntheticInput.h>
+#include <platform/testing/FocusedXterm.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace mirelunefeature {
 namespace {
@@ -28,33 +22,12 @@ namespace {
 using platform::testing::eventually;
 using platform::testing::runCommand;
 
-// An xterm in UTF-8 whose shell copies each line typed into `out`; it keeps the focus.
+// An xterm that keeps the focus, in front of the typing.
 class SimulatedTypingIntegrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::ModifierKeyState::setCurrent(nullptr);
-        xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", "C.UTF-8");
-        xterm_.setProcessEnvironment(environment);
-        xterm_.start("xterm", {"-u8", "-geometry", "80x24+40+40", "-e", "sh", "-c", "stty iutf8; exec cat > out"});
-        ASSERT_TRUE(xterm_.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
-        ASSERT_TRUE(activateXterm());
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, platform::testing::hangGuard));
-    }
-    void TearDown() override {
-        xterm_.kill();
-        xterm_.waitForFinished();
-        platform::KeyboardLayout::setCurrent(nullptr);
-    }
+    void SetUp() override { platform::ModifierKeyState::setCurrent(nullptr); }
+    void TearDown() override { platform::KeyboardLayout::setCurrent(nullptr); }
 
-    bool activateXterm() {
-        return eventually([&] {
-            runCommand("xdotool windowactivate " + xtermWindow());
-            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, platform::testing::hangGuard);
-    }
     // Types `text` at twenty times the speed, then presses Return.
     void type(const std::string& text) {
         platform::testing::run(TextInputInjection::simulateKeyboardTyping(typist_, text, 20));
@@ -62,23 +35,13 @@ protected:
         input_->postKeyEvent(36, false, 0);
     }
     bool fileHolds(const std::string& text) {
-        return eventually([&] {
-            std::ifstream file(folder_ / "out");
-            return std::string(std::istreambuf_iterator<char>(file), {}) == text;
-        });
+        return eventually([&] { return xterm_.typed() == text; });
     }
-    std::string written() const {
-        std::ifstream file(folder_ / "out");
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-    std::string xtermWindow() const {
-        return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
-    }
+    std::string written() const { return xterm_.typed(); }
 
     bool applicationReady_ = (platform::testing::ensureApplication(), true);  // before the queue
     platform::testing::PrivateXServer server_{"1024x768x24", true};
-    platform::testing::TemporaryDirectory folder_;
-    QProcess xterm_;
+    platform::testing::FocusedXterm xterm_;
     std::shared_ptr<platform::SyntheticInput> input_ = platform::makeX11SyntheticInput();
     platform::SerialQueue queue_{"com.mirelune.typing"};
     normalith::Cld2LanguageRecognizer recognizer_;
@@ -109,7 +72,7 @@ TEST_F(SimulatedTypingIntegrationTest, TheDashboardTypesIntoTheFocusedApplicatio
     };
     MireluneDashboardModel& dashboard = harness.dashboard();
     dashboard.set_simulateTypingSpeed(20);
-    ASSERT_TRUE(activateXterm());
+    ASSERT_TRUE(xterm_.activate());
     dashboard.startSimulatedTyping("Hi, Bo \xE4\xB8\xAD\xE6\x96\x87", false);
     for (int step = 0; step < 300; ++step) {
         harness.scheduler.advance(platform::Duration(0.02));

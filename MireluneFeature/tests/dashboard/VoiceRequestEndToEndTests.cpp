@@ -58,14 +58,14 @@ protected:
     void runCapture() {
         dashboard->startPacketLoggerCapture();
         const auto ended = [&] { return dashboard->packetLoggerStatus() == "PacketLogger capture ended"; };
-        ASSERT_TRUE(testing::eventually(
+        ASSERT_TRUE(platform::testing::eventually(
             [&] {
                 harness.settle();
                 harness.scheduler.advance(platform::Duration{0.05});
                 return ended() && !stages.empty() && !dashboard->activeSonatraRequestID() &&
                        (stages.back() == std::string("idle") || stages.back() == std::string("failed"));
             },
-            std::chrono::seconds(30)))
+            platform::testing::processEvents, std::chrono::seconds(30)))
             << dashboard->packetLoggerStatus();
         harness.settle();
     }

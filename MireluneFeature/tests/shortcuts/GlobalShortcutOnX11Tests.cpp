@@ -4,12 +4,12 @@
 
 #include <mirelunestorage/StorageKeys.h>
 
-#include <base/Text.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/KeyCodes.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/Scheduler.h>
 #include <platform/UserDefaults.h>
+#include <platform/testing/FocusedXterm.h>
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/ScriptedAccessibility.h>
@@ -19,12 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <thread>
 
 namespace mirelunefeature {
@@ -44,8 +40,7 @@ keelbase::TranscriptionPrompt boundPrompt(std::string id, ShortcutKey shortcut) 
     return made;
 }
 
-// An xterm whose line is raw, so each byte it is given lands in `out` at once, control
-// characters made visible ("^T"); it keeps the focus. The manager watches over the real tap.
+// A raw xterm that keeps the focus; the manager watches over the real tap.
 class GlobalShortcutOnXServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,15 +52,7 @@ protected:
         for (auto method : {keelbase::AIAutomationMethod::computerUse, keelbase::AIAutomationMethod::browserUse,
                             keelbase::AIAutomationMethod::scriptAutomation})
             script_->settings.automationConfiguration.updateSection(method, [](auto& section) { section.isEnabled = false; });
-        xterm_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
-        xterm_.start("xterm", {"-geometry", "80x24+40+40", "-e", "sh", "-c", "stty raw -echo; exec cat -v > out"});
-        ASSERT_TRUE(xterm_.waitForStarted());
-        ASSERT_TRUE(eventually([&] { return !xtermWindow().empty(); }, platform::testing::hangGuard));
-        ASSERT_TRUE(eventually([&] {
-            runCommand("xdotool windowactivate " + xtermWindow());
-            return base::trimmed(runCommand("xdotool getwindowfocus").output) == xtermWindow();
-        }, platform::testing::hangGuard));
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder_ / "out"); }, platform::testing::hangGuard));
+        xterm_.emplace(platform::testing::FocusedXterm::Line::raw);
         manager_ = std::make_unique<GlobalShortcutManager>(testing::makeScriptedShortcutDashboard(script_), platform::systemEventTapFactory(),
                                                            std::make_shared<platform::testing::ScriptedAccessibility>(), *defaults_,
                                                            platform::Scheduler::shared(), notifications_);
@@ -74,15 +61,11 @@ protected:
     }
     void TearDown() override {
         manager_.reset();
-        xterm_.kill();
-        xterm_.waitForFinished();
+        xterm_.reset();
         platform::ModifierKeyState::setCurrent(nullptr);
     }
 
-    std::string typed() const {
-        std::ifstream file(folder_ / "out");
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string typed() const { return xterm_->typed(); }
     bool terminalShows(const std::string& text) {
         return eventually([&] {
             platform::testing::processEvents();
@@ -94,9 +77,6 @@ protected:
             platform::testing::processEvents();
             return script_->calls == calls;
         });
-    }
-    std::string xtermWindow() const {
-        return base::trimmed(runCommand("xdotool search --onlyvisible --pid " + std::to_string(xterm_.processId()) + " | head -1").output);
     }
     // The tap holds each grabbed press until the main thread answers, so the keys go while the
     // event loop is served.
@@ -113,8 +93,7 @@ protected:
     }
 
     platform::testing::PrivateXServer server_{"1024x768x24", true};
-    platform::testing::TemporaryDirectory folder_;
-    QProcess xterm_;
+    std::optional<platform::testing::FocusedXterm> xterm_;
     std::shared_ptr<testing::ShortcutDashboardScript> script_ = std::make_shared<testing::ShortcutDashboardScript>();
     std::unique_ptr<platform::UserDefaults> defaults_ = platform::testing::inMemoryDefaults();
     base::NotificationCenter notifications_;

@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -44,6 +45,29 @@ void processEvents() {
     // Deferred deletes only run when a real event loop returns to the level they were posted at;
     // tests never spin one, so objects released with deleteLater would outlive the step.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+bool pollUntil(const std::function<bool()>& condition, const std::function<void()>& step, std::chrono::milliseconds pause,
+             std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(pause);
+        if (step) step();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    return pollUntil(condition, {}, std::chrono::milliseconds(20), timeout);
+}
+
+bool eventually(const std::function<bool()>& condition, const std::function<void()>& step, std::chrono::milliseconds timeout) {
+    return pollUntil(condition, step, std::chrono::milliseconds(2), timeout);
 }
 
 TemporaryDirectory::TemporaryDirectory() {

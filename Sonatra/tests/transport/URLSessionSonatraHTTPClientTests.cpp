@@ -8,7 +8,6 @@
 #include <base/Error.h>
 
 #include <QTcpServer>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,16 +23,6 @@ using testing::FakeHttpServer;
 HTTPResult fetch(const URLRequest& request, base::CancellationToken token = {}) {
     URLSessionSonatraHTTPClient client;
     return platform::testing::run(client.data(request, token));
-}
-
-// Spins the event loop until `done` holds, or calls it a hang.
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        platform::testing::processEvents();
-        QThread::msleep(10);
-    }
-    return done();
 }
 
 TEST(URLSessionSonatraHTTPClientIntegrationTest, SendsTheRequestAndReturnsStatusHeadersAndBody) {
@@ -94,7 +83,7 @@ TEST(URLSessionSonatraHTTPClientIntegrationTest, CancellingAStalledReplyAbortsTh
         return FakeHttpReply::stalled();
     });
     EXPECT_THROW(fetch({server.url("/slow")}, token), base::CancellationError);
-    EXPECT_TRUE(eventually([&] { return server.closedConnectionCount() == 1; }));
+    EXPECT_TRUE(platform::testing::eventually([&] { return server.closedConnectionCount() == 1; }, platform::testing::processEvents));
 }
 
 TEST(URLSessionSonatraHTTPClientIntegrationTest, AStallPastTheTimeOutIsATimeOutNotACancellation) {

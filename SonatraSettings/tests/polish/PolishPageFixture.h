@@ -19,10 +19,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace sonatrasettings::testing {
 
@@ -78,15 +76,7 @@ public:
         clock_.advance(platform::Duration{0.001});
         platform::testing::processEvents();
     }
-    bool eventually(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool eventually(const std::function<bool()>& done) { return platform::testing::eventually(done, [this] { settle(); }); }
 
     WidgetApplicationFirst application_;
     platform::testing::ManualScheduler clock_{base::Date{1'000'000}};

@@ -179,4 +179,18 @@ int StartedMirelune::stop() {
     return program_->exitStatus() == QProcess::NormalExit ? program_->exitCode() : -1;
 }
 
+std::unique_ptr<QProcess> openReceivingField(const fs::path& file) {
+    auto field = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    field->setProcessEnvironment(environment);
+    field->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
+                 {QString::fromStdString(file.string()), ""});
+    if (!field->waitForStarted(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("the receiving field did not start");
+    if (!platform::testing::eventually(
+            [] { return platform::testing::runCommand("xdotool search --name 'Receiving field' windowactivate --sync").exitStatus == 0; }))
+        throw std::runtime_error("the receiving field never got the focus");
+    return field;
+}
+
 }  // namespace mirelune::testing

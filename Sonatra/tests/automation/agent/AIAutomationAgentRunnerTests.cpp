@@ -69,7 +69,7 @@ struct AgentRun {
                            [](const Json& message) { return message.value("method", "") == "notifications/turn-ended"; });
     }
     bool serverEnded() const {
-        return testing::eventually([this] { return !server.endings().empty(); });
+        return platform::testing::eventually([this] { return !server.endings().empty(); });
     }
 
     StubMCPServer server;

@@ -63,7 +63,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, SpeaksTheHandshakeCallAndTurnEnd
     EXPECT_EQ(result, Json::parse(R"({"content":[{"type":"text","text":"hi"}]})"));
     platform::testing::run(client->notifyTurnEnded());
     // A notification has no answer: the server has it once it has logged it.
-    ASSERT_TRUE(testing::eventually([&] { return server.received().size() == 5; })) << ::testing::PrintToString(server.received());
+    ASSERT_TRUE(platform::testing::eventually([&] { return server.received().size() == 5; })) << ::testing::PrintToString(server.received());
     client->close();
     const std::vector<Json> expected = {
         Json::parse(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26","clientInfo":{"name":"Mirelune","version":"1.0"},"capabilities":{}}})"),
@@ -136,7 +136,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, CloseIsIdempotentAndEndsAServerT
     StubMCPServer server({{"ignoreTerm", true}, {"startup", Json::array({Json{{"stderr", "server ready"}}})}});
     const auto id = base::UUID::random();
     auto client = start(server, id);
-    ASSERT_TRUE(testing::eventually([&] { return client->stderrText() == "server ready\n"; }));
+    ASSERT_TRUE(platform::testing::eventually([&] { return client->stderrText() == "server ready\n"; }));
     const auto process = registeredServer(id);
     ASSERT_TRUE(process);
     const auto closed = std::chrono::steady_clock::now();
@@ -181,7 +181,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, DestroyingAnOpenClientEndsItsSer
     ASSERT_TRUE(process);
     client.reset();
     EXPECT_FALSE(registeredServer(id));
-    EXPECT_TRUE(testing::eventually([&] { return !process->isRunning(); }));
+    EXPECT_TRUE(platform::testing::eventually([&] { return !process->isRunning(); }));
 }
 
 TEST(AIAutomationStdioMCPClientIntegrationTest, LaunchFailureThrowsAndRegistersNothing) {
@@ -218,7 +218,7 @@ TEST(AIAutomationStdioMCPClientConcurrencyTest, CloseRacesACancel) {
     client->close();
     canceller.join();
     EXPECT_FALSE(registeredServer(id));
-    EXPECT_TRUE(testing::eventually([&] { return !process->isRunning(); }));
+    EXPECT_TRUE(platform::testing::eventually([&] { return !process->isRunning(); }));
 }
 
 TEST(ThreadSafeTextBufferConcurrencyTest, AppendsWhileBeingRead) {

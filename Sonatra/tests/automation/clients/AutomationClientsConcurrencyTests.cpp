@@ -82,7 +82,7 @@ TEST(AutomationClientsConcurrencyTest, TwoThreadsOpeningTheBrowserOnOneClientSta
     spinUntil([&] { return finished == 2; });
     first.join();
     second.join();
-    EXPECT_TRUE(testing::eventually([&] { return home.log("google-chrome").size() == 1; }));
+    EXPECT_TRUE(platform::testing::eventually([&] { return home.log("google-chrome").size() == 1; }));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(home.log("google-chrome").size(), 1u);
 }

@@ -110,12 +110,12 @@ TEST(ProcessBrowserUseAutomationClientIntegrationTest, TheBrowserIsStartedOncePe
         std::shared_ptr<platform::ChildProcess> browser;
         if (alreadyRunning) {
             browser = platform::ChildProcess::start({.path = home.browserPath().string(), .arguments = {"--stay"}}, {});
-            ASSERT_TRUE(testing::eventually([&] { return home.log("google-chrome").size() == 1; }));
+            ASSERT_TRUE(platform::testing::eventually([&] { return home.log("google-chrome").size() == 1; }));
         }
         ProcessBrowserUseAutomationClient client;
         platform::testing::run(client.status(true));
         platform::testing::run(client.status(true));
-        EXPECT_TRUE(testing::eventually([&] { return home.log("google-chrome").size() == 1; })) << alreadyRunning;
+        EXPECT_TRUE(platform::testing::eventually([&] { return home.log("google-chrome").size() == 1; })) << alreadyRunning;
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(home.log("google-chrome"), std::vector<std::string>{alreadyRunning ? "--stay" : ""}) << alreadyRunning;
         if (browser) browser->signal(SIGKILL);

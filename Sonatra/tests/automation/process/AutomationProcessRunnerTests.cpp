@@ -122,7 +122,7 @@ TEST(AutomationProcessRunnerIntegrationTest, ChildThatIgnoresTermIsKilledAfterTh
     const auto output = runShell("trap '' TERM; echo $$; exec sleep 5", 1);
     const int pid = std::stoi(output.stdout);
     EXPECT_EQ(output.exitCode, 124);
-    ASSERT_TRUE(testing::eventually([pid] { return !isAlive(pid); })) << "the kill signal never came";
+    ASSERT_TRUE(platform::testing::eventually([pid] { return !isAlive(pid); })) << "the kill signal never came";
     EXPECT_GE(Clock::now() - started, 1800ms) << "killed before the grace ended";
 }
 
@@ -188,13 +188,13 @@ TEST(AutomationProcessRunnerConcurrencyTest, ACancelEndsWhatTheChildStartedToo) 
     const auto id = base::UUID::random();
     std::thread canceller([&] {
         // Once the run holds the child in the registry (a cancel before that finds nothing to end).
-        ASSERT_TRUE(testing::eventually([&] { return pids().size() == 3 && isRegistered(id); }));
+        ASSERT_TRUE(platform::testing::eventually([&] { return pids().size() == 3 && isRegistered(id); }));
         AutomationProcessRunner::cancel(id);
     });
     const auto output = runShell(script, std::nullopt, {}, id);
     canceller.join();
     EXPECT_EQ(output.exitCode, SIGTERM);
-    for (const int pid : pids()) EXPECT_TRUE(testing::eventually([pid] { return !isAlive(pid); })) << pid;
+    for (const int pid : pids()) EXPECT_TRUE(platform::testing::eventually([pid] { return !isAlive(pid); })) << pid;
 }
 
 TEST(BoundedOutputTextTest, KeepsTheHeadAndTheTailWithTheCountLeftOut) {

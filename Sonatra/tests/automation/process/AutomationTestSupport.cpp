@@ -1,5 +1,4 @@
 #include "AutomationTestSupport.h"
-#include <platform/testing/PrivateXServer.h>
 
 #include <sonatra/testing/StubMCPServer.h>
 
@@ -85,10 +84,6 @@ std::string finalDecision(const std::string& answer, const std::string& title) {
     if (title.empty()) decision.erase("title");
     if (answer.empty()) decision.erase("final_answer");
     return base::writeJson(decision);
-}
-
-bool eventually(const std::function<bool()>& condition) {
-    return platform::testing::eventually(condition);
 }
 
 std::string execCommand(const StubMCPServer& server) {

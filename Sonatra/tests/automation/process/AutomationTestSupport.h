@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,6 @@ ChatCompletionResult reply(const std::string& content);
 // A decision calling `tool` with `arguments`, or a final one.
 std::string toolDecision(const std::string& tool, const base::Json& arguments, const std::string& title = "");
 std::string finalDecision(const std::string& answer, const std::string& title = "");
-
-// Polls until `condition` holds, at most five seconds.
-bool eventually(const std::function<bool()>& condition);
 
 // The shell command that turns a fake tool into the stub tool server.
 std::string execCommand(const StubMCPServer& server);

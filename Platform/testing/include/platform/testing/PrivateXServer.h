@@ -2,9 +2,7 @@
 
 #include <platform/testing/Testing.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +36,5 @@ private:
     std::optional<ScopedEnvironment> displayVariable_;
     std::unique_ptr<Windows> windows_;
 };
-
-// Polls `condition` until it holds or `timeout` has passed; whether it held.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = hangGuard);
 
 }  // namespace platform::testing

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,15 @@ inline void run(QCoro::Task<void> task) {
 
 // Spins the main event loop until nothing is queued (queued calls, zero timers, deferred deletes).
 void processEvents();
+
+// Looks at `condition` until it holds or `timeout` has passed; whether it held. Between two looks
+// it sleeps and then takes `step`, which is what brings the awaited state where the test's own
+// thread must: processEvents where it comes through the main thread's events, a fixture's settle
+// where a manual clock must move as well. Without a step it only sleeps, for what another thread
+// or process brings; a look may then cost a round trip or a command, so it looks less often.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = hangGuard);
+bool eventually(const std::function<bool()>& condition, const std::function<void()>& step,
+                std::chrono::milliseconds timeout = hangGuard);
 
 // A fresh folder removed with everything in it at the end of the scope.
 class TemporaryDirectory {

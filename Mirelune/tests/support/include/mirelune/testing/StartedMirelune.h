@@ -120,4 +120,9 @@ private:
     std::unique_ptr<QProcess> program_;
 };
 
+// A text field in a program of its own (mirelune-receiving-field), started in front of the
+// program with the focus; it writes what it holds to `file`. Throws when it does not start or
+// never gets the focus.
+std::unique_ptr<QProcess> openReceivingField(const std::filesystem::path& file);
+
 }  // namespace mirelune::testing

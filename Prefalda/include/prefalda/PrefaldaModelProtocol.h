@@ -58,24 +58,7 @@ public:
     // Members 23 to 38, the capture diagnostics, in one read; each of them is also answered on
     // its own, from this value.
     virtual CaptureDiagnostics captureDiagnostics() const = 0;
-    bool isAudioCapturing() const { return captureDiagnostics().isAudioCapturing; }
-    float audioPeakLevel() const { return captureDiagnostics().audioPeakLevel; }
-    std::string audioStatusText() const { return captureDiagnostics().audioStatusText; }
-    std::int64_t observedTransportPayloadCount() const { return captureDiagnostics().observedTransportPayloadCount; }
-    std::int64_t voicePayloadCandidateCount() const { return captureDiagnostics().voicePayloadCandidateCount; }
-    std::int64_t decodedVoiceFrameCount() const { return captureDiagnostics().decodedVoiceFrameCount; }
-    std::int64_t decodedVoiceSampleCount() const { return captureDiagnostics().decodedVoiceSampleCount; }
-    std::int64_t queuedMicrophoneByteCount() const { return captureDiagnostics().queuedMicrophoneByteCount; }
-    std::int64_t decodeFailureCount() const { return captureDiagnostics().decodeFailureCount; }
-    std::optional<std::string> lastAudioErrorText() const { return captureDiagnostics().lastAudioErrorText; }
-    std::string packetLoggerStatusText() const { return captureDiagnostics().packetLoggerStatusText; }
-    std::int64_t packetLoggerParsedPacketCount() const { return captureDiagnostics().packetLoggerParsedPacketCount; }
-    std::int64_t packetLoggerAcceptedPacketCount() const { return captureDiagnostics().packetLoggerAcceptedPacketCount; }
-    std::int64_t packetLoggerAcceptedVoiceLikePacketCount() const { return captureDiagnostics().packetLoggerAcceptedVoiceLikePacketCount; }
-    std::int64_t packetLoggerEmittedEventCount() const { return captureDiagnostics().packetLoggerEmittedEventCount; }
-    std::optional<std::string> packetLoggerLastAcceptedPayloadPreview() const {
-        return captureDiagnostics().packetLoggerLastAcceptedPayloadPreview;
-    }
+    PREFALDA_CAPTURE_DIAGNOSTICS(PREFALDA_CAPTURE_DIAGNOSTICS_READER)
 };
 
 }  // namespace prefalda

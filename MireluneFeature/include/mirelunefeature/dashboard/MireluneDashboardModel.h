@@ -213,16 +213,15 @@ public:
     // changesCaptureDiagnostics() names; each of its fields is also read on its own.
     prefalda::CaptureDiagnostics captureDiagnostics() const;
     static bool changesCaptureDiagnostics(DashboardProperty property);
-    bool isAudioCapturing() const { return captureDiagnostics().isAudioCapturing; }
-    float audioPeakLevel() const { return captureDiagnostics().audioPeakLevel; }
-    std::string audioStatusText() const { return captureDiagnostics().audioStatusText; }
-    std::int64_t observedTransportPayloadCount() const { return captureDiagnostics().observedTransportPayloadCount; }
-    std::int64_t voicePayloadCandidateCount() const { return captureDiagnostics().voicePayloadCandidateCount; }
-    std::int64_t decodedVoiceFrameCount() const { return captureDiagnostics().decodedVoiceFrameCount; }
-    std::int64_t decodedVoiceSampleCount() const { return captureDiagnostics().decodedVoiceSampleCount; }
-    std::int64_t queuedMicrophoneByteCount() const { return captureDiagnostics().queuedMicrophoneByteCount; }
-    std::int64_t decodeFailureCount() const { return captureDiagnostics().decodeFailureCount; }
-    std::optional<std::string> lastAudioErrorText() const { return captureDiagnostics().lastAudioErrorText; }
+    // A reader of each capture field; the packet logger's counters are properties of the same
+    // names, and its status text is read on its own below.
+#define MIRELUNE_DIAGNOSTICS_READER_capture PREFALDA_CAPTURE_DIAGNOSTICS_READER
+#define MIRELUNE_DIAGNOSTICS_READER_logger(source, type, name, initial)
+#define MIRELUNE_DIAGNOSTICS_READER(source, type, name, initial) MIRELUNE_DIAGNOSTICS_READER_##source(source, type, name, initial)
+    PREFALDA_CAPTURE_DIAGNOSTICS(MIRELUNE_DIAGNOSTICS_READER)
+#undef MIRELUNE_DIAGNOSTICS_READER
+#undef MIRELUNE_DIAGNOSTICS_READER_logger
+#undef MIRELUNE_DIAGNOSTICS_READER_capture
     std::string packetLoggerStatusText() const { return captureDiagnostics().packetLoggerStatusText; }
     // The snapshot's routes in its order, the remote's included.
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const;

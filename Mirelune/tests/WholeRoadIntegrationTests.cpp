@@ -31,9 +31,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -229,23 +232,24 @@ protected:
     fs::path fieldFile() const { return program->home.path() / "field.txt"; }
     std::string fieldText() const { return fileText(fieldFile()); }
 
-    // What `arecord -D mirelune` recorded while the button was held.
+    // What `arecord -D mirelune` recorded while the button was held, without the silence the
+    // microphone filled in where the program wrote late.
     struct Hold {
         std::vector<std::int16_t> recorded;
         std::size_t windowsDuringCapture = 0;  // the program's windows on screen midway
     };
 
     // Holds the microphone button over the recording, in real time, while arecord records the
-    // virtual microphone; with `reportCount`, the remote sends only that many of its reports and
-    // `afterward` runs instead of the rest (the link dropping, say). The screen is saved midway.
+    // virtual microphone until a second of its silence follows the speech; with `reportCount`,
+    // the remote sends only that many of its reports and `afterward` runs instead of the rest (the
+    // link dropping, say). The screen is saved midway.
     Hold hold(const Recording& recording, const std::string& row, std::size_t reportCount = static_cast<std::size_t>(-1),
               const std::function<void()>& afterward = {}) {
         const std::vector<sondrift::testing::RemoteReport> reports = Stream::fromFile(recording.file);
         const fs::path recorded = program->home.path() / (row + "-arecord.wav");
-        const int seconds = static_cast<int>(reports.back().at / 1s) + 2;
         QProcess arecord;
-        arecord.start("arecord", {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", "-d", QString::number(seconds),
-                                  QString::fromStdString(recorded.string())});
+        arecord.start("arecord",
+                      {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", QString::fromStdString(recorded.string())});
         EXPECT_TRUE(arecord.waitForStarted(platform::testing::hangGuardMilliseconds));
         Hold hold;
         std::thread midway([&] {
@@ -256,14 +260,25 @@ protected:
         program->remote().play(reports, reportCount);
         if (afterward) afterward();
         midway.join();
-        EXPECT_TRUE(arecord.waitForFinished(seconds * 1000 + 10000)) << "arecord did not end";
-        EXPECT_EQ(arecord.exitCode(), 0) << arecord.readAllStandardError().toStdString();
+        EXPECT_TRUE(platform::testing::eventually([&] { return Stream::endsInFilledSilence(samplesSoFar(recorded), 16000); }))
+            << "the microphone never fell silent after the speech";
+        ::kill(static_cast<pid_t>(arecord.processId()), SIGINT);
+        EXPECT_TRUE(arecord.waitForFinished(platform::testing::hangGuardMilliseconds)) << "arecord did not end";
+        EXPECT_EQ(arecord.readAllStandardError().toStdString(), "");
         try {
-            hold.recorded = Stream::readSpeechSamples(recorded);
+            hold.recorded = Stream::withoutFilledSilence(Stream::readSpeechSamples(recorded));
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
         }
         return hold;
+    }
+
+    // The samples arecord has written so far, after its 44-byte header.
+    static std::vector<std::int16_t> samplesSoFar(const fs::path& recording) {
+        const std::string bytes = fileText(recording);
+        std::vector<std::int16_t> samples(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+        return samples;
     }
 
     // Waits until the history holds `count` entries.

@@ -62,7 +62,7 @@ protected:
         QObject::connect(&fixture.store, &SiriRemoteKeyBindingManager::profileBindingsChanged, [this] { ++bindingWrites; });
     }
 
-    bool until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    bool until(const std::function<bool()>& done, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

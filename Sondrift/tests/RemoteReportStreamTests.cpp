@@ -172,6 +172,40 @@ struct ConnectionEvents {
     std::vector<PellucorEvent> events;
 };
 
+// A writer late under load leaves the microphone's fades and silence inside the speech, and a
+// reader that fell behind skips a little; the recording ends in silence once the writer stopped.
+TEST(RemoteReportStreamTest, TheMicrophonesFilledSilenceIsTakenOutAndTheSpeechFollowedWhereItDrifts) {
+    const auto speech = Stream::readSpeechSamples(goForward);
+    std::vector<std::int16_t> gapped;
+    const std::size_t piece = speech.size() / 5;
+    for (std::size_t at = 0; at < speech.size(); at += piece) {
+        gapped.insert(gapped.end(), speech.begin() + static_cast<std::ptrdiff_t>(at),
+                      speech.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, speech.size())));
+        const int last = gapped.back();
+        for (int k = 0; k < 120; ++k) gapped.push_back(static_cast<std::int16_t>(last * (119 - k) / 120));  // the short read's fade
+        gapped.resize(gapped.size() + 8000, 0);  // half a second of nothing written
+    }
+    const auto kept = Stream::withoutFilledSilence(gapped);
+    // A fade starts from the last sample read, which looks like its first step.
+    EXPECT_LE(speech.size() - kept.size(), 5u);
+    EXPECT_GT(Stream::envelopeCorrelation(speech, kept), 0.99);
+    EXPECT_LT(Stream::envelopeCorrelation(speech, gapped), 0.9);
+
+    const std::vector<std::int16_t> quiet{5, 0, 0, 0, -3, 2, 0, 1};
+    EXPECT_EQ(Stream::withoutFilledSilence(quiet), quiet);
+    EXPECT_TRUE(Stream::withoutFilledSilence(std::vector<std::int16_t>(160, 0)).empty());
+
+    std::vector<std::int16_t> skipping = speech;  // 40 ms lost in two places
+    for (const std::size_t at : {speech.size() / 3, 2 * speech.size() / 3})
+        skipping.erase(skipping.begin() + static_cast<std::ptrdiff_t>(at), skipping.begin() + static_cast<std::ptrdiff_t>(at + 640));
+    EXPECT_GT(Stream::envelopeCorrelation(speech, skipping), 0.95);
+
+    EXPECT_TRUE(Stream::endsInFilledSilence(gapped, 8000));
+    EXPECT_FALSE(Stream::endsInFilledSilence(gapped, 9000));
+    EXPECT_FALSE(Stream::endsInFilledSilence(std::vector<std::int16_t>(20000, 0), 8000));  // nothing was ever played
+    EXPECT_FALSE(Stream::endsInFilledSilence(speech, 8000));
+}
+
 TEST(SimulatedSiriRemoteIntegrationTest, AProgramConnectsTheRemoteOverBluezAndHearsTheSpeech) {
     platform::testing::PrivateBluez bluez;
     testing::SimulatedSiriRemote remote(bluez);

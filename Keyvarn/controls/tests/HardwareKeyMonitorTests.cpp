@@ -36,11 +36,7 @@ private:
 };
 
 void pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        platform::testing::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    platform::testing::eventually(done, [] { platform::testing::processEvents(); });
 }
 
 #ifndef MIRELUNE_UNDER_SANITIZER

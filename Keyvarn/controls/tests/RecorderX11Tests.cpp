@@ -33,14 +33,10 @@ protected:
         engine->setRecording(true);
         return engine;
     }
-    // Runs the command, then lets the tap's events in until `done` or two seconds passed.
+    // Runs the command, then lets the tap's events in until `done`.
     void drive(const std::string& command, const std::function<bool()>& done) {
         ASSERT_EQ(platform::testing::runCommand(command).exitStatus, 0) << command;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            platform::testing::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        platform::testing::eventually(done, [] { platform::testing::processEvents(); });
     }
 
     keyvarn::testing::RecorderFixture fixture;

@@ -48,16 +48,12 @@ protected:
         ASSERT_TRUE(until([&] { return window_->isActiveWindow() || window_->windowHandle()->isExposed(); }));
     }
 
-    // Lets X events in and the manual clock run queued work until `done`, for up to three seconds.
+    // Lets X events in and the manual clock run queued work until `done`.
     bool until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        return platform::testing::eventually(done, [this] {
             platform::testing::processEvents();
             fixture.wait(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        });
     }
     void clickOn(QWidget* widget) {
         ASSERT_NE(widget, nullptr);

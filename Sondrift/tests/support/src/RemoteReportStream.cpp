@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -105,6 +106,20 @@ std::vector<double> envelope(const std::vector<std::int16_t>& samples) {
     return levels;
 }
 
+// Where the samples before `end`, which is a zero, fall in a straight line to it over at least
+// eight steps: the fade a short read ends in. `end` when they do not.
+std::size_t fadeStart(const std::vector<std::int16_t>& samples, std::size_t end) {
+    constexpr std::size_t shortestFade = 8;
+    if (end < shortestFade || samples[end - 1] == 0) return end;
+    const bool positive = samples[end - 1] > 0;
+    const int step = std::abs(samples[end - 1]);
+    std::size_t first = end - 1;
+    while (first > 0 && samples[first - 1] != 0 && (samples[first - 1] > 0) == positive &&
+           std::abs(std::abs(samples[first - 1]) - std::abs(samples[first]) - step) <= 1)
+        --first;
+    return end - first >= shortestFade ? first : end;
+}
+
 }  // namespace
 
 Payload microphonePress() { return {0x40, 0x20, 0x09, 0x00, 0x05, 0x00, 0x04, 0x00, 0x1B, 0x3A, 0x00, 0x20, 0x00}; }
@@ -173,9 +188,64 @@ double correlation(const std::vector<std::int16_t>& reference, const std::vector
     return bestOverShifts(a, b, -maxLagSamples, maxLagSamples);
 }
 
+// The loudness of the reference's half seconds, each against `other` where the one before it
+// matched best, give or take 100 ms: a writer that fell behind or a reader that skipped moves
+// the speech a little at a time, never at random. Weighted by each piece's loudness; a piece
+// past the end of `other` counts as not found.
 double envelopeCorrelation(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& other) {
+    constexpr long piece = 50, drift = 10;
     const std::vector<double> a = envelope(reference), b = envelope(other);
-    return bestOverShifts(a, b, -static_cast<long>(a.size()) / 2, static_cast<long>(b.size()));
+    long shift = -static_cast<long>(a.size()) / 2;
+    double best = 0;
+    for (long candidate = shift; candidate <= static_cast<long>(b.size()); ++candidate)
+        if (const double value = normalisedProduct(a, b, candidate); value > best) best = value, shift = candidate;
+    double matched = 0, weight = 0;
+    for (long start = 0; start + piece / 2 <= static_cast<long>(a.size()); start += piece) {
+        const std::vector<double> part(a.begin() + start, a.begin() + std::min<long>(start + piece, static_cast<long>(a.size())));
+        const long length = static_cast<long>(part.size());
+        double found = 0;
+        long foundShift = shift;
+        for (long candidate = shift - drift; candidate <= shift + drift; ++candidate) {
+            const long at = start + candidate;
+            if (at < 0 || at + length > static_cast<long>(b.size())) continue;
+            const double value = normalisedProduct(part, std::vector<double>(b.begin() + at, b.begin() + at + length), 0);
+            if (value > found) found = value, foundShift = candidate;
+        }
+        double energy = 0;
+        for (double level : part) energy += level * level;
+        matched += found * energy, weight += energy, shift = foundShift;
+    }
+    return weight > 0 ? matched / weight : 0;
+}
+
+std::vector<std::int16_t> withoutFilledSilence(const std::vector<std::int16_t>& samples) {
+    constexpr std::size_t shortestGap = sampleRate / 100;
+    std::vector<std::int16_t> kept;
+    kept.reserve(samples.size());
+    for (std::size_t at = 0; at < samples.size();) {
+        if (samples[at] != 0) {
+            kept.push_back(samples[at++]);
+            continue;
+        }
+        std::size_t end = at;
+        while (end < samples.size() && samples[end] == 0) ++end;
+        kept.push_back(0);
+        const std::size_t fade = fadeStart(kept, kept.size() - 1);
+        kept.pop_back();
+        if (fade < kept.size())
+            kept.resize(fade);
+        else if (end - at < shortestGap)
+            kept.insert(kept.end(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+    }
+    return kept;
+}
+
+bool endsInFilledSilence(const std::vector<std::int16_t>& samples, std::size_t count) {
+    if (samples.size() <= count) return false;
+    const auto tail = samples.end() - static_cast<std::ptrdiff_t>(count);
+    return std::all_of(tail, samples.end(), [](std::int16_t sample) { return sample == 0; }) &&
+           std::any_of(samples.begin(), tail, [](std::int16_t sample) { return sample != 0; });
 }
 
 }  // namespace sondrift::testing::RemoteReportStream

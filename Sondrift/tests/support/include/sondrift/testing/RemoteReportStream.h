@@ -53,9 +53,19 @@ std::vector<std::int16_t> readSpeechSamples(const std::filesystem::path& speech)
 // against `reference` of up to `maxLagSamples` either way (a codec's delay, a late start), over
 // the length they share. 1 for the same signal, near 0 for unrelated ones.
 double correlation(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& other, int maxLagSamples);
-// The same for the loudness of 10 ms steps, over every shift of `other`: whether a longer
-// recording (one that began before the speech and ran on after it) holds the same speech.
+// The same for the loudness of 10 ms steps, over every shift of `other`, each half second
+// followed where it drifted by up to 100 ms: whether a longer recording (one that began before
+// the speech and ran on after it, or a microphone's that fell behind now and then) holds the
+// same speech.
 double envelopeCorrelation(const std::vector<std::int16_t>& reference, const std::vector<std::int16_t>& other);
+
+// The samples without what a virtual microphone plays while nothing is written to it: runs of
+// exact zeros of 10 ms or more, and the straight fades to zero that end its short reads, with
+// the zeros after them. A writer late under load leaves such stretches inside the speech it
+// plays; recorded speech, however quiet, is never that still or that straight.
+std::vector<std::int16_t> withoutFilledSilence(const std::vector<std::int16_t>& samples);
+// Whether the last `count` samples are all exact zeros and something before them is not.
+bool endsInFilledSilence(const std::vector<std::int16_t>& samples, std::size_t count);
 
 }  // namespace RemoteReportStream
 

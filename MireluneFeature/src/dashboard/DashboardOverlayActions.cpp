@@ -1,6 +1,7 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardOverlays.h"
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 
 #include "dashboard/DashboardTasks.h"
@@ -29,93 +30,88 @@ auto weakly(MireluneDashboardModel& dashboard, Action action) {
 
 }  // namespace
 
-void MireluneDashboardModel::configureOverlayModelHandlers() {
-    mireluneoverlays::VoiceCaptureOverlayModel& model = *overlayModel_;
-    model.set_hideOverlayPanels(weakly(*this, [](MireluneDashboardModel& self) { self.hideVoiceCaptureOverlayPanels(false); }));
-    model.set_refreshSiriTextLayout(weakly(*this, [](MireluneDashboardModel& self) {
-        if (self.shouldShowSonatraStatusOverlay())
-            self.syncSiriTextOverlayPanels(self.overlayTargetScreens());
+void DashboardOverlays::configureOverlayModelHandlers() {
+    mireluneoverlays::VoiceCaptureOverlayModel& model = model_;
+    model.set_hideOverlayPanels(weakly(dashboard_, [](MireluneDashboardModel& self) { self.hideVoiceCaptureOverlayPanels(false); }));
+    model.set_refreshSiriTextLayout(weakly(dashboard_, [this](MireluneDashboardModel&) {
+        if (shouldShowSonatraStatusOverlay())
+            syncSiriTextOverlayPanels(overlayTargetScreens());
         else
-            self.hideSiriTextOverlayPanelsWithAnimation();
+            hideSiriTextOverlayPanelsWithAnimation();
     }));
-    model.set_dismissAutomationCompletion(weakly(*this, [](MireluneDashboardModel& self) {
+    model.set_dismissAutomationCompletion(weakly(dashboard_, [](MireluneDashboardModel& self) {
         if (self.voiceAutomationHandling()) self.voiceAutomationHandling()->dismissAutomationCompletion();
     }));
-    model.set_cancelAutomation(weakly(*this, [](MireluneDashboardModel& self) {
+    model.set_cancelAutomation(weakly(dashboard_, [](MireluneDashboardModel& self) {
         if (self.voiceAutomationHandling()) self.voiceAutomationHandling()->cancelCurrentAIAutomationIfPossible();
     }));
-    model.set_confirmAutomation(weakly(*this, [](MireluneDashboardModel& self) {
+    model.set_confirmAutomation(weakly(dashboard_, [](MireluneDashboardModel& self) {
         if (self.voiceAutomationHandling()) self.voiceAutomationHandling()->confirmCurrentAIAutomationIfPossible();
     }));
     // The origin is the user's, kept whether or not this dashboard still lives.
-    model.set_saveSiriOverlayOrigin([defaults = &defaults_](const platform::Point& origin) {
+    model.set_saveSiriOverlayOrigin([defaults = seams_.defaults](const platform::Point& origin) {
         mirelunestorage::StorageKeys.siriOverlayOriginX.write(origin.x, *defaults);
         mirelunestorage::StorageKeys.siriOverlayOriginY.write(origin.y, *defaults);
     });
-    model.set_dismissSonatraErrorOverlay(weakly(*this, [](MireluneDashboardModel& self) { self.dismissSonatraErrorOverlay(); }));
-    model.set_keepSonatraErrorOverlayVisible(weakly(*this, [](MireluneDashboardModel& self) { self.keepSonatraErrorOverlayVisible(); }));
-    model.set_dismissTranscriptionResultOverlay(weakly(*this, [](MireluneDashboardModel& self) { self.dismissTranscriptionResultOverlay(); }));
+    model.set_dismissSonatraErrorOverlay(weakly(dashboard_, [](MireluneDashboardModel& self) { self.dismissSonatraErrorOverlay(); }));
+    model.set_keepSonatraErrorOverlayVisible(weakly(dashboard_, [](MireluneDashboardModel& self) { self.keepSonatraErrorOverlayVisible(); }));
+    model.set_dismissTranscriptionResultOverlay(weakly(dashboard_, [](MireluneDashboardModel& self) { self.dismissTranscriptionResultOverlay(); }));
     model.set_copyTranscriptionResult(
-        weakly(*this, [](MireluneDashboardModel& self, const std::string& text) { self.copyTranscriptionResultToPasteboard(text); }));
+        weakly(dashboard_, [](MireluneDashboardModel& self, const std::string& text) { self.copyTranscriptionResultToPasteboard(text); }));
     model.set_confirmTranscriptionResult(
-        weakly(*this, [](MireluneDashboardModel& self, const std::string& text, const TranscriptionResultPresentation& presentation) {
+        weakly(dashboard_, [](MireluneDashboardModel& self, const std::string& text, const TranscriptionResultPresentation& presentation) {
             self.confirmTranscriptionResult(text, presentation);
         }));
 }
 
-void MireluneDashboardModel::dismissSonatraErrorOverlay() {
-    overlayModel_->set_sonatraErrorPresentation(std::nullopt);
-    syncSelectMouseRoutingSuppression();
+void DashboardOverlays::dismissSonatraErrorOverlay() {
+    model_.set_sonatraErrorPresentation(std::nullopt);
+    dashboard_.syncSelectMouseRoutingSuppression();
     syncSonatraErrorOverlay();
 }
 
-void MireluneDashboardModel::copyTranscriptionResultToPasteboard(const std::optional<std::string>& text) {
-    const auto& presentation = overlayModel_->transcriptionResultPresentation();
+void DashboardOverlays::copyTranscriptionResultToPasteboard(const std::optional<std::string>& text) {
+    const auto& presentation = model_.transcriptionResultPresentation();
     const std::optional<std::string> copied = text ? text : presentation ? std::optional(presentation->text) : std::nullopt;
     if (!copied) return;
-    if (systemInput_) systemInput_->copyToPasteboard(*copied);
-    appendLiveEventLines({"Transcription copied to clipboard"});
+    if (DashboardSystemInput* const input = dashboard_.systemInput()) input->copyToPasteboard(*copied);
+    dashboard_.appendLiveEventLines({"Transcription copied to clipboard"});
 }
 
-void MireluneDashboardModel::confirmTranscriptionResult(const std::string& text, const TranscriptionResultPresentation& presentation) {
+void DashboardOverlays::confirmTranscriptionResult(const std::string& text, const TranscriptionResultPresentation& presentation) {
     if (presentation.mode != TranscriptionResultPresentation::Mode::rewrite) {
-        injectTranscribedText(text);
+        dashboard_.injectTranscribedText(text);
     } else {
-        const std::int64_t index = selectedOptionIndex();
+        const std::int64_t index = dashboard_.selectedOptionIndex();
         const auto& choices = presentation.choices;
         if (presentation.sourceText && choices && index >= 0 && std::size_t(index) < choices->size())
-            applyRewriteChoice((*choices)[std::size_t(index)], *presentation.sourceText, presentation.isSelection);
+            dashboard_.applyRewriteChoice((*choices)[std::size_t(index)], *presentation.sourceText, presentation.isSelection);
         else
-            applyRewriteText(text, presentation.isSelection);
+            dashboard_.applyRewriteText(text, presentation.isSelection);
     }
     dismissTranscriptionResultOverlay();
 }
 
-void MireluneDashboardModel::scheduleSummaryAutoDismiss(double duration) {
+void DashboardOverlays::scheduleSummaryAutoDismiss(double duration) {
     if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
-    summaryAutoDismissTask_ = dashboard::startDelayed(*this, scheduler_, platform::Duration{duration}, [](MireluneDashboardModel& self) {
+    // The step runs only while the dashboard, and so this object, lives.
+    summaryAutoDismissTask_ = dashboard::startDelayed(dashboard_, *seams_.scheduler, platform::Duration{duration}, [this](MireluneDashboardModel& self) {
         self.clearAutomationTexts();
-        self.syncVoiceCaptureOverlay(3.0);
-        self.summaryAutoDismissTask_.reset();
+        syncVoiceCaptureOverlay(3.0);
+        summaryAutoDismissTask_.reset();
     });
 }
 
-void MireluneDashboardModel::clearAutomationTexts() {
-    set_sonatraAutomationResultSummary(std::nullopt);
-    set_sonatraAutomationResultDetail(std::nullopt);
-    set_sonatraAutomationProgressDetail(std::nullopt);
-    set_sonatraAutomationTaskTitle(std::nullopt);
-    set_sonatraAutomationCommandText(std::nullopt);
-    set_sonatraAutomationScriptText(std::nullopt);
-    set_sonatraAutomationModelSummary(std::nullopt);
-    set_sonatraAutomationSuccessMessage(std::nullopt);
+void DashboardOverlays::cancelSummaryAutoDismiss() {
+    if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
+    summaryAutoDismissTask_.reset();
 }
 
-void MireluneDashboardModel::playOverlaySound(mireluneoverlays::OverlaySoundEffect effect) {
-    if (environment_.playOverlaySound)
-        environment_.playOverlaySound(effect);
+void DashboardOverlays::playOverlaySound(mireluneoverlays::OverlaySoundEffect effect) {
+    if (seams_.playSound)
+        seams_.playSound(effect);
     else
-        mireluneoverlays::OverlaySoundEffects::play(effect, defaults_);
+        mireluneoverlays::OverlaySoundEffects::play(effect, *seams_.defaults);
 }
 
 }  // namespace mirelunefeature

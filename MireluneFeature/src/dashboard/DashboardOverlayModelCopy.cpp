@@ -1,6 +1,7 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardOverlays.h"
 
 #include <mirelunefeature/GhosttyTerminalSession.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include "dashboard/VoiceRequestSupport.h"
 
@@ -83,19 +84,21 @@ std::optional<mireluneoverlays::VoiceCaptureOverlayAutomationSummary> automation
 
 }  // namespace
 
-float MireluneDashboardModel::voiceCaptureOverlayLiveLevel() const {
-    return voiceCaptureLivePeakLevel() > audioCaptureDebug().lastPeakLevel ? voiceCaptureLivePeakLevel() : audioCaptureDebug().lastPeakLevel;
+float DashboardOverlays::voiceCaptureOverlayLiveLevel() const {
+    const auto live = dashboard_.voiceCaptureLivePeakLevel();
+    const auto snapshot = dashboard_.audioCaptureDebug().lastPeakLevel;
+    return live > snapshot ? live : snapshot;
 }
 
-std::optional<VoiceCaptureOverlayPresentation> MireluneDashboardModel::voiceCaptureOverlayPresentation() const {
-    const auto& state = sonatraExecutionState();
+std::optional<VoiceCaptureOverlayPresentation> DashboardOverlays::voiceCaptureOverlayPresentation() const {
+    const auto& state = dashboard_.sonatraExecutionState();
     const float level = voiceCaptureOverlayLiveLevel();
     VoiceCaptureOverlayPresentation presentation{VoiceCaptureOverlayPhase::processing, level, std::nullopt, state.partialText, std::nullopt, true};
     const auto& stage = state.stage;
     if (stage.is<VoiceCaptureStage::Recording>()) {
-        if (isSonatraCapturing()) {
+        if (dashboard_.isSonatraCapturing()) {
             presentation.phase = VoiceCaptureOverlayPhase::listening;
-        } else if (isSonatraAudioCollectionFinishing()) {
+        } else if (dashboard_.isSonatraAudioCollectionFinishing()) {
             presentation.phase = VoiceCaptureOverlayPhase::transcribing;
             presentation.statusText = voicerequest::text("VoiceOverlay.TranscribingStatus");
         } else {
@@ -114,94 +117,95 @@ std::optional<VoiceCaptureOverlayPresentation> MireluneDashboardModel::voiceCapt
     return presentation;
 }
 
-std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayMicrophoneName() const {
-    if (!showOverlayMicrophoneName()) return std::nullopt;
-    const auto source = voiceCaptureOverlayInputSource() ? voiceCaptureOverlayInputSource() : activeVoiceCaptureInputSource();
-    const auto device = selectedTranscriptionInputDevice();
+std::optional<std::string> DashboardOverlays::voiceCaptureOverlayMicrophoneName() const {
+    if (!dashboard_.showOverlayMicrophoneName()) return std::nullopt;
+    const auto source =
+        dashboard_.voiceCaptureOverlayInputSource() ? dashboard_.voiceCaptureOverlayInputSource() : dashboard_.activeVoiceCaptureInputSource();
+    const auto device = dashboard_.selectedTranscriptionInputDevice();
     if (!source || *source == VoiceCaptureInputSource::systemMicrophone) {
         if (device) return device->name;
-        return source ? audioCaptureDebug().selectedRouteName : std::nullopt;
+        return source ? dashboard_.audioCaptureDebug().selectedRouteName : std::nullopt;
     }
-    const auto& routes = audioCaptureDebug().availableRoutes;
+    const auto& routes = dashboard_.audioCaptureDebug().availableRoutes;
     const auto remote = std::find_if(routes.begin(), routes.end(), [](const auto& route) { return route.isSiriRemoteVirtualMicrophone(); });
     if (remote == routes.end()) return std::nullopt;
     return remote->name;
 }
 
-std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayPromptName(const VoiceCaptureStage& stage) const {
-    if (!showOverlayPromptName()) return std::nullopt;
+std::optional<std::string> DashboardOverlays::voiceCaptureOverlayPromptName(const VoiceCaptureStage& stage) const {
+    if (!dashboard_.showOverlayPromptName()) return std::nullopt;
     const VoiceCapturePurpose* purpose = capturePurpose(stage);
     if (!purpose) return std::nullopt;
-    if (purpose->is<VoiceCapturePurpose::AIAutomation>()) return automationMethodName(activeAIAutomationMethod());
+    if (purpose->is<VoiceCapturePurpose::AIAutomation>()) return automationMethodName(dashboard_.activeAIAutomationMethod());
     const auto* prompt = std::get_if<VoiceCapturePurpose::PromptPostProcessing>(&purpose->value);
     if (!prompt || !prompt->promptID) return std::nullopt;
-    const keelbase::TranscriptionPrompt* found = voicerequest::prompt(sonatraSettings(), prompt->promptID);
+    const keelbase::TranscriptionPrompt* found = voicerequest::prompt(dashboard_.sonatraSettings(), prompt->promptID);
     if (!found) return std::nullopt;
     return found->displayName;
 }
 
-std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayPromptHint() const {
-    const auto id = activePromptPostProcessingPromptID();
-    const keelbase::TranscriptionPrompt* found = id ? voicerequest::prompt(sonatraSettings(), id) : nullptr;
+std::optional<std::string> DashboardOverlays::voiceCaptureOverlayPromptHint() const {
+    const auto id = dashboard_.activePromptPostProcessingPromptID();
+    const keelbase::TranscriptionPrompt* found = id ? voicerequest::prompt(dashboard_.sonatraSettings(), id) : nullptr;
     if (!found) return std::nullopt;
     return "Polish: " + found->displayName;
 }
 
-void MireluneDashboardModel::populateOverlayModel() {
+void DashboardOverlays::populateOverlayModel() {
     using mireluneoverlays::VoiceOverlayVisualStyle;
     using mirelunestorage::StorageKeys;
-    mireluneoverlays::VoiceCaptureOverlayModel& model = *overlayModel_;
-    const auto& state = sonatraExecutionState();
+    mireluneoverlays::VoiceCaptureOverlayModel& model = model_;
+    const auto& state = dashboard_.sonatraExecutionState();
     model.set_shouldShow(shouldShowSonatraStatusOverlay());
     model.set_stage(state.stage);
-    model.set_resultSummary(sonatraAutomationResultSummary());
-    model.set_resultDetail(sonatraAutomationResultDetail());
-    model.set_progressDetail(sonatraAutomationProgressDetail());
+    model.set_resultSummary(dashboard_.sonatraAutomationResultSummary());
+    model.set_resultDetail(dashboard_.sonatraAutomationResultDetail());
+    model.set_progressDetail(dashboard_.sonatraAutomationProgressDetail());
     model.set_partialText(state.partialText);
     model.set_presentation(voiceCaptureOverlayPresentation());
     model.set_peakLevel(voiceCaptureOverlayLiveLevel());
-    model.set_isSonatraCapturing(isSonatraCapturing());
-    model.set_isSonatraAudioCollectionFinishing(isSonatraAudioCollectionFinishing());
-    model.set_isLocalModelInitializing(isLocalModelInitializing());
-    model.set_overlayStyle(overlayStyle());
-    model.set_resolvedStyle(mireluneoverlays::resolvedVoiceOverlayStyle(overlayStyle()));
-    model.set_glassMode(overlayGlassMode());
+    model.set_isSonatraCapturing(dashboard_.isSonatraCapturing());
+    model.set_isSonatraAudioCollectionFinishing(dashboard_.isSonatraAudioCollectionFinishing());
+    model.set_isLocalModelInitializing(dashboard_.isLocalModelInitializing());
+    model.set_overlayStyle(dashboard_.overlayStyle());
+    model.set_resolvedStyle(mireluneoverlays::resolvedVoiceOverlayStyle(dashboard_.overlayStyle()));
+    model.set_glassMode(dashboard_.overlayGlassMode());
     model.set_colorScheme(platform::ui::ColorScheme::dark);
-    model.set_fontName(overlayFontName());
-    model.set_panelFontSize(panelFontSize());
-    model.set_transcriptionFontSize(transcriptionFontSize());
-    model.set_overlayLiquidGradientEnabled(overlayLiquidGradientEnabled());
+    model.set_fontName(dashboard_.overlayFontName());
+    model.set_panelFontSize(dashboard_.panelFontSize());
+    model.set_transcriptionFontSize(dashboard_.transcriptionFontSize());
+    model.set_overlayLiquidGradientEnabled(dashboard_.overlayLiquidGradientEnabled());
     model.set_microphoneName(voiceCaptureOverlayMicrophoneName());
-    model.set_connectedRemoteName(hidDevices().empty() ? std::nullopt : std::optional(hidDevices().front().name));
-    model.set_showPromptName(showOverlayPromptName());
-    model.set_showMicrophoneName(showOverlayMicrophoneName());
-    model.set_pendingAutomationSummary(automationSummary(pendingAIAutomationProposal()));
-    model.set_automationTaskTitle(sonatraAutomationTaskTitle());
-    model.set_automationCommandText(sonatraAutomationCommandText());
-    model.set_automationModelSummary(sonatraAutomationModelSummary());
-    model.set_automationScriptText(sonatraAutomationScriptText());
-    model.set_automationSuccessMessage(sonatraAutomationSuccessMessage());
-    model.set_activeSelectedTextPromptProcessingID(activeSelectedTextPromptProcessingID());
+    model.set_connectedRemoteName(dashboard_.hidDevices().empty() ? std::nullopt : std::optional(dashboard_.hidDevices().front().name));
+    model.set_showPromptName(dashboard_.showOverlayPromptName());
+    model.set_showMicrophoneName(dashboard_.showOverlayMicrophoneName());
+    model.set_pendingAutomationSummary(automationSummary(dashboard_.pendingAIAutomationProposal()));
+    model.set_automationTaskTitle(dashboard_.sonatraAutomationTaskTitle());
+    model.set_automationCommandText(dashboard_.sonatraAutomationCommandText());
+    model.set_automationModelSummary(dashboard_.sonatraAutomationModelSummary());
+    model.set_automationScriptText(dashboard_.sonatraAutomationScriptText());
+    model.set_automationSuccessMessage(dashboard_.sonatraAutomationSuccessMessage());
+    model.set_activeSelectedTextPromptProcessingID(dashboard_.activeSelectedTextPromptProcessingID());
     model.set_cleanedTranscriptText(state.cleanedText);
     model.set_postProcessedTranscriptText(state.postProcessedText);
-    model.set_activePromptPostProcessingPromptID(activePromptPostProcessingPromptID());
+    model.set_activePromptPostProcessingPromptID(dashboard_.activePromptPostProcessingPromptID());
     model.set_promptHintText(voiceCaptureOverlayPromptHint());
-    model.set_terminalContent(activeGhosttyTerminalSession()
-                                  ? std::optional(mireluneoverlays::VoiceCaptureOverlayTerminalContent{activeGhosttyTerminalSession()->copyableText()})
-                                  : std::nullopt);
-    model.set_promptNameResolver([self = QPointer<MireluneDashboardModel>(this)](const VoiceCaptureStage& stage) -> std::optional<std::string> {
+    const auto& terminal = dashboard_.activeGhosttyTerminalSession();
+    model.set_terminalContent(terminal ? std::optional(mireluneoverlays::VoiceCaptureOverlayTerminalContent{terminal->copyableText()})
+                                       : std::nullopt);
+    model.set_promptNameResolver([self = QPointer<MireluneDashboardModel>(&dashboard_)](const VoiceCaptureStage& stage) -> std::optional<std::string> {
         if (!self) return std::nullopt;
         return self->voiceCaptureOverlayPromptName(stage);
     });
     model.set_strings(overlayStrings());
     model.set_sonatraErrorStrings(errorStrings());
     model.set_transcriptionResultStrings(resultStrings());
-    const auto x = StorageKeys.siriOverlayOriginX.read(defaults_);
-    const auto y = StorageKeys.siriOverlayOriginY.read(defaults_);
+    const auto x = StorageKeys.siriOverlayOriginX.read(*seams_.defaults);
+    const auto y = StorageKeys.siriOverlayOriginY.read(*seams_.defaults);
     model.set_siriOverlayOrigin(x && y ? std::optional(platform::Point{*x, *y}) : std::nullopt);
 
-    mireluneoverlays::VoiceCaptureOverlayConfiguration::overlayFontName = overlayFontName();
-    mireluneoverlays::VoiceCaptureOverlayConfiguration::panelFontSize = panelFontSize();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::overlayFontName = dashboard_.overlayFontName();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::panelFontSize = dashboard_.panelFontSize();
     mireluneoverlays::VoiceCaptureOverlayConfiguration::microphoneName = voiceCaptureOverlayMicrophoneName();
 }
 

@@ -1,5 +1,6 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardOverlays.h"
 
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
 #include <mireluneoverlays/SonatraErrorOverlayPanel.h>
@@ -85,17 +86,16 @@ bool isConsoleStage(const VoiceCaptureStage& stage) {
 
 }  // namespace
 
-void MireluneDashboardModel::syncVoiceCaptureOverlay(double dismissDuration) {
+void DashboardOverlays::syncVoiceCaptureOverlay(double dismissDuration) {
     const bool shouldShow = shouldShowSonatraStatusOverlay();
-    const bool wasShowingConsole = overlayModel_->shouldShow() && isConsoleStage(overlayModel_->stage());
+    const bool wasShowingConsole = model_.shouldShow() && isConsoleStage(model_.stage());
     populateOverlayModel();
-    if (shouldShow && !wasShowingSonatraOverlay()) playOverlaySound(mireluneoverlays::OverlaySoundEffect::pop);
-    set_wasShowingSonatraOverlay(shouldShow);
+    if (shouldShow && !dashboard_.wasShowingSonatraOverlay()) playOverlaySound(mireluneoverlays::OverlaySoundEffect::pop);
+    dashboard_.set_wasShowingSonatraOverlay(shouldShow);
 
     if (!shouldShow) {
-        set_voiceCaptureLivePeakLevel(0);
-        if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
-        summaryAutoDismissTask_.reset();
+        dashboard_.set_voiceCaptureLivePeakLevel(0);
+        cancelSummaryAutoDismiss();
         if (wasShowingConsole) {
             hideVoiceCaptureOverlayPanels(false);
             return;
@@ -104,22 +104,20 @@ void MireluneDashboardModel::syncVoiceCaptureOverlay(double dismissDuration) {
         return;
     }
 
-    if (sonatraExecutionState().stage.is<VoiceCaptureStage::Idle>() && sonatraAutomationResultSummary()) {
+    if (dashboard_.sonatraExecutionState().stage.is<VoiceCaptureStage::Idle>() && dashboard_.sonatraAutomationResultSummary()) {
         scheduleSummaryAutoDismiss(dismissDuration);
     } else {
-        if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
-        summaryAutoDismissTask_.reset();
+        cancelSummaryAutoDismiss();
     }
-    if (!environment_.makeOverlayPanelWindow || !environment_.overlayPasteboard) return;
+    if (!seams_.makePanelWindow || !seams_.pasteboard) return;
     const std::vector<Screen> targetScreens = overlayTargetScreens();
-    if (!sharedOverlayModel_) sharedOverlayModel_ = std::shared_ptr<mireluneoverlays::VoiceCaptureOverlayModel>(overlayModel_.get(), [](auto*) {});
     using Capture = dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureOverlayPanel>;
-    set_voiceCaptureOverlayPanels(syncOverlayPanels(
-        voiceCaptureOverlayPanels(), targetScreens,
+    dashboard_.set_voiceCaptureOverlayPanels(syncOverlayPanels(
+        dashboard_.voiceCaptureOverlayPanels(), targetScreens,
         [this](const Screen& screen) {
-            auto window = environment_.makeOverlayPanelWindow();
-            auto panel = std::make_shared<mireluneoverlays::VoiceCaptureOverlayPanel>(sharedOverlayModel_, screen, *window,
-                                                                                       *environment_.overlayPasteboard);
+            auto window = seams_.makePanelWindow();
+            auto panel = std::make_shared<mireluneoverlays::VoiceCaptureOverlayPanel>(sharedModel_, screen, *window,
+                                                                                       *seams_.pasteboard);
             return Capture{std::move(window), std::move(panel)};
         },
         [](const Capture& capture, const Screen&) {
@@ -130,53 +128,53 @@ void MireluneDashboardModel::syncVoiceCaptureOverlay(double dismissDuration) {
     syncSiriTextOverlayPanels(targetScreens);
 }
 
-void MireluneDashboardModel::syncSiriTextOverlayPanels(const std::vector<Screen>& targetScreens) {
-    const auto style = mireluneoverlays::resolvedVoiceOverlayStyle(overlayStyle());
-    const bool wanted = style == VoiceOverlayVisualStyle::siri && !isConsoleStage(sonatraExecutionState().stage);
-    if (!wanted || !environment_.makeOverlayPanelWindow) {
+void DashboardOverlays::syncSiriTextOverlayPanels(const std::vector<Screen>& targetScreens) {
+    const auto style = mireluneoverlays::resolvedVoiceOverlayStyle(dashboard_.overlayStyle());
+    const bool wanted = style == VoiceOverlayVisualStyle::siri && !isConsoleStage(dashboard_.sonatraExecutionState().stage);
+    if (!wanted || !seams_.makePanelWindow) {
         hideSiriTextOverlayPanelsWithAnimation();
         return;
     }
     using Bubble = dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>;
-    set_voiceCaptureSiriTextOverlayPanels(syncOverlayPanels(
-        voiceCaptureSiriTextOverlayPanels(), targetScreens,
+    dashboard_.set_voiceCaptureSiriTextOverlayPanels(syncOverlayPanels(
+        dashboard_.voiceCaptureSiriTextOverlayPanels(), targetScreens,
         [this](const Screen& screen) {
-            auto window = environment_.makeOverlayPanelWindow();
+            auto window = seams_.makePanelWindow();
             auto panel = std::make_shared<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>(screen, *window);
             return Bubble{std::move(window), std::move(panel)};
         },
         [this](const Bubble& bubble, const Screen& screen) {
-            const auto& captures = voiceCaptureOverlayPanels();
+            const auto& captures = dashboard_.voiceCaptureOverlayPanels();
             if (const auto capture = captures.find(screen.id); capture != captures.end())
-                bubble.panel->refreshLayout(*overlayModel_, capture->second.panel);
+                bubble.panel->refreshLayout(model_, capture->second.panel);
             else
                 bubble.panel->hideWithAnimation();
         },
         [this](const Bubble& bubble) { fadeOutSiriTextOverlayPanel(bubble); }));
 }
 
-void MireluneDashboardModel::syncTranscriptionResultOverlay() {
-    const auto& presentation = overlayModel_->transcriptionResultPresentation();
+void DashboardOverlays::syncTranscriptionResultOverlay() {
+    const auto& presentation = model_.transcriptionResultPresentation();
     OverlayDebugLog([&] {
-        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + overlayTraceFlag(isTestRecording());
+        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + overlayTraceFlag(dashboard_.isTestRecording());
     });
     using Result = dashboard::ScreenPanel<mireluneoverlays::TranscriptionResultOverlayPanel>;
-    if (!presentation || isTestRecording() || !environment_.makeOverlayPanelWindow) {
+    if (!presentation || dashboard_.isTestRecording() || !seams_.makePanelWindow) {
         OverlayDebugLog([] { return std::string("syncTranscriptionResultOverlay: early-return (nil or test)"); });
-        for (const auto& [screen, result] : transcriptionResultPanels()) result.window->orderOut();
-        set_transcriptionResultPanels({});
+        for (const auto& [screen, result] : dashboard_.transcriptionResultPanels()) result.window->orderOut();
+        dashboard_.set_transcriptionResultPanels({});
         return;
     }
     OverlayDebugLog([&] {
-        return "syncTranscriptionResultOverlay: creating panels, overlayModel.panelFontSize=" + decimal(overlayModel_->panelFontSize()) +
-               " resolvedStyle=" + std::string(base::rawValue(overlayModel_->resolvedStyle()));
+        return "syncTranscriptionResultOverlay: creating panels, overlayModel.panelFontSize=" + decimal(model_.panelFontSize()) +
+               " resolvedStyle=" + std::string(base::rawValue(model_.resolvedStyle()));
     });
-    set_transcriptionResultPanels(syncOverlayPanels(
-        transcriptionResultPanels(), overlayTargetScreens(),
+    dashboard_.set_transcriptionResultPanels(syncOverlayPanels(
+        dashboard_.transcriptionResultPanels(), overlayTargetScreens(),
         [this](const Screen& screen) {
-            auto* rootView = new mireluneoverlays::TranscriptionResultOverlayRootView(*overlayModel_, screen);
-            auto window = owningRootView(environment_.makeOverlayPanelWindow(), rootView);
-            auto panel = std::make_shared<mireluneoverlays::TranscriptionResultOverlayPanel>(rootView, overlayModel_.get(), screen, window);
+            auto* rootView = new mireluneoverlays::TranscriptionResultOverlayRootView(model_, screen);
+            auto window = owningRootView(seams_.makePanelWindow(), rootView);
+            auto panel = std::make_shared<mireluneoverlays::TranscriptionResultOverlayPanel>(rootView, &model_, screen, window);
             return Result{std::move(window), std::move(panel)};
         },
         [this](const Result& result, const Screen& screen) {
@@ -186,7 +184,7 @@ void MireluneDashboardModel::syncTranscriptionResultOverlay() {
             result.window->orderFrontRegardless();
             result.panel->refreshLayout();
             OverlayDebugLog([&] {
-                const auto& shown = overlayModel_->transcriptionResultPresentation();
+                const auto& shown = model_.transcriptionResultPresentation();
                 return "syncTranscriptionResultOverlay: AFTER orderFront frame=" + describe(result.window->frame()) +
                        " isVisible=" + overlayTraceFlag(result.window->isVisible()) + " contentSize=" + describe(result.window->frame().size) +
                        " overlayModel.transcription=" + overlayTraceDescription(shown ? std::optional(shown->text) : std::nullopt);
@@ -195,23 +193,23 @@ void MireluneDashboardModel::syncTranscriptionResultOverlay() {
         [](const Result& result) { result.window->orderOut(); }));
 }
 
-void MireluneDashboardModel::syncSonatraErrorOverlay() {
+void DashboardOverlays::syncSonatraErrorOverlay() {
     using Error = dashboard::ScreenPanel<mireluneoverlays::SonatraErrorOverlayPanel>;
-    if (!overlayModel_->sonatraErrorPresentation() || !environment_.makeOverlayPanelWindow) {
-        for (const auto& [screen, error] : sonatraErrorPanels()) error.window->orderOut();
-        set_sonatraErrorPanels({});
+    if (!model_.sonatraErrorPresentation() || !seams_.makePanelWindow) {
+        for (const auto& [screen, error] : dashboard_.sonatraErrorPanels()) error.window->orderOut();
+        dashboard_.set_sonatraErrorPanels({});
         return;
     }
     const std::optional<Screen> focused = OverlayScreenTargeting::focusedScreen(overlayScreenSources());
-    set_sonatraErrorPanels(syncOverlayPanels(
-        sonatraErrorPanels(), overlayTargetScreens(),
+    dashboard_.set_sonatraErrorPanels(syncOverlayPanels(
+        dashboard_.sonatraErrorPanels(), overlayTargetScreens(),
         [this](const Screen& screen) {
             QWidget* rootView = nullptr;
             const auto makeRootView = [&rootView](mireluneoverlays::SonatraErrorOverlayCardModel& card) {
                 return rootView = mireluneoverlays::SonatraErrorOverlayPanel::defaultRootView()(card);
             };
-            auto window = environment_.makeOverlayPanelWindow();
-            auto panel = std::make_shared<mireluneoverlays::SonatraErrorOverlayPanel>(overlayModel_.get(), screen, window, makeRootView);
+            auto window = seams_.makePanelWindow();
+            auto panel = std::make_shared<mireluneoverlays::SonatraErrorOverlayPanel>(&model_, screen, window, makeRootView);
             return Error{owningRootView(std::move(window), rootView), std::move(panel)};
         },
         [&focused](const Error& error, const Screen& screen) {
@@ -225,11 +223,11 @@ void MireluneDashboardModel::syncSonatraErrorOverlay() {
         [](const Error& error) { error.window->orderOut(); }));
 }
 
-void MireluneDashboardModel::refreshVoiceCaptureOverlayLayout() {
+void DashboardOverlays::refreshVoiceCaptureOverlayLayout() {
     if (!shouldShowSonatraStatusOverlay()) return;
-    overlayModel_->set_partialText(sonatraExecutionState().partialText);
-    overlayModel_->set_presentation(voiceCaptureOverlayPresentation());
-    for (const auto& [screen, capture] : voiceCaptureOverlayPanels()) capture.panel->refreshLayout();
+    model_.set_partialText(dashboard_.sonatraExecutionState().partialText);
+    model_.set_presentation(voiceCaptureOverlayPresentation());
+    for (const auto& [screen, capture] : dashboard_.voiceCaptureOverlayPanels()) capture.panel->refreshLayout();
     if (!shouldShowSonatraStatusOverlay()) {
         hideSiriTextOverlayPanelsWithAnimation();
         return;

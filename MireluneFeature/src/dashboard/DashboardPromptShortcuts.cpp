@@ -2,6 +2,7 @@
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 
+#include "dashboard/DashboardOverlays.h"
 #include "dashboard/VoiceRequestSupport.h"
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -225,7 +226,7 @@ QCoro::Task<void> MireluneDashboardModel::applyPrompt(TranscriptionPrompt prompt
 }
 
 void MireluneDashboardModel::cancelSelectedTextPromptProcessing(bool playSound) {
-    if (playSound) playOverlaySound(mireluneoverlays::OverlaySoundEffect::cancel);
+    if (playSound) overlays_->playOverlaySound(mireluneoverlays::OverlaySoundEffect::cancel);
     if (activeSelectedTextPromptTask_) activeSelectedTextPromptTask_->cancel();
     activeSelectedTextPromptTask_.reset();
     activeSelectedTextPromptRequestID_.reset();

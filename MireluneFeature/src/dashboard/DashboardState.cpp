@@ -4,9 +4,10 @@
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 
+#include "dashboard/DashboardOverlays.h"
+
 #include <keelbase/automation/AutomationScriptDecoder.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
-#include <mireluneoverlays/VoiceOverlayVisualStyle.h>
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
@@ -86,59 +87,35 @@ void MireluneDashboardModel::didSet_isSimulateTypingEnabled(bool) { StorageKeys.
 
 void MireluneDashboardModel::didSet_simulateTypingSpeed(double) { StorageKeys.simulateTypingSpeed.write(simulateTypingSpeed(), defaults_); }
 
-void MireluneDashboardModel::didSet_overlayStyle(const std::string&) {
-    StorageKeys.overlayStyle.write(overlayStyle(), defaults_);
-    // Only the siri look is placed by the user; any other style forgets where it was put.
-    if (base::fromRawValue<mireluneoverlays::VoiceOverlayVisualStyle>(overlayStyle()) != mireluneoverlays::VoiceOverlayVisualStyle::siri) {
-        StorageKeys.siriOverlayOriginX.write(std::nullopt, defaults_);
-        StorageKeys.siriOverlayOriginY.write(std::nullopt, defaults_);
-    }
-    updateOverlayPanels();
-}
+void MireluneDashboardModel::didSet_overlayStyle(const std::string&) { overlays_->overlayStyleChanged(overlayStyle()); }
 
 void MireluneDashboardModel::didSet_overlayOnAllScreens(bool) {
-    StorageKeys.overlayOnAllScreens.write(overlayOnAllScreens(), defaults_);
-    updateOverlayPanels();
+    overlays_->settingChanged(StorageKeys.overlayOnAllScreens, overlayOnAllScreens());
 }
 
-void MireluneDashboardModel::didSet_overlaySoundEffectsEnabled(bool) {
-    StorageKeys.overlaySoundEffectsEnabled.write(overlaySoundEffectsEnabled(), defaults_);
-}
+void MireluneDashboardModel::didSet_overlaySoundEffectsEnabled(bool) { overlays_->overlaySoundEffectsChanged(overlaySoundEffectsEnabled()); }
 
-void MireluneDashboardModel::didSet_overlayGlassMode(const std::string&) {
-    StorageKeys.overlayGlassMode.write(overlayGlassMode(), defaults_);
-    updateOverlayPanels();
-}
+void MireluneDashboardModel::didSet_overlayGlassMode(const std::string&) { overlays_->settingChanged(StorageKeys.overlayGlassMode, overlayGlassMode()); }
 
 void MireluneDashboardModel::didSet_overlayLiquidGradientEnabled(bool) {
-    StorageKeys.overlayLiquidGradientEnabled.write(overlayLiquidGradientEnabled(), defaults_);
-    updateOverlayPanels();
+    overlays_->settingChanged(StorageKeys.overlayLiquidGradientEnabled, overlayLiquidGradientEnabled());
 }
 
 void MireluneDashboardModel::didSet_showOverlayPromptName(bool) {
-    StorageKeys.showOverlayPromptName.write(showOverlayPromptName(), defaults_);
-    updateOverlayPanels();
+    overlays_->settingChanged(StorageKeys.showOverlayPromptName, showOverlayPromptName());
 }
 
 void MireluneDashboardModel::didSet_showOverlayMicrophoneName(bool) {
-    StorageKeys.showOverlayMicrophoneName.write(showOverlayMicrophoneName(), defaults_);
-    updateOverlayPanels();
+    overlays_->settingChanged(StorageKeys.showOverlayMicrophoneName, showOverlayMicrophoneName());
 }
 
 void MireluneDashboardModel::didSet_transcriptionFontSize(double) {
-    StorageKeys.transcriptionFontSize.write(transcriptionFontSize(), defaults_);
-    updateOverlayPanels();
+    overlays_->settingChanged(StorageKeys.transcriptionFontSize, transcriptionFontSize());
 }
 
-void MireluneDashboardModel::didSet_panelFontSize(double) {
-    StorageKeys.panelFontSize.write(panelFontSize(), defaults_);
-    updateOverlayPanels();
-}
+void MireluneDashboardModel::didSet_panelFontSize(double) { overlays_->settingChanged(StorageKeys.panelFontSize, panelFontSize()); }
 
-void MireluneDashboardModel::didSet_overlayFontName(const std::string&) {
-    StorageKeys.overlayFontName.write(overlayFontName(), defaults_);
-    updateOverlayPanels();
-}
+void MireluneDashboardModel::didSet_overlayFontName(const std::string&) { overlays_->settingChanged(StorageKeys.overlayFontName, overlayFontName()); }
 
 void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
     const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);

@@ -11,6 +11,7 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardResultDelivery.h"
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -98,6 +99,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         *environment_.syntheticInput, *environment_.workspace, *environment_.audioHardware, environment_.makeEventTap,
         *environment_.bindings, *mirrors_});
     createServices();
+    overlays_ = std::make_unique<DashboardOverlays>(*this, *overlayModel_, DashboardOverlays::seamsOf(environment_));
 
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
@@ -136,8 +138,6 @@ MireluneDashboardModel::~MireluneDashboardModel() {
     audioCaptureController_.reset();
     gestureController_.reset();
     for (const auto token : notificationTokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
-    if (environment_.workspace)
-        for (const auto token : workspaceNotificationTokens_) environment_.workspace->notificationCenter().removeObserver(token);
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
     if (activeTypingTask_) activeTypingTask_->cancel();
     // The voice request's task ends at its next step.
@@ -300,21 +300,7 @@ void MireluneDashboardModel::installObservers() {
             if (self) self->set_lastWindowMoveTime(self->scheduler_.uptime());
         },
         base::NotificationCenter::Delivery::mainThread));
-
-    // The overlays follow the screens, and the focused screen when they stand on one only.
-    if (environment_.displays) {
-        environment_.displays->addChangeObserver([self] {
-            if (self) self->updateOverlayPanels();
-        });
-    }
-    if (environment_.workspace) {
-        workspaceNotificationTokens_.push_back(environment_.workspace->notificationCenter().addObserver(
-            platform::Workspace::didActivateApplicationNotification,
-            [self](const base::Notification&) {
-                if (self && !self->overlayOnAllScreens()) self->updateOverlayPanels();
-            },
-            base::NotificationCenter::Delivery::mainThread));
-    }
+    overlays_->installObservers();
 }
 
 void MireluneDashboardModel::configureDownloadSourceEnvironment(const platform::UserDefaults& defaults) {

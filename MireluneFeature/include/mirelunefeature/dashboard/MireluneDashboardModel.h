@@ -14,7 +14,6 @@
 // Delivery and prompts.
 #include <keelbase/presentation/PromptPostProcessResult.h>
 #include <keelbase/presentation/RewriteChoice.h>
-#include <mireluneoverlays/OverlaySoundEffect.h>
 #include <mireluneoverlays/VoiceCaptureOverlayPresentation.h>
 #include <pellucor/BluetoothRemoteDiscoverySnapshot.h>
 #include <pellucor/ConnectedRemoteHIDSnapshot.h>
@@ -98,6 +97,7 @@ class TappelinModelProtocol;
 namespace mirelunefeature {
 
 class AnalyticsUsageAggregator;  // settings bridge
+class DashboardOverlays;
 class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
@@ -532,7 +532,7 @@ public:
     // the summary that arming cancels.
     const std::optional<TextInputInjection::TextTarget>& textTargetBeforeRewrite() const;
     void setTextTargetBeforeRewrite(std::optional<TextInputInjection::TextTarget> target);
-    std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }
+    std::optional<DashboardTask>& summaryAutoDismissTask();
     // Drops the console's eight automation texts, from its summary to its success message.
     void clearAutomationTexts();
 
@@ -736,9 +736,8 @@ private:
     std::unique_ptr<DashboardTappelinModel> tappelinModel_;
     base::CancellationToken delayedWorkLifetime_;
 
-    // Overlays: the workspace's observers, and the live-text bubbles kept until their fade has ended.
-    std::vector<std::uint64_t> workspaceNotificationTokens_;
-    std::vector<dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>> fadingSiriTextOverlayPanels_;
+    // The overlay panels' own state and steps.
+    std::unique_ptr<DashboardOverlays> overlays_;
     // Voice request, processing side.
     // The teardown that a no-speech ending and a failure share.
     void tearDownEndedVoiceRequest();
@@ -769,16 +768,8 @@ private:
     // One isolator creation at a time; a failed one is not tried again before the next capture.
     bool isCreatingVoiceFocusIsolator_ = false;
     bool voiceFocusIsolatorFailedThisCapture_ = false;
-    std::optional<DashboardTask> summaryAutoDismissTask_;
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
-    void scheduleSummaryAutoDismiss(double duration);
-    void playOverlaySound(mireluneoverlays::OverlaySoundEffect effect);
-    // Fades the bubbles out and drops them, keeping each until its fade has ended.
-    void hideSiriTextOverlayPanelsWithAnimation();
-    void fadeOutSiriTextOverlayPanel(const dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>& bubble);
-    // The capture panels hold the overlay model weakly, through this handle that owns nothing.
-    std::shared_ptr<mireluneoverlays::VoiceCaptureOverlayModel> sharedOverlayModel_;
     // Settings bridge.
     void setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state);
     // Sets the configuration's lastValidation (and, with models, its list and first selection) in

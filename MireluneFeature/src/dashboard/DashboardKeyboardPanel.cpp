@@ -1,74 +1,11 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
-#include <mirelunefeature/dashboard/DashboardSystemInput.h>
-#include <mirelunefeature/dashboard/DashboardTappelinModel.h>
-
-#include <mirelunestorage/StorageKeys.h>
-#include <tappelin/ScaleContainer.h>
-#include <tappelin/SiriRemoteTappelinPanel.h>
-#include <tappelin/TappelinHostingView.h>
-#include <tappelin/TappelinView.h>
-
 #include <platform/Displays.h>
 #include <platform/SyntheticInput.h>
-#include <platform/ui/WindowPort.h>
 
-#include <QPointer>
-
-#include "dashboard/DashboardTasks.h"
-
-#include <algorithm>
-#include <cmath>
+#include "dashboard/DashboardKeyboard.h"
 
 namespace mirelunefeature {
-
-namespace {
-
-using mirelunestorage::StorageKeys;
-using platform::Rect;
-
-constexpr double keyboardAspect = 294.0 / 715.0;
-constexpr double designWidth = 715;
-constexpr double defaultBottomOffset = 80;
-constexpr platform::Duration fadeDuration{0.15};
-const platform::Rect screenlessFrame{{0, 0}, {1440, 900}};
-
-// The window, its view and the panel over them, which go in that reverse order. The window,
-// when it is a widget, takes the view as its child.
-struct KeyboardPanelParts {
-    std::unique_ptr<platform::ui::WindowPort> window;
-    QPointer<tappelin::TappelinHostingView> view;
-    std::unique_ptr<tappelin::SiriRemoteTappelinPanel> panel;
-
-    ~KeyboardPanelParts() {
-        panel.reset();
-        window.reset();
-        delete view.data();
-    }
-};
-
-// Inside the visible frame where it fits; the left and bottom edges win where it does not.
-Rect keptInside(Rect frame, const Rect& visible) {
-    frame.origin.x = std::max(std::min(frame.origin.x, visible.maxX() - frame.size.width), visible.minX());
-    frame.origin.y = std::max(std::min(frame.origin.y, visible.maxY() - frame.size.height), visible.minY());
-    return frame;
-}
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return std::max(a.minX(), b.minX()) < std::min(a.maxX(), b.maxX()) && std::max(a.minY(), b.minY()) < std::min(a.maxY(), b.maxY());
-}
-
-platform::Point centreOf(const Rect& frame) { return {frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2}; }
-
-// The screen under `point`, else the main (first) one; none without screens.
-std::optional<platform::ui::Screen> screenUnder(std::optional<platform::Point> point, const std::vector<platform::ui::Screen>& screens) {
-    if (point)
-        if (auto found = platform::ui::screenContaining(*point, screens)) return found;
-    if (screens.empty()) return std::nullopt;
-    return screens.front();
-}
-
-}  // namespace
 
 std::vector<platform::ui::Screen> MireluneDashboardModel::currentScreens() const {
     if (!environment_.displays) return {};
@@ -82,190 +19,48 @@ std::optional<platform::Point> MireluneDashboardModel::pointerLocationOnScreens(
     return platform::Point{pointer->x, screens.front().frame.size.height - pointer->y};
 }
 
-double MireluneDashboardModel::maxKeyboardWidth() const {
-    const auto screens = currentScreens();
-    const auto screen = screenUnder(pointerLocationOnScreens(screens), screens);
-    const Rect visible = screen ? screen->visibleFrame : screenlessFrame;
-    return std::min(visible.size.width, visible.size.height / keyboardAspect);
+std::unique_ptr<DashboardKeyboard> MireluneDashboardModel::makeKeyboard() {
+    DashboardKeyboard::Seams seams;
+    seams.scheduler = &scheduler_;
+    seams.defaults = &defaults_;
+    seams.input = environment_.syntheticInput.get();
+    seams.systemInput = systemInput_.get();
+    seams.makeWindow = environment_.makeKeyboardWindow;
+    seams.screens = [this] { return currentScreens(); };
+    seams.pointerLocation = [this](const std::vector<platform::ui::Screen>& screens) { return pointerLocationOnScreens(screens); };
+    return std::make_unique<DashboardKeyboard>(*this, std::move(seams));
 }
 
-double MireluneDashboardModel::keyboardHeight() const { return keyboardWidth() * keyboardAspect; }
-
-void MireluneDashboardModel::toggleTappelin() {
-    if (isTappelinActive())
-        deactivateTappelin();
-    else
-        activateTappelin();
+void MireluneDashboardModel::toggleTappelin() { keyboard_->toggleTappelin(); }
+void MireluneDashboardModel::activateTappelin() { keyboard_->activateTappelin(); }
+void MireluneDashboardModel::deactivateTappelin() { keyboard_->deactivateTappelin(); }
+void MireluneDashboardModel::handleKeyboardTouches(const std::vector<keelbase::SiriRemoteTouchPoint>& touches) {
+    keyboard_->handleKeyboardTouches(touches);
 }
-
-void MireluneDashboardModel::activateTappelin() {
-    if (isTappelinActive()) return;
-    setTappelinActive(true);
-    set_keyboardFocusX(0.5);
-    set_keyboardFocusY(0.5);
-    set_lastTouchPos(std::nullopt);
-    if (environment_.syntheticInput) environment_.syntheticInput->hidePointer();
-    if (!keyboardPanel()) makeKeyboardPanel();
-    if (tappelin::TappelinScrollHandling* handler = keyboardScrollHandler()) {
-        handler->setOnScrollWheel([self = QPointer<MireluneDashboardModel>(this)](double delta) {
-            if (!self || !self->isTappelinActive()) return;
-            const double step = std::abs(delta) * 15;
-            if (step > 0.5) self->resizeKeyboard(delta > 0, step, self->isKeyboardAnimationsEnabled());
-        });
-    }
-    const double storedWidth = StorageKeys.keyboardWidth.read(defaults_);
-    set_keyboardWidth(storedWidth <= 0 || storedWidth == 850 ? designWidth : storedWidth);
-
-    const auto screens = currentScreens();
-    placeKeyboardPanel(screens);
-
-    const bool animated = isKeyboardAnimationsEnabled();
-    platform::ui::WindowPort* window = keyboardPanel() ? &keyboardPanel()->window() : nullptr;
-    set_isKeyboardTransitioning(animated);
-    set_isKeyboardContentVisible(!animated);
-    if (window) {
-        window->setAlpha(animated ? 0 : 1);
-        window->orderFrontRegardless();
-    }
-    if (systemInput_) systemInput_->startPhysicalKeyboardSync(*this);
-    if (animated) {
-        set_isKeyboardContentVisible(true);
-        if (window) window->animateAlpha(1, platform::ui::Animation::easeOut(fadeDuration.count()));
-        dashboard::startDelayed(
-            *this, scheduler_, fadeDuration, [](MireluneDashboardModel& self) { self.set_isKeyboardTransitioning(false); }, true);
-    }
-    if (window && environment_.syntheticInput) {
-        const platform::Point centre = centreOf(window->frame());
-        const double top = screens.empty() ? 0 : screens.front().frame.maxY();
-        environment_.syntheticInput->warpPointer({centre.x, top - centre.y});
-    }
-}
-
-void MireluneDashboardModel::makeKeyboardPanel() {
-    if (!environment_.makeKeyboardWindow) return;
-    auto parts = std::make_shared<KeyboardPanelParts>();
-    parts->window = environment_.makeKeyboardWindow();
-    if (!parts->window) return;
-    tappelin::TappelinModelProtocol* model = &tappelinModel();
-    auto* root = new tappelin::ScaleContainer([model](double scale) -> QWidget* { return new tappelin::TappelinView(*model, false, scale); },
-                                              tappelin::ScaleContainer::keyboardSize);
-    parts->view = new tappelin::TappelinHostingView(root);
-    parts->panel = std::make_unique<tappelin::SiriRemoteTappelinPanel>(*parts->window, parts->view.data());
-    set_keyboardScrollHandler(parts->view.data());
-    tappelin::SiriRemoteTappelinPanel* panel = parts->panel.get();
-    set_keyboardPanel(std::shared_ptr<tappelin::SiriRemoteTappelinPanel>(std::move(parts), panel));
-}
-
-void MireluneDashboardModel::placeKeyboardPanel(const std::vector<platform::ui::Screen>& screens) {
-    const auto screen = screenUnder(pointerLocationOnScreens(screens), screens);
-    if (!screen || !keyboardPanel()) return;
-    const platform::Size size{keyboardWidth(), keyboardHeight()};
-    const Rect& visible = screen->visibleFrame;
-    Rect frame{{visible.minX() + visible.size.width / 2 - size.width / 2, visible.minY() + defaultBottomOffset}, size};
-    const auto storedX = StorageKeys.keyboardX.read(defaults_);
-    const auto storedY = StorageKeys.keyboardY.read(defaults_);
-    if (storedX && storedY && overlaps({{*storedX, *storedY}, size}, visible)) frame.origin = {*storedX, *storedY};
-    keyboardPanel()->window().setFrame(keptInside(frame, visible));
-}
-
-void MireluneDashboardModel::deactivateTappelin() {
-    if (!isTappelinActive()) return;
-    setTappelinActive(false);
-    if (environment_.syntheticInput) environment_.syntheticInput->showPointer();
-    cancelKeyboardTasks();
-    if (systemInput_) systemInput_->stopPhysicalKeyboardSync();
-    if (tappelin::TappelinScrollHandling* handler = keyboardScrollHandler()) handler->setOnScrollWheel({});
-    set_highlightedKey(std::nullopt);
-    set_physicallyPressedKeyCodes({});
-    clearKeyPressFeedback();
-    set_longPressKeyCode(std::nullopt);
-    set_longPressAlternates({});
-    set_isShiftActive(false);
-    set_isCommandActive(false);
-    set_isOptionActive(false);
-    set_isControlActive(false);
-    set_lastTouchPos(std::nullopt);
-
-    const std::shared_ptr<tappelin::SiriRemoteTappelinPanel> panel = keyboardPanel();
-    if (!isKeyboardAnimationsEnabled()) {
-        set_isKeyboardTransitioning(false);
-        set_isKeyboardContentVisible(false);
-        if (panel) panel->window().orderOut();
-        return;
-    }
-    set_isKeyboardTransitioning(true);
-    set_isKeyboardContentVisible(false);
-    if (!panel) return;
-    panel->window().animateAlpha(0, platform::ui::Animation::easeOut(fadeDuration.count()));
-    dashboard::startDelayed(
-        *this, scheduler_, fadeDuration,
-        [weakPanel = std::weak_ptr(panel)](MireluneDashboardModel& self) {
-            const auto panel = weakPanel.lock();
-            if (self.isTappelinActive() || !panel) return;
-            panel->window().orderOut();
-            panel->window().setAlpha(1);
-        },
-        true);
-}
-
-void MireluneDashboardModel::cancelKeyboardTasks() {
-    stopBackspaceRepeating();
-    stopDirectionRepeating();
-    stopResizeRepeating();
-    cancelGlowFadeTask();
-    set_isTouchGlowVisible(false);
-    if (batterySequenceTask()) batterySequenceTask()->cancel();
-    set_batterySequenceTask(std::nullopt);
-    set_batterySequenceState(tappelin::BatterySequenceState::idle);
-}
-
 void MireluneDashboardModel::resizeKeyboard(bool increasing, double delta, bool animate) {
-    set_keyboardWidth(increasing ? std::min(keyboardWidth() + delta, maxKeyboardWidth()) : std::max(keyboardWidth() - delta, minKeyboardWidth));
-    updateKeyboardPanelFrame(animate);
+    keyboard_->resizeKeyboard(increasing, delta, animate);
 }
-
-void MireluneDashboardModel::updateKeyboardWidth(double width) {
-    set_keyboardWidth(width);
-    updateKeyboardPanelFrame(false);
-}
-
-void MireluneDashboardModel::updateKeyboardPanelFrame(bool animate) {
-    if (!keyboardPanel()) return;
-    const Rect old = keyboardPanel()->window().frame();
-    const platform::Size size{keyboardWidth(), keyboardHeight()};
-    const Rect frame{{old.minX() + (old.size.width - size.width) / 2, old.minY() + (old.size.height - size.height) / 2}, size};
-    applyKeyboardPanelFrame(frame, animate ? platform::ui::Animation::timingCurve(0.175, 0.885, 0.32, 1.15, 0.28)
-                                           : platform::ui::Animation::none());
-    StorageKeys.keyboardWidth.write(size.width, defaults_);
-}
-
+void MireluneDashboardModel::updateKeyboardPanelFrame(bool animate) { keyboard_->updateKeyboardPanelFrame(animate); }
 void MireluneDashboardModel::moveKeyboardPanel(keelbase::RemoteCommand direction, double moveAmount, bool animate) {
-    using keelbase::RemoteCommand;
-    if (!keyboardPanel()) return;
-    Rect frame = keyboardPanel()->window().frame();
-    if (direction == RemoteCommand::up) frame.origin.y += moveAmount;
-    if (direction == RemoteCommand::down) frame.origin.y -= moveAmount;
-    if (direction == RemoteCommand::left) frame.origin.x -= moveAmount;
-    if (direction == RemoteCommand::right) frame.origin.x += moveAmount;
-    applyKeyboardPanelFrame(frame, animate ? platform::ui::Animation::easeOut(0.22) : platform::ui::Animation::none());
+    keyboard_->moveKeyboardPanel(direction, moveAmount, animate);
 }
+void MireluneDashboardModel::updateKeyboardWidth(double width) { keyboard_->updateKeyboardWidth(width); }
+double MireluneDashboardModel::maxKeyboardWidth() const { return keyboard_->maxKeyboardWidth(); }
+double MireluneDashboardModel::keyboardHeight() const { return keyboard_->keyboardHeight(); }
 
-// Keeps `frame` on the screen that holds its centre (else the pointer's, else the main one),
-// applies it and saves its origin at once, while an animation may still run.
-void MireluneDashboardModel::applyKeyboardPanelFrame(Rect frame, const platform::ui::Animation& animation) {
-    const auto screens = currentScreens();
-    auto screen = platform::ui::screenContaining(centreOf(frame), screens);
-    if (!screen) screen = screenUnder(pointerLocationOnScreens(screens), screens);
-    if (screen) frame = keptInside(frame, screen->visibleFrame);
-    platform::ui::WindowPort& window = keyboardPanel()->window();
-    if (animation.curve == platform::ui::Animation::Curve::none)
-        window.setFrame(frame);
-    else
-        window.animateFrame(frame, animation);
-    StorageKeys.keyboardX.write(frame.origin.x, defaults_);
-    StorageKeys.keyboardY.write(frame.origin.y, defaults_);
-}
+void MireluneDashboardModel::pressKey(const tappelin::KeyItem& key) { keyboard_->pressKey(key); }
+void MireluneDashboardModel::pressHighlightedKey() { keyboard_->pressHighlightedKey(); }
+void MireluneDashboardModel::registerKeyPressHighlight(std::uint16_t keyCode) { keyboard_->registerKeyPressHighlight(keyCode); }
+void MireluneDashboardModel::releaseKeyPressHighlight(std::uint16_t keyCode) { keyboard_->releaseKeyPressHighlight(keyCode); }
+const std::set<std::uint16_t>& MireluneDashboardModel::modifierToggleKeyCodes() { return DashboardKeyboard::modifierToggleKeyCodes(); }
+void MireluneDashboardModel::startResizeRepeating(bool increasing) { keyboard_->startResizeRepeating(increasing); }
+void MireluneDashboardModel::startBackspaceRepeating() { keyboard_->startBackspaceRepeating(); }
+void MireluneDashboardModel::startDirectionRepeating(keelbase::RemoteCommand direction) { keyboard_->startDirectionRepeating(direction); }
+void MireluneDashboardModel::stopResizeRepeating() { keyboard_->stopResizeRepeating(); }
+void MireluneDashboardModel::stopBackspaceRepeating() { keyboard_->stopBackspaceRepeating(); }
+void MireluneDashboardModel::stopDirectionRepeating() { keyboard_->stopDirectionRepeating(); }
+void MireluneDashboardModel::triggerBatterySequence() { keyboard_->triggerBatterySequence(); }
 
-tappelinsettings::TappelinSettingsModelProtocol& MireluneDashboardModel::tappelinModel() const { return *tappelinModel_; }
+tappelinsettings::TappelinSettingsModelProtocol& MireluneDashboardModel::tappelinModel() const { return keyboard_->model(); }
 
 }  // namespace mirelunefeature

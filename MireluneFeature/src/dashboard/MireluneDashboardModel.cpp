@@ -4,13 +4,13 @@
 #include <mirelunefeature/bridge/LocalModelDownloads.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
-#include <mirelunefeature/dashboard/DashboardTappelinModel.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
 // The voice request's seams.
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardResultDelivery.h"
 
@@ -105,7 +105,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     resultDelivery_ = makeResultDelivery();
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
-    tappelinModel_ = std::make_unique<DashboardTappelinModel>(*this);
+    keyboard_ = makeKeyboard();
     // The voice request's seams.
     voiceOverlaySync_ = environment_.makeVoiceOverlaySync ? environment_.makeVoiceOverlaySync(*this) : nullptr;
     standInResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;

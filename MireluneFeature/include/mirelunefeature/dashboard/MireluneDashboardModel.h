@@ -24,7 +24,6 @@
 #include <tappelin/KeyItem.h>
 
 #include <base/CancellationToken.h>
-#include <platform/ui/Animation.h>
 #include <platform/ui/Screen.h>
 // The voice request's processing side.
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
@@ -101,7 +100,7 @@ class DashboardOverlays;
 class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
-class DashboardTappelinModel;
+class DashboardKeyboard;
 class DashboardSystemInput;
 class DashboardVoicePipeline;
 class LocalModelDownloads;  // settings bridge
@@ -688,17 +687,8 @@ private:
     void didSet_overlayFontName(const std::string& previous);
     void didSet_keyboardTrackpadSpeed(double previous);
 
-    // The on-screen keyboard's own steps.
-    void makeKeyboardPanel();
-    void placeKeyboardPanel(const std::vector<platform::ui::Screen>& screens);
-    void applyKeyboardPanelFrame(platform::Rect frame, const platform::ui::Animation& animation);
-    void chooseHighlightedKey();
-    void restartGlowFadeTask();
-    void cancelGlowFadeTask();
-    void removeBurstLayer(const base::UUID& id);
-    void clearKeyPressFeedback();
-    void postDeleteKeyPress();
-    void cancelKeyboardTasks();
+    // The on-screen keyboard over the dashboard's seams.
+    std::unique_ptr<DashboardKeyboard> makeKeyboard();
 
     DashboardEnvironment environment_;
     platform::UserDefaults& defaults_;
@@ -732,8 +722,8 @@ private:
     std::optional<DashboardTask> activeTypingTask_;
     std::vector<std::uint64_t> notificationTokens_;
 
-    // The on-screen keyboard's model for its view.
-    std::unique_ptr<DashboardTappelinModel> tappelinModel_;
+    // The on-screen keyboard, which keeps its view's model.
+    std::unique_ptr<DashboardKeyboard> keyboard_;
     base::CancellationToken delayedWorkLifetime_;
 
     // The overlay panels' own state and steps.

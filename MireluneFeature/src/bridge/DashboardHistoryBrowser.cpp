@@ -1,3 +1,6 @@
+#include "bridge/DashboardHistoryBrowser.h"
+
+#include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include "../dashboard/DashboardTasks.h"
@@ -33,12 +36,40 @@ QCoro::Task<void> watchHistoryPlayback(QPointer<MireluneDashboardModel> self, pl
 
 }  // namespace
 
-void MireluneDashboardModel::toggleVoiceOperationHistoryAudio(const base::UUID& id) {
-    if (playingVoiceOperationHistoryEntryID() == id) {
+DashboardHistoryBrowser::DashboardHistoryBrowser(MireluneDashboardModel& dashboard, Seams seams) : dashboard_(dashboard), seams_(seams) {}
+
+void DashboardHistoryBrowser::refreshVoiceOperationHistoryEntries() {
+    mirelunestorage::VoiceOperationHistoryStore* const store = seams_.store;
+    constexpr std::int64_t pageSize = MireluneDashboardModel::voiceOperationHistoryPageSize;
+    dashboard_.set_voiceOperationHistoryPageOffset(0);
+    dashboard_.set_voiceOperationHistoryEntries(store ? store->loadEntries(pageSize, 0)
+                                                      : std::vector<keelbase::VoiceOperationHistoryEntry>{});
+    dashboard_.set_voiceOperationHistoryEntriesTotalCount(store ? store->totalCount() : 0);
+    dashboard_.set_voiceOperationHistoryAudioSizeBytes(store ? store->audioRecordingTotalBytes() : 0);
+    if (const auto& playing = dashboard_.playingVoiceOperationHistoryEntryID()) {
+        const auto& page = dashboard_.voiceOperationHistoryEntries();
+        const bool stillShown = std::any_of(page.begin(), page.end(), [&](const auto& entry) { return entry.id == *playing; });
+        if (!stillShown && dashboard_.settingsBridge()) dashboard_.settingsBridge()->stopVoiceOperationHistoryAudio();
+    }
+    updateProblems();
+}
+
+void DashboardHistoryBrowser::updateProblems() {
+    dashboard::EntryReasons reasons;
+    for (const keelbase::VoiceOperationHistoryEntry& entry : dashboard_.voiceOperationHistoryEntries()) {
+        if (entry.kind == keelbase::VoiceOperationHistoryKind::aiAutomation) continue;
+        if (auto reason = bridge::wholeRetryUnavailableReason(entry)) reasons.emplace(entry.id, std::move(*reason));
+    }
+    dashboard_.set_voiceOperationHistoryRetryUnavailableReasons(std::move(reasons));
+    dashboard_.set_voiceOperationHistorySaveFailure(seams_.store ? seams_.store->saveFailureReason() : std::nullopt);
+}
+
+void DashboardHistoryBrowser::toggleVoiceOperationHistoryAudio(const base::UUID& id) {
+    if (dashboard_.playingVoiceOperationHistoryEntryID() == id) {
         stopVoiceOperationHistoryAudio();
         return;
     }
-    const auto& entries = voiceOperationHistoryEntries();
+    const auto& entries = dashboard_.voiceOperationHistoryEntries();
     const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& candidate) { return candidate.id == id; });
     if (entry == entries.end() || !entry->audioRecordingFilename || entry->audioRecordingFilename->empty()) return;
     const auto file = mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*entry->audioRecordingFilename);
@@ -48,49 +79,51 @@ void MireluneDashboardModel::toggleVoiceOperationHistoryAudio(const base::UUID& 
     stopVoiceOperationHistoryAudio();
     auto sound = platform::ui::SoundEffectPlayer::shared().makeSound(*file);
     if (!sound || !sound->play()) return;
-    set_activeVoiceOperationHistorySound(sound);
-    set_playingVoiceOperationHistoryEntryID(id);
+    dashboard_.set_activeVoiceOperationHistorySound(sound);
+    dashboard_.set_playingVoiceOperationHistoryEntryID(id);
     const DashboardTask task;
-    set_voiceOperationHistoryPlaybackTask(task);
-    watchHistoryPlayback(QPointer<MireluneDashboardModel>(this), &scheduler_, std::move(sound), id, task);
+    dashboard_.set_voiceOperationHistoryPlaybackTask(task);
+    watchHistoryPlayback(QPointer<MireluneDashboardModel>(&dashboard_), seams_.scheduler, std::move(sound), id, task);
 }
 
-void MireluneDashboardModel::loadMoreVoiceOperationHistoryEntries() {
-    if (static_cast<std::int64_t>(voiceOperationHistoryEntries().size()) >= voiceOperationHistoryEntriesTotalCount()) return;
-    set_voiceOperationHistoryPageOffset(voiceOperationHistoryPageOffset() + voiceOperationHistoryPageSize);
-    if (!voiceOperationHistoryStore_) return;
+void DashboardHistoryBrowser::loadMoreVoiceOperationHistoryEntries() {
+    constexpr std::int64_t pageSize = MireluneDashboardModel::voiceOperationHistoryPageSize;
+    const auto loaded = static_cast<std::int64_t>(dashboard_.voiceOperationHistoryEntries().size());
+    if (loaded >= dashboard_.voiceOperationHistoryEntriesTotalCount()) return;
+    dashboard_.set_voiceOperationHistoryPageOffset(dashboard_.voiceOperationHistoryPageOffset() + pageSize);
+    if (!seams_.store) return;
     std::vector<keelbase::VoiceOperationHistoryEntry> page =
-        voiceOperationHistoryStore_->loadEntries(voiceOperationHistoryPageSize, voiceOperationHistoryPageOffset());
-    modify_voiceOperationHistoryEntries([&](std::vector<keelbase::VoiceOperationHistoryEntry>& entries) {
+        seams_.store->loadEntries(pageSize, dashboard_.voiceOperationHistoryPageOffset());
+    dashboard_.modify_voiceOperationHistoryEntries([&](std::vector<keelbase::VoiceOperationHistoryEntry>& entries) {
         entries.insert(entries.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
     });
-    updateVoiceOperationHistoryProblems();
+    updateProblems();
 }
 
-void MireluneDashboardModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) {
-    if (playingVoiceOperationHistoryEntryID() == id) stopVoiceOperationHistoryAudio();
-    historyRetries_.entryDeleted(id);
-    if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->deleteEntry(id);
+void DashboardHistoryBrowser::deleteVoiceOperationHistoryEntry(const base::UUID& id) {
+    if (dashboard_.playingVoiceOperationHistoryEntryID() == id) stopVoiceOperationHistoryAudio();
+    retries_.entryDeleted(id);
+    if (seams_.store) seams_.store->deleteEntry(id);
     refreshVoiceOperationHistoryEntries();
 }
 
-void MireluneDashboardModel::clearAllVoiceOperationHistory() {
+void DashboardHistoryBrowser::clearAllVoiceOperationHistory() {
     stopVoiceOperationHistoryAudio();
-    historyRetries_.allCleared();
-    if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->deleteAll();
+    retries_.allCleared();
+    if (seams_.store) seams_.store->deleteAll();
     refreshVoiceOperationHistoryEntries();
 }
 
-void MireluneDashboardModel::stopVoiceOperationHistoryAudio() {
-    if (const auto& task = voiceOperationHistoryPlaybackTask()) {
+void DashboardHistoryBrowser::stopVoiceOperationHistoryAudio() {
+    if (const auto& task = dashboard_.voiceOperationHistoryPlaybackTask()) {
         task->cancel();
-        set_voiceOperationHistoryPlaybackTask(std::nullopt);
+        dashboard_.set_voiceOperationHistoryPlaybackTask(std::nullopt);
     }
-    if (const auto sound = activeVoiceOperationHistorySound()) {
+    if (const auto sound = dashboard_.activeVoiceOperationHistorySound()) {
         sound->stop();
-        set_activeVoiceOperationHistorySound(nullptr);
+        dashboard_.set_activeVoiceOperationHistorySound(nullptr);
     }
-    set_playingVoiceOperationHistoryEntryID(std::nullopt);
+    dashboard_.set_playingVoiceOperationHistoryEntryID(std::nullopt);
 }
 
 }  // namespace mirelunefeature

@@ -1,7 +1,8 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "bridge/DashboardHistoryBrowser.h"
 
 #include <mirelunefeature/bridge/HistoryRetries.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
@@ -126,48 +127,49 @@ QCoro::Task<std::optional<Entry>> languageModelRetryOutcome(QPointer<MireluneDas
 
 }  // namespace
 
-QCoro::Task<void> MireluneDashboardModel::retryVoiceOperationHistoryEntry(base::UUID id) {
-    std::optional<Entry> base = loadedEntry(voiceOperationHistoryEntries(), id);
+QCoro::Task<void> DashboardHistoryBrowser::retryVoiceOperationHistoryEntry(base::UUID id) {
+    std::optional<Entry> base = loadedEntry(dashboard_.voiceOperationHistoryEntries(), id);
     if (!base || !failedWith(*base, Failure::Case::asrFailure) || !base->audioRecordingFilename) co_return;
-    const QPointer<MireluneDashboardModel> self(this);
-    const bridge::HistoryRetryTracker::Ticket ticket = beginVoiceOperationHistoryRetry(id);
+    // The dashboard owns this browser: while it lives, so does the browser.
+    const QPointer<MireluneDashboardModel> self(&dashboard_);
+    const bridge::HistoryRetryTracker::Ticket ticket = beginRetry(id);
     auto retrying = wholeRetryOutcome(self, std::move(*base));
     const std::optional<Entry> outcome = co_await std::move(retrying);
     if (!self) co_return;
-    if (outcome) self->recordVoiceOperationHistoryRetryOutcome(ticket, *outcome);
-    self->endVoiceOperationHistoryRetry(id);
+    if (outcome) recordRetryOutcome(ticket, *outcome);
+    endRetry(id);
 }
 
-QCoro::Task<void> MireluneDashboardModel::retryVoiceOperationHistoryLLM(base::UUID id) {
-    std::optional<Entry> base = loadedEntry(voiceOperationHistoryEntries(), id);
+QCoro::Task<void> DashboardHistoryBrowser::retryVoiceOperationHistoryLLM(base::UUID id) {
+    std::optional<Entry> base = loadedEntry(dashboard_.voiceOperationHistoryEntries(), id);
     if (!base || !failedWith(*base, Failure::Case::llmFailure)) co_return;
     std::optional<std::string> text = bridge::cleanedTranscriptForRetry(*base);
     if (!text) co_return;
-    const QPointer<MireluneDashboardModel> self(this);
-    const bridge::HistoryRetryTracker::Ticket ticket = beginVoiceOperationHistoryRetry(id);
+    const QPointer<MireluneDashboardModel> self(&dashboard_);
+    const bridge::HistoryRetryTracker::Ticket ticket = beginRetry(id);
     auto retrying = languageModelRetryOutcome(self, std::move(*base), std::move(*text));
     const std::optional<Entry> outcome = co_await std::move(retrying);
     if (!self) co_return;
-    if (outcome) self->recordVoiceOperationHistoryRetryOutcome(ticket, *outcome);
-    self->endVoiceOperationHistoryRetry(id);
+    if (outcome) recordRetryOutcome(ticket, *outcome);
+    endRetry(id);
 }
 
-bridge::HistoryRetryTracker::Ticket MireluneDashboardModel::beginVoiceOperationHistoryRetry(const base::UUID& id) {
-    modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.insert(id); });
-    return historyRetries_.begin(id);
+bridge::HistoryRetryTracker::Ticket DashboardHistoryBrowser::beginRetry(const base::UUID& id) {
+    dashboard_.modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.insert(id); });
+    return retries_.begin(id);
 }
 
-void MireluneDashboardModel::recordVoiceOperationHistoryRetryOutcome(const bridge::HistoryRetryTracker::Ticket& ticket, const Entry& entry) {
-    // Not through recordVoiceOperationHistoryEntry: with the history off that removes the
-    // recording, which belongs to the stored entry that stays as it was.
-    if (!voiceOperationHistoryEnabled() || historyRetries_.isGone(ticket)) return;
-    if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->append(entry);
+void DashboardHistoryBrowser::recordRetryOutcome(const bridge::HistoryRetryTracker::Ticket& ticket, const Entry& entry) {
+    // Not through the dashboard's recordVoiceOperationHistoryEntry: with the history off that
+    // removes the recording, which belongs to the stored entry that stays as it was.
+    if (!dashboard_.voiceOperationHistoryEnabled() || retries_.isGone(ticket)) return;
+    if (seams_.store) seams_.store->append(entry);
     refreshVoiceOperationHistoryEntries();
 }
 
-void MireluneDashboardModel::endVoiceOperationHistoryRetry(const base::UUID& id) {
-    historyRetries_.end();
-    modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.erase(id); });
+void DashboardHistoryBrowser::endRetry(const base::UUID& id) {
+    retries_.end();
+    dashboard_.modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.erase(id); });
 }
 
 }  // namespace mirelunefeature

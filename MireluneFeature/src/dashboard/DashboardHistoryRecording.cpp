@@ -1,7 +1,5 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
-#include <mirelunefeature/bridge/HistoryRetries.h>
-#include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/WavData.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -12,7 +10,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -108,31 +105,6 @@ void MireluneDashboardModel::recordVoiceOperationHistoryEntry(const keelbase::Vo
     }
     if (voiceOperationHistoryStore_) voiceOperationHistoryStore_->append(entry);
     refreshVoiceOperationHistoryEntries();
-}
-
-void MireluneDashboardModel::refreshVoiceOperationHistoryEntries() {
-    mirelunestorage::VoiceOperationHistoryStore* const store = voiceOperationHistoryStore_.get();
-    set_voiceOperationHistoryPageOffset(0);
-    set_voiceOperationHistoryEntries(store ? store->loadEntries(voiceOperationHistoryPageSize, 0)
-                                           : std::vector<keelbase::VoiceOperationHistoryEntry>{});
-    set_voiceOperationHistoryEntriesTotalCount(store ? store->totalCount() : 0);
-    set_voiceOperationHistoryAudioSizeBytes(store ? store->audioRecordingTotalBytes() : 0);
-    if (const auto& playing = playingVoiceOperationHistoryEntryID()) {
-        const auto& page = voiceOperationHistoryEntries();
-        const bool stillShown = std::any_of(page.begin(), page.end(), [&](const auto& entry) { return entry.id == *playing; });
-        if (!stillShown && settingsBridge_) settingsBridge_->stopVoiceOperationHistoryAudio();
-    }
-    updateVoiceOperationHistoryProblems();
-}
-
-void MireluneDashboardModel::updateVoiceOperationHistoryProblems() {
-    dashboard::EntryReasons reasons;
-    for (const keelbase::VoiceOperationHistoryEntry& entry : voiceOperationHistoryEntries()) {
-        if (entry.kind == keelbase::VoiceOperationHistoryKind::aiAutomation) continue;
-        if (auto reason = bridge::wholeRetryUnavailableReason(entry)) reasons.emplace(entry.id, std::move(*reason));
-    }
-    set_voiceOperationHistoryRetryUnavailableReasons(std::move(reasons));
-    set_voiceOperationHistorySaveFailure(voiceOperationHistoryStore_ ? voiceOperationHistoryStore_->saveFailureReason() : std::nullopt);
 }
 
 }  // namespace mirelunefeature

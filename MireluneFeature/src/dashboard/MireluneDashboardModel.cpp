@@ -10,6 +10,7 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "bridge/DashboardHistoryBrowser.h"
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardResultDelivery.h"
@@ -94,6 +95,8 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     } catch (const std::exception&) {
         // The history stays off for this run; its page shows an empty list.
     }
+    historyBrowser_ =
+        std::make_unique<DashboardHistoryBrowser>(*this, DashboardHistoryBrowser::Seams{voiceOperationHistoryStore_.get(), &scheduler_});
     readStoredSettings();
     systemActions_ = std::make_unique<DashboardSystemActions>(DashboardSystemActions::Services{
         *environment_.syntheticInput, *environment_.workspace, *environment_.audioHardware, environment_.makeEventTap,

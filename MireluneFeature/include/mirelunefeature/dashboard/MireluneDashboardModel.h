@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mirelunefeature/bridge/HistoryRetries.h>
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/DashboardMirrors.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
@@ -96,6 +95,7 @@ class TappelinModelProtocol;
 namespace mirelunefeature {
 
 class AnalyticsUsageAggregator;  // settings bridge
+class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
 class DashboardResultDelivery;
 class DashboardSettingsBridge;
@@ -770,15 +770,8 @@ private:
     QCoro::Task<void> recheckComputerUse();
     QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
     QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
-    // The history retries: the id marked as retrying, an outcome written over the stored entry
-    // (unless the history is off or the entry went meanwhile), and the mark removed.
-    bridge::HistoryRetryTracker::Ticket beginVoiceOperationHistoryRetry(const base::UUID& id);
-    void recordVoiceOperationHistoryRetryOutcome(const bridge::HistoryRetryTracker::Ticket& ticket,
-                                                 const keelbase::VoiceOperationHistoryEntry& entry);
-    void endVoiceOperationHistoryRetry(const base::UUID& id);
-    // Reads again, for the loaded entries, which retries cannot run and whether saves fail.
-    void updateVoiceOperationHistoryProblems();
-    bridge::HistoryRetryTracker historyRetries_;
+    // The history page's own state and steps.
+    std::unique_ptr<DashboardHistoryBrowser> historyBrowser_;
     bool isCheckingBluetoothProfile_ = false;
     std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer

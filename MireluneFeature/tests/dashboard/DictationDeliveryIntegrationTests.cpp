@@ -115,8 +115,9 @@ protected:
         peers.push_back(std::move(process));
     }
     void startField(const std::string& text, int selectionStart, int selectionLength) {
-        startInFront(MIRELUNE_RECEIVING_FIELD, {QString::fromStdString(fieldFile().string()), QString::fromStdString(text),
-                                                QString::number(selectionStart), QString::number(selectionLength)},
+        startInFront(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
+                     {QString::fromStdString(fieldFile().string()), QString::fromStdString(text), QString::number(selectionStart),
+                      QString::number(selectionLength)},
                      true);
     }
     std::filesystem::path fieldFile() const { return folder / "field.txt"; }

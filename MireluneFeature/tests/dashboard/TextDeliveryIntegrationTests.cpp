@@ -73,7 +73,7 @@ protected:
     }
 
     QProcess& startField(const std::string& text, int selectionStart, int selectionLength, bool exportsAccessibility) {
-        return startInFront(MIRELUNE_RECEIVING_FIELD,
+        return startInFront(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
                             {QString::fromStdString(fieldFile().string()), QString::fromStdString(text), QString::number(selectionStart),
                              QString::number(selectionLength)},
                             exportsAccessibility);

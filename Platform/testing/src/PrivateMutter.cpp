@@ -150,7 +150,7 @@ void PrivateMutter::stop() {
     // The shell that wrote its id became the compositor; dbus-run-session ends with it.
     for (const char* process : {"pid", "logind-pid", "system-bus-pid"}) {
         std::istringstream pid(mutterFileText(home_.path() / process));
-        if (int running = 0; pid >> running) ::kill(running, SIGTERM);
+        if (int running = 0; pid >> running && running > 1) ::kill(running, SIGTERM);  // never a group or everyone
     }
     mutter_.waitForFinished(10000);
     stopProcess(mutter_);

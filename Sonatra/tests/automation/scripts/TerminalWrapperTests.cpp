@@ -219,7 +219,11 @@ class CountingScheduler final : public platform::Scheduler {
 public:
     CountingScheduler() { platform::Scheduler::setShared(this); }
     ~CountingScheduler() override {
-        EXPECT_TRUE(eventually([&] { return pending_->load() == 0; })) << "a timer outlives the test";
+        // A cancel hands its signals to the utility queue, which only then sets the kill's timer
+        // on this clock: once a mark posted after them has run, every such timer is counted.
+        const auto marked = std::make_shared<std::atomic_bool>(false);
+        AutomationProcessRunner::utilityQueue().post([marked] { *marked = true; });
+        EXPECT_TRUE(eventually([&] { return *marked && pending_->load() == 0; })) << "a timer outlives the test";
         platform::Scheduler::setShared(nullptr);
     }
     CountingScheduler(const CountingScheduler&) = delete;

@@ -144,40 +144,40 @@ function(mirelune_unity_sources name sources_var)
   set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()
 
+# Registers the tests of `target` that `filter` selects, with their label and time limit in
+# seconds. The limit is handed to each test as MIRELUNE_TEST_TIMEOUT, so a test that runs another in
+# a child process ends the child in time to report its output (platform::testing::runTestInOwnProcess).
+function(_mirelune_discover_tests target filter label timeout)
+  # Fixtures are found from the test executable's name (platform::testing::fixture).
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+    PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "MIRELUNE_TEST_TIMEOUT=set:${timeout}")
+endfunction()
+
 # Reads the caller's `deferred_tests`: such a test executable is built only on request.
 function(_mirelune_register_tests target long_suites)
   if(deferred_tests)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  # Fixtures are found from the test executable's name (platform::testing::fixture).
-  set(env "QT_QPA_PLATFORM=offscreen")
   if(MIRELUNE_TSAN)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
-      PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
+    _mirelune_discover_tests(${target} "*ConcurrencyTest.*" tsan 300)
     return()
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
-    PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
+  _mirelune_discover_tests(${target} "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*" unit 300)
   set(long_filter "")
   foreach(suite ${long_suites})
     list(APPEND long_filter "*${suite}.*")
   endforeach()
   list(JOIN long_filter ":" long_filter)
   if(long_filter)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*-${long_filter}"
-      PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${long_filter}"
-      PROPERTIES LABELS integration TIMEOUT 1200 ENVIRONMENT "${env}")
+    _mirelune_discover_tests(${target} "*IntegrationTest.*-${long_filter}" integration 300)
+    _mirelune_discover_tests(${target} "${long_filter}" integration 1200)
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*"
-      PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
+    _mirelune_discover_tests(${target} "*IntegrationTest.*" integration 300)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*UiTest.*"
-    PROPERTIES LABELS ui TIMEOUT 300 ENVIRONMENT "${env}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
-    PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
+  _mirelune_discover_tests(${target} "*UiTest.*" ui 300)
+  _mirelune_discover_tests(${target} "*ConcurrencyTest.*" tsan 300)
 endfunction()
 
 # A plug-in (PLUGIN <output name>) is loaded by other programs, so nothing of ours may leak out of it:

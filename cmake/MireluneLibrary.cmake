@@ -144,40 +144,40 @@ function(mirelune_unity_sources name sources_var)
   set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()
 
+# Registers the tests of `target` that `filter` selects, with their label and time limit in
+# seconds. The limit is handed to each test as MIRELUNE_TEST_TIMEOUT, so a test that runs another in
+# a child process ends the child in time to report its output (platform::testing::runTestInOwnProcess).
+function(_mirelune_discover_tests target filter label timeout)
+  # Fixtures are found from the test executable's name (platform::testing::fixture).
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+    PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "MIRELUNE_TEST_TIMEOUT=set:${timeout}")
+endfunction()
+
 # Reads the caller's `deferred_tests`: such a test executable is built only on request.
 function(_mirelune_register_tests target long_suites)
   if(deferred_tests)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  # Fixtures are found from the test executable's name (platform::testing::fixture).
-  set(env "QT_QPA_PLATFORM=offscreen")
   if(MIRELUNE_TSAN)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
-      PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
+    _mirelune_discover_tests(${target} "*ConcurrencyTest.*" tsan 300)
     return()
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*"
-    PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT "${env}")
+  _mirelune_discover_tests(${target} "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*" unit 300)
   set(long_filter "")
   foreach(suite ${long_suites})
     list(APPEND long_filter "*${suite}.*")
   endforeach()
   list(JOIN long_filter ":" long_filter)
   if(long_filter)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*-${long_filter}"
-      PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${long_filter}"
-      PROPERTIES LABELS integration TIMEOUT 1200 ENVIRONMENT "${env}")
+    _mirelune_discover_tests(${target} "*IntegrationTest.*-${long_filter}" integration 300)
+    _mirelune_discover_tests(${target} "${long_filter}" integration 1200)
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*IntegrationTest.*"
-      PROPERTIES LABELS integration TIMEOUT 300 ENVIRONMENT "${env}")
+    _mirelune_discover_tests(${target} "*IntegrationTest.*" integration 300)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*UiTest.*"
-    PROPERTIES LABELS ui TIMEOUT 300 ENVIRONMENT "${env}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*ConcurrencyTest.*"
-    PROPERTIES LABELS tsan TIMEOUT 300 ENVIRONMENT "${env}")
+  _mirelune_discover_tests(${target} "*UiTest.*" ui 300)
+  _mirelune_discover_tests(${target} "*ConcurrencyTest.*" tsan 300)
 endfunction()
 
 # A plug-in (PLUGIN <output name>) is loaded by other programs, so nothing of ours may leak out of it:
@@ -444,113 +444,4 @@ function(mirelune_library name)
       set_tests_properties(${fuzz_target} PROPERTIES LABELS fuzz)
     endforeach()
   endif()
-endfunction()
-
-# With MIRELUNE_PCH, a target of ours that compiles many files reads the heavy outside headers
-# once, from a precompiled header of its own: the standard library, Qt (its widgets where the
-# target links them), QCoro and GoogleTest, each where the target's links reach it.
-# mirelune_precompile_headers() gives them out once every target is declared. A precompiled header
-# makes these visible to every file of the target, so it would hide a header's missing include:
-# the header check (MIRELUNE_HEADER_CHECK) never uses one.
-# Building the header costs clang what three of our files' compiles save with it (10 s against
-# 3 s each in the sanitizer trees): only targets of at least four files get one. GCC 12 with one
-# inlines std::string's concatenation differently and warns falsely (-Warray-bounds), so the
-# release tree (GCC, warnings are errors) does without.
-set(MIRELUNE_PCH_MIN_FILES 4)
-# The compile cache takes a precompiled header's compile and its users' from another checkout only
-# when it can rewrite the paths they name, as it does for -include and -include-pch but not for
-# arguments passed through -Xclang, which CMake uses with clang. The header carries the files it
-# was made of and no times, so a copy that the cache restores in another checkout serves there
-# with the first checkout gone. Its own extension keeps the driver from taking the previous build's
-# header as an input of the next (for -include <header> it looks for <header>.pch).
-if(MIRELUNE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(CMAKE_PCH_EXTENSION .pcm-mirelune)
-  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp
-    -Xclang -fmodules-embed-all-files -include <PCH_HEADER> -x c++-header)
-  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
-endif()
-set(MIRELUNE_PCH_STD algorithm array atomic chrono cmath cstddef cstdint cstdlib cstring filesystem
-  fstream functional limits map memory mutex optional set sstream stdexcept string string_view
-  thread utility variant vector)
-# Not nlohmann/json.hpp: where a file sees base::Json in its forward form only, the template's
-# definition would let a comparison instantiate it over the incomplete base::JsonObject.
-set(MIRELUNE_PCH_BY_LINK
-  "Qt6::Core=QObject,QString,QPointer,QTimer,QCoreApplication"
-  "QCoro6::Core=QCoro/QCoroTask"
-  "Qt6::Widgets=QWidget,QPainter,QApplication,QLabel,QVBoxLayout,QHBoxLayout,QPushButton"
-  "GTest::gtest=gtest/gtest.h"
-  "GTest::gmock=gmock/gmock.h")
-
-function(_mirelune_targets_in dir targets_var)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir ${subdirs})
-    _mirelune_targets_in(${subdir} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${targets_var} ${targets} PARENT_SCOPE)
-endfunction()
-
-# The targets whose headers <target> sees: those it links, and those their interfaces link on.
-function(_mirelune_link_closure target closure_var)
-  get_target_property(queue ${target} LINK_LIBRARIES)
-  set(seen "")
-  while(queue)
-    list(POP_FRONT queue link)
-    if(NOT TARGET ${link} OR link IN_LIST seen)
-      continue()  # $<LINK_ONLY:...> links bring no headers
-    endif()
-    list(APPEND seen ${link})
-    get_target_property(aliased ${link} ALIASED_TARGET)
-    if(aliased)
-      set(link ${aliased})
-    endif()
-    get_target_property(more ${link} INTERFACE_LINK_LIBRARIES)
-    if(more)
-      list(APPEND queue ${more})
-    endif()
-  endwhile()
-  set(${closure_var} ${seen} PARENT_SCOPE)
-endfunction()
-
-function(mirelune_precompile_headers)
-  if(NOT MIRELUNE_PCH)
-    return()
-  endif()
-  _mirelune_targets_in(${CMAKE_CURRENT_SOURCE_DIR} targets)
-  foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
-        OR target MATCHES "_header_check$")
-      continue()
-    endif()
-    get_target_property(sources ${target} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.cpp$")
-    list(LENGTH sources files)
-    get_target_property(automoc ${target} AUTOMOC)
-    if(automoc)
-      math(EXPR files "${files} + 1")  # moc's file
-    endif()
-    if(files LESS MIRELUNE_PCH_MIN_FILES)
-      continue()
-    endif()
-    _mirelune_link_closure(${target} closure)
-    if(Qt6::Test IN_LIST closure)
-      # Qt's test library defines the target's folders on its compile lines, which differ between
-      # checkouts: the compile cache then finds a file only by its preprocessed text, which it
-      # cannot take from a file that uses a precompiled header.
-      continue()
-    endif()
-    set(headers ${MIRELUNE_PCH_STD})
-    foreach(entry ${MIRELUNE_PCH_BY_LINK})
-      string(REPLACE "=" ";" entry "${entry}")
-      list(POP_FRONT entry link)
-      if(link IN_LIST closure)
-        string(REPLACE "," ";" more "${entry}")
-        list(APPEND headers ${more})
-      endif()
-    endforeach()
-    list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1>>")
-    target_precompile_headers(${target} PRIVATE ${headers})
-  endforeach()
 endfunction()

@@ -105,7 +105,7 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
 inline std::string programOutput(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(platform::testing::hangGuardMilliseconds);
     return process.readAllStandardOutput().toStdString();
 }
 

@@ -94,7 +94,7 @@ protected:
         model->set_strings(strings);
     }
 
-    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
         return platform::testing::eventually(
             [&] {
                 QApplication::processEvents();

@@ -45,7 +45,7 @@ public:
 protected:
     ResultOverlaysOnXServer() { platform::ui::testing::ensureWidgetApplication(); }
 
-    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
         return eventually(
             [&] {
                 QApplication::processEvents();
@@ -102,7 +102,7 @@ MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer,
     controller.handle(keelbase::DragLockChargePhase::completed);
     pump(20);
     platform::ui::testing::saveScreenshot(*ring, "ring-flashing");
-    EXPECT_TRUE(settles([&] { return !ringWindow->QWidget::isVisible(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(settles([&] { return !ringWindow->QWidget::isVisible(); }));
 }
 
 MIRELUNE_X_SERVER_TEST_F(ResultOverlaysIntegrationTest, ResultOverlaysOnXServer, TheBadgeDocksOnARealTerminalAndFollowsItOnTheRetry) {

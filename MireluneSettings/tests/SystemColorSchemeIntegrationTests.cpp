@@ -2,6 +2,7 @@
 
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/PrivateXServerTest.h>
+#include <platform/testing/Testing.h>
 #include <platform/ui/Appearance.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Notifier.h>
@@ -42,7 +43,7 @@ MIRELUNE_X_SERVER_TEST_F(SystemColorSchemeIntegrationTest, SystemColorSchemeOnPr
     EXPECT_EQ(portal.readCount(), 1);
 
     portal.change(0);
-    ASSERT_TRUE(changes.wait(5000)) << "SettingChanged announces the change";
+    ASSERT_TRUE(changes.wait(platform::testing::hangGuardMilliseconds)) << "SettingChanged announces the change";
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(platform::ui::systemColorScheme(), ColorScheme::light) << "no preference: the light palette's answer";
     EXPECT_EQ(portal.readCount(), 2) << "read again after the change";

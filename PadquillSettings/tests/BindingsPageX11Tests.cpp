@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,8 +83,23 @@ protected:
         ASSERT_NE(target, nullptr);
         clickOn(*target, QRectF(target->rect()).center());
     }
-    // Lets the window's events in for a while.
-    void pause(int milliseconds) { until([] { return false; }, std::chrono::milliseconds(milliseconds)); }
+    // A shown window paints on the next turns once the server has exposed it; the screen grab goes
+    // out on the same connection after the painting.
+    void painted(QWidget& shown) {
+        ASSERT_TRUE(until([&] { return shown.windowHandle() && shown.windowHandle()->isExposed(); }));
+        for (int turn = 0; turn < 5; ++turn) platform::testing::processEvents();
+    }
+    // Everything the server sent so far has been handled: the pointer's moves off the window and
+    // onto the mute row come after it, and one of the two changes what the picture lights.
+    void handledWhatCameBefore() {
+        const auto lit = [this] { return widget->remotePicture()->view().activeButtons; };
+        xdotool("mousemove 5 790");
+        ASSERT_TRUE(until([&] { return lit().empty(); }));
+        CommandBindingRowWidget* mute = widget->row(RemoteCommand::mute);
+        const QPoint centre = mute->mapToGlobal(QPoint(60, mute->height() / 2));
+        xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
+        ASSERT_TRUE(until([&] { return lit().contains(RemoteCommand::mute); }));
+    }
     void xdotool(const std::string& arguments) {
         const auto result = platform::testing::runCommand("xdotool " + arguments);
         ASSERT_EQ(result.exitStatus, 0) << result.output;
@@ -121,14 +137,14 @@ MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, ACl
     QMenu& submenu = *system->menu();
     QAction* lock = actionNamed(submenu, "Lock Screen");
     ASSERT_NE(lock, nullptr);
-    pause(200);
+    painted(submenu);
     saveScreen("system-actions-menu");
     // Along the submenu first, so the pointer never crosses another entry of the menu.
     X11TestDisplay::pointAt(submenu, QRectF(submenu.actionGeometry(submenu.actions().front())).center());
     clickOn(submenu, QRectF(submenu.actionGeometry(lock)).center());
     ASSERT_TRUE(until([&] { return fixture.store.action(RemoteCommand::select, std::string("global")) ==
                                    RemoteAction::systemAction(SystemActionType::lockScreen); }));
-    pause(300);
+    handledWhatCameBefore();
     EXPECT_EQ(bindingWrites, 1);
     EXPECT_EQ(field->menuButton()->label().text, "Lock Screen");
 }
@@ -168,7 +184,7 @@ MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, The
     xdotool("type --delay 20 nautilus");
     ASSERT_TRUE(until([&] { return sheet.list()->count() == 1; }));
     EXPECT_EQ(sheet.searchField()->text(), "nautilus");
-    pause(100);
+    painted(sheet);
     saveScreen("sheet-filtered");
     xdotool("key Escape");
     ASSERT_TRUE(until([&] { return widget->sheet() == nullptr; }));
@@ -183,7 +199,7 @@ MIRELUNE_X_SERVER_TEST_F(BindingsPageIntegrationTest, BindingsPageOnXServer, The
     xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
     ASSERT_TRUE(until([&] { return widget->remotePicture()->view().activeButtons.contains(RemoteCommand::mute); }));
     EXPECT_FALSE(widget->remotePicture()->view().isConnected);
-    pause(400);
+    painted(window);
     saveScreen("mute-row-hovered");
     xdotool("mousemove 5 790");
     EXPECT_TRUE(until([&] { return widget->remotePicture()->view().activeButtons.empty(); }));

@@ -36,17 +36,16 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -304,10 +303,9 @@ TEST_F(BindingsUiTest, AResultThatArrivesAfterTheSheetClosedIsDropped) {
     ASSERT_TRUE(eventually([&] { return applications.started() == 1; }, processEvents));
     delete sheet;
     applications.release();
-    for (int turn = 0; turn < 20; ++turn) {
-        platform::testing::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The list is read on the global pool and handed to the main thread's events.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(platform::testing::hangGuardMilliseconds));
+    platform::testing::processEvents();
     EXPECT_EQ(adds, 0);
 }
 
@@ -439,7 +437,7 @@ TEST_F(BindingsPageUiTest, FirstDisplayInBothAppearancesAndAnApplicationProfile)
     EXPECT_EQ(widget->profilePicker()->width(), 180);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         platform::ui::FormwellStyle::applyColorScheme(window, scheme);
-        QTest::qWait(300);
+        settle();
         const std::string name = scheme == ColorScheme::dark ? "page-global-dark" : "page-global-light";
         platform::ui::testing::saveScreenshot(window, name);
         for (const auto& text : platform::ui::testing::measureTexts(window))
@@ -452,7 +450,7 @@ TEST_F(BindingsPageUiTest, FirstDisplayInBothAppearancesAndAnApplicationProfile)
     EXPECT_TRUE(widget->deleteButton()->isVisible());
     EXPECT_EQ(widget->profilePicker()->text(), "Text Editor");
     EXPECT_EQ(widget->row(RemoteCommand::up)->row().appBundleID, textEditor);
-    QTest::qWait(300);
+    settle();
     platform::ui::testing::saveScreenshot(window, "page-application-dark");
     expectNoBluetoothCalls();
 }
@@ -531,7 +529,7 @@ TEST_F(BindingsPageUiTest, TheSystemActionsMenuAndARowWaitingForConfirmation) {
     QAction* system = actionNamed(*menu, "System Actions");
     menu->setActiveAction(system);
     system->menu()->popup(menu->mapToGlobal(menu->actionGeometry(system).topRight()));
-    QTest::qWait(200);
+    settle();
     // The menus are windows of their own; the picture lays them over the page where they are.
     QPixmap shot = window.grab();
     {

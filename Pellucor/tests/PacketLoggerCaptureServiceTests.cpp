@@ -14,7 +14,6 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -67,14 +66,13 @@ protected:
     }
     // Waits for the tool to end by itself.
     PacketLoggerCaptureSnapshot waitForEnd() {
-        for (int i = 0; i < 200; ++i) {
-            PacketLoggerCaptureSnapshot snapshot = last();
-            if (snapshot.status.starts_with("PacketLogger capture ended") || snapshot.status.starts_with("PacketLogger stopped"))
-                return snapshot;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "the tool did not end";
-        return last();
+        PacketLoggerCaptureSnapshot snapshot;
+        const bool ended = platform::testing::eventually([&] {
+            snapshot = last();
+            return snapshot.status.starts_with("PacketLogger capture ended") || snapshot.status.starts_with("PacketLogger stopped");
+        });
+        if (!ended) ADD_FAILURE() << "the tool did not end";
+        return snapshot;
     }
     std::vector<std::string> statuses() {
         service->drain();
@@ -241,10 +239,8 @@ TEST_F(PacketLoggerCaptureServiceTest, SecondStartStopAndRestart) {
               fs::perms(0755));
     make();
     service->startCapture("AA:BB:CC:DD:EE:FF");
-    for (int i = 0; i < 100 && last().parsedPacketCount == 0; ++i) {
-        service->startCapture();  // publishes the counters through the "already running" status
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // A second start publishes the counters through the "already running" status.
+    ASSERT_TRUE(platform::testing::eventually([&] { return last().parsedPacketCount != 0; }, [&] { service->startCapture(); }));
     PacketLoggerCaptureSnapshot running = last();
     EXPECT_EQ(running.status, "PacketLogger capture is already running");
     EXPECT_TRUE(running.isCapturing);

@@ -44,14 +44,10 @@ public:
         return result.get_future().get();
     }
     bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 200; ++i) {
-            {
-                std::lock_guard lock(mutex_);
-                if (done()) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return testing::eventually([&] {
+            std::lock_guard lock(mutex_);
+            return done();
+        });
     }
     std::vector<std::string> eventsSoFar() {
         std::lock_guard lock(mutex_);

@@ -360,8 +360,7 @@ TEST(UserDefaultsIntegrationTest, ProcessKilledWhileWritingLeavesAFileThatParses
         }
     }
     // Let the child write for a while, then kill it without warning.
-    for (int attempt = 0; attempt < 500 && !fs::exists(file); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(platform::testing::eventually([&] { return fs::exists(file); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(child, SIGKILL);
     int status = 0;

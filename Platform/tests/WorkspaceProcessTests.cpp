@@ -1,19 +1,16 @@
 #include <platform/ChildProcess.h>
 #include <platform/ProcessTable.h>
 #include <platform/Workspace.h>
+#include <platform/testing/Testing.h>
 
 #include <base/NotificationCenter.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace platform {
 namespace {
-
-using namespace std::chrono_literals;
 
 // The process side of a workspace, without a desktop.
 class ProcessOnlyWorkspace final : public Workspace {
@@ -62,12 +59,11 @@ TEST(WorkspaceProcessIntegrationTest, AZombieIsATerminatedApplicationAndAGonePro
     // The shell becomes "sleep 30", which never reaps its exited first child.
     auto parent = ChildProcess::start({.path = "/bin/sh", .arguments = {"-c", "sleep 0 & exec sleep 30"}, .input = ChildProcess::Input::null}, {});
     std::optional<std::int32_t> zombie;
-    for (int attempt = 0; attempt < 500 && !zombie; ++attempt) {
+    ASSERT_TRUE(platform::testing::eventually([&] {
         const auto children = ProcessTable::children(parent->pid());
         if (children.size() == 1 && children.front().arguments.empty()) zombie = children.front().pid;
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(zombie);
+        return zombie.has_value();
+    }));
     const auto ended = workspace.runningApplication(*zombie);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(workspace.isTerminated(*ended));
@@ -76,8 +72,7 @@ TEST(WorkspaceProcessIntegrationTest, AZombieIsATerminatedApplicationAndAGonePro
     EXPECT_EQ(running->processIdentifier, parent->pid());
     EXPECT_FALSE(workspace.isTerminated(*running));
     parent->signal(SIGKILL);
-    for (int attempt = 0; attempt < 500 && workspace.runningApplication(parent->pid()); ++attempt) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(workspace.runningApplication(parent->pid()), std::nullopt);
+    EXPECT_TRUE(platform::testing::eventually([&] { return !workspace.runningApplication(parent->pid()); }));
 }
 
 }  // namespace

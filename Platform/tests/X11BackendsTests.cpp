@@ -10,9 +10,9 @@
 
 #include <string>
 
-// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <platform/testing/Xlib.h>
 
 namespace {
 
@@ -61,16 +61,16 @@ TEST_F(X11BackendsIntegrationTest, ModifierStateSeesTheKeysHeldDown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        XTestFakeKeyEvent(display, c.xKeyCode, True, CurrentTime);
-        XSync(display, False);
+        XTestFakeKeyEvent(display, c.xKeyCode, platform::testing::xlib::trueValue, CurrentTime);
+        XSync(display, platform::testing::xlib::falseValue);
         for (std::uint16_t macKeyCode = 54; macKeyCode <= 63; ++macKeyCode)
             EXPECT_EQ(state.isKeyDown(macKeyCode), macKeyCode == c.macKeyCode) << macKeyCode;
-        XTestFakeKeyEvent(display, c.xKeyCode, False, CurrentTime);
-        XSync(display, False);
+        XTestFakeKeyEvent(display, c.xKeyCode, platform::testing::xlib::falseValue, CurrentTime);
+        XSync(display, platform::testing::xlib::falseValue);
         EXPECT_FALSE(state.isKeyDown(c.macKeyCode));
     }
-    XTestFakeKeyEvent(display, 50, True, CurrentTime);
-    XSync(display, False);
+    XTestFakeKeyEvent(display, 50, platform::testing::xlib::trueValue, CurrentTime);
+    XSync(display, platform::testing::xlib::falseValue);
     XCloseDisplay(display);
 
     // The server going away reads as nothing down; it does not end the process.

@@ -14,8 +14,8 @@
 #include <optional>
 #include <thread>
 
-// Last: Xlib defines macros (None, Bool, Status) that collide with names in other headers.
 #include <X11/Xlib.h>
+#include <platform/testing/Xlib.h>
 
 namespace {
 
@@ -159,9 +159,9 @@ TEST_F(ShortcutGrabTapIntegrationTest, ButtonsUnderAnyModifiersModifierChordsAnd
     const std::unique_ptr<Display, int (*)(Display*)> holder(XOpenDisplay(nullptr), XCloseDisplay);
     Display* other = holder.get();
     ASSERT_NE(other, nullptr);
-    XGrabKey(other, XKeysymToKeycode(other, 't'), ControlMask | ShiftMask, DefaultRootWindow(other), False, GrabModeAsync,
-             GrabModeAsync);
-    XSync(other, False);
+    XGrabKey(other, XKeysymToKeycode(other, 't'), ControlMask | ShiftMask, DefaultRootWindow(other), platform::testing::xlib::falseValue,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other, platform::testing::xlib::falseValue);
 
     ::testing::internal::CaptureStderr();
     makeTap({{Press::Kind::button, 3, 0, true}, {Press::Kind::key, keyT, controlShift}},

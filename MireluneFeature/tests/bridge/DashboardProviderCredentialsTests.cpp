@@ -304,11 +304,11 @@ namespace {
 std::pair<std::string, int> secretTool(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess tool;
     tool.start("secret-tool", arguments);
-    if (!tool.waitForStarted(5000)) throw std::runtime_error("secret-tool cannot start");
+    if (!tool.waitForStarted(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("secret-tool cannot start");
     tool.write(input);
     tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
     tool.closeWriteChannel();
-    tool.waitForFinished(10000);
+    tool.waitForFinished(platform::testing::hangGuardMilliseconds);
     return {tool.readAllStandardOutput().toStdString(), tool.exitCode()};
 }
 

@@ -5,9 +5,6 @@
 
 #include <platform/testing/Testing.h>
 
-#include <chrono>
-#include <thread>
-
 namespace mirelunefeature {
 namespace {
 
@@ -82,12 +79,9 @@ protected:
         // The isolator answers from its own thread: wait for the answer to be counted.
         const std::int64_t before = dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs();
         package().gate->release();
-        for (int round = 0; round < 2000; ++round) {
-            harness.settle();
-            if (dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs() != before) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ADD_FAILURE() << "the isolator never answered";
+        EXPECT_TRUE(platform::testing::eventually(
+            [&] { return dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs() != before; }, [&] { harness.settle(); }))
+            << "the isolator never answered";
     }
     HeldIsolatorPackage& package() { return *fake_->package; }
     std::size_t loads() { return package().calls->named("loadVAD").size(); }
@@ -144,9 +138,9 @@ TEST_F(VoiceFocusObserverTest, ANewCaptureResetsTheCountersAndTheIsolatorWithout
     startCapture();
     EXPECT_EQ(dashboard.voiceFocusCumulativeMs(), 0);
     EXPECT_EQ(dashboard.vadGatingCumulativeMs(), 0);
-    harness.settle();
+    // The isolator resets on its own queue.
+    EXPECT_TRUE(platform::testing::eventually([&] { return calls("vad.reset") > resetsBefore; }, [&] { harness.settle(); }));
     EXPECT_EQ(dashboard.voiceFocusIsolator(), isolator);
-    EXPECT_GT(calls("vad.reset"), resetsBefore);
     EXPECT_EQ(loads(), 1u);
 }
 

@@ -30,7 +30,8 @@ PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>(
     bluez_->setStandardOutputFile(QProcess::nullDevice());
     const auto mockTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "bluez_gatt.py";
     bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", QString::fromStdString(mockTemplate.string())});
-    if (!bluez_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + bluez_->errorString().toStdString());
+    if (!bluez_->waitForStarted(platform::testing::hangGuardMilliseconds))
+        throw std::runtime_error("dbusmock cannot start: " + bluez_->errorString().toStdString());
     if (!eventuallyOnTheBus([&] { return bluezIsOnTheBus() || bluez_->state() == QProcess::NotRunning; }) || !bluezIsOnTheBus())
         throw std::runtime_error("dbusmock did not take org.bluez");
 }

@@ -22,7 +22,8 @@ PrivateLogind::PrivateLogind(double lockAnswerDelaySeconds) : logind_(std::make_
     guardPeer(*logind_);
     logind_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     logind_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
-    if (!logind_->waitForStarted(5000)) throw std::runtime_error("dbusmock cannot start: " + logind_->errorString().toStdString());
+    if (!logind_->waitForStarted(platform::testing::hangGuardMilliseconds))
+        throw std::runtime_error("dbusmock cannot start: " + logind_->errorString().toStdString());
     if (!eventuallyOnTheBus([&] { return isOnTheSystemBus(logindService) || logind_->state() == QProcess::NotRunning; }) ||
         !isOnTheSystemBus(logindService))
         throw std::runtime_error("dbusmock did not take org.freedesktop.login1");

@@ -1,9 +1,11 @@
 #include <platform/testing/PrivatePipeWire.h>
 #include <platform/testing/PeerGuard.h>
+#include <platform/testing/Testing.h>
 
 #include <QProcess>
 #include <QThread>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +16,10 @@ namespace platform::testing {
 namespace {
 
 void waitUntil(const std::function<bool()>& ready, const QProcess& daemon, const std::string& what) {
-    for (int attempt = 0; !ready(); ++attempt) {
-        if (attempt == 100 || daemon.state() == QProcess::NotRunning) throw std::runtime_error(what + " did not come up");
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline || daemon.state() == QProcess::NotRunning)
+            throw std::runtime_error(what + " did not come up");
         QThread::msleep(50);
     }
 }
@@ -65,7 +69,8 @@ void PrivatePipeWire::start(QProcess& daemon, const char* program) {
     daemon.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     guardPeer(daemon);
     daemon.start(program, {});
-    if (!daemon.waitForStarted(5000)) throw std::runtime_error(std::string(program) + " cannot start: " + daemon.errorString().toStdString());
+    if (!daemon.waitForStarted(platform::testing::hangGuardMilliseconds))
+        throw std::runtime_error(std::string(program) + " cannot start: " + daemon.errorString().toStdString());
 }
 
 }  // namespace platform::testing

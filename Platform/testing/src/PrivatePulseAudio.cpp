@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -22,10 +23,12 @@ PrivatePulseAudio::PrivatePulseAudio() : daemon_(std::make_unique<QProcess>()) {
     guardPeer(*daemon_);
     daemon_->start("pulseaudio", {"-n", "-F", QString::fromStdString(script.string()), "--daemonize=no",
                                   "--exit-idle-time=-1", "--disallow-exit"});
-    if (!daemon_->waitForStarted(5000)) throw std::runtime_error("pulseaudio cannot start: " + daemon_->errorString().toStdString());
+    if (!daemon_->waitForStarted(platform::testing::hangGuardMilliseconds))
+        throw std::runtime_error("pulseaudio cannot start: " + daemon_->errorString().toStdString());
     server_.emplace("PULSE_SERVER", "unix:" + (folder_ / "native").string());
-    for (int attempt = 0; pactl("info").exitStatus != 0; ++attempt) {
-        if (attempt == 100 || daemon_->state() == QProcess::NotRunning)
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::hangGuard;
+    while (pactl("info").exitStatus != 0) {
+        if (std::chrono::steady_clock::now() > deadline || daemon_->state() == QProcess::NotRunning)
             throw std::runtime_error("pulseaudio did not come up: " + daemon_->readAll().toStdString());
         QThread::msleep(50);
     }

@@ -7,6 +7,7 @@
 
 #include <libsecret/secret.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace platform::testing {
@@ -16,7 +17,7 @@ bool secretsNameIsOwned() {
     QProcess query;
     query.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                               "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
-    if (!query.waitForFinished(5000)) throw std::runtime_error("dbus-send did not answer");
+    if (!query.waitForFinished(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("dbus-send did not answer");
     if (query.exitStatus() != QProcess::NormalExit) throw std::runtime_error("dbus-send failed");
     return query.readAllStandardOutput().contains("boolean true");
 }
@@ -30,13 +31,14 @@ PrivateSecretService::PrivateSecretService(Bus bus) : keyring_(std::make_unique<
     keyring_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     guardPeer(*keyring_);
     keyring_->start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
-    if (!keyring_->waitForStarted(5000))
+    if (!keyring_->waitForStarted(platform::testing::hangGuardMilliseconds))
         throw std::runtime_error("gnome-keyring-daemon cannot start: " + keyring_->errorString().toStdString());
     keyring_->write("mirelune-test-login");
     keyring_->waitForBytesWritten(platform::testing::hangGuardMilliseconds);  // no event loop runs here to flush it
     keyring_->closeWriteChannel();
-    for (int attempt = 0; !secretsNameIsOwned(); ++attempt) {
-        if (attempt == 100 || keyring_->state() == QProcess::NotRunning)
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+    while (!secretsNameIsOwned()) {
+        if (std::chrono::steady_clock::now() > deadline || keyring_->state() == QProcess::NotRunning)
             throw std::runtime_error("gnome-keyring-daemon did not take the Secret Service name (exit " +
                                      std::to_string(keyring_->exitCode()) + "): " + keyring_->readAllStandardError().toStdString() +
                                      keyring_->readAllStandardOutput().toStdString());

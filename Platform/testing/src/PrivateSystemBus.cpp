@@ -27,9 +27,11 @@ public:
         std::ofstream(configuration) << systemBusConfiguration(directory_ / "system_bus_socket");
         guardPeer(daemon_);
         daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
-        if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
+        if (!daemon_.waitForStarted(platform::testing::hangGuardMilliseconds))
+            throw std::runtime_error("dbus-daemon cannot start: " + daemon_.errorString().toStdString());
         while (!daemon_.canReadLine())
-            if (!daemon_.waitForReadyRead(5000)) throw std::runtime_error("dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString());
+            if (!daemon_.waitForReadyRead(platform::testing::hangGuardMilliseconds))
+                throw std::runtime_error("dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString());
         const QString address = QString::fromUtf8(daemon_.readLine().trimmed());
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8().constData(), 1);
         ::setenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.66", 1);

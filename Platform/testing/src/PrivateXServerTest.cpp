@@ -1,14 +1,105 @@
 #include <platform/testing/PrivateXServerTest.h>
 
+#include <platform/testing/PeerGuard.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform::testing {
+namespace {
+
+// ctest gives the test MIRELUNE_TEST_TIMEOUT seconds and then kills it, and with it what the
+// child printed; the child is ended this long before, so its output is reported. Run by hand,
+// nothing ends the test, so the child is not bounded either.
+constexpr std::chrono::seconds reportingTime{30};
+
+std::optional<std::chrono::steady_clock::time_point> childDeadline() {
+    const char* timeout = std::getenv("MIRELUNE_TEST_TIMEOUT");
+    if (!timeout || !*timeout) return std::nullopt;
+    return std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(timeout)) - reportingTime;
+}
+
+struct ChildRun {
+    int exitStatus = -1;  // -1 when it did not exit normally
+    bool overran = false;
+    std::string output;
+};
+
+// Runs this executable with `arguments` in a process group of its own, its standard output and
+// error together in `output`; at the deadline the whole group is killed.
+ChildRun runSelf(const std::vector<std::string>& arguments, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{const_cast<char*>(self.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the child test");
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("cannot start the child test");
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::execv(self.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::setpgid(child, child);  // also here, so the group exists before either side goes on
+    adoptPeerGroup(child);
+    ::close(pipeEnds[1]);
+    ChildRun run;
+    char chunk[4096];
+    for (;;) {
+        int wait = -1;
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                run.overran = true;
+                break;
+            }
+            wait = static_cast<int>(left.count());
+        }
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, wait);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) continue;
+        const ssize_t read = ::read(pipeEnds[0], chunk, sizeof chunk);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        run.output.append(chunk, static_cast<std::size_t>(read));
+    }
+    ::close(pipeEnds[0]);
+    // The group goes whole: the child's own children (servers, tools) may hold the pipe open.
+    if (run.overran) ::kill(-child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    releasePeerGroup(child);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
 
 void runTestInOwnProcess(const std::string& test) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const auto result = runCommand("'" + self + "' --gtest_also_run_disabled_tests --gtest_filter=" + test);
-    EXPECT_EQ(result.exitStatus, 0) << result.output;
-    EXPECT_NE(result.output.find("[  PASSED  ] 1 test."), std::string::npos) << result.output;
+    const auto run = runSelf({"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, childDeadline());
+    ASSERT_FALSE(run.overran) << test << " did not end in time and was killed; its output so far:\n" << run.output;
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
 }
 
 void runTestOnPrivateXServer(const std::string& test, const XServerSetup& setup) {

@@ -104,10 +104,10 @@ MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer
     ASSERT_TRUE(settles([&] { return absoluteTop(window) == 100; }));
 
     runCommand("xdotool mousemove 150 150 click 1");  // inside the input region
-    settles([] { return false; }, std::chrono::seconds(5));
-    EXPECT_EQ(below.clicks(), 0);
     runCommand("xdotool mousemove 250 150 click 1");  // in the window, outside its region
-    EXPECT_TRUE(settles([&] { return below.clicks() == 1; }));
+    // The window below sees its clicks in order: once the second is there, so would the first be.
+    EXPECT_TRUE(settles([&] { return below.clicks() >= 1; }));
+    EXPECT_EQ(below.clicks(), 1) << "the click inside the input region stays with the window";
 
     window.setInputRegion(std::nullopt);
     window.setIgnoresMouseEvents(true);

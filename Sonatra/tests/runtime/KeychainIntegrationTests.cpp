@@ -14,11 +14,11 @@ namespace {
 std::string secretTool(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess tool;
     tool.start("secret-tool", arguments);
-    if (!tool.waitForStarted(5000)) throw std::runtime_error("secret-tool cannot start");
+    if (!tool.waitForStarted(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("secret-tool cannot start");
     tool.write(input);
     tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
     tool.closeWriteChannel();
-    tool.waitForFinished(10000);
+    tool.waitForFinished(platform::testing::hangGuardMilliseconds);
     if (tool.exitCode() != 0) throw std::runtime_error("secret-tool failed: " + tool.readAllStandardError().toStdString());
     return tool.readAllStandardOutput().toStdString();
 }

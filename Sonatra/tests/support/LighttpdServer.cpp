@@ -4,8 +4,6 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
-#include <QThread>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -100,7 +98,7 @@ base::URL LighttpdServer::url(std::string_view path) const {
 // lighttpd buffers its access log; its error log, which the header debugging writes to, is not.
 // A request is "fd:N rqst: GET /path HTTP/1.1", its headers "fd:N rqst: Name: value", and its
 // answer "fd:N resp: HTTP/1.1 206 ...".
-std::vector<LighttpdServer::LoggedRequest> LighttpdServer::readLog() const {
+std::vector<LighttpdServer::LoggedRequest> LighttpdServer::readLog(bool withProbes) const {
     std::vector<LoggedRequest> result;
     std::map<std::string, std::size_t> open;  // fd -> request being answered
     std::ifstream log(errorLog_);
@@ -115,6 +113,10 @@ std::vector<LighttpdServer::LoggedRequest> LighttpdServer::readLog() const {
             std::string method;
             LoggedRequest request{.range = "-"};
             fields >> method >> request.path;
+            if (request.path == probePath && !withProbes) {
+                open.erase(fd);
+                continue;
+            }
             open[fd] = result.size();
             result.push_back(request);
         } else if (rest.starts_with("rqst: Range: ") && open.contains(fd)) {
@@ -128,8 +130,20 @@ std::vector<LighttpdServer::LoggedRequest> LighttpdServer::readLog() const {
 }
 
 std::vector<LighttpdServer::LoggedRequest> LighttpdServer::accessLog(std::size_t atLeast) const {
-    if (atLeast == 0) QThread::msleep(200);
-    for (int waited = 0; waited < 3000 && readLog().size() < atLeast; waited += 20) QThread::msleep(20);
+    if (atLeast == 0) {
+        // lighttpd answers on one thread: once a request of ours is logged, so is every request it
+        // was asked before it.
+        const auto probes = [this] {
+            const auto log = readLog(true);
+            return std::count_if(log.begin(), log.end(), [](const LoggedRequest& request) { return request.path == probePath; });
+        };
+        const auto before = probes();
+        const auto answered = platform::testing::runCommand("curl --silent --output /dev/null " + url(probePath).absoluteString());
+        if (answered.exitStatus != 0) throw std::runtime_error("lighttpd does not answer: " + answered.output);
+        if (!platform::testing::eventually([&] { return probes() > before; })) throw std::runtime_error("lighttpd does not log a request");
+    } else {
+        platform::testing::eventually([&] { return readLog().size() >= atLeast; });
+    }
     return readLog();
 }
 

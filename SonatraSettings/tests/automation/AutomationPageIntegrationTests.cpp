@@ -108,8 +108,8 @@ MIRELUNE_X_SERVER_TEST_F(AutomationPageIntegrationTest, AutomationPageOnXServer,
         save("tools-ready", scheme);
         widget().page().focusShortcut(Method::computerUse);
         widget().page().captureShortcut(keyvarn::ShortcutKey(40, keyvarn::ModifierFlags::control | keyvarn::ModifierFlags::shift, {}));
-        // The keycaps pop in on the display's frames.
-        QTest::qWait(600);
+        // The keycaps pop in on the frame clock, which the manual scheduler drives.
+        settle();
         scheduler_.advance(platform::Duration(1));
         save("shortcut-pending", scheme);
         reset();

@@ -4,9 +4,11 @@
 #include <sonatrasettings/debugger/DebugPayloadBlock.h>
 #include <sonatrasettings/testing/FakeModelHarness.h>
 
+#include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,7 +71,13 @@ protected:
     }
     // Waits for the presentations, built on the thread pool, to land.
     static bool settles(AIProviderModelDebuggerView& view) {
-        return QTest::qWaitFor([&] { return view.viewModel().status() != DebugRequestStatus::running; }, 5000);
+        return QTest::qWaitFor([&] { return view.viewModel().status() != DebugRequestStatus::running; }, platform::testing::hangGuardMilliseconds);
+    }
+    // Lets a released answer that the view model drops run to its end: its presentation is built on
+    // the global pool and lands through the main thread's events.
+    static void settlesDropped() {
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(platform::testing::hangGuardMilliseconds));
+        platform::testing::processEvents();
     }
     testing::FakeSonatraSettingsModel::Scripts& scripts() { return harness.model().scripts; }
 
@@ -125,7 +133,7 @@ TEST_F(AIProviderModelDebuggerUiTest, ASecondRequestCancelsTheFirstWhoseOutcomeN
     scripts().debugAIProviderModelDiscovery = Script::succeeding(exchangeOf(std::string("{\"second\":true}"))).held();
     view->viewModel().requestAllModels();
     ASSERT_TRUE(harness.model().held().release("debugAIProviderModelDiscovery"));
-    QTest::qWait(50);
+    settlesDropped();
     EXPECT_EQ(view->viewModel().status(), DebugRequestStatus::running) << "the first request's answer is dropped";
     EXPECT_EQ(view->viewModel().displayResult(), std::nullopt);
 
@@ -205,7 +213,7 @@ TEST_F(AIProviderModelDebuggerUiTest, ClosingTheWindowDuringARequestLeavesItIdle
     view->close();
     EXPECT_EQ(view->viewModel().status(), DebugRequestStatus::idle);
     ASSERT_TRUE(harness.model().held().release("debugAIProviderModelDiscovery"));
-    QTest::qWait(50);
+    settlesDropped();
     EXPECT_EQ(view->viewModel().status(), DebugRequestStatus::idle) << "the cancelled request changes nothing";
     EXPECT_EQ(view->viewModel().displayResult(), std::nullopt);
 
@@ -225,7 +233,7 @@ TEST_F(AIProviderModelDebuggerUiTest, AViewGoneDuringARequestIsNeverWrittenTo) {
     view->viewModel().requestAllModels();
     view.reset();
     ASSERT_TRUE(harness.model().held().release("debugAIProviderModelDiscovery"));
-    QTest::qWait(50);
+    settlesDropped();
 }
 
 // A block's text takes the window's text colour once a payload replaces the placeholder, and

@@ -107,7 +107,7 @@ TEST_F(DictationPageUiTest, TheAccessCardSlidesAwayOnceAccessIsGranted) {
     widget();
     EXPECT_TRUE(widget().permissionCard()->isVisible());
     QTest::mouseClick(widget().grantButton(), Qt::LeftButton);
-    for (int i = 0; i < 200 && microphone_->accessRequestCount() == 0; ++i) QThread::msleep(10);
+    EXPECT_TRUE(platform::testing::eventually([&] { return microphone_->accessRequestCount() > 0; })) << "the request is made off the main thread";
     EXPECT_EQ(microphone_->accessRequestCount(), 1);
     scheduler_.advance(platform::Duration(0.5));
     EXPECT_TRUE(widget().permissionCard()->isVisible()) << "still sliding";

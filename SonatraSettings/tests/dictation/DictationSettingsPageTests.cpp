@@ -1,8 +1,8 @@
 #include "dictation/DictationFixtures.h"
 
-#include <gtest/gtest.h>
+#include <platform/testing/Testing.h>
 
-#include <QThread>
+#include <gtest/gtest.h>
 
 namespace sonatrasettings {
 namespace {
@@ -245,7 +245,7 @@ TEST_F(DictationPermissionCardTest, TheGrantButtonAsksOnceOffTheMainThread) {
     microphone_->setAuthorization(platform::MicrophoneAuthorization::denied);
     microphone_->answerAccessRequests(true);
     page().requestMicrophoneAccess();
-    for (int i = 0; i < 200 && microphone_->accessRequestCount() == 0; ++i) QThread::msleep(10);
+    EXPECT_TRUE(platform::testing::eventually([&] { return microphone_->accessRequestCount() > 0; })) << "the request is made off the main thread";
     EXPECT_EQ(microphone_->accessRequestCount(), 1);
     EXPECT_FALSE(page().isMicrophoneGranted()) << "the outcome shows through the check";
     page().appear();

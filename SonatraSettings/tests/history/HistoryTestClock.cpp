@@ -1,5 +1,7 @@
 #include "HistoryTestClock.h"
 
+#include <platform/testing/Testing.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -15,7 +17,8 @@ base::Date wallClock(const std::string& timeZone, const std::string& reading) {
     environment.insert("TZ", QString::fromStdString(timeZone));
     date.setProcessEnvironment(environment);
     date.start("date", {"-d", QString::fromStdString(reading), "+%s"});
-    if (!date.waitForFinished(10000) || date.exitCode() != 0) throw std::runtime_error("date -d failed for " + reading);
+    if (!date.waitForFinished(platform::testing::hangGuardMilliseconds) || date.exitCode() != 0)
+        throw std::runtime_error("date -d failed for " + reading);
     return base::Date::fromUnixSeconds(date.readAllStandardOutput().trimmed().toDouble());
 }
 

@@ -8,6 +8,8 @@
 #include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
 
+#include <platform/testing/Testing.h>
+
 #include <base/Text.h>
 
 #include <QAbstractButton>
@@ -140,7 +142,7 @@ TEST_P(SpeechModelPagesTypingUiTest, AKeyBeingTypedStaysInItsEntryAndItsRowMoves
     const std::string typed = "sk-test-123456";
     auto page = cataloguePage(Tab::cloud);
     QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get(), platform::testing::hangGuardMilliseconds));
     settle();
     CloudModelRow* row = page->cloudRow(provider);
     ASSERT_NE(row, nullptr);

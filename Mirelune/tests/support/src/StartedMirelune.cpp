@@ -94,7 +94,8 @@ void StartedMirelune::start(std::chrono::milliseconds timeout) {
     program_->setWorkingDirectory(QString::fromStdString(home.path().string()));
     const fs::path executable = platform::testing::executableDirectory() / "mirelune";
     program_->start(QString::fromStdString(executable.string()), {});
-    if (!program_->waitForStarted(10000)) throw std::runtime_error("mirelune does not start: " + program_->errorString().toStdString());
+    if (!program_->waitForStarted(platform::testing::hangGuardMilliseconds))
+        throw std::runtime_error("mirelune does not start: " + program_->errorString().toStdString());
     if (remote_ && !remote_->waitUntilSubscribed(timeout)) throw std::runtime_error("mirelune did not connect the remote:\n" + output());
 }
 

@@ -76,7 +76,8 @@ DesktopPeer::DesktopPeer(const std::string& program, const std::vector<std::stri
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->setStandardOutputFile(QProcess::nullDevice());
     process_->start(QString::fromStdString(program), list);
-    if (!process_->waitForStarted(10000)) throw std::runtime_error(program + " cannot start; scripts/install-deps installs it");
+    if (!process_->waitForStarted(platform::testing::hangGuardMilliseconds))
+        throw std::runtime_error(program + " cannot start; scripts/install-deps installs it");
 }
 
 DesktopPeer::~DesktopPeer() { platform::testing::stopProcess(*process_); }

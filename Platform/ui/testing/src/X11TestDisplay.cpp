@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <cctype>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace platform::ui::testing {
 
@@ -31,13 +33,30 @@ bool X11TestDisplay::settles(const std::function<bool()>& condition, std::chrono
         timeout);
 }
 
+namespace {
+
+// The number after `label` in xwininfo's report, if it has one.
+std::optional<int> reported(const std::string& report, const std::string& label) {
+    const auto at = report.find(label + ":");
+    if (at == std::string::npos) return std::nullopt;
+    try {
+        return std::stoi(report.substr(at + label.size() + 1));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool X11TestDisplay::shown(QWidget& window) {
-    const bool viewable = settles([&] {
-        return runCommand("xwininfo -id " + std::to_string(window.winId())).output.find("IsViewable") != std::string::npos;
+    // The window manager maps the window once it has placed it, and the placement reaches Qt as a
+    // configure event after the map: shown once Qt has the window where the server shows it.
+    return settles([&] {
+        const std::string report = runCommand("xwininfo -id " + std::to_string(window.winId())).output;
+        const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+        return report.find("IsViewable") != std::string::npos && reported(report, "Absolute upper-left X") == origin.x() &&
+               reported(report, "Absolute upper-left Y") == origin.y();
     });
-    // The window manager's placement arrives as a configure event after the map.
-    settles([] { return false; }, std::chrono::milliseconds(300));
-    return viewable;
 }
 
 void X11TestDisplay::pointAt(QWidget& widget, QPointF local) {

@@ -58,11 +58,17 @@ TEST(AutomationClientsConcurrencyTest, AnotherThreadCancelsAnAgentRunAndADirectR
     agentCanceller.join();
 
     const keelbase::AutomationProposal proposal{.id = base::UUID::random(), .proposedInstruction = R"([{"tool": "wait"}])"};
+    // A cancel that comes before the run has started its process finds nothing, so it is repeated
+    // until the run ends.
+    std::atomic<bool> ran{false};
     std::thread directCanceller([&] {
-        std::this_thread::sleep_for(400ms);
-        platform::testing::run(ProcessComputerUseAutomationClient().cancel(proposal.id));
+        EXPECT_TRUE(platform::testing::eventually([&] {
+            platform::testing::run(ProcessComputerUseAutomationClient().cancel(proposal.id));
+            return ran.load();
+        }));
     });
     EXPECT_EQ(platform::testing::run(client.run(proposal)).exitCode, SIGTERM);
+    ran = true;
     directCanceller.join();
 }
 

@@ -16,7 +16,9 @@ struct XServerSetup {
 
 // Runs `test` of this executable ("Suite.Name", usually a disabled one) in a child process and
 // expects it to pass: for a test of something the program keeps once per process (its one
-// desktop-portal session, its Qt application), so that no other test sees what it left.
+// desktop-portal session, its Qt application), so that no other test sees what it left. Under
+// ctest, which kills a test at its time limit, the child and its process group are killed some
+// time before that, and the test fails with what the child printed so far.
 void runTestInOwnProcess(const std::string& test);
 
 // Runs `test` as runTestInOwnProcess does, on a private X server of its own, Qt on xcb. A process keeps one Qt

@@ -32,11 +32,14 @@ public:
         int status = 0;
         std::string range;  // "-" when none was sent
     };
-    // The requests answered so far, once at least `atLeast` are (waiting at most 3 s).
+    // The requests answered so far, once at least `atLeast` are; with none asked for, once every
+    // request made before the call is in the log.
     std::vector<LoggedRequest> accessLog(std::size_t atLeast) const;
 
 private:
-    std::vector<LoggedRequest> readLog() const;
+    // Asked for by accessLog(0) and left out of what it returns.
+    static constexpr std::string_view probePath = "/.log-probe";
+    std::vector<LoggedRequest> readLog(bool withProbes = false) const;
     std::filesystem::path folder_;
     std::filesystem::path documentRoot_;
     std::filesystem::path errorLog_;

@@ -24,7 +24,7 @@ public:
 
     // Runs the event loop until `condition` holds; whether it did.
     static bool settles(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard);
-    // Waits until the window is mapped and placed.
+    // Waits until the window is mapped and placed, and Qt knows where.
     static bool shown(QWidget& window);
     static void pointAt(QWidget& widget, QPointF local);
     static void click(QWidget& widget, QPointF local);

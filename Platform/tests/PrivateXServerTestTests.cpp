@@ -1,0 +1,45 @@
+#include <platform/testing/PrivateXServerTest.h>
+#include <platform/testing/Testing.h>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Run in a child test process: starts a process of its own group that shares its output, writes
+// both pids where the parent asked, says so, and never ends.
+TEST(OwnProcessIntegrationTest, DISABLED_SaysItBeganAndHangs) {
+    const char* argv[] = {"sleep", "1000", nullptr};
+    pid_t helper = 0;
+    ASSERT_EQ(::posix_spawnp(&helper, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    std::ofstream(std::getenv("MIRELUNE_HANGING_PIDS")) << ::getpid() << " " << helper << "\n";
+    std::cout << "the hanging test began" << std::endl;
+    for (;;) ::pause();
+}
+
+TEST(OwnProcessIntegrationTest, AChildPastItsTimeEndsWithItsGroupAndItsOutputIsReported) {
+    platform::testing::TemporaryDirectory folder;
+    const auto pids = folder / "pids";
+    platform::testing::ScopedEnvironment pidsFile("MIRELUNE_HANGING_PIDS", pids.string());
+    // ctest's limit as a test is told it; the child gets what is left after the time kept for the
+    // report: a few seconds.
+    platform::testing::ScopedEnvironment limit("MIRELUNE_TEST_TIMEOUT", "40");
+    EXPECT_FATAL_FAILURE(platform::testing::runTestInOwnProcess("OwnProcessIntegrationTest.DISABLED_SaysItBeganAndHangs"),
+                         "did not end in time and was killed; its output so far:");
+    pid_t child = 0, helper = 0;
+    std::ifstream(pids) >> child >> helper;
+    ASSERT_GT(child, 0);
+    ASSERT_GT(helper, 0);
+    EXPECT_TRUE(platform::testing::eventually([&] { return platform::testing::processHasEnded(child); }));
+    EXPECT_TRUE(platform::testing::eventually([&] { return platform::testing::processHasEnded(helper); })) << "the child's group ends with it";
+}
+
+}  // namespace

@@ -1,9 +1,9 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "bridge/DashboardLocalModels.h"
 
 #include <mirelunefeature/bridge/LocalModelDownloads.h>
-#include <mirelunefeature/bridge/LocalModelSize.h>
 #include <mirelunefeature/bridge/LocalModelStates.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include "LatestValueStream.h"
 
@@ -11,7 +11,6 @@
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
-#include <sonatra/engines/packages/EnginePackages.h>
 
 #include <base/Error.h>
 #include <platform/Scheduler.h>
@@ -52,25 +51,28 @@ bool isCancellation(std::exception_ptr error) {
 
 }  // namespace
 
+DashboardLocalModels::DashboardLocalModels(MireluneDashboardModel& dashboard, Seams seams) : dashboard_(dashboard), seams_(std::move(seams)) {}
+
 template <class Update>
-void MireluneDashboardModel::markLocalTranscriptionModel(const std::string& modelID, Update update) {
-    modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
+void DashboardLocalModels::markLocalTranscriptionModel(const std::string& modelID, Update update) {
+    dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
         auto found = states.find(modelID);
         if (found == states.end()) found = states.emplace(modelID, keelbase::LocalTranscriptionModelState::missing(modelID)).first;
         update(found->second);
     });
 }
 
-void MireluneDashboardModel::applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID) {
-    const auto& states = localTranscriptionModelStates();
+void DashboardLocalModels::applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID) {
+    const auto& states = dashboard_.localTranscriptionModelStates();
     const auto found = states.find(modelID);
     const auto merged = bridge::progressMergedModelState(found == states.end() ? std::nullopt : std::optional(found->second), report);
-    modify_localTranscriptionModelStates([&](dashboard::ModelStates& stored) { stored[modelID] = merged; });
+    dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& stored) { stored[modelID] = merged; });
 }
 
-QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::string modelID) {
-    QPointer<MireluneDashboardModel> self(this);
-    const std::shared_ptr<LocalModelDownloads> manager = localModelDownloads_;
+QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::string modelID) {
+    // The dashboard owns this object: while it lives, so does the object.
+    QPointer<MireluneDashboardModel> self(&dashboard_);
+    const std::shared_ptr<LocalModelDownloads> manager = seams_.downloads;
     markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) {
         state.isDownloading = true;
         state.isExtracting = false;
@@ -80,19 +82,19 @@ QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::st
     const auto stream = std::make_shared<ProgressStream>();
     // Shows each report it takes, then pauses before the next, so the page redraws at most once
     // per interval and always with the newest report. Ends when the stream is finished and read.
-    QCoro::Task<void> consumer = [](QPointer<MireluneDashboardModel> self, platform::Scheduler* scheduler, std::shared_ptr<ProgressStream> stream,
-                                    std::string modelID) -> QCoro::Task<void> {
+    QCoro::Task<void> consumer = [](QPointer<MireluneDashboardModel> self, DashboardLocalModels* models, platform::Scheduler* scheduler,
+                                    std::shared_ptr<ProgressStream> stream, std::string modelID) -> QCoro::Task<void> {
         while (true) {
             std::optional<keelbase::LocalTranscriptionModelState> report = co_await stream->next();
             if (!report) co_return;
-            if (self) self->applyLocalTranscriptionModelProgress(*report, modelID);
+            if (self) models->applyLocalTranscriptionModelProgress(*report, modelID);
             try {
                 co_await scheduler->sleep(installProgressInterval);
             } catch (const base::CancellationError&) {
                 // An interrupted pause still reads on.
             }
         }
-    }(self, &scheduler_, stream, modelID);
+    }(self, this, seams_.scheduler, stream, modelID);
     // Reports may come from the transfer's thread; the stream is read on the main thread only.
     auto download = manager->downloadModel(modelID, [stream](const keelbase::LocalTranscriptionModelState& report) {
         platform::postToMainThread([stream, report] { stream->put(report); });
@@ -111,20 +113,20 @@ QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::st
         co_return;
     }
     if (installed) {
-        self->modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) { states[modelID] = *installed; });
+        dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) { states[modelID] = *installed; });
         co_return;
     }
     if (isCancellation(failure)) {
         try {
-            co_await self->deleteLocalTranscriptionModel(modelID);
+            co_await deleteLocalTranscriptionModel(modelID);
         } catch (const std::exception&) {
             // Whatever the delete left, the next refresh shows.
         }
-        if (self) self->markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) { state = bridge::resetModelState(state); });
+        if (self) markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) { state = bridge::resetModelState(state); });
         throw base::CancellationError();
     }
     const std::string message = bridge::maskedFailureMessage(failure);
-    self->markLocalTranscriptionModel(modelID, [&](keelbase::LocalTranscriptionModelState& state) {
+    markLocalTranscriptionModel(modelID, [&](keelbase::LocalTranscriptionModelState& state) {
         state.isDownloading = false;
         state.isExtracting = false;
         state.lastError = message;
@@ -132,19 +134,19 @@ QCoro::Task<void> MireluneDashboardModel::installLocalTranscriptionModel(std::st
     bridge::rethrowMasked(failure);
 }
 
-QCoro::Task<void> MireluneDashboardModel::deleteLocalTranscriptionModel(std::string modelID) {
-    QPointer<MireluneDashboardModel> self(this);
-    const std::shared_ptr<LocalModelDownloads> manager = localModelDownloads_;
+QCoro::Task<void> DashboardLocalModels::deleteLocalTranscriptionModel(std::string modelID) {
+    QPointer<MireluneDashboardModel> self(&dashboard_);
+    const std::shared_ptr<LocalModelDownloads> manager = seams_.downloads;
     auto removal = manager->deleteModel(modelID);
     co_await std::move(removal);
     auto reading = manager->snapshot();
     sonatra::LocalTranscriptionModelManagerSnapshot snapshot = co_await std::move(reading);
-    if (self) self->set_localTranscriptionModelStates(std::move(snapshot.states));
+    if (self) dashboard_.set_localTranscriptionModelStates(std::move(snapshot.states));
 }
 
-void MireluneDashboardModel::cancelLocalTranscriptionModelInstall(const std::string& modelID) {
+void DashboardLocalModels::cancelLocalTranscriptionModelInstall(const std::string& modelID) {
     // The page sees the reset at once; the stopped transfer's files go afterwards.
-    modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
+    dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
         const auto found = states.find(modelID);
         states[modelID] = bridge::resetModelState(found == states.end() ? keelbase::LocalTranscriptionModelState::missing(modelID) : found->second);
     });
@@ -156,13 +158,13 @@ void MireluneDashboardModel::cancelLocalTranscriptionModelInstall(const std::str
         } catch (const std::exception&) {
             // Whatever the delete left, the next refresh shows.
         }
-    }(QPointer<MireluneDashboardModel>(this), localModelDownloads_, modelID);
+    }(QPointer<MireluneDashboardModel>(&dashboard_), seams_.downloads, modelID);
 }
 
-QCoro::Task<void> MireluneDashboardModel::loadLocalTranscriptionModelIntoMemory(std::string modelID) {
-    QPointer<MireluneDashboardModel> self(this);
-    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = localTranscriptionEngineStore();
-    set_isLocalModelInitializing(true);
+QCoro::Task<void> DashboardLocalModels::loadLocalTranscriptionModelIntoMemory(std::string modelID) {
+    QPointer<MireluneDashboardModel> self(&dashboard_);
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
+    dashboard_.set_isLocalModelInitializing(true);
     std::exception_ptr failure;
     try {
         auto loading = store->preload(modelID);
@@ -171,47 +173,35 @@ QCoro::Task<void> MireluneDashboardModel::loadLocalTranscriptionModelIntoMemory(
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (!failure) set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
-    set_isLocalModelInitializing(false);
+    if (!failure) dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    dashboard_.set_isLocalModelInitializing(false);
     if (failure) bridge::rethrowMasked(failure);
 }
 
-QCoro::Task<void> MireluneDashboardModel::unloadLocalModels() {
-    QPointer<MireluneDashboardModel> self(this);
-    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = localTranscriptionEngineStore();
+QCoro::Task<void> DashboardLocalModels::unloadLocalModels() {
+    QPointer<MireluneDashboardModel> self(&dashboard_);
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
     auto unloading = store->unload(std::nullopt);
     co_await std::move(unloading);
-    if (self) self->set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    if (self) dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
 }
 
-QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> MireluneDashboardModel::localTranscriptionModelMemoryAssessment(std::string modelID) {
+QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardLocalModels::localTranscriptionModelMemoryAssessment(std::string modelID) {
     const auto descriptors = sonatra::TranscriptionProviderRegistry::localModelDescriptors();
     const auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const auto& d) { return d.id == modelID; });
     if (descriptor == descriptors.end() || descriptor->artifactFormat == keelbase::LocalTranscriptionArtifactFormat::systemSpeech) co_return std::nullopt;
     const auto catalogueSize = static_cast<std::uint64_t>(std::max<std::int64_t>(0, descriptor->estimatedDownloadBytes()));
-    auto measuring = assessInBackground(localModelDownloads_->finalURL(modelID), catalogueSize, environment_.modelFolderWalk);
+    auto measuring = assessInBackground(seams_.downloads->finalURL(modelID), catalogueSize, seams_.modelFolderWalk);
     const keelbase::LocalModelMemoryAssessment assessment = co_await measuring;
     co_return assessment;
 }
 
-bool MireluneDashboardModel::isVoiceFocusAvailable() const {
-    return environment_.cantorelPackage || sonatra::EnginePackages::process().cantorel;
-}
-
-QCoro::Task<keelbase::VoiceFocusModelStatus> MireluneDashboardModel::voiceFocusModelStatus() {
-    co_return sonatraSettings().voiceFocusEnabled ? keelbase::VoiceFocusModelStatus::ready() : keelbase::VoiceFocusModelStatus::disabled();
-}
-
-QCoro::Task<keelbase::VADModelStatus> MireluneDashboardModel::vadModelStatus() {
-    co_return sonatraSettings().voiceActivityDetectionGatingEnabled ? keelbase::VADModelStatus::ready() : keelbase::VADModelStatus::disabled();
-}
-
-void MireluneDashboardModel::refreshLocalTranscriptionModelStates() {
+void DashboardLocalModels::refreshLocalTranscriptionModelStates() {
     if (localTranscriptionModelStateRefreshTask_) return;
     localTranscriptionModelStateRefreshTask_ = DashboardTask();
-    [](QPointer<MireluneDashboardModel> self) -> QCoro::Task<void> {
+    [](QPointer<MireluneDashboardModel> self, DashboardLocalModels* models) -> QCoro::Task<void> {
         if (!self) co_return;
-        const std::shared_ptr<LocalModelDownloads> manager = self->localModelDownloads_;
+        const std::shared_ptr<LocalModelDownloads> manager = models->seams_.downloads;
         std::optional<sonatra::LocalTranscriptionModelManagerSnapshot> snapshot;
         std::string failure;
         try {
@@ -223,13 +213,13 @@ void MireluneDashboardModel::refreshLocalTranscriptionModelStates() {
         if (!self) co_return;
         if (!snapshot) {
             self->appendLiveEventLines({"Sonatra model state refresh failed: " + failure});
-            self->localTranscriptionModelStateRefreshTask_.reset();
+            models->localTranscriptionModelStateRefreshTask_.reset();
             co_return;
         }
         self->set_localTranscriptionModelStates(bridge::mergedModelStates(self->localTranscriptionModelStates(), snapshot->states));
         self->set_loadedLocalModelIDs(self->localTranscriptionEngineStore()->currentState().loadedModelIDs);
-        self->localTranscriptionModelStateRefreshTask_.reset();
-    }(QPointer<MireluneDashboardModel>(this));
+        models->localTranscriptionModelStateRefreshTask_.reset();
+    }(QPointer<MireluneDashboardModel>(&dashboard_), this);
 }
 
 }  // namespace mirelunefeature

@@ -11,6 +11,7 @@
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include "bridge/DashboardHistoryBrowser.h"
+#include "bridge/DashboardLocalModels.h"
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardResultDelivery.h"
@@ -103,6 +104,9 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         *environment_.bindings, *mirrors_});
     createServices();
     overlays_ = std::make_unique<DashboardOverlays>(*this, *overlayModel_, DashboardOverlays::seamsOf(environment_));
+    localModels_ = std::make_unique<DashboardLocalModels>(*this, DashboardLocalModels::Seams{
+        environment_.localModelDownloads ? environment_.localModelDownloads : makeLocalModelDownloads(transcriptionModelManager_), &scheduler_,
+        environment_.modelFolderWalk});
 
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
@@ -199,7 +203,6 @@ void MireluneDashboardModel::createServices() {
         sonatraModelsDirectory(), sonatra::TranscriptionProviderRegistry::localModelDescriptors(),
         std::make_shared<sonatra::URLSessionSonatraHTTPClient>(), std::make_shared<sonatra::HuggingFaceMLXModelDownloader>(defaults_),
         sonatra::EnginePackages::process().coreWhisper, defaults_);
-    localModelDownloads_ = environment_.localModelDownloads ? environment_.localModelDownloads : makeLocalModelDownloads(transcriptionModelManager_);
     overlayModel_ = std::make_unique<mireluneoverlays::VoiceCaptureOverlayModel>();
 }
 

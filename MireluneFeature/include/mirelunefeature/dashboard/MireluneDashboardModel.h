@@ -101,9 +101,9 @@ class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardKeyboard;
+class DashboardLocalModels;  // settings bridge
 class DashboardSystemInput;
 class DashboardVoicePipeline;
-class LocalModelDownloads;  // settings bridge
 // The voice request's seams.
 class VoiceAutomationHandling;
 class VoiceOverlaySync;
@@ -662,10 +662,6 @@ private:
     void applyStartRule();
     void applyEndRule();
     void endTestRecordingProgress();
-    // Applies `update` to the model's record (from the empty record when it has none) and stores it.
-    template <class Update>
-    void markLocalTranscriptionModel(const std::string& modelID, Update update);
-    void applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID);
 
     void didSet_sonatraExecutionState(const keelbase::SonatraExecutionState& previous);
     void didSet_sonatraAutomationResultSummary(const std::optional<std::string>& previous);
@@ -711,7 +707,6 @@ private:
     std::unique_ptr<sonatra::TranscriptCleanupEngine> transcriptCleanupEngine_;
     std::shared_ptr<sonatra::KeychainSonatraCredentialStore> sonatraCredentialStore_;  // shared with the providers of a request
     std::shared_ptr<sonatra::TranscriptionModelManager> transcriptionModelManager_;
-    std::shared_ptr<LocalModelDownloads> localModelDownloads_;  // the model pages' view of it
     std::shared_ptr<sonatra::LocalTranscriptionEngineStore> localTranscriptionEngineStore_;
     std::unique_ptr<mireluneoverlays::VoiceCaptureOverlayModel> overlayModel_;
     std::unique_ptr<DashboardVoicePipeline> voicePipeline_;
@@ -772,8 +767,9 @@ private:
     QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
     // The history page's own state and steps.
     std::unique_ptr<DashboardHistoryBrowser> historyBrowser_;
+    // The model pages' own state and steps.
+    std::unique_ptr<DashboardLocalModels> localModels_;
     bool isCheckingBluetoothProfile_ = false;
-    std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
 };
 

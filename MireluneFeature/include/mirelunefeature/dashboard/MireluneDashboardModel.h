@@ -328,8 +328,7 @@ public:
     void stopBackspaceRepeating();
     void stopDirectionRepeating();
     void triggerBatterySequence();
-    // The model the keyboard's view reads; it signals whenever one of its members changed.
-    // The keyboard's model, also its settings page's.
+    // The keyboard's model, also its settings page's; it signals whenever one of its members changed.
     tappelinsettings::TappelinSettingsModelProtocol& tappelinModel() const;
     // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
     const base::CancellationToken& delayedWorkLifetime() const { return delayedWorkLifetime_; }

@@ -63,6 +63,13 @@ TEST_F(FreedesktopWorkspaceIntegrationTest, NamesTheActiveWindowsApplication) {
         std::uint32_t window;
         RunningApplication expected;
     };
+    // The window manager may have activated any of them by itself: the walk starts from the
+    // last, so that each activation below is a change.
+    runCommand("xdotool windowactivate " + windowID(viewer));
+    ASSERT_TRUE(eventually([&] {
+        platform::testing::processEvents();
+        return workspace.frontmostApplication() == viewerApp;
+    }));
     for (const Case& c : {Case{editor, editorApp}, Case{gtk, gtkApp}, Case{viewer, viewerApp}}) {
         SCOPED_TRACE(*c.expected.bundleIdentifier);
         activations.clear();

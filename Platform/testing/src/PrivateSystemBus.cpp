@@ -14,17 +14,34 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 
 namespace platform::testing {
 namespace {
+
+// libdbus reads the system bus's address once, together with the session bus's, when the
+// process first reaches either: after a test that used the session bus, a private system bus
+// started later would never be the one Qt talks to. So its address is set before main, and the
+// daemon listens there once a test asks for it.
+const std::filesystem::path& systemBusSocket() {
+    static const std::filesystem::path socket =
+        std::filesystem::temp_directory_path() / ("mirelune-system-bus-" + std::to_string(::getpid())) / "system_bus_socket";
+    return socket;
+}
+[[maybe_unused]] const bool systemBusAddressIsSet = [] {
+    return ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + systemBusSocket().string()).c_str(), 1) == 0;
+}();
 
 class SystemBus {
 public:
     SystemBus() {
         ensureApplication();
         const auto configuration = directory_ / "bus.conf";
-        std::ofstream(configuration) << systemBusConfiguration(directory_ / "system_bus_socket");
+        std::filesystem::create_directories(systemBusSocket().parent_path());
+        std::ofstream(configuration) << systemBusConfiguration(systemBusSocket());
         guardPeer(daemon_);
         daemon_.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + QString::fromStdString(configuration.string())});
         if (!daemon_.waitForStarted(platform::testing::hangGuardMilliseconds))
@@ -41,7 +58,11 @@ public:
         // thread's event loop has run once; tests wait without one, so it runs here.
         processEvents();
     }
-    ~SystemBus() { stopProcess(daemon_); }
+    ~SystemBus() {
+        stopProcess(daemon_);
+        std::error_code ignored;
+        std::filesystem::remove_all(systemBusSocket().parent_path(), ignored);
+    }
 
 private:
     // The bus Qt talks to is this one when the bus itself has this daemon's process id.

@@ -139,8 +139,9 @@ protected:
         const bool running = program_->isRunning();
         const int status = program_->stop();
         const std::string output = program_->output();
-        EXPECT_TRUE(running) << output.substr(output.size() - std::min<std::size_t>(output.size(), 6000));
-        EXPECT_EQ(status, 0);
+        const std::string tail = output.substr(output.size() - std::min<std::size_t>(output.size(), 6000));
+        EXPECT_TRUE(running) << tail;
+        EXPECT_EQ(status, 0) << tail;
         compositor_.reset();
         panel_.reset();
     }

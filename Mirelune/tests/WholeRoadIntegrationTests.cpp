@@ -240,16 +240,19 @@ protected:
     };
 
     // Holds the microphone button over the recording, in real time, while arecord records the
-    // virtual microphone until a second of its silence follows the speech; with `reportCount`,
+    // virtual microphone until a second of its silence follows the speech, then stops it with
+    // SIGINT. A signal that comes during a read ends arecord with that read's error and no header
+    // written, so it records headerless samples and only that one line may be on its error
+    // output; with `reportCount`,
     // the remote sends only that many of its reports and `afterward` runs instead of the rest (the
     // link dropping, say). The screen is saved midway.
     Hold hold(const Recording& recording, const std::string& row, std::size_t reportCount = static_cast<std::size_t>(-1),
               const std::function<void()>& afterward = {}) {
         const std::vector<sondrift::testing::RemoteReport> reports = Stream::fromFile(recording.file);
-        const fs::path recorded = program->home.path() / (row + "-arecord.wav");
+        const fs::path recorded = program->home.path() / (row + "-arecord.raw");
         QProcess arecord;
-        arecord.start("arecord",
-                      {"-q", "-D", "mirelune", "-f", "S16_LE", "-r", "16000", "-c", "1", QString::fromStdString(recorded.string())});
+        arecord.start("arecord", {"-q", "-D", "mirelune", "-t", "raw", "-f", "S16_LE", "-r", "16000", "-c", "1",
+                                  QString::fromStdString(recorded.string())});
         EXPECT_TRUE(arecord.waitForStarted(platform::testing::hangGuardMilliseconds));
         Hold hold;
         std::thread midway([&] {
@@ -264,7 +267,9 @@ protected:
             << "the microphone never fell silent after the speech";
         ::kill(static_cast<pid_t>(arecord.processId()), SIGINT);
         EXPECT_TRUE(arecord.waitForFinished(platform::testing::hangGuardMilliseconds)) << "arecord did not end";
-        EXPECT_EQ(arecord.readAllStandardError().toStdString(), "");
+        const std::string errors = arecord.readAllStandardError().toStdString();
+        const bool interruptedRead = std::count(errors.begin(), errors.end(), '\n') == 1 && errors.ends_with("read error: Interrupted system call\n");
+        EXPECT_TRUE(errors.empty() || interruptedRead) << errors;
         try {
             hold.recorded = Stream::withoutFilledSilence(Stream::readSpeechSamples(recorded));
         } catch (const std::exception& error) {
@@ -273,11 +278,11 @@ protected:
         return hold;
     }
 
-    // The samples arecord has written so far, after its 44-byte header.
+    // The samples arecord has written so far.
     static std::vector<std::int16_t> samplesSoFar(const fs::path& recording) {
         const std::string bytes = fileText(recording);
-        std::vector<std::int16_t> samples(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
-        if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
     }
 

@@ -15,6 +15,9 @@
 
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivateXServer.h>
+#include <platform/testing/Testing.h>
+
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -128,16 +133,31 @@ void BM_FromReleaseToTypedText(benchmark::State& state) {
     for (auto _ : state) {
         mirelune::testing::StartedMirelune program;
         program.start();
+        // The text is typed into a field in front; with none, it would wait on the result panel,
+        // whose confirmation the next press would be.
+        const std::filesystem::path fieldFile = program.home.path() / "field.txt";
+        const std::unique_ptr<QProcess> field = mirelune::testing::openReceivingField(fieldFile);
+        const std::size_t restingWindows = program.visibleWindowCount();
+        const auto typedRequests = [&] {
+            std::ifstream in(fieldFile);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::size_t count = 0;
+            for (std::size_t at = text.find("forward"); at != std::string::npos; at = text.find("forward", at + 1)) ++count;
+            return count;
+        };
         for (std::int64_t earlier = 1; earlier < state.range(0); ++earlier) {
             double ignored = 0;
             heldRequest(program, reports, ignored);
-            platform::testing::eventually([&] { return program.visibleWindowCount() == 0; }, 10s);
+            platform::testing::eventually([&] { return program.visibleWindowCount() <= restingWindows; }, platform::testing::hangGuard);
         }
         std::optional<mirelunefeature::VoiceRequestTimings> road;
         double sent = 0;
         measure(state, program, [&] { road = heldRequest(program, reports, sent); });
-        if (!road || !road->released || !road->delivered || !road->recognitionStarted || !road->capture) {
-            state.SkipWithError("the held button delivered no text: no voice request was armed");
+        const bool typed = platform::testing::eventually(
+            [&] { return typedRequests() == static_cast<std::size_t>(state.range(0)); }, platform::testing::hangGuard);
+        platform::testing::stopProcess(*field);
+        if (!road || !road->released || !road->delivered || !road->recognitionStarted || !road->capture || !typed) {
+            state.SkipWithError("the held button typed no text into the field in front");
             break;
         }
         const mirelunefeature::VoiceRequestTimings& t = *road;

@@ -5,6 +5,7 @@
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 
 #include "dashboard/DashboardOverlays.h"
+#include "dashboard/DashboardVoiceInput.h"
 
 #include <keelbase/automation/AutomationScriptDecoder.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -76,7 +77,7 @@ void MireluneDashboardModel::didSet_sonatraSettings(const keelbase::SonatraSetti
     mirelunestorage::SonatraSettingsPersistence::save(sonatraSettings(), defaults_);
     updateEngineStoreUnloadPolicy();
     if (const auto device = selectedTranscriptionInputDevice()) audioCaptureController_->selectRoute(device->uid);
-    scheduleSelectedLocalModelStartupPreloadIfNeeded(previous);
+    voiceInput_->scheduleSelectedLocalModelStartupPreloadIfNeeded(previous);
 }
 
 void MireluneDashboardModel::didSet_isKeyboardAnimationsEnabled(bool) {

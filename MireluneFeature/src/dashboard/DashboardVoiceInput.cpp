@@ -1,12 +1,11 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <keelbase/audio/AudioInputDevice.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -21,15 +20,22 @@ sonatra::PCMFrame frameOf(const sondrift::DecodedVoiceAudio& audio) {
 
 }  // namespace
 
-std::optional<keelbase::AudioInputDevice> MireluneDashboardModel::selectedTranscriptionInputDevice() const {
+DashboardVoiceInput::DashboardVoiceInput(MireluneDashboardModel& dashboard, Seams seams)
+    : dashboard_(dashboard), seams_(std::move(seams)) {}
+
+DashboardVoiceInput::~DashboardVoiceInput() {
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+}
+
+std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscriptionInputDevice() const {
     std::vector<keelbase::AudioInputDevice> routes;
-    for (const auto& route : audioCaptureDebug().availableRoutes) {
+    for (const auto& route : dashboard_.audioCaptureDebug().availableRoutes) {
         if (route.kind == keelbase::AudioInputRouteKind::systemMicrophone) routes.push_back(route);
     }
     const auto withUID = [&](const std::string& uid) {
         return std::find_if(routes.begin(), routes.end(), [&](const auto& route) { return route.uid == uid; });
     };
-    const keelbase::SonatraSettings& settings = sonatraSettings();
+    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
     if (settings.selectedTranscriptionInputDeviceID) {
         if (const auto route = withUID(*settings.selectedTranscriptionInputDeviceID); route != routes.end()) return *route;
     }
@@ -44,69 +50,66 @@ std::optional<keelbase::AudioInputDevice> MireluneDashboardModel::selectedTransc
     return routes.front();
 }
 
-bool MireluneDashboardModel::startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing) {
-    if (!activeSonatraRequestID()) return false;
-    if (activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
-    if (!isSonatraCapturing()) return false;
-    if (isSonatraAudioCollectionFinishing()) return false;
-    if (isSystemMicrophoneVoiceCaptureActive()) return false;
-    if (isSiriRemoteMicrophoneCaptureActive()) return false;
+bool DashboardVoiceInput::startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing) {
+    if (!dashboard_.activeSonatraRequestID()) return false;
+    if (dashboard_.activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
+    if (!dashboard_.isSonatraCapturing()) return false;
+    if (dashboard_.isSonatraAudioCollectionFinishing()) return false;
+    if (dashboard_.isSystemMicrophoneVoiceCaptureActive()) return false;
+    if (dashboard_.isSiriRemoteMicrophoneCaptureActive()) return false;
 
     const auto device = selectedTranscriptionInputDevice();
     if (device && device->kind == keelbase::AudioInputRouteKind::systemMicrophone) {
-        set_isSystemMicrophoneVoiceCaptureActive(true);
-        audioCaptureController_->selectRoute(device->uid);
-        audioCaptureController_->beginCapture();
+        dashboard_.set_isSystemMicrophoneVoiceCaptureActive(true);
+        seams_.audioCapture->selectRoute(device->uid);
+        seams_.audioCapture->beginCapture();
         return true;
     }
-    if (requestRouteRefreshIfMissing) audioCaptureController_->refreshRoutes();
+    if (requestRouteRefreshIfMissing) seams_.audioCapture->refreshRoutes();
     return false;
 }
 
-void MireluneDashboardModel::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
-    if (!isSonatraCapturing() && activeSonatraRequestID() &&
-        activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
+    if (!dashboard_.isSonatraCapturing() && dashboard_.activeSonatraRequestID() &&
+        dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
         beginSiriRemoteSonatraAudioCollectionIfArmed();
     }
 
     // A new peak shows at once; without new sound the level falls to 35 % per block.
-    const float decayed = voiceCaptureLivePeakLevel() * 0.35f;
-    set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
+    const float decayed = dashboard_.voiceCaptureLivePeakLevel() * 0.35f;
+    dashboard_.set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
 
     const sonatra::PCMFrame frame = frameOf(audio);
-    if (isSonatraCapturing()) {
-        modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        if (const auto capture = activeRealtimeCapture()) {
+    if (dashboard_.isSonatraCapturing()) {
+        dashboard_.modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        dashboard_.modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        if (const auto capture = dashboard_.activeRealtimeCapture()) {
             [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, sonatra::PCMFrame frame) -> QCoro::Task<void> {
                 co_await capture->append(std::move(frame));
             }(capture, frame);
         }
-        if (sonatraSettings().voiceFocusEnabled || sonatraSettings().voiceActivityDetectionGatingEnabled) {
-            [](QPointer<MireluneDashboardModel> self, sonatra::PCMFrame frame) -> QCoro::Task<void> {
-                if (self) co_await self->processVoiceFocusObserverFrame(std::move(frame));
-            }(QPointer<MireluneDashboardModel>(this), frame);
-        }
+        const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+        if (settings.voiceFocusEnabled || settings.voiceActivityDetectionGatingEnabled) processVoiceFocusObserverFrame(frame);
     }
-    if (isTestRecording()) {
-        modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
+    if (dashboard_.isTestRecording()) {
+        dashboard_.modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        dashboard_.modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
     }
 }
 
-void MireluneDashboardModel::handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot) {
-    set_audioCaptureDebug(snapshot);
+void DashboardVoiceInput::handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot) {
+    dashboard_.set_audioCaptureDebug(snapshot);
     if (!snapshot.isCapturing) {
         if (const auto device = selectedTranscriptionInputDevice(); device && device->uid != snapshot.selectedRouteUID) {
-            audioCaptureController_->selectRoute(device->uid);
+            seams_.audioCapture->selectRoute(device->uid);
         }
     }
     startSystemMicrophoneVoiceCaptureIfReady(false);
-    if (voicePipeline_) voicePipeline_->syncVoiceCaptureOverlay(3.0);
+    if (dashboard_.voicePipeline()) dashboard_.voicePipeline()->syncVoiceCaptureOverlay(3.0);
 }
 
-void MireluneDashboardModel::refreshAudioRoutes() { audioCaptureController_->refreshRoutes(); }
+void DashboardVoiceInput::refreshAudioRoutes() { seams_.audioCapture->refreshRoutes(); }
 
-void MireluneDashboardModel::selectAudioRoute(const std::string& uid) { audioCaptureController_->selectRoute(uid); }
+void DashboardVoiceInput::selectAudioRoute(const std::string& uid) { seams_.audioCapture->selectRoute(uid); }
 
 }  // namespace mirelunefeature

@@ -15,8 +15,8 @@
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardResultDelivery.h"
+#include "dashboard/DashboardVoiceInput.h"
 
-#include <keelbase/settings/SonatraDefaults.h>
 #include <mireluneoverlays/DragLockChargeController.h>
 #include <mireluneoverlays/OverlayStyleMigration.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -66,13 +66,6 @@ using mirelunestorage::StorageKeys;
 
 std::string dashboardText(std::string_view key) { return base::Localizer::string("MireluneFeature", key); }
 
-// The first catalogue row of `providerID` when it runs on this computer.
-bool isOnDeviceProvider(const std::string& providerID) {
-    const auto& providers = keelbase::SonatraDefaults::transcriptionProviders();
-    const auto row = std::find_if(providers.begin(), providers.end(), [&](const auto& provider) { return provider.id == providerID; });
-    return row != providers.end() && row->backend.localModel() != nullptr;
-}
-
 void printLine(const std::string& line) { std::cout << line << std::endl; }
 
 // Left to the process's end where the program never ends it (a test of the shared one).
@@ -110,6 +103,16 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
 
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
+    voiceInput_ = std::make_unique<DashboardVoiceInput>(*this, DashboardVoiceInput::Seams{
+        .defaults = &defaults_,
+        .scheduler = &scheduler_,
+        .audioCapture = audioCaptureController_.get(),
+        .coordinator = voiceCoordinator_.get(),
+        .systemInput = systemInput_.get(),
+        .whisperLocator = environment_.whisperLocator,
+        .credentials = sonatraCredentialStore_,
+        .makeWebSocketConnector = environment_.makeWebSocketConnector,
+        .cantorelPackage = environment_.cantorelPackage});
     resultDelivery_ = makeResultDelivery();
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     keyboard_ = makeKeyboard();
@@ -145,7 +148,6 @@ MireluneDashboardModel::~MireluneDashboardModel() {
     audioCaptureController_.reset();
     gestureController_.reset();
     for (const auto token : notificationTokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
-    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
     if (activeTypingTask_) activeTypingTask_->cancel();
     // The voice request's task ends at its next step.
     if (activeVoiceRequestProcessingTask_) activeVoiceRequestProcessingTask_->cancel();
@@ -316,7 +318,7 @@ void MireluneDashboardModel::configureDownloadSourceEnvironment(const platform::
 void MireluneDashboardModel::loadIfNeeded() {
     if (hasLoaded()) return;
     set_hasLoaded(true);
-    startSelectedLocalModelStartupPreloadIfNeeded();
+    voiceInput_->startSelectedLocalModelStartupPreloadIfNeeded();
 }
 
 void MireluneDashboardModel::useConnectedRemote() {
@@ -369,41 +371,6 @@ void MireluneDashboardModel::updateEngineStoreUnloadPolicy() {
     platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), policy] {
         if (self) self->localTranscriptionEngineStore()->updateUnloadPolicy(policy);
     });
-}
-
-void MireluneDashboardModel::startSelectedLocalModelStartupPreloadIfNeeded() {
-    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
-    if (!sonatraSettings().loadLocalModelOnStartup) return;
-    if (!isOnDeviceProvider(sonatraSettings().selectedTranscriptionProviderID)) return;
-    startPreloadTask(false);
-}
-
-void MireluneDashboardModel::scheduleSelectedLocalModelStartupPreloadIfNeeded(const keelbase::SonatraSettings& previousSettings) {
-    const keelbase::SonatraSettings& current = sonatraSettings();
-    if (current.loadLocalModelOnStartup == previousSettings.loadLocalModelOnStartup &&
-        current.selectedTranscriptionProviderID == previousSettings.selectedTranscriptionProviderID) {
-        return;
-    }
-    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
-    if (!current.loadLocalModelOnStartup) return;
-    if (!isOnDeviceProvider(current.selectedTranscriptionProviderID)) return;
-    startPreloadTask(true);
-}
-
-void MireluneDashboardModel::startPreloadTask(bool afterDebounce) {
-    const DashboardTask task;
-    selectedLocalModelStartupPreloadTask_ = task;
-    [](QPointer<MireluneDashboardModel> self, DashboardTask task, bool afterDebounce) -> QCoro::Task<void> {
-        if (afterDebounce) {
-            try {
-                co_await self->scheduler_.sleep(platform::Duration{0.5}, task.token());
-            } catch (const base::CancellationError&) {
-                co_return;
-            }
-        }
-        if (!self || task.isCancelled()) co_return;
-        co_await self->preloadSelectedLocalModelIfNeeded();
-    }(QPointer<MireluneDashboardModel>(this), task, afterDebounce);
 }
 
 }  // namespace mirelunefeature

@@ -1,10 +1,10 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
 
-#include <sonatra/engines/cantorel/CantorelSpeakerIsolator.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
-#include <QPointer>
+#include <sonatra/engines/cantorel/CantorelSpeakerIsolator.h>
 
 namespace mirelunefeature {
 
@@ -14,41 +14,44 @@ constexpr float voiceFocusMatchThreshold = 0.55f;
 
 }  // namespace
 
-QCoro::Task<void> MireluneDashboardModel::processVoiceFocusObserverFrame(sonatra::PCMFrame frame) {
-    const QPointer<MireluneDashboardModel> self(this);
-    if (!voiceFocusIsolator()) {
+QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::PCMFrame frame) {
+    const std::weak_ptr<const bool> alive = alive_;
+    if (!dashboard_.voiceFocusIsolator()) {
         // Frames come every 20 ms: while one creation runs, or after one failed in this capture,
         // they pass unobserved instead of each trying again.
         if (isCreatingVoiceFocusIsolator_ || voiceFocusIsolatorFailedThisCapture_) co_return;
         isCreatingVoiceFocusIsolator_ = true;
         sonatra::EnginePackages packages = sonatra::EnginePackages::process();
-        if (environment_.cantorelPackage) packages.cantorel = environment_.cantorelPackage;
+        if (seams_.cantorelPackage) packages.cantorel = seams_.cantorelPackage;
         std::shared_ptr<sonatra::CantorelSpeakerIsolator> made;
         try {
             made = co_await sonatra::CantorelSpeakerIsolator::make(voiceFocusMatchThreshold, std::move(packages));
         } catch (const std::exception&) {
         }
-        if (!self) co_return;
+        if (alive.expired()) co_return;
         isCreatingVoiceFocusIsolator_ = false;
         if (!made) {
             voiceFocusIsolatorFailedThisCapture_ = true;
             co_return;
         }
-        set_voiceFocusIsolator(std::move(made));
+        dashboard_.set_voiceFocusIsolator(std::move(made));
     }
-    const std::shared_ptr<sonatra::CantorelSpeakerIsolator> isolator = voiceFocusIsolator();
+    const std::shared_ptr<sonatra::CantorelSpeakerIsolator> isolator = dashboard_.voiceFocusIsolator();
     if (!isolator) co_return;
-    const platform::Duration start = scheduler_.uptime();
+    const platform::Duration start = seams_.scheduler->uptime();
     try {
         co_await isolator->process(std::move(frame));
     } catch (const std::exception&) {
         co_return;
     }
-    if (!self) co_return;
-    const std::int64_t milliseconds = voicerequest::wholeMilliseconds((scheduler_.uptime() - start).count());
+    if (alive.expired()) co_return;
+    const std::int64_t milliseconds = voicerequest::wholeMilliseconds((seams_.scheduler->uptime() - start).count());
     // Read after the frame was processed: a switch flipped meanwhile counts from this frame on.
-    if (sonatraSettings().voiceFocusEnabled) set_voiceFocusCumulativeMs(voiceFocusCumulativeMs() + milliseconds);
-    if (sonatraSettings().voiceActivityDetectionGatingEnabled) set_vadGatingCumulativeMs(vadGatingCumulativeMs() + milliseconds);
+    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    if (settings.voiceFocusEnabled) dashboard_.set_voiceFocusCumulativeMs(dashboard_.voiceFocusCumulativeMs() + milliseconds);
+    if (settings.voiceActivityDetectionGatingEnabled) {
+        dashboard_.set_vadGatingCumulativeMs(dashboard_.vadGatingCumulativeMs() + milliseconds);
+    }
 }
 
 }  // namespace mirelunefeature

@@ -1,26 +1,74 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
+
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 
 #include <base/Error.h>
 #include <base/Log.h>
 
-#include <QPointer>
-
 namespace mirelunefeature {
 
-QCoro::Task<void> MireluneDashboardModel::preloadSelectedLocalModelIfNeeded() {
+namespace {
+
+constexpr platform::Duration preloadDebounce{0.5};
+
+bool isOnDeviceProvider(const std::string& providerID) {
+    const auto* row = voicerequest::catalogueRow(providerID);
+    return row && row->backend.localModel() != nullptr;
+}
+
+}  // namespace
+
+void DashboardVoiceInput::startSelectedLocalModelStartupPreloadIfNeeded() {
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    if (!settings.loadLocalModelOnStartup) return;
+    if (!isOnDeviceProvider(settings.selectedTranscriptionProviderID)) return;
+    startPreloadTask(false);
+}
+
+void DashboardVoiceInput::scheduleSelectedLocalModelStartupPreloadIfNeeded(const keelbase::SonatraSettings& previousSettings) {
+    const keelbase::SonatraSettings& current = dashboard_.sonatraSettings();
+    if (current.loadLocalModelOnStartup == previousSettings.loadLocalModelOnStartup &&
+        current.selectedTranscriptionProviderID == previousSettings.selectedTranscriptionProviderID) {
+        return;
+    }
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+    if (!current.loadLocalModelOnStartup) return;
+    if (!isOnDeviceProvider(current.selectedTranscriptionProviderID)) return;
+    startPreloadTask(true);
+}
+
+void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
+    const DashboardTask task;
+    selectedLocalModelStartupPreloadTask_ = task;
+    [](DashboardVoiceInput* self, std::weak_ptr<const bool> alive, platform::Scheduler* scheduler, DashboardTask task,
+       bool afterDebounce) -> QCoro::Task<void> {
+        if (afterDebounce) {
+            try {
+                co_await scheduler->sleep(preloadDebounce, task.token());
+            } catch (const base::CancellationError&) {
+                co_return;
+            }
+        }
+        if (alive.expired() || task.isCancelled()) co_return;
+        co_await self->preloadSelectedLocalModelIfNeeded();
+    }(this, alive_, seams_.scheduler, task, afterDebounce);
+}
+
+QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     // The settings of now, not of the change that started the task.
-    const keelbase::SonatraSettings settings = sonatraSettings();
+    const keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
     if (!settings.loadLocalModelOnStartup) co_return;
     const auto* row = voicerequest::catalogueRow(settings.selectedTranscriptionProviderID);
     const auto* model = row ? row->backend.localModel() : nullptr;
     if (!model) co_return;
     const std::string modelID = model->id;
-    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = localTranscriptionEngineStore();
-    const QPointer<MireluneDashboardModel> self(this);
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
+    const std::weak_ptr<const bool> alive = alive_;
     std::optional<std::string> failure;
     try {
         co_await store->preload(modelID);
@@ -29,8 +77,8 @@ QCoro::Task<void> MireluneDashboardModel::preloadSelectedLocalModelIfNeeded() {
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    if (!self) co_return;
-    set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    if (alive.expired()) co_return;
+    dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
     if (failure) {
         base::log("Failed to preload local model " + modelID + " on startup: " + *failure);
     } else {

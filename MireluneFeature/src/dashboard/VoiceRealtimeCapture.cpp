@@ -1,7 +1,8 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
 
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include <mirelunestorage/AppPrivacySettings.h>
@@ -14,14 +15,11 @@
 #include <sonatra/realtime/SonioxRealtimeTranscriptionProvider.h>
 #include <sonatra/realtime/StepFunRealtimeTranscriptionProvider.h>
 #include <sonatra/runtime/ASRLanguageRoutingResolver.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/transport/URLSessionSonatraWebSocketConnector.h>
 
 #include <base/Error.h>
 #include <base/Text.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -58,34 +56,32 @@ std::shared_ptr<sonatra::RealtimeTranscriptionProvider> cloudRealtimeProvider(Cl
 
 }  // namespace
 
-std::shared_ptr<sonatra::RealtimeTranscriptionProvider> MireluneDashboardModel::makeRealtimeTranscriptionProvider(
+std::shared_ptr<sonatra::RealtimeTranscriptionProvider> DashboardVoiceInput::makeRealtimeTranscriptionProvider(
     const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings) {
     if (!settings.isRealtimeEnabled(descriptor.id, descriptor.supportsRealtime)) return nullptr;
     sonatra::TranscriptionProviderOptions options = settings.resolvedProviderOptions(descriptor);
     if (const auto* model = descriptor.backend.localModel()) {
         return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::make_shared<sonatra::LocalRealtimeTranscriptionProvider>(
-            *model, localTranscriptionEngineStore(), std::move(options), localPreviewInterval));
+            *model, dashboard_.localTranscriptionEngineStore(), std::move(options), localPreviewInterval));
     }
     // Full privacy mode keeps the microphone off the network, the speech test's included.
-    if (!mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults_)) return nullptr;
+    if (!mirelunestorage::AppPrivacySettings::allowsRemoteASR(*seams_.defaults)) return nullptr;
     const auto* cloud = descriptor.backend.cloudProvider();
     const auto baseURL = settings.resolvedRealtimeBaseURL(descriptor);
     const auto modelID = settings.resolvedRealtimeModelID(descriptor);
     if (!cloud || !cloud->realtimeAPI || !baseURL || !modelID) return nullptr;
-    auto connector = environment_.makeWebSocketConnector ? environment_.makeWebSocketConnector()
-                                                         : std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>();
-    sonatra::RealtimeTranscriptionEndpoint endpoint{*baseURL, descriptor.id, *modelID,
-                                                    std::shared_ptr<const sonatra::SonatraCredentialStore>(sonatraCredentialStore_),
-                                                    std::move(connector)};
+    auto connector = seams_.makeWebSocketConnector ? seams_.makeWebSocketConnector()
+                                                   : std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>();
+    sonatra::RealtimeTranscriptionEndpoint endpoint{*baseURL, descriptor.id, *modelID, seams_.credentials, std::move(connector)};
     auto provider = cloudRealtimeProvider(*cloud->realtimeAPI, std::move(endpoint), std::move(options));
     if (!provider) return nullptr;
     return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::move(provider));
 }
 
-void MireluneDashboardModel::startRealtimeCaptureIfAvailable() {
-    const auto requestID = activeSonatraRequestID();
+void DashboardVoiceInput::startRealtimeCaptureIfAvailable() {
+    const auto requestID = dashboard_.activeSonatraRequestID();
     if (!requestID) return;
-    keelbase::SonatraSettings settings = sonatraSettings();
+    keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
     const auto* row = voicerequest::catalogueRow(settings.selectedTranscriptionProviderID);
     if (!row || !settings.isRealtimeEnabled(row->id, row->supportsRealtime)) return;
     auto provider = makeRealtimeTranscriptionProvider(*row, settings);
@@ -97,18 +93,18 @@ void MireluneDashboardModel::startRealtimeCaptureIfAvailable() {
     runRealtimeSession(std::move(provider), std::move(route), std::move(settings), *requestID);
 }
 
-QCoro::Task<void> MireluneDashboardModel::runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
-                                                             sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings,
-                                                             base::UUID requestID) {
-    const QPointer<MireluneDashboardModel> self(this);
+QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
+                                                          sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings,
+                                                          base::UUID requestID) {
+    const std::weak_ptr<const bool> alive = alive_;
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
     // A local, not a braced temporary: GCC 12 destroys an aggregate made inside a co_await expression twice.
     sonatra::RealtimeTranscriptionStartRequest start{std::move(route), settings.dictionaryContext};
     try {
         session = co_await provider->startSession(std::move(start));
     } catch (const std::exception&) {
-        if (self && activeSonatraRequestID() == requestID && isSonatraCapturing()) {
-            appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
+        if (!alive.expired() && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
+            dashboard_.appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
         }
         co_return;
     }
@@ -116,12 +112,12 @@ QCoro::Task<void> MireluneDashboardModel::runRealtimeSession(std::shared_ptr<son
     // Publishing the capture and copying the backlog happen in one step, so no frame is both in
     // the backlog and sent live, and none is missed.
     std::optional<dashboard::Frames> backlog;
-    if (self && activeSonatraRequestID() == requestID && isSonatraCapturing()) {
-        set_activeRealtimeCapture(capture);
+    if (!alive.expired() && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
+        dashboard_.set_activeRealtimeCapture(capture);
         const DashboardTask partialTask;
-        set_activeRealtimePartialTask(partialTask);
+        dashboard_.set_activeRealtimePartialTask(partialTask);
         readRealtimePartialResults(capture, requestID, partialTask);
-        backlog = sonatraCaptureFrames();
+        backlog = dashboard_.sonatraCaptureFrames();
     }
     if (backlog) {
         co_await capture->append(std::move(*backlog));
@@ -130,27 +126,27 @@ QCoro::Task<void> MireluneDashboardModel::runRealtimeSession(std::shared_ptr<son
     }
 }
 
-QCoro::Task<void> MireluneDashboardModel::readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture,
-                                                                     base::UUID requestID, DashboardTask task) {
-    const QPointer<MireluneDashboardModel> self(this);
+QCoro::Task<void> DashboardVoiceInput::readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture,
+                                                                  base::UUID requestID, DashboardTask task) {
+    const std::weak_ptr<const bool> alive = alive_;
     std::optional<std::string> lastPublished;
     try {
         while (auto element = co_await capture->partialResults().next(task.token())) {
-            if (!self) co_return;
-            if (activeSonatraRequestID() != requestID) continue;
+            if (alive.expired()) co_return;
+            if (dashboard_.activeSonatraRequestID() != requestID) continue;
             std::string text = base::trimmed(element->text);
             if (!element->isFinal && text == lastPublished) continue;
             lastPublished = text;
-            keelbase::SonatraExecutionState state = sonatraExecutionState();
+            keelbase::SonatraExecutionState state = dashboard_.sonatraExecutionState();
             state.partialText = text;
             if (element->isFinal) state.recognizedText = text;
-            set_sonatraExecutionState(std::move(state));
-            if (voiceOverlaySync()) voiceOverlaySync()->refreshVoiceCaptureOverlayLayout();
+            dashboard_.set_sonatraExecutionState(std::move(state));
+            if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->refreshVoiceCaptureOverlayLayout();
         }
     } catch (const base::CancellationError&) {
     } catch (const std::exception& error) {
-        if (self && activeSonatraRequestID() == requestID) {
-            appendLiveEventLines({"Realtime transcription stopped: " + sonatra::SecretRedactor::redact(error.what())});
+        if (!alive.expired() && dashboard_.activeSonatraRequestID() == requestID) {
+            dashboard_.appendLiveEventLines({"Realtime transcription stopped: " + sonatra::SecretRedactor::redact(error.what())});
         }
     }
 }

@@ -1,14 +1,14 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
+
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <keelbase/audio/AudioInputDevice.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <base/Error.h>
 #include <platform/Scheduler.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -19,33 +19,36 @@ constexpr platform::Duration firstFrameWaitPass{0.05};
 
 }  // namespace
 
-void MireluneDashboardModel::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
-    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    finishingRequestTimings_ = {};
-    finishingRequestTimings_.released = scheduler_.uptime().count();
-    resetRemoteTranscriptionButtonState();
+void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
+    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    VoiceRequestTimings& timings = dashboard_.finishingRequestTimings();
+    timings = {};
+    timings.released = seams_.scheduler->uptime().count();
+    dashboard_.resetRemoteTranscriptionButtonState();
     const DashboardTask task;
-    set_pendingSiriRemoteMicrophoneFinishTask(task);
-    [](QPointer<MireluneDashboardModel> self, DashboardTask task) -> QCoro::Task<void> {
+    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(task);
+    [](DashboardVoiceInput* self, std::weak_ptr<const bool> alive, DashboardTask task) -> QCoro::Task<void> {
         // The drain itself cannot be cancelled: a replaced task still drains, but never finishes.
-        const sondrift::RemoteCaptureTimings capture = co_await self->audioCaptureController_->endCaptureAfterDrainingQueuedAudio();
-        if (!self) co_return;
+        const sondrift::RemoteCaptureTimings capture = co_await self->seams_.audioCapture->endCaptureAfterDrainingQueuedAudio();
+        if (alive.expired()) co_return;
+        MireluneDashboardModel& dashboard = self->dashboard_;
         if (!task.isCancelled()) {
-            self->finishingRequestTimings_.drained = self->scheduler_.uptime().count();
-            self->finishingRequestTimings_.capture = capture;
+            dashboard.finishingRequestTimings().drained = self->seams_.scheduler->uptime().count();
+            dashboard.finishingRequestTimings().capture = capture;
         }
         co_await self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
-        if (!self || task.isCancelled()) co_return;
-        if (self->pendingSiriRemoteMicrophoneFinishTask()) self->set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+        if (alive.expired() || task.isCancelled()) co_return;
+        if (dashboard.pendingSiriRemoteMicrophoneFinishTask()) dashboard.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
         self->finishSiriRemoteSonatraAudioCollectionIfNeeded();
-    }(QPointer<MireluneDashboardModel>(this), task);
+    }(this, alive_, task);
 }
 
-QCoro::Task<void> MireluneDashboardModel::waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task) {
-    const QPointer<MireluneDashboardModel> self(this);
+QCoro::Task<void> DashboardVoiceInput::waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task) {
+    const std::weak_ptr<const bool> alive = alive_;
     const auto stillWaiting = [&] {
-        return self && !task.isCancelled() && activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone &&
-               isSonatraCapturing() && sonatraCaptureFrames().empty();
+        if (alive.expired() || task.isCancelled()) return false;
+        return dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone &&
+               dashboard_.isSonatraCapturing() && dashboard_.sonatraCaptureFrames().empty();
     };
     if (!stillWaiting()) co_return;
     for (int pass = 0; pass < firstFrameWaitPasses; ++pass) {
@@ -53,22 +56,22 @@ QCoro::Task<void> MireluneDashboardModel::waitForSiriRemoteVoiceFramesToArriveIf
         co_await voicerequest::MainThreadYield{};
         if (!stillWaiting()) co_return;
         try {
-            co_await scheduler_.sleep(firstFrameWaitPass, task.token());
+            co_await seams_.scheduler->sleep(firstFrameWaitPass, task.token());
         } catch (const base::CancellationError&) {
             // The next pass's check ends the wait.
         }
     }
 }
 
-void MireluneDashboardModel::finishSiriRemoteSonatraAudioCollectionIfNeeded() {
-    if (isSonatraCapturing()) {
-        finishSonatraAudioCollectionIfNeeded(std::nullopt);
-    } else if (activeSonatraRequestID() && isSiriRemoteMicrophoneCaptureActive()) {
+void DashboardVoiceInput::finishSiriRemoteSonatraAudioCollectionIfNeeded() {
+    if (dashboard_.isSonatraCapturing()) {
+        dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    } else if (dashboard_.activeSonatraRequestID() && dashboard_.isSiriRemoteMicrophoneCaptureActive()) {
         // The remote's microphone was claimed, but collection never started: nothing to process.
-        cancelActiveVoiceRequest();
+        dashboard_.cancelActiveVoiceRequest();
     }
-    set_isSiriRemoteMicrophoneCaptureActive(false);
-    if (const auto device = selectedTranscriptionInputDevice()) audioCaptureController_->selectRoute(device->uid);
+    dashboard_.set_isSiriRemoteMicrophoneCaptureActive(false);
+    if (const auto device = selectedTranscriptionInputDevice()) seams_.audioCapture->selectRoute(device->uid);
 }
 
 }  // namespace mirelunefeature

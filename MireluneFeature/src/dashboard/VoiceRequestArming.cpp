@@ -1,8 +1,9 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -11,8 +12,6 @@
 #include <sonatra/runtime/SonatraTranscriptionCoordinator.h>
 
 #include <base/Text.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -36,53 +35,53 @@ bool isAutomationMethodEnabled(const keelbase::AIAutomationConfiguration& config
 
 }  // namespace
 
-std::optional<std::string> MireluneDashboardModel::transcriptionCaptureUnavailableReason() const {
-    if (activeSonatraRequestID()) return voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError");
-    const auto* row = voicerequest::catalogueRow(sonatraSettings().selectedTranscriptionProviderID);
+std::optional<std::string> DashboardVoiceInput::transcriptionCaptureUnavailableReason() const {
+    if (dashboard_.activeSonatraRequestID()) return voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError");
+    const auto* row = voicerequest::catalogueRow(dashboard_.sonatraSettings().selectedTranscriptionProviderID);
     if (!row) return voicerequest::text("Dashboard.ChooseTranscriptionModelError");
     const auto* model = row->backend.localModel();
     if (!model) {
-        if (!mirelunestorage::AppPrivacySettings::allowsRemoteASR(defaults_)) {
+        if (!mirelunestorage::AppPrivacySettings::allowsRemoteASR(*seams_.defaults)) {
             return voicerequest::text("Dashboard.RemoteASRDisabledByPrivacyError");
         }
         return std::nullopt;
     }
-    const auto state = localTranscriptionModelStates().find(model->id);
-    if (state == localTranscriptionModelStates().end() || !state->second.isDownloaded) {
+    const auto state = dashboard_.localTranscriptionModelStates().find(model->id);
+    if (state == dashboard_.localTranscriptionModelStates().end() || !state->second.isDownloaded) {
         return voicerequest::text("Dashboard.InstallSelectedLocalModelError");
     }
-    if (model->engineType == keelbase::LocalTranscriptionEngineType::whisperCpp && !environment_.whisperLocator.executableURL()) {
+    if (model->engineType == keelbase::LocalTranscriptionEngineType::whisperCpp && !seams_.whisperLocator.executableURL()) {
         return voicerequest::text("Dashboard.InstallWhisperCPPError");
     }
     return std::nullopt;
 }
 
-bool MireluneDashboardModel::beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource) {
-    if (isTestRecording()) return false;
-    dismissTranscriptionResultOverlay();
+bool DashboardVoiceInput::beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource) {
+    if (dashboard_.isTestRecording()) return false;
+    dashboard_.dismissTranscriptionResultOverlay();
     if (const auto reason = transcriptionCaptureUnavailableReason()) {
-        appendLiveEventLines({*reason});
-        set_sonatraAutomationResultSummary(*reason);
+        dashboard_.appendLiveEventLines({*reason});
+        dashboard_.set_sonatraAutomationResultSummary(*reason);
         return false;
     }
-    const keelbase::SonatraSettings settings = sonatraSettings();
-    set_activeSelectedTextPromptProcessingID(std::nullopt);
-    set_rawOutputCaptureArmed(false);
-    setActiveSelectedTextPromptRequestID(std::nullopt);
-    if (activeSelectedTextPromptTask()) activeSelectedTextPromptTask()->cancel();
-    activeSelectedTextPromptTask().reset();
+    const keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
+    dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
+    dashboard_.set_rawOutputCaptureArmed(false);
+    dashboard_.setActiveSelectedTextPromptRequestID(std::nullopt);
+    if (dashboard_.activeSelectedTextPromptTask()) dashboard_.activeSelectedTextPromptTask()->cancel();
+    dashboard_.activeSelectedTextPromptTask().reset();
 
     std::string name;
     const auto* prompt = voicerequest::prompt(settings, promptID);
     if (prompt && prompt->mode == keelbase::TranscriptionPromptMode::rewrite) {
         // The source was captured by the trigger; it must still be there and hold text.
-        if (!textTargetBeforeRewrite() || base::trimmed(rewriteSourceText().value_or("")).empty()) {
-            appendLiveEventLines({"No text field found to rewrite"});
+        if (!dashboard_.textTargetBeforeRewrite() || base::trimmed(dashboard_.rewriteSourceText().value_or("")).empty()) {
+            dashboard_.appendLiveEventLines({"No text field found to rewrite"});
             return false;
         }
         name = prompt->displayName;
     } else {
-        clearRewriteCaptureState();
+        dashboard_.clearRewriteCaptureState();
         name = prompt ? prompt->displayName : voicerequest::text("Dashboard.NoneOption");
     }
     armSonatraCapture(keelbase::VoiceCapturePurpose::promptPostProcessing(promptID),
@@ -91,101 +90,102 @@ bool MireluneDashboardModel::beginTranscriptionCapture(std::optional<std::string
     return true;
 }
 
-bool MireluneDashboardModel::beginAIAutomationCapture(AIAutomationMethod method, VoiceCaptureInputSource inputSource) {
-    if (!mirelunestorage::AppPrivacySettings::allowsAIAutomation(defaults_)) {
+bool DashboardVoiceInput::beginAIAutomationCapture(AIAutomationMethod method, VoiceCaptureInputSource inputSource) {
+    if (!mirelunestorage::AppPrivacySettings::allowsAIAutomation(*seams_.defaults)) {
         const std::string text = voicerequest::text("Dashboard.AIAutomationDisabledByPrivacyLog");
-        appendLiveEventLines({text});
-        set_sonatraAutomationResultSummary(text);
+        dashboard_.appendLiveEventLines({text});
+        dashboard_.set_sonatraAutomationResultSummary(text);
         return false;
     }
-    if (!isAutomationMethodEnabled(sonatraSettings().automationConfiguration, method)) {
-        appendLiveEventLines({voicerequest::text("Dashboard.AIAutomationDisabledLog")});
+    if (!isAutomationMethodEnabled(dashboard_.sonatraSettings().automationConfiguration, method)) {
+        dashboard_.appendLiveEventLines({voicerequest::text("Dashboard.AIAutomationDisabledLog")});
         return false;
     }
     if (const auto reason = transcriptionCaptureUnavailableReason()) {
-        appendLiveEventLines({*reason});
-        set_sonatraAutomationResultSummary(*reason);
+        dashboard_.appendLiveEventLines({*reason});
+        dashboard_.set_sonatraAutomationResultSummary(*reason);
         return false;
     }
-    set_activeAIAutomationMethod(method);
+    dashboard_.set_activeAIAutomationMethod(method);
     armSonatraCapture(keelbase::VoiceCapturePurpose::aiAutomation(), std::nullopt,
                       voicerequest::text("Dashboard.AIAutomationCaptureArmedLog"), inputSource);
     return true;
 }
 
-void MireluneDashboardModel::armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary,
-                                               const std::string& logMessage, VoiceCaptureInputSource inputSource) {
-    if (activeSonatraRequestID()) {
-        appendLiveEventLines({"Voice capture is already active"});
+void DashboardVoiceInput::armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary,
+                                            const std::string& logMessage, VoiceCaptureInputSource inputSource) {
+    if (dashboard_.activeSonatraRequestID()) {
+        dashboard_.appendLiveEventLines({"Voice capture is already active"});
         return;
     }
     const base::UUID requestID = base::UUID::random();
-    set_activeSonatraRequestID(requestID);
-    set_sonatraCaptureFrames({});
-    set_activeVoiceCaptureInputSource(inputSource);
-    set_voiceCaptureOverlayInputSource(inputSource);
+    dashboard_.set_activeSonatraRequestID(requestID);
+    dashboard_.set_sonatraCaptureFrames({});
+    dashboard_.set_activeVoiceCaptureInputSource(inputSource);
+    dashboard_.set_voiceCaptureOverlayInputSource(inputSource);
 
-    std::optional<TextInputInjection::TargetApplication> target = systemInput_ ? systemInput_->frontmostTarget() : std::nullopt;
-    if (target && systemInput_->isOwnApplication(*target)) target.reset();
-    setVoiceCaptureTextInjectionTarget(std::move(target));
+    std::optional<TextInputInjection::TargetApplication> target = seams_.systemInput ? seams_.systemInput->frontmostTarget() : std::nullopt;
+    if (target && seams_.systemInput->isOwnApplication(*target)) target.reset();
+    dashboard_.setVoiceCaptureTextInjectionTarget(std::move(target));
 
-    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    set_latestDebugInfo({});
-    set_latestCapturedAudioFrames(std::nullopt);
-    set_pendingAIAutomationProposal(std::nullopt);
-    set_sonatraAutomationResultSummary(std::move(armedSummary));
-    set_isSonatraCapturing(false);
-    set_isSonatraAudioCollectionFinishing(false);
-    set_isSiriRemoteMicrophoneCaptureActive(false);
+    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    dashboard_.set_latestDebugInfo({});
+    dashboard_.set_latestCapturedAudioFrames(std::nullopt);
+    dashboard_.set_pendingAIAutomationProposal(std::nullopt);
+    dashboard_.set_sonatraAutomationResultSummary(std::move(armedSummary));
+    dashboard_.set_isSonatraCapturing(false);
+    dashboard_.set_isSonatraAudioCollectionFinishing(false);
+    dashboard_.set_isSiriRemoteMicrophoneCaptureActive(false);
 
-    setSonatraErrorPresentation(std::nullopt);
-    syncSelectMouseRoutingSuppression();
-    if (voiceOverlaySync()) voiceOverlaySync()->syncSonatraErrorOverlay();
+    dashboard_.setSonatraErrorPresentation(std::nullopt);
+    dashboard_.syncSelectMouseRoutingSuppression();
+    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncSonatraErrorOverlay();
 
     keelbase::VoiceCapturePurpose stagePurpose = purpose;
     keelbase::SonatraExecutionState state;
     state.stage = keelbase::VoiceCaptureStage::recording(requestID, std::move(stagePurpose));
-    state.selectedProviderID = sonatraSettings().selectedTranscriptionProviderID;
-    set_sonatraExecutionState(std::move(state));
-    appendLiveEventLines({logMessage});
-    if (summaryAutoDismissTask()) summaryAutoDismissTask()->cancel();
-    summaryAutoDismissTask().reset();
-    if (voiceOverlaySync()) voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
+    state.selectedProviderID = dashboard_.sonatraSettings().selectedTranscriptionProviderID;
+    dashboard_.set_sonatraExecutionState(std::move(state));
+    dashboard_.appendLiveEventLines({logMessage});
+    if (dashboard_.summaryAutoDismissTask()) dashboard_.summaryAutoDismissTask()->cancel();
+    dashboard_.summaryAutoDismissTask().reset();
+    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
 
     registerArmedRequest(requestID, std::move(purpose));
 }
 
-QCoro::Task<void> MireluneDashboardModel::registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose) {
-    const QPointer<MireluneDashboardModel> self(this);
+QCoro::Task<void> DashboardVoiceInput::registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose) {
+    const std::weak_ptr<const bool> alive = alive_;
     co_await voicerequest::MainThreadYield{};
     // A request cancelled before its registration must not hold the coordinator for the next one.
-    if (!self || activeSonatraRequestID() != requestID) co_return;
+    if (alive.expired() || dashboard_.activeSonatraRequestID() != requestID) co_return;
     try {
-        voiceCoordinator_->beginRecording(requestID, purpose);
+        seams_.coordinator->beginRecording(requestID, purpose);
     } catch (const std::exception& error) {
-        if (activeSonatraRequestID() == requestID) undoRefusedArming();
-        appendLiveEventLines({std::string("Voice capture busy: ") + error.what()});
+        if (dashboard_.activeSonatraRequestID() == requestID) undoRefusedArming();
+        dashboard_.appendLiveEventLines({std::string("Voice capture busy: ") + error.what()});
         co_return;
     }
-    if (activeSonatraRequestID() == requestID && activeVoiceCaptureInputSource() == VoiceCaptureInputSource::systemMicrophone) {
+    if (dashboard_.activeSonatraRequestID() == requestID &&
+        dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::systemMicrophone) {
         beginSystemSonatraAudioCollectionIfArmed();
     }
 }
 
 // What a remote-microphone request had started before its registration was refused ends as
 // for a cancellation, without its sound: the capture, the streaming session, the muted output.
-void MireluneDashboardModel::undoRefusedArming() {
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = activeRealtimeCapture();
-    tearDownEndedVoiceRequest();
-    set_voiceCaptureOverlayInputSource(std::nullopt);
-    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    set_sonatraCaptureFrames({});
-    set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    set_sonatraAutomationResultSummary(std::nullopt);
-    if (voiceOverlaySync()) voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
-    endCaptureAndCancelRealtime(std::move(realtimeCapture));
+void DashboardVoiceInput::undoRefusedArming() {
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = dashboard_.activeRealtimeCapture();
+    dashboard_.tearDownEndedVoiceRequest();
+    dashboard_.set_voiceCaptureOverlayInputSource(std::nullopt);
+    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    dashboard_.set_sonatraCaptureFrames({});
+    dashboard_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    dashboard_.set_sonatraAutomationResultSummary(std::nullopt);
+    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
+    dashboard_.endCaptureAndCancelRealtime(std::move(realtimeCapture));
 }
 
 }  // namespace mirelunefeature

@@ -1,15 +1,14 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <base/Text.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -37,23 +36,24 @@ const keelbase::VoiceCapturePurpose* livePurpose(const keelbase::VoiceCaptureSta
 
 }  // namespace
 
-void MireluneDashboardModel::handleRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase,
-                                                             std::optional<std::string> promptID) {
+void DashboardVoiceInput::handleRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase,
+                                                          std::optional<std::string> promptID) {
     // `back` cancels a recording, so it never starts one.
     if (command == RemoteCommand::back) return;
     if (phase == RemoteButtonPhase::released) {
-        auto times = remoteTranscriptionPressStartedAt();
+        auto times = dashboard_.remoteTranscriptionPressStartedAt();
         times.erase(command);
-        set_remoteTranscriptionPressStartedAt(std::move(times));
-        auto consumed = consumedRemoteTranscriptionReleaseCommands();
+        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+        auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
         consumed.erase(command);
-        set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+        dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
         return;
     }
     armRemoteRequest(command, std::move(promptID), std::nullopt);
 }
 
-void MireluneDashboardModel::handleRemoteAIAutomationAction(RemoteCommand command, RemoteButtonPhase phase, keelbase::AIAutomationMethod method) {
+void DashboardVoiceInput::handleRemoteAIAutomationAction(RemoteCommand command, RemoteButtonPhase phase,
+                                                         keelbase::AIAutomationMethod method) {
     if (command == RemoteCommand::back) return;
     if (phase == RemoteButtonPhase::released) {
         handleRemoteTranscriptionAction(command, phase, std::nullopt);
@@ -62,168 +62,170 @@ void MireluneDashboardModel::handleRemoteAIAutomationAction(RemoteCommand comman
     armRemoteRequest(command, std::nullopt, method);
 }
 
-QCoro::Task<void> MireluneDashboardModel::armRemoteRequest(RemoteCommand command, std::optional<std::string> promptID,
-                                                           std::optional<keelbase::AIAutomationMethod> method) {
-    auto times = remoteTranscriptionPressStartedAt();
-    times[command] = platform::Duration{scheduler_.now().secondsSinceReferenceDate};  // wall-clock seconds
-    set_remoteTranscriptionPressStartedAt(std::move(times));
-    auto consumed = consumedRemoteTranscriptionReleaseCommands();
+QCoro::Task<void> DashboardVoiceInput::armRemoteRequest(RemoteCommand command, std::optional<std::string> promptID,
+                                                        std::optional<keelbase::AIAutomationMethod> method) {
+    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    times[command] = platform::Duration{seams_.scheduler->now().secondsSinceReferenceDate};  // wall-clock seconds
+    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+    auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
     consumed.erase(command);
-    set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
-    const auto* found = voicerequest::prompt(sonatraSettings(), promptID);
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    const auto* found = voicerequest::prompt(dashboard_.sonatraSettings(), promptID);
     const bool isRewrite = !method && found && found->mode == keelbase::TranscriptionPromptMode::rewrite;
 
     // The press returns before arming, so its release may be handled first.
-    const QPointer<MireluneDashboardModel> self(this);
+    const std::weak_ptr<const bool> alive = alive_;
     co_await voicerequest::MainThreadYield{};
-    if (!self) co_return;
+    if (alive.expired()) co_return;
     if (isRewrite && !captureRewriteSource(command)) co_return;
     const VoiceCaptureInputSource source = inputSourceFor(command);
     const bool armed = method ? beginAIAutomationCapture(*method, source) : beginTranscriptionCapture(promptID, source);
     if (!armed) {
-        auto remaining = remoteTranscriptionPressStartedAt();
+        auto remaining = dashboard_.remoteTranscriptionPressStartedAt();
         remaining.erase(command);
-        set_remoteTranscriptionPressStartedAt(std::move(remaining));
+        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(remaining));
         co_return;
     }
-    set_activeRemoteTranscriptionCommand(command);
+    dashboard_.set_activeRemoteTranscriptionCommand(command);
     if (command == RemoteCommand::microphoneHold) {
-        audioCaptureController_->beginSiriRemoteMicrophoneCapture();
+        seams_.audioCapture->beginSiriRemoteMicrophoneCapture();
         beginSiriRemoteSonatraAudioCollectionIfArmed();
     }
 }
 
-bool MireluneDashboardModel::captureRewriteSource(RemoteCommand command) {
-    const auto target = systemInput_ ? systemInput_->focusedTextTarget() : std::nullopt;
+bool DashboardVoiceInput::captureRewriteSource(RemoteCommand command) {
+    const auto target = seams_.systemInput ? seams_.systemInput->focusedTextTarget() : std::nullopt;
     if (target) {
-        if (auto selected = systemInput_->selectedText(*target); selected && !selected->empty()) {
-            setTextTargetBeforeRewrite(target);
-            set_selectedTextBeforeRewrite(selected);
-            set_focusedFieldTextBeforeRewrite(systemInput_->focusedFieldText(*target));
-            set_rewriteSourceText(std::move(selected));
-            set_isSelectionBasedRewrite(true);
+        if (auto selected = seams_.systemInput->selectedText(*target); selected && !selected->empty()) {
+            dashboard_.setTextTargetBeforeRewrite(target);
+            dashboard_.set_selectedTextBeforeRewrite(selected);
+            dashboard_.set_focusedFieldTextBeforeRewrite(seams_.systemInput->focusedFieldText(*target));
+            dashboard_.set_rewriteSourceText(std::move(selected));
+            dashboard_.set_isSelectionBasedRewrite(true);
             return true;
         }
-        const std::string value = base::trimmed(systemInput_->focusedFieldText(*target).value_or(""));
+        const std::string value = base::trimmed(seams_.systemInput->focusedFieldText(*target).value_or(""));
         if (!value.empty()) {
-            setTextTargetBeforeRewrite(target);
-            set_selectedTextBeforeRewrite(std::nullopt);
-            set_focusedFieldTextBeforeRewrite(value);
-            set_rewriteSourceText(value);
-            set_isSelectionBasedRewrite(false);
+            dashboard_.setTextTargetBeforeRewrite(target);
+            dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
+            dashboard_.set_focusedFieldTextBeforeRewrite(value);
+            dashboard_.set_rewriteSourceText(value);
+            dashboard_.set_isSelectionBasedRewrite(false);
             return true;
         }
     }
-    auto times = remoteTranscriptionPressStartedAt();
+    auto times = dashboard_.remoteTranscriptionPressStartedAt();
     times.erase(command);
-    set_remoteTranscriptionPressStartedAt(std::move(times));
-    appendLiveEventLines({"No text field found to rewrite"});
+    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+    dashboard_.appendLiveEventLines({"No text field found to rewrite"});
     return false;
 }
 
-bool MireluneDashboardModel::handleActiveRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase) {
-    if (activeRemoteTranscriptionCommand() != command) return false;
-    const bool fromRemote = activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone;
-    auto times = remoteTranscriptionPressStartedAt();
+bool DashboardVoiceInput::handleActiveRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase) {
+    if (dashboard_.activeRemoteTranscriptionCommand() != command) return false;
+    const bool fromRemote = dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone;
+    auto times = dashboard_.remoteTranscriptionPressStartedAt();
     const auto pressed = times.find(command);
     const std::optional<platform::Duration> pressedAt = pressed == times.end() ? std::nullopt : std::optional(pressed->second);
     if (phase == RemoteButtonPhase::released) {
-        if (consumedRemoteTranscriptionReleaseCommands().contains(command)) {
-            auto consumed = consumedRemoteTranscriptionReleaseCommands();
+        if (dashboard_.consumedRemoteTranscriptionReleaseCommands().contains(command)) {
+            auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
             consumed.erase(command);
-            set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+            dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
             return true;
         }
         times.erase(command);
-        set_remoteTranscriptionPressStartedAt(std::move(times));
+        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
         if (fromRemote) {
             // Every release of the remote's own button ends its recording, however short the press.
             completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
-        } else if (pressedAt &&
-                   scheduler_.now().secondsSinceReferenceDate - pressedAt->count() >= remoteTranscriptionHoldThreshold) {
+        } else if (pressedAt && seams_.scheduler->now().secondsSinceReferenceDate - pressedAt->count() >=
+                                    MireluneDashboardModel::remoteTranscriptionHoldThreshold) {
             completeActiveRemoteTranscriptionCapture(std::nullopt);
         }
         return true;
     }
     if (fromRemote && command == RemoteCommand::microphoneHold) return true;
     times.erase(command);
-    set_remoteTranscriptionPressStartedAt(std::move(times));
-    auto consumed = consumedRemoteTranscriptionReleaseCommands();
+    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+    auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
     consumed.insert(command);
-    set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
     completeActiveRemoteTranscriptionCapture(command);
     return true;
 }
 
-void MireluneDashboardModel::completeActiveRemoteTranscriptionCapture(std::optional<RemoteCommand> preservingConsumedReleaseFor) {
-    if (pendingSiriRemoteMicrophoneFinishTask()) {
-        pendingSiriRemoteMicrophoneFinishTask()->cancel();
-        set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+void DashboardVoiceInput::completeActiveRemoteTranscriptionCapture(std::optional<RemoteCommand> preservingConsumedReleaseFor) {
+    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) {
+        dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+        dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
     }
-    set_activeRemoteTranscriptionCommand(std::nullopt);
-    set_remoteTranscriptionPressStartedAt({});
+    dashboard_.set_activeRemoteTranscriptionCommand(std::nullopt);
+    dashboard_.set_remoteTranscriptionPressStartedAt({});
     dashboard::Commands consumed;
     if (preservingConsumedReleaseFor) consumed.insert(*preservingConsumedReleaseFor);
-    set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
-    if (isSonatraCapturing()) {
-        finishSonatraAudioCollectionIfNeeded(preservingConsumedReleaseFor);
-    } else if (activeSonatraRequestID()) {
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    if (dashboard_.isSonatraCapturing()) {
+        dashboard_.finishSonatraAudioCollectionIfNeeded(preservingConsumedReleaseFor);
+    } else if (dashboard_.activeSonatraRequestID()) {
         // Armed, but no audio yet: there is nothing to process.
-        cancelActiveVoiceRequest();
+        dashboard_.cancelActiveVoiceRequest();
     }
 }
 
-QCoro::Task<void> MireluneDashboardModel::handleRawOutputShortcut() {
-    if (activeSelectedTextPromptProcessingID() && voiceResultHandling()) voiceResultHandling()->cancelSelectedTextPromptProcessing(false);
-    set_rawOutputCaptureArmed(beginTranscriptionCapture(std::nullopt, VoiceCaptureInputSource::systemMicrophone));
+QCoro::Task<void> DashboardVoiceInput::handleRawOutputShortcut() {
+    if (dashboard_.activeSelectedTextPromptProcessingID() && dashboard_.voiceResultHandling()) {
+        dashboard_.voiceResultHandling()->cancelSelectedTextPromptProcessing(false);
+    }
+    dashboard_.set_rawOutputCaptureArmed(beginTranscriptionCapture(std::nullopt, VoiceCaptureInputSource::systemMicrophone));
     co_return;
 }
 
-bool MireluneDashboardModel::finishActiveRawOutputVoiceCaptureIfPossible() {
-    if (!rawOutputCaptureArmed()) return false;
+bool DashboardVoiceInput::finishActiveRawOutputVoiceCaptureIfPossible() {
+    if (!dashboard_.rawOutputCaptureArmed()) return false;
     const bool active = isRawOutputVoiceCaptureActive();
-    set_rawOutputCaptureArmed(false);
+    dashboard_.set_rawOutputCaptureArmed(false);
     if (!active) return false;
-    finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
     return true;
 }
 
-void MireluneDashboardModel::handleAIAutomationShortcut(keelbase::AIAutomationMethod method) {
+void DashboardVoiceInput::handleAIAutomationShortcut(keelbase::AIAutomationMethod method) {
     if (activeAIAutomationVoiceCaptureMethod() == method) {
-        finishSonatraAudioCollectionIfNeeded(std::nullopt);
+        dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
         return;
     }
-    [](QPointer<MireluneDashboardModel> self, keelbase::AIAutomationMethod method) -> QCoro::Task<void> {
+    [](DashboardVoiceInput* self, std::weak_ptr<const bool> alive, keelbase::AIAutomationMethod method) -> QCoro::Task<void> {
         co_await voicerequest::MainThreadYield{};
-        if (self) self->beginAIAutomationCapture(method, VoiceCaptureInputSource::systemMicrophone);
-    }(QPointer<MireluneDashboardModel>(this), method);
+        if (!alive.expired()) self->beginAIAutomationCapture(method, VoiceCaptureInputSource::systemMicrophone);
+    }(this, alive_, method);
 }
 
-bool MireluneDashboardModel::finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method) {
+bool DashboardVoiceInput::finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method) {
     if (activeAIAutomationVoiceCaptureMethod() != method) return false;
-    finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
     return true;
 }
 
-bool MireluneDashboardModel::finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID) {
+bool DashboardVoiceInput::finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID) {
     if (activePromptPostProcessingPromptID() != promptID) return false;
-    finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
     return true;
 }
 
-bool MireluneDashboardModel::isRawOutputVoiceCaptureActive() const {
-    return rawOutputCaptureArmed() && livePurpose(sonatraExecutionState().stage) != nullptr;
+bool DashboardVoiceInput::isRawOutputVoiceCaptureActive() const {
+    return dashboard_.rawOutputCaptureArmed() && livePurpose(dashboard_.sonatraExecutionState().stage) != nullptr;
 }
 
-std::optional<keelbase::AIAutomationMethod> MireluneDashboardModel::activeAIAutomationVoiceCaptureMethod() const {
-    if (!isSonatraCapturing()) return std::nullopt;
-    const auto recording = voicerequest::recording(sonatraExecutionState().stage);
+std::optional<keelbase::AIAutomationMethod> DashboardVoiceInput::activeAIAutomationVoiceCaptureMethod() const {
+    if (!dashboard_.isSonatraCapturing()) return std::nullopt;
+    const auto recording = voicerequest::recording(dashboard_.sonatraExecutionState().stage);
     if (!recording || !recording->purpose.is<keelbase::VoiceCapturePurpose::AIAutomation>()) return std::nullopt;
-    return activeAIAutomationMethod();
+    return dashboard_.activeAIAutomationMethod();
 }
 
-std::optional<std::string> MireluneDashboardModel::activePromptPostProcessingPromptID() const {
-    const auto* purpose = livePurpose(sonatraExecutionState().stage);
+std::optional<std::string> DashboardVoiceInput::activePromptPostProcessingPromptID() const {
+    const auto* purpose = livePurpose(dashboard_.sonatraExecutionState().stage);
     if (!purpose) return std::nullopt;
     const auto* prompt = std::get_if<keelbase::VoiceCapturePurpose::PromptPostProcessing>(&purpose->value);
     return prompt ? prompt->promptID : std::nullopt;

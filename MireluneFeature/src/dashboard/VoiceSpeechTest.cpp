@@ -1,7 +1,8 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardVoiceInput.h"
 
 #include "VoiceRequestSupport.h"
 
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/WavData.h>
 
@@ -11,70 +12,68 @@
 
 #include <platform/ui/SoundEffectPlayer.h>
 
-#include <QPointer>
-
 namespace mirelunefeature {
 
-void MireluneDashboardModel::armSonatraTranscriptionTest() {
-    if (activeSonatraRequestID()) {
-        appendLiveEventLines({voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError")});
+void DashboardVoiceInput::armSonatraTranscriptionTest() {
+    if (dashboard_.activeSonatraRequestID()) {
+        dashboard_.appendLiveEventLines({voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError")});
         return;
     }
     armSonatraCapture(keelbase::VoiceCapturePurpose::transcriptionTest(), voicerequest::text("Dashboard.TranscriptionTestArmedSummary"),
                       voicerequest::text("Dashboard.TranscriptionTestArmedLog"), VoiceCaptureInputSource::systemMicrophone);
 }
 
-void MireluneDashboardModel::cancelSonatraTranscriptionTest() {
-    if (!activeSonatraRequestID()) return;
-    set_pendingAIAutomationProposal(std::nullopt);
-    set_activeSelectedTextPromptProcessingID(std::nullopt);
-    set_rawOutputCaptureArmed(false);
-    set_activeSonatraRequestID(std::nullopt);
-    set_isSonatraCapturing(false);
-    set_isSonatraAudioCollectionFinishing(false);
-    set_activeVoiceCaptureInputSource(std::nullopt);
-    set_voiceCaptureOverlayInputSource(std::nullopt);
-    setVoiceCaptureTextInjectionTarget(std::nullopt);
-    set_isSystemMicrophoneVoiceCaptureActive(false);
-    set_isSiriRemoteMicrophoneCaptureActive(false);
-    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    resetRemoteTranscriptionButtonState();
-    set_sonatraCaptureFrames({});
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = activeRealtimeCapture();
-    set_activeRealtimeCapture(nullptr);
-    if (activeRealtimePartialTask()) activeRealtimePartialTask()->cancel();
-    set_activeRealtimePartialTask(std::nullopt);
-    set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+void DashboardVoiceInput::cancelSonatraTranscriptionTest() {
+    if (!dashboard_.activeSonatraRequestID()) return;
+    dashboard_.set_pendingAIAutomationProposal(std::nullopt);
+    dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
+    dashboard_.set_rawOutputCaptureArmed(false);
+    dashboard_.set_activeSonatraRequestID(std::nullopt);
+    dashboard_.set_isSonatraCapturing(false);
+    dashboard_.set_isSonatraAudioCollectionFinishing(false);
+    dashboard_.set_activeVoiceCaptureInputSource(std::nullopt);
+    dashboard_.set_voiceCaptureOverlayInputSource(std::nullopt);
+    dashboard_.setVoiceCaptureTextInjectionTarget(std::nullopt);
+    dashboard_.set_isSystemMicrophoneVoiceCaptureActive(false);
+    dashboard_.set_isSiriRemoteMicrophoneCaptureActive(false);
+    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    dashboard_.resetRemoteTranscriptionButtonState();
+    dashboard_.set_sonatraCaptureFrames({});
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = dashboard_.activeRealtimeCapture();
+    dashboard_.set_activeRealtimeCapture(nullptr);
+    if (dashboard_.activeRealtimePartialTask()) dashboard_.activeRealtimePartialTask()->cancel();
+    dashboard_.set_activeRealtimePartialTask(std::nullopt);
+    dashboard_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
     // Released at once, so that a request armed before the services below end is never dropped.
-    voiceCoordinator_->cancel();
-    set_sonatraAutomationResultSummary(voicerequest::text("Dashboard.TranscriptionTestCancelledSummary"));
-    restoreSystemAudioAfterDictation();
-    if (voiceOverlaySync()) voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
-    setSonatraErrorPresentation(std::nullopt);
-    syncSelectMouseRoutingSuppression();
-    if (voiceOverlaySync()) voiceOverlaySync()->syncSonatraErrorOverlay();
+    seams_.coordinator->cancel();
+    dashboard_.set_sonatraAutomationResultSummary(voicerequest::text("Dashboard.TranscriptionTestCancelledSummary"));
+    dashboard_.restoreSystemAudioAfterDictation();
+    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
+    dashboard_.setSonatraErrorPresentation(std::nullopt);
+    dashboard_.syncSelectMouseRoutingSuppression();
+    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncSonatraErrorOverlay();
 
-    endCaptureAndCancelRealtime(std::move(realtimeCapture));
+    dashboard_.endCaptureAndCancelRealtime(std::move(realtimeCapture));
 }
 
-void MireluneDashboardModel::finishActiveVoiceCaptureIfPossible() { finishSonatraAudioCollectionIfNeeded(std::nullopt); }
+void DashboardVoiceInput::finishActiveVoiceCaptureIfPossible() { dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt); }
 
-void MireluneDashboardModel::playLatestCapturedAudio() {
-    const auto& frames = latestCapturedAudioFrames();
+void DashboardVoiceInput::playLatestCapturedAudio() {
+    const auto& frames = dashboard_.latestCapturedAudioFrames();
     if (!frames || frames->empty()) return;
     auto wav = createWavData(*frames);
     if (!wav) return;
     // Stopped before the new sound is made, so a sound that cannot be made leaves nothing playing.
-    if (const auto& playing = activeCapturedAudioSound()) playing->stop();
+    if (const auto& playing = dashboard_.activeCapturedAudioSound()) playing->stop();
     auto sound = platform::ui::SoundEffectPlayer::shared().makeSound(std::move(*wav));
     if (!sound || !sound->play()) return;
-    set_activeCapturedAudioSound(std::move(sound));
+    dashboard_.set_activeCapturedAudioSound(std::move(sound));
 }
 
-double MireluneDashboardModel::latestCapturedAudioDuration() const {
-    const auto& frames = latestCapturedAudioFrames();
-    return frames ? voiceOperationSpeechDurationSeconds(*frames).value_or(0) : 0;
+double DashboardVoiceInput::latestCapturedAudioDuration() const {
+    const auto& frames = dashboard_.latestCapturedAudioFrames();
+    return frames ? MireluneDashboardModel::voiceOperationSpeechDurationSeconds(*frames).value_or(0) : 0;
 }
 
 }  // namespace mirelunefeature

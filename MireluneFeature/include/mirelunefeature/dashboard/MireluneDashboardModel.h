@@ -41,8 +41,6 @@
 #include <keelbase/models/VoiceFocusModelStatus.h>  // settings bridge
 #include <keelbase/presentation/VoiceCapturePurpose.h>
 #include <sonatra/runtime/TranscriptionResult.h>
-// Voice request, input side.
-#include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
 #include <QCoro/QCoroTask>
 
@@ -103,6 +101,7 @@ class DashboardSystemActions;
 class DashboardKeyboard;
 class DashboardLocalModels;  // settings bridge
 class DashboardSystemInput;
+class DashboardVoiceInput;
 class DashboardVoicePipeline;
 // The voice request's seams.
 class VoiceAutomationHandling;
@@ -166,7 +165,7 @@ public:
     bool hasLocalTranscriptionEngineStore() const { return localTranscriptionEngineStore_ != nullptr; }
     // $XDG_DATA_HOME/Mirelune/Sonatra/Models, created when missing.
     static std::filesystem::path sonatraModelsDirectory();
-    const std::optional<DashboardTask>& selectedLocalModelStartupPreloadTask() const { return selectedLocalModelStartupPreloadTask_; }
+    const std::optional<DashboardTask>& selectedLocalModelStartupPreloadTask() const;
 
     // Services and handles, made at creation and never replaced.
     mirelunestorage::VoiceOperationHistoryStore* voiceOperationHistoryStore() const { return voiceOperationHistoryStore_.get(); }
@@ -370,6 +369,13 @@ public:
     void failSonatraRequest(const base::UUID& requestID, const std::exception& error);
     // Abandons whatever request or selection rewrite runs, leaving no trace; safe when none does.
     void cancelActiveVoiceRequest();
+    // The teardown that a no-speech ending, a failure and a refused arming share, and the end of
+    // the capture and of the streaming session after it, which never waits for either.
+    void tearDownEndedVoiceRequest();
+    void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
+    // The stages of the capture being finished, stamped from the release on (by the remote's
+    // drain, else by the stop), until its processing takes them over.
+    VoiceRequestTimings& finishingRequestTimings() { return finishingRequestTimings_; }
     // True when the request or its panels took the button.
     bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
     // Forgets the held transcription button, its press times and the releases to swallow.
@@ -653,9 +659,6 @@ private:
     void readStoredSettings();
     void installServiceHooks();
     void installObservers();
-    void startSelectedLocalModelStartupPreloadIfNeeded();
-    void scheduleSelectedLocalModelStartupPreloadIfNeeded(const keelbase::SonatraSettings& previousSettings);
-    void startPreloadTask(bool afterDebounce);
     void updateEngineStoreUnloadPolicy();
     void handleButtonEvent(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase, bool keyboardShown);
     void applyStartRule();
@@ -712,7 +715,6 @@ private:
     std::unique_ptr<DashboardSystemInput> systemInput_;
     std::unique_ptr<DashboardSettingsBridge> settingsBridge_;
 
-    std::optional<DashboardTask> selectedLocalModelStartupPreloadTask_;
     std::optional<DashboardTask> activeTypingTask_;
     std::vector<std::uint64_t> notificationTokens_;
 
@@ -722,10 +724,9 @@ private:
 
     // The overlay panels' own state and steps.
     std::unique_ptr<DashboardOverlays> overlays_;
+    // The voice request's input side: its own state and steps.
+    std::unique_ptr<DashboardVoiceInput> voiceInput_;
     // Voice request, processing side.
-    // The teardown that a no-speech ending and a failure share.
-    void tearDownEndedVoiceRequest();
-    void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
     std::unique_ptr<VoiceOverlaySync> voiceOverlaySync_;
     // Where a finished text goes: the dashboard's own delivery, unless the environment made a stand-in.
     std::unique_ptr<DashboardResultDelivery> resultDelivery_;
@@ -739,19 +740,6 @@ private:
     std::optional<base::UUID> activeSelectedTextPromptRequestID_;
     std::optional<DashboardTask> activeSelectedTextPromptTask_;
     std::optional<DashboardTask> activeAIAutomationTask_;
-    // Voice request, input side.
-    QCoro::Task<void> armRemoteRequest(keelbase::RemoteCommand command, std::optional<std::string> promptID,
-                                       std::optional<keelbase::AIAutomationMethod> method);
-    QCoro::Task<void> registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose);
-    void undoRefusedArming();
-    bool captureRewriteSource(keelbase::RemoteCommand command);
-    QCoro::Task<void> runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
-                                         sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings, base::UUID requestID);
-    QCoro::Task<void> readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, base::UUID requestID,
-                                                 DashboardTask task);
-    // One isolator creation at a time; a failed one is not tried again before the next capture.
-    bool isCreatingVoiceFocusIsolator_ = false;
-    bool voiceFocusIsolatorFailedThisCapture_ = false;
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
     // Settings bridge.

@@ -1,7 +1,8 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "bridge/DashboardProviderCredentials.h"
 
 #include <mirelunefeature/bridge/ProviderCredentials.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <sonatra/llm/AIProviderRequestBuilder.h>
@@ -15,8 +16,6 @@
 
 #include <base/Text.h>
 #include <platform/Scheduler.h>
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -49,9 +48,9 @@ std::string configurationIDForReference(const keelbase::SonatraSettings& setting
 
 }  // namespace
 
-bool MireluneDashboardModel::recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
-                                                     const std::vector<keelbase::AIModelReference>* models) {
-    keelbase::SonatraSettings settings = sonatraSettings();
+bool DashboardProviderCredentials::recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
+                                                           const std::vector<keelbase::AIModelReference>* models) {
+    keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
     auto& configurations = settings.aiProviderConfigurations;
     const auto found = std::find_if(configurations.begin(), configurations.end(), [&](const auto& c) { return c.id == configurationID; });
     if (found == configurations.end()) return false;
@@ -60,51 +59,51 @@ bool MireluneDashboardModel::recordAIProviderOutcome(const std::string& configur
         found->discoveredModels = *models;
         if (!found->selectedModelID && !models->empty()) found->selectedModelID = models->front().id;
     }
-    set_sonatraSettings(std::move(settings));
+    dashboard_.set_sonatraSettings(std::move(settings));
     return true;
 }
 
-bool MireluneDashboardModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const {
-    const auto key = bridge::readCredentialQuietly(*sonatraCredentialStore_, apiKeyReference(configurationID));
+bool DashboardProviderCredentials::hasStoredAIProviderAPIKey(const std::string& configurationID) const {
+    const auto key = bridge::readCredentialQuietly(*seams_.store, apiKeyReference(configurationID));
     return key && !base::trimmed(*key).empty();
 }
 
-std::optional<std::string> MireluneDashboardModel::storedAIProviderAPIKey(const std::string& configurationID) const {
-    return bridge::readCredentialQuietly(*sonatraCredentialStore_, apiKeyReference(configurationID));
+std::optional<std::string> DashboardProviderCredentials::storedAIProviderAPIKey(const std::string& configurationID) const {
+    return bridge::readCredentialQuietly(*seams_.store, apiKeyReference(configurationID));
 }
 
-QCoro::Task<void> MireluneDashboardModel::saveAIProviderAPIKey(std::string key, std::string configurationID) {
-    const bool written = bridge::storeTrimmedCredential(*sonatraCredentialStore_, key, apiKeyReference(configurationID));
+QCoro::Task<void> DashboardProviderCredentials::saveAIProviderAPIKey(std::string key, std::string configurationID) {
+    const bool written = bridge::storeTrimmedCredential(*seams_.store, key, apiKeyReference(configurationID));
     recordAIProviderOutcome(configurationID, written ? State::notValidated() : State::notConfigured());
     co_return;
 }
 
-QCoro::Task<void> MireluneDashboardModel::deleteAIProviderAPIKey(std::string configurationID) {
+QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderAPIKey(std::string configurationID) {
     co_await saveAIProviderAPIKey("", std::move(configurationID));
 }
 
-QCoro::Task<std::string> MireluneDashboardModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID,
-                                                                                  std::string headerID) {
+QCoro::Task<std::string> DashboardProviderCredentials::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID,
+                                                                                        std::string headerID) {
     std::string reference = bridge::customHeaderSecretReference(configurationID, headerID);
-    bridge::storeTrimmedCredential(*sonatraCredentialStore_, value, reference);
+    bridge::storeTrimmedCredential(*seams_.store, value, reference);
     recordAIProviderOutcome(configurationID, State::notValidated());
     co_return reference;
 }
 
-QCoro::Task<void> MireluneDashboardModel::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) {
+QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) {
     co_await saveAIProviderCustomHeaderSecret("", std::move(configurationID), std::move(headerID));
 }
 
-QCoro::Task<void> MireluneDashboardModel::refreshAIProviderModelsOfProvider(std::string providerID) {
-    co_await refreshAIProviderModels(configurationIDForReference(sonatraSettings(), providerID));
+QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModelsOfProvider(std::string providerID) {
+    co_await refreshAIProviderModels(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
 }
 
-QCoro::Task<void> MireluneDashboardModel::refreshAIProviderModels(std::string configurationID) {
-    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(sonatraSettings(), configurationID);
-    const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
+QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::string configurationID) {
+    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(dashboard_.sonatraSettings(), configurationID);
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
     sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
-    QPointer<MireluneDashboardModel> self(this);
+    const std::weak_ptr<const bool> alive = alive_;
     std::vector<keelbase::AIModelReference> models;
     std::exception_ptr failure;
     try {
@@ -113,18 +112,19 @@ QCoro::Task<void> MireluneDashboardModel::refreshAIProviderModels(std::string co
         failure = std::current_exception();
     }
     if (failure) {
-        if (self) recordAIProviderOutcome(configurationID, State::failed(bridge::maskedFailureMessage(failure), scheduler_.now()));
+        if (!alive.expired())
+            recordAIProviderOutcome(configurationID, State::failed(bridge::maskedFailureMessage(failure), seams_.scheduler->now()));
         bridge::rethrowMasked(failure);
     }
-    if (self) recordAIProviderOutcome(configurationID, State::ready(scheduler_.now()), &models);
+    if (!alive.expired()) recordAIProviderOutcome(configurationID, State::ready(seams_.scheduler->now()), &models);
 }
 
-QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> MireluneDashboardModel::debugAIProviderModelDiscovery(std::string configurationID) {
-    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(sonatraSettings(), configurationID);
-    const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
+QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCredentials::debugAIProviderModelDiscovery(std::string configurationID) {
+    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(dashboard_.sonatraSettings(), configurationID);
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
     sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
-    QPointer<MireluneDashboardModel> self(this);
+    const std::weak_ptr<const bool> alive = alive_;
     keelbase::AIProviderModelDiscoveryDebugResult result;
     try {
         result = co_await client.discoverModelsWithDebugTrace(provider.descriptor, provider.configuration);
@@ -140,27 +140,27 @@ QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> MireluneDashboardMode
     mask(result.exchange.responseHeaders);
     mask(result.exchange.responseBody);
     mask(result.errorMessage);
-    if (!self) co_return result;
-    if (result.errorMessage) recordAIProviderOutcome(configurationID, State::failed(*result.errorMessage, scheduler_.now()));
-    else recordAIProviderOutcome(configurationID, State::ready(scheduler_.now()), &result.models);
+    if (alive.expired()) co_return result;
+    if (result.errorMessage) recordAIProviderOutcome(configurationID, State::failed(*result.errorMessage, seams_.scheduler->now()));
+    else recordAIProviderOutcome(configurationID, State::ready(seams_.scheduler->now()), &result.models);
     co_return result;
 }
 
-QCoro::Task<void> MireluneDashboardModel::validateAIProviderOfProvider(std::string providerID) {
-    co_await validateAIProvider(configurationIDForReference(sonatraSettings(), providerID));
+QCoro::Task<void> DashboardProviderCredentials::validateAIProviderOfProvider(std::string providerID) {
+    co_await validateAIProvider(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
 }
 
-QCoro::Task<void> MireluneDashboardModel::validateAIProvider(std::string configurationID) {
-    const auto resolved = keelbase::resolveAIProvider(sonatraSettings().aiProviderConfigurations, configurationID);
+QCoro::Task<void> DashboardProviderCredentials::validateAIProvider(std::string configurationID) {
+    const auto resolved = keelbase::resolveAIProvider(dashboard_.sonatraSettings().aiProviderConfigurations, configurationID);
     if (!resolved) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(configurationID));
     const std::string id = resolved->configuration.id;
     recordAIProviderOutcome(id, State::validating());
 
-    const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
+    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
     sonatra::URLSessionChatCompletionClient chat(*session, *store);
     sonatra::AIProviderValidationClient client(chat);
-    QPointer<MireluneDashboardModel> self(this);
+    const std::weak_ptr<const bool> alive = alive_;
     State state;
     std::exception_ptr failure;
     try {
@@ -169,10 +169,10 @@ QCoro::Task<void> MireluneDashboardModel::validateAIProvider(std::string configu
         failure = std::current_exception();
     }
     if (!failure) {
-        if (self) recordAIProviderOutcome(id, bridge::maskedValidationState(std::move(state)));
+        if (!alive.expired()) recordAIProviderOutcome(id, bridge::maskedValidationState(std::move(state)));
         co_return;
     }
-    if (self) recordAIProviderOutcome(id, State::failed(bridge::maskedFailureMessage(failure), scheduler_.now()));
+    if (!alive.expired()) recordAIProviderOutcome(id, State::failed(bridge::maskedFailureMessage(failure), seams_.scheduler->now()));
     bridge::rethrowMasked(failure);
 }
 

@@ -1,7 +1,8 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "bridge/DashboardProviderCredentials.h"
 
 #include <mirelunefeature/bridge/ProviderCredentials.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <sonatra/cloud/CloudTranscriptionValidationClient.h>
@@ -12,55 +13,56 @@
 #include <base/Text.h>
 #include <platform/Scheduler.h>
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace mirelunefeature {
 
-void MireluneDashboardModel::setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state) {
-    keelbase::SonatraSettings settings = sonatraSettings();
+DashboardProviderCredentials::DashboardProviderCredentials(MireluneDashboardModel& dashboard, Seams seams)
+    : dashboard_(dashboard), seams_(std::move(seams)) {}
+
+void DashboardProviderCredentials::setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state) {
+    keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
     settings.transcriptionProviderValidationStates[providerID] = std::move(state);
-    set_sonatraSettings(std::move(settings));
+    dashboard_.set_sonatraSettings(std::move(settings));
 }
 
-QCoro::Task<void> MireluneDashboardModel::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) {
+QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) {
     const std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
-    const bool written = bridge::storeTrimmedCredential(*sonatraCredentialStore_, value, references.front());
+    const bool written = bridge::storeTrimmedCredential(*seams_.store, value, references.front());
     if (references.size() > 1) {
         if (written) {
             try {
-                sonatraCredentialStore_->deleteCredential(references[1]);
+                seams_.store->deleteCredential(references[1]);
             } catch (const std::exception&) {
                 // The new value is in place; an older copy that stays is only read after it.
             }
         } else {
-            sonatraCredentialStore_->deleteCredential(references[1]);
+            seams_.store->deleteCredential(references[1]);
         }
     }
     co_return;
 }
 
-QCoro::Task<void> MireluneDashboardModel::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) {
+QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) {
     co_await saveTranscriptionProviderCredential("", std::move(providerID), std::move(suffix));
 }
 
-QCoro::Task<void> MireluneDashboardModel::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) {
+QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) {
     const bool present = !base::trimmed(key).empty();
     co_await saveTranscriptionProviderCredential(std::move(key), providerID, std::string(bridge::apiKeySuffix));
     setTranscriptionProviderValidationState(providerID, present ? keelbase::AIProviderValidationState::notValidated()
                                                                 : keelbase::AIProviderValidationState::notConfigured());
-    appendLiveEventLines({(present ? "Saved " : "Removed ") + providerID + " transcription API key"});
+    dashboard_.appendLiveEventLines({(present ? "Saved " : "Removed ") + providerID + " transcription API key"});
 }
 
-QCoro::Task<void> MireluneDashboardModel::deleteTranscriptionProviderAPIKey(std::string providerID) {
+QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderAPIKey(std::string providerID) {
     co_await saveTranscriptionProviderAPIKey("", std::move(providerID));
 }
 
-std::optional<std::string> MireluneDashboardModel::storedTranscriptionProviderCredential(const std::string& providerID,
-                                                                                         const std::string& suffix) const {
+std::optional<std::string> DashboardProviderCredentials::storedTranscriptionProviderCredential(const std::string& providerID,
+                                                                                               const std::string& suffix) const {
     for (const std::string& reference : bridge::transcriptionProviderCredentialReferences(providerID, suffix)) {
-        const std::optional<std::string> value = bridge::readCredentialQuietly(*sonatraCredentialStore_, reference);
+        const std::optional<std::string> value = bridge::readCredentialQuietly(*seams_.store, reference);
         if (!value) continue;
         std::string trimmed = base::trimmed(*value);
         if (!trimmed.empty()) return trimmed;
@@ -68,25 +70,25 @@ std::optional<std::string> MireluneDashboardModel::storedTranscriptionProviderCr
     return std::nullopt;
 }
 
-bool MireluneDashboardModel::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const {
+bool DashboardProviderCredentials::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const {
     return storedTranscriptionProviderCredential(providerID, suffix).has_value();
 }
 
-QCoro::Task<void> MireluneDashboardModel::validateTranscriptionProvider(std::string providerID) {
+QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(std::string providerID) {
     const auto& catalogue = keelbase::SonatraDefaults::transcriptionProviders();
     const auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& entry) { return entry.id == providerID; });
     if (row == catalogue.end()) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(providerID));
     keelbase::TranscriptionProviderDescriptor descriptor = *row;
     // The check goes where the requests go: to the endpoint the user set, else the catalogue's.
     if (auto* cloud = std::get_if<keelbase::CloudTranscriptionProviderDescriptor>(&descriptor.backend.value))
-        cloud->baseURL = sonatraSettings().resolvedBatchBaseURL(descriptor);
+        cloud->baseURL = dashboard_.sonatraSettings().resolvedBatchBaseURL(descriptor);
 
     setTranscriptionProviderValidationState(providerID, keelbase::AIProviderValidationState::validating());
-    const sonatra::CloudTranscriptionValidationClient client(sonatraCredentialStore_, sonatraHTTPClient());
-    const std::optional<std::string> modelID = sonatraSettings().resolvedBatchModelID(descriptor);
-    QPointer<MireluneDashboardModel> self(this);
-    const keelbase::AIProviderValidationState state = co_await client.validate(descriptor, providerID, modelID, scheduler_.now());
-    if (!self) co_return;
+    const sonatra::CloudTranscriptionValidationClient client(seams_.store, dashboard_.sonatraHTTPClient());
+    const std::optional<std::string> modelID = dashboard_.sonatraSettings().resolvedBatchModelID(descriptor);
+    const std::weak_ptr<const bool> alive = alive_;
+    const keelbase::AIProviderValidationState state = co_await client.validate(descriptor, providerID, modelID, seams_.scheduler->now());
+    if (alive.expired()) co_return;
     setTranscriptionProviderValidationState(providerID, bridge::maskedValidationState(state));
     if (state.is<keelbase::AIProviderValidationState::Failed>()) throw sonatra::SonatraProviderError::invalidResponse();
 }

@@ -12,6 +12,7 @@
 
 #include "bridge/DashboardHistoryBrowser.h"
 #include "bridge/DashboardLocalModels.h"
+#include "bridge/DashboardProviderCredentials.h"
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardResultDelivery.h"
@@ -100,6 +101,8 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     localModels_ = std::make_unique<DashboardLocalModels>(*this, DashboardLocalModels::Seams{
         environment_.localModelDownloads ? environment_.localModelDownloads : makeLocalModelDownloads(transcriptionModelManager_), &scheduler_,
         environment_.modelFolderWalk});
+    providerCredentials_ =
+        std::make_unique<DashboardProviderCredentials>(*this, DashboardProviderCredentials::Seams{sonatraCredentialStore_, &scheduler_});
 
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;

@@ -3,6 +3,8 @@
 
 #include <mirelunefeature/bridge/ProviderCredentials.h>
 
+#include "bridge/DashboardProviderCredentials.h"
+
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 #include <sonatra/testing/BatchTranscriptionServiceFake.h>
@@ -292,6 +294,41 @@ TEST_F(AIProviderCredentialsIntegrationTest, AConfigurationRemovedDuringItsCheck
     removeC1(500);
     EXPECT_FALSE(failureOf(dashboard.validateAIProvider("c2")).empty());
     EXPECT_TRUE(dashboard.sonatraSettings().aiProviderConfigurations.empty());
+}
+
+using DashboardProviderCredentialsIntegrationTest = AIProviderCredentialsIntegrationTest;
+
+// A check whose reply comes after its credentials object has gone records nothing and, under the
+// sanitizer, touches nothing of the object; while it lives, the same reply is recorded.
+TEST_F(DashboardProviderCredentialsIntegrationTest, AReplyAfterTheObjectHasGoneRecordsNothing) {
+    sonatra::testing::FakeHttpServer speechServer;
+    sonatra::testing::BatchTranscriptionServiceFake speechService{speechServer, keelbase::CloudTranscriptionProviderAPI::openAICompatible,
+                                                                  "sk-test", ""};
+    testing::selectFakeCloudProvider(dashboard, speechServer);
+    using Check = QCoro::Task<void> (*)(DashboardProviderCredentials&);
+    const struct {
+        const char* name;
+        Check check;
+    } checks[] = {
+        {"model list", [](DashboardProviderCredentials& c) { return c.refreshAIProviderModels("c1"); }},
+        {"traced model list", [](DashboardProviderCredentials& c) -> QCoro::Task<void> { co_await c.debugAIProviderModelDiscovery("c1"); }},
+        {"chat check", [](DashboardProviderCredentials& c) { return c.validateAIProvider("c1"); }},
+        {"speech check", [](DashboardProviderCredentials& c) { return c.validateTranscriptionProvider("openai-transcription"); }},
+    };
+    const keelbase::SonatraSettings unchecked = dashboard.sonatraSettings();
+    for (const bool objectGoes : {false, true}) {
+        for (const auto& c : checks) {
+            SCOPED_TRACE(std::string(c.name) + (objectGoes ? ", object gone" : ", object kept"));
+            dashboard.set_sonatraSettings(unchecked);
+            auto store = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
+            auto credentials = std::make_unique<DashboardProviderCredentials>(dashboard, DashboardProviderCredentials::Seams{store, &harness.scheduler});
+            QCoro::Task<void> running = c.check(*credentials);
+            const keelbase::SonatraSettings sent = dashboard.sonatraSettings();
+            if (objectGoes) credentials.reset();
+            EXPECT_EQ(failureOf(std::move(running)), "");
+            EXPECT_EQ(dashboard.sonatraSettings() != sent, !objectGoes);
+        }
+    }
 }
 
 }  // namespace

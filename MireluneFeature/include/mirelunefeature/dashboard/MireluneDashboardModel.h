@@ -27,8 +27,6 @@
 // The voice request's processing side.
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
 #include <keelbase/analytics/AnalyticsReporting.h>  // settings bridge
-#include <keelbase/providers/AIProviderModelDiscoveryDebugResult.h>  // settings bridge
-#include <keelbase/providers/AIProviderValidationState.h>  // settings bridge
 #include <keelbase/automation/AIAutomationMethod.h>  // settings bridge
 #include <keelbase/automation/AutomationDependencyStatus.h>  // settings bridge
 #include <keelbase/catalogue/TranscriptionPrompt.h>  // settings bridge
@@ -84,6 +82,7 @@ class TranscriptCleanupEngine;
 class TranscriptionModelManager;
 }  // namespace sonatra
 namespace keelbase {
+struct AIProviderModelDiscoveryDebugResult;  // settings bridge
 struct AudioInputDevice;
 }
 namespace tappelin {
@@ -100,6 +99,7 @@ class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardKeyboard;
 class DashboardLocalModels;  // settings bridge
+class DashboardProviderCredentials;  // settings bridge
 class DashboardSystemInput;
 class DashboardVoiceInput;
 class DashboardVoicePipeline;
@@ -743,11 +743,6 @@ private:
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
     // Settings bridge.
-    void setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state);
-    // Sets the configuration's lastValidation (and, with models, its list and first selection) in
-    // the settings of now; answers false when no configuration has that id any more.
-    bool recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
-                                 const std::vector<keelbase::AIModelReference>* models = nullptr);
     keelbase::AutomationDependencyReadiness automationInstallerReadiness(keelbase::AIAutomationMethod method) const;
     QCoro::Task<void> recheckComputerUse();
     QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
@@ -756,6 +751,8 @@ private:
     std::unique_ptr<DashboardHistoryBrowser> historyBrowser_;
     // The model pages' own state and steps.
     std::unique_ptr<DashboardLocalModels> localModels_;
+    // The provider pages' secrets and checks.
+    std::unique_ptr<DashboardProviderCredentials> providerCredentials_;
     bool isCheckingBluetoothProfile_ = false;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
 };

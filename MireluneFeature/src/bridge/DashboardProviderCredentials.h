@@ -1,0 +1,77 @@
+#pragma once
+
+#include <keelbase/providers/AIModelReference.h>
+#include <keelbase/providers/AIProviderModelDiscoveryDebugResult.h>
+#include <keelbase/providers/AIProviderValidationState.h>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Scheduler;
+}
+namespace sonatra {
+class KeychainSonatraCredentialStore;
+}
+
+namespace mirelunefeature {
+
+class MireluneDashboardModel;
+
+// The settings pages' provider secrets and checks: speech provider credentials kept trimmed
+// under "provider.<id>.<suffix>" (a field credential's older reference read second and removed by
+// the next save) with the provider check, and language-model provider secrets by configuration
+// id with the model lists, the debugger's traced listing and the chat check. Every outcome lands
+// in the dashboard's sonatraSettings, read and written through it, and the requests go through
+// its HTTP client; this object keeps the keychain it writes and how an outcome is recorded. A
+// check still running when it has gone records nothing. Owned by the dashboard, which outlives
+// it. Main thread.
+class DashboardProviderCredentials final {
+public:
+    struct Seams {
+        std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store;  // shared with the providers of a request
+        platform::Scheduler* scheduler = nullptr;                        // the time of a check's outcome
+    };
+
+    DashboardProviderCredentials(MireluneDashboardModel& dashboard, Seams seams);
+    DashboardProviderCredentials(const DashboardProviderCredentials&) = delete;
+    DashboardProviderCredentials& operator=(const DashboardProviderCredentials&) = delete;
+
+    QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID);
+    QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID);
+    QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix);
+    QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix);
+    bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
+    std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
+    QCoro::Task<void> validateTranscriptionProvider(std::string providerID);
+
+    bool hasStoredAIProviderAPIKey(const std::string& configurationID) const;
+    std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const;
+    QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID);
+    QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID);
+    QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID);
+    QCoro::Task<void> deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID);
+    QCoro::Task<void> refreshAIProviderModelsOfProvider(std::string providerID);
+    QCoro::Task<void> refreshAIProviderModels(std::string configurationID);
+    QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> debugAIProviderModelDiscovery(std::string configurationID);
+    QCoro::Task<void> validateAIProviderOfProvider(std::string providerID);
+    QCoro::Task<void> validateAIProvider(std::string configurationID);
+
+private:
+    void setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state);
+    // Sets the configuration's lastValidation (and, with models, its list and first selection) in
+    // the settings of now; answers false when no configuration has that id any more.
+    bool recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
+                                 const std::vector<keelbase::AIModelReference>* models = nullptr);
+
+    MireluneDashboardModel& dashboard_;
+    Seams seams_;
+    // Held weakly by the checks, which may outlive this object.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace mirelunefeature

@@ -14,6 +14,7 @@
 #include "bridge/DashboardLocalModels.h"
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
+#include "dashboard/DashboardPromptShortcuts.h"
 #include "dashboard/DashboardResultDelivery.h"
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -111,6 +112,10 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     resultDelivery_ = makeResultDelivery();
+    promptShortcuts_ = std::make_unique<DashboardPromptShortcuts>(*this, DashboardPromptShortcuts::Seams{
+        systemInput_.get(), environment_.accessibility.get(), resultDelivery_.get(),
+        [overlays = overlays_.get()](mireluneoverlays::OverlaySoundEffect effect) { overlays->playOverlaySound(effect); }});
+    resultDelivery_->setSelectionRewrite(promptShortcuts_.get());
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     keyboard_ = makeKeyboard();
     // The voice request's seams.

@@ -97,6 +97,7 @@ namespace mirelunefeature {
 class AnalyticsUsageAggregator;  // settings bridge
 class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
+class DashboardPromptShortcuts;
 class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
@@ -407,9 +408,9 @@ public:
     // The main thread's one HTTP client, made on the first read.
     const std::shared_ptr<sonatra::SonatraHTTPClient>& sonatraHTTPClient();
     // Request state that nothing observes.
-    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const { return activeSelectedTextPromptRequestID_; }
-    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) { activeSelectedTextPromptRequestID_ = std::move(id); }
-    std::optional<DashboardTask>& activeSelectedTextPromptTask() { return activeSelectedTextPromptTask_; }
+    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const;
+    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id);
+    std::optional<DashboardTask>& activeSelectedTextPromptTask();
     std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
     const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const;
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target);
@@ -736,8 +737,6 @@ private:
     // The stages of the capture being finished, until its processing takes them over.
     VoiceRequestTimings finishingRequestTimings_;
     std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
-    std::optional<base::UUID> activeSelectedTextPromptRequestID_;
-    std::optional<DashboardTask> activeSelectedTextPromptTask_;
     std::optional<DashboardTask> activeAIAutomationTask_;
     // Voice request, input side.
     QCoro::Task<void> armRemoteRequest(keelbase::RemoteCommand command, std::optional<std::string> promptID,
@@ -754,6 +753,8 @@ private:
     bool voiceFocusIsolatorFailedThisCapture_ = false;
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
+    // The prompts' shortcuts and the selection rewrite they start.
+    std::unique_ptr<DashboardPromptShortcuts> promptShortcuts_;
     // Settings bridge.
     void setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state);
     // Sets the configuration's lastValidation (and, with models, its list and first selection) in

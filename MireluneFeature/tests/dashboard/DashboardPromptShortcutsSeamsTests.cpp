@@ -54,19 +54,22 @@ protected:
     }
 };
 
-// The selection rewrite waits on the language model in a task of its own. One whose answer comes
-// after its object has gone leaves the dashboard as the run left it and writes nothing; under the
-// sanitizer it touches nothing of the object either.
-TEST_F(DashboardPromptShortcutsSeamsTest, AnAnswerArrivingAfterTheObjectHasGoneDoesNothing) {
+// The selection rewrite waits on the language model in a task of its own. The delivery's cancel
+// reaches the object it is wired to and ends the run, whose late answer is then dropped. One
+// whose answer comes after its object has gone leaves the dashboard as the run left it and
+// writes nothing; under the sanitizer it touches nothing of the object either.
+TEST_F(DashboardPromptShortcutsSeamsTest, AnAnswerArrivingAfterTheRunEndedOrItsObjectWentDoesNothing) {
+    enum class Meanwhile { nothing, deliveryCancels, objectGoes };
     struct Case {
         const char* name;
-        bool objectGoes;
+        Meanwhile meanwhile;
         std::vector<std::string> writes;
         std::optional<std::string> processingID;  // once the answer has arrived
     };
     const Case cases[] = {
-        {"kept: the answer replaces the selection", false, {"setSelectedText \"Hello there.\""}, std::nullopt},
-        {"gone: nothing is written and the run is left as it was", true, {}, "translate"},
+        {"kept: the answer replaces the selection", Meanwhile::nothing, {"setSelectedText \"Hello there.\""}, std::nullopt},
+        {"cancelled through the delivery: nothing is written", Meanwhile::deliveryCancels, {}, std::nullopt},
+        {"gone: nothing is written and the run is left as it was", Meanwhile::objectGoes, {}, "translate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,12 +77,21 @@ TEST_F(DashboardPromptShortcutsSeamsTest, AnAnswerArrivingAfterTheObjectHasGoneD
         dashboard.set_activeSelectedTextPromptProcessingID(std::nullopt);
         const std::size_t sent = fake.requests().size();
         std::unique_ptr<DashboardPromptShortcuts> shortcuts = makeShortcuts();
+        delivery->setSelectionRewrite(shortcuts.get());
 
         shortcuts->startSelectedTextPromptProcessing(translate(), "bonjour", *harness.ports->focusedTarget);
         ASSERT_EQ(dashboard.activeSelectedTextPromptProcessingID(), "translate");
         ASSERT_GT(client.use_count(), 1) << "the run holds the client while it waits";
 
-        if (c.objectGoes) shortcuts.reset();
+        if (c.meanwhile == Meanwhile::deliveryCancels) {
+            delivery->cancelSelectedTextPromptProcessing(false);
+            EXPECT_FALSE(dashboard.activeSelectedTextPromptProcessingID());
+            EXPECT_TRUE(dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>());
+        }
+        if (c.meanwhile == Meanwhile::objectGoes) {
+            delivery->setSelectionRewrite(nullptr);
+            shortcuts.reset();
+        }
         // The run lets go of the client once the answer has been taken in.
         ASSERT_TRUE(platform::testing::eventually([&] { return client.use_count() == 1; }, platform::testing::processEvents));
         harness.settle();

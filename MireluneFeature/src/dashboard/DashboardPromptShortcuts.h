@@ -38,7 +38,7 @@ public:
         DashboardSystemInput* input = nullptr;  // none: a shortcut only arms a capture for its prompt
         platform::Accessibility* accessibility = nullptr;  // none: an answer is never written over the selection
         DashboardResultDelivery* delivery = nullptr;  // the prompt run, the field a rewrite works on, the choices shown
-        std::function<void(mireluneoverlays::OverlaySoundEffect)> playSound;
+        std::function<void(mireluneoverlays::OverlaySoundEffect)> playSound;  // none: a cancel is silent
     };
 
     DashboardPromptShortcuts(MireluneDashboardModel& dashboard, Seams seams);

@@ -71,7 +71,6 @@ std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDeliv
     seams.resultConfirmed = [this](platform::Duration uptime) { set_lastTranscriptionConfirmationTime(uptime); };
     seams.httpClient = [this] { return sonatraHTTPClient(); };
     seams.credentials = sonatraCredentialStore_;
-    seams.cancelSelectedTextPromptProcessing = [this](bool playSound) { cancelSelectedTextPromptProcessing(playSound); };
     return std::make_unique<DashboardResultDelivery>(std::move(seams));
 }
 

@@ -1,18 +1,16 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardPromptShortcuts.h"
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
-#include "dashboard/DashboardOverlays.h"
+#include "dashboard/DashboardResultDelivery.h"
 #include "dashboard/VoiceRequestSupport.h"
 
-#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <sonatra/runtime/PromptOutputParser.h>
 #include <sonatra/runtime/SecretRedactor.h>
 
 #include <base/Text.h>
 #include <platform/Accessibility.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -44,131 +42,138 @@ std::optional<VoiceCaptureStage> retargeted(const VoiceCaptureStage& stage, cons
 
 }  // namespace
 
-QCoro::Task<void> MireluneDashboardModel::handlePromptShortcut(std::string promptID) {
-    const TranscriptionPrompt* found = voicerequest::prompt(sonatraSettings(), promptID);
+DashboardPromptShortcuts::DashboardPromptShortcuts(MireluneDashboardModel& dashboard, Seams seams)
+    : dashboard_(dashboard), seams_(std::move(seams)) {}
+
+QCoro::Task<void> DashboardPromptShortcuts::handlePromptShortcut(std::string promptID) {
+    const TranscriptionPrompt* found = voicerequest::prompt(dashboard_.sonatraSettings(), promptID);
     if (!found) co_return;
     const TranscriptionPrompt prompt = *found;
-    if (activeSelectedTextPromptProcessingID()) cancelSelectedTextPromptProcessing(false);
+    if (dashboard_.activeSelectedTextPromptProcessingID()) cancelSelectedTextPromptProcessing(false);
     if (retargetActiveVoiceCapture(prompt)) co_return;
-    if (!systemInput_) {
-        beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
+    DashboardSystemInput* const input = seams_.input;
+    if (!input) {
+        dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
         co_return;
     }
-    const QPointer<MireluneDashboardModel> self(this);
+    const std::weak_ptr<const bool> alive(alive_);
     if (prompt.mode != TranscriptionPromptMode::rewrite) {
-        const auto selection = co_await systemInput_->selectedTextTarget();
-        if (!self) co_return;
+        const auto selection = co_await input->selectedTextTarget();
+        if (alive.expired()) co_return;
         if (selection)
             startSelectedTextPromptProcessing(prompt, selection->text, selection->target);
         else
-            beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
+            dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
         co_return;
     }
 
-    const auto selection = co_await systemInput_->selectedTextTargetWithContext();
-    if (!self) co_return;
+    const auto selection = co_await input->selectedTextTargetWithContext();
+    if (alive.expired()) co_return;
     if (selection) {
-        setTextTargetBeforeRewrite(selection->target);
-        set_selectedTextBeforeRewrite(selection->selectedText);
-        set_focusedFieldTextBeforeRewrite(selection->surroundingText);
-        set_rewriteSourceText(selection->selectedText);
-        set_isSelectionBasedRewrite(true);
+        seams_.delivery->setRewriteTarget(selection->target);
+        dashboard_.set_selectedTextBeforeRewrite(selection->selectedText);
+        dashboard_.set_focusedFieldTextBeforeRewrite(selection->surroundingText);
+        dashboard_.set_rewriteSourceText(selection->selectedText);
+        dashboard_.set_isSelectionBasedRewrite(true);
     } else {
-        const auto target = systemInput_->focusedTextTarget();
-        const std::string value = target ? base::trimmed(systemInput_->focusedFieldText(*target).value_or("")) : std::string();
+        const auto target = input->focusedTextTarget();
+        const std::string value = target ? base::trimmed(input->focusedFieldText(*target).value_or("")) : std::string();
         if (value.empty()) {
-            appendLiveEventLines({"No text field found to rewrite"});
+            dashboard_.appendLiveEventLines({"No text field found to rewrite"});
             co_return;
         }
-        setTextTargetBeforeRewrite(target);
-        set_selectedTextBeforeRewrite(std::nullopt);
-        set_focusedFieldTextBeforeRewrite(value);
-        set_rewriteSourceText(value);
-        set_isSelectionBasedRewrite(false);
+        seams_.delivery->setRewriteTarget(target);
+        dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
+        dashboard_.set_focusedFieldTextBeforeRewrite(value);
+        dashboard_.set_rewriteSourceText(value);
+        dashboard_.set_isSelectionBasedRewrite(false);
     }
-    beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
+    dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
 }
 
-bool MireluneDashboardModel::retargetActiveVoiceCapture(const TranscriptionPrompt& prompt) {
-    if (activeSelectedTextPromptProcessingID()) return false;
-    set_rawOutputCaptureArmed(false);
-    const std::optional<VoiceCaptureStage> stage = retargeted(sonatraExecutionState().stage, prompt.id);
+bool DashboardPromptShortcuts::retargetActiveVoiceCapture(const TranscriptionPrompt& prompt) {
+    if (dashboard_.activeSelectedTextPromptProcessingID()) return false;
+    dashboard_.set_rawOutputCaptureArmed(false);
+    const std::optional<VoiceCaptureStage> stage = retargeted(dashboard_.sonatraExecutionState().stage, prompt.id);
     if (!stage) return false;
 
-    if (prompt.mode == TranscriptionPromptMode::rewrite && !rewriteSourceText() && systemInput_) {
-        if (const auto target = systemInput_->focusedTextTarget()) {
-            const auto selected = systemInput_->selectedText(*target);
-            const auto value = systemInput_->focusedFieldText(*target);
+    if (prompt.mode == TranscriptionPromptMode::rewrite && !dashboard_.rewriteSourceText() && seams_.input) {
+        DashboardSystemInput& input = *seams_.input;
+        if (const auto target = input.focusedTextTarget()) {
+            const auto selected = input.selectedText(*target);
+            const auto value = input.focusedFieldText(*target);
             if (selected && !base::isBlank(*selected)) {
-                setTextTargetBeforeRewrite(target);
-                set_selectedTextBeforeRewrite(selected);
-                set_focusedFieldTextBeforeRewrite(value);
-                set_rewriteSourceText(selected);
-                set_isSelectionBasedRewrite(true);
+                seams_.delivery->setRewriteTarget(target);
+                dashboard_.set_selectedTextBeforeRewrite(selected);
+                dashboard_.set_focusedFieldTextBeforeRewrite(value);
+                dashboard_.set_rewriteSourceText(selected);
+                dashboard_.set_isSelectionBasedRewrite(true);
             } else if (value && !base::isBlank(*value)) {
-                setTextTargetBeforeRewrite(target);
-                set_selectedTextBeforeRewrite(std::nullopt);
-                set_focusedFieldTextBeforeRewrite(base::trimmed(*value));
-                set_rewriteSourceText(base::trimmed(*value));
-                set_isSelectionBasedRewrite(false);
+                seams_.delivery->setRewriteTarget(target);
+                dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
+                dashboard_.set_focusedFieldTextBeforeRewrite(base::trimmed(*value));
+                dashboard_.set_rewriteSourceText(base::trimmed(*value));
+                dashboard_.set_isSelectionBasedRewrite(false);
             }
         }
     }
 
-    modify_sonatraExecutionState([&](keelbase::SonatraExecutionState& state) { state.stage = *stage; });
-    set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
-    appendLiveEventLines({voicerequest::format("Dashboard.TranscriptionArmedLogFormat", prompt.displayName)});
-    refreshVoiceCaptureOverlayLayout();
-    syncVoiceCaptureOverlay(3.0);
+    dashboard_.modify_sonatraExecutionState([&](keelbase::SonatraExecutionState& state) { state.stage = *stage; });
+    dashboard_.set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
+    dashboard_.appendLiveEventLines({voicerequest::format("Dashboard.TranscriptionArmedLogFormat", prompt.displayName)});
+    dashboard_.refreshVoiceCaptureOverlayLayout();
+    dashboard_.syncVoiceCaptureOverlay(3.0);
     return true;
 }
 
-void MireluneDashboardModel::startSelectedTextPromptProcessing(const TranscriptionPrompt& prompt, const std::string& selectedText,
-                                                               const TextInputInjection::TextTarget& target) {
+void DashboardPromptShortcuts::startSelectedTextPromptProcessing(const TranscriptionPrompt& prompt, const std::string& selectedText,
+                                                                 const TextInputInjection::TextTarget& target) {
     if (activeSelectedTextPromptTask_) activeSelectedTextPromptTask_->cancel();
     const base::UUID requestID = base::UUID::random();
     activeSelectedTextPromptRequestID_ = requestID;
     const DashboardTask task;
     activeSelectedTextPromptTask_ = task;
-    [](QPointer<MireluneDashboardModel> self, TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
-       base::UUID requestID) -> QCoro::Task<void> {
-        if (!self) co_return;
+    [](std::weak_ptr<const bool> alive, DashboardPromptShortcuts* self, TranscriptionPrompt prompt, std::string selectedText,
+       TextInputInjection::TextTarget target, base::UUID requestID) -> QCoro::Task<void> {
+        if (alive.expired()) co_return;
         co_await self->applyPrompt(std::move(prompt), std::move(selectedText), std::move(target), requestID);
-    }(QPointer<MireluneDashboardModel>(this), prompt, selectedText, target, requestID);
+    }(alive_, this, prompt, selectedText, target, requestID);
 }
 
-QCoro::Task<void> MireluneDashboardModel::applyPrompt(TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
-                                                      base::UUID requestID) {
+QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
+                                                        base::UUID requestID) {
+    MireluneDashboardModel& dashboard = dashboard_;
     const std::optional<DashboardTask> task = activeSelectedTextPromptTask_;
     const VoiceCaptureStage running = VoiceCaptureStage::processing(requestID, VoiceCapturePurpose::promptPostProcessing(prompt.id));
-    dismissTranscriptionResultOverlay();
-    set_latestDebugInfo({});
-    set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
-    set_activeSelectedTextPromptProcessingID(prompt.id);
+    dashboard.dismissTranscriptionResultOverlay();
+    dashboard.set_latestDebugInfo({});
+    dashboard.set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
+    dashboard.set_activeSelectedTextPromptProcessingID(prompt.id);
     activeSelectedTextPromptRequestID_ = requestID;
     keelbase::SonatraExecutionState state;
     state.stage = running;
     state.recognizedText = selectedText;
     state.cleanedText = selectedText;
-    state.selectedProviderID = sonatraSettings().selectedTranscriptionProviderID;
-    set_sonatraExecutionState(state);
-    syncVoiceCaptureOverlay(3.0);
+    state.selectedProviderID = dashboard.sonatraSettings().selectedTranscriptionProviderID;
+    dashboard.set_sonatraExecutionState(state);
+    dashboard.syncVoiceCaptureOverlay(3.0);
 
-    const QPointer<MireluneDashboardModel> self(this);
+    const std::weak_ptr<const bool> alive(alive_);
     std::optional<keelbase::PromptPostProcessResult> result;
     try {
-        result = co_await postProcessTranscript(selectedText, sonatraSettings(), prompt.id);
+        result = co_await seams_.delivery->postProcessTranscript(selectedText, dashboard.sonatraSettings(), prompt.id);
     } catch (const std::exception& error) {
-        if (!self) co_return;
-        const std::string message = sonatra::SecretRedactor::redact(sonatraFailureMessage(error));
-        modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
-        appendLiveEventLines({voicerequest::format("Dashboard.PromptProcessingFailedLogFormat", message)});
+        if (alive.expired()) co_return;
+        const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
+        dashboard.modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
+        dashboard.appendLiveEventLines({voicerequest::format("Dashboard.PromptProcessingFailedLogFormat", message)});
     }
-    if (!self) co_return;
+    if (alive.expired()) co_return;
 
-    const bool stale = (task && task->isCancelled()) || activeSelectedTextPromptRequestID_ != requestID || sonatraExecutionState().stage != running;
+    const bool stale =
+        (task && task->isCancelled()) || activeSelectedTextPromptRequestID_ != requestID || dashboard.sonatraExecutionState().stage != running;
     const auto endRun = [this] {
-        set_activeSelectedTextPromptProcessingID(std::nullopt);
+        dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
         activeSelectedTextPromptRequestID_.reset();
         activeSelectedTextPromptTask_.reset();
     };
@@ -177,10 +182,10 @@ QCoro::Task<void> MireluneDashboardModel::applyPrompt(TranscriptionPrompt prompt
         co_return;
     }
     if (!result || base::isBlank(result->text)) {
-        set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-        set_sonatraAutomationResultSummary(std::nullopt);
+        dashboard.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+        dashboard.set_sonatraAutomationResultSummary(std::nullopt);
         endRun();
-        syncVoiceCaptureOverlay(3.0);
+        dashboard.syncVoiceCaptureOverlay(3.0);
         co_return;
     }
 
@@ -196,8 +201,8 @@ QCoro::Task<void> MireluneDashboardModel::applyPrompt(TranscriptionPrompt prompt
     info.promptDurationMs = result->elapsedMilliseconds;
     info.promptRequest = result->rawRequestDebug;
     info.promptResponse = result->rawResponseDebug;
-    info.lastError = latestDebugInfo().lastError;
-    set_latestDebugInfo(info);
+    info.lastError = dashboard.latestDebugInfo().lastError;
+    dashboard.set_latestDebugInfo(info);
 
     keelbase::SonatraExecutionState finished;
     finished.stage = VoiceCaptureStage::idle();
@@ -206,37 +211,37 @@ QCoro::Task<void> MireluneDashboardModel::applyPrompt(TranscriptionPrompt prompt
     finished.postProcessedText = finalText;
     finished.selectedProviderID = result->providerID;
     finished.selectedModelID = result->modelID;
-    set_sonatraExecutionState(finished);
-    set_sonatraAutomationResultSummary(std::nullopt);
+    dashboard.set_sonatraExecutionState(finished);
+    dashboard.set_sonatraAutomationResultSummary(std::nullopt);
     endRun();
-    syncVoiceCaptureOverlay(3.0);
+    dashboard.syncVoiceCaptureOverlay(3.0);
 
     if (!choices) {
-        if (environment_.accessibility && environment_.accessibility->isProcessTrusted() && systemInput_) {
-            if (!target.element || !systemInput_->setSelectedText(target, finalText)) systemInput_->pasteTextReplacingSelection(finalText, false);
+        if (seams_.accessibility && seams_.accessibility->isProcessTrusted() && seams_.input) {
+            DashboardSystemInput& input = *seams_.input;
+            if (!target.element || !input.setSelectedText(target, finalText)) input.pasteTextReplacingSelection(finalText, false);
         }
     } else {
-        setTextTargetBeforeRewrite(target);
-        set_rewriteSourceText(selectedText);
-        set_isSelectionBasedRewrite(true);
-        presentTranscriptionResultIfNeeded(finalText, choices, selectedText, std::nullopt, mireluneoverlays::TranscriptionResultPresentation::Mode::rewrite,
-                                           true);
+        seams_.delivery->setRewriteTarget(target);
+        dashboard.set_rewriteSourceText(selectedText);
+        dashboard.set_isSelectionBasedRewrite(true);
+        seams_.delivery->presentTranscriptionResultIfNeeded(finalText, choices, selectedText, std::nullopt,
+                                                            mireluneoverlays::TranscriptionResultPresentation::Mode::rewrite, true);
     }
-    appendLiveEventLines({"Polish applied with " + prompt.displayName + ": " + finalText});
+    dashboard.appendLiveEventLines({"Polish applied with " + prompt.displayName + ": " + finalText});
 }
 
-void MireluneDashboardModel::cancelSelectedTextPromptProcessing(bool playSound) {
-    if (playSound) overlays_->playOverlaySound(mireluneoverlays::OverlaySoundEffect::cancel);
+void DashboardPromptShortcuts::cancelSelectedTextPromptProcessing(bool playSound) {
+    if (playSound && seams_.playSound) seams_.playSound(mireluneoverlays::OverlaySoundEffect::cancel);
     if (activeSelectedTextPromptTask_) activeSelectedTextPromptTask_->cancel();
     activeSelectedTextPromptTask_.reset();
     activeSelectedTextPromptRequestID_.reset();
-    set_activeSelectedTextPromptProcessingID(std::nullopt);
-    set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    set_sonatraAutomationResultSummary(std::nullopt);
-    syncVoiceCaptureOverlay(3.0);
-    overlayModel_->set_sonatraErrorPresentation(std::nullopt);
-    syncSelectMouseRoutingSuppression();
-    syncSonatraErrorOverlay();
+    dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
+    dashboard_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    dashboard_.set_sonatraAutomationResultSummary(std::nullopt);
+    dashboard_.syncVoiceCaptureOverlay(3.0);
+    dashboard_.setSonatraErrorPresentation(std::nullopt);
+    dashboard_.syncSonatraErrorOverlay();
 }
 
 }  // namespace mirelunefeature

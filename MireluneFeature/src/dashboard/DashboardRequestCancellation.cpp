@@ -45,7 +45,7 @@ QCoro::Task<void> endCancelledRequestServices(QPointer<MireluneDashboardModel> s
 }  // namespace
 
 void MireluneDashboardModel::cancelActiveVoiceRequest() {
-    if (activeSelectedTextPromptProcessingID() || activeSelectedTextPromptRequestID_) {
+    if (activeSelectedTextPromptProcessingID() || activeSelectedTextPromptRequestID()) {
         if (voiceResultHandling_) voiceResultHandling_->cancelSelectedTextPromptProcessing(true);
         return;
     }
@@ -55,8 +55,8 @@ void MireluneDashboardModel::cancelActiveVoiceRequest() {
     const std::optional<base::UUID> executionID = activeCUAExecutionID();
     set_pendingAIAutomationProposal(std::nullopt);
     set_rawOutputCaptureArmed(false);
-    if (activeSelectedTextPromptTask_) activeSelectedTextPromptTask_->cancel();
-    activeSelectedTextPromptTask_.reset();
+    if (activeSelectedTextPromptTask()) activeSelectedTextPromptTask()->cancel();
+    activeSelectedTextPromptTask().reset();
     if (activeAIAutomationTask_) activeAIAutomationTask_->cancel();
     activeAIAutomationTask_.reset();
     // The processing task ends silently at its next step.

@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
+#include "dashboard/DashboardPromptShortcuts.h"
 #include "dashboard/VoiceRequestSupport.h"
 
 #include <keelbase/settings/SonatraDefaults.h>
@@ -235,6 +236,8 @@ void DashboardResultDelivery::clearRewriteCaptureState() {
     seams_.forgetRewriteSource();
 }
 
-void DashboardResultDelivery::cancelSelectedTextPromptProcessing(bool playSound) { seams_.cancelSelectedTextPromptProcessing(playSound); }
+void DashboardResultDelivery::cancelSelectedTextPromptProcessing(bool playSound) {
+    if (selectionRewrite_) selectionRewrite_->cancelSelectedTextPromptProcessing(playSound);
+}
 
 }  // namespace mirelunefeature

@@ -26,6 +26,7 @@ class SonatraHTTPClient;
 
 namespace mirelunefeature {
 
+class DashboardPromptShortcuts;
 class DashboardSystemInput;
 
 // Where a voice request's finished text goes: through the prompt that applies, then typed while
@@ -64,8 +65,6 @@ public:
         // The language-model calls of the prompt run.
         std::function<std::shared_ptr<sonatra::SonatraHTTPClient>()> httpClient;
         std::shared_ptr<sonatra::KeychainSonatraCredentialStore> credentials;
-        // The selection rewrite that a prompt shortcut started.
-        std::function<void(bool playSound)> cancelSelectedTextPromptProcessing;
     };
 
     explicit DashboardResultDelivery(Seams seams);
@@ -91,6 +90,10 @@ public:
     void setTarget(std::optional<TextInputInjection::TargetApplication> target) { target_ = std::move(target); }
     const std::optional<TextInputInjection::TextTarget>& rewriteTarget() const { return rewriteTarget_; }
     void setRewriteTarget(std::optional<TextInputInjection::TextTarget> target) { rewriteTarget_ = std::move(target); }
+    // The selection rewrite that a prompt shortcut started, which cancelSelectedTextPromptProcessing
+    // ends. It hands its prompt runs and choices here, so it is made after this object and wired
+    // in then; none: there is nothing to end.
+    void setSelectionRewrite(DashboardPromptShortcuts* rewrite) { selectionRewrite_ = rewrite; }
 
 private:
     bool isTrusted() const;
@@ -98,6 +101,7 @@ private:
     Seams seams_;
     std::optional<TextInputInjection::TargetApplication> target_;
     std::optional<TextInputInjection::TextTarget> rewriteTarget_;
+    DashboardPromptShortcuts* selectionRewrite_ = nullptr;
 };
 
 }  // namespace mirelunefeature

@@ -15,6 +15,7 @@
 #include "bridge/DashboardProviderCredentials.h"
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
+#include "dashboard/DashboardPromptShortcuts.h"
 #include "dashboard/DashboardResultDelivery.h"
 #include "dashboard/DashboardVoiceInput.h"
 
@@ -117,6 +118,10 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         .makeWebSocketConnector = environment_.makeWebSocketConnector,
         .cantorelPackage = environment_.cantorelPackage});
     resultDelivery_ = makeResultDelivery();
+    promptShortcuts_ = std::make_unique<DashboardPromptShortcuts>(*this, DashboardPromptShortcuts::Seams{
+        systemInput_.get(), environment_.accessibility.get(), resultDelivery_.get(),
+        [overlays = overlays_.get()](mireluneoverlays::OverlaySoundEffect effect) { overlays->playOverlaySound(effect); }});
+    resultDelivery_->setSelectionRewrite(promptShortcuts_.get());
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     keyboard_ = makeKeyboard();
     // The voice request's seams.

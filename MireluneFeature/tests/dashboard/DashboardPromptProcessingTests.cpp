@@ -300,6 +300,22 @@ TEST_F(DashboardPromptShortcutTest, ASecondPressDropsTheFirstRunsLateResult) {
     EXPECT_EQ(dashboard.liveEventLog().front(), "Polish applied with Prompt tidy: final");
 }
 
+TEST_F(DashboardPromptShortcutTest, ACancelledRewriteEndsAtOnceAndItsAnswerIsDropped) {
+    harness.ports->selection = "draft";
+    press("translate");
+    ASSERT_EQ(dashboard.activeSelectedTextPromptProcessingID(), "translate");
+    dashboard.cancelActiveVoiceRequest();
+    EXPECT_FALSE(dashboard.activeSelectedTextPromptProcessingID());
+    EXPECT_FALSE(dashboard.activeSelectedTextPromptRequestID());
+    EXPECT_TRUE(dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>());
+
+    // A second press then runs to its end; only its answer is written.
+    press("tidy");
+    waitForRewrite();
+    EXPECT_EQ(fake.requests().size(), 2u);
+    EXPECT_EQ(writes(), std::vector<std::string>{"setSelectedText \"Hello there.\""});
+}
+
 TEST_F(DashboardPromptShortcutTest, AlternativesShowTheOverlayUnlessOneReplacesAtOnce) {
     harness.ports->selection = "draft";
     fake.answer = R"(["First try", "Second try", "Third try"])";

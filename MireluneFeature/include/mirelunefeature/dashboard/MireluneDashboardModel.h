@@ -94,6 +94,7 @@ namespace mirelunefeature {
 class AnalyticsUsageAggregator;  // settings bridge
 class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
+class DashboardPromptShortcuts;
 class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
@@ -413,9 +414,9 @@ public:
     // The main thread's one HTTP client, made on the first read.
     const std::shared_ptr<sonatra::SonatraHTTPClient>& sonatraHTTPClient();
     // Request state that nothing observes.
-    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const { return activeSelectedTextPromptRequestID_; }
-    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) { activeSelectedTextPromptRequestID_ = std::move(id); }
-    std::optional<DashboardTask>& activeSelectedTextPromptTask() { return activeSelectedTextPromptTask_; }
+    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const;
+    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id);
+    std::optional<DashboardTask>& activeSelectedTextPromptTask();
     std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
     const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const;
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target);
@@ -737,11 +738,11 @@ private:
     // The stages of the capture being finished, until its processing takes them over.
     VoiceRequestTimings finishingRequestTimings_;
     std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
-    std::optional<base::UUID> activeSelectedTextPromptRequestID_;
-    std::optional<DashboardTask> activeSelectedTextPromptTask_;
     std::optional<DashboardTask> activeAIAutomationTask_;
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
+    // The prompts' shortcuts and the selection rewrite they start.
+    std::unique_ptr<DashboardPromptShortcuts> promptShortcuts_;
     // Settings bridge.
     keelbase::AutomationDependencyReadiness automationInstallerReadiness(keelbase::AIAutomationMethod method) const;
     QCoro::Task<void> recheckComputerUse();

@@ -226,7 +226,8 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosingEndsEverythingTheShellStart
         {"a background job", "sleep 300 & echo PID=$!; wait", false},
         {"a nohup job", "nohup sleep 300 >/dev/null 2>&1 & echo PID=$!; wait", false},
         {"a job that ignores the hang-up", "(trap '' HUP; exec sleep 300) & echo PID=$!; wait", false},
-        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; exec sleep 300) & echo PID=$!; wait", true},
+        // It names itself once its traps are set: a close before them would end it at once.
+        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; echo PID=$BASHPID; exec sleep 300) & wait", true},
     };
     platform::testing::ManualScheduler clock;
     const platform::testing::ScopedSharedScheduler shared(clock);

@@ -66,7 +66,7 @@ inline std::string readUntilEnd(int fd, std::chrono::milliseconds timeout = plat
 
 // Reads until the output holds `expected` or `timeout` passes.
 inline std::string readUntilContains(int fd, const std::string& expected,
-                                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                                     std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[4096];
@@ -81,7 +81,7 @@ inline std::string readUntilContains(int fd, const std::string& expected,
 }
 
 // The child's status once it has ended, polled without blocking; -2 when it runs on past `timeout`.
-inline int32_t waitForStatus(int pid, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline int32_t waitForStatus(int pid, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int32_t status = cpty_wait(pid);
     while (status == -2 && std::chrono::steady_clock::now() < deadline) {

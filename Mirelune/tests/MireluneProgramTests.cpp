@@ -32,7 +32,6 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -153,6 +152,12 @@ protected:
 
     std::string itemCall(const std::string& item, const std::string& method, const std::string& arguments = "") {
         return call(item, "/StatusNotifierItem", method, arguments);
+    }
+
+    // Whether the program has handled what it was given before: the item's properties are read
+    // on its main thread, after the start-up and what that posted to it.
+    bool answersOnItsMainThread(const std::string& item) {
+        return itemCall(item, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem Id").starts_with("(<");
     }
 
     struct XWindow {
@@ -454,8 +459,9 @@ TEST_F(MireluneProgramIntegrationTest, WithSetupAndConsentDoneNoWindowOpensAndTh
     seedDefaults(true, true);
     startWatcher();
     QProcess& program = start();
-    awaitItem();
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(answersOnItsMainThread(awaitItem()));
+    // The window manager frames the test's own window only after any the program mapped before.
+    x_->openWindow(0, 0, 10, 10);
     EXPECT_TRUE(untitledWindowSizes().empty());
     EXPECT_FALSE(window("Mirelune Setup Assistant").has_value());
     EXPECT_FALSE(window("Mirelune").has_value());
@@ -466,8 +472,8 @@ TEST_F(MireluneProgramIntegrationTest, TheGlobalShortcutsStartWithTheirKeyTapOnT
     seedDefaults(true, true);
     startWatcher();
     QProcess& program = start({}, std::nullopt, QProcess::MergedChannels);
-    awaitItem();
-    std::this_thread::sleep_for(1000ms);
+    // The shortcuts start with the runtime services, before the program answers on its main thread.
+    ASSERT_TRUE(answersOnItsMainThread(awaitItem()));
     program.terminate();
     ASSERT_TRUE(exitsWithin(program, platform::testing::hangGuard));
     const auto output = program.readAll().toStdString();

@@ -1,5 +1,7 @@
 #include "TerminalTestSupport.h"
 
+#include <platform/testing/InheritedSignals.h>
+
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
@@ -36,6 +38,18 @@ TEST(CPtyIntegrationTest, ExitStatusesOfRealChildren) {
         EXPECT_EQ(cpty_wait(child.pid), -1) << "collected once";
         EXPECT_EQ(cpty_close(child.fd), 0);
     }
+}
+
+// A terminal's shell ends when its window closes, even where the program runs under nohup:
+// the child starts with the terminating signals at their default action and nothing blocked.
+TEST(CPtyIntegrationTest, TheChildStartsWithTheTerminatingSignalsAtTheirDefaultAction) {
+    const platform::testing::ScopedIgnoredChildSignals ignored;
+    SpawnedChild child = spawnChild({"/bin/sh", "-c", platform::testing::signalStatusCommand});
+    ASSERT_GE(child.fd, 0);
+    const std::string output = readUntilEnd(child.fd);
+    EXPECT_EQ(waitForStatus(child.pid), 0);
+    EXPECT_TRUE(platform::testing::startedWithDefaultSignals(output)) << output;
+    EXPECT_EQ(cpty_close(child.fd), 0);
 }
 
 TEST(CPtyIntegrationTest, ArgumentCountTakesThatManyArguments) {

@@ -13,7 +13,10 @@
 
 #include <QString>
 
+#include <fstream>
 #include <regex>
+
+#include <sys/stat.h>
 
 using namespace mirelunefeature;
 using namespace mirelunefeature::testing;
@@ -122,13 +125,14 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, CopyableTextFallsBackToTheScreen) 
 
 TEST_F(GhosttyTerminalSessionIntegrationTest, ResizeSignalsOnlyARealChange) {
     GhosttyTerminalSession session;
-    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c",
-                                "trap 'echo WINCH $(stty size)' WINCH; echo ready; while :; do sleep 0.05; done"});
+    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", echoingShell});
     ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("ready") != std::string::npos; }));
     session.resize(120, 30, 8, 16);
     session.resize(0, 40, 8, 16);
     session.resize(100, 0, 8, 16);
-    QTest::qWait(400);
+    // A line typed after the resizes is answered after any WINCH they sent.
+    session.sendText("mark\n");
+    ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("seen mark") != std::string::npos; }));
     EXPECT_EQ(session.plainTextTranscript().find("WINCH"), std::string::npos);
     EXPECT_EQ(session.cols(), 120);
     session.resize(100, 40, 8, 16);
@@ -174,9 +178,14 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ExitCodeOfAChildThatJustClosedItsT
         ASSERT_TRUE(waitForEnd(session));
         ASSERT_EQ(session.exitCode(), 0) << "run " << run;
     }
-    runShell(session, "exec >/dev/null 2>&1 </dev/null; sleep 1; exit 4");
+    // The child ends when the test writes a line to its pipe, however long the machine takes.
+    const platform::testing::TemporaryDirectory folder;
+    const auto pipe = folder / "end";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    runShell(session, "exec >/dev/null 2>&1 </dev/null; read -r line < " + pipe.string() + "; exit 4");
     QTest::qWait(400);
     EXPECT_TRUE(session.isChildRunning()) << "the child runs on without its terminal";
+    std::ofstream(pipe) << "end\n";
     ASSERT_TRUE(waitForEnd(session));
     EXPECT_EQ(session.exitCode(), 4);
 }
@@ -217,7 +226,8 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosingEndsEverythingTheShellStart
         {"a background job", "sleep 300 & echo PID=$!; wait", false},
         {"a nohup job", "nohup sleep 300 >/dev/null 2>&1 & echo PID=$!; wait", false},
         {"a job that ignores the hang-up", "(trap '' HUP; exec sleep 300) & echo PID=$!; wait", false},
-        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; exec sleep 300) & echo PID=$!; wait", true},
+        // It names itself once its traps are set: a close before them would end it at once.
+        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; echo PID=$BASHPID; exec sleep 300) & wait", true},
     };
     platform::testing::ManualScheduler clock;
     const platform::testing::ScopedSharedScheduler shared(clock);

@@ -79,13 +79,14 @@ TEST_F(GhosttyTerminalViewUiTest, GridReportsReachTheSession) {
     EXPECT_EQ(session.rows(), 5);
 
     // The same grid again: unforced it sends nothing; forced it reaches the session, which
-    // sends the child no WINCH.
-    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c",
-                                "trap 'echo WINCH' WINCH; echo ready; while :; do sleep 0.05; done"});
+    // sends the child no WINCH. A line typed after the reports is answered after any WINCH
+    // they sent.
+    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", echoingShell});
     ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("ready") != std::string::npos; }));
     container.reportTerminalSizeIfNeeded(false);
     container.reportTerminalSizeIfNeeded(true);
-    QTest::qWait(300);
+    session.sendText("mark\n");
+    ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("seen mark") != std::string::npos; }));
     EXPECT_EQ(session.plainTextTranscript().find("WINCH"), std::string::npos);
     session.close();
 }
@@ -176,7 +177,7 @@ TEST_F(GhosttyTerminalViewUiTest, InteractiveShell) {
         press(text, key, {}, QString(character));
     }
     press(text, Qt::Key_Return, {}, "\r");
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([] { return runsInTheForeground({"sleep", "30"}); }));
     press(text, Qt::Key_C, Qt::ControlModifier, "\x03");
     EXPECT_TRUE(waitUntil([&] {
         const std::string& transcript = session.plainTextTranscript();

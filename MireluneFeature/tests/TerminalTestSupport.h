@@ -2,6 +2,7 @@
 
 // Helpers of the terminal tests: real children, their output and bounded waits.
 #include "CPty/CPty.h"
+#include <platform/ProcessTable.h>
 #include <platform/testing/Testing.h>
 
 #include <QProcess>
@@ -9,12 +10,16 @@
 #include <QTest>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace mirelunefeature::testing {
@@ -61,7 +66,7 @@ inline std::string readUntilEnd(int fd, std::chrono::milliseconds timeout = plat
 
 // Reads until the output holds `expected` or `timeout` passes.
 inline std::string readUntilContains(int fd, const std::string& expected,
-                                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                                     std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[4096];
@@ -76,7 +81,7 @@ inline std::string readUntilContains(int fd, const std::string& expected,
 }
 
 // The child's status once it has ended, polled without blocking; -2 when it runs on past `timeout`.
-inline int32_t waitForStatus(int pid, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline int32_t waitForStatus(int pid, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int32_t status = cpty_wait(pid);
     while (status == -2 && std::chrono::steady_clock::now() < deadline) {
@@ -99,6 +104,29 @@ inline bool processExists(int pid) { return ::kill(pid, 0) == 0; }
 // Waits, spinning the event loop, until `condition` holds; false after `timeout`.
 inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {
     return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
+}
+
+// A bash script that reports each WINCH it gets and answers each line typed with "seen LINE",
+// after "ready". Bash runs a trap only between commands, so each read waits 50 ms at most, and
+// a WINCH sent before a line is reported before that line is answered.
+inline constexpr const char* echoingShell =
+    "trap 'echo WINCH $(stty size)' WINCH; echo ready; while :; do read -r -t 0.05 line && echo \"seen $line\"; done";
+
+// Whether a process of this one's tree with these arguments runs as its terminal's foreground
+// job, where a Ctrl-C typed in the terminal reaches it.
+inline bool runsInTheForeground(const std::vector<std::string>& arguments, std::int32_t root = ::getpid()) {
+    for (const auto& child : platform::ProcessTable::children(root)) {
+        if (child.arguments == arguments) {
+            std::ifstream file("/proc/" + std::to_string(child.pid) + "/stat");
+            const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+            std::string state;
+            std::int32_t parent = 0, group = 0, session = 0, terminal = 0, foregroundGroup = 0;
+            if (fields >> state >> parent >> group >> session >> terminal >> foregroundGroup && group == foregroundGroup) return true;
+        }
+        if (runsInTheForeground(arguments, child.pid)) return true;
+    }
+    return false;
 }
 
 // The standard output of a helper program.

@@ -1,5 +1,6 @@
 #include <platform/BluetoothCentral.h>
 #include <platform/SerialQueue.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateBluez.h>
 #include <platform/testing/Testing.h>
 
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <future>
 #include <mutex>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -178,19 +178,28 @@ TEST(BluetoothCentralIntegrationTest, DiscoversAndListsConnectedDevices) {
     EXPECT_EQ(recorder.onQueue([](BluetoothCentral& central) { return central.name(remoteID); }), "Siri Remote");
 }
 
+// Each attempt the adapter that is off refuses ends in the timer of the next attempt, not in a
+// failure; the clock is the test's, so the attempts follow one another as it moves.
 TEST(BluetoothCentralIntegrationTest, AConnectRequestWaitsOutAnAdapterThatIsOff) {
+    testing::ManualScheduler clock;
+    const testing::ScopedSharedScheduler shared(clock);
     testing::PrivateBluez bluez;
     bluez.mock("AddAdapter", {"hci0", "mirelune-test"});
     bluez.mock("AddDevice", {"hci0", "AA:BB:CC:DD:EE:FF", "Siri Remote"});
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", false);
     const QString device = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF";
     Recorder recorder;
-    ASSERT_TRUE(recorder.waitFor([&] { return recorder.stateUpdates > 0; }));
+    ASSERT_TRUE(recorder.reads(BluetoothRadioState::poweredOff, true));
     recorder.onQueue([](BluetoothCentral& central) { central.connect(remoteID); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto nextAttemptIsSet = [&] { return testing::eventually([&] { return clock.pendingTimerCount() == 1; }); };
+    ASSERT_TRUE(nextAttemptIsSet());
+    clock.advance(Duration(1.0));
+    ASSERT_TRUE(nextAttemptIsSet()) << "the second attempt was refused as well";
     EXPECT_EQ(recorder.eventsSoFar(), std::vector<std::string>{});  // no failure reported
     EXPECT_EQ(std::ranges::count(bluez.calls(device), "Connect"), 0);
     bluez.setProperty("/org/bluez/hci0", "org.bluez.Adapter1", "Powered", true);
+    ASSERT_TRUE(recorder.reads(BluetoothRadioState::poweredOn, true));
+    clock.advance(Duration(1.0));
     EXPECT_TRUE(recorder.waitFor([&] { return std::ranges::count(bluez.calls(device), "Connect") == 1; }));
 }
 

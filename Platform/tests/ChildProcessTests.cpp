@@ -1,5 +1,6 @@
 #include <platform/ChildProcess.h>
 #include <platform/ExecutableFile.h>
+#include <platform/testing/InheritedSignals.h>
 #include <platform/testing/Testing.h>
 
 #include <base/Error.h>
@@ -82,6 +83,16 @@ TEST(ChildProcessIntegrationTest, AppliesEnvironmentAndWorkingFolder) {
     auto child = ChildProcess::start(options, outcome.handlers());
     ASSERT_EQ(outcome.waitForExit(), 0);
     EXPECT_EQ(outcome.output, "a=b\nc||" + std::filesystem::canonical(folder.path()).string());
+}
+
+// Started under nohup, or by a parent that blocks signals on its threads, the program still hands
+// its children the terminating signals at their default action.
+TEST(ChildProcessIntegrationTest, TheChildStartsWithTheTerminatingSignalsAtTheirDefaultAction) {
+    const testing::ScopedIgnoredChildSignals ignored;
+    Outcome outcome;
+    auto child = ChildProcess::start(shell(testing::signalStatusCommand), outcome.handlers());
+    ASSERT_EQ(outcome.waitForExit(), 0);
+    EXPECT_TRUE(testing::startedWithDefaultSignals(outcome.output)) << outcome.output;
 }
 
 TEST(ChildProcessIntegrationTest, LaunchFailureNamesThePathAndTheSystemError) {

@@ -1,5 +1,7 @@
 #include "CPty/CPty.h"
 
+#include <platform/ChildSignals.h>
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -107,6 +109,7 @@ int32_t cpty_spawn(const char* path, const char* argumentBlock, size_t argumentB
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) return -1;
     if (pid == 0) {
+        platform::resetSignalsForExec();
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }

@@ -1,5 +1,6 @@
 #include <platform/ChildProcess.h>
 
+#include <platform/ChildSignals.h>
 #include <platform/Scheduler.h>
 
 #include <base/Error.h>
@@ -71,14 +72,13 @@ struct SpawnArguments {
     bool inherit = true;
 };
 
-// posix_spawn with default SIGPIPE handling and an empty signal mask in the child, whatever this
-// process set for itself.
+// posix_spawn with the child's signals at their default action (see ChildSignals.h) and an
+// empty signal mask.
 pid_t spawn(const std::string& path, SpawnArguments& arguments, posix_spawn_file_actions_t* actions, short flags) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t defaults, empty;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    const sigset_t defaults = childDefaultSignalSet();
+    sigset_t empty;
     sigemptyset(&empty);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &empty);

@@ -119,12 +119,14 @@ std::uint32_t PrivateXServer::openWindow(int x, int y, int width, int height) {
         return window;
     }
     // openbox may still be starting up and miss the first map request; mapping again asks anew.
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    // Each attempt waits twice as long as the one before, so a slow openbox is not asked again
+    // while it is still framing the window: together about a minute.
+    for (int attempt = 0; attempt < 6; ++attempt) {
         xcb_unmap_window(connection, window);
         xcb_map_window(connection, window);
         xcb_flush(connection);
         if (eventually([&] { return hasProperty(connection, window, "WM_STATE") && hasProperty(connection, window, "_NET_FRAME_EXTENTS"); },
-                       std::chrono::seconds(1)))
+                       std::chrono::seconds(1 << attempt)))
             return window;
     }
     throw std::runtime_error("openbox did not manage the test window");

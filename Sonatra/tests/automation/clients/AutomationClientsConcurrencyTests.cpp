@@ -89,7 +89,7 @@ TEST(AutomationClientsConcurrencyTest, TwoThreadsOpeningTheBrowserOnOneClientSta
     first.join();
     second.join();
     EXPECT_TRUE(platform::testing::eventually([&] { return home.log("google-chrome").size() == 1; }));
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(platform::testing::eventually([&] { return home.browserStartsAreLogged(); }));
     EXPECT_EQ(home.log("google-chrome").size(), 1u);
 }
 

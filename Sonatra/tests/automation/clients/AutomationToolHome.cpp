@@ -5,7 +5,9 @@
 #include <sonatra/automation/process/UserShellEnvironmentResolver.h>
 
 #include <base/Error.h>
+#include <platform/ProcessTable.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +74,14 @@ std::filesystem::path AutomationToolHome::writeTool(const std::string& name, con
     const auto path = (folder.empty() ? localBin() : folder) / name;
     writeScript(path, "echo \"$*\" >> '" + (home_.path() / (name + ".log")).string() + "'\n" + body);
     return path;
+}
+
+bool AutomationToolHome::browserStartsAreLogged() const {
+    return std::ranges::none_of(platform::ProcessTable::processes(), [&](const platform::ProcessTableEntry& process) {
+        const auto& arguments = process.arguments;
+        return std::ranges::find(arguments, browserPath().string()) != arguments.end() &&
+               std::ranges::find(arguments, "--stay") == arguments.end();
+    });
 }
 
 std::vector<std::string> AutomationToolHome::log(const std::string& name) const {

@@ -28,6 +28,9 @@ public:
     // The logged argument lines of a tool ("google-chrome" for the browser's starts).
     std::vector<std::string> log(const std::string& name) const;
     std::filesystem::path browserPath() const { return home_.path() / "browser-bin/google-chrome"; }
+    // Whether every start of the fake browser so far is in its log: each logs first, then ends
+    // at once unless it was started with --stay, so none else runs any more.
+    bool browserStartsAreLogged() const;
 
 private:
     std::shared_ptr<void> browserLock_;

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <thread>
 
 namespace sonatra {
 namespace {
@@ -116,7 +115,7 @@ TEST(ProcessBrowserUseAutomationClientIntegrationTest, TheBrowserIsStartedOncePe
         platform::testing::run(client.status(true));
         platform::testing::run(client.status(true));
         EXPECT_TRUE(platform::testing::eventually([&] { return home.log("google-chrome").size() == 1; })) << alreadyRunning;
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(platform::testing::eventually([&] { return home.browserStartsAreLogged(); })) << alreadyRunning;
         EXPECT_EQ(home.log("google-chrome"), std::vector<std::string>{alreadyRunning ? "--stay" : ""}) << alreadyRunning;
         if (browser) browser->signal(SIGKILL);
     }

@@ -105,13 +105,20 @@ TEST(AutomationProcessRunnerIntegrationTest, RegistryHoldsOnlyRunningChildrenWit
     platform::testing::run(runner.run("/no/such/tool", {}, std::nullopt, std::nullopt, {}, id));
     EXPECT_FALSE(isRegistered(id));
 
-    // Without an id nothing is registered, so a cancel by any id leaves the run alone.
-    std::thread canceller([] {
-        std::this_thread::sleep_for(200ms);
-        std::scoped_lock guard(AutomationProcessRunner::registryLock());
-        EXPECT_TRUE(AutomationProcessRunner::registry().empty());
+    // Without an id nothing is registered, so a cancel by any id leaves the run alone. The run
+    // goes on until the registry has been looked at while it ran.
+    platform::testing::TemporaryDirectory folder;
+    const auto started = folder / "started", looked = folder / "looked";
+    std::thread canceller([&] {
+        EXPECT_TRUE(platform::testing::eventually([&] { return std::filesystem::exists(started); }));
+        {
+            std::scoped_lock guard(AutomationProcessRunner::registryLock());
+            EXPECT_TRUE(AutomationProcessRunner::registry().empty());
+        }
+        std::ofstream{looked};
     });
-    EXPECT_EQ(runShell("sleep 0.5; printf done").stdout, "done");
+    EXPECT_EQ(runShell(": > '" + started.string() + "'; while [ ! -e '" + looked.string() + "' ]; do sleep 0.01; done; printf done").stdout,
+              "done");
     canceller.join();
 }
 

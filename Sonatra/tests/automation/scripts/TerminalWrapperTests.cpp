@@ -219,12 +219,16 @@ class CountingScheduler final : public platform::Scheduler {
 public:
     CountingScheduler() { platform::Scheduler::setShared(this); }
     ~CountingScheduler() override {
-        // A cancel hands its signals to the utility queue, which only then sets the kill's timer
-        // on this clock: once a mark posted after them has run, every such timer is counted.
+        EXPECT_TRUE(settles()) << "a timer outlives the test";
+        platform::Scheduler::setShared(nullptr);
+    }
+    // Whether every signal a cancel so far would send has been sent: a cancel hands its signals
+    // to the utility queue, which only then sets the kill's timer on this clock, so once a mark
+    // posted after them has run, every such timer is counted, and none is left.
+    bool settles() const {
         const auto marked = std::make_shared<std::atomic_bool>(false);
         AutomationProcessRunner::utilityQueue().post([marked] { *marked = true; });
-        EXPECT_TRUE(eventually([&] { return *marked && pending_->load() == 0; })) << "a timer outlives the test";
-        platform::Scheduler::setShared(nullptr);
+        return eventually([&] { return *marked && pending_->load() == 0; });
     }
     CountingScheduler(const CountingScheduler&) = delete;
     CountingScheduler& operator=(const CountingScheduler&) = delete;
@@ -407,7 +411,7 @@ TEST_F(TerminalWrapperIntegrationTest, APidFileNamingAnotherUsersProcessSignalsN
     }
     write(context.pidURL, std::to_string(pid) + "\n");
     TerminalAutomationRegistry::cancel(id);
-    std::this_thread::sleep_for(1200ms);
+    ASSERT_TRUE(scheduler.settles());
     EXPECT_TRUE(other ? other->isRunning() : std::filesystem::exists("/proc/1")) << "still running";
     EXPECT_EQ(readTerminalFile(context.statusURL), "130\n");
     if (other) other->signal(SIGKILL);

@@ -1,5 +1,6 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardRequestProcessing.h"
 
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
@@ -11,8 +12,6 @@
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <platform/Scheduler.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -34,65 +33,68 @@ QCoro::Task<void> cancelAutomationExecution(keelbase::AIAutomationMethod method,
     }
 }
 
-QCoro::Task<void> endCancelledRequestServices(QPointer<MireluneDashboardModel> self,
+QCoro::Task<void> endCancelledRequestServices(sondrift::SiriRemoteAudioCaptureController* capture, std::weak_ptr<const bool> alive,
                                               std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
                                               std::optional<base::UUID> executionID, keelbase::AIAutomationMethod method) {
-    if (self) self->audioCaptureController().endCapture();
+    if (!alive.expired()) capture->endCapture();
     if (realtimeCapture) co_await realtimeCapture->cancel();
     if (executionID) co_await cancelAutomationExecution(method, *executionID);
 }
 
 }  // namespace
 
-void MireluneDashboardModel::cancelActiveVoiceRequest() {
-    if (activeSelectedTextPromptProcessingID() || activeSelectedTextPromptRequestID()) {
-        if (voiceResultHandling_) voiceResultHandling_->cancelSelectedTextPromptProcessing(true);
+void DashboardRequestProcessing::cancelActiveVoiceRequest() {
+    MireluneDashboardModel& d = dashboard_;
+    if (d.activeSelectedTextPromptProcessingID() || d.activeSelectedTextPromptRequestID()) {
+        if (seams_.delivery) seams_.delivery->cancelSelectedTextPromptProcessing(true);
         return;
     }
-    if (!activeSonatraRequestID()) return;
+    if (!d.activeSonatraRequestID()) return;
 
-    mireluneoverlays::OverlaySoundEffects::play(mireluneoverlays::OverlaySoundEffect::cancel, defaults_);
-    const std::optional<base::UUID> executionID = activeCUAExecutionID();
-    set_pendingAIAutomationProposal(std::nullopt);
-    set_rawOutputCaptureArmed(false);
-    if (activeSelectedTextPromptTask()) activeSelectedTextPromptTask()->cancel();
-    activeSelectedTextPromptTask().reset();
-    if (activeAIAutomationTask_) activeAIAutomationTask_->cancel();
-    activeAIAutomationTask_.reset();
+    mireluneoverlays::OverlaySoundEffects::play(mireluneoverlays::OverlaySoundEffect::cancel, *seams_.defaults);
+    const std::optional<base::UUID> executionID = d.activeCUAExecutionID();
+    d.set_pendingAIAutomationProposal(std::nullopt);
+    d.set_rawOutputCaptureArmed(false);
+    if (d.activeSelectedTextPromptTask()) d.activeSelectedTextPromptTask()->cancel();
+    d.activeSelectedTextPromptTask().reset();
+    if (d.activeAIAutomationTask()) d.activeAIAutomationTask()->cancel();
+    d.activeAIAutomationTask().reset();
     // The processing task ends silently at its next step.
-    if (activeVoiceRequestProcessingTask_) activeVoiceRequestProcessingTask_->cancel();
-    activeVoiceRequestProcessingTask_.reset();
+    if (processingTask_) processingTask_->cancel();
+    processingTask_.reset();
 
-    set_activeSonatraRequestID(std::nullopt);
-    set_activeCUAExecutionID(std::nullopt);
-    set_isSonatraCapturing(false);
-    set_isSonatraAudioCollectionFinishing(false);
-    set_activeVoiceCaptureInputSource(std::nullopt);
-    set_voiceCaptureOverlayInputSource(std::nullopt);
-    setVoiceCaptureTextInjectionTarget(std::nullopt);
-    set_isSystemMicrophoneVoiceCaptureActive(false);
-    set_isSiriRemoteMicrophoneCaptureActive(false);
-    if (const auto& task = pendingSiriRemoteMicrophoneFinishTask()) task->cancel();
-    set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    d.set_activeSonatraRequestID(std::nullopt);
+    d.set_activeCUAExecutionID(std::nullopt);
+    d.set_isSonatraCapturing(false);
+    d.set_isSonatraAudioCollectionFinishing(false);
+    d.set_activeVoiceCaptureInputSource(std::nullopt);
+    d.set_voiceCaptureOverlayInputSource(std::nullopt);
+    d.setVoiceCaptureTextInjectionTarget(std::nullopt);
+    d.set_isSystemMicrophoneVoiceCaptureActive(false);
+    d.set_isSiriRemoteMicrophoneCaptureActive(false);
+    if (const auto& task = d.pendingSiriRemoteMicrophoneFinishTask()) task->cancel();
+    d.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
     resetRemoteTranscriptionButtonState();
-    set_sonatraCaptureFrames({});
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = activeRealtimeCapture();
-    set_activeRealtimeCapture(nullptr);
-    if (const auto& task = activeRealtimePartialTask()) task->cancel();
-    set_activeRealtimePartialTask(std::nullopt);
-    set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    set_sonatraAutomationResultSummary(std::nullopt);
+    d.set_sonatraCaptureFrames({});
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = d.activeRealtimeCapture();
+    d.set_activeRealtimeCapture(nullptr);
+    if (const auto& task = d.activeRealtimePartialTask()) task->cancel();
+    d.set_activeRealtimePartialTask(std::nullopt);
+    d.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    d.set_sonatraAutomationResultSummary(std::nullopt);
     // Released here rather than after the services below, so that a request armed meanwhile is
     // never the one dropped.
-    voiceCoordinator_->cancel();
-    restoreSystemAudioAfterDictation();
-    if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
-    setSonatraErrorPresentation(std::nullopt);
-    if (voiceOverlaySync_) voiceOverlaySync_->syncSonatraErrorOverlay();
+    seams_.coordinator->cancel();
+    d.restoreSystemAudioAfterDictation();
+    syncVoiceCaptureOverlay();
+    d.setSonatraErrorPresentation(std::nullopt);
+    if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
 
-    const keelbase::AIAutomationMethod method = activeAIAutomationMethod();
-    platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), realtimeCapture = std::move(realtimeCapture), executionID,
-                                method]() mutable { endCancelledRequestServices(self, std::move(realtimeCapture), executionID, method); });
+    const keelbase::AIAutomationMethod method = d.activeAIAutomationMethod();
+    platform::postToMainThread([capture = seams_.capture, alive = std::weak_ptr(alive_), realtimeCapture = std::move(realtimeCapture),
+                                executionID, method]() mutable {
+        endCancelledRequestServices(capture, std::move(alive), std::move(realtimeCapture), executionID, method);
+    });
 }
 
 }  // namespace mirelunefeature

@@ -1,5 +1,6 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardRequestProcessing.h"
 
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include "VoiceRequestEndings.h"
@@ -12,8 +13,6 @@
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <platform/Scheduler.h>
-
-#include <QPointer>
 
 namespace mirelunefeature {
 
@@ -60,112 +59,116 @@ void closeRealtimeCapture(std::shared_ptr<sonatra::RealtimeTranscriptionCapture>
     [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) -> QCoro::Task<void> { co_await capture->cancel(); }(std::move(capture));
 }
 
-void MireluneDashboardModel::resetRemoteTranscriptionButtonState() {
-    if (activeRemoteTranscriptionCommand()) set_activeRemoteTranscriptionCommand(std::nullopt);
-    set_remoteTranscriptionPressStartedAt({});
-    set_consumedRemoteTranscriptionReleaseCommands({});
+void DashboardRequestProcessing::resetRemoteTranscriptionButtonState() {
+    if (dashboard_.activeRemoteTranscriptionCommand()) dashboard_.set_activeRemoteTranscriptionCommand(std::nullopt);
+    dashboard_.set_remoteTranscriptionPressStartedAt({});
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands({});
 }
 
-void MireluneDashboardModel::updateSonatraStateFromCoordinator() {
-    keelbase::SonatraExecutionState state = voiceCoordinator_->currentState();
-    if (!state.partialText) state.partialText = sonatraExecutionState().partialText;
-    if (!state.stage.is<VoiceCaptureStage::Recording>()) set_isSonatraAudioCollectionFinishing(false);
-    set_sonatraExecutionState(std::move(state));
-    if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
+void DashboardRequestProcessing::updateSonatraStateFromCoordinator() {
+    keelbase::SonatraExecutionState state = seams_.coordinator->currentState();
+    if (!state.partialText) state.partialText = dashboard_.sonatraExecutionState().partialText;
+    if (!state.stage.is<VoiceCaptureStage::Recording>()) dashboard_.set_isSonatraAudioCollectionFinishing(false);
+    dashboard_.set_sonatraExecutionState(std::move(state));
+    syncVoiceCaptureOverlay();
 }
 
-void MireluneDashboardModel::tearDownEndedVoiceRequest() {
-    set_activeSonatraRequestID(std::nullopt);
-    set_activeCUAExecutionID(std::nullopt);
-    set_pendingAIAutomationProposal(std::nullopt);
-    set_isSonatraCapturing(false);
-    set_isSonatraAudioCollectionFinishing(false);
-    set_activeVoiceCaptureInputSource(std::nullopt);
-    set_isSystemMicrophoneVoiceCaptureActive(false);
-    set_isSiriRemoteMicrophoneCaptureActive(false);
+void DashboardRequestProcessing::tearDownEndedVoiceRequest() {
+    MireluneDashboardModel& d = dashboard_;
+    d.set_activeSonatraRequestID(std::nullopt);
+    d.set_activeCUAExecutionID(std::nullopt);
+    d.set_pendingAIAutomationProposal(std::nullopt);
+    d.set_isSonatraCapturing(false);
+    d.set_isSonatraAudioCollectionFinishing(false);
+    d.set_activeVoiceCaptureInputSource(std::nullopt);
+    d.set_isSystemMicrophoneVoiceCaptureActive(false);
+    d.set_isSiriRemoteMicrophoneCaptureActive(false);
     resetRemoteTranscriptionButtonState();
-    set_isLocalModelInitializing(false);
-    set_activeRealtimeCapture(nullptr);
-    if (const auto& task = activeRealtimePartialTask()) task->cancel();
-    set_activeRealtimePartialTask(std::nullopt);
-    restoreSystemAudioAfterDictation();
+    d.set_isLocalModelInitializing(false);
+    d.set_activeRealtimeCapture(nullptr);
+    if (const auto& task = d.activeRealtimePartialTask()) task->cancel();
+    d.set_activeRealtimePartialTask(std::nullopt);
+    d.restoreSystemAudioAfterDictation();
 }
 
-void MireluneDashboardModel::endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture) {
+void DashboardRequestProcessing::endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture) {
     // After the teardown, so that it never waits for the capture or the streaming service.
-    platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), realtimeCapture = std::move(realtimeCapture)]() mutable {
-        if (self) self->audioCaptureController().endCapture();
+    platform::postToMainThread([capture = seams_.capture, alive = std::weak_ptr(alive_),
+                                realtimeCapture = std::move(realtimeCapture)]() mutable {
+        if (!alive.expired()) capture->endCapture();
         closeRealtimeCapture(std::move(realtimeCapture));
     });
 }
 
-void MireluneDashboardModel::completeSonatraRequestWithoutSpeech(const base::UUID& requestID, const VoiceCapturePurpose& purpose,
-                                                                 const dashboard::Frames& frames,
-                                                                 std::optional<double> speechDurationSeconds,
-                                                                 std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
-                                                                 keelbase::DictationAnalyticsEvent::Source analyticsSource) {
-    if (activeSonatraRequestID() != requestID) {
+void DashboardRequestProcessing::completeSonatraRequestWithoutSpeech(const base::UUID& requestID, const VoiceCapturePurpose& purpose,
+                                                                     const dashboard::Frames& frames,
+                                                                     std::optional<double> speechDurationSeconds,
+                                                                     std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
+                                                                     keelbase::DictationAnalyticsEvent::Source analyticsSource) {
+    MireluneDashboardModel& d = dashboard_;
+    if (d.activeSonatraRequestID() != requestID) {
         closeRealtimeCapture(std::move(realtimeCapture));
         return;
     }
     try {
-        voiceCoordinator_->complete(requestID);
+        seams_.coordinator->complete(requestID);
     } catch (const std::exception&) {
-        voiceCoordinator_->cancel();
+        seams_.coordinator->cancel();
     }
 
-    const std::string asrModelID = sonatraSettings().selectedTranscriptionProviderID;
-    if (voiceOperationHistoryEnabled()) {
+    const std::string asrModelID = d.sonatraSettings().selectedTranscriptionProviderID;
+    if (d.voiceOperationHistoryEnabled()) {
         keelbase::VoiceOperationHistoryEntry entry;
         entry.id = requestID;
         entry.kind = historyKindOfPurpose(purpose);
-        entry.createdAt = scheduler_.now();
+        entry.createdAt = seams_.scheduler->now();
         entry.asrModelID = asrModelID;
         entry.speechDurationSeconds = speechDurationSeconds;
-        entry.audioRecordingFilename = writeVoiceOperationRecording(frames, requestID);
+        entry.audioRecordingFilename = d.writeVoiceOperationRecording(frames, requestID);
         entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::noSpeechDetected("No speech detected");
-        recordVoiceOperationHistoryEntry(entry);
+        d.recordVoiceOperationHistoryEntry(entry);
     }
-    recordDictationAnalytics(speechDurationSeconds, asrModelID, analyticsSource, false, "no_speech", std::nullopt);
-    if (const auto& proposal = pendingAIAutomationProposal()) {
+    d.recordDictationAnalytics(speechDurationSeconds, asrModelID, analyticsSource, false, "no_speech", std::nullopt);
+    if (const auto& proposal = d.pendingAIAutomationProposal()) {
         mirelunestorage::VoiceOperationHistoryStore::deleteAudioRecording(proposal->audioRecordingFilename);
     }
     keelbase::SonatraDebugInfo debugInfo;
     debugInfo.asrModelID = asrModelID;
     debugInfo.hasAudio = !frames.empty();
-    set_latestDebugInfo(std::move(debugInfo));
+    d.set_latestDebugInfo(std::move(debugInfo));
 
     tearDownEndedVoiceRequest();
-    set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    set_sonatraAutomationResultSummary(std::nullopt);
-    set_sonatraAutomationResultDetail(std::nullopt);
-    set_sonatraAutomationProgressDetail(std::nullopt);
-    if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
+    d.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    d.set_sonatraAutomationResultSummary(std::nullopt);
+    d.set_sonatraAutomationResultDetail(std::nullopt);
+    d.set_sonatraAutomationProgressDetail(std::nullopt);
+    syncVoiceCaptureOverlay();
     endCaptureAndCancelRealtime(std::move(realtimeCapture));
 }
 
-void MireluneDashboardModel::failSonatraRequest(const base::UUID& requestID, const std::exception& error) {
-    if (activeSonatraRequestID() != requestID) return;
-    const std::string message = sonatra::SecretRedactor::redact(sonatraFailureMessage(error));
-    const std::optional<VoiceCapturePurpose> purpose = purposeOfStage(sonatraExecutionState().stage);
-    voiceCoordinator_->fail(requestID, message);
-    keelbase::SonatraExecutionState failedState = voiceCoordinator_->currentState();
+void DashboardRequestProcessing::failSonatraRequest(const base::UUID& requestID, const std::exception& error) {
+    MireluneDashboardModel& d = dashboard_;
+    if (d.activeSonatraRequestID() != requestID) return;
+    const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
+    const std::optional<VoiceCapturePurpose> purpose = purposeOfStage(d.sonatraExecutionState().stage);
+    seams_.coordinator->fail(requestID, message);
+    keelbase::SonatraExecutionState failedState = seams_.coordinator->currentState();
 
     std::optional<std::string> proposalRecording;
-    if (const auto& proposal = pendingAIAutomationProposal()) proposalRecording = proposal->audioRecordingFilename;
-    modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = activeRealtimeCapture();
+    if (const auto& proposal = d.pendingAIAutomationProposal()) proposalRecording = proposal->audioRecordingFilename;
+    d.modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = d.activeRealtimeCapture();
     tearDownEndedVoiceRequest();
     mirelunestorage::VoiceOperationHistoryStore::deleteAudioRecording(proposalRecording);
 
-    set_sonatraExecutionState(std::move(failedState));
-    set_sonatraAutomationResultSummary(message);
-    set_sonatraAutomationResultDetail(std::nullopt);
-    set_sonatraAutomationProgressDetail(std::nullopt);
-    appendLiveEventLines({failureLabel(purpose, sonatraSettings()) + " failed: " + message});
-    if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
-    setSonatraErrorPresentation(mireluneoverlays::SonatraErrorPresentation(message));
-    if (voiceOverlaySync_) voiceOverlaySync_->syncSonatraErrorOverlay();
+    d.set_sonatraExecutionState(std::move(failedState));
+    d.set_sonatraAutomationResultSummary(message);
+    d.set_sonatraAutomationResultDetail(std::nullopt);
+    d.set_sonatraAutomationProgressDetail(std::nullopt);
+    d.appendLiveEventLines({failureLabel(purpose, d.sonatraSettings()) + " failed: " + message});
+    syncVoiceCaptureOverlay();
+    d.setSonatraErrorPresentation(mireluneoverlays::SonatraErrorPresentation(message));
+    if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
     endCaptureAndCancelRealtime(std::move(realtimeCapture));
 }
 

@@ -1,5 +1,6 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "dashboard/DashboardRequestProcessing.h"
 
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/SonatraPostProcessingPlan.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
@@ -21,8 +22,6 @@
 #include <base/Log.h>
 #include <base/Text.h>
 #include <platform/Scheduler.h>
-
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -47,23 +46,6 @@ public:
         : base::Error("MireluneFeature", 1, base::Localizer::string("MireluneFeature", "Dashboard.RewriteProducedNoTextError")) {}
 };
 
-struct ProcessingInputs {
-    base::UUID requestID;
-    VoiceCapturePurpose purpose;
-    dashboard::Frames frames;
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture;
-    keelbase::DictationAnalyticsEvent::Source analyticsSource;
-    DashboardTask task;
-    VoiceRequestTimings timings;
-};
-
-// What the steps have produced so far; the failure handler reads it.
-struct ProcessingProgress {
-    std::optional<sonatra::TranscriptionResult> transcription;
-    std::optional<keelbase::SonatraSettings> settings;
-    std::optional<std::string> cleanedText;
-};
-
 Mode presentationModeOf(const keelbase::TranscriptionPrompt* prompt) {
     if (!prompt) return Mode::transcription;
     switch (prompt->mode) {
@@ -83,17 +65,35 @@ std::optional<std::string> presentUnlessEmpty(std::string text) {
     return text;
 }
 
-// True while the request this task carries is still the dashboard's; otherwise the task ends
-// without a trace, and the streaming session it took is closed.
-bool stillActive(const QPointer<MireluneDashboardModel>& self, const ProcessingInputs& inputs) {
-    if (self && !inputs.task.isCancelled() && self->activeSonatraRequestID() == inputs.requestID) return true;
-    closeRealtimeCapture(inputs.realtimeCapture);
-    return false;
-}
+}  // namespace
 
-class VoiceRequestProcessing {
+class DashboardRequestProcessing::Run {
 public:
-    VoiceRequestProcessing(QPointer<MireluneDashboardModel> self, ProcessingInputs inputs) : self_(std::move(self)), in_(std::move(inputs)) {}
+    struct Inputs {
+        base::UUID requestID;
+        VoiceCapturePurpose purpose;
+        dashboard::Frames frames;
+        std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture;
+        keelbase::DictationAnalyticsEvent::Source analyticsSource;
+        DashboardTask task;
+        VoiceRequestTimings timings;
+    };
+
+    static QCoro::Task<void> start(DashboardRequestProcessing& owner, std::weak_ptr<const bool> alive, Inputs inputs) {
+        Run run(owner, std::move(alive), std::move(inputs));
+        co_await run.run();
+    }
+
+private:
+    // What the steps have produced so far; the failure handler reads it.
+    struct Progress {
+        std::optional<sonatra::TranscriptionResult> transcription;
+        std::optional<keelbase::SonatraSettings> settings;
+        std::optional<std::string> cleanedText;
+    };
+
+    Run(DashboardRequestProcessing& owner, std::weak_ptr<const bool> alive, Inputs inputs)
+        : owner_(owner), alive_(std::move(alive)), in_(std::move(inputs)) {}
 
     QCoro::Task<void> run() {
         std::exception_ptr failure;
@@ -105,31 +105,39 @@ public:
         if (failure) co_await handleFailure(failure);
     }
 
-private:
-    MireluneDashboardModel& dashboard() const { return *self_; }
-    platform::Scheduler& clock() const { return *dashboard().environment().scheduler; }
+    // True while the processing lives and the request this task carries is still the
+    // dashboard's; otherwise the task ends without a trace, and the streaming session it took is
+    // closed.
+    bool stillActive() const {
+        if (!alive_.expired() && !in_.task.isCancelled() && dashboard().activeSonatraRequestID() == in_.requestID) return true;
+        closeRealtimeCapture(in_.realtimeCapture);
+        return false;
+    }
+
+    MireluneDashboardModel& dashboard() const { return owner_.dashboard_; }
+    platform::Scheduler& clock() const { return *owner_.seams_.scheduler; }
     double stamp() const { return clock().uptime().count(); }
 
     QCoro::Task<void> steps() {
-        if (!stillActive(self_, in_)) co_return;
+        if (!stillActive()) co_return;
         in_.timings.processingStarted = stamp();
-        dashboard().voiceCoordinator().finishRecording(in_.requestID);
-        dashboard().updateSonatraStateFromCoordinator();
+        owner_.seams_.coordinator->finishRecording(in_.requestID);
+        owner_.updateSonatraStateFromCoordinator();
         if (in_.frames.empty()) throw sonatra::SonatraError::emptyAudio();
 
         const std::string providerID = dashboard().sonatraSettings().selectedTranscriptionProviderID;
         const auto analysis = sonatra::AudioSpeechActivityDetector::analyze(in_.frames, speechCheck);
         if (!analysis.containsSpeech) {
-            dashboard().completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, analysis.durationSeconds,
-                                                            in_.realtimeCapture, in_.analyticsSource);
+            owner_.completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, analysis.durationSeconds,
+                                                       in_.realtimeCapture, in_.analyticsSource);
             co_return;
         }
-        dashboard().awaitLocalModelInitializationIfNeeded(providerID);
+        owner_.awaitLocalModelInitializationIfNeeded(providerID);
 
         const platform::Duration asrStart = clock().uptime();
         in_.timings.recognitionStarted = asrStart.count();
         co_await transcribe();
-        if (!stillActive(self_, in_)) co_return;
+        if (!stillActive()) co_return;
         in_.timings.recognitionEnded = stamp();
         dashboard().set_isLocalModelInitializing(false);
         syncOverlay();
@@ -143,7 +151,7 @@ private:
         std::optional<std::int64_t> autocorrectDurationMs;
         const platform::Duration cleaningStart = clock().uptime();
         in_.timings.cleanupStarted = cleaningStart.count();
-        progress_.cleanedText = dashboard().transcriptCleanupEngine().clean(
+        progress_.cleanedText = owner_.seams_.cleanup->clean(
             transcription.text, {settings.dictionaryTerms, settings.dictionaryContext, settings.wordCorrectionThreshold, true, true},
             transcription.language ? transcription.language : transcription.effectiveLanguage,
             [&](std::int64_t milliseconds) { autocorrectDurationMs = milliseconds; },
@@ -154,11 +162,11 @@ private:
         const std::string cleanedText = *progress_.cleanedText;
         if (base::isBlank(cleanedText)) throw sonatra::SonatraError::emptyAudio();
 
-        dashboard().voiceCoordinator().startProcessing(in_.requestID, transcription.text, cleanedText);
-        dashboard().updateSonatraStateFromCoordinator();
+        owner_.seams_.coordinator->startProcessing(in_.requestID, transcription.text, cleanedText);
+        owner_.updateSonatraStateFromCoordinator();
 
         if (in_.purpose.is<VoiceCapturePurpose::AIAutomation>()) {
-            if (VoiceAutomationHandling* automation = dashboard().voiceAutomationHandling()) {
+            if (VoiceAutomationHandling* automation = owner_.seams_.automation) {
                 // A named value: GCC destroys a braced temporary argument of a coroutine twice.
                 VoiceAutomationRequest request{in_.requestID, in_.frames, transcription, cleanedText, settings, in_.analyticsSource};
                 co_await automation->prepareAutomationRequest(std::move(request));
@@ -168,9 +176,10 @@ private:
 
         const SonatraPostProcessingPlan plan = sonatraPostProcessingPlan(in_.purpose, settings);
         std::optional<keelbase::PromptPostProcessResult> result;
-        if (!plan.skipPostProcessing && dashboard().voiceResultHandling()) {
-            result = co_await dashboard().voiceResultHandling()->postProcessTranscript(cleanedText, settings, plan.targetPromptID);
-            if (!stillActive(self_, in_)) co_return;
+        VoiceResultHandling* const delivery = owner_.seams_.delivery;
+        if (!plan.skipPostProcessing && delivery) {
+            result = co_await delivery->postProcessTranscript(cleanedText, settings, plan.targetPromptID);
+            if (!stillActive()) co_return;
         }
         std::optional<std::string> processedText;
         if (result) {
@@ -182,7 +191,7 @@ private:
         if (target && target->mode == keelbase::TranscriptionPromptMode::rewrite && (!processedText || processedText->empty())) {
             throw RewriteProducedNoTextError();
         }
-        dashboard().voiceCoordinator().complete(in_.requestID);
+        owner_.seams_.coordinator->complete(in_.requestID);
 
         const keelbase::TranscriptionPrompt* prompt = plan.skipPostProcessing ? nullptr : target;
         const Mode mode = presentationModeOf(prompt);
@@ -199,9 +208,9 @@ private:
             }
             if (choices) finalText = choices->front().text;
         }
-        if ((plan.shouldPresentResult || mode == Mode::rewrite) && dashboard().voiceResultHandling()) {
+        if ((plan.shouldPresentResult || mode == Mode::rewrite) && delivery) {
             in_.timings.deliveryStarted = stamp();
-            dashboard().voiceResultHandling()->presentTranscriptionResultIfNeeded(
+            delivery->presentTranscriptionResultIfNeeded(
                 finalText, choices, mode == Mode::rewrite ? dashboard().rewriteSourceText() : std::nullopt, std::nullopt, mode, isSelection);
             in_.timings.delivered = stamp();
         }
@@ -280,15 +289,15 @@ private:
             } catch (const std::exception&) {
             }
             if (finished) co_return;
-            if (!stillActive(self_, in_)) throw base::CancellationError();
-            progress_.transcription = co_await dashboard().transcribeSonatraFrames(in_.frames, false, in_.task.token());
+            if (!stillActive()) throw base::CancellationError();
+            progress_.transcription = co_await owner_.transcribeSonatraFrames(in_.frames, false, in_.task.token());
             co_return;
         }
-        progress_.transcription = co_await dashboard().transcribeSonatraFrames(in_.frames, true, in_.task.token());
+        progress_.transcription = co_await owner_.transcribeSonatraFrames(in_.frames, true, in_.task.token());
     }
 
     QCoro::Task<void> handleFailure(std::exception_ptr failure) {
-        if (!stillActive(self_, in_)) co_return;
+        if (!stillActive()) co_return;
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& error) {
@@ -321,19 +330,19 @@ private:
                 model.recordVoiceOperationHistoryEntry(entry);
             }
             model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "llm_failure", std::nullopt);
-            model.failSonatraRequest(in_.requestID, error);
+            owner_.failSonatraRequest(in_.requestID, error);
             return;
         }
         const auto* workflow = dynamic_cast<const sonatra::SonatraError*>(&error);
         if (workflow && workflow->kind() == sonatra::SonatraError::Kind::emptyAudio && !in_.frames.empty() &&
             !sonatra::AudioSpeechActivityDetector::containsSpeech(in_.frames, speechCheck)) {
-            model.completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, duration, in_.realtimeCapture,
-                                                      in_.analyticsSource);
+            owner_.completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, duration, in_.realtimeCapture,
+                                                       in_.analyticsSource);
             return;
         }
         if (in_.frames.empty()) {
             model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "empty_audio", std::nullopt);
-            model.failSonatraRequest(in_.requestID, error);
+            owner_.failSonatraRequest(in_.requestID, error);
             return;
         }
         if (model.voiceOperationHistoryEnabled()) {
@@ -343,70 +352,81 @@ private:
             model.recordVoiceOperationHistoryEntry(entry);
         }
         model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "asr_failure", std::nullopt);
-        model.failSonatraRequest(in_.requestID, error);
+        owner_.failSonatraRequest(in_.requestID, error);
     }
 
-    void syncOverlay() const {
-        if (VoiceOverlaySync* overlay = dashboard().voiceOverlaySync()) overlay->syncVoiceCaptureOverlay(3.0);
-    }
+    void syncOverlay() const { owner_.syncVoiceCaptureOverlay(); }
 
-    QPointer<MireluneDashboardModel> self_;
-    ProcessingInputs in_;
-    ProcessingProgress progress_;
+    DashboardRequestProcessing& owner_;
+    std::weak_ptr<const bool> alive_;
+    Inputs in_;
+    Progress progress_;
 };
 
-QCoro::Task<void> processVoiceRequest(QPointer<MireluneDashboardModel> self, ProcessingInputs inputs) {
-    VoiceRequestProcessing processing(std::move(self), std::move(inputs));
-    co_await processing.run();
+DashboardRequestProcessing::DashboardRequestProcessing(MireluneDashboardModel& dashboard, Seams seams)
+    : dashboard_(dashboard), seams_(std::move(seams)) {}
+
+DashboardRequestProcessing::~DashboardRequestProcessing() {
+    // The voice request's task ends at its next step.
+    if (processingTask_) processingTask_->cancel();
 }
 
-}  // namespace
+void DashboardRequestProcessing::syncVoiceCaptureOverlay() {
+    if (seams_.overlays) seams_.overlays->syncVoiceCaptureOverlay(3.0);
+}
 
-void MireluneDashboardModel::finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor) {
-    if (!isSonatraCapturing() || !activeSonatraRequestID()) return;
-    const auto* recording = std::get_if<VoiceCaptureStage::Recording>(&sonatraExecutionState().stage.value);
-    if (!recording || recording->requestID != *activeSonatraRequestID()) return;
-    ProcessingInputs inputs{recording->requestID, recording->purpose, {}, nullptr, keelbase::DictationAnalyticsEvent::Source::systemMic, {}, {}};
+void DashboardRequestProcessing::finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor) {
+    MireluneDashboardModel& d = dashboard_;
+    if (!d.isSonatraCapturing() || !d.activeSonatraRequestID()) return;
+    const auto* recording = std::get_if<VoiceCaptureStage::Recording>(&d.sonatraExecutionState().stage.value);
+    if (!recording || recording->requestID != *d.activeSonatraRequestID()) return;
+    Run::Inputs inputs{recording->requestID, recording->purpose, {}, nullptr, keelbase::DictationAnalyticsEvent::Source::systemMic, {}, {}};
     // The road starts at the release the remote's drain stamped, or here for every other stop.
-    if (!isSiriRemoteMicrophoneCaptureActive() || !finishingRequestTimings_.drained) {
-        finishingRequestTimings_ = {};
-        finishingRequestTimings_.released = scheduler_.uptime().count();
+    VoiceRequestTimings& timings = seams_.finishingTimings();
+    if (!d.isSiriRemoteMicrophoneCaptureActive() || !timings.drained) {
+        timings = {};
+        timings.released = seams_.scheduler->uptime().count();
     }
 
-    set_isSonatraAudioCollectionFinishing(true);
-    set_isSonatraCapturing(false);
-    if (isSystemMicrophoneVoiceCaptureActive()) {
-        set_isSystemMicrophoneVoiceCaptureActive(false);
-        audioCaptureController_->endCapture();
+    d.set_isSonatraAudioCollectionFinishing(true);
+    d.set_isSonatraCapturing(false);
+    if (d.isSystemMicrophoneVoiceCaptureActive()) {
+        d.set_isSystemMicrophoneVoiceCaptureActive(false);
+        seams_.capture->endCapture();
     }
-    if (isSiriRemoteMicrophoneCaptureActive()) {
-        set_isSiriRemoteMicrophoneCaptureActive(false);
-        audioCaptureController_->endCapture();
+    if (d.isSiriRemoteMicrophoneCaptureActive()) {
+        d.set_isSiriRemoteMicrophoneCaptureActive(false);
+        seams_.capture->endCapture();
     }
-    if (activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+    if (d.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
         inputs.analyticsSource = keelbase::DictationAnalyticsEvent::Source::siriRemote;
     }
-    if (activeVoiceCaptureInputSource()) set_activeVoiceCaptureInputSource(std::nullopt);
+    if (d.activeVoiceCaptureInputSource()) d.set_activeVoiceCaptureInputSource(std::nullopt);
     resetRemoteTranscriptionButtonState();
     if (preservingConsumedReleaseFor) {
-        modify_consumedRemoteTranscriptionReleaseCommands([&](dashboard::Commands& commands) { commands.insert(*preservingConsumedReleaseFor); });
+        d.modify_consumedRemoteTranscriptionReleaseCommands(
+            [&](dashboard::Commands& commands) { commands.insert(*preservingConsumedReleaseFor); });
     }
-    restoreSystemAudioAfterDictation();
+    d.restoreSystemAudioAfterDictation();
 
-    inputs.frames = sonatraSettings().voiceFocusEnabled ? voiceFocusAcceptedFrames() : sonatraCaptureFrames();
-    set_sonatraCaptureFrames({});
-    set_voiceFocusAcceptedFrames({});
-    set_latestCapturedAudioFrames(inputs.frames);
-    inputs.realtimeCapture = activeRealtimeCapture();
-    set_activeRealtimeCapture(nullptr);
-    if (voiceOverlaySync_) voiceOverlaySync_->syncVoiceCaptureOverlay(3.0);
-    finishingRequestTimings_.collected = scheduler_.uptime().count();
-    inputs.timings = std::exchange(finishingRequestTimings_, {});
+    inputs.frames = d.sonatraSettings().voiceFocusEnabled ? d.voiceFocusAcceptedFrames() : d.sonatraCaptureFrames();
+    d.set_sonatraCaptureFrames({});
+    d.set_voiceFocusAcceptedFrames({});
+    d.set_latestCapturedAudioFrames(inputs.frames);
+    inputs.realtimeCapture = d.activeRealtimeCapture();
+    d.set_activeRealtimeCapture(nullptr);
+    syncVoiceCaptureOverlay();
+    seams_.finishingTimings().collected = seams_.scheduler->uptime().count();
+    inputs.timings = std::exchange(seams_.finishingTimings(), {});
 
     // The task is kept so that a cancellation ends it at its next step.
-    activeVoiceRequestProcessingTask_ = inputs.task;
-    platform::postToMainThread([self = QPointer<MireluneDashboardModel>(this), inputs = std::move(inputs)]() mutable {
-        processVoiceRequest(std::move(self), std::move(inputs));
+    processingTask_ = inputs.task;
+    platform::postToMainThread([this, alive = std::weak_ptr(alive_), inputs = std::move(inputs)]() mutable {
+        if (alive.expired()) {
+            closeRealtimeCapture(std::move(inputs.realtimeCapture));
+            return;
+        }
+        Run::start(*this, std::move(alive), std::move(inputs));
     });
 }
 

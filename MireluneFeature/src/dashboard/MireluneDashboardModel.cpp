@@ -16,6 +16,7 @@
 #include "dashboard/DashboardKeyboard.h"
 #include "dashboard/DashboardOverlays.h"
 #include "dashboard/DashboardPromptShortcuts.h"
+#include "dashboard/DashboardRequestProcessing.h"
 #include "dashboard/DashboardResultDelivery.h"
 #include "dashboard/DashboardVoiceInput.h"
 
@@ -129,6 +130,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     standInResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
     voiceResultHandling_ = standInResultHandling_ ? standInResultHandling_.get() : resultDelivery_.get();
     voiceAutomationHandling_ = environment_.makeVoiceAutomationHandling ? environment_.makeVoiceAutomationHandling(*this) : nullptr;
+    requestProcessing_ = makeRequestProcessing();
 
     // Phase B: wiring.
     if (voicePipeline_) voicePipeline_->configureOverlayModelHandlers();
@@ -157,8 +159,6 @@ MireluneDashboardModel::~MireluneDashboardModel() {
     gestureController_.reset();
     for (const auto token : notificationTokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
     if (activeTypingTask_) activeTypingTask_->cancel();
-    // The voice request's task ends at its next step.
-    if (activeVoiceRequestProcessingTask_) activeVoiceRequestProcessingTask_->cancel();
 }
 
 void MireluneDashboardModel::readStoredSettings() {
@@ -372,6 +372,11 @@ const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& MireluneDashboard
             keelbase::LocalTranscriptionEngineUnloadPolicy::never());
     }
     return localTranscriptionEngineStore_;
+}
+
+const std::shared_ptr<sonatra::SonatraHTTPClient>& MireluneDashboardModel::sonatraHTTPClient() {
+    if (!sonatraHTTPClient_) sonatraHTTPClient_ = environment_.httpClient ? environment_.httpClient : std::make_shared<sonatra::URLSessionSonatraHTTPClient>();
+    return sonatraHTTPClient_;
 }
 
 void MireluneDashboardModel::updateEngineStoreUnloadPolicy() {

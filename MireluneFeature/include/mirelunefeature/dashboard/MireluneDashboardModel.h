@@ -95,6 +95,7 @@ class AnalyticsUsageAggregator;  // settings bridge
 class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
 class DashboardPromptShortcuts;
+class DashboardRequestProcessing;
 class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
@@ -356,7 +357,7 @@ public:
     // nothing unless a request records.
     void finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor = std::nullopt);
     // The processing task of the last stop, cancelled with its request; none before the first.
-    const std::optional<DashboardTask>& activeVoiceRequestProcessingTask() const { return activeVoiceRequestProcessingTask_; }
+    const std::optional<DashboardTask>& activeVoiceRequestProcessingTask() const;
     // Copies the coordinator's state, keeping the shown partial text when it has none.
     void updateSonatraStateFromCoordinator();
     // Ends the request `requestID` that held no speech: history entry, analytics, teardown. For a
@@ -734,11 +735,13 @@ private:
     std::unique_ptr<VoiceResultHandling> standInResultHandling_;
     VoiceResultHandling* voiceResultHandling_ = nullptr;
     std::unique_ptr<VoiceAutomationHandling> voiceAutomationHandling_;
-    std::optional<DashboardTask> activeVoiceRequestProcessingTask_;
     // The stages of the capture being finished, until its processing takes them over.
     VoiceRequestTimings finishingRequestTimings_;
     std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
     std::optional<DashboardTask> activeAIAutomationTask_;
+    // The processing's own task and steps, over the seams above (and so declared after them).
+    std::unique_ptr<DashboardRequestProcessing> makeRequestProcessing();
+    std::unique_ptr<DashboardRequestProcessing> requestProcessing_;
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
     // The prompts' shortcuts and the selection rewrite they start.

@@ -110,7 +110,9 @@ TEST(DashboardRequestProcessingSeamsIntegrationTest, ATaskWhoseProcessingHasGone
         fixture.harness.scheduler.advance(platform::Duration{61});
         fixture.harness.settle();
         EXPECT_EQ(fixture.trace(id), c.after);
-        if (c.goes == Goes::beforeTheFirstStep) EXPECT_TRUE(fixture.server.requests().empty());
+        if (c.goes == Goes::beforeTheFirstStep) {
+            EXPECT_TRUE(fixture.server.requests().empty());
+        }
     }
 }
 

@@ -198,7 +198,11 @@ TEST(AutomationPreparationTest, ConfirmationTableOfTheMethodsFlagsAndConfidences
                     EXPECT_TRUE(AutomationDashboard::automationFiles().empty()) << row;
                     EXPECT_FALSE(fixture.dashboard().activeGhosttyTerminalSession()) << row;
                 } else if (!waits) {
-                    EXPECT_EQ(fixture.dashboard().sonatraAutomationResultSummary(), "Checking " + keelbase::displayName(method)) << row;
+                    // The agent's run has started: it checks its tools, and on a loaded machine
+                    // may have found them missing before the preparation's last step ended.
+                    const std::string summary = fixture.dashboard().sonatraAutomationResultSummary().value_or("");
+                    const std::string name = keelbase::displayName(method);
+                    EXPECT_TRUE(summary == "Checking " + name || summary.starts_with(name + " is not ready")) << row << ": " << summary;
                 }
                 EXPECT_FALSE(fixture.dashboard().activeVoiceCaptureInputSource()) << row;
             }

@@ -24,8 +24,9 @@
 #
 # What a tree builds of a library's tests (scripts/test sets these up, see the README):
 #   main tree     every library's tests; with MIRELUNE_SANITIZED_TESTS_ELSEWHERE only those of
-#                 libraries without SANITIZED_TESTS, the others built on request and registered
-#                 nowhere (scripts/test builds them to rerun the tests that skipped under sanitizers)
+#                 libraries without SANITIZED_TESTS, of the others only the files that skip under
+#                 sanitizers, built on request and registered nowhere (scripts/test builds them to
+#                 rerun the tests that skipped under sanitizers)
 #   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
 #                 and the support files they include
@@ -63,19 +64,23 @@ endif()
 # Nothing of ours may turn an enum into a number by accident: every enumeration codes itself.
 add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 
-# The TSan tree runs only the ...ConcurrencyTest suites, so of the test files it compiles those that
-# name one, and the support files (files defining no test) whose header such a file includes,
-# "Name.h" implemented in "Name.cpp", followed through the support files' own includes. Other
-# support code (an allocator that replaces operator new, say) stays out: it may clash with the
-# sanitizer's runtime. The tree configures again when a test file changes.
-function(_mirelune_keep_concurrency_sources sources_var)
+# _mirelune_keep_test_sources(<sources variable> <regex>): of the test files, those with a line
+# matching <regex>, and the support files (files defining no test) whose header such a file
+# includes, "Name.h" implemented in "Name.cpp", followed through the support files' own includes.
+# Other support code stays out. The tree configures again when a test file changes.
+# - The TSan tree runs only the ...ConcurrencyTest suites; support code left out there (an
+#   allocator that replaces operator new, say) may clash with the sanitizer's runtime.
+# - The release tree builds the tests of SANITIZED_TESTS libraries only to rerun those that skipped
+#   under sanitizers: the files that ask whether they are (MIRELUNE_UNDER_SANITIZER,
+#   MIRELUNE_SANITIZED_TREE). scripts/test fails if a skipped test is missing from what it built.
+function(_mirelune_keep_test_sources sources_var regex)
   set(kept "")
   set(support "")
   foreach(source ${${sources_var}})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    file(STRINGS ${source} concurrency REGEX "ConcurrencyTest")
+    file(STRINGS ${source} marked REGEX "${regex}")
     file(STRINGS ${source} tests REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
-    if(concurrency)
+    if(marked)
       list(APPEND kept ${source})
     elseif(NOT tests)
       list(APPEND support ${source})
@@ -393,11 +398,12 @@ function(mirelune_library name)
     set(build_tests OFF)
   endif()
   if(MIRELUNE_TSAN AND build_tests)
-    _mirelune_keep_concurrency_sources(test_sources)
+    _mirelune_keep_test_sources(test_sources "ConcurrencyTest")
   endif()
   set(deferred_tests OFF)
   if(MIRELUNE_SANITIZED_TESTS_ELSEWHERE AND ARG_SANITIZED_TESTS AND NOT MIRELUNE_SANITIZED_TREE)
     set(deferred_tests ON)
+    _mirelune_keep_test_sources(test_sources "MIRELUNE_(UNDER_SANITIZER|SANITIZED_TREE)")
   endif()
   if(test_sources AND build_tests)
     mirelune_unity_sources(${name}Tests test_sources)

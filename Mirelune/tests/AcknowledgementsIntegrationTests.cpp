@@ -39,13 +39,11 @@ Names difference(const Names& a, const Names& b) {
     return left;
 }
 
-std::string shellQuoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // The libraries a file names itself (its NEEDED entries), not what they pull in.
 Names neededLibraries(const fs::path& file) {
     static const base::Regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
     Names names;
-    const auto output = platform::testing::runCommand("readelf -d " + shellQuoted(file)).output;
+    const auto output = platform::testing::runCommand("readelf -d " + platform::testing::shellQuoted(file)).output;
     for (const auto& match : needed.allMatches(output)) names.insert(*match.group(1));
     return names;
 }
@@ -56,7 +54,7 @@ std::map<std::string, std::string> resolvedLibraries(const fs::path& file) {
     static const base::Regex resolved(R"((\S+) => (/\S+))");
     static const base::Regex loader(R"(^\s*(/\S*/([^/\s]+)) \()", {.anchorsMatchLines = true});
     std::map<std::string, std::string> paths;
-    const auto output = platform::testing::runCommand("ldd " + shellQuoted(file)).output;
+    const auto output = platform::testing::runCommand("ldd " + platform::testing::shellQuoted(file)).output;
     for (const auto& match : resolved.allMatches(output)) paths[*match.group(1)] = *match.group(2);
     for (const auto& match : loader.allMatches(output)) paths[*match.group(2)] = *match.group(1);
     return paths;
@@ -69,7 +67,7 @@ std::string merged(const std::string& path) { return path.starts_with("/usr/") ?
 Names owningPackages(const Names& paths, Names& unowned) {
     static const base::Regex owner(R"(^([^:\s]+)(?::\S+)?: (/\S+)$)", {.anchorsMatchLines = true});
     std::string command = "dpkg -S";
-    for (const auto& path : paths) command += " " + shellQuoted(merged(path)) + " " + shellQuoted("/usr" + merged(path));
+    for (const auto& path : paths) command += " " + platform::testing::shellQuoted(merged(path)) + " " + platform::testing::shellQuoted("/usr" + merged(path));
     const auto output = platform::testing::runCommand(command + " 2>/dev/null").output;
     Names packages;
     Names owned;

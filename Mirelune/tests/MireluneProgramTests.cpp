@@ -38,8 +38,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::testing::eventually;
 using platform::testing::runCommand;
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+using platform::testing::shellQuoted;
 
 // Where a person clicks in the settings window to reach the speech debugger, in the window's
 // client coordinates: the dictation section's sidebar row, then the toolbar's debugger button,
@@ -129,7 +128,7 @@ protected:
     }
 
     std::string call(const std::string& destination, const std::string& path, const std::string& method, const std::string& arguments = "") {
-        return runCommand("gdbus call --address " + quoted(bus_->address()) + " --dest " + quoted(destination) + " --object-path " + path +
+        return runCommand("gdbus call --address " + shellQuoted(bus_->address()) + " --dest " + shellQuoted(destination) + " --object-path " + path +
                           " --method " + method + " " + arguments + " 2>&1")
             .output;
     }
@@ -177,7 +176,7 @@ protected:
 
     // The program's visible managed window with that exact title.
     std::optional<XWindow> window(const std::string& title) {
-        const auto found = runCommand("xdotool search --onlyvisible --name " + quoted("^" + title + "$") + " 2>/dev/null").output;
+        const auto found = runCommand("xdotool search --onlyvisible --name " + shellQuoted("^" + title + "$") + " 2>/dev/null").output;
         std::istringstream ids(found);
         for (std::string id; std::getline(ids, id);) {
             if (auto shown = viewable(id); shown && !shown->isPopup) return shown;
@@ -223,7 +222,7 @@ protected:
         return false;
     }
 
-    void screenshot(const std::string& name) { runCommand("import -window root " + quoted((screenshots() / (name + ".png")).string())); }
+    void screenshot(const std::string& name) { runCommand("import -window root " + shellQuoted((screenshots() / (name + ".png")).string())); }
 
     // What the window `id` shows: its number of colours and a hash of its pixels.
     static std::string picture(const std::string& id) { return runCommand("import -window " + id + " -format '%k %#' info: 2>/dev/null").output; }
@@ -484,7 +483,7 @@ TEST_F(MireluneProgramIntegrationTest, TheGlobalShortcutsStartWithTheirKeyTapOnT
 TEST_F(MireluneProgramIntegrationTest, TheRunCommandStartsTheSameProgramOnAFreshMachine) {
     startWatcher();
     const auto tree = platform::testing::executableDirectory().parent_path();
-    start({}, "MIRELUNE_BUILD_DIR=" + quoted(tree.string()) + " " + quoted((platform::testing::sourceRoot() / "scripts/run").string()));
+    start({}, "MIRELUNE_BUILD_DIR=" + shellQuoted(tree.string()) + " " + shellQuoted((platform::testing::sourceRoot() / "scripts/run").string()));
     // The run command first checks the installed packages and the build, which takes a while on a busy machine.
     EXPECT_FALSE(awaitItem(60s).empty());
     EXPECT_TRUE(eventually([&] { return window("Mirelune Setup Assistant").has_value(); }, platform::testing::hangGuard));
@@ -500,8 +499,8 @@ TEST_F(MireluneProgramIntegrationTest, TheAutostartEntryStartsTheProgramIntoTheT
     ASSERT_TRUE(entry.has_value());
     const auto exec = entry->value(platform::DesktopEntry::mainGroup, "Exec");
     ASSERT_TRUE(exec.has_value());
-    EXPECT_EQ(runCommand("desktop-file-validate " + quoted(entryPath.string())).exitStatus, 0);
-    EXPECT_EQ(runCommand("desktop-file-validate " + quoted((platform::testing::sourceRoot() / "Mirelune/resources/mirelune.desktop").string()))
+    EXPECT_EQ(runCommand("desktop-file-validate " + shellQuoted(entryPath.string())).exitStatus, 0);
+    EXPECT_EQ(runCommand("desktop-file-validate " + shellQuoted((platform::testing::sourceRoot() / "Mirelune/resources/mirelune.desktop").string()))
                   .exitStatus,
               0);
     start({}, *exec);
@@ -582,13 +581,13 @@ TEST_F(MireluneProgramIntegrationTest, InstallingPutsTheProgramItsEntryItsIconAn
 #endif
     const auto tree = platform::testing::executableDirectory().parent_path();
     const auto prefix = home_.path() / "prefix";
-    const auto installed = runCommand("cmake --install " + quoted(tree.string()) + " --prefix " + quoted(prefix.string()) + " 2>&1");
+    const auto installed = runCommand("cmake --install " + shellQuoted(tree.string()) + " --prefix " + shellQuoted(prefix.string()) + " 2>&1");
     ASSERT_EQ(installed.exitStatus, 0) << installed.output;
     for (const char* file : {"bin/mirelune", "share/applications/mirelune.desktop", "share/icons/hicolor/scalable/apps/mirelune.svg",
                              "share/mirelune/Mirelune/Localizable.json"}) {
         EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
     }
-    const auto found = runCommand("find " + quoted(prefix.string()) + " -name 'libasound_module_pcm_mirelune.so' -o -name '60-mirelune.conf'");
+    const auto found = runCommand("find " + shellQuoted(prefix.string()) + " -name 'libasound_module_pcm_mirelune.so' -o -name '60-mirelune.conf'");
     EXPECT_NE(found.output.find("libasound_module_pcm_mirelune.so"), std::string::npos) << found.output;
     EXPECT_NE(found.output.find("60-mirelune.conf"), std::string::npos) << found.output;
     // pkexec runs each installed installer command under the program's own polkit action.

@@ -203,6 +203,12 @@ CommandResult runCommand(const std::string& commandLine) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 base::Json withSortedKeys(const base::Json& document) {
     if (document.is_object()) {
         std::map<std::string, base::Json> sorted;

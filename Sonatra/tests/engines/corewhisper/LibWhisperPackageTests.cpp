@@ -27,13 +27,12 @@ namespace fs = std::filesystem;
 using platform::testing::TemporaryDirectory;
 using platform::testing::run;
 using platform::testing::runCommand;
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using platform::testing::shellQuoted;
 
 // The human recording, `times` over, as a 16 kHz mono WAV file.
 fs::path speech(const fs::path& folder, int times) {
     const fs::path wav = folder / ("goforward-" + std::to_string(times) + ".wav");
-    const auto converted = runCommand("sox -t raw -r 16000 -e signed -b 16 -c 1 /usr/share/pocketsphinx/test/data/goforward.raw " + quoted(wav) +
+    const auto converted = runCommand("sox -t raw -r 16000 -e signed -b 16 -c 1 /usr/share/pocketsphinx/test/data/goforward.raw " + shellQuoted(wav) +
                                       (times > 1 ? " repeat " + std::to_string(times - 1) : ""));
     if (converted.exitStatus != 0) throw std::runtime_error("sox failed: " + converted.output);
     return wav;
@@ -136,7 +135,7 @@ TEST_F(LibWhisperPackageIntegrationTest, ATranscriptionAfterTheUnloadFails) {
 
 // Runs this test executable's first case again under `launcher`; its output.
 platform::testing::CommandResult ownTranscription(const std::string& launcher) {
-    return runCommand(launcher + quoted(fs::read_symlink("/proc/self/exe")) +
+    return runCommand(launcher + shellQuoted(fs::read_symlink("/proc/self/exe")) +
                       " --gtest_filter=LibWhisperPackageIntegrationTest.TranscribesWhatTheShippedToolDoes");
 }
 

@@ -22,17 +22,16 @@ using keelbase::TranscriptionProviderOptionValue;
 using platform::testing::TemporaryDirectory;
 using platform::testing::executableDirectory;
 using platform::testing::runCommand;
+using platform::testing::shellQuoted;
 
 // What the build and `cmake --install` put beside the executables' folder.
 fs::path shippedCopyBesideTheExecutables() { return (executableDirectory() / ".." / "libexec" / "mirelune" / "whisper-cli").lexically_normal(); }
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The human recording, converted by sox to a WAV file of the given rate and channels, as frames.
 std::vector<PCMFrame> recordedSpeech(const fs::path& folder, int rate, int channels) {
     const fs::path wav = folder / ("goforward-" + std::to_string(rate) + "-" + std::to_string(channels) + ".wav");
     const auto converted = runCommand("sox -t raw -r 16000 -e signed -b 16 -c 1 /usr/share/pocketsphinx/test/data/goforward.raw -r " +
-                                      std::to_string(rate) + " -c " + std::to_string(channels) + " " + quoted(wav));
+                                      std::to_string(rate) + " -c " + std::to_string(channels) + " " + shellQuoted(wav));
     if (converted.exitStatus != 0) throw std::runtime_error("sox failed: " + converted.output);
     std::ifstream file(wav, std::ios::binary);
     const base::Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -66,7 +65,7 @@ TEST_F(WhisperCPPShippedToolIntegrationTest, FindsTheCopyBesideTheProgram) {
 
 TEST_F(WhisperCPPShippedToolIntegrationTest, FindsTheCopyInAnInstalledTree) {
     TemporaryDirectory prefix;
-    const auto installed = runCommand("cmake --install " + quoted(executableDirectory().parent_path()) + " --prefix " + quoted(prefix.path()) +
+    const auto installed = runCommand("cmake --install " + shellQuoted(executableDirectory().parent_path()) + " --prefix " + shellQuoted(prefix.path()) +
                                       " --component WhisperCPP");
     ASSERT_EQ(installed.exitStatus, 0) << installed.output;
 
@@ -74,7 +73,7 @@ TEST_F(WhisperCPPShippedToolIntegrationTest, FindsTheCopyInAnInstalledTree) {
     const fs::path program = prefix / "bin" / "SonatraTests";
     fs::create_directories(program.parent_path());
     fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
-    const auto checked = runCommand(quoted(program) + " --gtest_filter=WhisperCPPShippedToolIntegrationTest.FindsTheCopyBesideTheProgram");
+    const auto checked = runCommand(shellQuoted(program) + " --gtest_filter=WhisperCPPShippedToolIntegrationTest.FindsTheCopyBesideTheProgram");
     EXPECT_EQ(checked.exitStatus, 0) << checked.output;
     EXPECT_NE(checked.output.find("[  PASSED  ] 1 test."), std::string::npos) << checked.output;
 }
@@ -82,7 +81,7 @@ TEST_F(WhisperCPPShippedToolIntegrationTest, FindsTheCopyInAnInstalledTree) {
 TEST_F(WhisperCPPShippedToolIntegrationTest, TranscribesARecordingWithARandomModel) {
     TemporaryDirectory work;
     const fs::path model = work / "ggml-tiny-random.bin";
-    const auto written = runCommand("/usr/bin/python3 " + quoted(platform::testing::fixturePath("whisper/write-random-model.py")) + " " + quoted(model));
+    const auto written = runCommand("/usr/bin/python3 " + shellQuoted(platform::testing::fixturePath("whisper/write-random-model.py")) + " " + shellQuoted(model));
     ASSERT_EQ(written.exitStatus, 0) << written.output;
     const fs::path truncated = work / "ggml-truncated.bin";
     fs::copy_file(model, truncated);

@@ -146,6 +146,9 @@ struct CommandResult {
     std::string output;
 };
 CommandResult runCommand(const std::string& commandLine);
+// A word of such a command line: the text in single quotes, each quote inside it closed, escaped
+// and opened again, so the shell reads it back unchanged.
+std::string shellQuoted(const std::string& text);
 
 // Whether a process has ended, collected or not: a grandchild left to a reaper that never comes
 // stays a zombie.

@@ -70,4 +70,14 @@ EncodingError::EncodingError(const std::string& description) : Error("EncodingEr
 
 CancellationError::CancellationError() : Error("CancellationError", 0, "The operation was cancelled.") {}
 
+bool isCancellation(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace base

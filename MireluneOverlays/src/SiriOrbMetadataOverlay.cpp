@@ -20,7 +20,7 @@ namespace mireluneoverlays {
 namespace {
 
 namespace paint = platform::ui::Paint;
-namespace layout = VoiceCaptureOverlayLayout;
+namespace captureLayout = VoiceCaptureOverlayLayout;
 
 const platform::ui::TextMeasurer& measurer() { return platform::ui::TextMeasurer::shared(); }
 
@@ -50,11 +50,11 @@ protected:
         const double rowWidth = width() - 2 * padding;
         double y = padding;
         if (content.hasPromptName()) {
-            drawLine(painter, *content.promptName, layout::promptNameFont(), paint::white(0.92), QRectF(padding, y, rowWidth, overlay_.promptHeight()));
+            drawLine(painter, *content.promptName, captureLayout::promptNameFont(), paint::white(0.92), QRectF(padding, y, rowWidth, overlay_.promptHeight()));
             y += overlay_.promptHeight() + (overlay_.microphoneHeight() > 0 ? 2 : 0);
         }
         if (content.hasMicrophoneName())
-            drawLine(painter, *content.microphoneName, layout::microphoneNameFont(), paint::white(0.76),
+            drawLine(painter, *content.microphoneName, captureLayout::microphoneNameFont(), paint::white(0.76),
                      QRectF(padding, y, rowWidth, overlay_.microphoneHeight()));
         paint::strokeCentred(painter, paint::roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SiriOrbMetadataOverlay::cornerRadius),
                              paint::white(0.12), 1);
@@ -107,20 +107,20 @@ void SiriOrbMetadataOverlay::rebuild() {
 }
 
 double SiriOrbMetadataOverlay::promptHeight() const {
-    return content_.hasPromptName() ? measurer().lineHeight(layout::promptNameFont()) : 0;
+    return content_.hasPromptName() ? measurer().lineHeight(captureLayout::promptNameFont()) : 0;
 }
 
 double SiriOrbMetadataOverlay::microphoneHeight() const {
-    return content_.hasMicrophoneName() ? measurer().lineHeight(layout::microphoneNameFont()) : 0;
+    return content_.hasMicrophoneName() ? measurer().lineHeight(captureLayout::microphoneNameFont()) : 0;
 }
 
 QSize SiriOrbMetadataOverlay::sizeHint() const {
     if (!content_.hasContent()) return {0, 0};
     double width = 0, height = 0;
     if (content_.hasMetadata()) {
-        if (content_.hasPromptName()) width = std::max(width, measurer().width(*content_.promptName, layout::promptNameFont()));
+        if (content_.hasPromptName()) width = std::max(width, measurer().width(*content_.promptName, captureLayout::promptNameFont()));
         if (content_.hasMicrophoneName())
-            width = std::max(width, measurer().width(*content_.microphoneName, layout::microphoneNameFont()));
+            width = std::max(width, measurer().width(*content_.microphoneName, captureLayout::microphoneNameFont()));
         height = promptHeight() + microphoneHeight() + (promptHeight() > 0 && microphoneHeight() > 0 ? 2 : 0);
     }
     if (text_) {

@@ -4,11 +4,11 @@
 
 namespace mireluneoverlays {
 
-namespace layout = TranscriptionResultOverlayLayout;
+namespace resultLayout = TranscriptionResultOverlayLayout;
 namespace paint = platform::ui::Paint;
 
 std::string TranscriptionResultOverlayContent::resolvedText() const {
-    if (!layout::hasOptions(presentation)) return presentation.text;
+    if (!resultLayout::hasOptions(presentation)) return presentation.text;
     const auto options = *presentation.options();
     if (selectedOptionIndex < 0 || selectedOptionIndex >= std::int64_t(options.size())) return presentation.text;
     return options[std::size_t(selectedOptionIndex)];
@@ -28,15 +28,15 @@ TranscriptionResultOverlayContent::Background TranscriptionResultOverlayContent:
 }
 
 double TranscriptionResultOverlayContent::regularOverlayWidth() const {
-    return layout::regularOverlayWidth(presentation, panelFontSize, targetScreen);
+    return resultLayout::regularOverlayWidth(presentation, panelFontSize, targetScreen);
 }
 
 double TranscriptionResultOverlayContent::buttonFontSize() const {
-    return isDynamicIsland() ? layout::dynamicIslandButtonFontSize(panelFontSize) : layout::regularButtonFontSize(panelFontSize);
+    return isDynamicIsland() ? resultLayout::dynamicIslandButtonFontSize(panelFontSize) : resultLayout::regularButtonFontSize(panelFontSize);
 }
 
-layout::OptionListMetrics TranscriptionResultOverlayContent::optionList() const {
-    return isDynamicIsland() ? layout::dynamicIslandOptionList(panelFontSize) : layout::regularOptionList(panelFontSize, regularOverlayWidth());
+resultLayout::OptionListMetrics TranscriptionResultOverlayContent::optionList() const {
+    return isDynamicIsland() ? resultLayout::dynamicIslandOptionList(panelFontSize) : resultLayout::regularOptionList(panelFontSize, regularOverlayWidth());
 }
 
 TranscriptionResultOptionRowLook TranscriptionResultOverlayContent::optionRowLook() const {
@@ -44,37 +44,37 @@ TranscriptionResultOptionRowLook TranscriptionResultOverlayContent::optionRowLoo
     // On the island, lighter than the system gray, which falls short of a readable contrast there.
     if (isDynamicIsland())
         return {list.optionFontSize, paint::white(), paint::white(0.72), paint::blue(0.2), paint::white(0.03), paint::blue(0.55), paint::white(0.1),
-                layout::cornerRadius, list.rowVerticalPadding, list.rowHorizontalPadding, list.rowMinimumHeight};
+                resultLayout::cornerRadius, list.rowVerticalPadding, list.rowHorizontalPadding, list.rowMinimumHeight};
     return {list.optionFontSize, paint::white(), paint::white(0.92), paint::blue(0.15), paint::white(0.04), paint::blue(), paint::white(0.1),
-            layout::cornerRadius, list.rowVerticalPadding, list.rowHorizontalPadding, list.rowMinimumHeight};
+            resultLayout::cornerRadius, list.rowVerticalPadding, list.rowHorizontalPadding, list.rowMinimumHeight};
 }
 
 double TranscriptionResultOverlayContent::estimatedOptionListHeight() const {
     const auto options = presentation.options();
-    return options ? layout::estimatedOptionListHeight(optionList(), *options) : 0;
+    return options ? resultLayout::estimatedOptionListHeight(optionList(), *options) : 0;
 }
 
 double TranscriptionResultOverlayContent::optionListHeight() const {
-    return std::min(estimatedOptionListHeight(), layout::maximumOptionListHeight(targetScreen));
+    return std::min(estimatedOptionListHeight(), resultLayout::maximumOptionListHeight(targetScreen));
 }
 
 bool TranscriptionResultOverlayContent::showsOptionScrollIndicators() const {
-    return estimatedOptionListHeight() > layout::maximumOptionListHeight(targetScreen);
+    return estimatedOptionListHeight() > resultLayout::maximumOptionListHeight(targetScreen);
 }
 
-layout::TextBlockMetrics TranscriptionResultOverlayContent::textBlock() const {
-    return isDynamicIsland() ? layout::dynamicIslandTextBlock(panelFontSize) : layout::regularTextBlock(panelFontSize, regularOverlayWidth());
+resultLayout::TextBlockMetrics TranscriptionResultOverlayContent::textBlock() const {
+    return isDynamicIsland() ? resultLayout::dynamicIslandTextBlock(panelFontSize) : resultLayout::regularTextBlock(panelFontSize, regularOverlayWidth());
 }
 
-double TranscriptionResultOverlayContent::textBlockHeight() const { return layout::textBlockHeight(textBlock(), presentation.text); }
+double TranscriptionResultOverlayContent::textBlockHeight() const { return resultLayout::textBlockHeight(textBlock(), presentation.text); }
 
 bool TranscriptionResultOverlayContent::showsTextScrollIndicators() const {
     const auto block = textBlock();
-    return layout::measuredTextHeight(block, presentation.text) > block.heightCap;
+    return resultLayout::measuredTextHeight(block, presentation.text) > block.heightCap;
 }
 
 platform::Size TranscriptionResultOverlayContent::openIslandSize() const {
-    return layout::dynamicIslandPanelSize(presentation, panelFontSize, targetScreen, currentNotchHeight());
+    return resultLayout::dynamicIslandPanelSize(presentation, panelFontSize, targetScreen, currentNotchHeight());
 }
 
 }  // namespace mireluneoverlays

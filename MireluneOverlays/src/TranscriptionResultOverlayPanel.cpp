@@ -14,7 +14,7 @@
 
 namespace mireluneoverlays {
 
-namespace layout = TranscriptionResultOverlayLayout;
+namespace resultLayout = TranscriptionResultOverlayLayout;
 using platform::Rect;
 using platform::Size;
 using platform::ui::Animation;
@@ -62,12 +62,12 @@ TranscriptionResultOverlayPanel::~TranscriptionResultOverlayPanel() {
 
 Size TranscriptionResultOverlayPanel::fittingContentSize() const {
     const VoiceCaptureOverlayModel* model = overlayModel_.data();
-    if (!model || !model->transcriptionResultPresentation()) return layout::emptyPanelSize;
+    if (!model || !model->transcriptionResultPresentation()) return resultLayout::emptyPanelSize;
     const auto& presentation = *model->transcriptionResultPresentation();
     if (model->resolvedVoiceOverlayStyle() == VoiceOverlayVisualStyle::dynamicIsland)
-        return layout::dynamicIslandPanelSize(presentation, model->panelFontSize(), targetScreen_,
+        return resultLayout::dynamicIslandPanelSize(presentation, model->panelFontSize(), targetScreen_,
                                               targetScreen_.resolvedNotchSize().height);
-    return layout::regularPanelSize(presentation, model->panelFontSize(), targetScreen_);
+    return resultLayout::regularPanelSize(presentation, model->panelFontSize(), targetScreen_);
 }
 
 void TranscriptionResultOverlayPanel::positionOnTargetScreen(bool animated) {
@@ -122,7 +122,7 @@ void TranscriptionResultOverlayPanel::applyInputRegion(Size size) {
         window_->setInputRegion(std::nullopt);
         return;
     }
-    const double margin = layout::shadowMargin;
+    const double margin = resultLayout::shadowMargin;
     window_->setInputRegion(std::vector<Rect>{{{margin, margin}, {std::max(size.width - 2 * margin, 0.0), std::max(size.height - 2 * margin, 0.0)}}});
 }
 

@@ -23,7 +23,7 @@ namespace mireluneoverlays {
 
 namespace {
 
-namespace layout = TranscriptionResultOverlayLayout;
+namespace resultLayout = TranscriptionResultOverlayLayout;
 namespace paint = platform::ui::Paint;
 using platform::ui::Animation;
 using platform::ui::FontSpec;
@@ -96,12 +96,12 @@ void TranscriptionResultOverlayView::build() {
         body_ = new QWidget(this);
         host = body_;
         title_ = new QLabel(QString::fromStdString(content_.strings.title), host);
-        title_->setFont(platform::ui::qFont(FontSpec::system(layout::dynamicIslandTitleFontSize(content_.panelFontSize), platform::ui::semiboldWeight)));
+        title_->setFont(platform::ui::qFont(FontSpec::system(resultLayout::dynamicIslandTitleFontSize(content_.panelFontSize), platform::ui::semiboldWeight)));
         title_->setStyleSheet(QString("color: %1").arg(paint::white(0.85).name(QColor::HexArgb)));
         dismissButton_ = new IslandCloseButton(content_.panelFontSize, host);
     } else {
         OverlayPanelBackgroundStyle style;
-        style.cornerRadius = layout::cornerRadius;
+        style.cornerRadius = resultLayout::cornerRadius;
         style.strokeColor = paint::white(0.16);
         if (content_.overlayBackground() == TranscriptionResultOverlayContent::Background::liquidGradient) {
             style.kind = OverlayPanelBackgroundStyle::Kind::liquidGradient;
@@ -114,7 +114,7 @@ void TranscriptionResultOverlayView::build() {
         dismissButton_ = new OverlayButton(platform::ui::localized("Cancel"), {false, content_.buttonFontSize()}, host);
     }
     const auto options = content_.presentation.options();
-    if (layout::hasOptions(content_.presentation))
+    if (resultLayout::hasOptions(content_.presentation))
         buildOptionsList(*options);
     else
         buildTextBlock();
@@ -176,7 +176,7 @@ double TranscriptionResultOverlayView::rowTop(std::size_t index) const {
     const auto list = content_.optionList();
     const auto options = *content_.presentation.options();
     double top = resultListPadding;
-    for (std::size_t row = 0; row < index; ++row) top += layout::optionRowHeight(list, options[row]) + list.rowSpacing;
+    for (std::size_t row = 0; row < index; ++row) top += resultLayout::optionRowHeight(list, options[row]) + list.rowSpacing;
     return top;
 }
 
@@ -212,28 +212,28 @@ void TranscriptionResultOverlayView::layOut() {
 }
 
 QRectF TranscriptionResultOverlayView::regularCardRect() const {
-    const double width = content_.regularOverlayWidth() + 2 * layout::cardPadding;
-    const double body = layout::regularBodyHeight(content_.presentation, content_.panelFontSize, content_.regularOverlayWidth(), content_.targetScreen);
-    const double height = std::min(body, std::max(this->height() - 2 * layout::shadowMargin, 0.0));
+    const double width = content_.regularOverlayWidth() + 2 * resultLayout::cardPadding;
+    const double body = resultLayout::regularBodyHeight(content_.presentation, content_.panelFontSize, content_.regularOverlayWidth(), content_.targetScreen);
+    const double height = std::min(body, std::max(this->height() - 2 * resultLayout::shadowMargin, 0.0));
     return {(this->width() - width) / 2, (this->height() - height) / 2, width, height};
 }
 
 void TranscriptionResultOverlayView::layOutRegular() {
     const QRectF card = regularCardRect();
     background_->setGeometry(card.toRect());
-    const double left = card.left() + layout::cardPadding;
+    const double left = card.left() + resultLayout::cardPadding;
     const double columnWidth = content_.regularOverlayWidth();
-    const double buttonHeight = layout::buttonHeight(content_.buttonFontSize());
-    const double buttonsTop = card.bottom() - layout::cardPadding - buttonHeight;
-    const double contentTop = card.top() + layout::cardPadding;
-    const double contentHeight = std::max(buttonsTop - layout::contentSpacing - contentTop, 0.0);
+    const double buttonHeight = resultLayout::buttonHeight(content_.buttonFontSize());
+    const double buttonsTop = card.bottom() - resultLayout::cardPadding - buttonHeight;
+    const double contentTop = card.top() + resultLayout::cardPadding;
+    const double contentHeight = std::max(buttonsTop - resultLayout::contentSpacing - contentTop, 0.0);
     if (optionsList_) {
         optionsList_->setGeometry(QRectF(left, contentTop, columnWidth, std::min(content_.optionListHeight(), contentHeight)).toRect());
         double y = resultListPadding;
         const auto list = content_.optionList();
         const auto options = *content_.presentation.options();
         for (std::size_t index = 0; index < rows_.size(); ++index) {
-            const double rowHeight = layout::optionRowHeight(list, options[index]);
+            const double rowHeight = resultLayout::optionRowHeight(list, options[index]);
             rows_[index]->setGeometry(QRectF(resultListPadding, y, columnWidth - 2 * resultListPadding, rowHeight).toRect());
             y += rowHeight + list.rowSpacing;
         }
@@ -242,7 +242,7 @@ void TranscriptionResultOverlayView::layOutRegular() {
     if (textBlock_) {
         textBlock_->setGeometry(QRectF(left, contentTop, columnWidth, std::min(content_.textBlockHeight(), contentHeight)).toRect());
         const auto block = content_.textBlock();
-        textBlock_->widget()->resize(int(columnWidth), int(std::ceil(layout::measuredTextHeight(block, content_.presentation.text))));
+        textBlock_->widget()->resize(int(columnWidth), int(std::ceil(resultLayout::measuredTextHeight(block, content_.presentation.text))));
     }
     const QSize confirm = hint(confirmButton_), copy = hint(copyButton_), cancel = hint(dismissButton_);
     confirmButton_->setGeometry(QRectF(left, buttonsTop, confirm.width(), buttonHeight).toRect());
@@ -260,13 +260,13 @@ QRectF TranscriptionResultOverlayView::islandShapeRect() const {
 void TranscriptionResultOverlayView::layOutIsland() {
     const auto open = content_.openIslandSize();
     body_->setGeometry(QRectF((width() - open.width) / 2, 0, open.width, open.height).toRect());
-    body_->setMask(QRegion(paint::unevenRoundedRect(islandShapeRect().translated(-body_->x(), 0), 0, 0, layout::cornerRadius,
-                                                    layout::cornerRadius)
+    body_->setMask(QRegion(paint::unevenRoundedRect(islandShapeRect().translated(-body_->x(), 0), 0, 0, resultLayout::cornerRadius,
+                                                    resultLayout::cornerRadius)
                                .toFillPolygon()
                                .toPolygon()));
 
     const double fontSize = content_.panelFontSize;
-    const double buttonHeight = layout::buttonHeight(content_.buttonFontSize());
+    const double buttonHeight = resultLayout::buttonHeight(content_.buttonFontSize());
     const double bottom = open.height - islandBottomPadding;
     const double right = open.width - islandSidePadding;
     const QSize copy = hint(copyButton_), confirm = hint(confirmButton_);
@@ -279,25 +279,25 @@ void TranscriptionResultOverlayView::layOutIsland() {
     const double left = islandSidePadding;
     const double columnWidth = std::max(right - rightWidth - islandColumnSpacing - left, 0.0);
     const double titleHeight = std::ceil(platform::ui::TextMeasurer::shared().lineHeight(
-        FontSpec::system(layout::dynamicIslandTitleFontSize(fontSize), platform::ui::semiboldWeight)));
+        FontSpec::system(resultLayout::dynamicIslandTitleFontSize(fontSize), platform::ui::semiboldWeight)));
     double bodyHeight = 0, contentHeight = 0;
     if (optionsList_) {
         auto list = content_.optionList();
-        list.measuringWidth = std::max(columnWidth - 2 * list.rowHorizontalPadding - layout::dotColumnWidth - TranscriptionResultOptionRow::spacing, 0.0);
+        list.measuringWidth = std::max(columnWidth - 2 * list.rowHorizontalPadding - resultLayout::dotColumnWidth - TranscriptionResultOptionRow::spacing, 0.0);
         const auto options = *content_.presentation.options();
         double y = resultListPadding;
         for (std::size_t index = 0; index < rows_.size(); ++index) {
-            const double rowHeight = layout::optionRowHeight(list, options[index]);
+            const double rowHeight = resultLayout::optionRowHeight(list, options[index]);
             rows_[index]->setGeometry(QRectF(0, y, columnWidth, rowHeight).toRect());
             y += rowHeight + list.rowSpacing;
         }
         contentHeight = y - list.rowSpacing + resultListPadding;
-        bodyHeight = std::min(contentHeight, layout::maximumOptionListHeight(content_.targetScreen));
+        bodyHeight = std::min(contentHeight, resultLayout::maximumOptionListHeight(content_.targetScreen));
     } else {
         auto block = content_.textBlock();
         block.measuringWidth = columnWidth;
-        contentHeight = layout::measuredTextHeight(block, content_.presentation.text);
-        bodyHeight = layout::textBlockHeight(block, content_.presentation.text);
+        contentHeight = resultLayout::measuredTextHeight(block, content_.presentation.text);
+        bodyHeight = resultLayout::textBlockHeight(block, content_.presentation.text);
     }
     const double top = std::max(bottom - bodyHeight - islandLeftSpacing - titleHeight, content_.currentNotchHeight() + islandTopGap);
     title_->setGeometry(QRectF(left, top, columnWidth, titleHeight).toRect());
@@ -312,10 +312,10 @@ void TranscriptionResultOverlayView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!content_.isDynamicIsland()) {
-        paint::drawShadow(painter, paint::roundedRect(regularCardRect(), layout::cornerRadius), cardShadow);
+        paint::drawShadow(painter, paint::roundedRect(regularCardRect(), resultLayout::cornerRadius), cardShadow);
         return;
     }
-    const QPainterPath shape = paint::unevenRoundedRect(islandShapeRect(), 0, 0, layout::cornerRadius, layout::cornerRadius);
+    const QPainterPath shape = paint::unevenRoundedRect(islandShapeRect(), 0, 0, resultLayout::cornerRadius, resultLayout::cornerRadius);
     paint::drawShadow(painter, shape, cardShadow);
     painter.fillPath(shape, paint::black(islandBaseOpacity));
     paint::fillUltraThinMaterial(painter, shape);

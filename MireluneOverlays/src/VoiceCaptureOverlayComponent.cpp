@@ -24,14 +24,14 @@ Size VoiceCaptureOverlayAdapterView::contentSize(const VoiceCaptureOverlayContex
 
 Size VoiceCaptureOverlayAdapterView::contentSize(const VoiceCaptureOverlayModel& model, const VoiceCaptureOverlayPresentation& presentation,
                                                  const platform::ui::Screen& targetScreen) {
-    namespace layout = VoiceCaptureOverlayLayout;
+    namespace captureLayout = VoiceCaptureOverlayLayout;
     const VoiceOverlayVisualStyle style = model.resolvedVoiceOverlayStyle();
     if (style == VoiceOverlayVisualStyle::siri)
-        return layout::siriContentSize(presentation.liveTranscriptionText, presentation.promptName, std::nullopt, presentation.statusText,
+        return captureLayout::siriContentSize(presentation.liveTranscriptionText, presentation.promptName, std::nullopt, presentation.statusText,
                                        model.transcriptionFontSize(), targetScreen.frame.size.width, presentation.phase);
     const bool island = style == VoiceOverlayVisualStyle::dynamicIsland;
     const Size notch = targetScreen.resolvedNotchSize();
-    return layout::contentSize(presentation.liveTranscriptionText, presentation.promptName, model.transcriptionFontSize(), notch.width,
+    return captureLayout::contentSize(presentation.liveTranscriptionText, presentation.promptName, model.transcriptionFontSize(), notch.width,
                                notch.height, island, island ? islandScreenWidth : targetScreen.frame.size.width);
 }
 

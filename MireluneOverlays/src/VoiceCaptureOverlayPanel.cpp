@@ -27,7 +27,7 @@ namespace {
 
 using PanelStage = keelbase::VoiceCaptureStage;
 using Style = VoiceOverlayVisualStyle;
-namespace layout = VoiceCaptureOverlayLayout;
+namespace captureLayout = VoiceCaptureOverlayLayout;
 
 constexpr double layoutDebounceSeconds = 0.016;
 const platform::ui::Animation frameAnimation = platform::ui::Animation::easeOut(0.18);
@@ -50,8 +50,8 @@ platform::Size measuredCapsule(const VoiceCaptureOverlayModel& model, const plat
     const double sw = screen.frame.size.width;
     const platform::Size notch = screen.resolvedNotchSize();
     const platform::Size measured =
-        layout::contentSize(model.partialText(), model.voiceCaptureOverlayPromptName(model.stage()), f, notch.width, notch.height, false, sw);
-    const platform::Size floor = isCaptureStage(model.stage()) ? layout::standardCaptureHostContentSize(f, notch.width, sw) : hostingFittingSize;
+        captureLayout::contentSize(model.partialText(), model.voiceCaptureOverlayPromptName(model.stage()), f, notch.width, notch.height, false, sw);
+    const platform::Size floor = isCaptureStage(model.stage()) ? captureLayout::standardCaptureHostContentSize(f, notch.width, sw) : hostingFittingSize;
     return {std::max(measured.width, floor.width), std::max(measured.height, floor.height)};
 }
 
@@ -62,7 +62,7 @@ VoiceCaptureOverlayPanel::VoiceCaptureOverlayPanel(const std::shared_ptr<VoiceCa
     : targetScreen_(std::move(targetScreen)), model_(model), window_(window) {
     const auto component = model->resolvedOverlayComponent();
     const platform::Size notch = targetScreen_.resolvedNotchSize();
-    const platform::Size size = usesStandardCaptureHost(model.get()) ? layout::standardCaptureHostContentSize(model->transcriptionFontSize(), notch.width,
+    const platform::Size size = usesStandardCaptureHost(model.get()) ? captureLayout::standardCaptureHostContentSize(model->transcriptionFontSize(), notch.width,
                                                                                    targetScreen_.frame.size.width)
                                           : component->initialContentSize(targetScreen_, notch);
     // A remembered orb position is taken as it is at creation; the first layout pass pulls it in.
@@ -186,15 +186,15 @@ platform::Size VoiceCaptureOverlayPanel::fittingContentSize(const VoiceCaptureOv
         return AutomationConfirmationWindowLayout::contentSize(model->pendingAutomationSummary(), model->strings(), model->panelFontSize(), screen);
     switch (style) {
     case Style::siri: {
-        if (!isArmed(*model)) return {layout::siriOrbViewSide, layout::siriOrbViewSide};
+        if (!isArmed(*model)) return {captureLayout::siriOrbViewSide, captureLayout::siriOrbViewSide};
         const auto& presentation = model->presentation();
-        const double hint = layout::promptHintWidth(presentation ? presentation->statusText : std::nullopt,
+        const double hint = captureLayout::promptHintWidth(presentation ? presentation->statusText : std::nullopt,
                                                     std::max(VoiceCaptureOverlayConfiguration::panelFontSize, 11.0), false);
         return {std::max(hint + 28, 172.0), 48};
     }
     case Style::dynamicIsland: {
         const bool processing = model->activeSelectedTextPromptProcessingID().has_value();
-        const double hint = layout::promptHintWidth(model->promptHintText(), model->panelFontSize(), processing);
+        const double hint = captureLayout::promptHintWidth(model->promptHintText(), model->panelFontSize(), processing);
         if (processing) return {std::max(hint + 48, 180.0), std::max(model->panelFontSize() + 40, 64.0)};
         return {std::max(hint + 48, 460.0), 500};
     }
@@ -208,7 +208,7 @@ platform::Size VoiceCaptureOverlayPanel::boundedContentSize(platform::Size size,
                                                              const platform::ui::Screen& screen) {
     const bool siriMinimum =
         model && model->resolvedOverlayComponent()->identifier() == VoiceCaptureOverlayComponentID::siri && !inConsoleStage(model);
-    const platform::Size minimum = siriMinimum ? platform::Size{layout::siriOrbViewSide, layout::siriOrbViewSide} : platform::Size{48, 32};
+    const platform::Size minimum = siriMinimum ? platform::Size{captureLayout::siriOrbViewSide, captureLayout::siriOrbViewSide} : platform::Size{48, 32};
     const auto atLeastMinimum = [](double value, double least) { return std::isfinite(value) && value >= least ? value : least; };
     // The window's frame is its content rectangle: the window manager's decoration lies outside.
     const platform::Size visible = screen.visibleFrame.size;
@@ -223,7 +223,7 @@ bool VoiceCaptureOverlayPanel::usesStandardCaptureHost(const VoiceCaptureOverlay
 }
 
 bool VoiceCaptureOverlayPanel::isLiveTranscriptionResize(const VoiceCaptureOverlayModel* model) {
-    return model && model->resolvedVoiceOverlayStyle() != Style::siri && layout::normalizedLiveText(model->partialText()) &&
+    return model && model->resolvedVoiceOverlayStyle() != Style::siri && captureLayout::normalizedLiveText(model->partialText()) &&
            isCaptureStage(model->stage());
 }
 

@@ -45,9 +45,6 @@ CREATE INDEX IF NOT EXISTS voice_operation_history_record_order
     ON voice_operation_history_record (createdAt DESC, id);
 )sql";
 
-fs::path historyDirectory() { return StoragePaths::applicationSupportRoot() / "Sonatra" / "History"; }
-fs::path legacyHistoryFile() { return historyDirectory() / "voice-operation-history.json"; }
-
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
@@ -109,7 +106,7 @@ std::int64_t recordingSize(const fs::path& file) {
 }  // namespace
 
 VoiceOperationHistoryStore::VoiceOperationHistoryStore()
-    : VoiceOperationHistoryStore(historyDirectory() / "voice-operation-history.store") {}
+    : VoiceOperationHistoryStore(StoragePaths::voiceOperationHistoryStoreURL()) {}
 
 VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL)
     : VoiceOperationHistoryStore(storeURL, platform::UserDefaults::standard()) {}
@@ -335,7 +332,7 @@ std::vector<std::string> VoiceOperationHistoryStore::applyRetentionPruning(base:
 void VoiceOperationHistoryStore::migrateFromJSONIfNeeded() {
     if (totalCount() > 0) return;
 
-    fs::path legacyFile = legacyHistoryFile();
+    fs::path legacyFile = StoragePaths::voiceOperationHistoryURL();
     auto contents = readLegacyFile(legacyFile);
     if (!contents || contents->empty()) return;
 
@@ -365,7 +362,7 @@ void VoiceOperationHistoryStore::archiveLegacyJSON(const fs::path& legacyFile) {
     fs::rename(legacyFile, archive, ignored);
 }
 
-fs::path VoiceOperationHistoryStore::audioDirectory() { return historyDirectory() / "Audio"; }
+fs::path VoiceOperationHistoryStore::audioDirectory() { return StoragePaths::voiceOperationHistoryAudioDirectory(); }
 
 std::optional<fs::path> VoiceOperationHistoryStore::audioRecordingURL(std::string_view filename) {
     if (!isPlainFileName(filename)) return std::nullopt;

@@ -26,7 +26,6 @@ using keelbase::TranscriptionModelConfiguration;
 using keelbase::TranscriptionPrompt;
 using keelbase::TranscriptionProviderDescriptor;
 using keelbase::TranscriptionProviderOptionValue;
-using Value = platform::UserDefaults::Value;
 using Key = SonatraSettingsPersistence::Key;
 
 base::Bytes data(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
@@ -142,7 +141,7 @@ protected:
 
 TEST_F(SonatraSettingsPersistenceIntegrationTest, SaveStoresEachFieldInItsOwnForm) {
     const auto settings = changedSettings();
-    const std::pair<std::string_view, Value> keep[] = {
+    const std::pair<std::string_view, platform::UserDefaults::Value> keep[] = {
         {Key::localModelStates, data("[1]")},
         {Key::selectedLanguage, std::string("de")},
         {Key::discoveredModels, data("[2]")},
@@ -155,7 +154,7 @@ TEST_F(SonatraSettingsPersistenceIntegrationTest, SaveStoresEachFieldInItsOwnFor
     SonatraSettingsPersistence::save(settings, *defaults_);
     SonatraSettingsPersistence::save(settings, *defaults_);
 
-    const std::pair<std::string_view, Value> plain[] = {
+    const std::pair<std::string_view, platform::UserDefaults::Value> plain[] = {
         {Key::selectedModel, settings.selectedTranscriptionProviderID},
         {Key::selectedInputDevice, std::string("usb-mic")},
         {Key::inputDevicePriority, std::vector<std::string>{"usb-mic", "built-in"}},
@@ -201,7 +200,7 @@ TEST_F(SonatraSettingsPersistenceIntegrationTest, SaveEdgeCases) {
         const char* name;
         std::function<void(SonatraSettings&)> change;
         std::string_view key;
-        std::optional<Value> expected;
+        std::optional<platform::UserDefaults::Value> expected;
     };
     const Case cases[] = {
         {"no input device", [](auto& s) { s.selectedTranscriptionInputDeviceID.reset(); }, Key::selectedInputDevice, std::nullopt},
@@ -276,7 +275,7 @@ TEST_F(SonatraSettingsPersistenceIntegrationTest, SaveThenLoadKeepsEveryStoredFi
 
 struct LoadCase {
     const char* name;
-    std::vector<std::pair<std::string_view, Value>> stored;
+    std::vector<std::pair<std::string_view, platform::UserDefaults::Value>> stored;
     std::function<void(const SonatraSettings&)> check;
 };
 
@@ -290,7 +289,7 @@ TEST_P(SonatraSettingsLoadIntegrationTest, Loads) {
     GetParam().check(SonatraSettingsPersistence::load(*defaults_));
 }
 
-Value json(std::string_view text) { return data(text); }
+platform::UserDefaults::Value json(std::string_view text) { return data(text); }
 
 const auto defaultRecord = [] { return SonatraSettings::defaultSettings(); };
 

@@ -18,29 +18,28 @@ namespace mirelunestorage {
 namespace {
 
 using Defaults = platform::UserDefaults;
-using Value = Defaults::Value;
 
 template <class T>
-std::optional<Value> asValue(const T& value) {
+std::optional<Defaults::Value> asValue(const T& value) {
     if constexpr (requires { value.has_value(); }) {
-        return value ? std::optional<Value>(*value) : std::nullopt;
+        return value ? std::optional<Defaults::Value>(*value) : std::nullopt;
     } else {
-        return Value(value);
+        return Defaults::Value(value);
     }
 }
 
 // A default of the stored-keys fixture as the value the store holds; none for an optional key.
-std::optional<Value> fixtureDefault(const std::string& type, const base::Json& value) {
+std::optional<Defaults::Value> fixtureDefault(const std::string& type, const base::Json& value) {
     if (type.ends_with('?')) return std::nullopt;
-    if (type == "Bool") return Value(base::decode<bool>(value));
-    if (type == "Int") return Value(base::decode<std::int64_t>(value));
-    if (type == "Double") return Value(base::decode<double>(value));
-    if (type == "String") return Value(base::decode<std::string>(value));
-    if (type == "Date") return Value(base::Date{base::decode<double>(value)});
-    if (type == "[String]") return Value(base::decode<std::vector<std::string>>(value));
-    if (type == "[String: Bool]") return Value(base::decode<Defaults::BoolMap>(value));
-    if (type == "[String: Double]") return Value(base::decode<Defaults::DoubleMap>(value));
-    if (type == "[String: String]") return Value(base::decode<Defaults::StringMap>(value));
+    if (type == "Bool") return Defaults::Value(base::decode<bool>(value));
+    if (type == "Int") return Defaults::Value(base::decode<std::int64_t>(value));
+    if (type == "Double") return Defaults::Value(base::decode<double>(value));
+    if (type == "String") return Defaults::Value(base::decode<std::string>(value));
+    if (type == "Date") return Defaults::Value(base::Date{base::decode<double>(value)});
+    if (type == "[String]") return Defaults::Value(base::decode<std::vector<std::string>>(value));
+    if (type == "[String: Bool]") return Defaults::Value(base::decode<Defaults::BoolMap>(value));
+    if (type == "[String: Double]") return Defaults::Value(base::decode<Defaults::DoubleMap>(value));
+    if (type == "[String: String]") return Defaults::Value(base::decode<Defaults::StringMap>(value));
     ADD_FAILURE() << "no default of type " << type;
     return std::nullopt;
 }
@@ -100,24 +99,24 @@ TEST(StorageKeysTest, TypedReadOfAnotherStoredTypeGivesTheDefault) {
     struct Case {
         const char* label;
         std::string name;
-        Value stored;
-        std::function<std::optional<Value>(const Defaults&)> read;
-        std::optional<Value> expected;
+        Defaults::Value stored;
+        std::function<std::optional<Defaults::Value>(const Defaults&)> read;
+        std::optional<Defaults::Value> expected;
     };
     const Case cases[] = {
-        {"text under a Double key", "Mirelune_KeyboardWidth", Value(std::string("wide")),
-         [](const Defaults& d) { return asValue(StorageKeys.keyboardWidth.read(d)); }, Value(720.0)},
-        {"integer under a Double key", "Mirelune_KeyboardWidth", Value(std::int64_t{800}),
-         [](const Defaults& d) { return asValue(StorageKeys.keyboardWidth.read(d)); }, Value(800.0)},
-        {"fraction under an Int key", "Mirelune_KeyboardSoundEffect", Value(2.5),
-         [](const Defaults& d) { return asValue(StorageKeys.keyboardSoundEffect.read(d)); }, Value(std::int64_t{1})},
-        {"text under a Bool key", "HideDockIcon", Value(std::string("true")),
-         [](const Defaults& d) { return asValue(StorageKeys.hideDockIcon.read(d)); }, Value(false)},
-        {"list under an optional Data key", "Mirelune_ProfileBindings", Value(std::vector<std::string>{"a"}),
+        {"text under a Double key", "Mirelune_KeyboardWidth", Defaults::Value(std::string("wide")),
+         [](const Defaults& d) { return asValue(StorageKeys.keyboardWidth.read(d)); }, Defaults::Value(720.0)},
+        {"integer under a Double key", "Mirelune_KeyboardWidth", Defaults::Value(std::int64_t{800}),
+         [](const Defaults& d) { return asValue(StorageKeys.keyboardWidth.read(d)); }, Defaults::Value(800.0)},
+        {"fraction under an Int key", "Mirelune_KeyboardSoundEffect", Defaults::Value(2.5),
+         [](const Defaults& d) { return asValue(StorageKeys.keyboardSoundEffect.read(d)); }, Defaults::Value(std::int64_t{1})},
+        {"text under a Bool key", "HideDockIcon", Defaults::Value(std::string("true")),
+         [](const Defaults& d) { return asValue(StorageKeys.hideDockIcon.read(d)); }, Defaults::Value(false)},
+        {"list under an optional Data key", "Mirelune_ProfileBindings", Defaults::Value(std::vector<std::string>{"a"}),
          [](const Defaults& d) { return asValue(StorageKeys.profileBindings.read(d)); }, std::nullopt},
-        {"text under a Date key", "Mirelune_Analytics_UsageCycleStartedAt", Value(std::string("2024")),
+        {"text under a Date key", "Mirelune_Analytics_UsageCycleStartedAt", Defaults::Value(std::string("2024")),
          [](const Defaults& d) { return asValue(StorageKeys.analyticsUsageCycleStartedAt.read(d)); },
-         Value(base::Date::distantPast())},
+         Defaults::Value(base::Date::distantPast())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

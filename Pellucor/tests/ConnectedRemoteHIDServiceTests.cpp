@@ -13,7 +13,7 @@ using namespace pellucor_test;
 using platform::HidProperty;
 using Properties = std::map<std::string, HidProperty>;
 
-Properties remote(std::int64_t registryID, std::string name = "Siri Remote", std::int64_t product = 0x0315) {
+Properties remoteProperties(std::int64_t registryID, std::string name = "Siri Remote", std::int64_t product = 0x0315) {
     return {{"Product", std::move(name)}, {"RegistryID", registryID}, {"VendorID", std::int64_t{76}},
             {"ProductID", product},       {"Transport", std::string("Bluetooth")}};
 }
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(ConnectedRemoteHIDServiceTest, SummaryIdsFallBackToNameLocationAndUsage) {
-    platform::testing::SimulatedHidDevice withRegistry(remote(4294971234));
+    platform::testing::SimulatedHidDevice withRegistry(remoteProperties(4294971234));
     EXPECT_EQ(ConnectedRemoteHIDService::summarize(withRegistry)->id, "4294971234");
 
     platform::testing::SimulatedHidDevice without({{"Product", std::string("Siri Remote")},
@@ -89,9 +89,9 @@ TEST_F(ConnectedRemoteHIDServiceTest, ListeningStatusCountsTheAcceptedInterfaces
     };
     for (const Case& c : cases) {
         platform::testing::SimulatedHidSystem fresh;
-        for (int i = 0; i < c.remotes; ++i) fresh.addDevice(remote(i + 1));
+        for (int i = 0; i < c.remotes; ++i) fresh.addDevice(remoteProperties(i + 1));
         fresh.addDevice({{"VendorID", std::int64_t{76}}, {"ProductID", std::int64_t{0x0315}}});  // nameless: ignored
-        fresh.addDevice(remote(50, "Keyboard", 0x9999));  // not matched by the manager at all
+        fresh.addDevice(remoteProperties(50, "Keyboard", 0x9999));  // not matched by the manager at all
         std::vector<ConnectedRemoteHIDSnapshot> published;
         ConnectedRemoteHIDService service(c.prefix, fresh.factory());
         service.onSnapshotChanged = [&](const ConnectedRemoteHIDSnapshot& snapshot) { published.push_back(snapshot); };
@@ -132,12 +132,12 @@ TEST_F(ConnectedRemoteHIDServiceTest, FailuresToCreateOrOpenLeaveItStartable) {
 }
 
 TEST_F(ConnectedRemoteHIDServiceTest, ArrivalsRemovalsAndSorting) {
-    auto b2 = system.addDevice(remote(2, "Siri Remote B"));
+    auto b2 = system.addDevice(remoteProperties(2, "Siri Remote B"));
     auto& hid = make();
     hid.startListening();
-    auto a9 = system.arrive(remote(9, "Siri Remote"));
+    auto a9 = system.arrive(remoteProperties(9, "Siri Remote"));
     EXPECT_EQ(snapshots.back().status, "Connected HID interface: Siri Remote");
-    auto a10 = system.arrive(remote(10, "Siri Remote"));
+    auto a10 = system.arrive(remoteProperties(10, "Siri Remote"));
     std::vector<std::string> ids;
     for (const auto& device : snapshots.back().devices) ids.push_back(device.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"10", "9", "2"}));  // by name, then id as text
@@ -157,7 +157,7 @@ TEST_F(ConnectedRemoteHIDServiceTest, ArrivalsRemovalsAndSorting) {
 }
 
 TEST_F(ConnectedRemoteHIDServiceTest, LastRemovalSaysNoneMatch) {
-    auto only = system.addDevice(remote(3));
+    auto only = system.addDevice(remoteProperties(3));
     make().startListening();
     system.remove(only);
     EXPECT_EQ(snapshots.back().status, "No matching connected HID interfaces");
@@ -165,8 +165,8 @@ TEST_F(ConnectedRemoteHIDServiceTest, LastRemovalSaysNoneMatch) {
 }
 
 TEST_F(ConnectedRemoteHIDServiceTest, ReportBufferIsAtLeast64Bytes) {
-    auto small = system.addDevice(remote(1));
-    Properties large = remote(2);
+    auto small = system.addDevice(remoteProperties(1));
+    Properties large = remoteProperties(2);
     large["MaxInputReportSize"] = std::int64_t{300};
     auto big = system.addDevice(large);
     make().startListening();
@@ -181,7 +181,7 @@ TEST_F(ConnectedRemoteHIDServiceTest, ReportIdIsPutInFrontWhenMissing) {
     };
     const Case cases[] = {{0, "01 02", "01 02"}, {1, "01 02", "01 02"}, {2, "01 02", "02 01 02"},
                           {7, "", "07"},         {300, "01", "01"},      {255, "", "FF"}};
-    auto device = system.addDevice(remote(1));
+    auto device = system.addDevice(remoteProperties(1));
     make().startListening();
     for (const Case& c : cases) {
         payloads.clear();
@@ -193,7 +193,7 @@ TEST_F(ConnectedRemoteHIDServiceTest, ReportIdIsPutInFrontWhenMissing) {
 }
 
 TEST_F(ConnectedRemoteHIDServiceTest, ParsesAgainWithoutALeading0xFF) {
-    auto device = system.addDevice(remote(1));
+    auto device = system.addDevice(remoteProperties(1));
     make().startListening();
     device->sendReport(0xFF, hex("FF FB 08 00"));
     ASSERT_EQ(payloads.size(), 1u);

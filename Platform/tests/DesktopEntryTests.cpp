@@ -7,6 +7,7 @@
 
 using platform::DesktopApplication;
 using platform::DesktopEntry;
+using platform::testing::writeFile;
 namespace DesktopApplications = platform::DesktopApplications;
 
 namespace {
@@ -28,11 +29,6 @@ const char* const editorEntry =
     "Name=New Window\n"
     "[Desktop Entry]\n"
     "Name=Repeated Group Ignored\n";
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
 
 std::string application(const std::string& name, const std::string& extra = "") {
     return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\n" + extra;

@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 using platform::LoginItem;
 using platform::LoginItemStatus;
+using platform::testing::writeFile;
 
 namespace {
 
@@ -24,8 +25,6 @@ std::string fileText(const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 // Runs a tool to its end; its exit status and what it printed.
 std::pair<int, std::string> runTool(const QString& program, const QStringList& arguments) {

@@ -10,7 +10,6 @@
 namespace sondrift {
 
 using keelbase::AudioInputDevice;
-using Kind = SystemMicrophoneCaptureError::Kind;
 
 SystemMicrophoneCapture::SystemMicrophoneCapture(std::shared_ptr<platform::MicrophoneSource> source)
     : source_(std::move(source)) {}
@@ -31,7 +30,7 @@ void SystemMicrophoneCapture::start(const std::string& deviceUID) {
     const auto devices = source_->devices();
     auto device = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.uid == deviceUID; });
     if (device == devices.end()) device = std::find_if(devices.begin(), devices.end(), [](const auto& d) { return d.isDefault; });
-    if (device == devices.end()) throw SystemMicrophoneCaptureError(Kind::deviceUnavailable);
+    if (device == devices.end()) throw SystemMicrophoneCaptureError(SystemMicrophoneCaptureError::Kind::deviceUnavailable);
     source_->start(device->uid, {[this](std::span<const float> samples) { handleBlock(samples); },
                                  [this](const base::Error& error) {
                                      if (onError) onError(error);
@@ -49,12 +48,12 @@ void SystemMicrophoneCapture::ensureAccess() {
         case platform::MicrophoneAuthorization::denied:
         case platform::MicrophoneAuthorization::restricted: break;
     }
-    throw SystemMicrophoneCaptureError(Kind::permissionDenied);
+    throw SystemMicrophoneCaptureError(SystemMicrophoneCaptureError::Kind::permissionDenied);
 }
 
 void SystemMicrophoneCapture::handleBlock(std::span<const float> samples) {
     if (samples.empty()) {
-        if (onError) onError(SystemMicrophoneCaptureError(Kind::unsupportedFormat));
+        if (onError) onError(SystemMicrophoneCaptureError(SystemMicrophoneCaptureError::Kind::unsupportedFormat));
         return;
     }
     if (onAudioFrame) onAudioFrame(makePCM16Audio(samples));

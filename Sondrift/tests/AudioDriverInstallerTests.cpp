@@ -36,7 +36,7 @@ std::string contents(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0600)) {
+void writeModedFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0600)) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
     fs::permissions(path, mode);
@@ -56,8 +56,8 @@ std::map<fs::path, std::string> filesBelow(const fs::path& root) {
 // A copy of the built bundle in a folder of the given name, and a destination root, with a
 // recording runner installed for the scope unless pkexec runs. No sound server answers, so the
 // session is left alone.
-struct Harness {
-    explicit Harness(const std::string& folderName = "bundle", bool throughPkexec = false) : bundle(folder / folderName / "MireluneAudio") {
+struct InstallerHarness {
+    explicit InstallerHarness(const std::string& folderName = "bundle", bool throughPkexec = false) : bundle(folder / folderName / "MireluneAudio") {
         if (!throughPkexec) scope.emplace(runner);
         fs::create_directories(bundle);
         for (const std::string_view installed : MireluneAudioIdentity::installedPaths)
@@ -93,10 +93,10 @@ const char* const needsRoot = "the installer command runs as root (as CI runs th
 TEST(AudioDriverInstallerIntegrationTest, TheBuiltBundleInstallsFromAFolderOfAnyName) {
     ASSERT_EQ(::geteuid(), 0u) << needsRoot;
     for (const std::string name : {"bundle", "it's", "say \"hi\"", "back\\slash", "two words", "a$(false)b", "a`false`b", "a;false"}) {
-        Harness h(name);
+        InstallerHarness h(name);
         h.runner->executeCommands(true);
         // An older install is replaced, not merged or kept.
-        writeFile(under(h.root, MireluneAudioIdentity::modulePath), "older module", fs::perms(0777));
+        writeModedFile(under(h.root, MireluneAudioIdentity::modulePath), "older module", fs::perms(0777));
         ASSERT_NO_THROW(h.install()) << name;
         EXPECT_EQ(h.runner->commands(), (std::vector<std::vector<std::string>>{
                                              {AudioDriverInstaller::installerCommandPath().string(), h.bundle.string(), h.root.string()}}));
@@ -123,7 +123,7 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
         std::function<void(const fs::path& file, const fs::path& secret)> swap;
         std::string reason;
     };
-    const auto otherBytes = [](const fs::path& file, const fs::path&) { writeFile(file, "\x7f" "ELF the user's own code", fs::perms(0755)); };
+    const auto otherBytes = [](const fs::path& file, const fs::path&) { writeModedFile(file, "\x7f" "ELF the user's own code", fs::perms(0755)); };
     const auto linkToSecret = [](const fs::path& file, const fs::path& secret) {
         fs::remove(file);
         fs::create_symlink(secret, file);
@@ -137,12 +137,12 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
         {"the last drop-in of other bytes", MireluneAudioIdentity::pipeWireDropInPath, otherBytes, differs},
     };
     for (const auto& c : cases) {
-        Harness h;
+        InstallerHarness h;
         h.runner->executeCommands(true);
         const fs::path secret = h.folder / "secret";
-        writeFile(secret, "root's secret", fs::perms(0600));
+        writeModedFile(secret, "root's secret", fs::perms(0600));
         for (const std::string_view installed : MireluneAudioIdentity::installedPaths)
-            writeFile(under(h.root, installed), "older " + fileName(installed), fs::perms(0644));
+            writeModedFile(under(h.root, installed), "older " + fileName(installed), fs::perms(0644));
         const auto before = filesBelow(h.root);
         const fs::path file = h.bundle / fileName(c.swapped);
         c.swap(file, secret);
@@ -160,7 +160,7 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
 // must not hold the root command up.
 TEST(AudioDriverInstallerIntegrationTest, TheInstallerCommandRefusesAPipeWithoutWaitingOnIt) {
     ASSERT_EQ(::geteuid(), 0u) << needsRoot;
-    Harness h;
+    InstallerHarness h;
     h.runner->executeCommands(true);
     const fs::path file = h.bundle / fileName(MireluneAudioIdentity::pulseAudioDropInPath);
     fs::remove(file);
@@ -174,12 +174,12 @@ TEST(AudioDriverInstallerIntegrationTest, ThroughTheRealPkexecTheBundleInstallsA
     ASSERT_EQ(::geteuid(), 0u) << needsRoot;
     platform::testing::PrivatePolkit polkit;
     {
-        Harness h("bundle", true);
+        InstallerHarness h("bundle", true);
         ASSERT_NO_THROW(h.install());
         EXPECT_TRUE(h.installer.isInstalled());
         EXPECT_EQ(contents(under(h.root, MireluneAudioIdentity::modulePath)), contents(h.bundle / moduleName));
     }
-    Harness h("bundle", true);
+    InstallerHarness h("bundle", true);
     std::ofstream(h.bundle / definitionName, std::ios::app) << "pcm.other { type hw }\n";
     const base::Error error = h.installFailure();
     EXPECT_EQ(error.code(), 1);
@@ -191,18 +191,18 @@ TEST(AudioDriverInstallerIntegrationTest, ThroughTheRealPkexecTheBundleInstallsA
 TEST(AudioDriverInstallerTest, AnIncompleteBundleIsMissingAndRunsNothing) {
     struct Case {
         const char* name;
-        std::function<void(Harness&)> damage;
+        std::function<void(InstallerHarness&)> damage;
     };
     const Case cases[] = {
-        {"no folder", [](Harness& h) { fs::remove_all(h.bundle); }},
-        {"no module", [](Harness& h) { fs::remove(h.bundle / moduleName); }},
-        {"no definition", [](Harness& h) { fs::remove(h.bundle / definitionName); }},
-        {"no PulseAudio drop-in", [](Harness& h) { fs::remove(h.bundle / fileName(MireluneAudioIdentity::pulseAudioDropInPath)); }},
-        {"no PipeWire drop-in", [](Harness& h) { fs::remove(h.bundle / fileName(MireluneAudioIdentity::pipeWireDropInPath)); }},
-        {"a folder in the module's place", [](Harness& h) { fs::remove(h.bundle / moduleName); fs::create_directory(h.bundle / moduleName); }},
+        {"no folder", [](InstallerHarness& h) { fs::remove_all(h.bundle); }},
+        {"no module", [](InstallerHarness& h) { fs::remove(h.bundle / moduleName); }},
+        {"no definition", [](InstallerHarness& h) { fs::remove(h.bundle / definitionName); }},
+        {"no PulseAudio drop-in", [](InstallerHarness& h) { fs::remove(h.bundle / fileName(MireluneAudioIdentity::pulseAudioDropInPath)); }},
+        {"no PipeWire drop-in", [](InstallerHarness& h) { fs::remove(h.bundle / fileName(MireluneAudioIdentity::pipeWireDropInPath)); }},
+        {"a folder in the module's place", [](InstallerHarness& h) { fs::remove(h.bundle / moduleName); fs::create_directory(h.bundle / moduleName); }},
     };
     for (const auto& c : cases) {
-        Harness h;
+        InstallerHarness h;
         c.damage(h);
         const base::Error error = h.installFailure();
         EXPECT_EQ(error.domain(), "Mirelune") << c.name;
@@ -223,7 +223,7 @@ TEST(AudioDriverInstallerTest, AFailedRunBecomesAnErrorWithItsExitStatus) {
         {{1, "cp: bad \xff\xfe"}, base::Localizer::string("Sondrift", "Sondrift.UnknownError")},
     };
     for (const auto& c : cases) {
-        Harness h;
+        InstallerHarness h;
         h.runner->script(c.result);
         const base::Error error = h.installFailure();
         EXPECT_EQ(error.domain(), "Mirelune");
@@ -234,7 +234,7 @@ TEST(AudioDriverInstallerTest, AFailedRunBecomesAnErrorWithItsExitStatus) {
 }
 
 TEST(AudioDriverInstallerTest, ARunnerThatCannotLaunchPassesItsErrorOn) {
-    Harness h;
+    InstallerHarness h;
     h.runner->failLaunch("pkexec: not found");
     EXPECT_EQ(h.installFailure().message(), "pkexec: not found");
 }
@@ -256,11 +256,11 @@ TEST(AudioDriverInstallerTest, OnlyAProtectedCompleteInstallCounts) {
     for (const std::string_view installed : MireluneAudioIdentity::installedPaths) cases.push_back({"without " + fileName(installed), installed, fs::perms(0644), 0, false});
     ASSERT_EQ(::geteuid(), 0u) << "files of root and of others are made by chown, so this runs as root (as CI does)";
     for (const auto& c : cases) {
-        Harness h;
+        InstallerHarness h;
         for (const std::string_view installed : MireluneAudioIdentity::installedPaths) {
             if (installed == c.missing) continue;
             const fs::path path = under(h.root, installed);
-            writeFile(path, "x", c.mode);
+            writeModedFile(path, "x", c.mode);
             ASSERT_EQ(::chown(path.c_str(), c.owner, 0), 0);
         }
         EXPECT_EQ(h.installer.isInstalled(), c.installed) << c.name;
@@ -268,7 +268,7 @@ TEST(AudioDriverInstallerTest, OnlyAProtectedCompleteInstallCounts) {
 }
 
 TEST(AudioDriverInstallerTest, WithoutASoundServerTheSessionIsLeftAlone) {
-    Harness h;
+    InstallerHarness h;
     EXPECT_EQ(h.install(), AudioDriverInstaller::SessionSource::noSoundServer);
 }
 

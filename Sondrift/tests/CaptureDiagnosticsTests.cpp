@@ -2,7 +2,7 @@
 #include <sondrift/MireluneAudioIdentity.h>
 #include <sondrift/SondriftService.h>
 
-#include <base/Localizer.h>
+#include <sondrift/testing/SondriftTexts.h>
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,7 @@ namespace {
 using keelbase::AudioInputDevice;
 using keelbase::AudioInputRouteKind;
 
-std::string text(std::string_view key) {
-    std::string value = base::Localizer::string("Sondrift", key);
-    EXPECT_NE(value, key) << "no entry in the string table";
-    return value;
-}
+using testing::text;
 
 // The capture controller's usual list: the remote's virtual microphone first.
 const std::vector<AudioInputDevice> usualRoutes = {

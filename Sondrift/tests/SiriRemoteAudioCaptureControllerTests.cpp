@@ -13,6 +13,7 @@
 #include <sondrift/testing/OpusTestSupport.h>
 #include "RemoteAudioChunks.h"
 #include <sondrift/testing/RingFileTestSupport.h>
+#include <sondrift/testing/SondriftTexts.h>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,7 @@ const std::string remoteUID(MireluneAudioIdentity::deviceUID);
 const MicrophoneDevice builtin{"builtin", "Built-in Audio", true};
 const MicrophoneDevice usb{"usb", "USB Microphone", false};
 
-std::string text(std::string_view key, std::optional<std::string> argument = {}) {
-    const std::string format = base::Localizer::string("Sondrift", key);
-    EXPECT_NE(format, key) << "no entry in the string table";
-    return argument ? base::formatLocalized(format, {*argument}) : format;
-}
+using testing::text;
 
 const Bytes metadata = {0xFF, 0x41, 0xB4, 0x00};
 const Bytes corruptOpus = {0xBB, 0x00};

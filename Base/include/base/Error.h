@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,5 +61,8 @@ class CancellationError : public Error {
 public:
     CancellationError();
 };
+
+// Whether a task's failure is its cancellation (a CancellationError), not an error to report.
+bool isCancellation(const std::exception_ptr& failure);
 
 }  // namespace base

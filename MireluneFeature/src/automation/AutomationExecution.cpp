@@ -65,15 +65,6 @@ void showAgentToolStatus(MireluneDashboardModel& model, AIAutomationMethod metho
     model.set_cuaDriverStatus(cuaDriverStatus(status));
 }
 
-bool isCancellation(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const base::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -145,7 +136,7 @@ QCoro::Task<void> DashboardAutomation::runAutomation(Proposal proposal, base::UU
         failure = std::current_exception();
     }
     if (!failure || !self) co_return;
-    if (isCancellation(failure)) {
+    if (base::isCancellation(failure)) {
         endCancelledAIAutomationRun(requestID, proposal, task);
         co_return;
     }

@@ -39,15 +39,6 @@ constexpr platform::Duration installProgressInterval{0.2};
 
 using ProgressStream = bridge::LatestValueStream<keelbase::LocalTranscriptionModelState>;
 
-bool isCancellation(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const base::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -116,7 +107,7 @@ QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::stri
         dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) { states[modelID] = *installed; });
         co_return;
     }
-    if (isCancellation(failure)) {
+    if (base::isCancellation(failure)) {
         try {
             co_await deleteLocalTranscriptionModel(modelID);
         } catch (const std::exception&) {

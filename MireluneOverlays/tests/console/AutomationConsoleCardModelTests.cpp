@@ -150,7 +150,7 @@ TEST(AutomationConsoleCardModelTest, TheProposalSummaryShowsItsRowsAndFonts) {
     };
     for (const ProposalFontCase& c : {ProposalFontCase{13, false, 12, 10.5, 10, 10.5, 10.5}, ProposalFontCase{13, true, 11, 10, 9.5, 9.5, 10.5},
                               ProposalFontCase{9, true, 10, 9, 9, 9, 9.5}, ProposalFontCase{9, false, 10.5, 9.5, 9, 9.5, 9.5}}) {
-        SCOPED_TRACE(testing::Message() << c.p << (c.island ? " island" : " panel"));
+        SCOPED_TRACE(::testing::Message() << c.p << (c.island ? " island" : " panel"));
         const ScriptProposalSummaryModel model{std::nullopt, "", c.island, c.p};
         EXPECT_EQ(model.titleFont().size, c.title);
         EXPECT_EQ(model.commandFont().size, c.command);

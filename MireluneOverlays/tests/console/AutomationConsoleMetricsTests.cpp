@@ -51,7 +51,7 @@ TEST(AutomationConsoleWindowLayoutTest, ContentSizesFollowTheVisibleFrame) {
         {{640, 400}, {360, 156}, {420, 260}, {320, 200}},
     };
     for (const FrameCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.visible.width << " x " << c.visible.height);
+        SCOPED_TRACE(::testing::Message() << c.visible.width << " x " << c.visible.height);
         const auto screen = screenWithVisibleFrame(c.visible.width, c.visible.height);
         EXPECT_DOUBLE_EQ(Layout::compactContentSize(screen).width, c.compact.width);
         EXPECT_EQ(Layout::compactContentSize(screen).height, c.compact.height);
@@ -84,7 +84,7 @@ TEST(AutomationConsoleWindowLayoutTest, WindowSizesNeverPutTheMaximumBelowTheMin
         {{nan, nan}, true, {{420, 260}, {420, 260}, {420, 260}}},
     };
     for (const SizesCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.visible.width << " x " << c.visible.height << (c.detailsExpanded ? " expanded" : " compact"));
+        SCOPED_TRACE(::testing::Message() << c.visible.width << " x " << c.visible.height << (c.detailsExpanded ? " expanded" : " compact"));
         const auto sizes = Layout::windowSizes(screenWithVisibleFrame(c.visible.width, c.visible.height), c.detailsExpanded);
         EXPECT_EQ(sizes.minimum, c.sizes.minimum);
         EXPECT_DOUBLE_EQ(sizes.content.width, c.sizes.content.width);

@@ -1,6 +1,7 @@
 #include "linux/X11Keymap.h"
 
 #include "linux/XcbXkb.h"
+#include "linux/XkbHandles.h"
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <cstdlib>
@@ -11,12 +12,6 @@ namespace platform::linux_backend {
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(xkb_context* context) const { xkb_context_unref(context); }
-};
-struct StateDeleter {
-    void operator()(xkb_state* state) const { xkb_state_unref(state); }
-};
 struct ConnectionDeleter {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
@@ -25,7 +20,7 @@ struct ConnectionDeleter {
 
 struct X11Keymap::Impl {
     std::unique_ptr<xcb_connection_t, ConnectionDeleter> connection;
-    std::unique_ptr<xkb_context, ContextDeleter> context;
+    XkbContext context;
     std::int32_t device = -1;
     std::uint8_t firstEvent = 0;
     mutable std::mutex mutex;
@@ -50,7 +45,7 @@ struct X11Keymap::Impl {
         xkb_keymap* compiled = xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS);
         if (!compiled) return false;
         std::shared_ptr<xkb_keymap> keymap(compiled, &xkb_keymap_unref);
-        std::unique_ptr<xkb_state, StateDeleter> serverState(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
+        XkbState serverState(xkb_x11_state_new_from_device(keymap.get(), connection.get(), device));
         snapshot.group = serverState ? xkb_state_serialize_layout(serverState.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
         snapshot.keymap = std::move(keymap);
         ++snapshot.generation;

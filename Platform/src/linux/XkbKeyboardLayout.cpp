@@ -2,6 +2,7 @@
 #include "linux/MacKeyCodes.h"
 
 #include "linux/X11Keymap.h"
+#include "linux/XkbHandles.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -12,19 +13,6 @@
 namespace platform::linux_backend {
 
 namespace {
-
-struct ContextDeleter {
-    void operator()(xkb_context* context) const { xkb_context_unref(context); }
-};
-struct KeymapDeleter {
-    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
-};
-struct StateDeleter {
-    void operator()(xkb_state* state) const { xkb_state_unref(state); }
-};
-using Context = std::unique_ptr<xkb_context, ContextDeleter>;
-using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
-using State = std::unique_ptr<xkb_state, StateDeleter>;
 
 // A dead key types nothing by itself; it is shown as its spacing accent, as a key cap would.
 xkb_keysym_t displayedSymbol(xkb_keysym_t symbol) {
@@ -64,7 +52,7 @@ xkb_mod_mask_t modifierMask(xkb_keymap* keymap, const char* name) {
 // translation makes its own state, so any thread may translate.
 class XkbKeymapLayout final : public KeyboardLayout {
 public:
-    XkbKeymapLayout(Keymap keymap, xkb_layout_index_t group) : keymap_(std::move(keymap)), group_(group) {
+    XkbKeymapLayout(XkbKeymap keymap, xkb_layout_index_t group) : keymap_(std::move(keymap)), group_(group) {
         numLock_ = modifierMask(keymap_.get(), XKB_MOD_NAME_NUM);
         shift_ = modifierMask(keymap_.get(), XKB_MOD_NAME_SHIFT);
         control_ = modifierMask(keymap_.get(), XKB_MOD_NAME_CTRL);
@@ -77,7 +65,7 @@ public:
         auto key = xkbKey(keyCode);
         if (!key) return std::nullopt;
         // Keypad keys type their digits, as they do on a keyboard without Num Lock.
-        State state = stateWith(0, numLock_);
+        XkbState state = stateWith(0, numLock_);
         if (!state) return std::nullopt;
         return printableText(xkb_state_key_get_one_sym(state.get(), *key));
     }
@@ -90,7 +78,7 @@ public:
         if (modifiers.option) held |= level3_;
         if (modifiers.control) held |= control_;
         if (modifiers.command) held |= super_;
-        State state = stateWith(held, numLock_);
+        XkbState state = stateWith(held, numLock_);
         if (!state) return std::nullopt;
         const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state.get(), *key);
         if (symbol == XKB_KEY_NoSymbol) return std::nullopt;
@@ -109,13 +97,13 @@ private:
         return *evdev + xkbKeyCodeOffset;
     }
 
-    State stateWith(xkb_mod_mask_t depressed, xkb_mod_mask_t locked) const {
-        State state(xkb_state_new(keymap_.get()));
+    XkbState stateWith(xkb_mod_mask_t depressed, xkb_mod_mask_t locked) const {
+        XkbState state(xkb_state_new(keymap_.get()));
         if (state) xkb_state_update_mask(state.get(), depressed, 0, locked, 0, 0, group_);
         return state;
     }
 
-    Keymap keymap_;
+    XkbKeymap keymap_;
     xkb_layout_index_t group_;
     xkb_mod_mask_t numLock_ = 0;
     xkb_mod_mask_t shift_ = 0;
@@ -140,7 +128,7 @@ private:
         const X11Keymap::Snapshot snapshot = keymap_->current();
         std::lock_guard lock(mutex_);
         if (!current_ || generation_ != snapshot.generation) {
-            current_ = std::make_shared<XkbKeymapLayout>(Keymap(xkb_keymap_ref(snapshot.keymap.get())), snapshot.group);
+            current_ = std::make_shared<XkbKeymapLayout>(XkbKeymap(xkb_keymap_ref(snapshot.keymap.get())), snapshot.group);
             generation_ = snapshot.generation;
         }
         return current_;
@@ -162,11 +150,11 @@ std::shared_ptr<const KeyboardLayout> x11KeyboardLayout() {
 
 std::shared_ptr<const KeyboardLayout> namedKeyboardLayout(const std::string& layoutName, const std::string& variant) {
     // The environment's XKB_DEFAULT_* must not change what a named layout means.
-    Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    XkbContext context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     if (!context) return nullptr;
     xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
     const xkb_rule_names names{"evdev", "pc105", layoutName.c_str(), variant.c_str(), ""};
-    Keymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    XkbKeymap keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) return nullptr;
     return std::make_shared<XkbKeymapLayout>(std::move(keymap), 0);
 }

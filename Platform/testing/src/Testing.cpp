@@ -203,6 +203,13 @@ CommandResult runCommand(const std::string& commandLine) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+void writeFile(const std::filesystem::path& path, std::string_view text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
 std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

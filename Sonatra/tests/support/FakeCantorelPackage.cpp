@@ -10,8 +10,6 @@ namespace {
 
 using Package = CantorelPackage;
 
-base::Json optionalText(const std::optional<std::string>& text) { return text ? base::Json(*text) : base::Json(nullptr); }
-
 base::Json loadArguments(const Package::LoadOptions& options) {
     return {{"cacheDirectory", options.cacheDirectory ? base::Json(options.cacheDirectory->string()) : base::Json(nullptr)},
             {"online", options.online},

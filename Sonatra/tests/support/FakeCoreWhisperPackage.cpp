@@ -12,14 +12,8 @@ namespace sonatra::testing {
 
 namespace {
 
-base::Json readScript(const std::filesystem::path& folder) {
-    std::ifstream file(folder / "script.json", std::ios::binary);
-    if (!file) throw FakePackageError("No script.json in " + folder.string());
-    return base::parseJson(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
-}
-
 using Results = std::vector<CoreWhisperPackage::Result>;
-using Outcome = std::variant<Results, std::exception_ptr>;
+using PlayedOutcome = std::variant<Results, std::exception_ptr>;
 
 // Plays the script's progress reports and returns its results; runs on a pool thread.
 Results play(const base::Json& script, const CoreWhisperPackage::ProgressCallback& progress, FakeCoreWhisperPackage::State& state) {
@@ -52,15 +46,15 @@ public:
             std::lock_guard lock(state_->mutex);
             state_->decodingOptions.push_back(options);
         }
-        QPromise<Outcome> promise;
-        QFuture<Outcome> future = promise.future();
+        QPromise<PlayedOutcome> promise;
+        QFuture<PlayedOutcome> future = promise.future();
         promise.start();
-        auto owned = std::make_shared<QPromise<Outcome>>(std::move(promise));
+        auto owned = std::make_shared<QPromise<PlayedOutcome>>(std::move(promise));
         QThreadPool::globalInstance()->start([owned, script = script_, state = state_, progress = std::move(progress)] {
             try {
-                owned->addResult(Outcome(play(script, progress, *state)));
+                owned->addResult(PlayedOutcome(play(script, progress, *state)));
             } catch (...) {
-                owned->addResult(Outcome(std::current_exception()));
+                owned->addResult(PlayedOutcome(std::current_exception()));
             }
             {
                 std::lock_guard lock(state->mutex);
@@ -107,7 +101,7 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> FakeCoreWhisperPackag
         std::lock_guard lock(state->mutex);
         state->configurations.push_back(configuration);
     }
-    auto script = readScript(configuration.modelFolder);
+    auto script = readPackageDocument(configuration.modelFolder, "script.json");
     if (script.contains("pipelineError")) throw FakePackageError(script["pipelineError"].get<std::string>());
     co_return std::make_shared<FakePipeline>(std::move(script), state, calls);
 }

@@ -1,17 +1,13 @@
 #include <sonatra/testing/FakeMLXPackages.h>
 
+#include <platform/testing/Testing.h>
+
 #include <fstream>
 #include <optional>
 
 namespace sonatra::testing {
 
 namespace {
-
-void writeFile(const std::filesystem::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
-}
-
-base::Json optionalText(const std::optional<std::string>& text) { return text ? base::Json(*text) : base::Json(nullptr); }
 
 base::Json audioArguments(const MLXSpeechPackage::FloatArray& audio) {
     return {{"samples", audio.size()}, {"first", audio.empty() ? 0.0 : audio.front()}};
@@ -42,16 +38,9 @@ MLXSpeechPackage::Output outputFrom(const base::Json& record) {
     return output;
 }
 
-base::Json readScript(const std::filesystem::path& folder) {
-    std::ifstream file(folder / "config.json", std::ios::binary);
-    if (!file) throw FakePackageError("No config.json in " + folder.string());
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return base::parseJson(text);
-}
-
 // The folder's script, checked to hold the kind being loaded.
 base::Json loadScript(const std::filesystem::path& folder, const std::string& kind) {
-    auto config = readScript(folder);
+    auto config = readPackageDocument(folder, "config.json");
     auto found = config.value("kind", "");
     if (found != kind) throw FakePackageError("The folder holds a " + found + " checkpoint, not " + kind);
     const auto& script = config["script"];
@@ -67,10 +56,10 @@ void throwScriptedGenerationError(const base::Json& script) {
 
 void writeMLXModelFolder(const std::filesystem::path& folder, const std::string& kind, const base::Json& script) {
     std::filesystem::create_directories(folder);
-    writeFile(folder / "config.json", base::writeJson({{"kind", kind}, {"script", script}}));
-    writeFile(folder / "model.safetensors", "fake weights");
-    if (kind == "senseVoice") writeFile(folder / "am.mvn", "fake normalisation");
-    if (kind == "cohere") writeFile(folder / "tokenizer.model", "fake tokenizer");
+    platform::testing::writeFile(folder / "config.json", base::writeJson({{"kind", kind}, {"script", script}}));
+    platform::testing::writeFile(folder / "model.safetensors", "fake weights");
+    if (kind == "senseVoice") platform::testing::writeFile(folder / "am.mvn", "fake normalisation");
+    if (kind == "cohere") platform::testing::writeFile(folder / "tokenizer.model", "fake tokenizer");
 }
 
 struct FakeMLXSpeechPackage::Streams {

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <fstream>
+#include <iterator>
+
 namespace sonatra::testing {
 
 void FakePackageCalls::record(std::string name, base::Json arguments, bool blocking) {
@@ -22,6 +25,12 @@ std::vector<FakePackageCall> FakePackageCalls::named(const std::string& name) co
     for (auto& call : all())
         if (call.name == name) found.push_back(call);
     return found;
+}
+
+base::Json readPackageDocument(const std::filesystem::path& folder, const std::string& name) {
+    std::ifstream file(folder / name, std::ios::binary);
+    if (!file) throw FakePackageError("No " + name + " in " + folder.string());
+    return base::parseJson(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
 }
 
 }  // namespace sonatra::testing

@@ -54,7 +54,7 @@ struct TestCertificates {
     }
 };
 
-std::string reasonPhrase(int status) {
+std::string refusalReason(int status) {
     switch (status) {
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
@@ -162,7 +162,7 @@ struct FakeWebSocketServer::Impl {
         WebSocketUpgrade upgrade = parseUpgrade(available.left(headEnd).toStdString());
         upgrades.push_back(upgrade);
         if (const auto status = check ? check(upgrade) : std::nullopt) {
-            socket->write(QByteArray::fromStdString("HTTP/1.1 " + std::to_string(*status) + " " + reasonPhrase(*status) +
+            socket->write(QByteArray::fromStdString("HTTP/1.1 " + std::to_string(*status) + " " + refusalReason(*status) +
                                                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
             QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
             socket->disconnectFromHost();

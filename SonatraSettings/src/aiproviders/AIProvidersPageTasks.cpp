@@ -23,45 +23,44 @@ namespace sonatrasettings {
 
 using keelbase::AIProviderConfiguration;
 using keelbase::AIProviderCustomHeader;
-using Page = AIProvidersSettingsPageModel;
 
-void Page::Context::withPage(const std::function<void(ViewState&)>& change) const {
+void AIProvidersSettingsPageModel::Context::withPage(const std::function<void(ViewState&)>& change) const {
     if (!page) return;
     change(page->view_);
     page->announce();
 }
 
-std::string Page::Context::apiKey(const std::string& id) const {
+std::string AIProvidersSettingsPageModel::Context::apiKey(const std::string& id) const {
     const auto& drafts = state->aiProviderAPIKeys();
     const auto found = drafts.find(id);
     return found == drafts.end() ? std::string() : found->second;
 }
 
-void Page::Context::setAPIKey(const std::string& id, const std::string& draft) const {
+void AIProvidersSettingsPageModel::Context::setAPIKey(const std::string& id, const std::string& draft) const {
     auto drafts = state->aiProviderAPIKeys();
     drafts[id] = draft;
     state->setAIProviderAPIKeys(drafts);
 }
 
-std::string Page::Context::headerValue(const std::string& headerID) const {
+std::string AIProvidersSettingsPageModel::Context::headerValue(const std::string& headerID) const {
     const auto& drafts = state->aiProviderCustomHeaderValues();
     const auto found = drafts.find(headerID);
     return found == drafts.end() ? std::string() : found->second;
 }
 
-void Page::Context::setHeaderValue(const std::string& headerID, const std::string& draft) const {
+void AIProvidersSettingsPageModel::Context::setHeaderValue(const std::string& headerID, const std::string& draft) const {
     auto drafts = state->aiProviderCustomHeaderValues();
     drafts[headerID] = draft;
     state->setAIProviderCustomHeaderValues(drafts);
 }
 
-void Page::Context::setStatus(const std::string& id, const std::string& message) const {
+void AIProvidersSettingsPageModel::Context::setStatus(const std::string& id, const std::string& message) const {
     auto messages = state->aiProviderStatusMessages();
     messages[id] = message;
     state->setAIProviderStatusMessages(messages);
 }
 
-void Page::Context::setRefreshing(const std::string& id, bool refreshing) const {
+void AIProvidersSettingsPageModel::Context::setRefreshing(const std::string& id, bool refreshing) const {
     auto ids = state->refreshingAIProviderIDs();
     if (refreshing)
         ids.insert(id);
@@ -70,13 +69,13 @@ void Page::Context::setRefreshing(const std::string& id, bool refreshing) const 
     state->setRefreshingAIProviderIDs(ids);
 }
 
-std::optional<AIProviderConfiguration> Page::Context::configuration(const std::string& id) const {
+std::optional<AIProviderConfiguration> AIProvidersSettingsPageModel::Context::configuration(const std::string& id) const {
     for (const auto& configuration : model->sonatraSettings().aiProviderConfigurations)
         if (configuration.id == id) return configuration;
     return std::nullopt;
 }
 
-void Page::Context::updateConfiguration(const std::string& id, const std::function<void(AIProviderConfiguration&)>& update) const {
+void AIProvidersSettingsPageModel::Context::updateConfiguration(const std::string& id, const std::function<void(AIProviderConfiguration&)>& update) const {
     auto settings = model->sonatraSettings();
     auto& list = settings.aiProviderConfigurations;
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& configuration) { return configuration.id == id; });
@@ -85,7 +84,7 @@ void Page::Context::updateConfiguration(const std::string& id, const std::functi
     model->setSonatraSettings(settings);
 }
 
-void Page::Context::updateHeader(const std::string& id, const std::string& headerID,
+void AIProvidersSettingsPageModel::Context::updateHeader(const std::string& id, const std::string& headerID,
                                  const std::function<void(AIProviderCustomHeader&)>& update) const {
     updateConfiguration(id, [&](AIProviderConfiguration& configuration) {
         auto& headers = configuration.customHeaders;
@@ -96,7 +95,7 @@ void Page::Context::updateHeader(const std::string& id, const std::string& heade
     });
 }
 
-void Page::Context::updateDrafts(const std::string& id) const {
+void AIProvidersSettingsPageModel::Context::updateDrafts(const std::string& id) const {
     const auto configuration = this->configuration(id);
     if (!configuration) return;
     if (model->hasStoredAIProviderAPIKey(id))
@@ -109,7 +108,7 @@ void Page::Context::updateDrafts(const std::string& id) const {
     state->setAIProviderCustomHeaderValues(drafts);
 }
 
-bool Page::Context::isKeptOffTheNetwork(const AIProviderConfiguration& configuration) const {
+bool AIProvidersSettingsPageModel::Context::isKeptOffTheNetwork(const AIProviderConfiguration& configuration) const {
     if (mirelunestorage::AppPrivacySettings::allowsRemoteLLM(*defaults)) return false;
     const auto template_ = aiproviderpage::descriptor(configuration.providerID);
     return !template_ || mirelunestorage::AppPrivacySettings::isRemoteAIProvider(*template_, configuration);
@@ -132,7 +131,7 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
     const std::string key = context.apiKey(configuration.id);
     if (isToStore(key)) {
         co_await context.model->saveAIProviderAPIKey(key, configuration.id);
-        context.setAPIKey(configuration.id, context.isAPIKeyVisible() ? key : Page::apiKeyMaskString);
+        context.setAPIKey(configuration.id, context.isAPIKeyVisible() ? key : AIProvidersSettingsPageModel::apiKeyMaskString);
     }
     for (const auto& header : configuration.customHeaders) {
         if (!header.isSecret) continue;
@@ -144,7 +143,7 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
             stored.nonSecretValue.reset();
             stored.isSecret = true;
         });
-        context.setHeaderValue(header.id, Page::apiKeyMaskString);
+        context.setHeaderValue(header.id, AIProvidersSettingsPageModel::apiKeyMaskString);
     }
 }
 
@@ -171,7 +170,7 @@ QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configur
     if (failure) {
         context.setStatus(configuration.id, failureText("AIProviders.RefreshFailedFormat", *failure));
     } else {
-        context.withPage([](Page::ViewState& view) { view.testRequestError.reset(); });
+        context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testRequestError.reset(); });
         const auto refreshed = context.configuration(configuration.id);
         const std::size_t count = refreshed ? refreshed->discoveredModels.size() : 0;
         context.setStatus(configuration.id, foundModelsText(count));
@@ -188,26 +187,26 @@ QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration config
         failure = error.message();
     }
     if (failure) {
-        context.withPage([&](Page::ViewState& view) {
+        context.withPage([&](AIProvidersSettingsPageModel::ViewState& view) {
             view.testRequestError = *failure;
             view.testStatus = TestStatus::idle;
         });
         co_return;
     }
-    context.withPage([](Page::ViewState& view) {
+    context.withPage([](AIProvidersSettingsPageModel::ViewState& view) {
         view.testRequestError.reset();
         view.testStatus = TestStatus::success;
     });
     try {
-        co_await platform::Scheduler::shared().sleep(platform::Duration(Page::testSuccessDuration));
+        co_await platform::Scheduler::shared().sleep(platform::Duration(AIProvidersSettingsPageModel::testSuccessDuration));
     } catch (const base::CancellationError&) {
     }
-    context.withPage([](Page::ViewState& view) { view.testStatus = TestStatus::idle; });
+    context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testStatus = TestStatus::idle; });
 }
 
 QCoro::Task<void> delayedCheck(Context context, base::CancellationToken token, std::string id, bool refresh) {
     try {
-        co_await platform::Scheduler::shared().sleep(platform::Duration(Page::autoCheckDelay), token);
+        co_await platform::Scheduler::shared().sleep(platform::Duration(AIProvidersSettingsPageModel::autoCheckDelay), token);
     } catch (const base::CancellationError&) {
         co_return;
     }
@@ -235,7 +234,7 @@ QCoro::Task<void> apiKeySave(Context context, std::string id, std::string draft)
         context.setStatus(id, localizedText("AIProviders.KeyRemovedStatus"));
         co_return;
     }
-    context.setAPIKey(id, context.isAPIKeyVisible() ? draft : Page::apiKeyMaskString);
+    context.setAPIKey(id, context.isAPIKeyVisible() ? draft : AIProvidersSettingsPageModel::apiKeyMaskString);
     context.setStatus(id, localizedText("AIProviders.KeySavedStatus"));
     refresh(context, id, false);
 }
@@ -273,7 +272,7 @@ QCoro::Task<void> headerSecretSave(Context context, std::string id, std::string 
         header.nonSecretValue.reset();
         header.isSecret = true;
     });
-    context.setHeaderValue(headerID, stored ? Page::apiKeyMaskString : "");
+    context.setHeaderValue(headerID, stored ? AIProvidersSettingsPageModel::apiKeyMaskString : "");
     context.setStatus(id, localizedText(stored ? "AIProviders.HeaderSavedStatus" : "AIProviders.HeaderRemovedStatus"));
 }
 
@@ -346,7 +345,7 @@ std::string localizedFormat(std::string_view key, const std::vector<std::string>
     return base::formatLocalized(localizedText(key), arguments);
 }
 
-bool isToStore(const std::string& draft) { return !draft.empty() && !Page::holdsMask(draft); }
+bool isToStore(const std::string& draft) { return !draft.empty() && !AIProvidersSettingsPageModel::holdsMask(draft); }
 
 const std::vector<keelbase::AIProviderDescriptor>& descriptors() {
     static const auto table = keelbase::SonatraDefaults::aiProviderDescriptors();

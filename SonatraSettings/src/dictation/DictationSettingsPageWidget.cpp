@@ -30,9 +30,8 @@ namespace {
 
 using platform::ui::FontSpec;
 using platform::ui::Paint::roundedRect;
-using Tone = ToneLabel::Tone;
 
-ToneLabel* dictationText(const std::string& text, double size, Tone tone, int weight = platform::ui::regularWeight) {
+ToneLabel* dictationText(const std::string& text, double size, ToneLabel::Tone tone, int weight = platform::ui::regularWeight) {
     auto* label = new ToneLabel(tone, QString::fromStdString(text));
     label->setFont(platform::ui::qFont(FontSpec::system(size, weight)));
     label->setWordWrap(true);
@@ -183,7 +182,7 @@ QWidget* DictationSettingsPageWidget::makeRemoteGroup() {
     auto* note = dictationText(platform::ui::localized("Mirelune only uses audio from the Siri Remote's dedicated microphone key while it is "
                                                        "long-pressed. Other voice-input buttons and keyboard shortcuts use the Microphone "
                                                        "Priority list below."),
-                               11, Tone::secondary);
+                               11, ToneLabel::Tone::secondary);
     note->setContentsMargins(44, 12, 16, 12);
     column->addWidget(note);
     group->addRow(body);
@@ -204,8 +203,8 @@ QWidget* DictationSettingsPageWidget::makePermissionCard() {
     heading->addSpacing(38 + 12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(dictationText(localized("Transcription.MicrophonePermissionRequiredTitle"), 13, Tone::primary, platform::ui::semiboldWeight));
-    texts->addWidget(dictationText(localized("Transcription.MicrophonePermissionRequiredDescription"), 11, Tone::secondary));
+    texts->addWidget(dictationText(localized("Transcription.MicrophonePermissionRequiredTitle"), 13, ToneLabel::Tone::primary, platform::ui::semiboldWeight));
+    texts->addWidget(dictationText(localized("Transcription.MicrophonePermissionRequiredDescription"), 11, ToneLabel::Tone::secondary));
     heading->addLayout(texts, 1);
     column->addLayout(heading);
     grantButton_ = new QPushButton(QString::fromStdString(localized("Transcription.GrantMicrophonePermissionButton")));
@@ -220,7 +219,7 @@ QWidget* DictationSettingsPageWidget::makePermissionCard() {
 QWidget* DictationSettingsPageWidget::makePriorityGroup() {
     auto* group = new platform::ui::SettingsSectionGroup(localized("Transcription.MicrophonePriorityTitle"));
     auto* body = tightColumn(rowsLayout_);
-    noMicrophoneText_ = dictationText(localized("Transcription.NoMicrophoneInputFound"), 12, Tone::secondary);
+    noMicrophoneText_ = dictationText(localized("Transcription.NoMicrophoneInputFound"), 12, ToneLabel::Tone::secondary);
     noMicrophoneText_->setContentsMargins(16, 12, 16, 12);
     rowsLayout_->addWidget(noMicrophoneText_);
     const TranscriptionInputRow::DropHandlers none{[](const std::string&, bool) {}, [](const std::vector<std::string>&, const std::string&) {

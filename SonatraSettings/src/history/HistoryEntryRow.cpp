@@ -15,8 +15,6 @@
 namespace sonatrasettings {
 namespace {
 
-using Content = HistoryEntryRowContent;
-using Tone = Content::Tone;
 using platform::ui::FontSpec;
 
 constexpr double rowPaddingX = 12;
@@ -35,12 +33,12 @@ const FontSpec tagFont = FontSpec::system(9, platform::ui::mediumWeight);
 
 double lineOf(const FontSpec& font) { return platform::ui::TextMeasurer::shared().lineHeight(font); }
 
-QColor toneColor(Tone tone, const QPalette& palette) {
+QColor toneColor(HistoryEntryRowContent::Tone tone, const QPalette& palette) {
     switch (tone) {
-    case Tone::primary: return DebuggerColors::primary(palette);
-    case Tone::secondary: return DebuggerColors::secondary(palette);
-    case Tone::red: return DebuggerColors::red(palette);
-    case Tone::orange: return HistoryLook::orange(palette);
+    case HistoryEntryRowContent::Tone::primary: return DebuggerColors::primary(palette);
+    case HistoryEntryRowContent::Tone::secondary: return DebuggerColors::secondary(palette);
+    case HistoryEntryRowContent::Tone::red: return DebuggerColors::red(palette);
+    case HistoryEntryRowContent::Tone::orange: return HistoryLook::orange(palette);
     }
     return DebuggerColors::primary(palette);
 }
@@ -52,7 +50,7 @@ struct ContentLine {
     double height = 0;
 };
 
-std::vector<ContentLine> contentLines(const Content& content) {
+std::vector<ContentLine> contentLines(const HistoryEntryRowContent& content) {
     std::vector<ContentLine> lines;
     if (content.title) lines.push_back({ContentLine::Kind::title, 0, lineOf(titleFont)});
     if (content.noSpeechText) lines.push_back({ContentLine::Kind::noSpeech, 0, lineOf(titleFont)});
@@ -63,14 +61,14 @@ std::vector<ContentLine> contentLines(const Content& content) {
     return lines;
 }
 
-double contentHeight(const Content& content) {
+double contentHeight(const HistoryEntryRowContent& content) {
     double height = 0;
     const auto lines = contentLines(content);
     for (std::size_t i = 0; i < lines.size(); ++i) height += lines[i].height + (i == 0 ? 0 : contentSpacing);
     return height;
 }
 
-double timeColumnHeight(const Content& content) { return lineOf(ageFont) + (content.badge ? 5 + lineOf(badgeFont) + 4 : 0); }
+double timeColumnHeight(const HistoryEntryRowContent& content) { return lineOf(ageFont) + (content.badge ? 5 + lineOf(badgeFont) + 4 : 0); }
 
 // A round icon button with the row's hover colours.
 class RowIconButton final : public QAbstractButton {
@@ -137,7 +135,7 @@ HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Act
     for (const auto which : content_.buttons) {
         QAbstractButton* button = nullptr;
         switch (which) {
-        case Content::Button::play: {
+        case HistoryEntryRowContent::Button::play: {
             const bool playing = isPlayingAudio;
             button = new RowIconButton(
                 playing ? "stop.circle.fill" : "play.circle", 15,
@@ -150,7 +148,7 @@ HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Act
             connect(button, &QAbstractButton::clicked, this, [action = actions.onTogglePlayback] { action(); });
             break;
         }
-        case Content::Button::retry:
+        case HistoryEntryRowContent::Button::retry:
             button = new RowIconButton(
                 "arrow.clockwise", 13, [](const QPalette& palette, bool) { return DebuggerColors::accent(palette); },
                 [](const QPalette& palette) { return DebuggerColors::faint(palette, 0.08); });
@@ -159,10 +157,10 @@ HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Act
             button->setAccessibleName(QString::fromStdString(localized("Retry failed operation")));
             connect(button, &QAbstractButton::clicked, this, [action = actions.onRetry] { action(); });
             break;
-        case Content::Button::copyFinalText:
+        case HistoryEntryRowContent::Button::copyFinalText:
             button = new HistoryCopyButton("doc.on.doc", HistoryCopyButton::Size::regular, "Copy final text", "Copy final text", actions.onCopy);
             break;
-        case Content::Button::remove:
+        case HistoryEntryRowContent::Button::remove:
             button = new RowIconButton(
                 "trash", 13,
                 [](const QPalette& palette, bool hovered) { return hovered ? DebuggerColors::red(palette) : DebuggerColors::secondary(palette); },

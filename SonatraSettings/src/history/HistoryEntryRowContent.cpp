@@ -11,12 +11,11 @@ namespace {
 using keelbase::VoiceOperationHistoryEntry;
 using keelbase::VoiceOperationHistoryKind;
 using Case = keelbase::VoiceOperationHistoryFailureStatus::Case;
-using Content = HistoryEntryRowContent;
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-std::vector<Content::SecondaryLine> secondaryContent(const VoiceOperationHistoryEntry& entry) {
-    std::vector<Content::SecondaryLine> lines;
+std::vector<HistoryEntryRowContent::SecondaryLine> secondaryContent(const VoiceOperationHistoryEntry& entry) {
+    std::vector<HistoryEntryRowContent::SecondaryLine> lines;
     switch (entry.kind) {
     case VoiceOperationHistoryKind::rawRecognition:
         if (entry.cleanedTranscript && *entry.cleanedTranscript != entry.originalTranscript) lines.push_back({"Cleaned", *entry.cleanedTranscript});
@@ -26,32 +25,32 @@ std::vector<Content::SecondaryLine> secondaryContent(const VoiceOperationHistory
         break;
     case VoiceOperationHistoryKind::aiAutomation:
         if (entry.automationMethod == keelbase::AIAutomationMethod::scriptAutomation && hasText(entry.automationCommand))
-            lines.push_back({"Command", HistoryTextAbstractor::abstract(*entry.automationCommand, Content::abstractLimit), true});
+            lines.push_back({"Command", HistoryTextAbstractor::abstract(*entry.automationCommand, HistoryEntryRowContent::abstractLimit), true});
         if (hasText(entry.automationGeneratedCode))
-            lines.push_back({"Code", HistoryTextAbstractor::abstract(*entry.automationGeneratedCode, Content::abstractLimit)});
+            lines.push_back({"Code", HistoryTextAbstractor::abstract(*entry.automationGeneratedCode, HistoryEntryRowContent::abstractLimit)});
         if (hasText(entry.automationResultSummary))
-            lines.push_back({"Result", HistoryTextAbstractor::abstract(*entry.automationResultSummary, Content::abstractLimit)});
+            lines.push_back({"Result", HistoryTextAbstractor::abstract(*entry.automationResultSummary, HistoryEntryRowContent::abstractLimit)});
         break;
     }
     return lines;
 }
 
-std::vector<Content::Tag> metadataTags(const VoiceOperationHistoryEntry& entry) {
-    std::vector<Content::Tag> tags;
+std::vector<HistoryEntryRowContent::Tag> metadataTags(const VoiceOperationHistoryEntry& entry) {
+    std::vector<HistoryEntryRowContent::Tag> tags;
     if (auto duration = historyDurationText(entry)) tags.push_back({std::move(*duration), "timer"});
     if (auto model = entry.displayModelName()) tags.push_back({std::move(*model), std::nullopt});
     return tags;
 }
 
-std::vector<Content::Button> buttonsOf(const VoiceOperationHistoryEntry& entry, bool canRetry) {
-    std::vector<Content::Button> buttons;
-    if (entry.audioRecordingFilename) buttons.push_back(Content::Button::play);
+std::vector<HistoryEntryRowContent::Button> buttonsOf(const VoiceOperationHistoryEntry& entry, bool canRetry) {
+    std::vector<HistoryEntryRowContent::Button> buttons;
+    if (entry.audioRecordingFilename) buttons.push_back(HistoryEntryRowContent::Button::play);
     if (entry.isFailed() && entry.kind != VoiceOperationHistoryKind::aiAutomation) {
-        if (canRetry) buttons.push_back(Content::Button::retry);
+        if (canRetry) buttons.push_back(HistoryEntryRowContent::Button::retry);
     } else if (!entry.isNoSpeechDetected() && entry.allowsCopy()) {
-        buttons.push_back(Content::Button::copyFinalText);
+        buttons.push_back(HistoryEntryRowContent::Button::copyFinalText);
     }
-    buttons.push_back(Content::Button::remove);
+    buttons.push_back(HistoryEntryRowContent::Button::remove);
     return buttons;
 }
 

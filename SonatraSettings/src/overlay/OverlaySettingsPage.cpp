@@ -9,20 +9,18 @@
 
 namespace sonatrasettings {
 
-using Model = OverlaySettingsModelProtocol;
-
 const std::array<OverlaySettingsPage::SwitchRow, 5>& OverlaySettingsPage::switchRows() {
     static const std::array<SwitchRow, 5> rows = {{
         {"overlayAllScreensRow", "Overlay.AllScreensTitle", "Overlay.AllScreensDescription", true, &OverlayAppearance::overlayOnAllScreens,
-         &Model::setOverlayOnAllScreens},
+         &OverlaySettingsModelProtocol::setOverlayOnAllScreens},
         {"overlaySoundEffectsRow", "Overlay.SoundEffectsTitle", "Overlay.SoundEffectsDescription", true, &OverlayAppearance::overlaySoundEffectsEnabled,
-         &Model::setOverlaySoundEffectsEnabled},
+         &OverlaySettingsModelProtocol::setOverlaySoundEffectsEnabled},
         {"liquidGradientRow", "Liquid Gradient", "Apply the Liquid Gradient effect to overlay panels.", false,
-         &OverlayAppearance::overlayLiquidGradientEnabled, &Model::setOverlayLiquidGradientEnabled},
+         &OverlayAppearance::overlayLiquidGradientEnabled, &OverlaySettingsModelProtocol::setOverlayLiquidGradientEnabled},
         {"overlayPromptNameRow", "Show Polish Name", "Display the active Polish prompt name above realtime transcription.", false,
-         &OverlayAppearance::showOverlayPromptName, &Model::setShowOverlayPromptName},
+         &OverlayAppearance::showOverlayPromptName, &OverlaySettingsModelProtocol::setShowOverlayPromptName},
         {"overlayMicrophoneNameRow", "Show Microphone Name", "Display the active microphone name beside the overlay waveform.", false,
-         &OverlayAppearance::showOverlayMicrophoneName, &Model::setShowOverlayMicrophoneName},
+         &OverlayAppearance::showOverlayMicrophoneName, &OverlaySettingsModelProtocol::setShowOverlayMicrophoneName},
     }};
     return rows;
 }
@@ -30,9 +28,9 @@ const std::array<OverlaySettingsPage::SwitchRow, 5>& OverlaySettingsPage::switch
 const std::array<OverlaySettingsPage::SliderRow, 2>& OverlaySettingsPage::sliderRows() {
     static const std::array<SliderRow, 2> rows = {{
         {"transcriptionFontSizeRow", "Transcription Font Size", "Adjust the realtime transcription font size (10 to 70)", 10, 70,
-         &OverlayAppearance::transcriptionFontSize, &Model::setTranscriptionFontSize},
+         &OverlayAppearance::transcriptionFontSize, &OverlaySettingsModelProtocol::setTranscriptionFontSize},
         {"panelFontSizeRow", "Panel Font Size", "Adjust the font size of the panel text and buttons (10 to 30)", 10, 30, &OverlayAppearance::panelFontSize,
-         &Model::setPanelFontSize},
+         &OverlaySettingsModelProtocol::setPanelFontSize},
     }};
     return rows;
 }

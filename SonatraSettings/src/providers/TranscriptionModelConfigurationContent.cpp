@@ -23,13 +23,12 @@ namespace sonatrasettings {
 
 using namespace providerviews;
 using platform::ui::FontSpec;
-using Content = TranscriptionModelConfigurationContentModel;
 
-TranscriptionModelConfigurationContent::TranscriptionModelConfigurationContent(std::unique_ptr<Content> model, std::string locale,
+TranscriptionModelConfigurationContent::TranscriptionModelConfigurationContent(std::unique_ptr<TranscriptionModelConfigurationContentModel> model, std::string locale,
                                                                                QWidget* parent)
     : QWidget(parent), model_(std::move(model)), locale_(std::move(locale)), column_(new QVBoxLayout(this)) {
     column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(int(Content::configurationSectionSpacing));
+    column_->setSpacing(int(TranscriptionModelConfigurationContentModel::configurationSectionSpacing));
     connect(&model_->model().changes(), &platform::ui::Notifier::changed, this, [this] {
         if (structure() != builtStructure_) scheduleRebuild();
     });
@@ -127,7 +126,7 @@ void TranscriptionModelConfigurationContent::buildCloud(const keelbase::CloudTra
     if (!model_->showsRecognitionSection()) return;
     auto* recognition = new ConfigurationGroupCard;
     recognition->setObjectName("recognitionCard");
-    recognition->content().setSpacing(int(Content::configurationSectionSpacing));
+    recognition->content().setSpacing(int(TranscriptionModelConfigurationContentModel::configurationSectionSpacing));
     if (model_->showsLanguagePicker())
         recognition->content().addWidget(new TranscriptionProviderLanguagePicker({model_->provider(), settingsModel, changed}, locale_));
     if (model_->showsRecognitionOptionControls()) {
@@ -138,7 +137,7 @@ void TranscriptionModelConfigurationContent::buildCloud(const keelbase::CloudTra
     column_->addWidget(recognition);
 }
 
-QWidget* TranscriptionModelConfigurationContent::credentialField(const Content::CredentialField& field) {
+QWidget* TranscriptionModelConfigurationContent::credentialField(const TranscriptionModelConfigurationContentModel::CredentialField& field) {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);

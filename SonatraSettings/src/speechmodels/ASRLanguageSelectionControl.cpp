@@ -19,7 +19,6 @@ namespace sonatrasettings {
 
 using namespace providerviews;
 using platform::ui::FontSpec;
-using Model = ASRLanguageSelectionControlModel;
 
 namespace {
 
@@ -70,12 +69,12 @@ private:
 
 }  // namespace
 
-ASRSelectedLanguageRow::ASRSelectedLanguageRow(const Model::SelectedRow& row, std::function<void()> makePrimary,
+ASRSelectedLanguageRow::ASRSelectedLanguageRow(const ASRLanguageSelectionControlModel::SelectedRow& row, std::function<void()> makePrimary,
                                                std::function<void()> moveUp, std::function<void()> moveDown, std::function<void()> remove,
                                                QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(qText(row.title));
-    setAccessibleDescription(qText(Model::selectedRowAccessibilityValue(row)));
+    setAccessibleDescription(qText(ASRLanguageSelectionControlModel::selectedRowAccessibilityValue(row)));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -87,10 +86,10 @@ ASRSelectedLanguageRow::ASRSelectedLanguageRow(const Model::SelectedRow& row, st
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(textLabel(row.title, FontSpec::system(13)));
-    if (row.isPrimary) texts->addWidget(captionOf(Model::text("ASRLanguage.PrimaryLabel")));
+    if (row.isPrimary) texts->addWidget(captionOf(ASRLanguageSelectionControlModel::text("ASRLanguage.PrimaryLabel")));
     layout->addLayout(texts, 1);
     const auto action = [&](const char* symbol, const char* key, std::function<void()> run, bool enabled) {
-        auto* button = new SymbolButton(symbol, 12, platform::ui::regularWeight, TextStyle::secondary, Model::text(key));
+        auto* button = new SymbolButton(symbol, 12, platform::ui::regularWeight, TextStyle::secondary, ASRLanguageSelectionControlModel::text(key));
         button->setObjectName(key);
         button->setEnabled(enabled);
         connect(button, &QAbstractButton::clicked, this, std::move(run));
@@ -102,14 +101,14 @@ ASRSelectedLanguageRow::ASRSelectedLanguageRow(const Model::SelectedRow& row, st
     action("minus.circle", "ASRLanguage.RemoveAction", std::move(remove), true);
 }
 
-ASRLanguageSelectionPopover::ASRLanguageSelectionPopover(Model& model, std::function<void()> changed, QWidget* parent)
+ASRLanguageSelectionPopover::ASRLanguageSelectionPopover(ASRLanguageSelectionControlModel& model, std::function<void()> changed, QWidget* parent)
     : QWidget(parent), model_(model), changed_(std::move(changed)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     auto* search = new QLineEdit(qText(model_.searchText));
     search->setObjectName("search");
-    search->setPlaceholderText(qText(Model::text("ASRLanguage.SearchPlaceholder")));
+    search->setPlaceholderText(qText(ASRLanguageSelectionControlModel::text("ASRLanguage.SearchPlaceholder")));
     connect(search, &QLineEdit::textEdited, this, [this](const QString& text) {
         model_.searchText = text.toStdString();
         refresh();
@@ -127,7 +126,7 @@ ASRLanguageSelectionPopover::ASRLanguageSelectionPopover(Model& model, std::func
     scroll->setWidget(listHolder);
     column->addWidget(scroll, 1);
     if (auto note = model_.maximumNote()) column->addWidget(captionOf(*note));
-    setFixedSize(int(Model::popoverWidth), int(Model::popoverHeight));
+    setFixedSize(int(ASRLanguageSelectionControlModel::popoverWidth), int(ASRLanguageSelectionControlModel::popoverHeight));
     refresh();
 }
 
@@ -143,7 +142,7 @@ void ASRLanguageSelectionPopover::refresh() {
     const bool automatic = model_.isAutomatic();
     auto* automaticRow = new LanguageRowButton(automatic ? "checkmark.circle.fill" : "circle",
                                                [automatic](const QWidget& w) { return automatic ? accent(w) : styleColor(w, TextStyle::secondary); },
-                                               Model::text("ASRLanguage.AutomaticOption"));
+                                               ASRLanguageSelectionControlModel::text("ASRLanguage.AutomaticOption"));
     automaticRow->setObjectName("automaticRow");
     automaticRow->setAccessibleName(automaticRow->text());
     automaticRow->setAccessibleDescription(qText(model_.automaticRowAccessibilityValue()));
@@ -151,7 +150,7 @@ void ASRLanguageSelectionPopover::refresh() {
     list_->addWidget(automaticRow);
     if (!automatic) {
         list_->addWidget(divider());
-        list_->addWidget(captionOf(Model::text("ASRLanguage.SelectedSection"), true));
+        list_->addWidget(captionOf(ASRLanguageSelectionControlModel::text("ASRLanguage.SelectedSection"), true));
         for (const auto& row : model_.selectedRows()) {
             const std::string code = row.languageCode;
             list_->addWidget(new ASRSelectedLanguageRow(row, act([this, code] { model_.makePrimary(code); }),
@@ -161,10 +160,10 @@ void ASRLanguageSelectionPopover::refresh() {
         }
     }
     list_->addWidget(divider());
-    list_->addWidget(captionOf(Model::text("ASRLanguage.AvailableSection"), true));
+    list_->addWidget(captionOf(ASRLanguageSelectionControlModel::text("ASRLanguage.AvailableSection"), true));
     const auto available = model_.filteredAvailableLanguageCodes();
     if (available.empty()) {
-        auto* note = captionOf(Model::text("ASRLanguage.NoLanguagesFound"));
+        auto* note = captionOf(ASRLanguageSelectionControlModel::text("ASRLanguage.NoLanguagesFound"));
         note->setObjectName("noLanguagesFound");
         note->setContentsMargins(0, 8, 0, 8);
         list_->addWidget(note);
@@ -182,13 +181,13 @@ void ASRLanguageSelectionPopover::refresh() {
     list_->addStretch();
 }
 
-ASRLanguageSelectionControl::ASRLanguageSelectionControl(Model model, QWidget* parent) : QWidget(parent), model_(std::move(model)) {
+ASRLanguageSelectionControl::ASRLanguageSelectionControl(ASRLanguageSelectionControlModel model, QWidget* parent) : QWidget(parent), model_(std::move(model)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QString label = qText(Model::text("ASRLanguage.LanguageAccessibilityLabel"));
+    const QString label = qText(ASRLanguageSelectionControlModel::text("ASRLanguage.LanguageAccessibilityLabel"));
     switch (model_.mode()) {
-    case Model::Mode::singleLanguage: {
+    case ASRLanguageSelectionControlModel::Mode::singleLanguage: {
         popUpList_ = new QComboBox;
         popUpList_->setAccessibleName(label);
         for (const auto& code : model_.singleLanguageCodes()) popUpList_->addItem(qText(model_.title(code)), qText(code));
@@ -200,7 +199,7 @@ ASRLanguageSelectionControl::ASRLanguageSelectionControl(Model model, QWidget* p
         column->addWidget(popUpList_);
         break;
     }
-    case Model::Mode::multiLanguage: {
+    case ASRLanguageSelectionControlModel::Mode::multiLanguage: {
         chooser_ = new QPushButton;
         chooser_->setObjectName("chooser");
         chooser_->setAccessibleName(label);
@@ -216,10 +215,10 @@ ASRLanguageSelectionControl::ASRLanguageSelectionControl(Model model, QWidget* p
         connect(chooser_, &QPushButton::clicked, this, [this] { togglePopover(); });
         column->addWidget(chooser_);
         if (model_.showsMultilingualExplanation())
-            column->addWidget(captionOf(Model::text("ASRLanguage.MultilingualModeExplanation")));
+            column->addWidget(captionOf(ASRLanguageSelectionControlModel::text("ASRLanguage.MultilingualModeExplanation")));
         break;
     }
-    case Model::Mode::none: setVisible(false); break;
+    case ASRLanguageSelectionControlModel::Mode::none: setVisible(false); break;
     }
     refresh();
 }

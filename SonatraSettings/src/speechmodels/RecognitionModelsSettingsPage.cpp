@@ -33,7 +33,6 @@ using namespace providerviews;
 using namespace speechmodelcards;
 using platform::ui::FontSpec;
 namespace Colors = platform::ui::SemanticColors;
-using Page = RecognitionModelsSettingsPage;
 
 namespace {
 
@@ -89,7 +88,7 @@ QCheckBox* settingsSwitch(bool on, std::function<void(bool)> changed) {
 
 }  // namespace
 
-Page::RecognitionModelsSettingsPage(std::unique_ptr<RecognitionModelsSettingsPageModel> model, std::string locale, platform::UserDefaults* defaults,
+RecognitionModelsSettingsPage::RecognitionModelsSettingsPage(std::unique_ptr<RecognitionModelsSettingsPageModel> model, std::string locale, platform::UserDefaults* defaults,
                                     QWidget* parent)
     : QWidget(parent), model_(std::move(model)), locale_(std::move(locale)), defaults_(defaults), stack_(new QStackedWidget) {
     auto* column = new QVBoxLayout(this);
@@ -107,7 +106,7 @@ Page::RecognitionModelsSettingsPage(std::unique_ptr<RecognitionModelsSettingsPag
     refresh();
 }
 
-QWidget* Page::buildRoot() {
+QWidget* RecognitionModelsSettingsPage::buildRoot() {
     auto* root = new platform::ui::SettingsScrollContent;
     auto* card = new InstalledModelsCard;
     card_ = card;
@@ -131,25 +130,25 @@ QWidget* Page::buildRoot() {
     return root;
 }
 
-QString Page::installedModelsTitle() const { return card_->text(); }
+QString RecognitionModelsSettingsPage::installedModelsTitle() const { return card_->text(); }
 
-void Page::showEvent(QShowEvent* event) {
+void RecognitionModelsSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_->appear();
 }
 
-void Page::hideEvent(QHideEvent* event) {
+void RecognitionModelsSettingsPage::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_->disappear();
 }
 
-void Page::scheduleRefresh() {
+void RecognitionModelsSettingsPage::scheduleRefresh() {
     if (refreshScheduled_) return;
     refreshScheduled_ = true;
     QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
-void Page::refresh() {
+void RecognitionModelsSettingsPage::refresh() {
     refreshScheduled_ = false;
     card_->setText(QString::fromStdString(model_->installedModelsTitle()));
     refreshASRSection();
@@ -159,7 +158,7 @@ void Page::refresh() {
 
 // The row and its editor are made again only when what they show changes, so typing in the
 // editor keeps its focus.
-void Page::refreshASRSection() {
+void RecognitionModelsSettingsPage::refreshASRSection() {
     const auto rowSpec = model_->asrModelRow();
     std::string signature;
     if (rowSpec) {
@@ -192,7 +191,7 @@ void Page::refreshASRSection() {
     asrColumn_->addWidget(asrRow_);
 }
 
-void Page::refreshMemorySection() {
+void RecognitionModelsSettingsPage::refreshMemorySection() {
     memorySection_->setVisible(model_->showsLocalModelMemorySection());
     const auto index = model_->selectedUnloadPolicyIndex();
     const std::string signature = std::to_string(index ? int(*index) : -1) + std::to_string(model_->showsLoadOnStartupRow()) +
@@ -249,7 +248,7 @@ void Page::refreshMemorySection() {
     memoryColumn_->addWidget(card);
 }
 
-void Page::refreshAdvancedSection() {
+void RecognitionModelsSettingsPage::refreshAdvancedSection() {
     const auto voiceFocusReason = model_->voiceFocusUnavailableReason();
     const std::string signature = std::to_string(model_->voiceActivityDetectionGatingEnabled()) + std::to_string(model_->voiceFocusEnabled()) +
                                   voiceFocusReason.value_or("");
@@ -275,7 +274,7 @@ void Page::refreshAdvancedSection() {
 }
 
 // The stack follows the path: the catalogue is shown while the path holds its route.
-void Page::syncNavigation() {
+void RecognitionModelsSettingsPage::syncNavigation() {
     const auto& path = model_->navigationPath;
     if (path.empty()) {
         stack_->setCurrentIndex(0);

@@ -45,7 +45,6 @@ namespace sonatrasettings {
 using namespace providerviews;
 using platform::ui::FontSpec;
 namespace Colors = platform::ui::SemanticColors;
-using Page = TranscriptionModelsSettingsPage;
 
 namespace {
 
@@ -242,7 +241,7 @@ bool CloudModelRow::eventFilter(QObject* watched, QEvent* event) {
 
 // Page
 
-Page::TranscriptionModelsSettingsPage(std::unique_ptr<TranscriptionModelsSettingsPageModel> model, QWidget* parent)
+TranscriptionModelsSettingsPage::TranscriptionModelsSettingsPage(std::unique_ptr<TranscriptionModelsSettingsPageModel> model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), scrollPosition_(0, [this](const double& value) {
           if (scroll_) scroll_->verticalScrollBar()->setValue(int(value));
       }) {
@@ -286,12 +285,12 @@ Page::TranscriptionModelsSettingsPage(std::unique_ptr<TranscriptionModelsSetting
 }
 
 // An entry being typed in ends its editing, and saves its key, while the page can still hear of it.
-Page::~TranscriptionModelsSettingsPage() {
+TranscriptionModelsSettingsPage::~TranscriptionModelsSettingsPage() {
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
     delete toolbar_.data();
 }
 
-void Page::buildToolbar() {
+void TranscriptionModelsSettingsPage::buildToolbar() {
     toolbar_ = new QWidget;
     auto* row = new QHBoxLayout(toolbar_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -307,7 +306,7 @@ void Page::buildToolbar() {
     row->addWidget(gear);
 }
 
-void Page::toggleDownloadSettings() {
+void TranscriptionModelsSettingsPage::toggleDownloadSettings() {
     if (downloadPopover_) {
         downloadPopover_->close();
         return;
@@ -321,7 +320,7 @@ void Page::toggleDownloadSettings() {
     popover->present();
 }
 
-void Page::buildFilterBar(QVBoxLayout& column) {
+void TranscriptionModelsSettingsPage::buildFilterBar(QVBoxLayout& column) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(18, 16, 18, 14);
@@ -340,53 +339,53 @@ void Page::buildFilterBar(QVBoxLayout& column) {
     column.addWidget(bar);
 }
 
-std::vector<TranscriptionModelsCapsuleButton*> Page::chips() const {
+std::vector<TranscriptionModelsCapsuleButton*> TranscriptionModelsSettingsPage::chips() const {
     std::vector<TranscriptionModelsCapsuleButton*> buttons;
     for (int index = 0; index < chipRow_->count(); ++index)
         if (auto* chip = qobject_cast<TranscriptionModelsCapsuleButton*>(chipRow_->itemAt(index)->widget())) buttons.push_back(chip);
     return buttons;
 }
 
-std::vector<std::string> Page::sectionTitles() const {
+std::vector<std::string> TranscriptionModelsSettingsPage::sectionTitles() const {
     std::vector<std::string> titles;
     for (const auto& header : headers_)
         if (auto* label = qobject_cast<QLabel*>(header.data())) titles.push_back(label->text().toStdString());
     return titles;
 }
 
-std::vector<TranscriptionProviderRow*> Page::localRows() const {
+std::vector<TranscriptionProviderRow*> TranscriptionModelsSettingsPage::localRows() const {
     std::vector<TranscriptionProviderRow*> rows;
     for (auto* widget : orderedRows_)
         if (auto* row = qobject_cast<TranscriptionProviderRow*>(widget)) rows.push_back(row);
     return rows;
 }
 
-std::vector<CloudModelRow*> Page::cloudRows() const {
+std::vector<CloudModelRow*> TranscriptionModelsSettingsPage::cloudRows() const {
     std::vector<CloudModelRow*> rows;
     for (auto* widget : orderedRows_)
         if (auto* row = qobject_cast<CloudModelRow*>(widget)) rows.push_back(row);
     return rows;
 }
 
-CloudModelRow* Page::cloudRow(const std::string& providerID) const {
+CloudModelRow* TranscriptionModelsSettingsPage::cloudRow(const std::string& providerID) const {
     const auto found = cloudRows_.find(providerID);
     return found == cloudRows_.end() ? nullptr : found->second.data();
 }
 
-void Page::showEvent(QShowEvent* event) {
+void TranscriptionModelsSettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_->appear();
     refresh();
 }
 
 // Redraws wait for the next turn, so a control's own click handler never sees itself rebuilt.
-void Page::scheduleRefresh() {
+void TranscriptionModelsSettingsPage::scheduleRefresh() {
     if (refreshScheduled_) return;
     refreshScheduled_ = true;
     QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
-void Page::refresh() {
+void TranscriptionModelsSettingsPage::refresh() {
     refreshScheduled_ = false;
     banner_->parentWidget()->setVisible(model_->showsPrivacyBanner());
     refreshToolbar();
@@ -394,7 +393,7 @@ void Page::refresh() {
     refreshSections();
 }
 
-void Page::refreshToolbar() {
+void TranscriptionModelsSettingsPage::refreshToolbar() {
     if (!toolbar_) return;
     speechmodelcards::discardLayout(*toolbarCenter_);
     if (model_->showsTabSwitcher()) {
@@ -414,7 +413,7 @@ void Page::refreshToolbar() {
     if (!model_->showsDownloadSettingsButton() && downloadPopover_) downloadPopover_->close();
 }
 
-void Page::refreshFilterBar() {
+void TranscriptionModelsSettingsPage::refreshFilterBar() {
     std::string signature = std::string(base::rawValue(model_->selectedTab));
     auto chips = model_->filterChips();
     for (const auto& chip : chips) signature += chip.title + std::to_string(chip.isOn);
@@ -444,7 +443,7 @@ void Page::refreshFilterBar() {
     }
 }
 
-void Page::refreshSections() {
+void TranscriptionModelsSettingsPage::refreshSections() {
     while (auto* item = sections_->takeAt(0)) delete item;
     for (auto& header : headers_) delete header.data();
     headers_.clear();
@@ -530,7 +529,7 @@ void Page::refreshSections() {
     sections_->addStretch(1);
 }
 
-void Page::followScrollTarget() {
+void TranscriptionModelsSettingsPage::followScrollTarget() {
     if (scrollScheduled_ || !model_->fields().scrollTargetProviderID()) return;
     scrollScheduled_ = true;
     platform::Scheduler::shared().after(platform::Duration(0), [page = QPointer(this)] {
@@ -540,7 +539,7 @@ void Page::followScrollTarget() {
     });
 }
 
-void Page::scrollToRow(const std::string& providerID) {
+void TranscriptionModelsSettingsPage::scrollToRow(const std::string& providerID) {
     refresh();
     scroll_->widget()->layout()->activate();
     auto* row = cloudRow(providerID);

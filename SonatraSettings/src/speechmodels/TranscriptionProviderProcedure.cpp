@@ -19,8 +19,6 @@ using keelbase::AIProviderValidationState;
 
 namespace {
 
-using Procedure = TranscriptionProviderProcedure;
-
 // The text a failure shows: the model's errors carry their user-facing, already masked text.
 std::string failureText(const std::exception& error) {
     if (const auto* known = dynamic_cast<const base::Error*>(&error)) return known->message();
@@ -37,7 +35,7 @@ std::string draftOf(const std::map<std::string, std::string>& drafts, const std:
 
 }  // namespace
 
-Procedure::TranscriptionProviderProcedure(Variant variant, SonatraSettingsModelProtocol& model, std::shared_ptr<const ModelsCatalogue::Catalogue> catalogue,
+TranscriptionProviderProcedure::TranscriptionProviderProcedure(Variant variant, SonatraSettingsModelProtocol& model, std::shared_ptr<const ModelsCatalogue::Catalogue> catalogue,
                                           std::shared_ptr<SonatraSettingsContainerState> state,
                                           std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator,
                                           QPointer<TranscriptionProviderPageFields> page)
@@ -50,24 +48,24 @@ Procedure::TranscriptionProviderProcedure(Variant variant, SonatraSettingsModelP
 
 // Credentials and check states
 
-std::string Procedure::primaryCredentialSuffix(const std::string& providerID) const {
+std::string TranscriptionProviderProcedure::primaryCredentialSuffix(const std::string& providerID) const {
     const auto* row = ModelsCatalogue::provider(*catalogue_, providerID);
     return row ? ModelsCatalogue::primaryCredentialSuffix(*row) : ModelsCatalogue::apiKeySuffix;
 }
 
-AIProviderValidationState Procedure::transcriptionProviderValidationState(const std::string& providerID) const {
+AIProviderValidationState TranscriptionProviderProcedure::transcriptionProviderValidationState(const std::string& providerID) const {
     const auto states = model_->sonatraSettings().transcriptionProviderValidationStates;
     const auto found = states.find(providerID);
     return found == states.end() ? AIProviderValidationState::notValidated() : found->second;
 }
 
-bool Procedure::hasPrimaryCredentialDraftOrStored(const std::string& providerID) const {
+bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const std::string& providerID) const {
     if (const auto* row = ModelsCatalogue::provider(*catalogue_, providerID)) return hasPrimaryCredentialDraftOrStored(*row);
     if (!base::isBlank(draftOf(state_->transcriptionProviderAPIKeys(), providerID))) return true;
     return model_->hasStoredTranscriptionProviderCredential(providerID, ModelsCatalogue::apiKeySuffix);
 }
 
-bool Procedure::hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const {
+bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const {
     const std::string suffix = ModelsCatalogue::primaryCredentialSuffix(provider);
     std::string draft;
     const auto* cloud = provider.backend.cloudProvider();
@@ -79,27 +77,27 @@ bool Procedure::hasPrimaryCredentialDraftOrStored(const Descriptor& provider) co
     return model_->hasStoredTranscriptionProviderCredential(provider.id, suffix);
 }
 
-std::vector<std::string> Procedure::configuredCloudProviderIDs() const {
+std::vector<std::string> TranscriptionProviderProcedure::configuredCloudProviderIDs() const {
     std::vector<std::string> ids;
     for (const auto& row : ModelsCatalogue::cloudProviders(*catalogue_))
         if (hasPrimaryCredentialDraftOrStored(row)) ids.push_back(row.id);
     return ids;
 }
 
-void Procedure::syncKnownConfiguredCloudProviders() const {
+void TranscriptionProviderProcedure::syncKnownConfiguredCloudProviders() const {
     if (!page_) return;
     const auto ids = configuredCloudProviderIDs();
     page_->setKnownConfiguredCloudProviderIDs({ids.begin(), ids.end()});
 }
 
-void Procedure::updateTranscriptionProviderValidationState(const std::string& providerID, bool hasPrimaryCredential) const {
+void TranscriptionProviderProcedure::updateTranscriptionProviderValidationState(const std::string& providerID, bool hasPrimaryCredential) const {
     auto settings = model_->sonatraSettings();
     settings.transcriptionProviderValidationStates[providerID] =
         hasPrimaryCredential ? AIProviderValidationState::notValidated() : AIProviderValidationState::notConfigured();
     model_->setSonatraSettings(settings);
 }
 
-QCoro::Task<void> Procedure::persistCredentialValue(Procedure self, std::string text, std::string providerID, std::string suffix,
+QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID, std::string suffix,
                                                     std::string primarySuffix) {
     const std::string value = base::trimmed(text);
     auto& model = *self.model_;
@@ -119,7 +117,7 @@ QCoro::Task<void> Procedure::persistCredentialValue(Procedure self, std::string 
 }
 
 // Each slot is written in turn; the first failure ends the write, so later slots keep what they had.
-QCoro::Task<void> Procedure::syncDraftTranscriptionCredentials(Procedure self, std::string providerID) {
+QCoro::Task<void> TranscriptionProviderProcedure::syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID) {
     const auto* row = ModelsCatalogue::provider(*self.catalogue_, providerID);
     const auto* cloud = row ? row->backend.cloudProvider() : nullptr;
     if (cloud && !cloud->credentialFields.empty()) {
@@ -134,9 +132,9 @@ QCoro::Task<void> Procedure::syncDraftTranscriptionCredentials(Procedure self, s
                                     ModelsCatalogue::apiKeySuffix);
 }
 
-void Procedure::persistDraftTranscriptionCredentials(const std::string& providerID) const { startDetached(runPersistDrafts(*this, providerID)); }
+void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const std::string& providerID) const { startDetached(runPersistDrafts(*this, providerID)); }
 
-QCoro::Task<void> Procedure::runPersistDrafts(Procedure self, std::string providerID) {
+QCoro::Task<void> TranscriptionProviderProcedure::runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
     try {
         co_await syncDraftTranscriptionCredentials(self, providerID);
@@ -146,12 +144,12 @@ QCoro::Task<void> Procedure::runPersistDrafts(Procedure self, std::string provid
     self.setProviderStatus(providerID, failure ? std::optional(localizedFormat("Transcription.KeychainErrorFormat", {*failure})) : std::nullopt);
 }
 
-void Procedure::validateTranscriptionProvider(const std::string& providerID) const {
+void TranscriptionProviderProcedure::validateTranscriptionProvider(const std::string& providerID) const {
     setProviderStatus(providerID, localized("Transcription.ValidatingKeyStatus"));
     startDetached(runValidation(*this, providerID));
 }
 
-QCoro::Task<void> Procedure::runValidation(Procedure self, std::string providerID) {
+QCoro::Task<void> TranscriptionProviderProcedure::runValidation(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
     try {
         co_await syncDraftTranscriptionCredentials(self, providerID);
@@ -169,7 +167,7 @@ QCoro::Task<void> Procedure::runValidation(Procedure self, std::string providerI
     self.setProviderStatus(providerID, leftUnchecked ? localizedFormat("Transcription.ValidationErrorFormat", {*failure}) : settingsDisplayName(state));
 }
 
-void Procedure::scheduleTransientVerifiedState(const std::string& providerID) const {
+void TranscriptionProviderProcedure::scheduleTransientVerifiedState(const std::string& providerID) const {
     if (!page_) return;
     page_->setTransientVerifiedProviderID(providerID);
     // A newer provider's look is left alone.
@@ -178,7 +176,7 @@ void Procedure::scheduleTransientVerifiedState(const std::string& providerID) co
     });
 }
 
-void Procedure::markCloudProviderConfigurationChanged(const std::string& providerID) const {
+void TranscriptionProviderProcedure::markCloudProviderConfigurationChanged(const std::string& providerID) const {
     if (variant_ == Variant::recognitionModels) {
         if (page_) page_->setTransientVerifiedProviderID(std::nullopt);
         updateTranscriptionProviderValidationState(providerID, hasPrimaryCredentialDraftOrStored(providerID));
@@ -198,7 +196,7 @@ void Procedure::markCloudProviderConfigurationChanged(const std::string& provide
     }
 }
 
-platform::ui::Binding<std::string> Procedure::endpointBinding(const Descriptor& provider) const {
+platform::ui::Binding<std::string> TranscriptionProviderProcedure::endpointBinding(const Descriptor& provider) const {
     constexpr const char* endpoint = "endpoint";
     return {[self = *this, provider] {
                 const auto values = self.model_->sonatraSettings().configuration(provider).optionValues;
@@ -218,14 +216,14 @@ platform::ui::Binding<std::string> Procedure::endpointBinding(const Descriptor& 
 
 // Selection
 
-std::string Procedure::installFirstText() const {
+std::string TranscriptionProviderProcedure::installFirstText() const {
     return localized(variant_ == Variant::recognitionModels ? "Transcription.InstallModelBeforeSelectingStatus"
                                                             : "ModelDownloader.InstallBeforeSelectingStatus");
 }
 
 // A model this build cannot run is refused with its explanation, installed or not; a model that
 // is not on disk asks to be installed first.
-void Procedure::selectTranscriptionProvider(const Descriptor& provider) const {
+void TranscriptionProviderProcedure::selectTranscriptionProvider(const Descriptor& provider) const {
     const auto* local = provider.backend.localModel();
     if (!local) {
         applyTranscriptionProviderSelection(provider);
@@ -244,7 +242,7 @@ void Procedure::selectTranscriptionProvider(const Descriptor& provider) const {
     startDetached(runSelection(*this, provider));
 }
 
-QCoro::Task<bool> Procedure::askToProceed(Procedure self, std::string modelName, std::string modelID) {
+QCoro::Task<bool> TranscriptionProviderProcedure::askToProceed(TranscriptionProviderProcedure self, std::string modelName, std::string modelID) {
     const auto assessment = co_await self.model_->localTranscriptionModelMemoryAssessment(modelID);
     // Without its page nobody could answer the alert.
     if (!self.page_ && assessment && !assessment->hasSufficientMemory()) co_return false;
@@ -252,12 +250,12 @@ QCoro::Task<bool> Procedure::askToProceed(Procedure self, std::string modelName,
     co_return proceed;
 }
 
-QCoro::Task<void> Procedure::runSelection(Procedure self, Descriptor provider) {
+QCoro::Task<void> TranscriptionProviderProcedure::runSelection(TranscriptionProviderProcedure self, Descriptor provider) {
     const bool proceed = co_await askToProceed(self, provider.name, provider.backend.localModel()->id);
     if (proceed) self.applyTranscriptionProviderSelection(provider);
 }
 
-void Procedure::applyTranscriptionProviderSelection(const Descriptor& provider) const {
+void TranscriptionProviderProcedure::applyTranscriptionProviderSelection(const Descriptor& provider) const {
     auto settings = model_->sonatraSettings();
     settings.selectedTranscriptionProviderID = provider.id;
     model_->setSonatraSettings(settings);
@@ -267,13 +265,13 @@ void Procedure::applyTranscriptionProviderSelection(const Descriptor& provider) 
 
 // Install, cancel, delete, load
 
-void Procedure::installLocalTranscriptionModel(const std::string& modelID) const {
+void TranscriptionProviderProcedure::installLocalTranscriptionModel(const std::string& modelID) const {
     setInstalling(modelID, true);
     setLocalStatus(modelID, localized(variant_ == Variant::recognitionModels ? "Transcription.DownloadingStatus" : "ModelDownloader.ConnectingStatus"));
     startDetached(runInstall(*this, modelID));
 }
 
-QCoro::Task<void> Procedure::runInstall(Procedure self, std::string modelID) {
+QCoro::Task<void> TranscriptionProviderProcedure::runInstall(TranscriptionProviderProcedure self, std::string modelID) {
     std::optional<std::string> failure;
     bool cancelled = false;
     try {
@@ -295,7 +293,7 @@ QCoro::Task<void> Procedure::runInstall(Procedure self, std::string modelID) {
 }
 
 // The text goes up before the model is asked, so an install that ends at once takes it away again.
-void Procedure::cancelLocalTranscriptionModelInstall(const std::string& modelID) const {
+void TranscriptionProviderProcedure::cancelLocalTranscriptionModelInstall(const std::string& modelID) const {
     if (variant_ == Variant::recognitionModels) {
         setLocalStatus(modelID, localized("Transcription.CancellingStatus"));
         model_->cancelLocalTranscriptionModelInstall(modelID);
@@ -306,9 +304,9 @@ void Procedure::cancelLocalTranscriptionModelInstall(const std::string& modelID)
     model_->cancelLocalTranscriptionModelInstall(modelID);
 }
 
-void Procedure::deleteLocalTranscriptionModel(const std::string& modelID) const { startDetached(runDelete(*this, modelID)); }
+void TranscriptionProviderProcedure::deleteLocalTranscriptionModel(const std::string& modelID) const { startDetached(runDelete(*this, modelID)); }
 
-QCoro::Task<void> Procedure::runDelete(Procedure self, std::string modelID) {
+QCoro::Task<void> TranscriptionProviderProcedure::runDelete(TranscriptionProviderProcedure self, std::string modelID) {
     std::optional<std::string> failure;
     try {
         co_await self.model_->deleteLocalTranscriptionModel(modelID);
@@ -326,7 +324,7 @@ QCoro::Task<void> Procedure::runDelete(Procedure self, std::string modelID) {
 
 // Dictation stays on this computer: the next installed model this build runs takes over,
 // through the usual checks; a cloud service is never chosen for the user.
-void Procedure::selectAnotherInstalledModel(const Descriptor& deleted) const {
+void TranscriptionProviderProcedure::selectAnotherInstalledModel(const Descriptor& deleted) const {
     const auto states = model_->localTranscriptionModelStates();
     for (const auto& row : ModelsCatalogue::localProviders(*catalogue_)) {
         const auto* local = row.backend.localModel();
@@ -339,12 +337,12 @@ void Procedure::selectAnotherInstalledModel(const Descriptor& deleted) const {
     setLocalStatus(deleted.backend.localModel()->id, localized("ModelDownloader.InstallBeforeSelectingStatus"));
 }
 
-void Procedure::loadLocalTranscriptionModelIntoMemory(const Descriptor& provider) const {
+void TranscriptionProviderProcedure::loadLocalTranscriptionModelIntoMemory(const Descriptor& provider) const {
     if (!provider.backend.localModel()) return;
     startDetached(runLoad(*this, provider));
 }
 
-QCoro::Task<void> Procedure::runLoad(Procedure self, Descriptor provider) {
+QCoro::Task<void> TranscriptionProviderProcedure::runLoad(TranscriptionProviderProcedure self, Descriptor provider) {
     const std::string modelID = provider.backend.localModel()->id;
     const bool proceed = co_await askToProceed(self, provider.name, modelID);
     if (!proceed) co_return;
@@ -359,7 +357,7 @@ QCoro::Task<void> Procedure::runLoad(Procedure self, Descriptor provider) {
 
 // Shared state
 
-void Procedure::setProviderStatus(const std::string& providerID, const std::optional<std::string>& text) const {
+void TranscriptionProviderProcedure::setProviderStatus(const std::string& providerID, const std::optional<std::string>& text) const {
     auto messages = state_->transcriptionProviderStatusMessages();
     if (text)
         messages[providerID] = *text;
@@ -368,7 +366,7 @@ void Procedure::setProviderStatus(const std::string& providerID, const std::opti
     state_->setTranscriptionProviderStatusMessages(messages);
 }
 
-void Procedure::setLocalStatus(const std::string& modelID, const std::optional<std::string>& text) const {
+void TranscriptionProviderProcedure::setLocalStatus(const std::string& modelID, const std::optional<std::string>& text) const {
     auto messages = state_->localModelStatusMessages();
     if (text)
         messages[modelID] = *text;
@@ -377,7 +375,7 @@ void Procedure::setLocalStatus(const std::string& modelID, const std::optional<s
     state_->setLocalModelStatusMessages(messages);
 }
 
-void Procedure::setInstalling(const std::string& modelID, bool installing) const {
+void TranscriptionProviderProcedure::setInstalling(const std::string& modelID, bool installing) const {
     auto ids = state_->installingLocalModelIDs();
     if (installing)
         ids.insert(modelID);

@@ -26,7 +26,6 @@ namespace {
 
 using keelbase::SonatraSettings;
 using keelbase::TranscriptionPrompt;
-using Mode = keelbase::TranscriptionPromptMode;
 
 class PolishSettingsPageUiTest : public ::testing::Test, public testing::PolishPageFixture {
 protected:
@@ -46,7 +45,7 @@ protected:
 TEST_F(PolishSettingsPageUiTest, AddPromptInRewriteTypeANameAndSave) {
     auto& polish = page();
     const auto before = settings();
-    auto* rewrite = polish.promptSection(Mode::rewrite);
+    auto* rewrite = polish.promptSection(keelbase::TranscriptionPromptMode::rewrite);
     click(rewrite->addButton());
     ASSERT_EQ(polish.editors().size(), 1u);
     auto* editor = polish.editors().back();
@@ -65,7 +64,7 @@ TEST_F(PolishSettingsPageUiTest, AddPromptInRewriteTypeANameAndSave) {
     const auto& added = stored.prompts.back();
     EXPECT_EQ(added.displayName, "Make it shorter");
     EXPECT_EQ(added.id, "custom-new-rewrite");
-    EXPECT_EQ(added.mode, Mode::rewrite);
+    EXPECT_EQ(added.mode, keelbase::TranscriptionPromptMode::rewrite);
     EXPECT_EQ(stored.defaultPromptID, before.defaultPromptID);
     EXPECT_TRUE(polish.page().navigationPath().empty());
     EXPECT_TRUE(eventually([&] { return polish.currentWidget() == polish.list() && polish.count() == 1; }));
@@ -77,26 +76,26 @@ TEST_F(PolishSettingsPageUiTest, BackAndDeleteLeaveAnEmptyPathAndAutomationPromp
     TranscriptionPrompt custom;
     custom.id = "custom-formal";
     custom.displayName = "Formal";
-    custom.mode = Mode::rewrite;
+    custom.mode = keelbase::TranscriptionPromptMode::rewrite;
     TranscriptionPrompt automation = custom;
     automation.id = "custom-script";
-    automation.mode = Mode::automation;
+    automation.mode = keelbase::TranscriptionPromptMode::automation;
     plant([&](auto& settings) {
         settings.prompts.push_back(custom);
         settings.prompts.push_back(automation);
     });
     auto& polish = page();
     std::size_t listed = 0;
-    for (const auto mode : {Mode::transcription, Mode::translation, Mode::rewrite}) {
+    for (const auto mode : {keelbase::TranscriptionPromptMode::transcription, keelbase::TranscriptionPromptMode::translation, keelbase::TranscriptionPromptMode::rewrite}) {
         const auto* section = polish.promptSection(mode);
         listed += section->rows().size();
         EXPECT_EQ(section->dividers(), section->rows().empty() ? 0 : static_cast<int>(section->rows().size()));
     }
     EXPECT_EQ(listed, static_cast<std::size_t>(std::ranges::count_if(settings().prompts, [](const auto& prompt) {
-                  return prompt.mode != Mode::automation;
+                  return prompt.mode != keelbase::TranscriptionPromptMode::automation;
               })));
 
-    auto* transcription = polish.promptSection(Mode::transcription);
+    auto* transcription = polish.promptSection(keelbase::TranscriptionPromptMode::transcription);
     ASSERT_FALSE(transcription->rows().empty());
     click(transcription->rows().front());
     ASSERT_EQ(polish.editors().size(), 1u);
@@ -105,7 +104,7 @@ TEST_F(PolishSettingsPageUiTest, BackAndDeleteLeaveAnEmptyPathAndAutomationPromp
     EXPECT_TRUE(polish.page().navigationPath().empty());
     EXPECT_EQ(assignments(), 0);
 
-    click(polish.promptSection(Mode::rewrite)->rows().back());
+    click(polish.promptSection(keelbase::TranscriptionPromptMode::rewrite)->rows().back());
     auto* editor = polish.editors().back();
     click(editor->deleteButton());
     ASSERT_NE(editor->deleteAlert(), nullptr);

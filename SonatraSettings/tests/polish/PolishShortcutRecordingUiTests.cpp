@@ -18,7 +18,6 @@ namespace sonatrasettings {
 namespace {
 
 using keyvarn::ShortcutKey;
-using State = ShortcutRecording::State;
 
 const ShortcutKey controlShiftK(40, keyvarn::ModifierFlags::control | keyvarn::ModifierFlags::shift, {});
 
@@ -63,7 +62,7 @@ protected:
         show(widget_, {640, 700});
     }
     keyvarn::ShortcutCaptureFieldWidget& field() { return *host_.field(widget_); }
-    State state() { return host_.recording(widget_).state(); }
+    ShortcutRecording::State state() { return host_.recording(widget_).state(); }
     std::optional<ShortcutKey> kept() { return host_.kept(*this, widget_); }
     void record() {
         ASSERT_NE(field().assignButton() ? static_cast<QWidget*>(field().assignButton()) : field().keycapArea(), nullptr);
@@ -73,7 +72,7 @@ protected:
             field().field().onFocus();
         settle();
         ASSERT_TRUE(eventually([&] { return host_.captureView(widget_) && QApplication::focusWidget() == host_.captureView(widget_); }));
-        EXPECT_EQ(state(), State::recording);
+        EXPECT_EQ(state(), ShortcutRecording::State::recording);
     }
     // Control, Shift and K: from the system-wide tap, which the recorder listens to while
     // trusted, or else as the application's own key event.
@@ -82,7 +81,7 @@ protected:
             taps_.post({platform::TapEvent::keyDown, 40, 0, keyvarn::ModifierFlags::control | keyvarn::ModifierFlags::shift});
         else
             QTest::keyClick(host_.captureView(widget_), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-        ASSERT_TRUE(eventually([&] { return state() == State::pending; }));
+        ASSERT_TRUE(eventually([&] { return state() == ShortcutRecording::State::pending; }));
     }
     void confirm() {
         ASSERT_NE(field().confirmButton(), nullptr);
@@ -99,12 +98,12 @@ TEST_P(PolishShortcutRecordingUiTest, TheEventTable) {
     record();
     EXPECT_EQ(harness_.defaults().boolValue(inProgress), true) << "the mounted recorder holds the capture flag";
     press();
-    EXPECT_EQ(state(), State::pending);
+    EXPECT_EQ(state(), ShortcutRecording::State::pending);
     EXPECT_EQ(field().field().hotkey, controlShiftK) << "the field shows the captured chord";
     EXPECT_EQ(kept(), std::nullopt) << "nothing is kept before confirm";
     confirm();
     EXPECT_EQ(kept(), controlShiftK);
-    EXPECT_EQ(state(), State::idle);
+    EXPECT_EQ(state(), ShortcutRecording::State::idle);
     EXPECT_TRUE(eventually([&] { return host_.captureView(widget_) == nullptr; })) << "the recorder goes when recording ends";
     EXPECT_EQ(harness_.defaults().boolValue(inProgress), false);
 
@@ -114,14 +113,14 @@ TEST_P(PolishShortcutRecordingUiTest, TheEventTable) {
     press();
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     settle();
-    EXPECT_EQ(state(), State::idle) << "Escape while pending cancels";
+    EXPECT_EQ(state(), ShortcutRecording::State::idle) << "Escape while pending cancels";
     accessibility_->trusted = true;
     record();
     press();
     ASSERT_NE(field().cancelButton(), nullptr);
     QTest::mouseClick(field().cancelButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(state(), State::idle) << "so does the cancel button";
+    EXPECT_EQ(state(), ShortcutRecording::State::idle) << "so does the cancel button";
     EXPECT_EQ(kept(), controlShiftK);
     EXPECT_EQ(field().field().hotkey, controlShiftK) << "the field shows the kept chord again";
 
@@ -129,19 +128,19 @@ TEST_P(PolishShortcutRecordingUiTest, TheEventTable) {
     press();
     field().field().onFocus();
     settle();
-    EXPECT_EQ(state(), State::recording) << "focus while pending drops the chord";
+    EXPECT_EQ(state(), ShortcutRecording::State::recording) << "focus while pending drops the chord";
     EXPECT_EQ(host_.recording(widget_).pendingCapturedShortcut(), std::nullopt);
 
     field().field().onReset();
     settle();
     EXPECT_EQ(kept(), std::nullopt) << "reset clears";
-    EXPECT_EQ(state(), State::recording) << "and leaves the recording state";
+    EXPECT_EQ(state(), ShortcutRecording::State::recording) << "and leaves the recording state";
 
     // Right command and K.
     constexpr std::uint64_t rightCommandFlags = keyvarn::ModifierFlags::command | 0x10;
     taps_.post({platform::TapEvent::flagsChanged, 54, 0, rightCommandFlags});
     taps_.post({platform::TapEvent::keyDown, 40, 0, rightCommandFlags});
-    ASSERT_TRUE(eventually([&] { return state() == State::pending; }));
+    ASSERT_TRUE(eventually([&] { return state() == ShortcutRecording::State::pending; }));
     confirm();
     ASSERT_TRUE(kept());
     EXPECT_EQ(kept()->sidedModifiers, keyvarn::SidedModifierFlags::rightCommand) << "the side is kept";
@@ -153,10 +152,10 @@ TEST_P(PolishShortcutRecordingUiTest, TheEventTable) {
 TEST_P(PolishShortcutRecordingUiTest, ARebuiltOwnerStartsIdle) {
     record();
     press();
-    ASSERT_EQ(state(), State::pending);
+    ASSERT_EQ(state(), ShortcutRecording::State::pending);
     widget_ = host_.make(*this);
     show(widget_, {640, 700});
-    EXPECT_EQ(state(), State::idle);
+    EXPECT_EQ(state(), ShortcutRecording::State::idle);
     EXPECT_EQ(host_.captureView(widget_), nullptr);
     EXPECT_EQ(assignments(), 0);
 }

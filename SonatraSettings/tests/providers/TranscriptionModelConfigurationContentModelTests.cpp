@@ -20,7 +20,6 @@ namespace {
 namespace Fixture = testing::ProviderCatalogueFixture;
 using keelbase::AIProviderValidationState;
 using keelbase::TranscriptionProviderOptionType;
-using State = AIProviderValidationState;
 
 std::string contentKey(const char* key) { return base::Localizer::string("SonatraSettings", key); }
 
@@ -51,7 +50,7 @@ struct ContentFixture : ContentFixtureApplication {
     std::shared_ptr<SonatraSettingsContainerState> state = SonatraSettingsContainerState::make();
     int persists = 0, validations = 0, changes = 0;
     std::unique_ptr<TranscriptionModelConfigurationContentModel> content(const keelbase::TranscriptionProviderDescriptor& provider,
-                                                                         State validation = State::notValidated(),
+                                                                         AIProviderValidationState validation = AIProviderValidationState::notValidated(),
                                                                          bool transientVerified = false, bool suppress = false) {
         return std::make_unique<TranscriptionModelConfigurationContentModel>(
             provider, harness.model(), state->transcriptionProviderAPIKeysBinding(), state->transcriptionProviderStatusMessagesBinding(),
@@ -184,39 +183,39 @@ TEST(TranscriptionModelConfigurationContentModelTest, BannerStatusLineAndVerifyB
     using Button = TranscriptionModelConfigurationContentModel::VerifyButton;
     const std::string verify = contentKey("Verify"), checking = contentKey("Checking..."), verified = contentKey("Verified"),
                       verifyHelp = contentKey("Verify current credentials");
-    const auto ready = State::ready(base::Date::fromUnixSeconds(5));
+    const auto ready = AIProviderValidationState::ready(base::Date::fromUnixSeconds(5));
     struct Case {
         const char* label;
-        State state;
+        AIProviderValidationState state;
         bool transient, suppress;
         std::optional<std::string> statusEntry;
         std::optional<std::string> banner, line;
         Button button;
     };
     const Case cases[] = {
-        {"not validated", State::notValidated(), false, false, std::nullopt, std::nullopt, settingsDisplayName(State::notValidated()),
+        {"not validated", AIProviderValidationState::notValidated(), false, false, std::nullopt, std::nullopt, settingsDisplayName(AIProviderValidationState::notValidated()),
          {false, false, verify, true, verifyHelp}},
-        {"not configured, with a message", State::notConfigured(), false, false, std::string("Saved"), std::nullopt, std::string("Saved"),
+        {"not configured, with a message", AIProviderValidationState::notConfigured(), false, false, std::string("Saved"), std::nullopt, std::string("Saved"),
          {false, false, verify, true, verifyHelp}},
-        {"an empty status entry", State::notConfigured(), false, false, std::string(""), std::nullopt, std::nullopt,
+        {"an empty status entry", AIProviderValidationState::notConfigured(), false, false, std::string(""), std::nullopt, std::nullopt,
          {false, false, verify, true, verifyHelp}},
-        {"suppressed", State::notConfigured(), false, true, std::string("Saved"), std::nullopt, std::nullopt,
+        {"suppressed", AIProviderValidationState::notConfigured(), false, true, std::string("Saved"), std::nullopt, std::nullopt,
          {false, false, verify, true, verifyHelp}},
-        {"validating", State::validating(), false, false, std::string("Saved"), std::nullopt, std::nullopt,
+        {"validating", AIProviderValidationState::validating(), false, false, std::string("Saved"), std::nullopt, std::nullopt,
          {true, false, checking, false, verifyHelp}},
-        {"validating, transient verified", State::validating(), true, false, std::nullopt, std::nullopt, std::nullopt,
+        {"validating, transient verified", AIProviderValidationState::validating(), true, false, std::nullopt, std::nullopt, std::nullopt,
          {true, false, std::nullopt, false, verified}},
         {"ready", ready, false, false, std::string("Saved"), std::nullopt, std::nullopt, {false, false, verify, true, verifyHelp}},
         {"ready, transient verified", ready, true, false, std::nullopt, std::nullopt, std::nullopt,
          {false, true, std::nullopt, true, verified}},
-        {"failed", State::failed("401 Unauthorized"), false, false, std::string("Saved"), std::string("401 Unauthorized"), std::nullopt,
+        {"failed", AIProviderValidationState::failed("401 Unauthorized"), false, false, std::string("Saved"), std::string("401 Unauthorized"), std::nullopt,
          {false, false, verify, true, verifyHelp}},
-        {"failed with an empty message", State::failed(""), false, true, std::nullopt, std::string(""), std::nullopt,
+        {"failed with an empty message", AIProviderValidationState::failed(""), false, true, std::nullopt, std::string(""), std::nullopt,
          {false, false, verify, true, verifyHelp}},
-        {"local service down", State::localServiceUnavailable("No server"), false, false, std::nullopt, std::string("No server"),
+        {"local service down", AIProviderValidationState::localServiceUnavailable("No server"), false, false, std::nullopt, std::string("No server"),
          std::nullopt, {false, false, verify, true, verifyHelp}},
-        {"local service down, no message", State::localServiceUnavailable(), false, false, std::nullopt,
-         settingsDisplayName(State::localServiceUnavailable()), std::nullopt, {false, false, verify, true, verifyHelp}},
+        {"local service down, no message", AIProviderValidationState::localServiceUnavailable(), false, false, std::nullopt,
+         settingsDisplayName(AIProviderValidationState::localServiceUnavailable()), std::nullopt, {false, false, verify, true, verifyHelp}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

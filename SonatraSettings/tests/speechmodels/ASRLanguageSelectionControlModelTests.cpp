@@ -11,7 +11,6 @@ namespace {
 using keelbase::ASRAutomaticLanguageMode;
 using keelbase::ASRLanguageInputCapability;
 using keelbase::ASRLanguageSelection;
-using Mode = ASRLanguageSelectionControlModel::Mode;
 using Codes = std::vector<std::string>;
 
 std::string controlText(const char* key) { return base::Localizer::string("SonatraSettings", key); }
@@ -34,20 +33,20 @@ TEST(ASRLanguageSelectionControlModelTest, ModeAndOfferedCodesByCapability) {
     struct Case {
         const char* label;
         ASRLanguageInputCapability capability;
-        Mode mode;
+        ASRLanguageSelectionControlModel::Mode mode;
         Codes single;
         bool explanation;
     };
     const Case cases[] = {
-        {"single, sentinel", ASRLanguageInputCapability::singleLanguage(ASRAutomaticLanguageMode::sentinel("auto")), Mode::singleLanguage,
+        {"single, sentinel", ASRLanguageInputCapability::singleLanguage(ASRAutomaticLanguageMode::sentinel("auto")), ASRLanguageSelectionControlModel::Mode::singleLanguage,
          offered, false},
         {"single without automatic", ASRLanguageInputCapability::singleLanguage(ASRAutomaticLanguageMode::unavailable()),
-         Mode::singleLanguage, {"en", "EN", "de"}, false},
-        {"multilingual", ASRLanguageInputCapability::multilingualMode("multi"), Mode::multiLanguage, offered, true},
-        {"hints", ASRLanguageInputCapability::candidateHints(2), Mode::multiLanguage, offered, false},
-        {"detection", ASRLanguageInputCapability::candidateDetection(), Mode::multiLanguage, offered, false},
-        {"unavailable", ASRLanguageInputCapability::unavailable(), Mode::none, offered, false},
-        {"no language input", ASRLanguageInputCapability::noLanguageInput(), Mode::none, offered, false},
+         ASRLanguageSelectionControlModel::Mode::singleLanguage, {"en", "EN", "de"}, false},
+        {"multilingual", ASRLanguageInputCapability::multilingualMode("multi"), ASRLanguageSelectionControlModel::Mode::multiLanguage, offered, true},
+        {"hints", ASRLanguageInputCapability::candidateHints(2), ASRLanguageSelectionControlModel::Mode::multiLanguage, offered, false},
+        {"detection", ASRLanguageInputCapability::candidateDetection(), ASRLanguageSelectionControlModel::Mode::multiLanguage, offered, false},
+        {"unavailable", ASRLanguageInputCapability::unavailable(), ASRLanguageSelectionControlModel::Mode::none, offered, false},
+        {"no language input", ASRLanguageInputCapability::noLanguageInput(), ASRLanguageSelectionControlModel::Mode::none, offered, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -16,7 +16,6 @@ using Variant = TranscriptionProviderProcedure::Variant;
 using keelbase::AIProviderValidationState;
 using testing::AsyncScript;
 using testing::NoValue;
-using StringMap = std::map<std::string, std::string>;
 
 const std::string apiKeyCloudID = SpeechFixture::row(SpeechFixture::apiKeyCloud).id;
 const std::string pairedCloudID = SpeechFixture::row(SpeechFixture::twoFieldCloud).id;
@@ -44,7 +43,7 @@ TEST_F(TranscriptionProviderProcedureTest, DraftsAreTrimmedAndABlankDraftDeletes
     struct Case {
         const char* label;
         std::string providerID;
-        StringMap apiKeys, appIDs, tokens;
+        std::map<std::string, std::string> apiKeys, appIDs, tokens;
         std::vector<std::pair<std::string, std::string>> planted;
         std::vector<testing::Call> writes;
         AIProviderValidationState expected;

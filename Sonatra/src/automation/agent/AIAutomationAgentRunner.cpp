@@ -82,14 +82,7 @@ std::string sessionBody(const std::string& executablePath, const std::vector<std
 }
 
 bool isCancellation(const std::exception_ptr& failure, const base::CancellationToken& token) {
-    if (token.isCancelled()) return true;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const base::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return token.isCancelled() || base::isCancellation(failure);
 }
 
 std::string numbered(const char* title, int turn) { return title + std::string(" ") + std::to_string(turn); }

@@ -30,7 +30,7 @@ AutomationProcessOutput runShell(const std::string& script, std::optional<int> t
     return platform::testing::run(runner.run("/bin/sh", {"-c", script}, timeoutSeconds, std::nullopt, std::move(progress), id));
 }
 
-bool isRegistered(const base::UUID& id) {
+bool isInRunnerRegistry(const base::UUID& id) {
     std::scoped_lock guard(AutomationProcessRunner::registryLock());
     return AutomationProcessRunner::registry().contains(id);
 }
@@ -100,10 +100,10 @@ TEST(AutomationProcessRunnerIntegrationTest, ExitCodesMatchCoreutilsTimeout) {
 TEST(AutomationProcessRunnerIntegrationTest, RegistryHoldsOnlyRunningChildrenWithAnId) {
     const auto id = base::UUID::random();
     runShell("exit 0", std::nullopt, {}, id);
-    EXPECT_FALSE(isRegistered(id));
+    EXPECT_FALSE(isInRunnerRegistry(id));
     AutomationProcessRunner runner;
     platform::testing::run(runner.run("/no/such/tool", {}, std::nullopt, std::nullopt, {}, id));
-    EXPECT_FALSE(isRegistered(id));
+    EXPECT_FALSE(isInRunnerRegistry(id));
 
     // Without an id nothing is registered, so a cancel by any id leaves the run alone. The run
     // goes on until the registry has been looked at while it ran.
@@ -176,7 +176,7 @@ TEST(AutomationProcessRunnerConcurrencyTest, CancelByIdFromAnotherThread) {
         canceller.join();
         EXPECT_NE(std::find(c.acceptedCodes.begin(), c.acceptedCodes.end(), output.exitCode), c.acceptedCodes.end())
             << c.script << " gave " << output.exitCode;
-        EXPECT_FALSE(isRegistered(id));
+        EXPECT_FALSE(isInRunnerRegistry(id));
     }
 }
 
@@ -195,7 +195,7 @@ TEST(AutomationProcessRunnerConcurrencyTest, ACancelEndsWhatTheChildStartedToo) 
     const auto id = base::UUID::random();
     std::thread canceller([&] {
         // Once the run holds the child in the registry (a cancel before that finds nothing to end).
-        ASSERT_TRUE(platform::testing::eventually([&] { return pids().size() == 3 && isRegistered(id); }));
+        ASSERT_TRUE(platform::testing::eventually([&] { return pids().size() == 3 && isInRunnerRegistry(id); }));
         AutomationProcessRunner::cancel(id);
     });
     const auto output = runShell(script, std::nullopt, {}, id);
@@ -257,7 +257,7 @@ TEST(AutomationProcessRunnerConcurrencyTest, TwoRunsThatShareAnIdShareOneEntry) 
     const auto [first, second] = platform::testing::run(runTwo(id));
     EXPECT_EQ(first.exitCode, 124);   // replaced in the registry, so the cancel missed it
     EXPECT_EQ(second.exitCode, SIGTERM);
-    EXPECT_FALSE(isRegistered(id));
+    EXPECT_FALSE(isInRunnerRegistry(id));
 }
 
 }  // namespace

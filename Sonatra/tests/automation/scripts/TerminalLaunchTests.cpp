@@ -47,7 +47,7 @@ keelbase::ScriptAutomationOptions inTerminal(ScriptAutomationTerminalApplication
     return options;
 }
 
-bool isRegistered(const base::UUID& id) {
+bool isInTerminalRegistry(const base::UUID& id) {
     std::scoped_lock guard(TerminalAutomationRegistry::lock());
     return TerminalAutomationRegistry::contexts().count(id) != 0;
 }
@@ -127,7 +127,7 @@ TEST_F(TerminalLaunchIntegrationTest, EachCaseOpensTheWrapperInItsTerminal) {
         EXPECT_EQ(reports.front(), (AutomationExecutionProgress{value.id, keelbase::AIAutomationMethod::scriptAutomation,
                                                                 "Opened script in " + c.shownName + ". Waiting for output...", ""}))
             << c.name;
-        EXPECT_FALSE(isRegistered(value.id)) << c.name;
+        EXPECT_FALSE(isInTerminalRegistry(value.id)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(wrapper)) << c.name;
     }
 }
@@ -156,7 +156,7 @@ TEST_F(TerminalLaunchIntegrationTest, WithoutATerminalTheRunEndsAtOnceAndKeepsIt
         EXPECT_EQ(result.stderr, c.stderr);
         EXPECT_EQ(result.terminalWindow, std::nullopt);
         EXPECT_TRUE(reports.empty());
-        EXPECT_FALSE(isRegistered(value.id));
+        EXPECT_FALSE(isInTerminalRegistry(value.id));
         EXPECT_TRUE(std::filesystem::exists(automationDirectory() / (value.id.uuidString() + "-launch.command")));
     }
     EXPECT_FALSE(std::filesystem::exists(log));
@@ -170,7 +170,7 @@ TEST_F(TerminalLaunchIntegrationTest, ACancelDuringThePauseEndsTheRunWith130) {
     const auto result = run(value, inTerminal(ScriptAutomationTerminalApplication::terminal), token);
     EXPECT_EQ(result.exitCode, 130);
     EXPECT_EQ(result.stderr, "Cancelled.");
-    EXPECT_FALSE(isRegistered(value.id));
+    EXPECT_FALSE(isInTerminalRegistry(value.id));
 }
 
 // The X window whose _NET_WM_PID is `pid`, if any.

@@ -19,8 +19,8 @@ using testing::failureText;
 
 base::Json partial(const std::string& text, bool isFinal) { return {{"text", text}, {"isFinal", isFinal}}; }
 
-TranscriptionPartialResult preview(const std::string& text) { return {text, false, true}; }
-TranscriptionPartialResult final(const std::string& text) { return {text, true, true}; }
+using testing::final;
+using testing::preview;
 
 // Push sessions of the two streaming adapters over a fake hub cache.
 class CantorelPushSessionIntegrationTest : public ::testing::Test {

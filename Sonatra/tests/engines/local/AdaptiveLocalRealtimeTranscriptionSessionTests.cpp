@@ -8,7 +8,6 @@ namespace sonatra {
 namespace {
 
 using platform::Duration;
-using Session = AdaptiveLocalRealtimeTranscriptionSession;
 using testing::launch;
 using testing::localModel;
 
@@ -24,19 +23,19 @@ const LocalRealtimePreviewPolicy usual{Duration(0.75), 0.65, 0.45, 18};
 class AdaptiveLocalRealtimeTranscriptionSessionTest : public testing::LocalEngineStoreTest {
 protected:
     // A started session over a new gated engine of the model.
-    std::shared_ptr<Session> started(LocalRealtimePreviewPolicy policy = usual, const std::string& modelID = "a") {
+    std::shared_ptr<AdaptiveLocalRealtimeTranscriptionSession> started(LocalRealtimePreviewPolicy policy = usual, const std::string& modelID = "a") {
         auto engine = settled(factory->loadEngine(localModel(modelID), "/"));
         gate = factory->engines.back();
         LocalTranscriptionRequest base;
         base.modelID = modelID;
         base.modelURL = "/models/" + modelID;
         base.languageRoute.providerLanguage = "en";
-        auto session = std::make_shared<Session>(std::move(engine), std::move(base), policy);
+        auto session = std::make_shared<AdaptiveLocalRealtimeTranscriptionSession>(std::move(engine), std::move(base), policy);
         session->start();
         return session;
     }
     // Appends `count` frames of `seconds` each, moving the clock by each frame's length.
-    void speak(Session& session, std::size_t count, double seconds = 0.2) {
+    void speak(AdaptiveLocalRealtimeTranscriptionSession& session, std::size_t count, double seconds = 0.2) {
         for (std::size_t i = 0; i < count; ++i) {
             settled(session.appendPCM16(frameOf(seconds)));
             clock.advance(Duration(seconds));
@@ -44,13 +43,13 @@ protected:
         }
     }
     // Appends `count` frames of 0.2 s at once, then lets the loop look.
-    void arrive(Session& session, std::size_t count) {
+    void arrive(AdaptiveLocalRealtimeTranscriptionSession& session, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) settled(session.appendPCM16(frameOf(0.2)));
         clock.advance(Duration(1));
         settle();
     }
     // Everything the stream delivers until it ends.
-    std::vector<TranscriptionPartialResult> drained(Session& session) {
+    std::vector<TranscriptionPartialResult> drained(AdaptiveLocalRealtimeTranscriptionSession& session) {
         std::vector<TranscriptionPartialResult> results;
         while (auto next = settled(session.partialResults().next())) results.push_back(*next);
         return results;
@@ -84,7 +83,7 @@ TEST(AdaptiveLocalRealtimeAudioTest, MeasuresAudioAndCutsTheLatestWindow) {
         {frameOf(0.02, 16000, 2, 0), 0.02},
         {PCMFrame{base::Bytes(640, 0), 16000, 0, 0}, 0.02},  // no channel count: 2 bytes a sample
     };
-    for (const auto& c : durations) EXPECT_DOUBLE_EQ(Session::audioDuration({c.frame}), c.seconds);
+    for (const auto& c : durations) EXPECT_DOUBLE_EQ(AdaptiveLocalRealtimeTranscriptionSession::audioDuration({c.frame}), c.seconds);
 
     struct SuffixCase {
         std::vector<double> frames;  // seconds each
@@ -97,7 +96,7 @@ TEST(AdaptiveLocalRealtimeAudioTest, MeasuresAudioAndCutsTheLatestWindow) {
     for (const auto& c : suffixes) {
         std::vector<PCMFrame> frames;
         for (double seconds : c.frames) frames.push_back(seconds > 0 ? frameOf(seconds) : frameOf(1, 0));
-        const auto kept = Session::suffixFrames(frames, c.maximum);
+        const auto kept = AdaptiveLocalRealtimeTranscriptionSession::suffixFrames(frames, c.maximum);
         ASSERT_EQ(kept.size(), c.kept) << c.maximum;
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), frames.end() - static_cast<std::ptrdiff_t>(c.kept)));
     }
@@ -107,7 +106,7 @@ TEST_F(AdaptiveLocalRealtimeTranscriptionSessionTest, PassesWaitForEnoughAudioAn
     auto session = started();
     std::vector<std::pair<double, double>> passes;  // clock time, audio seconds
     gate->reply = [&](const LocalTranscriptionRequest& request) {
-        passes.emplace_back(clock.uptime().count(), Session::audioDuration(request.audioFrames));
+        passes.emplace_back(clock.uptime().count(), AdaptiveLocalRealtimeTranscriptionSession::audioDuration(request.audioFrames));
         return TranscriptionResult{"pass " + std::to_string(passes.size())};
     };
     speak(*session, 3);

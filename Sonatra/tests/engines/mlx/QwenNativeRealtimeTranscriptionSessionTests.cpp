@@ -14,7 +14,6 @@ namespace sonatra {
 namespace {
 
 using platform::Duration;
-using Session = QwenNativeRealtimeTranscriptionSession;
 using Update = MLXSpeechPackage::DisplayUpdate;
 using Final = MLXSpeechPackage::FinalText;
 
@@ -33,16 +32,16 @@ public:
     std::vector<LocalTranscriptionRequest> requests;
 };
 
-TranscriptionPartialResult preview(const std::string& text) { return {text, false, true}; }
-TranscriptionPartialResult final(const std::string& text) { return {text, true, true}; }
+using testing::final;
+using testing::preview;
 
 class QwenNativeRealtimeTranscriptionSessionTest : public testing::LocalEngineStoreTest {
 protected:
-    std::shared_ptr<Session> started(std::optional<std::string> language = "en", const base::Json& script = base::Json::object()) {
+    std::shared_ptr<QwenNativeRealtimeTranscriptionSession> started(std::optional<std::string> language = "en", const base::Json& script = base::Json::object()) {
         testing::writeMLXModelFolder(folders / "qw", "qwen3ASR", script);
         auto model = settled(mlx->loadQwen3ASR(folders / "qw"));
         auto request = testing::packageRequest("qw", std::move(language), 0);
-        auto session = std::make_shared<Session>(std::make_shared<Qwen3ASRModelBox>(Qwen3ASRModelBox{model}), fallback, request);
+        auto session = std::make_shared<QwenNativeRealtimeTranscriptionSession>(std::make_shared<Qwen3ASRModelBox>(Qwen3ASRModelBox{model}), fallback, request);
         session->start();
         settle();
         return session;
@@ -51,7 +50,7 @@ protected:
         for (auto& event : list) mlx->lastStreamingSession().yield(std::move(event));
         settle();
     }
-    void frames(Session& session, std::size_t count) {
+    void frames(QwenNativeRealtimeTranscriptionSession& session, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) settled(session.appendPCM16(PCMFrame{base::Bytes(640, 1), 16000, 1, 320}));
     }
     std::vector<std::size_t> fed() {
@@ -59,7 +58,7 @@ protected:
         for (const auto& call : mlx->calls->named("streaming.feed")) sizes.push_back(call.arguments["samples"].get<std::size_t>());
         return sizes;
     }
-    std::vector<TranscriptionPartialResult> drained(Session& session) {
+    std::vector<TranscriptionPartialResult> drained(QwenNativeRealtimeTranscriptionSession& session) {
         std::vector<TranscriptionPartialResult> results;
         while (auto next = settled(session.partialResults().next())) results.push_back(*next);
         return results;
@@ -70,9 +69,9 @@ protected:
         std::string failure;
         bool done = false;
     };
-    std::shared_ptr<Finishing> finishing(Session& session) {
+    std::shared_ptr<Finishing> finishing(QwenNativeRealtimeTranscriptionSession& session) {
         auto outcome = std::make_shared<Finishing>();
-        [](Session& s, std::shared_ptr<Finishing> out) -> QCoro::Task<void> {
+        [](QwenNativeRealtimeTranscriptionSession& s, std::shared_ptr<Finishing> out) -> QCoro::Task<void> {
             try {
                 out->result = co_await s.finish();
             } catch (const std::exception& error) {
@@ -104,11 +103,11 @@ TEST(QwenNativeRealtimePreviewTest, ResolvesPreviewsFromDisplayUpdates) {
         {"counted in characters", "e\u0301e\u0301", "e", "e", "", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Session::resolvedPreview(c.previousPreview, c.previousConfirmed, c.confirmed, c.provisional), c.expected) << c.name;
-    EXPECT_EQ(Session::resolvedLanguage(std::nullopt), "auto");
-    EXPECT_EQ(Session::resolvedLanguage(""), "auto");
-    EXPECT_EQ(Session::resolvedLanguage("zh-Hans"), "zh");
-    EXPECT_EQ(Session::resolvedLanguage("de"), "de");
+        EXPECT_EQ(QwenNativeRealtimeTranscriptionSession::resolvedPreview(c.previousPreview, c.previousConfirmed, c.confirmed, c.provisional), c.expected) << c.name;
+    EXPECT_EQ(QwenNativeRealtimeTranscriptionSession::resolvedLanguage(std::nullopt), "auto");
+    EXPECT_EQ(QwenNativeRealtimeTranscriptionSession::resolvedLanguage(""), "auto");
+    EXPECT_EQ(QwenNativeRealtimeTranscriptionSession::resolvedLanguage("zh-Hans"), "zh");
+    EXPECT_EQ(QwenNativeRealtimeTranscriptionSession::resolvedLanguage("de"), "de");
 }
 
 TEST_F(QwenNativeRealtimeTranscriptionSessionTest, FeedsInBatchesAndTakesTheTrimmedFinal) {

@@ -154,6 +154,9 @@ std::string shellQuoted(const std::string& text);
 // stays a zombie.
 bool processHasEnded(int pid);
 
+// Writes a whole file, making its folders first.
+void writeFile(const std::filesystem::path& path, std::string_view text);
+
 // The bytes of a text, as stored data is written out in a test.
 inline base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

@@ -3,7 +3,9 @@
 #include <base/Error.h>
 #include <base/JsonCoding.h>
 
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +36,11 @@ class FakePackageError : public base::Error {
 public:
     explicit FakePackageError(const std::string& message) : base::Error("FakePackageError", 1, message) {}
 };
+
+// The JSON document `name` of a fake package's folder; a FakePackageError when it is not there.
+base::Json readPackageDocument(const std::filesystem::path& folder, const std::string& name);
+
+// A recorded argument that may be absent: its text, or null.
+inline base::Json optionalText(const std::optional<std::string>& text) { return text ? base::Json(*text) : base::Json(nullptr); }
 
 }  // namespace sonatra::testing

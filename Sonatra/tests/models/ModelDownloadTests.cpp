@@ -403,7 +403,7 @@ TEST_F(ModelDownloadIntegrationTest, TheHubsDigestIsCheckedBeforeTheFileIsInstal
         const auto failure = failureOf(store->downloadModel("direct"));
         EXPECT_EQ(fs::exists(root / "model.bin"), row.installed);
         if (row.installed) {
-            EXPECT_EQ(failure, nullptr);
+            EXPECT_EQ(failure, nullptr) << testing::failureMessage(failure);
             EXPECT_EQ(testing::fileBytes(root / "model.bin"), original);
         } else {
             try {

@@ -63,6 +63,10 @@ public:
             owned->finish();
         });
         auto outcome = co_await future;
+        {
+            std::lock_guard lock(state_->mutex);
+            ++state_->transcriptionsReturned;
+        }
         if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) std::rethrow_exception(*failure);
         co_return std::get<Results>(std::move(outcome));
     }

@@ -33,11 +33,13 @@ protected:
         return std::dynamic_pointer_cast<CoreWhisperTranscriptionEngine>(loaded);
     }
     // Spins the event loop until the package's transcriptions have ended and their callers resumed.
-    void waitForTranscriptions(int count) {
+    // Until `count` transcriptions have ended (`counter`: on the pool thread, or back on the
+    // engine's thread, where it has handed on their results before the next event).
+    void waitForTranscriptions(int count, int testing::FakeCoreWhisperPackage::State::*counter = &testing::FakeCoreWhisperPackage::State::transcriptionsEnded) {
         for (int round = 0; round < 20000; ++round) {
             {
                 std::lock_guard lock(package->state->mutex);
-                if (package->state->transcriptionsEnded >= count) break;
+                if (package->state.get()->*counter >= count) break;
             }
             QThread::msleep(1);
             platform::testing::processEvents();
@@ -147,7 +149,7 @@ TEST_F(CoreWhisperEngineIntegrationTest, JoinsTheResultsAndReportsTheRoutedLangu
 TEST_F(CoreWhisperEngineIntegrationTest, ASlowPreviewConsumerSeesOnlyTheNewestText) {
     auto loaded = engine({{"progress", {" open", "open the "}}, {"results", {"open the door"}}});
     auto previews = run(loaded->previewStream(packageRequest("whisper-base")));
-    waitForTranscriptions(1);
+    waitForTranscriptions(1, &testing::FakeCoreWhisperPackage::State::transcriptionsReturned);
     EXPECT_EQ(testing::drain(std::move(previews)).values, (std::vector<std::string>{"open the door"}));
     EXPECT_EQ(package->calls->named("transcribe").front().arguments["progress"], true);
 }

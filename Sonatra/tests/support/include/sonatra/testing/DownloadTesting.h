@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace sonatra::testing {
 
@@ -42,6 +43,18 @@ std::exception_ptr failureOf(QCoro::Task<T> task) {
         return std::current_exception();
     }
     return nullptr;
+}
+
+// The text of such a failure, for a test's message; empty for none.
+inline std::string failureMessage(const std::exception_ptr& failure) {
+    if (!failure) return "";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "(not an exception)";
+    }
 }
 
 // The error of type E that the task threw; none when it succeeded. Any other error goes on.

@@ -40,7 +40,8 @@ public:
         std::vector<PipelineConfiguration> configurations;
         std::vector<DecodingOptions> decodingOptions;
         std::vector<bool> progressAnswers;  // what the engine answered, in order
-        int transcriptionsEnded = 0;
+        int transcriptionsEnded = 0;     // on the pool thread
+        int transcriptionsReturned = 0;  // handed back to the engine, on its thread
         QSemaphore resume;
     };
     const std::shared_ptr<State> state = std::make_shared<State>();

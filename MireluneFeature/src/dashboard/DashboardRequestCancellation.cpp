@@ -33,10 +33,10 @@ QCoro::Task<void> cancelAutomationExecution(keelbase::AIAutomationMethod method,
     }
 }
 
-QCoro::Task<void> endCancelledRequestServices(sondrift::SiriRemoteAudioCaptureController* capture, std::weak_ptr<const bool> alive,
+QCoro::Task<void> endCancelledRequestServices(sondrift::SiriRemoteAudioCaptureController* capture, base::LivenessWatch alive,
                                               std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
                                               std::optional<base::UUID> executionID, keelbase::AIAutomationMethod method) {
-    if (!alive.expired()) capture->endCapture();
+    if (alive) capture->endCapture();
     if (realtimeCapture) co_await realtimeCapture->cancel();
     if (executionID) co_await cancelAutomationExecution(method, *executionID);
 }
@@ -91,7 +91,7 @@ void DashboardRequestProcessing::cancelActiveVoiceRequest() {
     if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
 
     const keelbase::AIAutomationMethod method = d.activeAIAutomationMethod();
-    platform::postToMainThread([capture = seams_.capture, alive = std::weak_ptr(alive_), realtimeCapture = std::move(realtimeCapture),
+    platform::postToMainThread([capture = seams_.capture, alive = liveness_.watch(), realtimeCapture = std::move(realtimeCapture),
                                 executionID, method]() mutable {
         endCancelledRequestServices(capture, std::move(alive), std::move(realtimeCapture), executionID, method);
     });

@@ -11,6 +11,7 @@
 #include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
 #include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
+#include <base/LivenessToken.h>
 #include <base/UUID.h>
 
 #include <QCoro/QCoroTask>
@@ -154,8 +155,8 @@ private:
     bool isCreatingVoiceFocusIsolator_ = false;
     bool voiceFocusIsolatorFailedThisCapture_ = false;
     std::optional<DashboardTask> selectedLocalModelStartupPreloadTask_;
-    // Held weakly by the tasks, which may outlive this object.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // Watched by the tasks, which may outlive this object.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

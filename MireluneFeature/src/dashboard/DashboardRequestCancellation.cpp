@@ -1,4 +1,5 @@
 #include "dashboard/DashboardRequestProcessing.h"
+#include "dashboard/RequestCaptureRelease.h"
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
@@ -65,22 +66,7 @@ void DashboardRequestProcessing::cancelActiveVoiceRequest() {
 
     d.set_activeSonatraRequestID(std::nullopt);
     d.set_activeCUAExecutionID(std::nullopt);
-    d.set_isSonatraCapturing(false);
-    d.set_isSonatraAudioCollectionFinishing(false);
-    d.set_activeVoiceCaptureInputSource(std::nullopt);
-    d.set_voiceCaptureOverlayInputSource(std::nullopt);
-    d.setVoiceCaptureTextInjectionTarget(std::nullopt);
-    d.set_isSystemMicrophoneVoiceCaptureActive(false);
-    d.set_isSiriRemoteMicrophoneCaptureActive(false);
-    if (const auto& task = d.pendingSiriRemoteMicrophoneFinishTask()) task->cancel();
-    d.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    resetRemoteTranscriptionButtonState();
-    d.set_sonatraCaptureFrames({});
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = d.activeRealtimeCapture();
-    d.set_activeRealtimeCapture(nullptr);
-    if (const auto& task = d.activeRealtimePartialTask()) task->cancel();
-    d.set_activeRealtimePartialTask(std::nullopt);
-    d.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = voicerequest::releaseRequestCapture(d);
     d.set_sonatraAutomationResultSummary(std::nullopt);
     // Released here rather than after the services below, so that a request armed meanwhile is
     // never the one dropped.

@@ -21,7 +21,7 @@ constexpr platform::Duration firstFrameWaitPass{0.05};
 
 void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
     if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    VoiceRequestTimings& timings = dashboard_.finishingRequestTimings();
+    VoiceRequestTimings& timings = finishingRequestTimings_;
     timings = {};
     timings.released = seams_.scheduler->uptime().count();
     dashboard_.resetRemoteTranscriptionButtonState();
@@ -33,8 +33,8 @@ void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecod
         if (!alive) co_return;
         MireluneDashboardModel& dashboard = self->dashboard_;
         if (!task.isCancelled()) {
-            dashboard.finishingRequestTimings().drained = self->seams_.scheduler->uptime().count();
-            dashboard.finishingRequestTimings().capture = capture;
+            self->finishingRequestTimings_.drained = self->seams_.scheduler->uptime().count();
+            self->finishingRequestTimings_.capture = capture;
         }
         co_await self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
         if (!alive || task.isCancelled()) co_return;

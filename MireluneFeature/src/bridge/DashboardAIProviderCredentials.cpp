@@ -103,7 +103,7 @@ QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::str
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
     const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
     sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     std::vector<keelbase::AIModelReference> models;
     std::exception_ptr failure;
     try {
@@ -112,11 +112,11 @@ QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::str
         failure = std::current_exception();
     }
     if (failure) {
-        if (!alive.expired())
+        if (alive)
             recordAIProviderOutcome(configurationID, State::failed(bridge::maskedFailureMessage(failure), seams_.scheduler->now()));
         bridge::rethrowMasked(failure);
     }
-    if (!alive.expired()) recordAIProviderOutcome(configurationID, State::ready(seams_.scheduler->now()), &models);
+    if (alive) recordAIProviderOutcome(configurationID, State::ready(seams_.scheduler->now()), &models);
 }
 
 QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCredentials::debugAIProviderModelDiscovery(std::string configurationID) {
@@ -124,7 +124,7 @@ QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCred
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
     const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
     sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     keelbase::AIProviderModelDiscoveryDebugResult result;
     try {
         result = co_await client.discoverModelsWithDebugTrace(provider.descriptor, provider.configuration);
@@ -140,7 +140,7 @@ QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCred
     mask(result.exchange.responseHeaders);
     mask(result.exchange.responseBody);
     mask(result.errorMessage);
-    if (alive.expired()) co_return result;
+    if (!alive) co_return result;
     if (result.errorMessage) recordAIProviderOutcome(configurationID, State::failed(*result.errorMessage, seams_.scheduler->now()));
     else recordAIProviderOutcome(configurationID, State::ready(seams_.scheduler->now()), &result.models);
     co_return result;
@@ -160,7 +160,7 @@ QCoro::Task<void> DashboardProviderCredentials::validateAIProvider(std::string c
     const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
     sonatra::URLSessionChatCompletionClient chat(*session, *store);
     sonatra::AIProviderValidationClient client(chat);
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     State state;
     std::exception_ptr failure;
     try {
@@ -169,10 +169,10 @@ QCoro::Task<void> DashboardProviderCredentials::validateAIProvider(std::string c
         failure = std::current_exception();
     }
     if (!failure) {
-        if (!alive.expired()) recordAIProviderOutcome(id, bridge::maskedValidationState(std::move(state)));
+        if (alive) recordAIProviderOutcome(id, bridge::maskedValidationState(std::move(state)));
         co_return;
     }
-    if (!alive.expired()) recordAIProviderOutcome(id, State::failed(bridge::maskedFailureMessage(failure), seams_.scheduler->now()));
+    if (alive) recordAIProviderOutcome(id, State::failed(bridge::maskedFailureMessage(failure), seams_.scheduler->now()));
     bridge::rethrowMasked(failure);
 }
 

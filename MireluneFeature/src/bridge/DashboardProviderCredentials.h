@@ -4,6 +4,8 @@
 #include <keelbase/providers/AIProviderModelDiscoveryDebugResult.h>
 #include <keelbase/providers/AIProviderValidationState.h>
 
+#include <base/LivenessToken.h>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -70,8 +72,8 @@ private:
 
     MireluneDashboardModel& dashboard_;
     Seams seams_;
-    // Held weakly by the checks, which may outlive this object.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // Watched by the checks, which may outlive this object.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

@@ -86,9 +86,9 @@ QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(st
     setTranscriptionProviderValidationState(providerID, keelbase::AIProviderValidationState::validating());
     const sonatra::CloudTranscriptionValidationClient client(seams_.store, dashboard_.sonatraHTTPClient());
     const std::optional<std::string> modelID = dashboard_.sonatraSettings().resolvedBatchModelID(descriptor);
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     const keelbase::AIProviderValidationState state = co_await client.validate(descriptor, providerID, modelID, seams_.scheduler->now());
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     setTranscriptionProviderValidationState(providerID, bridge::maskedValidationState(state));
     if (state.is<keelbase::AIProviderValidationState::Failed>()) throw sonatra::SonatraProviderError::invalidResponse();
 }

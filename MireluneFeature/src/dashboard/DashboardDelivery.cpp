@@ -47,6 +47,7 @@ std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDeliv
     seams.accessibility = environment_.accessibility.get();
     seams.scheduler = &scheduler_;
     seams.defaults = &defaults_;
+    seams.mirrors = mirrors_.get();
     seams.resultPanel = overlayModel_.get();
     seams.showResult = [this](mireluneoverlays::TranscriptionResultPresentation presentation) {
         setTranscriptionResultPresentation(std::move(presentation));
@@ -56,9 +57,6 @@ std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDeliv
     seams.dismissResult = [this] { dismissTranscriptionResultOverlay(); };
     seams.typeText = [this](const std::string& text, bool isSelection) { startSimulatedTyping(text, isSelection); };
     seams.log = [this](std::vector<std::string> lines) { appendLiveEventLines(lines); };
-    seams.preferences = [this] {
-        return DashboardResultDelivery::Preferences{sonatraSettings().confirmRewriteReplacement, isTappelinActive() && isSimulateTypingEnabled()};
-    };
     seams.rewriteSource = [this] {
         return DashboardResultDelivery::RewriteSource{rewriteSourceText(), isSelectionBasedRewrite(), focusedFieldTextBeforeRewrite()};
     };

@@ -35,15 +35,15 @@ platform::Duration nanoseconds(std::uint64_t count) { return platform::Duration(
 DashboardTask DashboardKeyboard::startRepeating(platform::Duration startDelay, platform::Duration interval, platform::Duration start,
                                                 std::function<bool(double)> step) {
     const DashboardTask task;
-    [](QPointer<MireluneDashboardModel> self, std::weak_ptr<const bool> alive, platform::Scheduler* scheduler, platform::Duration startDelay,
+    [](QPointer<MireluneDashboardModel> self, base::LivenessWatch alive, platform::Scheduler* scheduler, platform::Duration startDelay,
        platform::Duration interval, platform::Duration start, DashboardTask task, std::function<bool(double)> step) -> QCoro::Task<void> {
         const dashboard::TiedToDashboard tie(*self, task);
         if (!co_await dashboard::sleepUnlessCancelled(*scheduler, startDelay, task)) co_return;
-        while (self && !alive.expired() && !task.isCancelled()) {
+        while (self && alive && !task.isCancelled()) {
             if (!step((scheduler->uptime() - start).count())) co_return;
             if (!co_await dashboard::sleepUnlessCancelled(*scheduler, interval, task)) co_return;
         }
-    }(QPointer<MireluneDashboardModel>(&dashboard_), alive_, seams_.scheduler, startDelay, interval, start, task, std::move(step));
+    }(QPointer<MireluneDashboardModel>(&dashboard_), liveness_.watch(), seams_.scheduler, startDelay, interval, start, task, std::move(step));
     return task;
 }
 

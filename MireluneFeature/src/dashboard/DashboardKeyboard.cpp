@@ -89,8 +89,8 @@ std::optional<platform::Point> DashboardKeyboard::pointerLocation(const std::vec
 DashboardTask DashboardKeyboard::startDelayed(platform::Duration delay, std::function<void()> step, bool evenIfCancelled) {
     return dashboard::startDelayed(
         dashboard_, *seams_.scheduler, delay,
-        [alive = std::weak_ptr(alive_), step = std::move(step)](MireluneDashboardModel&) {
-            if (!alive.expired()) step();
+        [alive = liveness_.watch(), step = std::move(step)](MireluneDashboardModel&) {
+            if (alive) step();
         },
         evenIfCancelled);
 }
@@ -120,8 +120,8 @@ void DashboardKeyboard::activateTappelin() {
     if (seams_.input) seams_.input->hidePointer();
     if (!dashboard_.keyboardPanel()) makeKeyboardPanel();
     if (tappelin::TappelinScrollHandling* handler = dashboard_.keyboardScrollHandler()) {
-        handler->setOnScrollWheel([alive = std::weak_ptr(alive_), this](double delta) {
-            if (alive.expired() || !dashboard_.isTappelinActive()) return;
+        handler->setOnScrollWheel([alive = liveness_.watch(), this](double delta) {
+            if (!alive || !dashboard_.isTappelinActive()) return;
             const double step = std::abs(delta) * 15;
             if (step > 0.5) resizeKeyboard(delta > 0, step, dashboard_.isKeyboardAnimationsEnabled());
         });

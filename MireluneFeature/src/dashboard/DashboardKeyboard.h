@@ -5,6 +5,7 @@
 #include <keelbase/remote/RemoteCommand.h>
 #include <keelbase/remote/SiriRemoteTouchPoint.h>
 
+#include <base/LivenessToken.h>
 #include <base/UUID.h>
 #include <platform/Clock.h>
 #include <platform/Geometry.h>
@@ -117,8 +118,8 @@ private:
     MireluneDashboardModel& dashboard_;
     Seams seams_;
     std::unique_ptr<DashboardTappelinModel> model_;
-    // Held weakly by the tasks and the panel's scroll handler, which may outlive the keyboard.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // Watched by the tasks and the panel's scroll handler, which may outlive the keyboard.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

@@ -56,10 +56,10 @@ QCoro::Task<void> DashboardPromptShortcuts::handlePromptShortcut(std::string pro
         dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
         co_return;
     }
-    const std::weak_ptr<const bool> alive(alive_);
+    const base::LivenessWatch alive = liveness_.watch();
     if (prompt.mode != TranscriptionPromptMode::rewrite) {
         const auto selection = co_await input->selectedTextTarget();
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         if (selection)
             startSelectedTextPromptProcessing(prompt, selection->text, selection->target);
         else
@@ -68,7 +68,7 @@ QCoro::Task<void> DashboardPromptShortcuts::handlePromptShortcut(std::string pro
     }
 
     const auto selection = co_await input->selectedTextTargetWithContext();
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     if (selection) {
         seams_.delivery->setRewriteTarget(selection->target);
         dashboard_.set_selectedTextBeforeRewrite(selection->selectedText);
@@ -133,11 +133,11 @@ void DashboardPromptShortcuts::startSelectedTextPromptProcessing(const Transcrip
     activeSelectedTextPromptRequestID_ = requestID;
     const DashboardTask task;
     activeSelectedTextPromptTask_ = task;
-    [](std::weak_ptr<const bool> alive, DashboardPromptShortcuts* self, TranscriptionPrompt prompt, std::string selectedText,
+    [](base::LivenessWatch alive, DashboardPromptShortcuts* self, TranscriptionPrompt prompt, std::string selectedText,
        TextInputInjection::TextTarget target, base::UUID requestID) -> QCoro::Task<void> {
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         co_await self->applyPrompt(std::move(prompt), std::move(selectedText), std::move(target), requestID);
-    }(alive_, this, prompt, selectedText, target, requestID);
+    }(liveness_.watch(), this, prompt, selectedText, target, requestID);
 }
 
 QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
@@ -158,17 +158,17 @@ QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prom
     dashboard.set_sonatraExecutionState(state);
     dashboard.syncVoiceCaptureOverlay(3.0);
 
-    const std::weak_ptr<const bool> alive(alive_);
+    const base::LivenessWatch alive = liveness_.watch();
     std::optional<keelbase::PromptPostProcessResult> result;
     try {
         result = co_await seams_.delivery->postProcessTranscript(selectedText, dashboard.sonatraSettings(), prompt.id);
     } catch (const std::exception& error) {
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
         dashboard.modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
         dashboard.appendLiveEventLines({voicerequest::format("Dashboard.PromptProcessingFailedLogFormat", message)});
     }
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
 
     const bool stale =
         (task && task->isCancelled()) || activeSelectedTextPromptRequestID_ != requestID || dashboard.sonatraExecutionState().stage != running;

@@ -6,12 +6,12 @@
 #include <keelbase/catalogue/TranscriptionPrompt.h>
 #include <mireluneoverlays/OverlaySoundEffect.h>
 
+#include <base/LivenessToken.h>
 #include <base/UUID.h>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,8 +63,8 @@ private:
     Seams seams_;
     std::optional<base::UUID> activeSelectedTextPromptRequestID_;
     std::optional<DashboardTask> activeSelectedTextPromptTask_;
-    // Held weakly by the tasks, which may outlive the object.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // Watched by the tasks, which may outlive the object.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

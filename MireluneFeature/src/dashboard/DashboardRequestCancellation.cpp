@@ -1,4 +1,5 @@
 #include "dashboard/DashboardRequestProcessing.h"
+#include "dashboard/RequestCaptureRelease.h"
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
@@ -33,10 +34,10 @@ QCoro::Task<void> cancelAutomationExecution(keelbase::AIAutomationMethod method,
     }
 }
 
-QCoro::Task<void> endCancelledRequestServices(sondrift::SiriRemoteAudioCaptureController* capture, std::weak_ptr<const bool> alive,
+QCoro::Task<void> endCancelledRequestServices(sondrift::SiriRemoteAudioCaptureController* capture, base::LivenessWatch alive,
                                               std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
                                               std::optional<base::UUID> executionID, keelbase::AIAutomationMethod method) {
-    if (!alive.expired()) capture->endCapture();
+    if (alive) capture->endCapture();
     if (realtimeCapture) co_await realtimeCapture->cancel();
     if (executionID) co_await cancelAutomationExecution(method, *executionID);
 }
@@ -65,22 +66,7 @@ void DashboardRequestProcessing::cancelActiveVoiceRequest() {
 
     d.set_activeSonatraRequestID(std::nullopt);
     d.set_activeCUAExecutionID(std::nullopt);
-    d.set_isSonatraCapturing(false);
-    d.set_isSonatraAudioCollectionFinishing(false);
-    d.set_activeVoiceCaptureInputSource(std::nullopt);
-    d.set_voiceCaptureOverlayInputSource(std::nullopt);
-    d.setVoiceCaptureTextInjectionTarget(std::nullopt);
-    d.set_isSystemMicrophoneVoiceCaptureActive(false);
-    d.set_isSiriRemoteMicrophoneCaptureActive(false);
-    if (const auto& task = d.pendingSiriRemoteMicrophoneFinishTask()) task->cancel();
-    d.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    resetRemoteTranscriptionButtonState();
-    d.set_sonatraCaptureFrames({});
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = d.activeRealtimeCapture();
-    d.set_activeRealtimeCapture(nullptr);
-    if (const auto& task = d.activeRealtimePartialTask()) task->cancel();
-    d.set_activeRealtimePartialTask(std::nullopt);
-    d.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = voicerequest::releaseRequestCapture(d);
     d.set_sonatraAutomationResultSummary(std::nullopt);
     // Released here rather than after the services below, so that a request armed meanwhile is
     // never the one dropped.
@@ -91,7 +77,7 @@ void DashboardRequestProcessing::cancelActiveVoiceRequest() {
     if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
 
     const keelbase::AIAutomationMethod method = d.activeAIAutomationMethod();
-    platform::postToMainThread([capture = seams_.capture, alive = std::weak_ptr(alive_), realtimeCapture = std::move(realtimeCapture),
+    platform::postToMainThread([capture = seams_.capture, alive = liveness_.watch(), realtimeCapture = std::move(realtimeCapture),
                                 executionID, method]() mutable {
         endCancelledRequestServices(capture, std::move(alive), std::move(realtimeCapture), executionID, method);
     });

@@ -93,9 +93,9 @@ void DashboardRequestProcessing::tearDownEndedVoiceRequest() {
 
 void DashboardRequestProcessing::endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture) {
     // After the teardown, so that it never waits for the capture or the streaming service.
-    platform::postToMainThread([capture = seams_.capture, alive = std::weak_ptr(alive_),
+    platform::postToMainThread([capture = seams_.capture, alive = liveness_.watch(),
                                 realtimeCapture = std::move(realtimeCapture)]() mutable {
-        if (!alive.expired()) capture->endCapture();
+        if (alive) capture->endCapture();
         closeRealtimeCapture(std::move(realtimeCapture));
     });
 }

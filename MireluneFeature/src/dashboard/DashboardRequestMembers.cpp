@@ -1,6 +1,7 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include "dashboard/DashboardRequestProcessing.h"
+#include "dashboard/DashboardVoiceInput.h"
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
@@ -21,7 +22,7 @@ std::unique_ptr<DashboardRequestProcessing> MireluneDashboardModel::makeRequestP
     seams.overlays = voiceOverlaySync_.get();
     seams.delivery = voiceResultHandling_;
     seams.automation = voiceAutomationHandling_.get();
-    seams.finishingTimings = [this]() -> VoiceRequestTimings& { return finishingRequestTimings_; };
+    seams.finishingTimings = [input = voiceInput_.get()]() -> VoiceRequestTimings& { return input->finishingRequestTimings(); };
     return std::make_unique<DashboardRequestProcessing>(*this, std::move(seams));
 }
 

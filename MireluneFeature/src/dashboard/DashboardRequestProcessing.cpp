@@ -79,7 +79,7 @@ public:
         VoiceRequestTimings timings;
     };
 
-    static QCoro::Task<void> start(DashboardRequestProcessing& owner, std::weak_ptr<const bool> alive, Inputs inputs) {
+    static QCoro::Task<void> start(DashboardRequestProcessing& owner, base::LivenessWatch alive, Inputs inputs) {
         Run run(owner, std::move(alive), std::move(inputs));
         co_await run.run();
     }
@@ -92,7 +92,7 @@ private:
         std::optional<std::string> cleanedText;
     };
 
-    Run(DashboardRequestProcessing& owner, std::weak_ptr<const bool> alive, Inputs inputs)
+    Run(DashboardRequestProcessing& owner, base::LivenessWatch alive, Inputs inputs)
         : owner_(owner), alive_(std::move(alive)), in_(std::move(inputs)) {}
 
     QCoro::Task<void> run() {
@@ -109,7 +109,7 @@ private:
     // dashboard's; otherwise the task ends without a trace, and the streaming session it took is
     // closed.
     bool stillActive() const {
-        if (!alive_.expired() && !in_.task.isCancelled() && dashboard().activeSonatraRequestID() == in_.requestID) return true;
+        if (alive_ && !in_.task.isCancelled() && dashboard().activeSonatraRequestID() == in_.requestID) return true;
         closeRealtimeCapture(in_.realtimeCapture);
         return false;
     }
@@ -358,7 +358,7 @@ private:
     void syncOverlay() const { owner_.syncVoiceCaptureOverlay(); }
 
     DashboardRequestProcessing& owner_;
-    std::weak_ptr<const bool> alive_;
+    base::LivenessWatch alive_;
     Inputs in_;
     Progress progress_;
 };
@@ -421,8 +421,8 @@ void DashboardRequestProcessing::finishSonatraAudioCollectionIfNeeded(std::optio
 
     // The task is kept so that a cancellation ends it at its next step.
     processingTask_ = inputs.task;
-    platform::postToMainThread([this, alive = std::weak_ptr(alive_), inputs = std::move(inputs)]() mutable {
-        if (alive.expired()) {
+    platform::postToMainThread([this, alive = liveness_.watch(), inputs = std::move(inputs)]() mutable {
+        if (!alive) {
             closeRealtimeCapture(std::move(inputs.realtimeCapture));
             return;
         }

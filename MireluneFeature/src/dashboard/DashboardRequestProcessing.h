@@ -10,6 +10,7 @@
 #include <sonatra/runtime/TranscriptionResult.h>
 
 #include <base/CancellationToken.h>
+#include <base/LivenessToken.h>
 #include <base/UUID.h>
 
 #include <QCoro/QCoroTask>
@@ -106,8 +107,8 @@ private:
     Seams seams_;
     // The task of the last stop, cancelled with its request.
     std::optional<DashboardTask> processingTask_;
-    // Held weakly by the task and the steps posted for later, which may outlive this object.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // Watched by the task and the steps posted for later, which may outlive this object.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

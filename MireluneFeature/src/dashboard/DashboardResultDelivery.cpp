@@ -1,5 +1,6 @@
 #include "dashboard/DashboardResultDelivery.h"
 
+#include <mirelunefeature/dashboard/DashboardMirrors.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
@@ -9,6 +10,8 @@
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mirelunestorage/AppPrivacySettings.h>
+#include <mirelunestorage/SonatraSettingsPersistence.h>
+#include <mirelunestorage/StorageKeys.h>
 #include <sonatra/llm/URLSessionChatCompletionClient.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/PromptPostProcessor.h>
@@ -135,7 +138,7 @@ void DashboardResultDelivery::presentTranscriptionResultIfNeeded(const std::stri
     if (trimmed.empty()) return;
     const std::size_t choiceCount = choices ? choices->size() : 0;
 
-    const Preferences preferences = seams_.preferences();
+    const Preferences preferences = this->preferences();
     if (mode == Mode::rewrite && !preferences.confirmRewriteReplacement && choiceCount < 2) {
         if (choiceCount == 1 && sourceText)
             applyRewriteChoice(choices->front(), *sourceText, isSelection);
@@ -189,7 +192,7 @@ void DashboardResultDelivery::confirmCurrentTranscriptionResult() {
     const auto options = shown->options();
     const bool hasOption = options && index >= 0 && std::size_t(index) < options->size();
     const std::string chosen = hasOption ? (*options)[std::size_t(index)] : shown->text;
-    const bool typing = seams_.preferences().typesOnKeyboard;
+    const bool typing = preferences().typesOnKeyboard;
     if (shown->mode != Mode::rewrite) {
         if (typing)
             seams_.typeText(chosen, false);
@@ -234,6 +237,12 @@ void DashboardResultDelivery::applyRewriteChoice(const keelbase::RewriteChoice& 
 void DashboardResultDelivery::clearRewriteCaptureState() {
     rewriteTarget_.reset();
     seams_.forgetRewriteSource();
+}
+
+DashboardResultDelivery::Preferences DashboardResultDelivery::preferences() const {
+    const platform::UserDefaults& defaults = *seams_.defaults;
+    return {mirelunestorage::SonatraSettingsPersistence::load(defaults).confirmRewriteReplacement,
+            seams_.mirrors->isTappelinActive() && mirelunestorage::StorageKeys.simulateTyping.read(defaults)};
 }
 
 void DashboardResultDelivery::cancelSelectedTextPromptProcessing(bool playSound) {

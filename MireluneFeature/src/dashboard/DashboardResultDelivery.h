@@ -26,6 +26,7 @@ class SonatraHTTPClient;
 
 namespace mirelunefeature {
 
+class DashboardMirrors;
 class DashboardPromptShortcuts;
 class DashboardSystemInput;
 
@@ -36,11 +37,6 @@ class DashboardSystemInput;
 // else it reaches through the seams it is made with. Main thread.
 class DashboardResultDelivery final : public VoiceResultHandling {
 public:
-    // The two switches that decide how a text goes, read at each delivery.
-    struct Preferences {
-        bool confirmRewriteReplacement = false;
-        bool typesOnKeyboard = false;  // the on-screen keyboard shows and types what it is given
-    };
     // A rewrite's source text as the request took it, read when its prompt runs.
     struct RewriteSource {
         std::optional<std::string> text;
@@ -51,14 +47,16 @@ public:
         DashboardSystemInput* input = nullptr;  // none: nothing is pasted, typed or written back
         platform::Accessibility* accessibility = nullptr;
         platform::Scheduler* scheduler = nullptr;
-        platform::UserDefaults* defaults = nullptr;  // the privacy switches the prompt run obeys
+        // The privacy switches the prompt run obeys, and the two that decide how a text goes,
+        // read at each delivery: the rewrite's confirmation and the keyboard's typing.
+        platform::UserDefaults* defaults = nullptr;
+        const DashboardMirrors* mirrors = nullptr;  // whether the on-screen keyboard shows
         // The result panel's presentation and the option picked on it.
         mireluneoverlays::VoiceCaptureOverlayModel* resultPanel = nullptr;
         std::function<void(mireluneoverlays::TranscriptionResultPresentation)> showResult;
         std::function<void()> dismissResult;
         std::function<void(const std::string& text, bool isSelection)> typeText;
         std::function<void(std::vector<std::string>)> log;
-        std::function<Preferences()> preferences;
         std::function<RewriteSource()> rewriteSource;
         std::function<void()> forgetRewriteSource;
         std::function<void(platform::Duration uptime)> resultConfirmed;
@@ -96,7 +94,13 @@ public:
     void setSelectionRewrite(DashboardPromptShortcuts* rewrite) { selectionRewrite_ = rewrite; }
 
 private:
+    struct Preferences {
+        bool confirmRewriteReplacement = false;
+        bool typesOnKeyboard = false;  // the on-screen keyboard shows and types what it is given
+    };
+
     bool isTrusted() const;
+    Preferences preferences() const;
 
     Seams seams_;
     std::optional<TextInputInjection::TargetApplication> target_;

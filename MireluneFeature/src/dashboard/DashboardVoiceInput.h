@@ -2,6 +2,7 @@
 
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
+#include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 
 #include <keelbase/automation/AIAutomationMethod.h>
 #include <keelbase/presentation/VoiceCapturePurpose.h>
@@ -11,6 +12,7 @@
 #include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
 #include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
+#include <base/LivenessToken.h>
 #include <base/UUID.h>
 
 #include <QCoro/QCoroTask>
@@ -53,10 +55,11 @@ class MireluneDashboardModel;
 // remote's, the decoded blocks collected, the remote's drain at its release, the streaming session
 // beside the collection, the speaker isolator that times each frame, and the preload of the
 // selected on-device model. The request's state is the dashboard's observable properties, read
-// and written through it; this object keeps the isolator's creation, the preload task and the
-// liveness its tasks check. Where a collection ends it hands over to the dashboard's processing.
-// The dashboard's members of the same names delegate here and say what each does. Owned by the
-// dashboard, which outlives it; its tasks do nothing once it has gone. Main thread.
+// and written through it; this object keeps the isolator's creation, the preload task, the
+// timings of the capture being finished and the liveness its tasks check. Where a collection
+// ends it hands over to the dashboard's processing. The dashboard's members of the same names
+// delegate here and say what each does. Owned by the dashboard, which outlives it; its tasks do
+// nothing once it has gone. Main thread.
 class DashboardVoiceInput final {
 public:
     struct Seams {
@@ -102,6 +105,10 @@ public:
     bool isRawOutputVoiceCaptureActive() const;
     std::optional<keelbase::AIAutomationMethod> activeAIAutomationVoiceCaptureMethod() const;
     std::optional<std::string> activePromptPostProcessingPromptID() const;
+
+    // The stages of the capture being finished, stamped from the release on (by the remote's
+    // drain, else by the processing's stop), until the processing takes them over.
+    VoiceRequestTimings& finishingRequestTimings() { return finishingRequestTimings_; }
 
     // Arming.
     std::optional<std::string> transcriptionCaptureUnavailableReason() const;
@@ -154,8 +161,9 @@ private:
     bool isCreatingVoiceFocusIsolator_ = false;
     bool voiceFocusIsolatorFailedThisCapture_ = false;
     std::optional<DashboardTask> selectedLocalModelStartupPreloadTask_;
-    // Held weakly by the tasks, which may outlive this object.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    VoiceRequestTimings finishingRequestTimings_;
+    // Watched by the tasks, which may outlive this object.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

@@ -15,7 +15,7 @@ constexpr float voiceFocusMatchThreshold = 0.55f;
 }  // namespace
 
 QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::PCMFrame frame) {
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     if (!dashboard_.voiceFocusIsolator()) {
         // Frames come every 20 ms: while one creation runs, or after one failed in this capture,
         // they pass unobserved instead of each trying again.
@@ -28,7 +28,7 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
             made = co_await sonatra::CantorelSpeakerIsolator::make(voiceFocusMatchThreshold, std::move(packages));
         } catch (const std::exception&) {
         }
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         isCreatingVoiceFocusIsolator_ = false;
         if (!made) {
             voiceFocusIsolatorFailedThisCapture_ = true;
@@ -44,7 +44,7 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
     } catch (const std::exception&) {
         co_return;
     }
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     const std::int64_t milliseconds = voicerequest::wholeMilliseconds((seams_.scheduler->uptime() - start).count());
     // Read after the frame was processed: a switch flipped meanwhile counts from this frame on.
     const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();

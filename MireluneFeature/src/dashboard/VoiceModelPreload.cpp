@@ -45,7 +45,7 @@ void DashboardVoiceInput::scheduleSelectedLocalModelStartupPreloadIfNeeded(const
 void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
     const DashboardTask task;
     selectedLocalModelStartupPreloadTask_ = task;
-    [](DashboardVoiceInput* self, std::weak_ptr<const bool> alive, platform::Scheduler* scheduler, DashboardTask task,
+    [](DashboardVoiceInput* self, base::LivenessWatch alive, platform::Scheduler* scheduler, DashboardTask task,
        bool afterDebounce) -> QCoro::Task<void> {
         if (afterDebounce) {
             try {
@@ -54,9 +54,9 @@ void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
                 co_return;
             }
         }
-        if (alive.expired() || task.isCancelled()) co_return;
+        if (!alive || task.isCancelled()) co_return;
         co_await self->preloadSelectedLocalModelIfNeeded();
-    }(this, alive_, seams_.scheduler, task, afterDebounce);
+    }(this, liveness_.watch(), seams_.scheduler, task, afterDebounce);
 }
 
 QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
@@ -68,7 +68,7 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     if (!model) co_return;
     const std::string modelID = model->id;
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> failure;
     try {
         co_await store->preload(modelID);
@@ -77,7 +77,7 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
     if (failure) {
         base::log("Failed to preload local model " + modelID + " on startup: " + *failure);

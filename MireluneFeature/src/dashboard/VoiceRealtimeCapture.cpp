@@ -96,14 +96,14 @@ void DashboardVoiceInput::startRealtimeCaptureIfAvailable() {
 QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
                                                           sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings,
                                                           base::UUID requestID) {
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
     // A local, not a braced temporary: GCC 12 destroys an aggregate made inside a co_await expression twice.
     sonatra::RealtimeTranscriptionStartRequest start{std::move(route), settings.dictionaryContext};
     try {
         session = co_await provider->startSession(std::move(start));
     } catch (const std::exception&) {
-        if (!alive.expired() && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
+        if (alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
             dashboard_.appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
         }
         co_return;
@@ -112,7 +112,7 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatr
     // Publishing the capture and copying the backlog happen in one step, so no frame is both in
     // the backlog and sent live, and none is missed.
     std::optional<dashboard::Frames> backlog;
-    if (!alive.expired() && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
+    if (alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
         dashboard_.set_activeRealtimeCapture(capture);
         const DashboardTask partialTask;
         dashboard_.set_activeRealtimePartialTask(partialTask);
@@ -128,11 +128,11 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatr
 
 QCoro::Task<void> DashboardVoiceInput::readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture,
                                                                   base::UUID requestID, DashboardTask task) {
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> lastPublished;
     try {
         while (auto element = co_await capture->partialResults().next(task.token())) {
-            if (alive.expired()) co_return;
+            if (!alive) co_return;
             if (dashboard_.activeSonatraRequestID() != requestID) continue;
             std::string text = base::trimmed(element->text);
             if (!element->isFinal && text == lastPublished) continue;
@@ -145,7 +145,7 @@ QCoro::Task<void> DashboardVoiceInput::readRealtimePartialResults(std::shared_pt
         }
     } catch (const base::CancellationError&) {
     } catch (const std::exception& error) {
-        if (!alive.expired() && dashboard_.activeSonatraRequestID() == requestID) {
+        if (alive && dashboard_.activeSonatraRequestID() == requestID) {
             dashboard_.appendLiveEventLines({"Realtime transcription stopped: " + sonatra::SecretRedactor::redact(error.what())});
         }
     }

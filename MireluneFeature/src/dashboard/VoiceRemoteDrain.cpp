@@ -21,32 +21,32 @@ constexpr platform::Duration firstFrameWaitPass{0.05};
 
 void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
     if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    VoiceRequestTimings& timings = dashboard_.finishingRequestTimings();
+    VoiceRequestTimings& timings = finishingRequestTimings_;
     timings = {};
     timings.released = seams_.scheduler->uptime().count();
     dashboard_.resetRemoteTranscriptionButtonState();
     const DashboardTask task;
     dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(task);
-    [](DashboardVoiceInput* self, std::weak_ptr<const bool> alive, DashboardTask task) -> QCoro::Task<void> {
+    [](DashboardVoiceInput* self, base::LivenessWatch alive, DashboardTask task) -> QCoro::Task<void> {
         // The drain itself cannot be cancelled: a replaced task still drains, but never finishes.
         const sondrift::RemoteCaptureTimings capture = co_await self->seams_.audioCapture->endCaptureAfterDrainingQueuedAudio();
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         MireluneDashboardModel& dashboard = self->dashboard_;
         if (!task.isCancelled()) {
-            dashboard.finishingRequestTimings().drained = self->seams_.scheduler->uptime().count();
-            dashboard.finishingRequestTimings().capture = capture;
+            self->finishingRequestTimings_.drained = self->seams_.scheduler->uptime().count();
+            self->finishingRequestTimings_.capture = capture;
         }
         co_await self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
-        if (alive.expired() || task.isCancelled()) co_return;
+        if (!alive || task.isCancelled()) co_return;
         if (dashboard.pendingSiriRemoteMicrophoneFinishTask()) dashboard.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
         self->finishSiriRemoteSonatraAudioCollectionIfNeeded();
-    }(this, alive_, task);
+    }(this, liveness_.watch(), task);
 }
 
 QCoro::Task<void> DashboardVoiceInput::waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task) {
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     const auto stillWaiting = [&] {
-        if (alive.expired() || task.isCancelled()) return false;
+        if (!alive || task.isCancelled()) return false;
         return dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone &&
                dashboard_.isSonatraCapturing() && dashboard_.sonatraCaptureFrames().empty();
     };

@@ -156,10 +156,10 @@ void DashboardVoiceInput::armSonatraCapture(keelbase::VoiceCapturePurpose purpos
 }
 
 QCoro::Task<void> DashboardVoiceInput::registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose) {
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     co_await voicerequest::MainThreadYield{};
     // A request cancelled before its registration must not hold the coordinator for the next one.
-    if (alive.expired() || dashboard_.activeSonatraRequestID() != requestID) co_return;
+    if (!alive || dashboard_.activeSonatraRequestID() != requestID) co_return;
     try {
         seams_.coordinator->beginRecording(requestID, purpose);
     } catch (const std::exception& error) {

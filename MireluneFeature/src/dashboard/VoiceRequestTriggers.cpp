@@ -74,9 +74,9 @@ QCoro::Task<void> DashboardVoiceInput::armRemoteRequest(RemoteCommand command, s
     const bool isRewrite = !method && found && found->mode == keelbase::TranscriptionPromptMode::rewrite;
 
     // The press returns before arming, so its release may be handled first.
-    const std::weak_ptr<const bool> alive = alive_;
+    const base::LivenessWatch alive = liveness_.watch();
     co_await voicerequest::MainThreadYield{};
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     if (isRewrite && !captureRewriteSource(command)) co_return;
     const VoiceCaptureInputSource source = inputSourceFor(command);
     const bool armed = method ? beginAIAutomationCapture(*method, source) : beginTranscriptionCapture(promptID, source);
@@ -195,10 +195,10 @@ void DashboardVoiceInput::handleAIAutomationShortcut(keelbase::AIAutomationMetho
         dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
         return;
     }
-    [](DashboardVoiceInput* self, std::weak_ptr<const bool> alive, keelbase::AIAutomationMethod method) -> QCoro::Task<void> {
+    [](DashboardVoiceInput* self, base::LivenessWatch alive, keelbase::AIAutomationMethod method) -> QCoro::Task<void> {
         co_await voicerequest::MainThreadYield{};
-        if (!alive.expired()) self->beginAIAutomationCapture(method, VoiceCaptureInputSource::systemMicrophone);
-    }(this, alive_, method);
+        if (alive) self->beginAIAutomationCapture(method, VoiceCaptureInputSource::systemMicrophone);
+    }(this, liveness_.watch(), method);
 }
 
 bool DashboardVoiceInput::finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method) {

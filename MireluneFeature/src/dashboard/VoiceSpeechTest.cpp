@@ -1,5 +1,6 @@
 #include "dashboard/DashboardVoiceInput.h"
 
+#include "RequestCaptureRelease.h"
 #include "VoiceRequestSupport.h"
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
@@ -29,22 +30,7 @@ void DashboardVoiceInput::cancelSonatraTranscriptionTest() {
     dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
     dashboard_.set_rawOutputCaptureArmed(false);
     dashboard_.set_activeSonatraRequestID(std::nullopt);
-    dashboard_.set_isSonatraCapturing(false);
-    dashboard_.set_isSonatraAudioCollectionFinishing(false);
-    dashboard_.set_activeVoiceCaptureInputSource(std::nullopt);
-    dashboard_.set_voiceCaptureOverlayInputSource(std::nullopt);
-    dashboard_.setVoiceCaptureTextInjectionTarget(std::nullopt);
-    dashboard_.set_isSystemMicrophoneVoiceCaptureActive(false);
-    dashboard_.set_isSiriRemoteMicrophoneCaptureActive(false);
-    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    dashboard_.resetRemoteTranscriptionButtonState();
-    dashboard_.set_sonatraCaptureFrames({});
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = dashboard_.activeRealtimeCapture();
-    dashboard_.set_activeRealtimeCapture(nullptr);
-    if (dashboard_.activeRealtimePartialTask()) dashboard_.activeRealtimePartialTask()->cancel();
-    dashboard_.set_activeRealtimePartialTask(std::nullopt);
-    dashboard_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = voicerequest::releaseRequestCapture(dashboard_);
     // Released at once, so that a request armed before the services below end is never dropped.
     seams_.coordinator->cancel();
     dashboard_.set_sonatraAutomationResultSummary(voicerequest::text("Dashboard.TranscriptionTestCancelledSummary"));

@@ -1,7 +1,11 @@
 #include "dashboard/DashboardResultDelivery.h"
 
-#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mirelunefeature/dashboard/DashboardMirrors.h>
 
+#include <mireluneoverlays/VoiceCaptureOverlayModel.h>
+#include <mirelunestorage/StorageKeys.h>
+
+#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +19,15 @@ using Strings = std::vector<std::string>;
 // A delivery over nothing but its seams, each one writing what it was asked into `asked`; the
 // program built without the desktop's text input has no input seam.
 struct DeliveryWithoutDesktopInput {
-    explicit DeliveryWithoutDesktopInput(DashboardResultDelivery::Preferences preferences) {
+    explicit DeliveryWithoutDesktopInput(bool typesOnKeyboard) {
+        // A rewrite goes without asking.
+        mirelunestorage::StorageKeys.transcriptionConfirmRewriteReplacement.write(false, *defaults);
+        mirelunestorage::StorageKeys.simulateTyping.write(typesOnKeyboard, *defaults);
+        mirrors.setTappelinActive(typesOnKeyboard);
         DashboardResultDelivery::Seams seams;
         seams.scheduler = &scheduler;
+        seams.defaults = defaults.get();
+        seams.mirrors = &mirrors;
         seams.resultPanel = &panel;
         seams.showResult = [this](mireluneoverlays::TranscriptionResultPresentation shown) {
             asked.push_back("show " + shown.text);
@@ -26,13 +36,14 @@ struct DeliveryWithoutDesktopInput {
         seams.dismissResult = [this] { asked.push_back("dismiss"); };
         seams.typeText = [this](const std::string& text, bool) { asked.push_back("type " + text); };
         seams.log = [this](Strings lines) { asked.insert(asked.end(), lines.begin(), lines.end()); };
-        seams.preferences = [preferences] { return preferences; };
         seams.forgetRewriteSource = [this] { asked.push_back("forget the rewrite source"); };
         seams.resultConfirmed = [this](platform::Duration) { asked.push_back("confirmed"); };
         delivery = std::make_unique<DashboardResultDelivery>(std::move(seams));
     }
 
     platform::testing::ManualScheduler scheduler;
+    std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
+    DashboardMirrors mirrors;
     mireluneoverlays::VoiceCaptureOverlayModel panel;
     Strings asked;
     std::unique_ptr<DashboardResultDelivery> delivery;
@@ -54,7 +65,7 @@ TEST(DashboardResultDeliverySeamsTest, WithoutTheDesktopsInputATextIsTypedShownO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DeliveryWithoutDesktopInput fixture({false, c.typesOnKeyboard});
+        DeliveryWithoutDesktopInput fixture(c.typesOnKeyboard);
         fixture.delivery->setTarget(TextInputInjection::TargetApplication{42, "org.example.Editor"});
         fixture.delivery->presentTranscriptionResultIfNeeded(" spoken ", std::nullopt, std::nullopt, std::nullopt, c.mode, false);
         EXPECT_EQ(fixture.asked, c.asked);
@@ -62,7 +73,7 @@ TEST(DashboardResultDeliverySeamsTest, WithoutTheDesktopsInputATextIsTypedShownO
 }
 
 TEST(DashboardResultDeliverySeamsTest, ConfirmingTheShownResultWithoutTheDesktopsInputStillEndsIt) {
-    DeliveryWithoutDesktopInput fixture({false, false});
+    DeliveryWithoutDesktopInput fixture(false);
     fixture.delivery->presentTranscriptionResultIfNeeded("spoken", std::nullopt, std::nullopt, std::nullopt, Mode::transcription, false);
     fixture.asked.clear();
     fixture.delivery->confirmCurrentTranscriptionResult();

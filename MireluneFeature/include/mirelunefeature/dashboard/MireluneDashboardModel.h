@@ -5,7 +5,6 @@
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
-#include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 
 #include <mireluneoverlays/SonatraErrorPresentation.h>
 #include <padquillsettings/RemoteAction.h>
@@ -375,9 +374,6 @@ public:
     // the capture and of the streaming session after it, which never waits for either.
     void tearDownEndedVoiceRequest();
     void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
-    // The stages of the capture being finished, stamped from the release on (by the remote's
-    // drain, else by the stop), until its processing takes them over.
-    VoiceRequestTimings& finishingRequestTimings() { return finishingRequestTimings_; }
     // True when the request or its panels took the button.
     bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
     // Forgets the held transcription button, its press times and the releases to swallow.
@@ -735,8 +731,6 @@ private:
     std::unique_ptr<VoiceResultHandling> standInResultHandling_;
     VoiceResultHandling* voiceResultHandling_ = nullptr;
     std::unique_ptr<VoiceAutomationHandling> voiceAutomationHandling_;
-    // The stages of the capture being finished, until its processing takes them over.
-    VoiceRequestTimings finishingRequestTimings_;
     std::shared_ptr<sonatra::SonatraHTTPClient> sonatraHTTPClient_;
     std::optional<DashboardTask> activeAIAutomationTask_;
     // The processing's own task and steps, over the seams above (and so declared after them).

@@ -151,6 +151,12 @@ CommandResult runCommand(const std::string& commandLine);
 // stays a zombie.
 bool processHasEnded(int pid);
 
+// Whether a thread of this process is blocked in the system call `number` (a SYS_ constant) with
+// `firstArgument` as its first argument: how a test knows that another thread has reached a
+// blocking step, such as reading a peer's answer (SYS_read on its descriptor) or waiting for a
+// child (SYS_wait4 on its pid), where the code under test tells nobody.
+bool threadIsBlockedIn(long number, long firstArgument);
+
 // The bytes of a text, as stored data is written out in a test.
 inline base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

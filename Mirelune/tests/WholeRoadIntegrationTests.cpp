@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -255,12 +256,20 @@ protected:
                                   QString::fromStdString(recorded.string())});
         EXPECT_TRUE(arecord.waitForStarted(platform::testing::hangGuardMilliseconds));
         Hold hold;
+        std::atomic<bool> played = false;
+        // The screen is saved once the overlay is up; a count taken before the last report went
+        // out was taken during the capture.
         std::thread midway([&] {
-            std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(reports.back().at / 2, 1500ms));
+            platform::testing::eventually([&] {
+                const std::size_t windows = program->visibleWindowCount();
+                if (played) return true;
+                if (windows > restingWindows) hold.windowsDuringCapture = windows;
+                return windows > restingWindows;
+            });
             program->screenshot(row + "-capture");
-            hold.windowsDuringCapture = program->visibleWindowCount();
         });
         program->remote().play(reports, reportCount);
+        played = true;
         if (afterward) afterward();
         midway.join();
         EXPECT_TRUE(platform::testing::eventually([&] { return Stream::endsInFilledSilence(samplesSoFar(recorded), 16000); }))
@@ -566,7 +575,10 @@ WHOLE_ROAD_TEST(ARequestCancelledMidCaptureTypesAndStoresNothing) {
         program->remote().notify(Stream::buttonReport(0));
         program->remote().notify(Stream::microphoneRelease());
     });
-    std::this_thread::sleep_for(3s);  // longer than the recogniser takes over half a sentence
+    // The cancelled request takes its overlay down; one carried on would have shown it until
+    // its text was typed, which the trace says before the overlay goes.
+    EXPECT_TRUE(platform::testing::eventually([&] { return program->visibleWindowCount() <= restingWindows; }, platform::testing::hangGuard))
+        << "the overlay stays";
     program->screenshot("cancel-" + recording.name + "-after");
     EXPECT_EQ(fieldText(), "");
     EXPECT_EQ(program->storedHistory().size(), 0u);

@@ -15,8 +15,10 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 using namespace mirelunefeature;
 using namespace mirelunefeature::testing;
@@ -182,8 +184,13 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ExitCodeOfAChildThatJustClosedItsT
     const platform::testing::TemporaryDirectory folder;
     const auto pipe = folder / "end";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    runShell(session, "exec >/dev/null 2>&1 </dev/null; read -r line < " + pipe.string() + "; exit 4");
-    QTest::qWait(400);
+    const int pid =
+        runPrintingPid(session, "echo PID=$$; exec >/dev/null 2>&1 </dev/null; read -r line < " + pipe.string() + "; exit 4");
+    ASSERT_GT(pid, 0);
+    // Once the session has taken the terminal's end, it waits for the child; what it made of
+    // the end before that is in the main thread's queue.
+    ASSERT_TRUE(platform::testing::eventually([&] { return platform::testing::threadIsBlockedIn(SYS_wait4, pid); }));
+    platform::testing::processEvents();
     EXPECT_TRUE(session.isChildRunning()) << "the child runs on without its terminal";
     std::ofstream(pipe) << "end\n";
     ASSERT_TRUE(waitForEnd(session));
@@ -202,12 +209,17 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosedChildrenLeaveNoZombie) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GhosttyTerminalSession session;
+        const std::set<int> before = openPseudoTerminals();
         const int pid = runPrintingPid(session, c.command);
         ASSERT_GT(pid, 0);
+        ASSERT_FALSE(newPseudoTerminals(before).empty()) << "the session holds its terminal";
         session.close();
         EXPECT_FALSE(session.isChildRunning());
         EXPECT_TRUE(waitUntil([&] { return !processExists(pid); })) << "collected";
-        QTest::qWait(100);
+        // The session's queue closes the terminal after whatever it read or saw of the child's
+        // end, and that reaches the main thread in order.
+        EXPECT_TRUE(waitUntil([&] { return newPseudoTerminals(before).empty(); })) << "the terminal is closed";
+        platform::testing::processEvents();
         EXPECT_FALSE(session.exitCode().has_value()) << "an end after close() changes nothing";
     }
 }

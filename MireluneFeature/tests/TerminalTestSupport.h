@@ -10,10 +10,12 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <poll.h>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -100,6 +102,25 @@ inline bool isZombie(int pid) {
 }
 
 inline bool processExists(int pid) { return ::kill(pid, 0) == 0; }
+
+// The descriptors of this process open on the master side of a pseudo-terminal.
+inline std::set<int> openPseudoTerminals() {
+    std::set<int> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && (target == "/dev/ptmx" || target == "/dev/pts/ptmx")) found.insert(std::stoi(entry.path().filename()));
+    }
+    return found;
+}
+
+// Those opened since `before` was taken and open still.
+inline std::set<int> newPseudoTerminals(const std::set<int>& before) {
+    std::set<int> opened;
+    for (const int fd : openPseudoTerminals())
+        if (!before.contains(fd)) opened.insert(fd);
+    return opened;
+}
 
 // Waits, spinning the event loop, until `condition` holds; false after `timeout`.
 inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = platform::testing::hangGuard) {

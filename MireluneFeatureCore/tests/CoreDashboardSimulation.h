@@ -12,10 +12,8 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace mirelunefeaturecore::testing {
 
@@ -41,14 +39,9 @@ struct CoreDashboardSimulation {
         return std::make_unique<MireluneCoreDashboardModel>(std::move(environment));
     }
 
-    // Runs the main thread's posted work until `done` holds, giving the capture queue up to two
-    // seconds.
+    // Runs the main thread's posted work until `done` holds, however long the capture queue takes.
     static bool settleUntil(const std::function<bool()>& done) {
-        for (int round = 0; round < 400 && !done(); ++round) {
-            platform::testing::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return platform::testing::eventually(done, [] { platform::testing::processEvents(); });
     }
 
     platform::testing::ScopedHome home;

@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -69,12 +67,13 @@ TEST_F(GesturesOnX11IntegrationTest, ALockedTitleBarDragStaysOnTheDisplay) {
     controller.handleButton(RemoteCommand::select, RemoteButtonPhase::released);
     EXPECT_FALSE(controller.isDragging());
 
-    // The window manager applies the drag's last motion on its own time; clamp once it has.
+    // The window manager applies the drag's last motion on its own time; clamp once it has, when
+    // the title bar is where the pointer left it, past the display's right edge.
+    const double lastMinX = 1919 - 200;
     EXPECT_TRUE(platform::testing::eventually([&] {
-        const auto before = windowFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        return before && before == windowFrame();
-    })) << "the window manager did not settle the dragged window";
+        const auto now = windowFrame();
+        return now && now->minX() == lastMinX;
+    })) << "the window manager did not settle the dragged window at x " << lastMinX << ": " << ::testing::PrintToString(windowFrame());
     const pellucor::DragWindowBoundsClamper clamper(accessibility, platform::makeX11Displays());
     clamper.clampWindowToScreens(window);
     EXPECT_TRUE(platform::testing::eventually([&] {

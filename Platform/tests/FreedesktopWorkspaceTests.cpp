@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iostream>
 
-#include <QThread>
 
 namespace {
 
@@ -176,17 +175,16 @@ TEST(MediaKeyIntegrationTest, TapTakesTheVolumeKeysOnlyWhileIntercepting) {
     });
     ASSERT_NE(tap, nullptr);
     tap->enable(true);
-    auto press = [&](const char* key) {
+    // Until the window holds `reaching` keys. The X server keeps the order, so a key held back
+    // shows as held back once a later key that goes on has arrived.
+    auto press = [&](const char* key, std::size_t reaching) {
         runCommand(std::string("xdotool key ") + key);
-        for (int turn = 0; turn < 20; ++turn) {
-            platform::testing::processEvents();
-            QThread::msleep(10);
-        }
+        eventually([&] { return window.keys().size() >= reaching; }, [] { platform::testing::processEvents(); });
     };
 
     tap->setIntercepting(true);
-    press("XF86AudioRaiseVolume");
-    press("XF86AudioMute");
+    press("XF86AudioRaiseVolume", 0);
+    press("XF86AudioMute", 2);
     EXPECT_EQ(window.keys(), (std::vector<std::string>{"+" + std::to_string(mute), "-" + std::to_string(mute)}));
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen[0], (platform::TapEvent{.type = 14, .subtype = 8, .data1 = 0 << 16 | 0xA00, .data2 = -1}));
@@ -195,7 +193,7 @@ TEST(MediaKeyIntegrationTest, TapTakesTheVolumeKeysOnlyWhileIntercepting) {
 
     tap->setIntercepting(false);
     seen.clear();
-    press("XF86AudioRaiseVolume");
+    press("XF86AudioRaiseVolume", 4);
     EXPECT_TRUE(eventually([&] { return window.keys().size() == 4; })) << testing::PrintToString(window.keys());
     EXPECT_EQ(window.keys().back(), "-" + std::to_string(raise));
     EXPECT_TRUE(seen.empty());

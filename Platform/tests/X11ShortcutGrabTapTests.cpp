@@ -2,6 +2,7 @@
 #include <platform/KeyCodes.h>
 #include <platform/ModifierKeyState.h>
 #include <platform/testing/FocusedXterm.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/ScriptedModifierKeyState.h>
 #include <platform/testing/Testing.h>
@@ -144,10 +145,13 @@ TEST_F(ShortcutGrabTapIntegrationTest, AHeldChordRepeatsAsPressesAndIsLetGoOnce)
 
 TEST_F(ShortcutGrabTapIntegrationTest, ASlowMainThreadNeverHoldsTheKeyboard) {
     makeTap({{Press::Kind::key, keyR, controlShift}}, isControlShiftR);
-    // The verdict would be drop, but the main thread answers a second late: the press goes on
-    // after the time limit, and what is typed after it follows it in order.
+    // The verdict would be drop, but the main thread answers only after the time limit (on the
+    // test's clock): the press goes on, and what is typed after it follows it in order.
+    platform::testing::ManualScheduler tapClock;
+    const platform::testing::ScopedSharedScheduler onTheTapsClock(tapClock);
     std::thread typing([] { runCommand("xdotool key ctrl+shift+r type ab"); });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(eventually([&] { return tapClock.pendingTimerCount() > 0; })) << "the press is held";
+    tapClock.advance(platform::Duration(0.6));
     typing.join();
     EXPECT_TRUE(terminalShows("^Rab")) << typed();
     EXPECT_TRUE(callbackSaw(TapEvent::keyDown, keyR)) << "its action still runs";

@@ -12,15 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace sondrift {
 namespace {
-
-using namespace std::chrono_literals;
 
 using platform::testing::eventually;
 
@@ -79,19 +75,15 @@ TEST_F(PulseAudioIntegrationTest, ASecondOfToneArrivesAs16kHzBlocks) {
     const auto sox = platform::testing::runCommand("sox -n -r 48000 -c 2 -b 16 -e signed-integer -t raw '" + pulse.fifo().string() +
                                                    "' synth 1 sine 1000 vol 0.5");
     ASSERT_EQ(sox.exitStatus, 0) << sox.output;
-    // The stream keeps delivering while the server still holds audio; it is done once the total stops moving.
-    std::int64_t settled = -1;
-    ASSERT_TRUE(eventually([&] {
-        const std::int64_t now = capturedSamples();
-        const bool still = now == settled && now > 0;
-        settled = now;
-        std::this_thread::sleep_for(200ms);
-        return still;
-    }));
+    // The server delivers the second in its own time; once the least a whole second may hold has
+    // arrived, the capture ends, and the total counts all that came before the end.
+    constexpr double second = 16000, tolerance = 160;
+    ASSERT_TRUE(eventually([&] { return capturedSamples() >= second - tolerance; })) << capturedSamples();
     controller->endCapture();
     controller->drain();
+    const std::int64_t settled = capturedSamples();
 
-    EXPECT_NEAR(static_cast<double>(settled), 16000, 160);
+    EXPECT_NEAR(static_cast<double>(settled), second, tolerance);
     std::vector<std::int16_t> samples;
     float peak = 0;
     {

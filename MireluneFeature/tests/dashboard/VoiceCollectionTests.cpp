@@ -3,8 +3,7 @@
 
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
-#include <chrono>
-#include <thread>
+#include <platform/testing/Testing.h>
 
 namespace mirelunefeature {
 namespace {
@@ -178,11 +177,7 @@ TEST_F(VoiceRemoteDrainTest, ASessionEndThenTheReleaseFinishesOnce) {
     // The drain goes through the capture controller's own queue, which a loaded machine may keep
     // for a while.
     const auto finished = [&] { return processing() && !dashboard.pendingSiriRemoteMicrophoneFinishTask(); };
-    for (int round = 0; round < 1000 && !finished(); ++round) {
-        harness.settle();
-        if (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(finished());
+    ASSERT_TRUE(platform::testing::eventually(finished, [&] { harness.settle(); }));
     const auto afterFinish = processing();
     advance(1);
     EXPECT_EQ(processing(), afterFinish) << "only one finish reached the processing";

@@ -11,6 +11,7 @@
 #include <platform/UserDefaults.h>
 #include <platform/testing/FocusedXterm.h>
 #include <platform/testing/InMemoryDefaults.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/ScriptedAccessibility.h>
 #include <platform/testing/ScriptedModifierKeyState.h>
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -142,8 +142,12 @@ MIRELUNE_OWN_PROCESS_TEST_F(GlobalShortcutOnX11IntegrationTest, GlobalShortcutOn
 }
 
 MIRELUNE_OWN_PROCESS_TEST_F(GlobalShortcutOnX11IntegrationTest, GlobalShortcutOnXServer, ABlockedMainThreadNeverHoldsTheKeyboard) {
+    // The main thread answers only after the tap's time limit (on the test's clock).
+    platform::testing::ManualScheduler tapClock;
+    const platform::testing::ScopedSharedScheduler onTheTapsClock(tapClock);
     std::thread typing([] { runCommand("xdotool key ctrl+shift+r type ab"); });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(eventually([&] { return tapClock.pendingTimerCount() > 0; })) << "the press is held";
+    tapClock.advance(platform::Duration(0.6));
     typing.join();
     EXPECT_TRUE(terminalShows("^Rab")) << typed();
     EXPECT_TRUE(dashboardWasAsked({"handlePromptShortcut p1"})) << "its action still runs";

@@ -85,9 +85,11 @@ protected:
 // (on the harness's clock) let it go on to the terminal and the held key began to repeat.
 bool pressChord(const ChordPress& press, platform::testing::ManualScheduler& tapClock) {
     if (!press.mainThreadBusy) return X11TestDisplay::xdotool("keydown ctrl+shift+r");
-    // The main thread is held on purpose: blocked on xdotool, then asleep past the tap's limit.
+    // The main thread is held on purpose: blocked on xdotool, then until the tap holds the press
+    // and its clock is past the limit, then through the X server's own delay before a repeat.
+    const std::size_t pending = tapClock.pendingTimerCount();
     platform::testing::runCommand("xdotool keydown ctrl+shift+r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!platform::testing::eventually([&] { return tapClock.pendingTimerCount() > pending; })) return false;
     tapClock.advance(platform::Duration(0.6));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     return true;

@@ -193,6 +193,19 @@ bool processHasEnded(int pid) {
     return nameEnd == std::string_view::npos || (nameEnd + 2 < text.size() && text[nameEnd + 2] == 'Z');
 }
 
+bool threadIsBlockedIn(long number, long firstArgument) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        // "running" for a thread on a processor, else the number and the arguments in hex.
+        std::ifstream file(task.path() / "syscall");
+        long seen = -1;
+        std::string argument;
+        if (!(file >> seen >> argument) || seen != number) continue;
+        if (std::stoul(argument, nullptr, 16) == static_cast<unsigned long>(firstArgument)) return true;
+    }
+    return false;
+}
+
 CommandResult runCommand(const std::string& commandLine) {
     FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run " + commandLine);

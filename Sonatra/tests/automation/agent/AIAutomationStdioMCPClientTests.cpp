@@ -197,7 +197,7 @@ TEST(AIAutomationStdioMCPClientConcurrencyTest, CancelByIdUnblocksARequestTheSer
     auto client = start(server, id);
     platform::testing::run(client->initialize());
     std::thread canceller([id] {
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(platform::testing::eventually([&] { return testing::awaitsServerAnswer(id); })) << "the call is sent";
         cancelAutomationProcesses(base::UUID::random());  // unknown: nothing happens
         cancelAutomationProcesses(id);
     });

@@ -1,4 +1,5 @@
-#include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
+#include "automation/process/AutomationTestSupport.h"
+
 #include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
 #include <sonatra/automation/agent/MCPClientError.h>
 
@@ -67,7 +68,7 @@ TEST_F(EverythingServerIntegrationTest, HandshakeListsItsToolsAndCallsReturnCont
 TEST_F(EverythingServerIntegrationTest, CancelByIdUnblocksALongRunningCall) {
     ASSERT_TRUE(listsTool(handshake, "trigger-long-running-operation"));
     std::thread canceller([this] {
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(platform::testing::eventually([&] { return testing::awaitsServerAnswer(id); })) << "the call is sent";
         cancelAutomationProcesses(id);
     });
     const auto started = std::chrono::steady_clock::now();

@@ -22,7 +22,6 @@
 namespace sonatra {
 namespace {
 
-using namespace std::chrono_literals;
 using base::Json;
 using keelbase::AIAutomationMethod;
 using testing::AutomationToolHome;
@@ -49,8 +48,8 @@ TEST(AutomationClientsConcurrencyTest, AnotherThreadCancelsAnAgentRunAndADirectR
         if (report.stdout.find("## MCP tool call 1") != std::string::npos) calling = true;
     };
     std::thread agentCanceller([&] {
-        while (!calling) std::this_thread::sleep_for(10ms);
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(platform::testing::eventually([&] { return calling && testing::awaitsServerAnswer(request.executionID); }))
+            << "the tool call is sent";
         token.cancel();
         platform::testing::run(ProcessComputerUseAutomationClient().cancel(request.executionID));
     });

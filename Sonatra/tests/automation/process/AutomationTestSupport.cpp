@@ -1,12 +1,18 @@
 #include "AutomationTestSupport.h"
 
+#include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
 #include <sonatra/testing/StubMCPServer.h>
+
+#include <platform/ChildProcess.h>
+#include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
 
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <sys/syscall.h>
 
 namespace sonatra::testing {
 
@@ -97,6 +103,13 @@ void writeScript(const std::filesystem::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);
+}
+
+bool awaitsServerAnswer(const base::UUID& executionID) {
+    std::scoped_lock guard(AIAutomationMCPProcessRegistry::lock());
+    const auto found = AIAutomationMCPProcessRegistry::processes().find(executionID);
+    if (found == AIAutomationMCPProcessRegistry::processes().end()) return false;
+    return platform::testing::threadIsBlockedIn(SYS_read, found->second->standardOutputDescriptor());
 }
 
 }  // namespace sonatra::testing

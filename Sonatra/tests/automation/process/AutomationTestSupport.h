@@ -4,6 +4,7 @@
 #include <sonatra/llm/ChatCompletionResult.h>
 
 #include <base/Json.h>
+#include <base/UUID.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,5 +40,9 @@ std::string execCommand(const StubMCPServer& server);
 
 // Writes an executable shell script.
 void writeScript(const std::filesystem::path& path, const std::string& body);
+
+// Whether the client of the tool server registered for `executionID` waits for the server's
+// answer: a request it sent is in flight.
+bool awaitsServerAnswer(const base::UUID& executionID);
 
 }  // namespace sonatra::testing

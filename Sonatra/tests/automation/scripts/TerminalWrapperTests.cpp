@@ -497,7 +497,8 @@ TEST(TerminalWrapperConcurrencyTest, RunsCancelledFromAnotherThreadWhileTheirWai
     for (int i = 0; i < 3; ++i) runs.push_back(std::make_unique<HeadlessRun>("echo run " + std::to_string(i) + "; sleep 30", "Run"));
     std::thread canceller([&] {
         for (const auto& run : runs) {
-            while (readTerminalFile(run->context.stdoutURL).empty()) std::this_thread::sleep_for(10ms);
+            EXPECT_TRUE(platform::testing::eventually([&] { return !readTerminalFile(run->context.stdoutURL).empty(); }))
+                << "the run prints";
             TerminalAutomationRegistry::cancel(run->id);
         }
     });

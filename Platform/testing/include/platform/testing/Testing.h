@@ -157,6 +157,12 @@ bool processHasEnded(int pid);
 // Writes a whole file, making its folders first.
 void writeFile(const std::filesystem::path& path, std::string_view text);
 
+// Whether a thread of this process is blocked in the system call `number` (a SYS_ constant) with
+// `firstArgument` as its first argument: how a test knows that another thread has reached a
+// blocking step, such as reading a peer's answer (SYS_read on its descriptor) or waiting for a
+// child (SYS_wait4 on its pid), where the code under test tells nobody.
+bool threadIsBlockedIn(long number, long firstArgument);
+
 // The bytes of a text, as stored data is written out in a test.
 inline base::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

@@ -25,19 +25,34 @@ TEST(OwnProcessIntegrationTest, DISABLED_SaysItBeganAndHangs) {
     for (;;) ::pause();
 }
 
-TEST(OwnProcessIntegrationTest, AChildPastItsTimeEndsWithItsGroupAndItsOutputIsReported) {
+TEST(OwnProcessIntegrationTest, AChildPastItsTimeEndsWithItsGroupAndItsOutputAndStacksAreReported) {
     platform::testing::TemporaryDirectory folder;
     const auto pids = folder / "pids";
     platform::testing::ScopedEnvironment pidsFile("MIRELUNE_HANGING_PIDS", pids.string());
     // ctest's limit as a test is told it; the child gets what is left after the time kept for the
     // report: a few seconds.
-    platform::testing::ScopedEnvironment limit("MIRELUNE_TEST_TIMEOUT", "40");
-    EXPECT_FATAL_FAILURE(platform::testing::runTestInOwnProcess("OwnProcessIntegrationTest.DISABLED_SaysItBeganAndHangs"),
-                         "did not end in time and was killed; its output so far:");
+    platform::testing::ScopedEnvironment limit("MIRELUNE_TEST_TIMEOUT", "55");
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                                   &failures);
+        platform::testing::runTestInOwnProcess("OwnProcessIntegrationTest.DISABLED_SaysItBeganAndHangs");
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string report = failures.GetTestPartResult(0).message();
     pid_t child = 0, helper = 0;
     std::ifstream(pids) >> child >> helper;
     ASSERT_GT(child, 0);
     ASSERT_GT(helper, 0);
+    EXPECT_NE(report.find("did not end in time and was killed; its output so far:"), std::string::npos) << report;
+    EXPECT_NE(report.find("the hanging test began"), std::string::npos) << report;
+    // Each process with its command line and its threads' frames: the child waits in pause().
+    const auto childStacks = report.find("== process " + std::to_string(child) + ": ");
+    ASSERT_NE(childStacks, std::string::npos) << report;
+    const auto helperStacks = report.find("== process " + std::to_string(helper) + ": sleep 1000");
+    EXPECT_NE(helperStacks, std::string::npos) << report;
+    EXPECT_NE(report.find("SaysItBeganAndHangs_Test::TestBody", childStacks), std::string::npos) << report;
+    EXPECT_NE(report.find("nanosleep", helperStacks), std::string::npos) << report;
     EXPECT_TRUE(platform::testing::eventually([&] { return platform::testing::processHasEnded(child); }));
     EXPECT_TRUE(platform::testing::eventually([&] { return platform::testing::processHasEnded(helper); })) << "the child's group ends with it";
 }

@@ -1,12 +1,18 @@
 #include <platform/testing/PrivateXServerTest.h>
 
 #include <platform/testing/PeerGuard.h>
+#include <platform/testing/Testing.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -21,14 +27,53 @@ namespace platform::testing {
 namespace {
 
 // ctest gives the test MIRELUNE_TEST_TIMEOUT seconds and then kills it, and with it what the
-// child printed; the child is ended this long before, so its output is reported. Run by hand,
-// nothing ends the test, so the child is not bounded either.
-constexpr std::chrono::seconds reportingTime{30};
+// child printed; the child is ended this long before, so its output and its stacks are reported.
+// Run by hand, nothing ends the test, so the child is not bounded either.
+constexpr std::chrono::seconds reportingTime{45};
+// How long the stacks of a child that did not end may take to read, all its processes together.
+constexpr int stackReadingSeconds = 25;
 
 std::optional<std::chrono::steady_clock::time_point> childDeadline() {
     const char* timeout = std::getenv("MIRELUNE_TEST_TIMEOUT");
     if (!timeout || !*timeout) return std::nullopt;
     return std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(timeout)) - reportingTime;
+}
+
+// `root` and every process below it, parents before their children.
+std::vector<pid_t> processTree(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        // "pid (command) state parent ...": the command may hold spaces and parentheses.
+        const auto commandEnd = text.rfind(')');
+        if (commandEnd == std::string::npos) continue;
+        std::istringstream rest(text.substr(commandEnd + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent) children.emplace(parent, static_cast<pid_t>(std::stol(name)));
+    }
+    std::vector<pid_t> tree{root};
+    for (std::size_t index = 0; index < tree.size(); ++index)
+        for (auto [child, end] = children.equal_range(tree[index]); child != end; ++child) tree.push_back(child->second);
+    return tree;
+}
+
+// Where each thread of a child that did not end waits: gdb's stacks of the child and of every
+// process it started (servers, compositors, programs), read side by side.
+std::string stacksOfProcessTree(pid_t root) {
+    std::string readers;
+    for (const pid_t pid : processTree(root)) {
+        const std::string id = std::to_string(pid);
+        readers += "(echo \"== process " + id + ": $(tr '\\0' ' ' < /proc/" + id + "/cmdline)\"; timeout -k 1 " +
+                   std::to_string(stackReadingSeconds) + " gdb -nx -batch -p " + id +
+                   " -ex 'thread apply all bt 24' 2>/dev/null | grep -E '^(Thread|#)') > \"$stacks/" + id + "\" 2>&1 & ";
+    }
+    return runCommand("stacks=$(mktemp -d); " + readers + "wait; cat \"$stacks\"/*; rm -rf \"$stacks\"").output;
 }
 
 struct ChildRun {
@@ -83,8 +128,11 @@ ChildRun runSelf(const std::vector<std::string>& arguments, std::optional<std::c
         run.output.append(chunk, static_cast<std::size_t>(read));
     }
     ::close(pipeEnds[0]);
-    // The group goes whole: the child's own children (servers, tools) may hold the pipe open.
-    if (run.overran) ::kill(-child, SIGKILL);
+    if (run.overran) {
+        run.output += "\n-- the stacks of its processes when it was ended:\n" + stacksOfProcessTree(child);
+        // The group goes whole: the child's own children (servers, tools) may hold the pipe open.
+        ::kill(-child, SIGKILL);
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -18,7 +18,8 @@ struct XServerSetup {
 // expects it to pass: for a test of something the program keeps once per process (its one
 // desktop-portal session, its Qt application), so that no other test sees what it left. Under
 // ctest, which kills a test at its time limit, the child and its process group are killed some
-// time before that, and the test fails with what the child printed so far.
+// time before that, and the test fails with what the child printed so far and, read by gdb, the
+// stacks of the child and of every process below it.
 void runTestInOwnProcess(const std::string& test);
 
 // Runs `test` as runTestInOwnProcess does, on a private X server of its own, Qt on xcb. A process keeps one Qt

@@ -87,10 +87,6 @@ struct FileDownloadSession::Impl {
         if (response || failure) return;
         URLResponse received = urlResponse(reply, request);
         const int status = received.statusCode.value_or(200);
-        if (isRedirect(status) && request.followsRedirects) {  // Qt follows it; the final answer comes later
-            if (headHandler) headHandler(received);
-            return;
-        }
         response = received;
         if (isRedirect(status)) {
             passedRedirect = true;
@@ -179,10 +175,31 @@ FileDownloadSession::~FileDownloadSession() {
 QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::CancellationToken token) {
     const std::shared_ptr<Impl> kept = impl_;
     Impl& impl = *kept;
-    if (token.isCancelled()) {
-        impl.closeFile();
-        throw base::CancellationError();
+    std::exception_ptr failure;
+    URLResponse answer;
+    try {
+        for (int hop = 0;; ++hop) {
+            answer = co_await exchange(kept, request, token);
+            if (!request.followsRedirects || !isRedirect(answer.statusCode.value_or(200))) break;
+            auto next = redirectedRequest(request, answer, hop);
+            if (!next) throw SonatraModelDownloadError::httpStatus(answer.statusCode.value_or(0));
+            if (impl.headHandler) impl.headHandler(answer);
+            request = std::move(*next);
+        }
+    } catch (...) {
+        failure = std::current_exception();
     }
+    impl.closeFile();
+    if (failure) std::rethrow_exception(failure);
+    co_return answer;
+}
+
+// One request and its answer: a 3xx comes back as it is, with nothing written.
+QCoro::Task<URLResponse> FileDownloadSession::exchange(std::shared_ptr<Impl> kept, URLRequest request, base::CancellationToken token) {
+    Impl& impl = *kept;
+    if (token.isCancelled()) throw base::CancellationError();
+    impl.response.reset();
+    impl.passedRedirect = false;
     QNetworkReply* reply = threadNetworkAccessManager().get(fileRequest(request));
     // Its handlers refer to this frame: none may run once the frame is gone.
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) {
@@ -214,9 +231,10 @@ QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::Ca
     co_await qCoro(reply).waitForFinished();
     token.removeCancelCallback(callback);
     impl.dataReceived(*reply, request);
-    impl.lastProgressReportTime = uptime();
-    if (impl.progressHandler) impl.progressHandler(impl.totalBytesDownloaded, impl.expectedContentLength, impl.currentSpeed);
-    impl.closeFile();
+    if (!impl.passedRedirect) {
+        impl.lastProgressReportTime = uptime();
+        if (impl.progressHandler) impl.progressHandler(impl.totalBytesDownloaded, impl.expectedContentLength, impl.currentSpeed);
+    }
     co_return impl.outcome(*reply);
 }
 

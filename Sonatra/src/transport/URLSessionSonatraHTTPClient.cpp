@@ -42,10 +42,9 @@ QNetworkRequest networkRequest(const URLRequest& request) {
         result.setRawHeader(QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.value));
     result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (!request.followsRedirects)
-        result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    else if (request.carriesCredentials())
-        result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Every hop is a request of its own (redirectedRequest): Qt, following a redirect itself, can
+    // hand the next answer over with the hop's headers still in its head (a length of "0, 200000").
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeoutInterval);
     result.setTransferTimeout(std::max<int>(1, static_cast<int>(timeout.count())));
     return result;
@@ -55,15 +54,47 @@ TransportError transportFailure(const QNetworkReply& reply) {
     // Qt reports an expired transfer time-out as an abort.
     if (reply.error() == QNetworkReply::OperationCanceledError)
         return TransportError(TransportError::Kind::timedOut, QNetworkReply::TimeoutError, "The request timed out.");
-    // A request with credentials follows only redirects to its own origin.
-    if (reply.error() == QNetworkReply::InsecureRedirectError)
-        return crossOriginRedirect(reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location"))).authority().toStdString());
     return TransportError(TransportError::Kind::failed, reply.error(), reply.errorString().toStdString());
 }
 
 TransportError crossOriginRedirect(const std::string& target) {
     return TransportError(TransportError::Kind::failed, QNetworkReply::InsecureRedirectError,
                           "The server redirected the request to another host (" + target + "); a request with credentials is not sent there.");
+}
+
+namespace {
+
+constexpr int maximumRedirects = 20;
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == "https" ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+}  // namespace
+
+std::optional<URLRequest> redirectedRequest(const URLRequest& request, const URLResponse& response, int hop) {
+    const int status = response.statusCode.value_or(0);
+    const auto location = response.value("Location");
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    if (!redirect || !location) return std::nullopt;
+    const QUrl from(QString::fromStdString(request.url.absoluteString()));
+    const QUrl target = from.resolved(QUrl::fromEncoded(QByteArray::fromStdString(*location)));
+    // The key must never reach another host.
+    if (request.carriesCredentials() && !sameOrigin(from, target)) throw crossOriginRedirect(target.authority().toStdString());
+    if (from.scheme() == "https" && target.scheme() != "https")
+        throw TransportError(TransportError::Kind::failed, QNetworkReply::InsecureRedirectError,
+                             "The server redirected the request from https to " + target.scheme().toStdString() + "; it is not followed.");
+    if (hop >= maximumRedirects)
+        throw TransportError(TransportError::Kind::failed, QNetworkReply::TooManyRedirectsError, "The request was redirected too many times.");
+    URLRequest next = request;
+    next.url = base::URL::parse(target.toString(QUrl::FullyEncoded).toStdString()).value_or(request.url);
+    // As browsers do: 303 always, and 301 and 302 after a POST, continue as a GET without the body.
+    if (status == 303 || ((status == 301 || status == 302) && request.httpMethod == "POST")) {
+        next.httpMethod = "GET";
+        next.body.reset();
+    }
+    return next;
 }
 
 TransportError incompleteTransfer(std::int64_t bytes, std::int64_t expected) {
@@ -111,19 +142,11 @@ struct Transfer {
     }
 };
 
-constexpr int maximumCredentialedRedirects = 20;
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    const auto port = [](const QUrl& url) { return url.port(url.scheme() == "https" ? 443 : 80); };
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
-}
-
-// One exchange. `manualRedirects`: a 3xx answer comes back as it is.
-QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, bool manualRedirects, base::CancellationToken token) {
+// One exchange; a 3xx answer comes back as it is.
+QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, base::CancellationToken token) {
     token.checkCancellation();
     const QByteArray method = QByteArray::fromStdString(request.httpMethod.empty() ? "GET" : request.httpMethod);
-    QNetworkRequest outgoing = networkRequest(request);
-    if (manualRedirects) outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const QNetworkRequest outgoing = networkRequest(request);
     QNetworkReply* reply = nullptr;
     if (request.body)
         reply = threadNetworkAccessManager().sendCustomRequest(
@@ -155,27 +178,12 @@ QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, bool manualRedirects
     co_return HTTPResult{base::Bytes(body.begin(), body.end()), urlResponse(*reply, request)};
 }
 
-// A request with credentials follows its redirects here, hop by hop, and only within its own
-// origin: the key must never reach another host.
 QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) {
-    const bool followsHere = request.followsRedirects && request.carriesCredentials();
     for (int hop = 0;; ++hop) {
-        HTTPResult result = co_await sendOnce(request, followsHere, token);
-        const int status = result.response.statusCode.value_or(0);
-        const auto location = result.response.value("Location");
-        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-        if (!followsHere || !redirect || !location) co_return result;
-        const QUrl from(QString::fromStdString(request.url.absoluteString()));
-        const QUrl target = from.resolved(QUrl::fromEncoded(QByteArray::fromStdString(*location)));
-        if (!sameOrigin(from, target)) throw crossOriginRedirect(target.authority().toStdString());
-        if (hop == maximumCredentialedRedirects)
-            throw TransportError(TransportError::Kind::failed, QNetworkReply::TooManyRedirectsError, "The request was redirected too many times.");
-        request.url = base::URL::parse(target.toString(QUrl::FullyEncoded).toStdString()).value_or(request.url);
-        // As browsers do: 303 always, and 301 and 302 after a POST, continue as a GET without the body.
-        if (status == 303 || ((status == 301 || status == 302) && request.httpMethod == "POST")) {
-            request.httpMethod = "GET";
-            request.body.reset();
-        }
+        HTTPResult result = co_await sendOnce(request, token);
+        auto next = request.followsRedirects ? redirectedRequest(request, result.response, hop) : std::nullopt;
+        if (!next) co_return result;
+        request = std::move(*next);
     }
 }
 

@@ -106,6 +106,68 @@ TEST_F(FileDownloadSessionIntegrationTest, RefusedStatusLeavesThePartialFileAlon
     EXPECT_EQ(testing::fileBytes(partial), testing::patternedBytes(500));
 }
 
+// Each hop is an exchange of its own: the head handler sees every hop once, with its own address
+// and headers, and the answer whose body is written carries none of a hop's headers (a hop's
+// "Content-Length: 0" would have made the whole file look too long). The range goes on each hop.
+TEST_F(FileDownloadSessionIntegrationTest, RedirectsAreFollowedHopByHopEachHeadItsOwn) {
+    testing::FakeHttpServer hub;
+    hub.enqueue([&] {
+        auto hop = FakeHttpReply::redirect(302, hub.url("/cdn/model.bin").absoluteString());
+        hop.headers.push_back({"X-Linked-Etag", "\"first hop\""});
+        return hop;
+    }());
+    hub.enqueue(FakeHttpReply::redirect(307, server.url("/model.bin").absoluteString()));
+    server.enqueue(FakeHttpReply::bytes(200, original));
+    std::vector<URLResponse> heads;
+    FileDownloadSession download(partial, 0, {}, [&](const URLResponse& head) { heads.push_back(head); });
+    URLRequest start{.url = hub.url("/model.bin")};
+    start.setValue("bytes=0-", "Range");
+    const URLResponse answer = platform::testing::run(download.start(start));
+
+    EXPECT_EQ(testing::fileBytes(partial), original);
+    EXPECT_EQ(answer.statusCode, 200);
+    EXPECT_EQ(answer.expectedContentLength, 3000);
+    EXPECT_EQ(answer.value("X-Linked-Etag"), std::nullopt);
+    ASSERT_EQ(heads.size(), 3u);
+    const std::vector<std::pair<std::string, int>> seen{{hub.url("/model.bin").absoluteString(), 302},
+                                                        {hub.url("/cdn/model.bin").absoluteString(), 307},
+                                                        {server.url("/model.bin").absoluteString(), 200}};
+    for (std::size_t index = 0; index < heads.size(); ++index) {
+        EXPECT_EQ(heads[index].url.absoluteString(), seen[index].first);
+        EXPECT_EQ(heads[index].statusCode, seen[index].second);
+    }
+    EXPECT_EQ(heads[0].value("X-Linked-Etag"), "\"first hop\"");
+    EXPECT_EQ(heads[1].value("X-Linked-Etag"), std::nullopt);
+    EXPECT_EQ(heads[2].value("Content-Length"), "3000");
+    ASSERT_EQ(hub.requests().size(), 2u);
+    EXPECT_EQ(hub.requests()[1].header("Range"), "bytes=0-");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].header("Range"), "bytes=0-");
+}
+
+// A redirect that cannot be followed fails, and the file keeps what it held.
+TEST_F(FileDownloadSessionIntegrationTest, ARedirectThatIsNotFollowedFailsWithNothingWritten) {
+    testing::writeFile(partial, testing::patternedBytes(500));
+    // Without a Location there is nowhere to go: the hop's status is the failure.
+    server.enqueue(FakeHttpReply::text(302, "moved, but not said where"));
+    try {
+        platform::testing::run(session(500)->start(request(500)));
+        ADD_FAILURE() << "no error";
+    } catch (const SonatraModelDownloadError& error) {
+        EXPECT_EQ(error, SonatraModelDownloadError::httpStatus(302));
+    }
+    // A hop back to itself ends after as many hops as a browser follows.
+    server.setHandler([&](const testing::RecordedRequest&) { return FakeHttpReply::redirect(302, server.url("/model.bin").absoluteString()); });
+    try {
+        platform::testing::run(session(500)->start(request(500)));
+        ADD_FAILURE() << "no error";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.message(), "The request was redirected too many times.");
+    }
+    EXPECT_EQ(server.requests().size(), 1u + 21u);
+    EXPECT_EQ(testing::fileBytes(partial), testing::patternedBytes(500));
+}
+
 TEST_F(FileDownloadSessionIntegrationTest, ThrottlesReportsAndSamplesSpeedOverHalfSeconds) {
     FakeHttpReply reply = FakeHttpReply::bytes(200, original);
     reply.heldAfter = 0;

@@ -48,11 +48,15 @@ public:
     // base::CancellationError when `token` is cancelled. A 200 answer restarts the file at 0, and
     // so does a 206 whose range starts at 0; one whose range starts elsewhere than the resume
     // offset is refused as httpStatus 416.
-    // A request that follows no redirects gets a 3xx answer back as it is, with nothing written.
+    // Redirects are followed hop by hop, each a request of its own with the same headers, by the
+    // rules of every client of the library (its TransportError for a hop not followed); a 3xx
+    // answer that names no Location fails as httpStatus. A request that follows no redirects gets
+    // a 3xx answer back as it is, with nothing written.
     QCoro::Task<URLResponse> start(URLRequest request, base::CancellationToken token = {});
 
 private:
     struct Impl;
+    static QCoro::Task<URLResponse> exchange(std::shared_ptr<Impl> kept, URLRequest request, base::CancellationToken token);
     // Shared with a running transfer, which may outlive the session.
     std::shared_ptr<Impl> impl_;
 };

@@ -16,8 +16,6 @@
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,13 +120,25 @@ TEST(DashboardVolumeTapIntegrationTest, VolumeKeysStayFromTheFocusedWindowWhileT
     DashboardSystemActions actions({*input, workspace, *audio, platform::systemEventTapFactory(), bindings, mirrors});
     actions.setupVolumeEventTap();
     ASSERT_TRUE(actions.hasVolumeEventTap());
+    // Each key is followed by "a", which the tap never grabs: the keyboard waits on the tap's
+    // verdict on a held key, so once the "a" is back up in the window, the key before it has been
+    // judged and has arrived or been dropped. The keys seen, without the "a"s.
+    const auto marker = std::to_string(window.keycode(0x61));
+    std::size_t markers = 0;
     auto press = [&](const char* key) {
-        platform::testing::runCommand(std::string("xdotool key ") + key);
-        for (int turn = 0; turn < 20; ++turn) {
-            platform::testing::processEvents();
-            QThread::msleep(10);
-        }
-        return window.keys();
+        platform::testing::runCommand(std::string("xdotool key ") + key + " a");
+        ++markers;
+        EXPECT_TRUE(platform::testing::eventually(
+            [&] {
+                const auto keys = window.keys();
+                return std::size_t(std::count(keys.begin(), keys.end(), "-" + marker)) == markers;
+            },
+            [] { platform::testing::processEvents(); }))
+            << key;
+        std::vector<std::string> keys;
+        for (const auto& seen : window.keys())
+            if (seen.substr(1) != marker) keys.push_back(seen);
+        return keys;
     };
 
     actions.setTappelinActiveBackground(true);

@@ -155,12 +155,18 @@ TEST(ChildProcessIntegrationTest, PipedInputReachesTheChildAndWritingToADeadChil
     EXPECT_EQ(outcome.waitForExit(), 0);
     EXPECT_EQ(outcome.output, "hello");
 
+    // Also where something set SIGPIPE back to its default after the first child, as a scoped
+    // signal setting of another test does.
+    struct sigaction defaultAction {}, before {};
+    defaultAction.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &defaultAction, &before);
     Outcome closed;
     auto options2 = shell("exec 0<&-; sleep 0.2");
     options2.input = ChildProcess::Input::pipe;
     auto early = ChildProcess::start(options2, closed.handlers());
     EXPECT_EQ(closed.waitForExit(), 0);
     EXPECT_FALSE(early->write(std::string(100000, 'x')));  // EPIPE, not the end of the test
+    ::sigaction(SIGPIPE, &before, nullptr);
 }
 
 TEST(ChildProcessIntegrationTest, UncapturedOutputIsLeftToTheOwner) {

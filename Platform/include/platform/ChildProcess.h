@@ -18,8 +18,8 @@ namespace platform {
 // path; a pidfd names it, so a signal sent late never reaches a recycled process id. Each child
 // has a waiter thread of its own, which reads the captured output, watches the time-out and
 // reaps the child; the handlers run on that thread. Every pipe end is close-on-exec, so no
-// other child keeps a pipe open. SIGPIPE is ignored process-wide from the first start on, so
-// writing to a dead child is an EPIPE error.
+// other child keeps a pipe open. SIGPIPE is ignored process-wide whenever a child starts and
+// before each write to one, so writing to a dead child is an EPIPE error.
 class ChildProcess {
 public:
     // How long a child that is asked to end (SIGTERM) has before it is killed (SIGKILL).

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -30,10 +29,9 @@ base::Error launchError(const std::string& path, int error) {
     return base::Error(path + ": " + std::strerror(error));
 }
 
-void ignoreSigpipeOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
-}
+// Each time, not once: whatever set SIGPIPE back to its default since (a library, a scoped
+// signal setting) would otherwise let a write to a dead child end the whole process.
+void ignoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 struct Pipe {
     int read = -1, write = -1;
@@ -166,7 +164,7 @@ struct ChildProcess::Waiter {
 };
 
 std::shared_ptr<ChildProcess> ChildProcess::start(const Options& options, Handlers handlers) {
-    ignoreSigpipeOnce();
+    ignoreSigpipe();
     Pipe output, error;
     std::optional<Pipe> input;
     if (options.input == Input::pipe) input.emplace();
@@ -213,7 +211,7 @@ std::shared_ptr<ChildProcess> ChildProcess::start(const Options& options, Handle
 }
 
 void ChildProcess::startDetached(const std::string& path, const std::vector<std::string>& arguments) {
-    ignoreSigpipeOnce();
+    ignoreSigpipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -253,6 +251,7 @@ void ChildProcess::terminate(const std::shared_ptr<ChildProcess>& process, Queue
 }
 
 bool ChildProcess::write(std::string_view bytes) {
+    ignoreSigpipe();
     while (!bytes.empty()) {
         const ssize_t count = ::write(input_, bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR) continue;

@@ -175,28 +175,25 @@ FileDownloadSession::~FileDownloadSession() {
 QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::CancellationToken token) {
     const std::shared_ptr<Impl> kept = impl_;
     Impl& impl = *kept;
-    std::exception_ptr failure;
-    URLResponse answer;
-    try {
-        for (int hop = 0;; ++hop) {
-            answer = co_await exchange(kept, request, token);
-            if (!request.followsRedirects || !isRedirect(answer.statusCode.value_or(200))) break;
-            auto next = redirectedRequest(request, answer, hop);
-            if (!next) throw SonatraModelDownloadError::httpStatus(answer.statusCode.value_or(0));
-            if (impl.headHandler) impl.headHandler(answer);
-            request = std::move(*next);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    // The file closes however the transfer ends.
+    const struct Closing {
+        Impl& impl;
+        ~Closing() { impl.closeFile(); }
+    } closing{impl};
+    for (int hop = 0;; ++hop) {
+        const URLResponse answer = co_await exchange(impl, request, token);
+        if (!request.followsRedirects || !isRedirect(answer.statusCode.value_or(200))) co_return answer;
+        auto next = redirectedRequest(request, answer, hop);
+        if (!next) throw SonatraModelDownloadError::httpStatus(answer.statusCode.value_or(0));
+        if (impl.headHandler) impl.headHandler(answer);
+        request = std::move(*next);
     }
-    impl.closeFile();
-    if (failure) std::rethrow_exception(failure);
-    co_return answer;
 }
 
-// One request and its answer: a 3xx comes back as it is, with nothing written.
-QCoro::Task<URLResponse> FileDownloadSession::exchange(std::shared_ptr<Impl> kept, URLRequest request, base::CancellationToken token) {
-    Impl& impl = *kept;
+// One request and its answer: a 3xx comes back as it is, with nothing written. Its arguments are
+// references to start()'s, which waits for it: GCC 12 destroys twice an argument copied for a
+// coroutine call inside a co_await.
+QCoro::Task<URLResponse> FileDownloadSession::exchange(Impl& impl, const URLRequest& request, const base::CancellationToken& token) {
     if (token.isCancelled()) throw base::CancellationError();
     impl.response.reset();
     impl.passedRedirect = false;

@@ -56,7 +56,7 @@ public:
 
 private:
     struct Impl;
-    static QCoro::Task<URLResponse> exchange(std::shared_ptr<Impl> kept, URLRequest request, base::CancellationToken token);
+    static QCoro::Task<URLResponse> exchange(Impl& impl, const URLRequest& request, const base::CancellationToken& token);
     // Shared with a running transfer, which may outlive the session.
     std::shared_ptr<Impl> impl_;
 };

@@ -20,7 +20,7 @@
 #   ...IntegrationTest  -> integration (real files, processes, servers)
 #   ...UiTest           -> ui (offscreen Qt)
 #   ...ConcurrencyTest  -> tsan (run in the main tree and again under ThreadSanitizer)
-#   anything else       -> unit
+#   anything else       -> unit (one test of ctest per suite, the suite run in one process)
 #
 # What a tree builds of a library's tests (scripts/test sets these up, see the README):
 #   main tree     every library's tests; with MIRELUNE_SANITIZED_TESTS_ELSEWHERE only those of
@@ -33,6 +33,7 @@
 include(GoogleTest)
 # Generated sources are rewritten only when their text changes, so configuring again recompiles nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
+set(_mirelune_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 
 set(MIRELUNE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
 if(MIRELUNE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -159,6 +160,23 @@ function(_mirelune_discover_tests target filter label timeout)
     ENVIRONMENT_MODIFICATION "MIRELUNE_TEST_TIMEOUT=set:${timeout}")
 endfunction()
 
+# Registers the suites of `target` that `filter` selects as one test each, the whole suite in one
+# process (cmake/RegisterTestSuites.cmake, read by ctest), with their label and time limit in
+# seconds. Most unit tests take a few milliseconds; starting the executable for each, under a
+# sanitizer, costs a third of a second.
+function(_mirelune_discover_suites target filter label timeout)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_${label}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(executable [==[$<TARGET_FILE:${target}>]==])
+set(filter [==[${filter}]==])
+set(label ${label})
+set(timeout ${timeout})
+set(directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${_mirelune_cmake_dir}/RegisterTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # Reads the caller's `deferred_tests`: such a test executable is built only on request.
 function(_mirelune_register_tests target long_suites)
   if(deferred_tests)
@@ -169,7 +187,7 @@ function(_mirelune_register_tests target long_suites)
     _mirelune_discover_tests(${target} "*ConcurrencyTest.*" tsan 300)
     return()
   endif()
-  _mirelune_discover_tests(${target} "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*" unit 300)
+  _mirelune_discover_suites(${target} "-*IntegrationTest.*:*UiTest.*:*ConcurrencyTest.*" unit 300)
   set(long_filter "")
   foreach(suite ${long_suites})
     list(APPEND long_filter "*${suite}.*")

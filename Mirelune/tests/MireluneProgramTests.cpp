@@ -17,6 +17,7 @@
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/ManagedFrame.h>
+#include <platform/ui/testing/WindowPicture.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
@@ -224,19 +225,17 @@ protected:
 
     void screenshot(const std::string& name) { runCommand("import -window root " + shellQuoted((screenshots() / (name + ".png")).string())); }
 
-    // What the window `id` shows: its number of colours and a hash of its pixels.
-    static std::string picture(const std::string& id) { return runCommand("import -window " + id + " -format '%k %#' info: 2>/dev/null").output; }
+    // What the window `id` (decimal, or hexadecimal as xwininfo writes it) shows; none while it is
+    // not on screen.
+    static std::optional<platform::ui::testing::WindowPicture> picture(const std::string& id) {
+        return platform::ui::testing::windowPicture(std::uint32_t(std::stoul(id, nullptr, 0)));
+    }
 
-    // Whether the window `id` comes to show a painted picture (more than one colour), other than
-    // `before`, that stays the same over two looks in a row.
-    static bool painted(const std::string& id, const std::string& before = {}) {
-        std::string last;
-        return eventually([&] {
-            const auto now = picture(id);
-            const bool settled = now == last && now != before && !now.starts_with("1 ");
-            last = now;
-            return settled;
-        }, platform::testing::hangGuard);
+    // Whether the window `id` comes to show a painted picture other than `before` that settles
+    // (platform::ui::testing::PictureSettling).
+    static bool painted(const std::string& id, const std::optional<platform::ui::testing::WindowPicture>& before = std::nullopt) {
+        platform::ui::testing::PictureSettling settling(before);
+        return eventually([&] { return settling.settledWith(picture(id)); }, platform::testing::hangGuard);
     }
 
     // The current desktop's work area, what the desktop's panels leave free.

@@ -64,30 +64,22 @@ QRect ProgramWindow::frame() const { return platform::ui::testing::managedFrame(
 
 QRect ProgramWindow::client() const { return platform::ui::testing::clientArea(id_).value_or(QRect()); }
 
-// import asks for a click on the window to take when its window is gone, so it looks only at a
-// window that is on screen, and the hang guard ends it should the window go in between.
-std::string ProgramWindow::picture() const {
-    if (runCommand("xwininfo -id " + std::to_string(id_) + " 2>&1").output.find("Map State: IsViewable") == std::string::npos) return {};
-    return runCommand("timeout " + std::to_string(hangGuard.count()) + " import -window " + std::to_string(id_) +
-                      " -format '%k %#' info: 2>/dev/null")
-        .output;
-}
+std::optional<platform::ui::testing::WindowPicture> ProgramWindow::picture() const { return platform::ui::testing::windowPicture(id_); }
 
-bool ProgramWindow::settles(const std::string& before) const {
-    std::string last;
+bool ProgramWindow::settles(const std::optional<platform::ui::testing::WindowPicture>& before) const {
+    platform::ui::testing::PictureSettling settling(before);
     bool settled = false;
     platform::testing::eventually(
         [&] {
             const auto now = picture();
-            settled = now == last && now != before && !now.starts_with("1 ");
-            last = now;
-            return settled || now.empty();
+            settled = settling.settledWith(now);
+            return settled || !now;
         },
         hangGuard);
-    return settled && !last.empty();
+    return settled;
 }
 
-bool ProgramWindow::changesFrom(const std::string& before) const {
+bool ProgramWindow::changesFrom(const std::optional<platform::ui::testing::WindowPicture>& before) const {
     return platform::testing::eventually([&] { return picture() != before; }, hangGuard);
 }
 

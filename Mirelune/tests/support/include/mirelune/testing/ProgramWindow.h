@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/ui/testing/WindowPicture.h>
+
 #include <QPoint>
 #include <QRect>
 
@@ -27,13 +29,12 @@ public:
     // root coordinates; empty once the window is gone.
     QRect frame() const;
     QRect client() const;
-    // What it shows: the number of colours and a hash of the pixels.
-    std::string picture() const;
-    // Whether it comes to show a picture of more than one colour other than `before` that stays
-    // the same over two looks in a row (a window that animates never settles: use changesFrom);
-    // false at once when the window is gone.
-    bool settles(const std::string& before = {}) const;
-    bool changesFrom(const std::string& before) const;
+    // What it shows; none while it is not on screen.
+    std::optional<platform::ui::testing::WindowPicture> picture() const;
+    // Whether its pictures settle (platform::ui::testing::PictureSettling; a window that animates
+    // never settles: use changesFrom); false at once when the window is gone.
+    bool settles(const std::optional<platform::ui::testing::WindowPicture>& before = std::nullopt) const;
+    bool changesFrom(const std::optional<platform::ui::testing::WindowPicture>& before) const;
 
     // A click at `at` in the window's own coordinates, with the keys of `modifiers` ("shift") held.
     void click(QPoint at, const std::string& modifiers = {}) const;

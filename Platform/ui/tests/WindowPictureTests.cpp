@@ -22,13 +22,13 @@ class HandPaintedWindow {
 public:
     explicit HandPaintedWindow(std::uint32_t background) : connection_(xcb_connect(nullptr, nullptr), &xcb_disconnect) {
         xcb_connection_t* const x = connection_.get();
-        screen_ = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
         window_ = xcb_generate_id(x);
         const std::uint32_t values[] = {background};
-        xcb_create_window(x, XCB_COPY_FROM_PARENT, window_, screen_->root, 10, 10, 120, 80, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen_->root_visual, XCB_CW_BACK_PIXEL, values);
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, window_, screen->root, 10, 10, 120, 80, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL, values);
         gc_ = xcb_generate_id(x);
-        const std::uint32_t foreground[] = {screen_->black_pixel};
+        const std::uint32_t foreground[] = {screen->black_pixel};
         xcb_create_gc(x, gc_, window_, XCB_GC_FOREGROUND, foreground);
     }
 
@@ -46,7 +46,6 @@ private:
     void sync() { std::free(xcb_get_input_focus_reply(connection_.get(), xcb_get_input_focus(connection_.get()), nullptr)); }
 
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection_;
-    xcb_screen_t* screen_ = nullptr;
     xcb_window_t window_ = 0;
     xcb_gcontext_t gc_ = 0;
 };

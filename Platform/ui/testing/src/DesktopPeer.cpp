@@ -5,7 +5,7 @@
 
 #include <QProcess>
 
-#include <xcb/xcb.h>
+#include "XcbClient.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -17,15 +17,8 @@ namespace platform::ui::testing {
 
 namespace {
 
-using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
-
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> reply(Reply* value) {
-    return {value, &std::free};
-}
-
-Connection connectToDisplay() {
-    Connection connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+XcbConnection connectToDisplay() {
+    XcbConnection connection = openXcbConnection();
     if (xcb_connection_has_error(connection.get())) throw std::runtime_error("no X server on $DISPLAY");
     return connection;
 }
@@ -33,13 +26,13 @@ Connection connectToDisplay() {
 xcb_window_t rootOf(xcb_connection_t* connection) { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
 
 xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
-    const auto interned = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.c_str()), nullptr));
+    const auto interned = xcbReply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.c_str()), nullptr));
     return interned ? interned->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // WM_CLASS holds the instance and the class name, each ending in a zero.
 bool hasClass(xcb_connection_t* connection, xcb_window_t window, const std::string& name) {
-    const auto property = reply(xcb_get_property_reply(
+    const auto property = xcbReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
     if (!property) return false;
     const auto* text = static_cast<const char*>(xcb_get_property_value(property.get()));
@@ -54,7 +47,7 @@ bool hasClass(xcb_connection_t* connection, xcb_window_t window, const std::stri
 }
 
 std::vector<xcb_window_t> children(xcb_connection_t* connection, xcb_window_t window) {
-    const auto tree = reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    const auto tree = xcbReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     if (!tree) return {};
     const xcb_window_t* first = xcb_query_tree_children(tree.get());
     return {first, first + xcb_query_tree_children_length(tree.get())};
@@ -106,15 +99,15 @@ std::unique_ptr<DesktopPeer> DesktopPeer::clipboardManager() {
 }
 
 bool selectionHasOwner(const std::string& name) {
-    const Connection connection = connectToDisplay();
-    const auto owner = reply(xcb_get_selection_owner_reply(
+    const XcbConnection connection = connectToDisplay();
+    const auto owner = xcbReply(xcb_get_selection_owner_reply(
         connection.get(), xcb_get_selection_owner(connection.get(), atom(connection.get(), name)), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 QRect workArea() {
-    const Connection connection = connectToDisplay();
-    const auto property = reply(xcb_get_property_reply(
+    const XcbConnection connection = connectToDisplay();
+    const auto property = xcbReply(xcb_get_property_reply(
         connection.get(),
         xcb_get_property(connection.get(), 0, rootOf(connection.get()), atom(connection.get(), "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
         nullptr));
@@ -124,7 +117,7 @@ QRect workArea() {
 }
 
 std::optional<std::uint32_t> trayIcon(const std::string& windowClass) {
-    const Connection connection = connectToDisplay();
+    const XcbConnection connection = connectToDisplay();
     const auto panel = findByClass(connection.get(), rootOf(connection.get()), "trayer");
     return panel ? findByClass(connection.get(), *panel, windowClass) : std::nullopt;
 }

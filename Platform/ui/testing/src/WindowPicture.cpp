@@ -1,37 +1,32 @@
 #include <platform/ui/testing/WindowPicture.h>
 
-#include <xcb/xcb.h>
+#include "XcbClient.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace platform::ui::testing {
 
 namespace {
 
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> ownedReply(Reply* reply) {
-    return {reply, &std::free};
-}
-
 // The pixels' hash (FNV-1a: the pictures are only ever compared with each other) and whether
 // they are all one colour. A pixel's bits above the window's depth are left out: the server does
 // not promise what they hold.
 WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t pixels, std::size_t pixelSize, int depth) {
-    const std::uint64_t bitsKept = std::min<std::uint64_t>(64, std::uint64_t(depth));
-    const std::uint64_t mask = bitsKept == 64 ? ~0ull : (1ull << bitsKept) - 1;
+    const std::size_t kept = std::min(pixelSize, sizeof(std::uint64_t));
+    const std::uint64_t mask = depth >= 64 ? ~0ull : (1ull << depth) - 1;
+    const auto pixel = [&](std::size_t index) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes + index * pixelSize, kept);
+        return value & mask;
+    };
+    const std::uint64_t first = pixel(0);
     std::uint64_t hash = 14695981039346656037ull;
-    std::optional<std::uint64_t> first;
     bool oneColour = true;
     for (std::size_t index = 0; index < pixels; ++index) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, bytes + index * pixelSize, std::min<std::size_t>(pixelSize, sizeof value));
-        value &= mask;
-        if (!first) first = value;
-        oneColour = oneColour && value == *first;
-        for (int byte = 0; byte < 8; ++byte) hash = (hash ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ull;
+        const std::uint64_t value = pixel(index);
+        oneColour = oneColour && value == first;
+        for (std::size_t byte = 0; byte < kept; ++byte) hash = (hash ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ull;
     }
     return WindowPicture{hash, oneColour};
 }
@@ -39,14 +34,14 @@ WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t pixels, std::size
 }  // namespace
 
 std::optional<WindowPicture> windowPicture(std::uint32_t window) {
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    const XcbConnection connection = openXcbConnection();
     xcb_connection_t* const x = connection.get();
     if (xcb_connection_has_error(x)) return std::nullopt;
     const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-    const auto attributes = ownedReply(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
+    const auto attributes = xcbReply(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
-    const auto geometry = ownedReply(xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
-    const auto placed = ownedReply(xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, screen->root, 0, 0), nullptr));
+    const auto geometry = xcbReply(xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
+    const auto placed = xcbReply(xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, screen->root, 0, 0), nullptr));
     if (!geometry || !placed) return std::nullopt;
     // The server gives only what lies on the screen, as a person sees it.
     const int left = std::max(0, -int(placed->dst_x));
@@ -54,7 +49,7 @@ std::optional<WindowPicture> windowPicture(std::uint32_t window) {
     const int width = std::min(int(geometry->width), int(screen->width_in_pixels) - placed->dst_x) - left;
     const int height = std::min(int(geometry->height), int(screen->height_in_pixels) - placed->dst_y) - top;
     if (width <= 0 || height <= 0) return std::nullopt;
-    const auto image = ownedReply(xcb_get_image_reply(x,
+    const auto image = xcbReply(xcb_get_image_reply(x,
                                                       xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, std::int16_t(left), std::int16_t(top),
                                                                     std::uint16_t(width), std::uint16_t(height), ~0u),
                                                       nullptr));

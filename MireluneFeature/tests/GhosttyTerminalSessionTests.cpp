@@ -127,7 +127,7 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, CopyableTextFallsBackToTheScreen) 
 
 TEST_F(GhosttyTerminalSessionIntegrationTest, ResizeSignalsOnlyARealChange) {
     GhosttyTerminalSession session;
-    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", echoingShell});
+    startEchoingPeer(session);
     ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("ready") != std::string::npos; }));
     session.resize(120, 30, 8, 16);
     session.resize(0, 40, 8, 16);

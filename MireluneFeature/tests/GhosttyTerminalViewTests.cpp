@@ -81,7 +81,7 @@ TEST_F(GhosttyTerminalViewUiTest, GridReportsReachTheSession) {
     // The same grid again: unforced it sends nothing; forced it reaches the session, which
     // sends the child no WINCH. A line typed after the reports is answered after any WINCH
     // they sent.
-    session.start("/bin/bash", {"/bin/bash", "--norc", "--noprofile", "-c", echoingShell});
+    startEchoingPeer(session);
     ASSERT_TRUE(waitUntil([&] { return session.plainTextTranscript().find("ready") != std::string::npos; }));
     container.reportTerminalSizeIfNeeded(false);
     container.reportTerminalSizeIfNeeded(true);

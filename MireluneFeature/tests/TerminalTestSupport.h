@@ -2,6 +2,7 @@
 
 // Helpers of the terminal tests: real children, their output and bounded waits.
 #include "CPty/CPty.h"
+#include <mirelunefeature/GhosttyTerminalSession.h>
 #include <platform/ProcessTable.h>
 #include <platform/testing/Testing.h>
 
@@ -127,11 +128,25 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
     return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
 }
 
-// A bash script that reports each WINCH it gets and answers each line typed with "seen LINE",
-// after "ready". Bash runs a trap only between commands, so each read waits 50 ms at most, and
-// a WINCH sent before a line is reported before that line is answered.
-inline constexpr const char* echoingShell =
-    "trap 'echo WINCH $(stty size)' WINCH; echo ready; while :; do read -r -t 0.05 line && echo \"seen $line\"; done";
+// A program that reports each WINCH it gets ("WINCH <rows> <columns>") and answers each line
+// typed with "seen LINE", after "ready". The report is written as the signal arrives, even while
+// a line is being waited for, so a WINCH sent before a line is reported before that line is
+// answered. (A bash trap around `read -t` can lose the signal on a busy machine: bash takes it
+// and never runs the trap.)
+inline constexpr const char* echoingPeer = R"(import os, signal, sys
+def report(*_):
+    size = os.get_terminal_size(0)
+    os.write(1, f"WINCH {size.lines} {size.columns}\n".encode())
+signal.signal(signal.SIGWINCH, report)
+os.write(1, b"ready\n")
+for line in iter(sys.stdin.readline, ""):
+    os.write(1, f"seen {line.rstrip()}\n".encode())
+)";
+
+// Starts the echoing peer in `session`.
+inline void startEchoingPeer(GhosttyTerminalSession& session) {
+    session.start("/usr/bin/python3", {"/usr/bin/python3", "-c", echoingPeer});
+}
 
 // Whether a process of this one's tree with these arguments runs as its terminal's foreground
 // job, where a Ctrl-C typed in the terminal reaches it.

@@ -4,31 +4,40 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace platform::ui::testing {
 
 namespace {
 
-// The pixels' hash (FNV-1a: the pictures are only ever compared with each other) and whether
-// they are all one colour. A pixel's bits above the window's depth are left out: the server does
-// not promise what they hold.
-WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t pixels, std::size_t pixelSize, int depth) {
-    const std::size_t kept = std::min(pixelSize, sizeof(std::uint64_t));
-    const std::uint64_t mask = depth >= 64 ? ~0ull : (1ull << depth) - 1;
-    const auto pixel = [&](std::size_t index) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, bytes + index * pixelSize, kept);
-        return value & mask;
-    };
-    const std::uint64_t first = pixel(0);
-    std::uint64_t hash = 14695981039346656037ull;
-    bool oneColour = true;
-    for (std::size_t index = 0; index < pixels; ++index) {
-        const std::uint64_t value = pixel(index);
-        oneColour = oneColour && value == first;
-        for (std::size_t byte = 0; byte < kept; ++byte) hash = (hash ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ull;
+// The pixels' hash and whether they are all one colour, for pixels of one `Word` each. A pixel's
+// bits above the window's depth are cleared first: the server does not promise what they hold.
+// Tests look at windows many times a second in unoptimised, sanitized builds, so the loop here
+// stays a bare one and the hash and the comparison are the standard library's compiled code; the
+// pixels equal themselves one pixel further on only when all have the first one's colour.
+template <typename Word>
+WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t length, int depth) {
+    std::vector<Word> words(length / sizeof(Word));
+    std::memcpy(words.data(), bytes, words.size() * sizeof(Word));
+    if (depth < int(8 * sizeof(Word))) {
+        const auto mask = Word((std::uint64_t(1) << depth) - 1);
+        Word* const word = words.data();
+        for (std::size_t index = 0; index < words.size(); ++index) word[index] &= mask;
     }
-    return WindowPicture{hash, oneColour};
+    const std::string_view pixels(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Word));
+    const bool oneColour = pixels.size() <= sizeof(Word) || std::memcmp(pixels.data(), pixels.data() + sizeof(Word), pixels.size() - sizeof(Word)) == 0;
+    return WindowPicture{std::hash<std::string_view>{}(pixels), oneColour};
+}
+
+WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t length, std::size_t pixelSize, int depth) {
+    switch (pixelSize) {
+    case 2: return pictureOf<std::uint16_t>(bytes, length, depth);
+    case 4: return pictureOf<std::uint32_t>(bytes, length, depth);
+    case 8: return pictureOf<std::uint64_t>(bytes, length, depth);
+    default: return pictureOf<std::uint8_t>(bytes, length, depth);
+    }
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ std::optional<WindowPicture> windowPicture(std::uint32_t window) {
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
     // Z-format pixels of 8, 16 or 32 bits fill their rows without padding.
     const std::size_t pixelSize = std::max<std::size_t>(1, length / pixels);
-    return pictureOf(xcb_get_image_data(image.get()), pixels, pixelSize, image->depth);
+    return pictureOf(xcb_get_image_data(image.get()), length, pixelSize, image->depth);
 }
 
 bool PictureSettling::settledWith(const std::optional<WindowPicture>& now) {

@@ -66,6 +66,7 @@ void PrivateMutter::start(const std::function<void()>& makeApplication, Composit
     guardPeer(mutter_);
     mutter_.start("dbus-run-session", {"--", "sh", QString::fromStdString(script.string())});
     if (!mutter_.waitForStarted()) throw std::runtime_error("dbus-run-session did not start");
+    if (compositor == Compositor::gnomeShell) watchShellForks();
     const std::regex displayLine("public X11 display (:[0-9]+)");
     const bool up = waitWhileServing(
         [&] {
@@ -94,6 +95,15 @@ void PrivateMutter::start(const std::function<void()>& makeApplication, Composit
             throw std::runtime_error(keeper_->lastError());
     }
     if (compositor == Compositor::gnomeShell) leaveTheOverview(log);
+}
+
+// From as soon as the script has written its id, which the shell keeps.
+void PrivateMutter::watchShellForks() {
+    const fs::path pidFile = home_.path() / "pid";
+    pid_t shell = 0;
+    if (!waitWhileServing([&] { return (std::istringstream(mutterFileText(pidFile)) >> shell) && shell > 1; }, std::chrono::seconds(30)))
+        throw std::runtime_error("the shell's script did not start");
+    shellForks_.emplace(shell);
 }
 
 // The shell starts in its overview, which takes the keyboard; it is left as a user leaves it
@@ -147,6 +157,7 @@ void PrivateMutter::setSetting(const std::string& schema, const std::string& key
 
 void PrivateMutter::stop() {
     keeper_.reset();
+    shellForks_.reset();
     // The shell that wrote its id became the compositor; dbus-run-session ends with it.
     for (const char* process : {"pid", "logind-pid", "system-bus-pid"}) {
         std::istringstream pid(mutterFileText(home_.path() / process));

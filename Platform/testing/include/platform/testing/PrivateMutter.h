@@ -2,6 +2,7 @@
 
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivatePipeWire.h>
+#include <platform/testing/StuckForkReaper.h>
 #include <platform/testing/Testing.h>
 
 #include <QProcess>
@@ -69,6 +70,7 @@ private:
     void setSetting(const std::string& schema, const std::string& key, const std::string& value);
     void start(const std::function<void()>& makeApplication, Compositor compositor, Keeper keeper);
     std::string systemBusLines() const;
+    void watchShellForks();
     void leaveTheOverview(const std::filesystem::path& log);
     void stop();
     void removeXWaylandLeftovers();
@@ -86,6 +88,8 @@ private:
     std::optional<PrivatePipeWire> pipeWire_;
     std::optional<ScopedEnvironment> bus_;
     QProcess mutter_;
+    // GNOME Shell's forks for its input method (see StuckForkReaper).
+    std::optional<StuckForkReaper> shellForks_;
     ManualScheduler keeperClock_;
     std::unique_ptr<platform::linux_backend::MutterRemoteDesktop> keeper_;
 };

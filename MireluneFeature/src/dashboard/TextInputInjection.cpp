@@ -35,10 +35,11 @@ constexpr double activationWait = 0.04;
 // offer from the answer; a paste sooner reads nothing. The question alone is no sign of the
 // offer: on a loaded machine the keystroke can reach the compositor before it has read our
 // answer. A compositor that keeps the clipboard for when its owner ends asks for the text right
-// after making the offer, so the paste waits for that request, this long at most (measured: 15 ms
-// when idle, several times that on a loaded machine). On X11 the program that pastes asks this
-// one itself, after the keystroke, so the paste goes at once.
-constexpr platform::Duration clipboardBridgeWait{0.15};
+// after making the offer, so the paste waits for that request, this long at most (measured under
+// GNOME Shell: 1 to 3 ms mostly, but one paste in eight waits 175 to 190 ms, when a paste sooner
+// left a terminal with nothing). On X11 the program that pastes asks this one itself, after the
+// keystroke, so the paste goes at once.
+constexpr platform::Duration clipboardBridgeWait{0.5};
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
 constexpr int copyWaitCount = 8;

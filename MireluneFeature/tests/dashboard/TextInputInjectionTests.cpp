@@ -216,22 +216,22 @@ TEST(TextDeliveryTest, PasteKeysTypeVFromTheSystemStateAtTheAnnotatedSession) {
 
 // A Wayland compositor reads the clipboard from this program before its own programs may paste,
 // so the event loop answers it before the keystroke, which waits for the compositor's question,
-// 150 ms at most; on X11 the program that pastes asks after the keystroke, and the paste goes at
+// half a second at most; on X11 the program that pastes asks after the keystroke, and the paste goes at
 // once, with nothing run in between.
 TEST(TextDeliveryTest, OnlyAWaylandPasteLetsTheEventLoopRunBeforeTheKeystroke) {
     struct Case {
         const char* name;
         const char* sessionType;
-        bool compositorAsks;  // else the clock moves by 149 ms, 1 ms and 1 s, a turn of the event loop each
+        bool compositorAsks;  // else the clock moves by 499 ms, 1 ms and 1 s, a turn of the event loop each
         bool eventLoopRanFirst;
         double keystrokeAt;  // on the manual clock
     };
     const Case cases[] = {
         {"X11", "x11", false, false, 0},
         {"Wayland, the compositor asks", "wayland", true, true, 0},
-        {"Wayland, nobody asks", "wayland", false, true, 0.15},
+        {"Wayland, nobody asks", "wayland", false, true, 0.5},
     };
-    const std::vector<double> clockSteps = {0.149, 0.001, 1};
+    const std::vector<double> clockSteps = {0.499, 0.001, 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const platform::testing::ScopedEnvironment session("XDG_SESSION_TYPE", c.sessionType);

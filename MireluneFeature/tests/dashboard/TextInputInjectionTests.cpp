@@ -216,8 +216,8 @@ TEST(TextDeliveryTest, PasteKeysTypeVFromTheSystemStateAtTheAnnotatedSession) {
 
 // A Wayland compositor reads the clipboard from this program before its own programs may paste,
 // so the event loop answers it before the keystroke, which waits for the compositor's question,
-// half a second at most; on X11 the program that pastes asks after the keystroke, and the paste goes at
-// once, with nothing run in between.
+// half a second at most; on X11 the program that pastes asks after the keystroke, and the paste
+// goes at once, with nothing run in between.
 TEST(TextDeliveryTest, OnlyAWaylandPasteLetsTheEventLoopRunBeforeTheKeystroke) {
     struct Case {
         const char* name;

@@ -30,6 +30,12 @@ std::string mutterFileText(const fs::path& path) {
     return text.str();
 }
 
+// The process id a file of the script holds; 0 while it holds none (never a group or everyone).
+pid_t processIn(const fs::path& path) {
+    pid_t id = 0;
+    return std::istringstream(mutterFileText(path)) >> id && id > 1 ? id : 0;
+}
+
 }  // namespace
 
 bool waitWhileServing(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -99,9 +105,8 @@ void PrivateMutter::start(const std::function<void()>& makeApplication, Composit
 
 // From as soon as the script has written its id, which the shell keeps.
 void PrivateMutter::watchShellForks() {
-    const fs::path pidFile = home_.path() / "pid";
     pid_t shell = 0;
-    if (!waitWhileServing([&] { return (std::istringstream(mutterFileText(pidFile)) >> shell) && shell > 1; }, std::chrono::seconds(30)))
+    if (!waitWhileServing([&] { return (shell = processIn(home_.path() / "pid")) != 0; }, std::chrono::seconds(30)))
         throw std::runtime_error("the shell's script did not start");
     shellForks_.emplace(shell);
 }
@@ -159,10 +164,8 @@ void PrivateMutter::stop() {
     keeper_.reset();
     shellForks_.reset();
     // The shell that wrote its id became the compositor; dbus-run-session ends with it.
-    for (const char* process : {"pid", "logind-pid", "system-bus-pid"}) {
-        std::istringstream pid(mutterFileText(home_.path() / process));
-        if (int running = 0; pid >> running && running > 1) ::kill(running, SIGTERM);  // never a group or everyone
-    }
+    for (const char* process : {"pid", "logind-pid", "system-bus-pid"})
+        if (const pid_t running = processIn(home_.path() / process)) ::kill(running, SIGTERM);
     mutter_.waitForFinished(10000);
     stopProcess(mutter_);
     removeXWaylandLeftovers();

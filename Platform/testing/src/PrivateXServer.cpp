@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
@@ -35,10 +36,17 @@ pid_t spawn(const std::vector<std::string>& arguments) {
     return pid;
 }
 
+// A peer that has not ended `graceTime` after `signal` is killed: openbox can sleep through a
+// SIGTERM that comes just as it goes to wait for the X server, and would hold the test forever.
+constexpr std::chrono::seconds graceTime{10};
+
 void end(pid_t& pid, int signal) {
     if (pid <= 0) return;
     ::kill(pid, signal);
-    ::waitpid(pid, nullptr, 0);
+    if (!eventually([&] { return ::waitpid(pid, nullptr, WNOHANG) != 0; }, graceTime)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     releasePeerGroup(pid);
     pid = 0;
 }

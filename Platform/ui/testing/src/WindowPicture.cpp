@@ -6,38 +6,40 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 namespace platform::ui::testing {
 
 namespace {
 
-// The pixels' hash and whether they are all one colour, for pixels of one `Word` each. A pixel's
-// bits above the window's depth are cleared first: the server does not promise what they hold.
-// Tests look at windows many times a second in unoptimised, sanitized builds, so the loop here
-// stays a bare one and the hash and the comparison are the standard library's compiled code; the
-// pixels equal themselves one pixel further on only when all have the first one's colour.
-template <typename Word>
-WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t length, int depth) {
-    std::vector<Word> words(length / sizeof(Word));
-    std::memcpy(words.data(), bytes, words.size() * sizeof(Word));
-    if (depth < int(8 * sizeof(Word))) {
-        const auto mask = Word((std::uint64_t(1) << depth) - 1);
-        Word* const word = words.data();
-        for (std::size_t index = 0; index < words.size(); ++index) word[index] &= mask;
-    }
-    const std::string_view pixels(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Word));
-    const bool oneColour = pixels.size() <= sizeof(Word) || std::memcmp(pixels.data(), pixels.data() + sizeof(Word), pixels.size() - sizeof(Word)) == 0;
-    return WindowPicture{std::hash<std::string_view>{}(pixels), oneColour};
+// The `depth` low bits of each pixel of `pixelSize` bytes in 64 bits of pixels (depth < 64).
+std::uint64_t visibleBits(std::size_t pixelSize, int depth) {
+    const std::uint64_t pixel = (std::uint64_t(1) << depth) - 1;
+    std::uint64_t mask = 0;
+    for (std::size_t shift = 0; shift < 64; shift += 8 * pixelSize) mask |= pixel << shift;
+    return mask;
 }
 
-WindowPicture pictureOf(const std::uint8_t* bytes, std::size_t length, std::size_t pixelSize, int depth) {
-    switch (pixelSize) {
-    case 2: return pictureOf<std::uint16_t>(bytes, length, depth);
-    case 4: return pictureOf<std::uint32_t>(bytes, length, depth);
-    case 8: return pictureOf<std::uint64_t>(bytes, length, depth);
-    default: return pictureOf<std::uint8_t>(bytes, length, depth);
+// The pixels' hash and whether they are all one colour. A pixel's bits above the window's depth
+// are cleared first, in the server's reply itself: the server does not promise what they hold.
+// Tests look at windows many times a second in unoptimised, sanitized builds, so nothing is copied
+// and the loop clears eight bytes at a time; the hash and the comparison are the standard library's
+// compiled code. The pixels equal themselves one pixel further on only when all have the first
+// one's colour. (Z-format rows of 8, 16 or 32 bits carry no padding, so the reply's length is a
+// whole number of pixels, and xcb's replies are allocated whole, aligned for 64-bit words.)
+WindowPicture pictureOf(std::uint8_t* bytes, std::size_t length, std::size_t pixelSize, int depth) {
+    const bool wholeWords = pixelSize <= sizeof(std::uint64_t) && sizeof(std::uint64_t) % pixelSize == 0;
+    if (wholeWords && depth < int(8 * pixelSize)) {
+        const std::uint64_t mask = visibleBits(pixelSize, depth);
+        const std::size_t words = length / sizeof(std::uint64_t);
+        auto* word = reinterpret_cast<std::uint64_t*>(bytes);
+        for (std::uint64_t* const end = word + words; word != end; ++word) *word &= mask;
+        for (std::size_t index = words * sizeof(std::uint64_t); index < length; ++index) {
+            bytes[index] &= std::uint8_t(mask >> (8 * (index % sizeof(std::uint64_t))));
+        }
     }
+    const std::string_view pixels(reinterpret_cast<const char*>(bytes), length);
+    const bool oneColour = pixels.size() <= pixelSize || std::memcmp(pixels.data(), pixels.data() + pixelSize, pixels.size() - pixelSize) == 0;
+    return WindowPicture{std::hash<std::string_view>{}(pixels), oneColour};
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 namespace keelbase {
 namespace {
 
-constexpr const char* realtimeModelOption = "realtime_model";
-constexpr const char* endpointOption = "endpoint";
-constexpr const char* realtimeEndpointOption = "realtime_endpoint";
-constexpr const char* translateOption = "translate_to_english";
+constexpr const char* realtimeModelKey = "realtime_model";
+constexpr const char* endpointKey = "endpoint";
+constexpr const char* realtimeEndpointKey = "realtime_endpoint";
+constexpr const char* translateKey = "translate_to_english";
 
 const TranscriptionProviderDescriptor* catalogueRow(const std::string& providerID) {
     for (const auto& row : SonatraDefaults::transcriptionProviders())
@@ -147,7 +147,7 @@ std::optional<std::string> SonatraSettings::resolvedRealtimeModelID(const Transc
     const auto* cloud = descriptor.backend.cloudProvider();
     if (!cloud || !descriptor.supportsRealtime || !realtimeSwitch(realtimeEnabledByProvider, descriptor.id)) return std::nullopt;
     const auto values = configuration(descriptor).optionValues;
-    if (auto found = values.find(realtimeModelOption); found != values.end())
+    if (auto found = values.find(realtimeModelKey); found != values.end())
         if (const std::string* model = found->second.stringValue(); model && !model->empty()) return *model;
     return cloud->defaultRealtimeModel;
 }
@@ -155,7 +155,7 @@ std::optional<std::string> SonatraSettings::resolvedRealtimeModelID(const Transc
 std::optional<base::URL> SonatraSettings::resolvedBatchBaseURL(const TranscriptionProviderDescriptor& descriptor) const {
     const auto* cloud = descriptor.backend.cloudProvider();
     if (!cloud) return std::nullopt;
-    if (auto endpoint = endpointOverride(configuration(descriptor).optionValues, endpointOption)) return *endpoint;
+    if (auto endpoint = endpointOverride(configuration(descriptor).optionValues, endpointKey)) return *endpoint;
     return cloud->baseURL;
 }
 
@@ -163,10 +163,10 @@ std::optional<base::URL> SonatraSettings::resolvedRealtimeBaseURL(const Transcri
     const auto* cloud = descriptor.backend.cloudProvider();
     if (!cloud) return std::nullopt;
     const auto values = configuration(descriptor).optionValues;
-    if (auto endpoint = endpointOverride(values, realtimeEndpointOption)) return *endpoint;
+    if (auto endpoint = endpointOverride(values, realtimeEndpointKey)) return *endpoint;
     // This provider's batch endpoint option never applies to its realtime service.
     if (descriptor.id != "soniox")
-        if (auto endpoint = endpointOverride(values, endpointOption)) return *endpoint;
+        if (auto endpoint = endpointOverride(values, endpointKey)) return *endpoint;
     return cloud->realtimeBaseURL ? cloud->realtimeBaseURL : cloud->baseURL;
 }
 
@@ -174,7 +174,7 @@ SonatraSettings::OptionValues SonatraSettings::resolvedProviderOptions(const Tra
     OptionValues values = defaultOptionValues(descriptor);
     const auto effective = configuration(descriptor);
     for (const auto& [key, value] : effective.optionValues) values.insert_or_assign(key, value);
-    if (descriptor.supportsTranslation) values.insert_or_assign(translateOption, TranscriptionProviderOptionValue::boolean(effective.translateToEnglish));
+    if (descriptor.supportsTranslation) values.insert_or_assign(translateKey, TranscriptionProviderOptionValue::boolean(effective.translateToEnglish));
     return values;
 }
 

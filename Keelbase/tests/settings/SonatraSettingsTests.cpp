@@ -2,6 +2,7 @@
 #include <keelbase/settings/SonatraSettings.h>
 
 #include "RecordsTestSupport.h"
+#include "catalogue/CatalogRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace {
 using namespace keelbase;
 using Value = TranscriptionProviderOptionValue;
 using State = AIProviderValidationState;
-
-const TranscriptionProviderDescriptor& row(const std::string& id) {
-    for (const auto& descriptor : SonatraDefaults::transcriptionProviders())
-        if (descriptor.id == id) return descriptor;
-    throw std::runtime_error("no catalogue row " + id);
-}
+using catalog_test::row;
 
 const TranscriptionProviderDescriptor& firstLocalRow() {
     for (const auto& descriptor : SonatraDefaults::transcriptionProviders())

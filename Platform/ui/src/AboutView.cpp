@@ -1,5 +1,7 @@
 #include <platform/ui/AboutView.h>
 
+#include "QtText.h"
+
 #include <platform/ui/Appearance.h>
 
 #include <QApplication>
@@ -13,8 +15,6 @@
 namespace platform::ui {
 
 namespace {
-
-QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 // Rich text gives a link the application's link colour when it is parsed, whatever the page's
 // appearance, so the link names its colour from the label's own palette, again at each change.

@@ -1,5 +1,7 @@
 #include <platform/ui/OptionButtons.h>
 
+#include "QtText.h"
+
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 
@@ -10,8 +12,6 @@ namespace platform::ui {
 namespace {
 
 constexpr double symbolSize = 22;
-
-QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 // A rounded tile with a symbol above a title, accented while selected.
 void paintTile(QWidget& widget, const std::string& symbol, bool selected, bool pressed) {

@@ -1,5 +1,7 @@
 #include <platform/ui/TextMeasurer.h>
 
+#include "QtText.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,8 +18,6 @@ const TextMeasurer*& installed() {
     static const TextMeasurer* measurer = nullptr;
     return measurer;
 }
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 double logicalDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -20,10 +20,6 @@ using keelbase::LocalTranscriptionEngineType;
 constexpr std::array<const char*, 4> obsoleteModelNames{"sense-voice-int8", "parakeet-tdt-0.6b-v2-int8", "parakeet-tdt-0.6b-v3-int8",
                                                         "cohere-int8"};
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Every path of a model is the root joined with its file name, so a name that is not one plain
 // component ("/", ".", "..") would reach outside the root or take the root itself.
 void requirePlainFileNames(const std::vector<keelbase::LocalTranscriptionModelDescriptor>& descriptors) {
@@ -84,7 +80,7 @@ void TranscriptionModelManager::Impl::cleanupInterruptedExtractionsNow() {
     std::error_code error;
     std::vector<fs::path> leftovers;
     for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error))
-        if (endsWith(it->path().filename().string(), ".extracting")) leftovers.push_back(it->path());
+        if (it->path().filename().string().ends_with(".extracting")) leftovers.push_back(it->path());
     if (error) return;
     for (const fs::path& leftover : leftovers) fs::remove_all(leftover);
 }

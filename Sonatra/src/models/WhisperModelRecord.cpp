@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t recordSizeLimit = 64 * 1024;
+constexpr std::uintmax_t modelRecordSizeLimit = 64 * 1024;
 
 // The record is read from the disk, so a name that climbs out of the folder would let it point
 // the engine at any file of the user's.
@@ -34,7 +34,7 @@ std::string WhisperModelRecord::fileName(const std::string& variant) {
 std::optional<WhisperModelRecord> WhisperModelRecord::read(const fs::path& folder) {
     const fs::path path = folder / recordName;
     std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > recordSizeLimit || error) return std::nullopt;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > modelRecordSizeLimit || error) return std::nullopt;
     try {
         auto record = base::parseJsonDocument(base::readTextFile(path)).get<WhisperModelRecord>();
         if (!isPlainFileName(record.file) || record.size < 0) return std::nullopt;

@@ -15,8 +15,6 @@ std::string stringMember(const base::Json& event, const char* key) {
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-bool endsWith(const std::string& text, std::string_view suffix) { return text.ends_with(suffix); }
-
 }  // namespace
 
 QCoro::Task<std::shared_ptr<OpenAIRealtimeTranscriptionSession>> OpenAIRealtimeTranscriptionSession::open(
@@ -61,7 +59,7 @@ QCoro::Task<bool> OpenAIRealtimeTranscriptionSession::handleMessage(base::Bytes 
     } else if (type == "error") {
         // Voice detection may have committed all the audio already: the commit is refused.
         if (commitSent_) commitAnswered_ = true;
-    } else if (endsWith(type, "input_audio_transcription.completed") || endsWith(type, "input_audio_transcription.failed")) {
+    } else if (type.ends_with("input_audio_transcription.completed") || type.ends_with("input_audio_transcription.failed")) {
         // A silent segment completes too, with no text to add.
         awaitedItems_.erase(itemID);
         if (auto partial = OpenAIRealtimeTranscriptionEventParser::parse(data)) ingest(*partial);

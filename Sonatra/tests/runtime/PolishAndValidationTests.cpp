@@ -33,7 +33,7 @@ keelbase::TranscriptionPrompt prompt() {
     return result;
 }
 
-keelbase::AIProviderConfiguration configuration(std::optional<std::string> selected = "selected-model") {
+keelbase::AIProviderConfiguration providerConfiguration(std::optional<std::string> selected = "selected-model") {
     keelbase::AIProviderConfiguration result;
     result.id = "configuration-id";
     result.selectedModelID = std::move(selected);
@@ -65,7 +65,7 @@ TEST_F(AIProviderValidationClientTest, ChoosesTheModelAndReportsAnyAnswerAsReady
         {"  ", {}, std::nullopt},
     };
     for (const auto& c : cases) {
-        auto config = configuration(c.selected);
+        auto config = providerConfiguration(c.selected);
         for (const auto& id : c.discovered) config.discoveredModels.push_back({id, id, "configuration-id", false, std::nullopt});
         ScriptedChatCompletionClient script(&clock);
         script.answer({"not ok at all"}, platform::Duration(2));
@@ -87,7 +87,7 @@ TEST_F(AIProviderValidationClientTest, ChoosesTheModelAndReportsAnyAnswerAsReady
 TEST_F(AIProviderValidationClientTest, AFailedCallIsPassedOn) {
     client.fail(SonatraProviderError::missingCredential());
     AIProviderValidationClient validation(client);
-    EXPECT_THROW(platform::testing::run(validation.validate(provider(), configuration())), SonatraProviderError);
+    EXPECT_THROW(platform::testing::run(validation.validate(provider(), providerConfiguration())), SonatraProviderError);
 }
 
 using PromptPostProcessorTest = ScriptedClientTest;
@@ -101,7 +101,7 @@ TEST_F(PromptPostProcessorTest, RetriesOnceWithoutTheSchemaForEachStructuredOutp
         script.fail(SonatraProviderError::unsupportedProvider(complaint));
         script.answer({R"({"transcription":"fixed"})"});
         PromptPostProcessor processor(script);
-        const auto result = platform::testing::run(processor.process("text", prompt(), provider(), configuration(), std::nullopt));
+        const auto result = platform::testing::run(processor.process("text", prompt(), provider(), providerConfiguration(), std::nullopt));
         ASSERT_EQ(script.calls().size(), 2u) << complaint;
         EXPECT_TRUE(script.calls()[0].request.responseSchema.has_value());
         EXPECT_FALSE(script.calls()[1].request.responseSchema.has_value());
@@ -119,13 +119,13 @@ TEST_F(PromptPostProcessorTest, OtherFailuresAreNotRetried) {
         ScriptedChatCompletionClient script(&clock);
         fail(script);
         PromptPostProcessor processor(script);
-        EXPECT_ANY_THROW(platform::testing::run(processor.process("text", prompt(), provider(), configuration(), std::nullopt)));
+        EXPECT_ANY_THROW(platform::testing::run(processor.process("text", prompt(), provider(), providerConfiguration(), std::nullopt)));
         EXPECT_EQ(script.calls().size(), 1u);
     }
     ScriptedChatCompletionClient unstructured(&clock);
     unstructured.fail(SonatraProviderError::unsupportedProvider("response_format"));
     PromptPostProcessor processor(unstructured);
-    EXPECT_THROW(platform::testing::run(processor.process("text", prompt(), provider(false), configuration(), std::nullopt)),
+    EXPECT_THROW(platform::testing::run(processor.process("text", prompt(), provider(false), providerConfiguration(), std::nullopt)),
                  SonatraProviderError);
     EXPECT_EQ(unstructured.calls().size(), 1u);
 }
@@ -152,7 +152,7 @@ TEST_F(PromptPostProcessorTest, ChoosesTheModelByPresence) {
         ScriptedChatCompletionClient script(&clock);
         script.answer({"x"});
         PromptPostProcessor processor(script);
-        auto run = [&] { return platform::testing::run(processor.process("text", c.prompt, provider(), configuration(c.selected), c.defaultModel)); };
+        auto run = [&] { return platform::testing::run(processor.process("text", c.prompt, provider(), providerConfiguration(c.selected), c.defaultModel)); };
         if (!c.sent) {
             EXPECT_THROW(run(), SonatraProviderError);
             EXPECT_TRUE(script.calls().empty());
@@ -166,7 +166,7 @@ TEST_F(PromptPostProcessorTest, ChoosesTheModelByPresence) {
 TEST_F(PromptPostProcessorTest, BuildsTheResultFromTheAnswerAndTheClock) {
     client.answer({"\u200B {\"transcription\": \" \u200Bclean text \"} ", 40, 50, "req", "res"}, platform::Duration(0.5));
     PromptPostProcessor processor(client);
-    const auto result = platform::testing::run(processor.process("  raw text \n", prompt(), provider(), configuration(), std::nullopt));
+    const auto result = platform::testing::run(processor.process("  raw text \n", prompt(), provider(), providerConfiguration(), std::nullopt));
     const keelbase::PromptPostProcessResult expected{"clean text", "configuration-id", "selected-model", "default_correct", 500, 40, 50,
                                                      100.0,        "req",              "res"};
     EXPECT_EQ(result, expected);
@@ -195,7 +195,7 @@ TEST_F(PromptPostProcessorTest, EdgesOfTheAnswerAndTiming) {
         ScriptedChatCompletionClient script(&clock);
         script.answer({c.answer, std::nullopt, c.outputTokens}, platform::Duration(c.seconds));
         PromptPostProcessor processor(script);
-        const auto result = platform::testing::run(processor.process("t", prompt(), provider(), configuration(), std::nullopt));
+        const auto result = platform::testing::run(processor.process("t", prompt(), provider(), providerConfiguration(), std::nullopt));
         EXPECT_EQ(result->text, c.text);
         EXPECT_EQ(result->elapsedMilliseconds, c.elapsed);
         EXPECT_EQ(result->tokensPerSecond, c.tokensPerSecond);
@@ -204,7 +204,7 @@ TEST_F(PromptPostProcessorTest, EdgesOfTheAnswerAndTiming) {
 
 TEST_F(PromptPostProcessorTest, ABlankTranscriptSendsNothing) {
     PromptPostProcessor processor(client);
-    EXPECT_EQ(platform::testing::run(processor.process(" \n\t ", prompt(), provider(), configuration(), std::nullopt)), std::nullopt);
+    EXPECT_EQ(platform::testing::run(processor.process(" \n\t ", prompt(), provider(), providerConfiguration(), std::nullopt)), std::nullopt);
     EXPECT_TRUE(client.calls().empty());
 }
 
@@ -218,7 +218,7 @@ TEST_F(PromptPostProcessorTest, MultipleChoicesAskForNoSchemaAndAppendTheInstruc
     choices.enableMultipleChoices = true;
     client.answer({R"({"transcription":"not taken"})"});
     PromptPostProcessor processor(client);
-    const auto result = platform::testing::run(processor.process("t", choices, provider(), configuration(), std::nullopt));
+    const auto result = platform::testing::run(processor.process("t", choices, provider(), providerConfiguration(), std::nullopt));
     EXPECT_EQ(client.calls()[0].request.systemPrompt, "Fix the text." + instruction);
     EXPECT_FALSE(client.calls()[0].request.responseSchema.has_value());
     EXPECT_EQ(result->text, R"({"transcription":"not taken"})");

@@ -12,7 +12,7 @@ using keelbase::VoiceCaptureStage;
 
 namespace {
 
-const base::UUID request = base::UUID::random();
+const base::UUID activeRequest = base::UUID::random();
 const base::UUID other = base::UUID::random();
 const auto purpose = VoiceCapturePurpose::aiAutomation();
 
@@ -23,19 +23,19 @@ SonatraTranscriptionCoordinator at(const std::string& stage) {
     SonatraTranscriptionCoordinator c;
     if (stage == "idle") return c;
     if (stage == "failed") {
-        c.fail(request, "boom");
+        c.fail(activeRequest, "boom");
         return c;
     }
-    c.beginRecording(request, purpose);
+    c.beginRecording(activeRequest, purpose);
     if (stage == "recording") return c;
     if (stage == "awaiting" || stage == "running") {
-        c.awaitAutomationConfirmation(request, "proposal");
-        if (stage == "running") c.startAutomation(request);
+        c.awaitAutomationConfirmation(activeRequest, "proposal");
+        if (stage == "running") c.startAutomation(activeRequest);
         return c;
     }
-    c.finishRecording(request);
+    c.finishRecording(activeRequest);
     if (stage == "transcribing") return c;
-    c.startProcessing(request, "raw", "clean");
+    c.startProcessing(activeRequest, "raw", "clean");
     return c;  // processing
 }
 
@@ -53,34 +53,34 @@ TEST(SonatraTranscriptionCoordinatorTest, TransitionTable) {
         const char* expected;  // the new stage; null: refused
         std::optional<SonatraError::Kind> error;
     } cases[] = {
-        {"idle", "begin", [](auto& c) { c.beginRecording(request, purpose); }, "recording", {}},
+        {"idle", "begin", [](auto& c) { c.beginRecording(activeRequest, purpose); }, "recording", {}},
         {"failed", "begin", [](auto& c) { c.beginRecording(other, purpose); }, "recording", {}},
         {"recording", "begin", [](auto& c) { c.beginRecording(other, purpose); }, nullptr, SonatraError::Kind::busy},
         {"transcribing", "begin", [](auto& c) { c.beginRecording(other, purpose); }, nullptr, SonatraError::Kind::busy},
         {"processing", "begin", [](auto& c) { c.beginRecording(other, purpose); }, nullptr, SonatraError::Kind::busy},
         {"awaiting", "begin", [](auto& c) { c.beginRecording(other, purpose); }, nullptr, SonatraError::Kind::busy},
-        {"running", "begin", [](auto& c) { c.beginRecording(request, purpose); }, nullptr, SonatraError::Kind::busy},
-        {"recording", "finish", [](auto& c) { c.finishRecording(request); }, "transcribing", {}},
+        {"running", "begin", [](auto& c) { c.beginRecording(activeRequest, purpose); }, nullptr, SonatraError::Kind::busy},
+        {"recording", "finish", [](auto& c) { c.finishRecording(activeRequest); }, "transcribing", {}},
         {"recording", "finish other", [](auto& c) { c.finishRecording(other); }, nullptr, SonatraError::Kind::requestMismatch},
-        {"transcribing", "finish again", [](auto& c) { c.finishRecording(request); }, nullptr, SonatraError::Kind::invalidTransition},
-        {"transcribing", "process", [](auto& c) { c.startProcessing(request, "r", "c"); },
+        {"transcribing", "finish again", [](auto& c) { c.finishRecording(activeRequest); }, nullptr, SonatraError::Kind::invalidTransition},
+        {"transcribing", "process", [](auto& c) { c.startProcessing(activeRequest, "r", "c"); },
          "processing", {}},
-        {"recording", "process", [](auto& c) { c.startProcessing(request, "r", "c"); }, nullptr, SonatraError::Kind::invalidTransition},
+        {"recording", "process", [](auto& c) { c.startProcessing(activeRequest, "r", "c"); }, nullptr, SonatraError::Kind::invalidTransition},
         {"transcribing", "process other", [](auto& c) { c.startProcessing(other, "r", "c"); }, nullptr, SonatraError::Kind::requestMismatch},
-        {"recording", "await", [](auto& c) { c.awaitAutomationConfirmation(request, "x"); },
+        {"recording", "await", [](auto& c) { c.awaitAutomationConfirmation(activeRequest, "x"); },
          "awaitingAutomationConfirmation", {}},
         {"processing", "await other", [](auto& c) { c.awaitAutomationConfirmation(other, "x"); }, nullptr, SonatraError::Kind::requestMismatch},
-        {"awaiting", "automate", [](auto& c) { c.startAutomation(request); }, "automationRunning", {}},
-        {"processing", "automate", [](auto& c) { c.startAutomation(request); }, nullptr, SonatraError::Kind::invalidTransition},
-        {"running", "complete", [](auto& c) { c.complete(request); }, "idle", {}},
+        {"awaiting", "automate", [](auto& c) { c.startAutomation(activeRequest); }, "automationRunning", {}},
+        {"processing", "automate", [](auto& c) { c.startAutomation(activeRequest); }, nullptr, SonatraError::Kind::invalidTransition},
+        {"running", "complete", [](auto& c) { c.complete(activeRequest); }, "idle", {}},
         {"processing", "complete other", [](auto& c) { c.complete(other); }, nullptr, SonatraError::Kind::requestMismatch},
         {"idle", "cancel", [](auto& c) { c.cancel(); }, "idle", {}},
         {"processing", "cancel", [](auto& c) { c.cancel(); }, "idle", {}},
-        {"transcribing", "fail", [](auto& c) { c.fail(request, "m"); }, "failed", {}},
+        {"transcribing", "fail", [](auto& c) { c.fail(activeRequest, "m"); }, "failed", {}},
         // Nothing is active after a failure.
-        {"failed", "finish", [](auto& c) { c.finishRecording(request); }, nullptr, SonatraError::Kind::requestMismatch},
-        {"failed", "complete", [](auto& c) { c.complete(request); }, nullptr, SonatraError::Kind::requestMismatch},
-        {"idle", "await", [](auto& c) { c.awaitAutomationConfirmation(request, "x"); }, nullptr, SonatraError::Kind::requestMismatch},
+        {"failed", "finish", [](auto& c) { c.finishRecording(activeRequest); }, nullptr, SonatraError::Kind::requestMismatch},
+        {"failed", "complete", [](auto& c) { c.complete(activeRequest); }, nullptr, SonatraError::Kind::requestMismatch},
+        {"idle", "await", [](auto& c) { c.awaitAutomationConfirmation(activeRequest, "x"); }, nullptr, SonatraError::Kind::requestMismatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage + " / " + c.operation);
@@ -95,7 +95,7 @@ TEST(SonatraTranscriptionCoordinatorTest, TransitionTable) {
             EXPECT_EQ(error.kind(), *c.error);
             EXPECT_EQ(coordinator.currentState(), before);
             if (c.stage != "idle" && c.stage != "failed") {
-                EXPECT_NO_THROW(coordinator.complete(request)) << "the old request is still the active one";
+                EXPECT_NO_THROW(coordinator.complete(activeRequest)) << "the old request is still the active one";
             }
         }
     }
@@ -104,14 +104,14 @@ TEST(SonatraTranscriptionCoordinatorTest, TransitionTable) {
 TEST(SonatraTranscriptionCoordinatorTest, TextsAcrossTheRoad) {
     SonatraTranscriptionCoordinator c;
     const auto prompt = VoiceCapturePurpose::promptPostProcessing("p1");
-    c.beginRecording(request, prompt);
-    c.finishRecording(request);
-    c.startProcessing(request, "raw", "clean");
+    c.beginRecording(activeRequest, prompt);
+    c.finishRecording(activeRequest);
+    c.startProcessing(activeRequest, "raw", "clean");
     const auto processingState = c.currentState();
     const auto* processing = std::get_if<VoiceCaptureStage::Processing>(&processingState.stage.value);
     ASSERT_NE(processing, nullptr);
-    EXPECT_TRUE(processing->purpose == prompt && processing->requestID == request);
-    c.awaitAutomationConfirmation(request, "proposal");
+    EXPECT_TRUE(processing->purpose == prompt && processing->requestID == activeRequest);
+    c.awaitAutomationConfirmation(activeRequest, "proposal");
     auto state = c.currentState();
     EXPECT_EQ(state.recognizedText, "raw");
     EXPECT_EQ(state.cleanedText, "clean");

@@ -20,7 +20,7 @@ constexpr int chipPadding = 7;
 constexpr double chipPointSize = 10;
 constexpr double smallestScale = 0.82;
 
-QFont chipFont(double pointSize = chipPointSize) {
+QFont debugChipFont(double pointSize = chipPointSize) {
     QFont font;
     font.setPointSizeF(pointSize);
     return font;
@@ -43,20 +43,20 @@ DebugModelChip::DebugModelChip(DebugModelMetadata metadata, bool showsParenthesi
 int DebugModelChip::textLeft() const { return chipPadding + (metadata_.source ? chipIconSize + chipSpacing : 0); }
 
 QSize DebugModelChip::sizeHint() const {
-    const QFontMetricsF metrics(chipFont(), this);
-    return {textLeft() + textWidth(name_, chipFont(), *this) + chipPadding, 4 + int(std::ceil(metrics.height())) + 4};
+    const QFontMetricsF metrics(debugChipFont(), this);
+    return {textLeft() + textWidth(name_, debugChipFont(), *this) + chipPadding, 4 + int(std::ceil(metrics.height())) + 4};
 }
 
 DebugModelChip::ShownName DebugModelChip::shownName() const {
     const int room = width() - textLeft() - chipPadding;
-    const int full = textWidth(name_, chipFont(), *this);
+    const int full = textWidth(name_, debugChipFont(), *this);
     if (full <= room) return {name_, chipPointSize};
     // Text does not narrow in proportion to its size, so the size steps down from the proportional
     // one until the name fits.
     const double smallest = chipPointSize * smallestScale;
     for (double pointSize = chipPointSize * std::max(smallestScale, double(room) / full); pointSize >= smallest; pointSize -= 0.1)
-        if (textWidth(name_, chipFont(pointSize), *this) <= room) return {name_, pointSize};
-    return {QFontMetricsF(chipFont(smallest), this).elidedText(name_, Qt::ElideMiddle, room), smallest};
+        if (textWidth(name_, debugChipFont(pointSize), *this) <= room) return {name_, pointSize};
+    return {QFontMetricsF(debugChipFont(smallest), this).elidedText(name_, Qt::ElideMiddle, room), smallest};
 }
 
 void DebugModelChip::paintEvent(QPaintEvent*) {
@@ -70,7 +70,7 @@ void DebugModelChip::paintEvent(QPaintEvent*) {
                                   cloud ? DebuggerColors::accent(palette()) : DebuggerColors::secondary(palette()));
     }
     const ShownName shown = shownName();
-    painter.setFont(chipFont(shown.pointSize));
+    painter.setFont(debugChipFont(shown.pointSize));
     painter.setPen(DebuggerColors::secondary(palette()));
     painter.drawText(QRect(textLeft(), 0, width() - textLeft(), height()), Qt::AlignVCenter | Qt::AlignLeft, shown.text);
 }

@@ -18,7 +18,7 @@ namespace {
 using platform::ui::FontSpec;
 
 constexpr const char* buttonSample = "AaBbCc0123456789";
-constexpr double leadingPadding = 12, trailingPadding = 10, verticalPadding = 6, chevronGap = 18, chevronSize = 10;
+constexpr double leadingPadding = 12, trailingPadding = 10, pickerVerticalPadding = 6, chevronGap = 18, chevronSize = 10;
 
 FontSpec nameFont() { return FontSpec::system(13, platform::ui::semiboldWeight); }
 
@@ -38,7 +38,7 @@ QSize FontPickerButton::sizeHint() const {
     const double textWidth = std::max(measurer.width(selected, nameFont()), measurer.width(buttonSample, FontPickerView::sampleFont(selected, 10)));
     const double textHeight = measurer.lineHeight(nameFont()) + 2 + measurer.lineHeight(FontPickerView::sampleFont(selected, 10));
     return {static_cast<int>(std::ceil(leadingPadding + textWidth + chevronGap + chevronSize + trailingPadding)),
-            static_cast<int>(std::ceil(textHeight + 2 * verticalPadding))};
+            static_cast<int>(std::ceil(textHeight + 2 * pickerVerticalPadding))};
 }
 
 void FontPickerButton::paintEvent(QPaintEvent*) {

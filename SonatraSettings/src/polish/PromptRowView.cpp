@@ -14,14 +14,14 @@ namespace {
 using platform::ui::FontSpec;
 
 constexpr double rowHorizontalPadding = 16;
-constexpr double rowHeight = 38;
-constexpr double rowSpacing = 8;
+constexpr double promptRowHeight = 38;
+constexpr double promptRowSpacing = 8;
 constexpr double keycapSpacing = 3;
 constexpr double keycapHorizontalPadding = 5;
 constexpr double keycapHeight = 18;
-constexpr double chevronSize = 10;
+constexpr double promptChevronSize = 10;
 
-const FontSpec nameFont = FontSpec::system(13, platform::ui::mediumWeight);
+const FontSpec promptNameFont = FontSpec::system(13, platform::ui::mediumWeight);
 // Regular rather than light: thin strokes of the secondary colour fall below 4.5:1.
 const FontSpec modelFont = FontSpec::system(11);
 const FontSpec keycapFont = FontSpec::system(10, platform::ui::semiboldWeight);
@@ -37,7 +37,7 @@ PromptRowView::PromptRowView(PromptRowModel model, QWidget* parent) : QAbstractB
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize PromptRowView::sizeHint() const { return {320, static_cast<int>(rowHeight)}; }
+QSize PromptRowView::sizeHint() const { return {320, static_cast<int>(promptRowHeight)}; }
 
 double PromptRowView::keycapWidth(const std::string& label) {
     if (const auto parts = sidedModifierParts(label))
@@ -81,20 +81,20 @@ void PromptRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double centreY = height() / 2.0;
-    const double chevronLeft = width() - rowHorizontalPadding - chevronSize;
-    platform::ui::Icons::draw(painter, "chevron.right", QRectF(chevronLeft, centreY - chevronSize / 2, chevronSize, chevronSize),
+    const double chevronLeft = width() - rowHorizontalPadding - promptChevronSize;
+    platform::ui::Icons::draw(painter, "chevron.right", QRectF(chevronLeft, centreY - promptChevronSize / 2, promptChevronSize, promptChevronSize),
                               platform::ui::SemanticColors::secondary(*this), platform::ui::boldWeight);
-    double trailing = chevronLeft - rowSpacing;
-    if (!model_.keycaps.empty()) trailing -= paintKeycaps(painter, trailing, centreY) + rowSpacing;
+    double trailing = chevronLeft - promptRowSpacing;
+    if (!model_.keycaps.empty()) trailing -= paintKeycaps(painter, trailing, centreY) + promptRowSpacing;
 
     double x = rowHorizontalPadding;
     const auto name = QString::fromStdString(model_.displayName);
-    painter.setFont(platform::ui::qFont(nameFont));
+    painter.setFont(platform::ui::qFont(promptNameFont));
     painter.setPen(platform::ui::SemanticColors::primary(*this));
     const QRectF nameRect(x, 0, std::max(0.0, trailing - x), height());
     painter.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft, painter.fontMetrics().elidedText(name, Qt::ElideRight, int(nameRect.width())));
     if (!model_.modelDisplayName) return;
-    x += textWidth(model_.displayName, nameFont) + 4;
+    x += textWidth(model_.displayName, promptNameFont) + 4;
     if (x >= trailing) return;
     painter.setFont(platform::ui::qFont(modelFont));
     painter.setPen(platform::ui::SemanticColors::secondary(*this));

@@ -1,6 +1,7 @@
 #include <sonatra/automation/clients/ProcessCUADriverClient.h>
 
 #include <sonatra/automation/process/AutomationProcessRunner.h>
+#include <sonatra/automation/process/ExecutableSearch.h>
 #include <sonatra/automation/clients/CUADriverStatusParser.h>
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/automation/process/SynchronousProcess.h>
@@ -32,7 +33,6 @@ namespace sonatra {
 
 namespace {
 
-constexpr const char* whichPath = "/usr/bin/which";
 // Cancels of runs that never came are not kept for ever.
 constexpr std::size_t keptCancels = 64;
 
@@ -57,7 +57,7 @@ CUADriverClientError CUADriverClientError::timedOut(std::int64_t seconds) { retu
 
 std::vector<std::string> ProcessCUADriverClient::defaultExecutableCandidates() {
     return {(platform::StandardPaths::home() / ".local/bin/cua-driver").string(),
-            "/Applications/CuaDriver.app/Contents/MacOS/cua-driver", whichPath};
+            "/Applications/CuaDriver.app/Contents/MacOS/cua-driver", whichProgram};
 }
 
 ProcessCUADriverClient::ProcessCUADriverClient(std::vector<std::string> executableCandidates, int statusCommandBound)
@@ -65,9 +65,9 @@ ProcessCUADriverClient::ProcessCUADriverClient(std::vector<std::string> executab
 
 std::optional<std::string> ProcessCUADriverClient::resolveExecutable() const {
     for (const auto& candidate : executableCandidates_) {
-        if (candidate != whichPath && platform::isExecutableFile(candidate)) return candidate;
+        if (candidate != whichProgram && platform::isExecutableFile(candidate)) return candidate;
     }
-    const auto found = runSynchronousProcess(whichPath, {"cua-driver"}, applicationEnvironment(), statusCommandBound_);
+    const auto found = runSynchronousProcess(whichProgram, {"cua-driver"}, applicationEnvironment(), statusCommandBound_);
     const auto path = base::utf8Text(found.stdout);
     if (found.exitCode != 0 || !path || base::trimmed(*path).empty()) return std::nullopt;
     return base::trimmed(*path);

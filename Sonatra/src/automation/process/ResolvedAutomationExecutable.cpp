@@ -20,7 +20,6 @@ namespace sonatra {
 
 namespace {
 
-constexpr const char* whichPath = "/usr/bin/which";
 // "which" only looks through PATH; a bound keeps a wedged one from holding the caller forever.
 constexpr int whichTimeoutSeconds = 10;
 
@@ -32,19 +31,14 @@ Environment baseEnvironment(Environment application) {
 }
 
 std::optional<std::string> foundByWhich(const std::string& name, const std::map<std::string, std::string>& environment) {
-    const auto output = runSynchronousProcess(whichPath, {name}, environment, whichTimeoutSeconds);
+    const auto output = runSynchronousProcess(whichProgram, {name}, environment, whichTimeoutSeconds);
     if (output.exitCode != 0) return std::nullopt;
     const auto text = base::utf8Text(output.stdout);
     if (!text || base::trimmed(*text).empty()) return std::nullopt;
     return base::trimmed(*text);
 }
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    for (const auto word : words) {
-        if (text.find(word) != std::string_view::npos) return true;
-    }
-    return false;
-}
+using base::containsAny;
 
 std::optional<ResolvedAutomationExecutable> resolveIn(const std::string& name, const std::vector<std::string>& candidates,
                                                       const Environment& application) {

@@ -5,6 +5,7 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
+#include <base/FileContents.h>
 #include <base/JsonCoding.h>
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using keelbase::CUADriverReadiness;
 using platform::testing::TemporaryDirectory;
-
-std::string read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 using FakeDriver = testing::FakeCUADriver;
 
@@ -125,7 +121,7 @@ TEST(ProcessCUADriverClientIntegrationTest, TimeOutThrowsTheGivenSecondsAndEndsT
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_GE(elapsed, 950ms);
     EXPECT_LT(elapsed, 20s) << "the driver's sleep, not the time-out, ended the run";
-    const int pid = std::stoi(read(pidFile));
+    const int pid = std::stoi(base::readTextFile(pidFile));
     EXPECT_TRUE(platform::testing::eventually([pid] { return ::kill(pid, 0) != 0; })) << "the driver still runs";
 }
 

@@ -8,6 +8,7 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
+#include <base/FileContents.h>
 #include <base/JsonCoding.h>
 #include <base/Regex.h>
 
@@ -26,11 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using keelbase::ScriptAutomationTerminalApplication;
 using platform::testing::ScopedEnvironment;
-
-std::string read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 keelbase::AutomationProposal proposal(const std::string& command) {
     keelbase::AutomationProposal value;
@@ -69,7 +65,7 @@ protected:
                                     << "PATH=/usr/bin:/bin \"$@\" < /dev/null\n";
         std::filesystem::permissions(fakes / name, std::filesystem::perms::owner_all);
     }
-    std::int32_t pidOf(const std::string& name) { return std::stoi(read(fakes / (name + ".pid"))); }
+    std::int32_t pidOf(const std::string& name) { return std::stoi(base::readTextFile(fakes / (name + ".pid"))); }
 
     keelbase::AutomationExecutionResult run(const keelbase::AutomationProposal& value, const keelbase::ScriptAutomationOptions& options,
                                             base::CancellationToken token = {}) {
@@ -117,7 +113,7 @@ TEST_F(TerminalLaunchIntegrationTest, EachCaseOpensTheWrapperInItsTerminal) {
         const auto value = proposal("sleep 2; echo hello");
         const auto wrapper = automationDirectory() / (value.id.uuidString() + "-launch.command");
         const auto result = run(value, inTerminal(c.application));
-        EXPECT_EQ(read(log), c.opened + " -e /bin/zsh -f " + wrapper.string() + "\n") << c.name;
+        EXPECT_EQ(base::readTextFile(log), c.opened + " -e /bin/zsh -f " + wrapper.string() + "\n") << c.name;
         EXPECT_EQ(result.exitCode, 0) << c.name;
         EXPECT_EQ(result.stdout, "hello\n") << c.name;
         EXPECT_EQ(result.terminalWindow,

@@ -6,6 +6,9 @@
 
 namespace sonatra {
 
+// The program that finds a command in PATH as a shell would.
+inline constexpr const char* whichProgram = "/usr/bin/which";
+
 // The candidates in order, then `name` in each folder of the environment's PATH, each path once.
 std::vector<std::string> executableSearchPaths(const std::string& name, const std::vector<std::string>& candidates,
                                                const std::map<std::string, std::string>& environment);

@@ -141,7 +141,9 @@ AIProviderKeysSection::AIProviderKeysSection(AIProvidersSettingsPageModel& page,
     statusLine_ = new ToneLabel(ToneLabel::Tone::secondary);
     statusLine_->setFont(platform::ui::qFont(FontSpec::system(11)));
     statusLine_->setObjectName("apiKeyStatusLine");
+    // As wide as the section and never wider, so a long refusal of the keychain wraps onto more lines.
     statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusLine_->setWordWrap(true);
     column->addWidget(padded(statusLine_));
     column->addWidget(padded(platform::ui::dividerLine()));
     column->addWidget(new SettingsOptionRow("Selected Model", std::nullopt, modelControl()));

@@ -31,6 +31,10 @@ inline std::string pageText(const char* key) { return base::Localizer::string("S
 inline std::string pageFormat(const char* key, const std::vector<std::string>& arguments) {
     return base::formatLocalized(pageText(key), arguments);
 }
+// What the Secret Service answers a save when no keyring runs: longer than the section is wide.
+inline constexpr const char* longKeychainRefusal =
+    "org.freedesktop.DBus.Error.ServiceUnknown: The name org.freedesktop.secrets was not provided by any .service files, "
+    "so no key can be kept until a keyring such as GNOME Keyring runs";
 inline const std::string& mask() { return AIProvidersSettingsPageModel::apiKeyMaskString; }
 inline std::string keyReference(const std::string& id) { return "provider." + id + ".api-key"; }
 inline std::string headerReference(const std::string& id, const std::string& headerID) {

@@ -98,7 +98,7 @@ MIRELUNE_X_SERVER_TEST_F(AIProvidersScreenshotIntegrationTest, AIProvidersPageOn
 
             page->keysSection()->apiKeyField()->setFocus();
             page->keysSection()->apiKeyField()->selectAll();
-            f.model.scripts.saveAIProviderAPIKey = AsyncScript<NoValue>::failing("The keychain is locked");
+            f.model.scripts.saveAIProviderAPIKey = AsyncScript<NoValue>::failing(longKeychainRefusal);
             QTest::keyClicks(page->keysSection()->apiKeyField(), "sk-new-key");
             QTest::keyClick(page->keysSection()->apiKeyField(), Qt::Key_Return);
             QApplication::processEvents();

@@ -6,6 +6,8 @@
 
 #include "AIProvidersPageFixture.h"
 
+#include <platform/testing/Testing.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -183,20 +185,27 @@ TEST_F(AIProvidersPageUiTest, TheKeyFieldHidesUntilTheEyeAndSavesOnReturn) {
     EXPECT_TRUE(keys().deleteKeyButton()->isHidden());
 }
 
-TEST_F(AIProvidersPageUiTest, ARefusedSaveShowsItsRedLineUnderTheKey) {
-    store({configurationOf("openai", "openai")}, "openai");
-    model.scripts.saveAIProviderAPIKey = AsyncScript<NoValue>::failing("The keychain is locked");
-    show();
-    keys().apiKeyField()->setFocus();
-    QTest::keyClicks(keys().apiKeyField(), "sk-new");
-    QTest::keyClick(keys().apiKeyField(), Qt::Key_Return);
-    QApplication::processEvents();
-    auto* line = keys().statusLine();
-    EXPECT_FALSE(line->isHidden());
-    EXPECT_EQ(line->text().toStdString(), pageFormat("AIProviders.KeychainErrorFormat", {"The keychain is locked"}));
-    EXPECT_TRUE(line->property("reportsFailure").toBool());
-    EXPECT_EQ(keys().apiKeyField()->text(), "sk-new");
-    EXPECT_GT(line->mapTo(&keys(), QPoint(0, 0)).y(), keys().apiKeyField()->mapTo(&keys(), QPoint(0, 0)).y()) << "under the key row";
+// The whole refusal shows, a long one (as the Secret Service gives when no keyring runs) on more lines.
+TEST_F(AIProvidersPageUiTest, ARefusedSaveShowsItsWholeRedLineUnderTheKey) {
+    for (const char* refusal : {"The keychain is locked", longKeychainRefusal}) {
+        SCOPED_TRACE(refusal);
+        store({configurationOf("openai", "openai")}, "openai");
+        model.scripts.saveAIProviderAPIKey = AsyncScript<NoValue>::failing(refusal);
+        show();
+        keys().apiKeyField()->setFocus();
+        QTest::keyClicks(keys().apiKeyField(), "sk-new");
+        QTest::keyClick(keys().apiKeyField(), Qt::Key_Return);
+        platform::testing::processEvents();  // the line's new height reaches the section's layout a pass later
+        auto* line = keys().statusLine();
+        EXPECT_FALSE(line->isHidden());
+        EXPECT_EQ(line->text().toStdString(), pageFormat("AIProviders.KeychainErrorFormat", {refusal}));
+        EXPECT_TRUE(line->property("reportsFailure").toBool());
+        EXPECT_EQ(keys().apiKeyField()->text(), "sk-new");
+        EXPECT_GT(line->mapTo(&keys(), QPoint(0, 0)).y(), keys().apiKeyField()->mapTo(&keys(), QPoint(0, 0)).y()) << "under the key row";
+        const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10'000), Qt::TextWordWrap, line->text());
+        EXPECT_LE(needed.height(), line->height()) << "the line is cut off";
+        EXPECT_LE(line->mapTo(&keys(), QPoint(line->width(), 0)).x(), keys().width()) << "the line runs past the section";
+    }
 }
 
 TEST_F(AIProvidersPageUiTest, TheBaseURLRowFollowsTheTemplate) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -35,6 +36,11 @@ public:
     std::uint32_t id() const { return window_; }
     void map() { xcb_map_window(connection_.get(), window_); sync(); }
     void unmap() { xcb_unmap_window(connection_.get(), window_); sync(); }
+    void moveTo(std::int32_t x) {
+        const std::uint32_t values[] = {std::uint32_t(x)};
+        xcb_configure_window(connection_.get(), window_, XCB_CONFIG_WINDOW_X, values);
+        sync();
+    }
     void fill(std::int16_t x, std::int16_t y) {
         const xcb_rectangle_t rectangle{x, y, 20, 10};
         xcb_poly_fill_rectangle(connection_.get(), window_, gc_, 1, &rectangle);
@@ -71,6 +77,24 @@ TEST(WindowPictureIntegrationTest, APictureChangesWithThePixelsAndSaysWhenTheyAr
     window.unmap();
     EXPECT_EQ(windowPicture(window.id()), std::nullopt);
     EXPECT_EQ(windowPicture(0x7fffffu), std::nullopt) << "an unknown window";
+}
+
+// A window that moves while it is looked at, half off the screen's edge, still shows a picture
+// at every look: the server is asked for pixels of the place the window has.
+TEST(WindowPictureIntegrationTest, AWindowMovingAtTheScreensEdgeShowsAPictureAtEveryLook) {
+    platform::testing::PrivateXServer server;
+    HandPaintedWindow window(0xffffffu);
+    window.map();
+    window.fill(70, 30);
+    std::atomic<bool> looking = true;
+    std::thread mover([&] {
+        for (int step = 0; looking; ++step) window.moveTo(step % 2 ? -90 : -10);
+    });
+    int missing = 0;
+    for (int look = 0; look < 300; ++look) missing += windowPicture(window.id()) ? 0 : 1;
+    looking = false;
+    mover.join();
+    EXPECT_EQ(missing, 0) << "looks without a picture";
 }
 
 TEST(PictureSettlingTest, OnlyAPaintedNewPictureThatStaysForTheWholeTimeSettles) {

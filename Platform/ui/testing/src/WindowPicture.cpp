@@ -48,6 +48,10 @@ std::optional<WindowPicture> windowPicture(std::uint32_t window) {
     const XcbConnection connection = openXcbConnection();
     xcb_connection_t* const x = connection.get();
     if (xcb_connection_has_error(x)) return std::nullopt;
+    // Nothing may move or resize the window between the look at its place and the one at its
+    // pixels, or the server refuses a rectangle that no longer lies inside it. (Every early return
+    // ends the grab with the connection.)
+    xcb_grab_server(x);
     const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const auto attributes = xcbReply(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
@@ -64,6 +68,8 @@ std::optional<WindowPicture> windowPicture(std::uint32_t window) {
                                                       xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, std::int16_t(left), std::int16_t(top),
                                                                     std::uint16_t(width), std::uint16_t(height), ~0u),
                                                       nullptr));
+    xcb_ungrab_server(x);
+    xcb_flush(x);
     if (!image) return std::nullopt;
     const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
     const std::size_t pixels = std::size_t(width) * std::size_t(height);

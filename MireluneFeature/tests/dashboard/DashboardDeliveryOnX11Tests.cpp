@@ -74,7 +74,8 @@ protected:
         }
         return made;
     }
-    // The spoken clip recorded for `purpose` and carried down the road until it ends.
+    // The spoken clip recorded for `purpose` and carried down the road until it ends with its
+    // result shown.
     void dictate(const keelbase::VoiceCapturePurpose& purpose) {
         MireluneDashboardModel& board = dashboard();
         testing::startRecordingRequest(board, purpose);
@@ -82,14 +83,8 @@ protected:
         board.set_sonatraCaptureFrames(frames);
         board.set_voiceFocusAcceptedFrames(frames);
         board.finishSonatraAudioCollectionIfNeeded();
-        ASSERT_TRUE(platform::testing::eventually([&] { return !board.activeSonatraRequestID(); }, platform::testing::processEvents));
-        settle();
-    }
-    static void settle() {
-        for (int round = 0; round < 20; ++round) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        ASSERT_TRUE(platform::testing::eventually([&] { return !board.activeSonatraRequestID() && board.transcriptionResultPresentation(); },
+                                                  platform::testing::processEvents));
     }
     static platform::Rect geometry(std::uint64_t window) {
         const std::string text = runCommand("xdotool getwindowgeometry " + std::to_string(window)).output;

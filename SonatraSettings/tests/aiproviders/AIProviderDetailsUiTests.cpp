@@ -207,6 +207,13 @@ TEST_F(AIProviderDetailsUiTest, RefreshButtonFollowsTheRefreshAndAltOrShift) {
     EXPECT_EQ(debuggerRequests, before + 1) << "a click that carries Shift";
     click(header().refreshButton());
     EXPECT_EQ(callCount("refreshAIProviderModels"), 2u) << "a plain click after it";
+    state->setRefreshingAIProviderIDs({"ollama"});
+    QApplication::processEvents();
+    QTest::mouseClick(header().refreshButton(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(debuggerRequests, before + 2) << "a click that carries Shift while the list refreshes";
+    state->setRefreshingAIProviderIDs({});
+    QApplication::processEvents();
 
     QTest::keyPress(widget.get(), Qt::Key_Alt);
     ASSERT_TRUE(widget->pageModel().view().isOptionKeyPressed);

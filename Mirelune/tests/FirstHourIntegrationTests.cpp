@@ -362,7 +362,16 @@ void FirstHourWalk::select(WindowTwin& settings, mirelunesettings::SettingsSecti
     const auto title = QString::fromStdString(mirelunesettings::SettingsSections::title(section));
     const auto rows = sidebar.findItems(title, Qt::MatchExactly);
     ASSERT_FALSE(rows.empty()) << title.toStdString();
-    settings.click(*sidebar.viewport(), sidebar.visualItemRect(rows.front()).center());
+    if (sidebar.currentItem() == rows.front()) return;
+    // A busy program shows the page it had for a while after the click, and the next step acts on
+    // the new one: the row's hover is waited out first, so only the new page changes the picture.
+    const QPoint row = sidebar.visualItemRect(rows.front()).center();
+    settings.window().pointAt(sidebar.viewport()->mapTo(&settings.content(), row));
+    settings.window().settles();
+    const auto before = settings.window().picture();
+    settings.click(*sidebar.viewport(), row);
+    ASSERT_TRUE(settings.window().changesFrom(before)) << title.toStdString() << " does not show";
+    settings.window().settles();
 }
 
 void FirstHourWalk::visitEverySection(WindowTwin& settings) {
@@ -520,7 +529,8 @@ void FirstHourWalk::openTheModelDebugger(WindowTwin& settings) {
     auto& page = settings.find<sonatrasettings::AIProvidersSettingsPage>();
     settings.click(*page.detailHeader()->refreshButton(), std::nullopt, "shift");
     const auto window = awaitWindow("AI Provider Model Debugger");
-    ASSERT_TRUE(window) << "a Shift-click of the refresh button does not open the model debugger";
+    if (!window) step("model-debugger-not-opened", settings.window());
+    ASSERT_TRUE(window) << "a Shift-click of the refresh button does not open the model debugger\n" << program_->output();
     EXPECT_TRUE(window->settles());
     step("model-debugger", *window);
     close(*window, "AI Provider Model Debugger");

@@ -36,12 +36,12 @@ std::string anchoredPattern(const std::string& title) {
     return "'^" + std::regex_replace(title, special, R"(\$&)") + "$'";
 }
 
-void pointAt(const ProgramWindow& window, QPoint at) {
-    const QPoint spot = window.client().topLeft() + at;
+}  // namespace
+
+void ProgramWindow::pointAt(QPoint at) const {
+    const QPoint spot = client().topLeft() + at;
     runCommand("xdotool mousemove --sync " + std::to_string(spot.x()) + " " + std::to_string(spot.y()));
 }
-
-}  // namespace
 
 std::optional<ProgramWindow> ProgramWindow::titled(std::int64_t processID, const std::string& title) {
     for (const std::uint32_t id : visibleWindowsOf(processID, " --name " + anchoredPattern(title))) {
@@ -84,7 +84,7 @@ bool ProgramWindow::changesFrom(const std::optional<platform::ui::testing::Windo
 }
 
 void ProgramWindow::click(QPoint at, const std::string& modifiers) const {
-    pointAt(*this, at);
+    pointAt(at);
     if (modifiers.empty()) {
         runCommand("xdotool click 1");
     } else {
@@ -93,12 +93,12 @@ void ProgramWindow::click(QPoint at, const std::string& modifiers) const {
 }
 
 void ProgramWindow::rightClick(QPoint at) const {
-    pointAt(*this, at);
+    pointAt(at);
     runCommand("xdotool click 3");
 }
 
 void ProgramWindow::scroll(QPoint at, int notches) const {
-    pointAt(*this, at);
+    pointAt(at);
     runCommand("xdotool click --repeat " + std::to_string(std::abs(notches)) + " --delay 40 " + (notches > 0 ? "5" : "4"));
 }
 

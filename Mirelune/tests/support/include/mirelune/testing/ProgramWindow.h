@@ -36,6 +36,8 @@ public:
     bool settles(const std::optional<platform::ui::testing::WindowPicture>& before = std::nullopt) const;
     bool changesFrom(const std::optional<platform::ui::testing::WindowPicture>& before) const;
 
+    // The pointer at `at` in the window's own coordinates.
+    void pointAt(QPoint at) const;
     // A click at `at` in the window's own coordinates, with the keys of `modifiers` ("shift") held.
     void click(QPoint at, const std::string& modifiers = {}) const;
     void rightClick(QPoint at) const;

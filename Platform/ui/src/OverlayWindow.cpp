@@ -170,6 +170,10 @@ void OverlayWindow::orderFrontRegardless() {
         winId();
         windowHandle()->installEventFilter(this);
         applyFloatingState();
+        // Shaped before the server maps it: without a compositing manager an unshaped window shows
+        // black wherever it is transparent until the shape of its first paint arrives.
+        if (layout()) layout()->activate();
+        applyBoundingShape();
         show();
         applyInputShape();
     }

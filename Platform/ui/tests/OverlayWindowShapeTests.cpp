@@ -1,4 +1,5 @@
 #include "PaintedOutline.h"
+#include "XcbNative.h"
 
 #include <platform/ui/Compositing.h>
 #include <platform/ui/OverlayWindow.h>
@@ -13,11 +14,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <xcb/shape.h>
+
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -57,6 +62,20 @@ protected:
         painter.fillPath(card, Paint::white(0.08));
     }
 };
+
+// The window's bounding shape as the server has it now, in the window's coordinates.
+QRegion serverShape(const QWidget& window) {
+    xcb_connection_t* connection = platform::ui::x11Connection();
+    auto* reply = xcb_shape_get_rectangles_reply(
+        connection, xcb_shape_get_rectangles(connection, xcb_window_t(window.winId()), XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion shape;
+    if (!reply) return shape;
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        shape += QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+    std::free(reply);
+    return shape;
+}
 
 class OverlayShapeOnXServer : public ::testing::Test {
 public:
@@ -124,6 +143,16 @@ MIRELUNE_X_SERVER_TEST_F(OverlayShapeIntegrationTest, OverlayShapeOnXServer, Wit
     }
     EXPECT_TRUE(X11TestDisplay::settles([] { return !platform::ui::Compositing::isActive(); }, hangGuard));
     EXPECT_TRUE(X11TestDisplay::settles([&] { return showsShapedOverDesktop(); }, hangGuard)) << "shaped again: " << described();
+}
+
+// The fixture ordered the window front and nothing has run the event loop since, so no paint has
+// reached it: the shape it has now is the one the server maps it with.
+MIRELUNE_X_SERVER_TEST_F(OverlayShapeIntegrationTest, OverlayShapeOnXServer, WithoutACompositorTheOverlayIsMappedAlreadyShaped) {
+    const QRegion shape = serverShape(window);
+    EXPECT_FALSE(shape.contains(QPoint(3, 3))) << "the corner outside the shadow shows black until the first paint";
+    EXPECT_TRUE(shape.contains(QRect(QPoint(), window.size()).center())) << "the card is left out";
+    ASSERT_TRUE(X11TestDisplay::shown(window));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return showsShapedOverDesktop(); }, hangGuard)) << described();
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ using platform::testing::runCommand;
 using platform::ui::OverlayWindow;
 using platform::ui::testing::WindowBelow;
 
+// No compositing manager runs here, so the window is only what it paints: it paints it all.
+void paintWhole(OverlayWindow& window, QSize size) {
+    auto* filled = new QWidget(&window);
+    filled->setAutoFillBackground(true);
+    filled->resize(size);
+}
+
 class OverlayWindowOnXServer : public ::testing::Test {
 protected:
     void start(bool withWindowManager) {
@@ -98,6 +105,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer
     start(false);
     WindowBelow below(0, 0, 1920, 1080);
     OverlayWindow window;
+    paintWhole(window, {200, 100});
     window.setFrame({{100, 880}, {200, 100}});  // top-left (100, 100)
     window.setInputRegion(std::vector<Rect>{{{0, 0}, {100, 100}}});
     window.orderFrontRegardless();
@@ -121,10 +129,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(OverlayWindowIntegrationTest, OverlayWindowOnXServer
     runCommand("xdotool windowfocus --sync " + std::to_string(other));
     const std::string before = focus();
     OverlayWindow window;
-    // No compositing manager runs here, so the window is only what it paints: it paints it all.
-    auto* filled = new QWidget(&window);
-    filled->setAutoFillBackground(true);
-    filled->resize(200, 100);
+    paintWhole(window, {200, 100});
     window.setTakesKeyboardOnClick(true);
     window.setFrame({{100, 880}, {200, 100}});
     window.orderFrontRegardless();

@@ -55,7 +55,7 @@ void pace(benchmark::State& state, RealtimeTranscriptionSession& session, const 
         expected.insert(expected.end(), sent.begin(), sent.end());
         const auto start = std::chrono::steady_clock::now();
         platform::testing::run(session.appendPCM16(input));
-        if (!testing::FakeWebSocketServer::waitUntil([&] { return received().size() >= expected.size(); })) {
+        if (!sonatra::testing::FakeWebSocketServer::waitUntil([&] { return received().size() >= expected.size(); })) {
             state.SkipWithError("a frame never arrived");
             return;
         }
@@ -69,13 +69,13 @@ void pace(benchmark::State& state, RealtimeTranscriptionSession& session, const 
 RealtimeTranscriptionEndpoint benchEndpoint(base::URL baseURL, std::string modelID) {
     return {std::move(baseURL), "conf", std::move(modelID),
             std::make_shared<InMemorySonatraCredentialStore>(std::map<std::string, std::string>{{"provider.conf.api-key", "sk-bench"}}),
-            std::make_shared<URLSessionSonatraWebSocketConnector>(testing::FakeWebSocketServer::clientConfiguration())};
+            std::make_shared<URLSessionSonatraWebSocketConnector>(sonatra::testing::FakeWebSocketServer::clientConfiguration())};
 }
 
 void BM_DeepgramFramePacing(benchmark::State& state) {
     for (auto _ : state) {
-        testing::FakeWebSocketServer server;
-        testing::DeepgramRealtimeServiceFake fake(server, "sk-bench");
+        sonatra::testing::FakeWebSocketServer server;
+        sonatra::testing::DeepgramRealtimeServiceFake fake(server, "sk-bench");
         DeepgramRealtimeTranscriptionProvider provider(benchEndpoint(server.url("/v1"), "nova-3"), {});
         auto session = platform::testing::run(provider.startSession({}));
         pace(state, *session, [&]() -> const base::Bytes& { return fake.audio(); }, 16000);
@@ -86,8 +86,8 @@ BENCHMARK(BM_DeepgramFramePacing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAIFramePacing(benchmark::State& state) {
     for (auto _ : state) {
-        testing::FakeWebSocketServer server;
-        testing::OpenAIRealtimeServiceFake fake(server, "sk-bench", {});
+        sonatra::testing::FakeWebSocketServer server;
+        sonatra::testing::OpenAIRealtimeServiceFake fake(server, "sk-bench", {});
         OpenAIRealtimeTranscriptionProvider provider(benchEndpoint(server.url("/v1"), "gpt-4o-transcribe"));
         auto session = platform::testing::run(provider.startSession({}));
         pace(state, *session, [&]() -> const base::Bytes& { return fake.audio(); }, 24000);

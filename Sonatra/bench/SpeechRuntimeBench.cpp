@@ -40,7 +40,7 @@ void BM_CleanMixedTranscript(benchmark::State& state) {
 BENCHMARK(BM_CleanMixedTranscript)->Unit(benchmark::kMillisecond);
 
 // 60 s of 16 kHz mono in 20 ms frames.
-sonatra::TranscriptionRequest minuteOfAudio() {
+sonatra::TranscriptionRequest requestOfAMinute() {
     sonatra::TranscriptionRequest request;
     for (int i = 0; i < 3000; ++i) request.audioFrames.push_back({base::Bytes(640, std::uint8_t(i)), 16000, 1, 320});
     return request;
@@ -52,7 +52,7 @@ sonatra::CloudBatchTranscriptionProvider provider(CloudTranscriptionProviderAPI 
 }
 
 void BM_BuildOpenAICompatibleMultipart(benchmark::State& state) {
-    const auto request = minuteOfAudio();
+    const auto request = requestOfAMinute();
     const auto built = provider(CloudTranscriptionProviderAPI::openAICompatible);
     for (auto _ : state) benchmark::DoNotOptimize(built.urlRequest(request));
 }
@@ -60,7 +60,7 @@ BENCHMARK(BM_BuildOpenAICompatibleMultipart)->Unit(benchmark::kMillisecond);
 
 // The StepFun body: the samples in base64 inside a JSON document.
 void BM_BuildStepFunBase64Body(benchmark::State& state) {
-    const auto request = minuteOfAudio();
+    const auto request = requestOfAMinute();
     for (auto _ : state) {
         base::Bytes samples;
         for (const auto& frame : request.audioFrames) samples.insert(samples.end(), frame.pcm16LittleEndian.begin(), frame.pcm16LittleEndian.end());

@@ -152,7 +152,9 @@ MIRELUNE_X_SERVER_TEST_F(DictationOverlayIntegrationTest, DictationPagesOnXServe
 }
 
 MIRELUNE_X_SERVER_TEST_F(DictationOverlayIntegrationTest, DictationPagesOnXServer, ScreenshotsOfTheOverlayPageAndItsPreview) {
-    const auto picture = folder_ / "desktop.jpg";
+    // A PNG, which Qt reads itself: the JPEG plug-in's libjpeg keeps thread-local storage that
+    // clang 14's LeakSanitizer misreads once loaded, and its tracer then crashes at one exit in 40.
+    const auto picture = folder_ / "desktop.png";
     const auto made = platform::testing::runCommand("convert -size 1600x1000 gradient:'#1d4e89'-'#f5a25d' -swirl 60 '" + picture.string() + "'");
     ASSERT_EQ(made.exitStatus, 0) << made.output;
     model().setOverlayFontName("DejaVu Sans");

@@ -57,19 +57,26 @@ std::vector<OutputLine*> SonatraDebuggerView::outputLines() const {
     return lines;
 }
 
+// The rows are made again only when one of them changed: the model also changes for the bar's
+// status and much else, and a row made anew shows only once the event loop comes round, so a
+// busy program that made them at every change showed none while a test was armed.
 void SonatraDebuggerView::refresh() {
     toolbar_->setToolbar(viewModel_.toolbar());
+    auditor_->setContent(viewModel_.formattedPromptRequest(), viewModel_.formattedPromptResponse(), viewModel_.payloadError());
+    const auto rows = viewModel_.rows();
+    std::vector<OutputLineModel> shown;
+    for (const OutputLine* line : outputLines()) shown.push_back(line->line());
+    if (rows == shown) return;
     while (auto* item = rowsLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     bool first = true;
-    for (const auto& row : viewModel_.rows()) {
+    for (const auto& row : rows) {
         if (!first) rowsLayout_->addWidget(new DebugDivider);
         rowsLayout_->addWidget(new OutputLine(row));
         first = false;
     }
-    auditor_->setContent(viewModel_.formattedPromptRequest(), viewModel_.formattedPromptResponse(), viewModel_.payloadError());
 }
 
 }  // namespace sonatrasettings

@@ -146,5 +146,26 @@ TEST(DebugModelChipUiTest, TheNameShrinksBeforeItIsCut) {
     }
 }
 
+// Nothing runs the event loop between a change and the looks at the rows: what a busy program
+// shows at that moment.
+TEST_F(SonatraDebuggerViewUiTest, TheRowsStayShownThroughChangesThatLeaveThemAsTheyAre) {
+    SonatraDebuggerView view(harness.model(), pasteboard, scheduler);
+    view.show();
+    QApplication::processEvents();
+    const std::vector<OutputLine*> rows = view.outputLines();
+    ASSERT_FALSE(rows.empty());
+
+    harness.model().update([](auto& live) {
+        live.executionState.stage = VoiceCaptureStage::recording(base::UUID::random(), VoiceCapturePurpose::transcriptionTest());
+        live.isAudioCapturing = true;
+    });
+    EXPECT_EQ(view.outputLines(), rows) << "the rows were made again for a change of the bar";
+    for (const OutputLine* row : view.outputLines()) EXPECT_TRUE(row->isVisible()) << row->line().label;
+
+    harness.model().update([](auto& live) { live.executionState.partialText = "turn the lights"; });
+    ASSERT_FALSE(view.outputLines().empty());
+    EXPECT_EQ(view.outputLines().front()->line().value, std::optional<std::string>("turn the lights"));
+}
+
 }  // namespace
 }  // namespace sonatrasettings

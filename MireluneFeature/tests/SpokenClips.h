@@ -52,9 +52,10 @@ private:
     platform::testing::TemporaryDirectory folder_;
 };
 
+// Made once per process; its folder goes as the process ends.
 inline const SpokenClips& clips() {
-    static const SpokenClips* const made = new SpokenClips();
-    return *made;
+    static const SpokenClips made;
+    return made;
 }
 
 }  // namespace mirelunefeature::testing

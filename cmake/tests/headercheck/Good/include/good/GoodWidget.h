@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QWidget>
+
+class GoodWidget : public QWidget {};

@@ -6,8 +6,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -49,6 +53,15 @@ void end(pid_t& pid, int signal) {
     }
     releasePeerGroup(pid);
     pid = 0;
+}
+
+// Where an X server of `display` (":5") records its process: a server about to start on that
+// number refuses while the process named there runs, and takes a lock of a dead one for stale.
+std::filesystem::path lockFile(const std::string& display) { return "/tmp/.X" + display.substr(1) + "-lock"; }
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 bool hasProperty(xcb_connection_t* connection, xcb_window_t window, const char* name) {
@@ -107,12 +120,22 @@ PrivateXServer::~PrivateXServer() {
     windows_.reset();
     end(windowManager_, SIGTERM);
     end(server_, SIGTERM);
+    if (!reservation_.empty() && readFile(lockFile(display_)) == reservation_) std::filesystem::remove(lockFile(display_));
 }
 
 void PrivateXServer::kill() {
     windows_.reset();
     end(windowManager_, SIGKILL);
     end(server_, SIGKILL);
+    // The killed server left its lock behind; naming this process instead, written whole at once,
+    // it keeps the number taken.
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+    reservation_ = text;
+    const std::filesystem::path lock = lockFile(display_);
+    const std::filesystem::path written = lock.string() + ".reserved";
+    std::ofstream(written) << reservation_;
+    std::filesystem::rename(written, lock);
 }
 
 std::uint32_t PrivateXServer::openWindow(int x, int y, int width, int height) {

@@ -23,7 +23,8 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
     const std::string& display() const { return display_; }
-    // Ends the server at once, as a crash would.
+    // Ends the server at once, as a crash would. Its display number stays taken until this object
+    // goes, so that no other server started meanwhile (another test's) answers on it.
     void kill();
     // Maps a top-level window and waits until the window manager, if any, has framed it.
     std::uint32_t openWindow(int x, int y, int width, int height);
@@ -35,6 +36,7 @@ private:
     std::string display_;
     std::optional<ScopedEnvironment> displayVariable_;
     std::unique_ptr<Windows> windows_;
+    std::string reservation_;  // the lock file's text while kill() keeps the display taken
 };
 
 }  // namespace platform::testing

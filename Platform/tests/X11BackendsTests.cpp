@@ -198,10 +198,12 @@ TEST_F(X11PointerAndWindowsIntegrationTest, ThePointerHidesShowsAndWarps) {
     EXPECT_TRUE(input->showPointer());
     EXPECT_TRUE(input->showPointer());
     server.kill();
-    // No other server takes the display over meanwhile: the input, finding its connection broken,
-    // connects again to the display it knows, and would move another test's pointer there.
-    const auto takeover = platform::testing::runCommand("timeout 20 Xvfb " + server.display() + " -nolisten tcp");
-    EXPECT_NE(takeover.output.find("already active"), std::string::npos) << takeover.output;
+    // No server started meanwhile (another test's) takes the display over: the input, finding its
+    // connection broken, connects again to the display it knows, and would move that pointer.
+    {
+        const platform::testing::PrivateXServer next;
+        EXPECT_NE(next.display(), server.display());
+    }
     EXPECT_FALSE(input->hidePointer());
     EXPECT_FALSE(input->warpPointer({1, 1}));
 }

@@ -6,14 +6,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,13 +54,21 @@ void end(pid_t& pid, int signal) {
     pid = 0;
 }
 
-// Where an X server of `display` (":5") records its process: a server about to start on that
-// number refuses while the process named there runs, and takes a lock of a dead one for stale.
-std::filesystem::path lockFile(const std::string& display) { return "/tmp/.X" + display.substr(1) + "-lock"; }
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+// Holds the name of the abstract socket that an X server of `display` (":5") listens on, bound
+// but never listening: a server that picks its own number (-displayfd) passes over one whose
+// socket is in use, and a client connecting there is refused. -1 when another process holds it.
+int holdDisplaySocket(const std::string& display) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + display.substr(1);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 bool hasProperty(xcb_connection_t* connection, xcb_window_t window, const char* name) {
@@ -120,22 +127,19 @@ PrivateXServer::~PrivateXServer() {
     windows_.reset();
     end(windowManager_, SIGTERM);
     end(server_, SIGTERM);
-    if (!reservation_.empty() && readFile(lockFile(display_)) == reservation_) std::filesystem::remove(lockFile(display_));
+    if (heldSocket_ >= 0) ::close(heldSocket_);
 }
 
 void PrivateXServer::kill() {
     windows_.reset();
     end(windowManager_, SIGKILL);
+    // Waited for at once, so that the server's socket is free for the shortest time before it is
+    // held.
+    ::kill(server_, SIGKILL);
+    ::waitpid(server_, nullptr, 0);
     end(server_, SIGKILL);
-    // The killed server left its lock behind; naming this process instead, written whole at once,
-    // it keeps the number taken.
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
-    reservation_ = text;
-    const std::filesystem::path lock = lockFile(display_);
-    const std::filesystem::path written = lock.string() + ".reserved";
-    std::ofstream(written) << reservation_;
-    std::filesystem::rename(written, lock);
+    heldSocket_ = holdDisplaySocket(display_);
+    if (heldSocket_ < 0) throw std::runtime_error("another X server took " + display_ + " as this one ended");
 }
 
 std::uint32_t PrivateXServer::openWindow(int x, int y, int width, int height) {

@@ -36,7 +36,7 @@ private:
     std::string display_;
     std::optional<ScopedEnvironment> displayVariable_;
     std::unique_ptr<Windows> windows_;
-    std::string reservation_;  // the lock file's text while kill() keeps the display taken
+    int heldSocket_ = -1;  // the display's socket name, held once kill() ended the server
 };
 
 }  // namespace platform::testing

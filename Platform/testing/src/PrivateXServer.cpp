@@ -133,6 +133,7 @@ PrivateXServer::~PrivateXServer() {
 void PrivateXServer::kill() {
     windows_.reset();
     end(windowManager_, SIGKILL);
+    if (server_ <= 0) return;
     // Waited for at once, so that the server's socket is free for the shortest time before it is
     // held.
     ::kill(server_, SIGKILL);

@@ -41,12 +41,13 @@ pid_t spawn(const std::vector<std::string>& arguments) {
 
 // A peer that has not ended `graceTime` after `signal` is killed: openbox can sleep through a
 // SIGTERM that comes just as it goes to wait for the X server, and would hold the test forever.
+// A peer sent SIGKILL is waited for at once.
 constexpr std::chrono::seconds graceTime{10};
 
 void end(pid_t& pid, int signal) {
     if (pid <= 0) return;
     ::kill(pid, signal);
-    if (!eventually([&] { return ::waitpid(pid, nullptr, WNOHANG) != 0; }, graceTime)) {
+    if (signal == SIGKILL || !eventually([&] { return ::waitpid(pid, nullptr, WNOHANG) != 0; }, graceTime)) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
@@ -134,10 +135,6 @@ void PrivateXServer::kill() {
     windows_.reset();
     end(windowManager_, SIGKILL);
     if (server_ <= 0) return;
-    // Waited for at once, so that the server's socket is free for the shortest time before it is
-    // held.
-    ::kill(server_, SIGKILL);
-    ::waitpid(server_, nullptr, 0);
     end(server_, SIGKILL);
     heldSocket_ = holdDisplaySocket(display_);
     if (heldSocket_ < 0) throw std::runtime_error("another X server took " + display_ + " as this one ended");

@@ -142,7 +142,7 @@ std::optional<std::string> DashboardSettingsModel::packetLoggerRemoteAddress() c
 prefalda::CaptureDiagnostics DashboardSettingsModel::captureDiagnostics() const { return dashboard_.captureDiagnostics(); }
 bool DashboardSettingsModel::isAudioCapturing() const { return dashboard_.isAudioCapturing(); }
 
-keelbase::SonatraSettings DashboardSettingsModel::sonatraSettings() const { return dashboard_.sonatraSettings(); }
+const keelbase::SonatraSettings& DashboardSettingsModel::sonatraSettings() const { return dashboard_.sonatraSettings(); }
 void DashboardSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) { dashboard_.set_sonatraSettings(settings); }
 keelbase::SonatraExecutionState DashboardSettingsModel::sonatraExecutionState() const { return dashboard_.sonatraExecutionState(); }
 std::optional<std::string> DashboardSettingsModel::sonatraAutomationResultSummary() const { return dashboard_.sonatraAutomationResultSummary(); }

@@ -60,8 +60,9 @@ public:
 
     // The whole persisted voice AI configuration. Every assignment is stored at once, field by
     // field; a change of the selected local model schedules its preload. Members below that
-    // record validation states or discovered models write them into this value.
-    virtual keelbase::SonatraSettings sonatraSettings() const = 0;
+    // record validation states or discovered models write them into this value. The reference
+    // holds the current value until the next assignment; a caller that changes it takes a copy.
+    virtual const keelbase::SonatraSettings& sonatraSettings() const = 0;
     virtual void setSonatraSettings(const keelbase::SonatraSettings& settings) = 0;
 
     // Execution and debug state; only the voice pipeline writes it.

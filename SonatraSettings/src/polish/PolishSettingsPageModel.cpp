@@ -115,8 +115,8 @@ std::string PolishSettingsPageModel::sectionTitle(TranscriptionPromptMode mode) 
 
 std::vector<TranscriptionPrompt> PolishSettingsPageModel::prompts(TranscriptionPromptMode mode) const {
     std::vector<TranscriptionPrompt> kept;
-    for (auto& prompt : model_.sonatraSettings().prompts)
-        if (prompt.mode == mode) kept.push_back(std::move(prompt));
+    for (const auto& prompt : model_.sonatraSettings().prompts)
+        if (prompt.mode == mode) kept.push_back(prompt);
     return kept;
 }
 

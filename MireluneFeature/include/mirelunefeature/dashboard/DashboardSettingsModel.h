@@ -89,7 +89,7 @@ public:
     bool isAudioCapturing() const override;
 
     // The voice AI pages' members beyond those above.
-    keelbase::SonatraSettings sonatraSettings() const override;
+    const keelbase::SonatraSettings& sonatraSettings() const override;
     void setSonatraSettings(const keelbase::SonatraSettings& settings) override;
     keelbase::SonatraExecutionState sonatraExecutionState() const override;
     std::optional<std::string> sonatraAutomationResultSummary() const override;

@@ -127,7 +127,7 @@ public:
 
     platform::ui::Notifier& changes() override { return notifier_; }
 
-    keelbase::SonatraSettings sonatraSettings() const override { return settings_; }
+    const keelbase::SonatraSettings& sonatraSettings() const override { return settings_; }
     void setSonatraSettings(const keelbase::SonatraSettings& settings) override;
     keelbase::SonatraExecutionState sonatraExecutionState() const override { return live_.executionState; }
     std::optional<std::string> sonatraAutomationResultSummary() const override { return live_.automationResultSummary; }

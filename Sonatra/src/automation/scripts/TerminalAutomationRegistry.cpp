@@ -22,10 +22,11 @@ namespace {
 
 constexpr auto killDelay = std::chrono::milliseconds(800);
 // The wrapper names its subshell only once the subshell runs, and the command may already have
-// started things by then. A cancel in between looks again this often, this many times: the
-// name follows at once unless the machine starves the wrapper.
+// started things by then. A cancel in between looks again this often for half a minute: the
+// name follows at once unless the machine starves the terminal or the wrapper, and a command
+// that went on after its run was cancelled would act against the user's word.
 constexpr auto pidFilePollInterval = std::chrono::milliseconds(50);
-constexpr int pidFilePolls = 40;
+constexpr int pidFilePolls = 600;
 
 bool isOwnProcess(std::int32_t pid) { return pid > 0 && platform::ProcessTable::process(pid).has_value(); }
 

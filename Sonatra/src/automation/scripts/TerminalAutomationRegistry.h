@@ -22,7 +22,7 @@ std::unordered_map<base::UUID, TerminalLaunchContext>& contexts();  // under loc
 
 // Removes the run, marks it finished with status 130 (the wait then ends at its next poll) and
 // ends the subshell named by its pid file, or, while that file is still to come, the one it
-// names within 2 s. An unknown id does nothing.
+// names within 30 s. An unknown id does nothing.
 void cancel(const base::UUID& executionID);
 // The pid the file names, when it is a number greater than 0.
 std::optional<std::int32_t> terminalChildPID(const std::filesystem::path& pidFile);

@@ -162,11 +162,17 @@ TEST_F(TerminalLaunchIntegrationTest, ACancelDuringThePauseEndsTheRunWith130) {
     install("x-terminal-emulator");
     base::CancellationToken token;
     QTimer::singleShot(100, [&] { token.cancel(); });
-    const auto value = proposal("sleep 30");
+    const auto value = proposal("sleep 600");
     const auto result = run(value, inTerminal(ScriptAutomationTerminalApplication::terminal), token);
     EXPECT_EQ(result.exitCode, 130);
     EXPECT_EQ(result.stderr, "Cancelled.");
     EXPECT_FALSE(isInTerminalRegistry(value.id));
+    // The wrapper may name its command only after the cancel; the command ends all the same, and
+    // with it the window's shell, whose Return is read from an empty input.
+    EXPECT_TRUE(platform::testing::eventually([&] {
+        const auto terminal = platform::ProcessTable::process(pidOf("x-terminal-emulator"));
+        return !terminal || terminal->arguments.empty();
+    })) << "the cancelled command still runs";
 }
 
 // The X window whose _NET_WM_PID is `pid`, if any.

@@ -113,6 +113,9 @@ PrivateXServer::PrivateXServer(const std::string& screen, bool withWindowManager
     if (number.empty()) throw std::runtime_error("Xvfb did not start");
     display_ = ":" + number;
     displayVariable_.emplace("DISPLAY", display_);
+    // Asked for the session bus with none given, libdbus and GIO would start one through the
+    // display (dbus-launch --autolaunch), and with it the desktop portals, which outlive the test.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) noSessionBus_.emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus");
 
     windows_ = std::make_unique<Windows>();
     windows_->connection = xcb_connect(display_.c_str(), nullptr);

@@ -12,7 +12,8 @@
 namespace platform::testing {
 
 // A private X server (Xvfb) for a test, optionally with openbox managing its windows; DISPLAY
-// points at it for the scope; `serverArguments` go to Xvfb as well ("-extension", "XTEST").
+// points at it for the scope, and where the test gave no session bus, DBUS_SESSION_BUS_ADDRESS
+// at one that never answers; `serverArguments` go to Xvfb as well ("-extension", "XTEST").
 // Throws when a peer cannot be started.
 class PrivateXServer {
 public:
@@ -35,6 +36,7 @@ private:
     pid_t windowManager_ = 0;
     std::string display_;
     std::optional<ScopedEnvironment> displayVariable_;
+    std::optional<ScopedEnvironment> noSessionBus_;
     std::unique_ptr<Windows> windows_;
     int heldSocket_ = -1;  // the display's socket name, held once kill() ended the server
 };

@@ -114,7 +114,7 @@ TEST(ChildProcessIntegrationTest, LaunchFailureNamesThePathAndTheSystemError) {
 
 TEST(ChildProcessIntegrationTest, TimeOutIsReportedWhileTheChildRunsAndSignalsGoThroughThePidfd) {
     Outcome outcome;
-    auto options = shell("sleep 5");
+    auto options = shell("exec sleep 5");  // the signal reaches the sleep itself
     options.timeout = 200ms;
     auto child = ChildProcess::start(options, outcome.handlers());
     {

@@ -514,7 +514,7 @@ function(mirelune_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS} ${MIRELUNE_FUZZ_COVERAGE})
     # A library's calls of its own functions bind inside it when it is linked, so the loader looks
-    # up a ninth of the symbols it would (every process of ours loads some forty of these, and
+    # up a seventh of the symbols it would (every process of ours loads some forty of these, and
     # a test executable of a high library started in 0.35 CPU-seconds, 0.2 with this). Its data
     # stays interposable: the one copy of an inline function's static is still one.
     target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)

@@ -107,7 +107,7 @@ AIProvidersSettingsPageModel::Context AIProvidersSettingsPageModel::context() co
 // Lifecycle and change handlers
 
 AIProvidersSettingsPageModel::Seen AIProvidersSettingsPageModel::seenNow() const {
-    const auto settings = model_.sonatraSettings();
+    const auto& settings = model_.sonatraSettings();
     return {settings.selectedAIProviderID, settings.aiProviderConfigurations, state_->aiProviderAPIKeys(),
             state_->aiProviderCustomHeaderValues()};
 }
@@ -202,7 +202,7 @@ void AIProvidersSettingsPageModel::resetForSelection(const std::string& id) {
 std::string AIProvidersSettingsPageModel::selectedAIProviderID() const { return model_.sonatraSettings().selectedAIProviderID; }
 
 std::optional<AIProviderConfiguration> AIProvidersSettingsPageModel::selectedConfiguration() const {
-    const auto settings = model_.sonatraSettings();
+    const auto& settings = model_.sonatraSettings();
     if (const auto* found = findConfiguration(settings.aiProviderConfigurations, settings.selectedAIProviderID)) return *found;
     return std::nullopt;
 }

@@ -34,7 +34,7 @@ AIProviderModelDebuggerViewModel::AIProviderModelDebuggerViewModel(SonatraSettin
 AIProviderModelDebuggerViewModel::~AIProviderModelDebuggerViewModel() { requestToken_.cancel(); }
 
 std::optional<keelbase::AIProviderConfiguration> AIProviderModelDebuggerViewModel::selectedConfiguration() const {
-    const auto settings = model_.sonatraSettings();
+    const auto& settings = model_.sonatraSettings();
     const auto& configurations = settings.aiProviderConfigurations;
     const auto selected = std::find_if(configurations.begin(), configurations.end(),
                                        [&](const auto& configuration) { return configuration.id == settings.selectedAIProviderID; });

@@ -136,7 +136,7 @@ std::optional<DebugModelMetadata> SonatraDebuggerViewModel::promptMetadata() con
 }
 
 std::optional<std::string> SonatraDebuggerViewModel::promptProviderID(const std::string& modelID) const {
-    const auto settings = model_.sonatraSettings();
+    const auto& settings = model_.sonatraSettings();
     const auto& configurations = settings.aiProviderConfigurations;
     if (const auto selected = model_.sonatraExecutionState().selectedProviderID) {
         const bool known = keelbase::configuration(configurations, *selected) ||
@@ -155,7 +155,7 @@ std::optional<std::string> SonatraDebuggerViewModel::promptProviderID(const std:
 }
 
 std::string SonatraDebuggerViewModel::promptModelDisplayName(const std::string& modelID, const std::optional<std::string>& providerID) const {
-    const auto settings = model_.sonatraSettings();
+    const auto& settings = model_.sonatraSettings();
     std::vector<keelbase::AIModelReference> discovered;
     for (const auto& configuration : settings.aiProviderConfigurations)
         discovered.insert(discovered.end(), configuration.discoveredModels.begin(), configuration.discoveredModels.end());

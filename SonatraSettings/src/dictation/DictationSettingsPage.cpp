@@ -96,7 +96,7 @@ std::optional<Device> DictationSettingsPage::siriRemoteVirtualMicrophone() const
 }
 
 std::vector<Device> DictationSettingsPage::orderedTranscriptionInputDevices() const {
-    const auto settings = model_.sonatraSettings();
+    const auto& settings = model_.sonatraSettings();
     std::vector<std::string> preference = settings.transcriptionInputDevicePriority;
     if (preference.empty() && settings.selectedTranscriptionInputDeviceID) preference = {*settings.selectedTranscriptionInputDeviceID};
     const auto system = systemTranscriptionInputDevices();

@@ -195,7 +195,7 @@ void PromptEditSubPageModel::finishTest(std::optional<TestResultType> result, st
 }
 
 std::string PromptEditSubPageModel::providerName(const std::string& providerID) const {
-    const auto configurations = model_.sonatraSettings().aiProviderConfigurations;
+    const auto& configurations = model_.sonatraSettings().aiProviderConfigurations;
     if (const auto configuration = keelbase::configuration(configurations, providerID); configuration && configuration->displayNameOverride)
         return *configuration->displayNameOverride;
     const auto templateID = keelbase::templateProviderID(configurations, providerID);

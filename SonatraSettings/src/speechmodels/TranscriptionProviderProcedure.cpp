@@ -54,7 +54,7 @@ std::string TranscriptionProviderProcedure::primaryCredentialSuffix(const std::s
 }
 
 AIProviderValidationState TranscriptionProviderProcedure::transcriptionProviderValidationState(const std::string& providerID) const {
-    const auto states = model_->sonatraSettings().transcriptionProviderValidationStates;
+    const auto& states = model_->sonatraSettings().transcriptionProviderValidationStates;
     const auto found = states.find(providerID);
     return found == states.end() ? AIProviderValidationState::notValidated() : found->second;
 }

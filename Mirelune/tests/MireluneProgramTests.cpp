@@ -235,7 +235,8 @@ protected:
     // (platform::ui::testing::PictureSettling).
     static bool painted(const std::string& id, const std::optional<platform::ui::testing::WindowPicture>& before = std::nullopt) {
         platform::ui::testing::PictureSettling settling(before);
-        return eventually([&] { return settling.settledWith(picture(id)); }, platform::testing::hangGuard);
+        return eventually([&] { return settling.settledWith(picture(id)); }, platform::testing::hangGuard,
+                          platform::ui::testing::PictureSettling::lookEvery);
     }
 
     // The current desktop's work area, what the desktop's panels leave free.

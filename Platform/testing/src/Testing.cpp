@@ -66,6 +66,10 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return pollUntil(condition, {}, std::chrono::milliseconds(20), timeout);
 }
 
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout, std::chrono::milliseconds pause) {
+    return pollUntil(condition, {}, pause, timeout);
+}
+
 bool eventually(const std::function<bool()>& condition, const std::function<void()>& step, std::chrono::milliseconds timeout) {
     return pollUntil(condition, step, std::chrono::milliseconds(2), timeout);
 }

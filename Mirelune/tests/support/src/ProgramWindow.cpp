@@ -75,12 +75,12 @@ bool ProgramWindow::settles(const std::optional<platform::ui::testing::WindowPic
             settled = settling.settledWith(now);
             return settled || !now;
         },
-        hangGuard);
+        hangGuard, platform::ui::testing::PictureSettling::lookEvery);
     return settled;
 }
 
 bool ProgramWindow::changesFrom(const std::optional<platform::ui::testing::WindowPicture>& before) const {
-    return platform::testing::eventually([&] { return picture() != before; }, hangGuard);
+    return platform::testing::eventually([&] { return picture() != before; }, hangGuard, platform::ui::testing::PictureSettling::lookEvery);
 }
 
 void ProgramWindow::click(QPoint at, const std::string& modifiers) const {

@@ -86,6 +86,8 @@ void processEvents();
 // where a manual clock must move as well. Without a step it only sleeps, for what another thread
 // or process brings; a look may then cost a round trip or a command, so it looks less often.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = hangGuard);
+// The same, looking every `pause`: for a look that costs more than a round trip.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout, std::chrono::milliseconds pause);
 bool eventually(const std::function<bool()>& condition, const std::function<void()>& step,
                 std::chrono::milliseconds timeout = hangGuard);
 

@@ -30,6 +30,10 @@ public:
     bool settledWith(const std::optional<WindowPicture>& now);
 
     static constexpr std::chrono::milliseconds stillFor{250};
+    // How far apart to look: a look takes the window's whole picture through the X server, some
+    // 4 MB and 10 ms of work between the two processes in a sanitized build, and five looks in a
+    // quarter second tell a settled picture as well as twelve.
+    static constexpr std::chrono::milliseconds lookEvery{50};
 
 private:
     std::optional<WindowPicture> before_;

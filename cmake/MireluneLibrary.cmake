@@ -293,15 +293,18 @@ function(_mirelune_header_includes header name leading_var all_var)
   set(${all_var} ${all} PARENT_SCOPE)
 endfunction()
 
-# The outside headers that a header check may read from a precompiled header, in sets, the
-# costliest first, and the targets through which each header is found (none for the standard
-# library's). Qt, QCoro and nlohmann/json are most of what a header costs to compile alone.
+# The headers that a header check may read from a precompiled header, in sets, the costliest
+# first, and the targets through which each header is found (none for the standard library's).
+# Qt, QCoro and nlohmann/json are most of what a header costs to compile alone; of ours,
+# base/Json.h and base/Fields.h, which most value types read first, and which bring in most of
+# the standard library's containers (base/Fields.h took 4 % off the whole check).
 set(_mirelune_header_check_pch_sets
   "QWidget+QCoro/QCoroTask+base/Json.h" "QWidget+base/Json.h" "QWidget"
-  "QCoro/QCoroTask+base/Json.h" "QCoro/QCoroTask" "base/Json.h" "functional" "string")
+  "QCoro/QCoroTask+base/Json.h" "QCoro/QCoroTask" "base/Json.h+base/Fields.h" "base/Json.h" "base/Fields.h" "functional" "string")
 set(_mirelune_header_check_pch_links_QWidget Qt6::Widgets)
 set(_mirelune_header_check_pch_links_QCoro/QCoroTask QCoro6::Core)
 set(_mirelune_header_check_pch_links_base/Json.h Base)
+set(_mirelune_header_check_pch_links_base/Fields.h Base)
 
 # _mirelune_header_reads(<name> <var>): <name> and every header that reading it whole reads, by the
 # includes recorded for the public headers; an outside header, or one not recorded yet, reads
@@ -398,10 +401,11 @@ endfunction()
 # header or an outside one, complete by itself), before its first own line, so A and B read
 # earlier change nothing C sees; and A, first in the file, is alone. A chain costs what its last
 # header costs alone: 608 files instead of 921.
-# For the same reason a file may read first, from a precompiled header, outside headers that A
-# reads before its first own line anyway (_mirelune_header_check_pch_set): a chain holds headers of
-# one such set, and each file then costs what its headers add to the set. That makes 771 files,
-# which compiled in 12 CPU-minutes where the 608 chains without precompiled headers took 20.
+# For the same reason a file may read first, from a precompiled header, headers that A reads
+# before its first own line anyway (_mirelune_header_check_pch_set; ours among them are checked
+# like any other): a chain holds headers of one such set, and each file then costs what its
+# headers add to the set. That makes 774 files, which compiled in 14 CPU-minutes (fifteen busy cores) where
+# the 608 chains without precompiled headers took 20.
 function(_mirelune_header_check name code)
   if(NOT MIRELUNE_HEADER_CHECK)
     return()

@@ -169,10 +169,9 @@ TEST_F(TerminalLaunchIntegrationTest, ACancelDuringThePauseEndsTheRunWith130) {
     EXPECT_FALSE(isInTerminalRegistry(value.id));
     // The wrapper may name its command only after the cancel; the command ends all the same, and
     // with it the window's shell, whose Return is read from an empty input.
-    EXPECT_TRUE(platform::testing::eventually([&] {
-        const auto terminal = platform::ProcessTable::process(pidOf("x-terminal-emulator"));
-        return !terminal || terminal->arguments.empty();
-    })) << "the cancelled command still runs";
+    const std::int32_t terminal = pidOf("x-terminal-emulator");
+    EXPECT_TRUE(platform::testing::eventually([&] { return platform::testing::processHasEnded(terminal); }))
+        << "the cancelled command still runs";
 }
 
 // The X window whose _NET_WM_PID is `pid`, if any.

@@ -32,6 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::testing::eventually;
+using platform::testing::processHasEnded;
 
 const base::UUID fixedID = *base::UUID::fromString("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
 
@@ -258,11 +259,6 @@ private:
     std::shared_ptr<std::atomic_int> pending_ = std::make_shared<std::atomic_int>(0);
 };
 
-bool isGone(std::int32_t pid) {
-    const auto entry = platform::ProcessTable::process(pid);
-    return !entry || entry->arguments.empty();
-}
-
 class TerminalWrapperIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::testing::ensureApplication(); }
@@ -360,7 +356,7 @@ TEST_F(TerminalWrapperIntegrationTest, CancellingTheWaitingTaskEndsTheSubshellAn
     const auto result = run.result(token);
     EXPECT_EQ(result, (AutomationProcessOutput{130, "started\n", "Cancelled.", std::nullopt}));
     ASSERT_NE(stubborn, 0);
-    ASSERT_TRUE(eventually([&] { return isGone(stubborn); }, 60s));
+    ASSERT_TRUE(eventually([&] { return processHasEnded(stubborn); }, 60s));
     // A load only delays the end; an end before the kill signal's 0.8 s would mean the terminate
     // signal ended it.
     EXPECT_GE(std::chrono::steady_clock::now() - cancelledAt, 800ms) << "it ignores the terminate signal and ends at the kill signal";
@@ -381,12 +377,12 @@ TEST_F(TerminalWrapperIntegrationTest, ACancelEndsWhatTheCommandStartedFurtherDo
         grandchildren.clear();
         std::istringstream lines(readTerminalFile(pids));
         for (std::int32_t pid = 0; lines >> pid;) grandchildren.push_back(pid);
-        return grandchildren.size() == 2 && !isGone(grandchildren[0]) && !isGone(grandchildren[1]) &&
+        return grandchildren.size() == 2 && !processHasEnded(grandchildren[0]) && !processHasEnded(grandchildren[1]) &&
                platform::ProcessTable::process(grandchildren[1])->arguments.front() == "sleep";
     }));
     QTimer::singleShot(0, [&] { TerminalAutomationRegistry::cancel(run.id); });
     EXPECT_EQ(run.result().exitCode, 130);
-    for (const auto pid : grandchildren) EXPECT_TRUE(eventually([&] { return isGone(pid); }, 60s)) << pid;
+    for (const auto pid : grandchildren) EXPECT_TRUE(eventually([&] { return processHasEnded(pid); }, 60s)) << pid;
     EXPECT_TRUE(eventually([&] { return run.shown().find("Press Return to close this window.") != std::string::npos; }))
         << "the window's shell is left to finish";
 }

@@ -300,7 +300,8 @@ endfunction()
 # the standard library's containers (base/Fields.h took 4 % off the whole check).
 set(_mirelune_header_check_pch_sets
   "QWidget+QCoro/QCoroTask+base/Json.h" "QWidget+base/Json.h" "QWidget"
-  "QCoro/QCoroTask+base/Json.h" "QCoro/QCoroTask" "base/Json.h+base/Fields.h" "base/Json.h" "base/Fields.h" "functional" "string")
+  "QCoro/QCoroTask+base/Json.h" "QCoro/QCoroTask"
+  "base/Json.h+base/Fields.h" "base/Json.h" "base/Fields.h" "functional" "string")
 set(_mirelune_header_check_pch_links_QWidget Qt6::Widgets)
 set(_mirelune_header_check_pch_links_QCoro/QCoroTask QCoro6::Core)
 set(_mirelune_header_check_pch_links_base/Json.h Base)
@@ -404,8 +405,8 @@ endfunction()
 # For the same reason a file may read first, from a precompiled header, headers that A reads
 # before its first own line anyway (_mirelune_header_check_pch_set; ours among them are checked
 # like any other): a chain holds headers of one such set, and each file then costs what its
-# headers add to the set. That makes 774 files, which compiled in 14 CPU-minutes (fifteen busy cores) where
-# the 608 chains without precompiled headers took 20.
+# headers add to the set. That makes 774 files, which compiled in 14 CPU-minutes (fifteen busy
+# cores) where the 608 chains without precompiled headers took 20.
 function(_mirelune_header_check name code)
   if(NOT MIRELUNE_HEADER_CHECK)
     return()

@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using namespace mirelunefeature::testing;
 
 namespace {
@@ -262,3 +262,5 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosingEndsEverythingTheShellStart
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

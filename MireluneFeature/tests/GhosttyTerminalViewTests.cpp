@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using namespace mirelunefeature::testing;
 
 namespace {
@@ -188,3 +188,5 @@ TEST_F(GhosttyTerminalViewUiTest, InteractiveShell) {
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using keyvarn::ModifierFlags;
 
 namespace {
@@ -74,3 +74,5 @@ TEST(TerminalKeyEncodingIntegrationTest, ApplicationModeMatchesTheTerminalDescri
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

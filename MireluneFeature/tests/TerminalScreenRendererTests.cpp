@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QString>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using mirelunefeature::testing::ScriptedRenderState;
 
 namespace {
@@ -155,3 +155,5 @@ TEST(TerminalReferenceScreenIntegrationTest, PlainTextMatchesTmux) {
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using keyvarn::ModifierFlags;
 
 namespace {
@@ -93,3 +93,5 @@ TEST(TerminalViewModelTest, KeyRouting) {
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

@@ -18,8 +18,6 @@ constexpr double geometryTolerance = 0.5;
 
 bool differs(double a, double b) { return std::abs(a - b) > geometryTolerance; }
 
-platform::Scheduler& scheduler() { return platform::Scheduler::shared(); }
-
 }  // namespace
 
 SiriLiquidFlowOrbContainerView::SiriLiquidFlowOrbContainerView(platform::ui::OrbContainer& orb, const OrbHostGeometry& geometry)
@@ -94,7 +92,7 @@ void SiriLiquidFlowOrbContainerView::scheduleDisplayVisibility(bool animated) {
 void SiriLiquidFlowOrbContainerView::revealTry(bool animated, int tries) {
     if (isReadyToApplyVisibleState()) {
         forwardModeAndBands();
-        pendingDisplayTask_ = scheduler().after(settleWait, [this, animated] {
+        pendingDisplayTask_ = platform::Scheduler::shared().after(settleWait, [this, animated] {
             if (!targetDisplayVisible_) return;
             forwardModeAndBands();
             applyDisplayVisible(true, animated);
@@ -102,7 +100,7 @@ void SiriLiquidFlowOrbContainerView::revealTry(bool animated, int tries) {
         });
         return;
     }
-    pendingDisplayTask_ = scheduler().after(sampleInterval, [this, animated, tries] {
+    pendingDisplayTask_ = platform::Scheduler::shared().after(sampleInterval, [this, animated, tries] {
         const int next = tries + 1;
         if (next < fallbackSampleCount) {
             revealTry(animated, next);
@@ -165,7 +163,7 @@ void SiriLiquidFlowOrbContainerView::applyDisplayVisible(bool visible, bool anim
 }
 
 void SiriLiquidFlowOrbContainerView::scheduleMotionStretchRestore() {
-    pendingMotionStretchRestoreTask_ = scheduler().after(motionStretchRestoreDelay, [this] {
+    pendingMotionStretchRestoreTask_ = platform::Scheduler::shared().after(motionStretchRestoreDelay, [this] {
         if (targetDisplayVisible_ && appliedDisplayVisible_ && geometry_.isInWindow() && geometry_.isWindowVisible())
             orb_.orbView()->setMotionStretchEnabled(true);
         pendingMotionStretchRestoreTask_.reset();

@@ -28,7 +28,6 @@ constexpr double entryScaleStart = 0.88;
 constexpr double orbGap = 14;
 constexpr double screenMargin = 8;
 
-platform::Scheduler& scheduler() { return platform::Scheduler::shared(); }
 bool isZero(Size size) { return size.width == 0 && size.height == 0; }
 double midX(const Rect& r) { return r.origin.x + r.size.width / 2; }
 double midY(const Rect& r) { return r.origin.y + r.size.height / 2; }
@@ -162,7 +161,7 @@ void VoiceCaptureSiriTextOverlayPanel::scheduleLivePresentation(const SiriTextOv
                                                                 bool reservesGrowth) {
     cancel(pendingPresentationTask_);
     pendingPresentation_ = presentation;
-    pendingPresentationTask_ = scheduler().after(presentationDelay, [this, presentation, predictedSize, reservesGrowth] {
+    pendingPresentationTask_ = platform::Scheduler::shared().after(presentationDelay, [this, presentation, predictedSize, reservesGrowth] {
         if (!pendingPresentationStillDue(presentation)) return;
         const auto anchorPanel = anchor();
         if (!reservesGrowth || !anchorPanel) {
@@ -175,7 +174,7 @@ void VoiceCaptureSiriTextOverlayPanel::scheduleLivePresentation(const SiriTextOv
         lastAppliedFrame_ = target;
         measuredSize_ = predictedSize;
         window_.setFrame(target);
-        pendingPresentationTask_ = scheduler().after(presentationDelay, [this, presentation] {
+        pendingPresentationTask_ = platform::Scheduler::shared().after(presentationDelay, [this, presentation] {
             if (pendingPresentationStillDue(presentation)) applyPendingPresentation(presentation);
         });
     });
@@ -189,7 +188,7 @@ void VoiceCaptureSiriTextOverlayPanel::applyPendingPresentation(const SiriTextOv
 
 void VoiceCaptureSiriTextOverlayPanel::scheduleEntranceAnimation() {
     cancel(pendingShowTask_);
-    pendingShowTask_ = scheduler().after(entranceDelay, [this] {
+    pendingShowTask_ = platform::Scheduler::shared().after(entranceDelay, [this] {
         pendingShowTask_.reset();
         const auto& shown = state_.presentation();
         if (!window_.isVisible() || !shown || !shown->hasContent() || !pendingEntranceTargetFrame_) return;
@@ -213,7 +212,7 @@ void VoiceCaptureSiriTextOverlayPanel::playEntranceAnimation(const Rect& target)
 void VoiceCaptureSiriTextOverlayPanel::scheduleContentSizeDidChange(Size size) {
     if (isZero(size) || size == measuredSize_) return;
     cancel(pendingContentSizeTask_);
-    pendingContentSizeTask_ = scheduler().after(sizeReportDebounce, [this, size] {
+    pendingContentSizeTask_ = platform::Scheduler::shared().after(sizeReportDebounce, [this, size] {
         pendingContentSizeTask_.reset();
         contentSizeDidChange(size);
     });
@@ -274,14 +273,14 @@ void VoiceCaptureSiriTextOverlayPanel::animateReanchor(const Rect& target) {
     const Rect start = window_.frame();
     if (start == target) return;
     const std::uint64_t generation = ++reanchorAnimationGeneration_;
-    reanchorStep(generation, start, target, scheduler().uptime());
+    reanchorStep(generation, start, target, platform::Scheduler::shared().uptime());
 }
 
 // One step of the re-anchoring, every 8 ms: a cubic ease-out over 0.2 s, on whole device pixels.
 void VoiceCaptureSiriTextOverlayPanel::reanchorStep(std::uint64_t generation, Rect start, Rect target, Duration startTime) {
-    reanchorAnimationTask_ = scheduler().after(reanchorStepInterval, [this, generation, start, target, startTime] {
+    reanchorAnimationTask_ = platform::Scheduler::shared().after(reanchorStepInterval, [this, generation, start, target, startTime] {
         if (generation != reanchorAnimationGeneration_) return;
-        const double p = std::clamp((scheduler().uptime() - startTime).count() / reanchorDuration, 0.0, 1.0);
+        const double p = std::clamp((platform::Scheduler::shared().uptime() - startTime).count() / reanchorDuration, 0.0, 1.0);
         const double e = 1 - std::pow(1 - p, 3);
         const double s = std::max(targetScreen_.backingScaleFactor, 1.0);
         const auto snapped = [&](double from, double to) { return std::round((from + (to - from) * e) * s) / s; };
@@ -319,7 +318,7 @@ void VoiceCaptureSiriTextOverlayPanel::hideWithAnimation() {
     }
     window_.animateAlpha(0, Animation::easeIn(0.16));
     state_.setIsVisible(false, Animation::easeIn(0.16));
-    pendingHideTask_ = scheduler().after(hideDelay, [this] {
+    pendingHideTask_ = platform::Scheduler::shared().after(hideDelay, [this] {
         pendingHideTask_.reset();
         window_.orderOut();
         state_.setPresentation(std::nullopt);

@@ -24,7 +24,7 @@ AIProviderConfiguration discoveringConfiguration(const std::string& id, std::vec
     return configuration;
 }
 
-AIModelReference modelOf(const std::string& id, const std::string& owner) { return {id, id + " name", owner, true, 8000}; }
+AIModelReference discoveredModel(const std::string& id, const std::string& owner) { return {id, id + " name", owner, true, 8000}; }
 
 TEST(AllAvailableAIModels, ListsEachModelOfEachConfigurationOnceInStoredOrder) {
     struct Case {
@@ -36,15 +36,15 @@ TEST(AllAvailableAIModels, ListsEachModelOfEachConfigurationOnceInStoredOrder) {
     const Case cases[] = {
         {"no configurations", {}, {}},
         {"the same id from two configurations twice",
-         {discoveringConfiguration("a", {modelOf("gpt", "a")}), discoveringConfiguration("b", {modelOf("gpt", "b")})},
-         {modelOf("gpt", "a"), modelOf("gpt", "b")}},
-        {"one configuration discovering it twice once", {discoveringConfiguration("a", {modelOf("gpt", "a"), modelOf("gpt", "a"), modelOf("o1", "a")})},
-         {modelOf("gpt", "a"), modelOf("o1", "a")}},
+         {discoveringConfiguration("a", {discoveredModel("gpt", "a")}), discoveringConfiguration("b", {discoveredModel("gpt", "b")})},
+         {discoveredModel("gpt", "a"), discoveredModel("gpt", "b")}},
+        {"one configuration discovering it twice once", {discoveringConfiguration("a", {discoveredModel("gpt", "a"), discoveredModel("gpt", "a"), discoveredModel("o1", "a")})},
+         {discoveredModel("gpt", "a"), discoveredModel("o1", "a")}},
         {"a selected model not discovered after the others",
-         {discoveringConfiguration("b", {modelOf("gpt", "b"), modelOf("o1", "b")}, "gpt-x"), discoveringConfiguration("c", {modelOf("m", "c")})},
-         {modelOf("gpt", "b"), modelOf("o1", "b"), selectedOnly, modelOf("m", "c")}},
-        {"a selected model that was discovered adds nothing", {discoveringConfiguration("a", {modelOf("gpt", "a")}, "gpt")}, {modelOf("gpt", "a")}},
-        {"an empty selected id adds nothing", {discoveringConfiguration("a", {modelOf("gpt", "a")}, "")}, {modelOf("gpt", "a")}},
+         {discoveringConfiguration("b", {discoveredModel("gpt", "b"), discoveredModel("o1", "b")}, "gpt-x"), discoveringConfiguration("c", {discoveredModel("m", "c")})},
+         {discoveredModel("gpt", "b"), discoveredModel("o1", "b"), selectedOnly, discoveredModel("m", "c")}},
+        {"a selected model that was discovered adds nothing", {discoveringConfiguration("a", {discoveredModel("gpt", "a")}, "gpt")}, {discoveredModel("gpt", "a")}},
+        {"an empty selected id adds nothing", {discoveringConfiguration("a", {discoveredModel("gpt", "a")}, "")}, {discoveredModel("gpt", "a")}},
     };
     for (const Case& c : cases) {
         keelbase::SonatraSettings settings;

@@ -21,9 +21,9 @@ using tappelin::BatterySequenceState;
 using tappelin::KeyItem;
 using testing::KeyboardFixture;
 
-const KeyItem keyA("a", 0, 1);
-const KeyItem shift("shift", 56, 2.25);
-const KeyItem command("cmd", 55, 1.25);
+const KeyItem keyAItem("a", 0, 1);
+const KeyItem shiftItem("shift", 56, 2.25);
+const KeyItem commandItem("cmd", 55, 1.25);
 
 // One key's feedback: lit, fading, with a halo.
 struct FeedbackState {
@@ -59,21 +59,21 @@ protected:
 
 TEST_F(DashboardKeyPressTest, StickyModifiersApplyToTheNextKeyWhichCarriesTheTag) {
     showWithoutAnimation();
-    dashboard.pressKey(shift);
+    dashboard.pressKey(shiftItem);
     EXPECT_TRUE(dashboard.isShiftActive());
     EXPECT_TRUE(keys().empty());
-    dashboard.pressKey(shift);
+    dashboard.pressKey(shiftItem);
     EXPECT_FALSE(dashboard.isShiftActive());
     EXPECT_TRUE(keys().empty());
 
-    dashboard.pressKey(shift);
-    dashboard.pressKey(command);
-    dashboard.pressKey(keyA);
+    dashboard.pressKey(shiftItem);
+    dashboard.pressKey(commandItem);
+    dashboard.pressKey(keyAItem);
     EXPECT_EQ(keys(), (std::vector<std::string>{"0 down 0x120000 tag 0x4f52564b", "0 up 0x120000 tag 0x4f52564b"}));
     EXPECT_FALSE(dashboard.isShiftActive() || dashboard.isCommandActive() || dashboard.isOptionActive() || dashboard.isControlActive());
 
     harness.input->clear();
-    dashboard.pressKey(keyA);
+    dashboard.pressKey(keyAItem);
     EXPECT_EQ(keys(), (std::vector<std::string>{"0 down 0x0 tag 0x4f52564b", "0 up 0x0 tag 0x4f52564b"}));
 
     // A key that cannot be made still shows its feedback and clears the modifiers.
@@ -115,7 +115,7 @@ TEST_F(DashboardKeyPressTest, TheHighlightedKeyWaitsHalfASecondAfterAConfirmatio
     showWithoutAnimation();
     dashboard.pressHighlightedKey();
     EXPECT_TRUE(keys().empty()) << "no key highlighted";
-    dashboard.set_highlightedKey(keyA);
+    dashboard.set_highlightedKey(keyAItem);
     dashboard.set_lastTranscriptionConfirmationTime(harness.scheduler.uptime());
     advance(0.4);
     dashboard.pressHighlightedKey();
@@ -162,9 +162,9 @@ TEST_F(DashboardKeyPressTest, PressFeedbackFollowsItsTimeline) {
 TEST_F(DashboardKeyPressTest, EachPressBurstsForItsOwnThreeQuartersOfASecond) {
     showWithoutAnimation();
     const auto burstsOf = [&](std::uint16_t k) { return dashboard.tappelinModel().activeBurstIDs(k).size(); };
-    dashboard.pressKey(keyA);
+    dashboard.pressKey(keyAItem);
     advance(0.1);
-    dashboard.pressKey(keyA);
+    dashboard.pressKey(keyAItem);
     EXPECT_EQ(burstsOf(0), 2u);
     advance(0.651);
     EXPECT_EQ(burstsOf(0), 1u);
@@ -173,13 +173,13 @@ TEST_F(DashboardKeyPressTest, EachPressBurstsForItsOwnThreeQuartersOfASecond) {
     EXPECT_TRUE(dashboard.burstRemovalTasks().empty());
 
     StorageKeys.keyPressBurstEffect.write(false, *harness.defaults);
-    dashboard.pressKey(keyA);
+    dashboard.pressKey(keyAItem);
     EXPECT_EQ(burstsOf(0), 0u);
     EXPECT_TRUE(dashboard.keyBackgroundFadingKeyCodes().contains(0));
 
     // Hiding the keyboard clears every feedback at once, with its timers.
     StorageKeys.keyPressBurstEffect.write(true, *harness.defaults);
-    dashboard.pressKey(keyA);
+    dashboard.pressKey(keyAItem);
     dashboard.registerKeyPressHighlight(2);
     dashboard.deactivateTappelin();
     EXPECT_TRUE(dashboard.keyBackgroundLitKeyCodes().empty() && dashboard.keyBackgroundFadingKeyCodes().empty());
@@ -318,7 +318,7 @@ TEST_F(DashboardKeyboardRoutingTest, TheKeyboardTakesTheButtonsAndEachReleaseSto
     bind(RemoteCommand::select, RemoteAction::shortcut(testing::commandShift4()));
     bind(RemoteCommand::power, RemoteAction::shortcut(testing::commandShift4()));
     showWithoutAnimation();
-    dashboard.set_highlightedKey(keyA);
+    dashboard.set_highlightedKey(keyAItem);
     harness.ports->clear();
 
     click(RemoteCommand::select);

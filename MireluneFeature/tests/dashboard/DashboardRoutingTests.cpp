@@ -26,11 +26,8 @@ using testing::commandShift4;
 using testing::hex;
 using testing::posted;
 
-constexpr auto pressed = RemoteButtonPhase::pressed;
-constexpr auto released = RemoteButtonPhase::released;
-
-PellucorEvent press(RemoteCommand command) { return PellucorEvent::button(command, pressed); }
-PellucorEvent release(RemoteCommand command) { return PellucorEvent::button(command, released); }
+PellucorEvent press(RemoteCommand command) { return PellucorEvent::button(command, RemoteButtonPhase::pressed); }
+PellucorEvent release(RemoteCommand command) { return PellucorEvent::button(command, RemoteButtonPhase::released); }
 // Three bytes that are no Opus packet: the decoder counts a failure for each.
 PellucorEvent voiceFrame() {
     const std::uint8_t raw[] = {3, 0xFF, 0xFE, 0xFD};

@@ -39,7 +39,7 @@ using keelbase::RemoteCommand;
 using platform::ui::testing::X11TestDisplay;
 
 constexpr const char* dictatedText = "hello from the remote";
-const std::string chatKey = "sk-fake-key-0123456789";
+const std::string dictationChatKey = "sk-fake-key-0123456789";
 const base::UUID dictationRemoteID = *base::UUID::fromString("00000000-0000-0000-0000-AABBCCDDEE54");
 
 std::string contentsOf(const std::filesystem::path& path) {
@@ -80,7 +80,7 @@ protected:
         harness.bluetooth.addPeripheral(pellucor_test::remotePeripheral(dictationRemoteID, "Siri Remote"));
         dashboard = &harness.dashboard();
         testing::selectFakeCloudProvider(*dashboard, speechServer);
-        testing::useChatFake(*dashboard, chat, chatKey);
+        testing::useChatFake(*dashboard, chat, dictationChatKey);
         auto settings = dashboard->sonatraSettings();
         keelbase::TranscriptionPrompt translate;
         translate.id = "translate";
@@ -169,7 +169,7 @@ protected:
     sonatra::testing::FakeHttpServer speechServer;
     sonatra::testing::BatchTranscriptionServiceFake speech{speechServer, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test",
                                                            dictatedText};
-    sonatra::testing::FakeLanguageModelProvider chat{chatKey};
+    sonatra::testing::FakeLanguageModelProvider chat{dictationChatKey};
     MireluneDashboardModel* dashboard = nullptr;
     std::size_t requestsBefore = 0;
     std::vector<std::unique_ptr<QProcess>> peers;
@@ -227,7 +227,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(DictationDeliveryIntegrationTest, DictationDeliveryO
     ASSERT_EQ(chat.requests().size(), 1u);
     const auto& request = chat.requests()[0];
     EXPECT_EQ(request.path(), "/v1/chat/completions");
-    EXPECT_EQ(request.header("Authorization"), "Bearer " + chatKey);
+    EXPECT_EQ(request.header("Authorization"), "Bearer " + dictationChatKey);
     const auto body = base::Json::parse(request.bodyText());
     EXPECT_EQ(body["model"].get<std::string>(), "model-a");
     EXPECT_NE(body.dump().find("world"), std::string::npos) << "the selected word is what is translated";

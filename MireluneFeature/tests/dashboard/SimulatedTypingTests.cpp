@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using namespace mirelunefeature::TextInputInjection;
 using TypingKeyEvent = platform::testing::RecordingSyntheticInput::KeyEvent;
 using Lines = std::vector<std::string>;
@@ -337,3 +337,5 @@ TEST(SimulatedTypingConcurrencyTest, ASupersedingRunNeverSplitsACharacterOfTheOt
         EXPECT_TRUE(down.isDown && !up.isDown && down.macKeyCode == up.macKeyCode) << index;
     }
 }
+
+}  // namespace mirelunefeature

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 
+namespace mirelunefeature {
 using namespace mirelunefeature::TextInputInjection;
 using platform::ui::testing::X11TestDisplay;
 
@@ -228,3 +229,5 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-using namespace mirelunefeature;
+namespace mirelunefeature {
 using namespace mirelunefeature::TextInputInjection;
 using platform::AccessibilityElement;
 using KeyEvent = platform::testing::RecordingSyntheticInput::KeyEvent;
@@ -33,7 +33,7 @@ constexpr std::int32_t xtermPID = 3100;
 const RunningApplication xterm{"debian-xterm", "XTerm", xtermPID};
 const std::vector<PasteboardItem> userContents = {{{"text/plain", "original"}}};
 constexpr std::uint64_t control = 0x40000;
-constexpr std::uint64_t shift = 0x20000;
+constexpr std::uint64_t shiftFlag = 0x20000;
 constexpr std::uint64_t controlShift = 0x40000 | 0x20000;
 
 // The simulated desktop: this program, an editor and a terminal, the user's text on the clipboard.
@@ -151,7 +151,7 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
     const platform::FocusedAccessible vte{"gnome-terminal-server", 5001, true};
     const platform::FocusedAccessible unknownTerminal{"my-own-term", 5002, true};
     const Case cases[] = {
-        {"xterm: Shift-Insert from the primary selection", [](auto& f) { f.front(xtermPID); }, true, {{114, shift}}, "hello"},
+        {"xterm: Shift-Insert from the primary selection", [](auto& f) { f.front(xtermPID); }, true, {{114, shiftFlag}}, "hello"},
         {"xterm without a primary selection: Control-Shift-V", [](auto& f) { f.front(xtermPID); }, false, {{9, controlShift}},
          std::nullopt},
         {"a VTE terminal: Control-Shift-V", [](auto& f) { f.front(terminalPID); }, true, {{9, controlShift}}, "their selection"},
@@ -687,3 +687,5 @@ TEST(FocusedFieldTest, WritesTheSelectionOrTheWholeValue) {
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

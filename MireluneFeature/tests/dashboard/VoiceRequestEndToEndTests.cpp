@@ -4,6 +4,7 @@
 // speech, sends it to a batch speech service on this machine and hands the text on; the
 // history keeps the recording. A copy of that recording is left in the build tree's demo folder.
 #include "ReplayedVoiceCapture.h"
+#include "SpokenClips.h"
 #include "VoiceRequestTestSupport.h"
 
 #include <pellucor/testing/ScriptedRemotePeripheral.h>
@@ -31,8 +32,8 @@ using keelbase::RemoteCommand;
 using keelbase::VoiceCaptureStage;
 using padquillsettings::RemoteAction;
 
-constexpr const char* spokenText = "hello from the remote";
-const base::UUID remoteID = *base::UUID::fromString("00000000-0000-0000-0000-AABBCCDDEEFF");
+using testing::spokenText;
+const base::UUID endToEndRemoteID = *base::UUID::fromString("00000000-0000-0000-0000-AABBCCDDEEFF");
 
 class VoiceRequestEndToEndIntegrationTest : public ::testing::Test {
 protected:
@@ -40,11 +41,11 @@ protected:
 
     void startDashboard() {
         harness.bindings->setAction(RemoteAction::transcription(), RemoteCommand::microphoneHold, "global");
-        harness.bluetooth.addPeripheral(pellucor_test::remotePeripheral(remoteID, "Siri Remote"));
+        harness.bluetooth.addPeripheral(pellucor_test::remotePeripheral(endToEndRemoteID, "Siri Remote"));
         dashboard = &harness.dashboard();
         testing::selectFakeCloudProvider(*dashboard, server);
         harness.settle();
-        harness.bluetooth.advertise(remoteID, {"Siri Remote", {"1812", "180F"}}, -61);
+        harness.bluetooth.advertise(endToEndRemoteID, {"Siri Remote", {"1812", "180F"}}, -61);
         harness.settle();
         stageWatch = QObject::connect(dashboard, &MireluneDashboardModel::changed, [this](DashboardProperty property) {
             if (property != DashboardProperty::sonatraExecutionState) return;

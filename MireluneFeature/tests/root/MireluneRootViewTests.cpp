@@ -17,9 +17,9 @@
 
 #include <QPushButton>
 
+namespace mirelunefeature {
 namespace {
 
-using namespace mirelunefeature;
 using keelbase::MireluneUpdateAvailabilityStore::setAvailableVersion;
 using mirelunestorage::StorageKeys;
 using platform::ui::ColorScheme;
@@ -198,3 +198,5 @@ TEST_F(MireluneRootViewUiTest, TheGlassButtonShrinksWhilePressedAndTheBannerAsks
 }
 
 }  // namespace
+
+}  // namespace mirelunefeature

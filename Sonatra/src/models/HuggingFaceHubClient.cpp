@@ -18,7 +18,7 @@
 namespace sonatra {
 namespace {
 
-constexpr int maximumRedirects = 10;
+constexpr int maximumHubRedirects = 10;
 constexpr std::size_t maximumNameLength = 96;
 
 struct Origin {
@@ -92,7 +92,7 @@ public:
         const auto location = response.value("Location");
         const auto next = location ? resolved(request_.url, *location) : std::nullopt;
         if (!next || !isAllowedHop(request_.url, *next)) throw SonatraModelDownloadError::httpStatus(status);
-        if (++redirects_ > maximumRedirects)
+        if (++redirects_ > maximumHubRedirects)
             throw TransportError(TransportError::Kind::failed, QNetworkReply::TooManyRedirectsError, "Too many redirects.");
         if (originOf(*next) != origin_)
             std::erase_if(request_.headers, [](const HTTPHeader& h) { return QString::fromStdString(h.name).toLower() == "authorization"; });

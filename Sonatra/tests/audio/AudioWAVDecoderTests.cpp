@@ -20,6 +20,7 @@ using AudioWAVDecoder::decode;
 using AudioWAVDecoder::encodeWAV;
 using Kind = AudioWAVDecoderError::Kind;
 using testing::frameOf;
+using testing::joined;
 
 void appendLittleEndian(base::Bytes& bytes, std::uint64_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(std::uint8_t(value >> (8 * i)));
@@ -66,12 +67,6 @@ std::vector<std::int64_t> sampleCounts(const std::vector<PCMFrame>& frames) {
     for (const PCMFrame& frame : frames) counts.push_back(frame.sampleCount);
     return counts;
 }
-base::Bytes joined(const std::vector<PCMFrame>& frames) {
-    base::Bytes bytes;
-    for (const PCMFrame& frame : frames) bytes = bytes + frame.pcm16LittleEndian;
-    return bytes;
-}
-
 TEST(AudioWAVDecoderTest, MalformedFilesFailWithTheirReason) {
     struct Case {
         const char* name;

@@ -18,7 +18,7 @@ using keelbase::LocalTranscriptionArtifactFormat;
 using keelbase::LocalTranscriptionEngineType;
 using keelbase::LocalTranscriptionModelDescriptor;
 
-LocalTranscriptionModelDescriptor model(std::string id, LocalTranscriptionArtifactFormat format, LocalTranscriptionEngineType engine,
+LocalTranscriptionModelDescriptor storedModel(std::string id, LocalTranscriptionArtifactFormat format, LocalTranscriptionEngineType engine,
                                         bool isDirectory = false) {
     LocalTranscriptionModelDescriptor d;
     d.id = id;
@@ -44,10 +44,10 @@ protected:
     fs::path root = folder / "Models";
     std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     std::vector<LocalTranscriptionModelDescriptor> descriptors{
-        model("whisper-small", LocalTranscriptionArtifactFormat::whisperCppModel, LocalTranscriptionEngineType::whisperCpp),
-        model("system", LocalTranscriptionArtifactFormat::systemSpeech, LocalTranscriptionEngineType::appleSpeech),
-        model("core", LocalTranscriptionArtifactFormat::coreWhisperManaged, LocalTranscriptionEngineType::coreWhisper, true),
-        model("mlx", LocalTranscriptionArtifactFormat::mlxCheckpointDirectory, LocalTranscriptionEngineType::senseVoice, true),
+        storedModel("whisper-small", LocalTranscriptionArtifactFormat::whisperCppModel, LocalTranscriptionEngineType::whisperCpp),
+        storedModel("system", LocalTranscriptionArtifactFormat::systemSpeech, LocalTranscriptionEngineType::appleSpeech),
+        storedModel("core", LocalTranscriptionArtifactFormat::coreWhisperManaged, LocalTranscriptionEngineType::coreWhisper, true),
+        storedModel("mlx", LocalTranscriptionArtifactFormat::mlxCheckpointDirectory, LocalTranscriptionEngineType::senseVoice, true),
     };
     TranscriptionModelManager manager{root, descriptors, std::make_shared<URLSessionSonatraHTTPClient>(), nullptr, nullptr, *defaults};
 

@@ -13,13 +13,8 @@ namespace sonatra {
 namespace {
 
 using platform::testing::run;
+using testing::joined;
 using testing::StepFunRealtimeServiceFake;
-
-base::Bytes joined(const std::vector<PCMFrame>& frames) {
-    base::Bytes all;
-    for (const auto& frame : frames) all.insert(all.end(), frame.pcm16LittleEndian.begin(), frame.pcm16LittleEndian.end());
-    return all;
-}
 
 TEST(StepFunRealtimeTranscriptionTest, ServerEventsAreReadByTypeWithTheirText) {
     using Kind = StepFunRealtimeSupport::ServerEvent::Kind;

@@ -22,6 +22,12 @@ PCMFrame frameOf(const std::vector<std::int16_t>& samples, double sampleRate, st
     return frame;
 }
 
+base::Bytes joined(const std::vector<PCMFrame>& frames) {
+    base::Bytes all;
+    for (const auto& frame : frames) all.insert(all.end(), frame.pcm16LittleEndian.begin(), frame.pcm16LittleEndian.end());
+    return all;
+}
+
 std::vector<std::int16_t> samplesOf(const base::Bytes& bytes) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);

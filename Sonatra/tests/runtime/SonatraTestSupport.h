@@ -13,6 +13,8 @@ base::Bytes readFile(const std::filesystem::path& path);
 
 // A frame of the given 16-bit samples (interleaved when there are several channels).
 PCMFrame frameOf(const std::vector<std::int16_t>& samples, double sampleRate = 16000, std::int64_t channels = 1);
+// The frames' bytes one after another.
+base::Bytes joined(const std::vector<PCMFrame>& frames);
 // The 16-bit little-endian samples of the bytes.
 std::vector<std::int16_t> samplesOf(const base::Bytes& bytes);
 

@@ -21,7 +21,7 @@ using platform::ui::FontSpec;
 using platform::ui::Paint::roundedRect;
 
 constexpr double rowCornerRadius = 6;
-constexpr int leadingPadding = 16;
+constexpr int rowLeadingPadding = 16;
 constexpr int handleBox = 18;
 
 std::vector<std::string> plainTextItems(const QMimeData* data) {
@@ -79,12 +79,12 @@ void TranscriptionInputRow::paintEvent(QPaintEvent*) {
     }
 
     const double centreY = height() / 2.0;
-    const QRectF symbol(leadingPadding, centreY - 9, 18, 18);
+    const QRectF symbol(rowLeadingPadding, centreY - 9, 18, 18);
     platform::ui::Icons::draw(painter, content_.isSelected ? "mic.fill" : "mic", symbol.adjusted(2, 2, -2, -2),
                               content_.isSelected ? accent : DebuggerColors::secondary(colours), platform::ui::semiboldWeight);
 
     const double textLeft = symbol.right() + 10;
-    const double textRight = width() - (content_.isDraggable ? handleBox + 32 : leadingPadding) - 8;
+    const double textRight = width() - (content_.isDraggable ? handleBox + 32 : rowLeadingPadding) - 8;
     const auto& measurer = platform::ui::TextMeasurer::shared();
     const double titleHeight = measurer.lineHeight(FontSpec::system(12));
     const double subtitleHeight = content_.subtitle ? measurer.lineHeight(FontSpec::system(10)) : 0;

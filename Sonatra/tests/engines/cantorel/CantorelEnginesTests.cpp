@@ -32,7 +32,7 @@ using Bridge = std::vector<float>;
 
 // `count` frames of `instants` sample instants of `channels` interleaved channels at `rate`; the
 // first channel counts up from 1, the others hold -1.
-PCMFrame frameOf(std::int64_t instants, std::int64_t channels, double rate) {
+PCMFrame countingFrame(std::int64_t instants, std::int64_t channels, double rate) {
     base::Bytes bytes;
     for (std::int64_t i = 0; i < instants; ++i)
         for (std::int64_t c = 0; c < std::max<std::int64_t>(channels, 1); ++c) {
@@ -44,9 +44,9 @@ PCMFrame frameOf(std::int64_t instants, std::int64_t channels, double rate) {
 }
 
 TEST(CantorelAudioBridgeTest, ConvertsClipsToTheFirstChannelAtTheTargetRate) {
-    auto capped = frameOf(10, 1, 16000);
+    auto capped = countingFrame(10, 1, 16000);
     capped.pcm16LittleEndian.resize(4);
-    auto claimsMore = frameOf(3, 2, 16000);
+    auto claimsMore = countingFrame(3, 2, 16000);
     claimsMore.sampleCount = 5;
     struct Case {
         const char* name;
@@ -55,13 +55,13 @@ TEST(CantorelAudioBridgeTest, ConvertsClipsToTheFirstChannelAtTheTargetRate) {
         float expectedFirst;
     } cases[] = {
         {"no frames", {}, 0, 0},
-        {"16 kHz mono as it is", {frameOf(320, 1, 16000), frameOf(320, 1, 16000)}, 640, 1.0f / 32768},
-        {"48 kHz stereo to a third", {frameOf(480, 2, 48000)}, 160, 1.0f / 32768},
-        {"channel count 0 is mono", {frameOf(320, 0, 16000)}, 320, 1.0f / 32768},
+        {"16 kHz mono as it is", {countingFrame(320, 1, 16000), countingFrame(320, 1, 16000)}, 640, 1.0f / 32768},
+        {"48 kHz stereo to a third", {countingFrame(480, 2, 48000)}, 160, 1.0f / 32768},
+        {"channel count 0 is mono", {countingFrame(320, 0, 16000)}, 320, 1.0f / 32768},
         {"a count beyond the bytes", {claimsMore}, 3, 1.0f / 32768},
-        {"rate 0 left unresampled", {frameOf(480, 1, 48000), frameOf(100, 1, 0)}, 260, 1.0f / 32768},
-        {"a rate that is not finite", {frameOf(100, 1, std::nan("")), frameOf(300, 1, 48000)}, 200, 1.0f / 32768},
-        {"a rate beyond int", {frameOf(100, 1, 1e12), frameOf(300, 1, 48000)}, 200, 1.0f / 32768},
+        {"rate 0 left unresampled", {countingFrame(480, 1, 48000), countingFrame(100, 1, 0)}, 260, 1.0f / 32768},
+        {"a rate that is not finite", {countingFrame(100, 1, std::nan("")), countingFrame(300, 1, 48000)}, 200, 1.0f / 32768},
+        {"a rate beyond int", {countingFrame(100, 1, 1e12), countingFrame(300, 1, 48000)}, 200, 1.0f / 32768},
         {"capped by the bytes", {capped}, 2, 1.0f / 32768},
     };
     for (const auto& c : cases) {
@@ -244,7 +244,7 @@ TEST_F(CantorelEnginesIntegrationTest, BatchAdaptersFeedTheirRateAndLanguage) {
     for (const auto& c : cases) {
         repository(c.repository, {{"text", "t"}, {"sampleRate", 24000}, {"confidence", 0.5f}, {"language", "en"}});
         auto request = testing::packageRequest("c", c.route, 0);
-        request.audioFrames = {frameOf(static_cast<std::int64_t>(c.clipRate / 50), 1, c.clipRate)};
+        request.audioFrames = {countingFrame(static_cast<std::int64_t>(c.clipRate / 50), 1, c.clipRate)};
         auto calls = package->calls->all().size();
         EXPECT_EQ(run(adapter(c.type, c.repository)->transcribe(request)), c.expected) << c.repository;
         auto all = package->calls->all();

@@ -11,7 +11,7 @@ using platform::Duration;
 using testing::launch;
 using testing::localModel;
 
-PCMFrame frameOf(double seconds, double rate = 16000, std::int64_t channels = 1, std::optional<std::int64_t> samples = {}) {
+PCMFrame silentFrame(double seconds, double rate = 16000, std::int64_t channels = 1, std::optional<std::int64_t> samples = {}) {
     const auto count = static_cast<std::int64_t>(seconds * rate);
     return PCMFrame{base::Bytes(static_cast<std::size_t>(2 * count * std::max<std::int64_t>(channels, 1)), 0), rate, channels,
                     samples.value_or(count)};
@@ -37,14 +37,14 @@ protected:
     // Appends `count` frames of `seconds` each, moving the clock by each frame's length.
     void speak(AdaptiveLocalRealtimeTranscriptionSession& session, std::size_t count, double seconds = 0.2) {
         for (std::size_t i = 0; i < count; ++i) {
-            settled(session.appendPCM16(frameOf(seconds)));
+            settled(session.appendPCM16(silentFrame(seconds)));
             clock.advance(Duration(seconds));
             settle();
         }
     }
     // Appends `count` frames of 0.2 s at once, then lets the loop look.
     void arrive(AdaptiveLocalRealtimeTranscriptionSession& session, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) settled(session.appendPCM16(frameOf(0.2)));
+        for (std::size_t i = 0; i < count; ++i) settled(session.appendPCM16(silentFrame(0.2)));
         clock.advance(Duration(1));
         settle();
     }
@@ -77,10 +77,10 @@ TEST(AdaptiveLocalRealtimeAudioTest, MeasuresAudioAndCutsTheLatestWindow) {
         double seconds;
     };
     const DurationCase durations[] = {
-        {frameOf(0.02), 0.02},
-        {frameOf(0.02, 0), 0},
-        {frameOf(0.02, 16000, 1, 0), 0.02},  // no sample count: the bytes count
-        {frameOf(0.02, 16000, 2, 0), 0.02},
+        {silentFrame(0.02), 0.02},
+        {silentFrame(0.02, 0), 0},
+        {silentFrame(0.02, 16000, 1, 0), 0.02},  // no sample count: the bytes count
+        {silentFrame(0.02, 16000, 2, 0), 0.02},
         {PCMFrame{base::Bytes(640, 0), 16000, 0, 0}, 0.02},  // no channel count: 2 bytes a sample
     };
     for (const auto& c : durations) EXPECT_DOUBLE_EQ(AdaptiveLocalRealtimeTranscriptionSession::audioDuration({c.frame}), c.seconds);
@@ -95,7 +95,7 @@ TEST(AdaptiveLocalRealtimeAudioTest, MeasuresAudioAndCutsTheLatestWindow) {
     };
     for (const auto& c : suffixes) {
         std::vector<PCMFrame> frames;
-        for (double seconds : c.frames) frames.push_back(seconds > 0 ? frameOf(seconds) : frameOf(1, 0));
+        for (double seconds : c.frames) frames.push_back(seconds > 0 ? silentFrame(seconds) : silentFrame(1, 0));
         const auto kept = AdaptiveLocalRealtimeTranscriptionSession::suffixFrames(frames, c.maximum);
         ASSERT_EQ(kept.size(), c.kept) << c.maximum;
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), frames.end() - static_cast<std::ptrdiff_t>(c.kept)));

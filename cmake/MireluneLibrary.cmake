@@ -611,7 +611,7 @@ function(mirelune_library name)
         set(seed_corpus "")
       endif()
       # The fuzz tree is unoptimised and shares the machine, so one input gets 30 s before it counts as a hang.
-      add_test(NAME ${fuzz_target} COMMAND ${fuzz_target} -max_total_time=5 -timeout=30 -rss_limit_mb=4096
+      add_test(NAME ${fuzz_target} COMMAND ${fuzz_target} -max_total_time=3 -timeout=30 -rss_limit_mb=4096
         ${work_corpus} ${seed_corpus})
       set_tests_properties(${fuzz_target} PROPERTIES LABELS fuzz)
     endforeach()

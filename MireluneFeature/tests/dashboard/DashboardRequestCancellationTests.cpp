@@ -102,15 +102,17 @@ TEST_F(DashboardRequestCancellationTest, ARequestArmedRightAfterACancellationIsN
 TEST_F(DashboardRequestCancellationTest, AnAutoRunIsEndedThroughTheComputerUseClient) {
     const auto tool = harness.home.path() / ".local/bin/open-computer-use";
     std::filesystem::create_directories(tool.parent_path());
-    std::ofstream(tool) << "#!/bin/sh\n[ \"$1\" = call ] && exec sleep 41.25\nexit 0\n";
+    const auto started = harness.home.path() / "call-started";
+    std::ofstream(tool) << "#!/bin/sh\n[ \"$1\" = call ] && : > " << started.string() << " && exec sleep 41.25\nexit 0\n";
     std::filesystem::permissions(tool, std::filesystem::perms(0755));
     keelbase::AutomationProposal proposal{.id = base::UUID::random(), .proposedInstruction = R"([{"tool": "wait"}])"};
     std::optional<keelbase::AutomationExecutionResult> result;
     [](keelbase::AutomationProposal proposal, std::optional<keelbase::AutomationExecutionResult>& result) -> QCoro::Task<void> {
         result = co_await sonatra::ProcessComputerUseAutomationClient().run(proposal);
     }(proposal, result);
-    // Cancelled only once the run's process is there to end.
-    ASSERT_TRUE(platform::testing::eventually([] { return platform::testing::runCommand("pgrep -f 'sleep 41.25'").exitStatus == 0; }, platform::testing::processEvents));
+    // Cancelled only once the run's process is there to end: the client registers it on this
+    // thread as it starts it, so by the time the loop sees the mark it can be found.
+    ASSERT_TRUE(platform::testing::eventually([&] { return std::filesystem::exists(started); }, platform::testing::processEvents));
 
     const base::UUID requestID = base::UUID::random();
     dashboard.voiceCoordinator().beginRecording(requestID, VoiceCapturePurpose::aiAutomation());

@@ -12,6 +12,7 @@
 
 #include <base/FileContents.h>
 
+#include <platform/ProcessorCount.h>
 #include <platform/testing/Testing.h>
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Setup {
     std::shared_ptr<sonatra::CoreWhisperPackage> package = sonatra::EnginePackages::process().coreWhisper;
     std::shared_ptr<sonatra::CoreWhisperPackage::Pipeline> pipeline;
     sonatra::CoreWhisperPackage::DecodingOptions options;
-    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    int threads = std::min(platform::usableProcessorCount(), 8);
 
     Setup() {
         platform::testing::ensureApplication();

@@ -6,19 +6,21 @@
 #include <base/Error.h>
 #include <base/Text.h>
 
+#include <platform/ProcessorCount.h>
+
 #include <whisper.h>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace sonatra {
 namespace {
 
 using Results = std::vector<CoreWhisperPackage::Result>;
 
-// The machine's cores, at most 8.
-int threadCount() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+// The cores this process may use, at most 8: whisper.cpp's threads spin while they wait for each
+// other, so more threads than cores cost time.
+int threadCount() { return std::min(platform::usableProcessorCount(), 8); }
 
 // What whisper.cpp's callbacks share with the transcription that set them.
 struct Decoding {

@@ -12,7 +12,6 @@
 
 #include <base/FileContents.h>
 
-#include <platform/ProcessorCount.h>
 #include <platform/testing/Testing.h>
 
 #include <benchmark/benchmark.h>
@@ -27,15 +26,22 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The folder of the model and the speech. The set-up that reads them is never destroyed, so the
+// folder is a static of its own, removed when the process ends.
+const fs::path& benchFolder() {
+    static const platform::testing::TemporaryDirectory folder;
+    return folder.path();
+}
+
 struct Setup {
-    platform::testing::TemporaryDirectory folder;
+    fs::path folder = benchFolder();
     fs::path model;
     fs::path wav;
     std::vector<float> samples;
     std::shared_ptr<sonatra::CoreWhisperPackage> package = sonatra::EnginePackages::process().coreWhisper;
     std::shared_ptr<sonatra::CoreWhisperPackage::Pipeline> pipeline;
     sonatra::CoreWhisperPackage::DecodingOptions options;
-    int threads = std::min(platform::usableProcessorCount(), 8);
+    int threads = package->threadCount();
 
     Setup() {
         platform::testing::ensureApplication();

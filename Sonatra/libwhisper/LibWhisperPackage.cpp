@@ -11,7 +11,11 @@
 
 #include <base/Error.h>
 
+#include <platform/ProcessorCount.h>
+
 #include <whisper.h>
+
+#include <algorithm>
 
 namespace sonatra {
 
@@ -21,18 +25,20 @@ QCoro::Task<std::filesystem::path> LibWhisperPackage::downloadModel(ModelDownloa
     co_return co_await std::move(downloading);
 }
 
+int LibWhisperPackage::threadCount() const { return std::min(platform::usableProcessorCount(), 8); }
+
 QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::makePipeline(PipelineConfiguration configuration) {
     const auto record = WhisperModelRecord::read(configuration.modelFolder);
     if (!record) throw CoreWhisperTranscriptionError::modelNotInstalled();
     const std::filesystem::path file = configuration.modelFolder / record->file;
     // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
-    auto load = [file]() -> std::shared_ptr<Pipeline> {
+    auto load = [file, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
         WhisperBackends::load();
         whisper_context_params parameters = whisper_context_default_params();
         parameters.use_gpu = false;
         whisper_context* context = whisper_init_from_file_with_params_no_state(file.c_str(), parameters);
         if (!context) throw base::Error("whisper.cpp could not load the model " + file.filename().string() + ".");
-        return std::make_shared<LibWhisperPipeline>(context);
+        return std::make_shared<LibWhisperPipeline>(context, threads);
     };
     co_return co_await onBackgroundPool(std::move(load));
 }

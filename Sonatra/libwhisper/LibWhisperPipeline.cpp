@@ -6,21 +6,14 @@
 #include <base/Error.h>
 #include <base/Text.h>
 
-#include <platform/ProcessorCount.h>
-
 #include <whisper.h>
 
-#include <algorithm>
 #include <atomic>
 
 namespace sonatra {
 namespace {
 
 using Results = std::vector<CoreWhisperPackage::Result>;
-
-// The cores this process may use, at most 8: whisper.cpp's threads spin while they wait for each
-// other, so more threads than cores cost time.
-int threadCount() { return std::min(platform::usableProcessorCount(), 8); }
 
 // What whisper.cpp's callbacks share with the transcription that set them.
 struct Decoding {
@@ -53,9 +46,10 @@ struct Decoding {
 // length, and its entropy threshold stands for the compression-ratio threshold. It keeps blank
 // and end-of-text from being a window's first token, as its own tool does: allowed, they end a
 // window before its first word.
-whisper_full_params parametersFor(const CoreWhisperPackage::DecodingOptions& options, const std::string& language, Decoding& decoding) {
+whisper_full_params parametersFor(const CoreWhisperPackage::DecodingOptions& options, const std::string& language, int threads,
+                                  Decoding& decoding) {
     whisper_full_params parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
-    parameters.n_threads = threadCount();
+    parameters.n_threads = threads;
     parameters.translate = options.task == CoreWhisperPackage::DecodingTask::translate;
     parameters.language = language.c_str();
     parameters.detect_language = false;
@@ -81,11 +75,11 @@ whisper_full_params parametersFor(const CoreWhisperPackage::DecodingOptions& opt
 
 // Runs on a pool thread until whisper.cpp returns; a stop asked for ends it at its next check.
 Results run(whisper_context* context, const std::vector<float>& samples, const CoreWhisperPackage::DecodingOptions& options,
-            Decoding& decoding) {
+            int threads, Decoding& decoding) {
     const std::unique_ptr<whisper_state, decltype(&whisper_free_state)> state(whisper_init_state(context), &whisper_free_state);
     if (!state) throw base::Error("whisper.cpp could not allocate a decoder state.");
     const std::string language = options.language.value_or("auto");
-    const int status = whisper_full_with_state(context, state.get(), parametersFor(options, language, decoding), samples.data(),
+    const int status = whisper_full_with_state(context, state.get(), parametersFor(options, language, threads, decoding), samples.data(),
                                                static_cast<int>(samples.size()));
     decoding.token.checkCancellation();
     if (status != 0 && !decoding.stopped) throw base::Error("whisper.cpp transcription failed with status " + std::to_string(status) + ".");
@@ -94,7 +88,7 @@ Results run(whisper_context* context, const std::vector<float>& samples, const C
 
 }  // namespace
 
-LibWhisperPipeline::LibWhisperPipeline(whisper_context* context) : context_(context, &whisper_free) {}
+LibWhisperPipeline::LibWhisperPipeline(whisper_context* context, int threads) : threads_(threads), context_(context, &whisper_free) {}
 
 QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                                     CoreWhisperPackage::ProgressCallback progress, base::CancellationToken token) {
@@ -104,9 +98,10 @@ QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, 
         context = context_;
     }
     if (!context) throw base::Error("The whisper.cpp model was unloaded.");
-    auto work = [context, samples = std::move(samples), options = std::move(options), progress = std::move(progress), token] {
+    auto work = [context, samples = std::move(samples), options = std::move(options), progress = std::move(progress), token,
+                 threads = threads_] {
         Decoding decoding{.progress = progress, .token = token};
-        return run(context.get(), samples, options, decoding);
+        return run(context.get(), samples, options, threads, decoding);
     };
     co_return co_await onBackgroundPool(std::move(work));
 }

@@ -13,7 +13,7 @@ namespace sonatra {
 // transcription that uses it has ended; a transcription asked for after the unload fails.
 class LibWhisperPipeline final : public CoreWhisperPackage::Pipeline {
 public:
-    explicit LibWhisperPipeline(whisper_context* context);
+    LibWhisperPipeline(whisper_context* context, int threads);
 
     QCoro::Task<std::vector<CoreWhisperPackage::Result>> transcribe(std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                                                     CoreWhisperPackage::ProgressCallback progress,
@@ -21,6 +21,7 @@ public:
     QCoro::Task<void> unloadModels() override;
 
 private:
+    const int threads_;
     std::mutex mutex_;
     std::shared_ptr<whisper_context> context_;
 };

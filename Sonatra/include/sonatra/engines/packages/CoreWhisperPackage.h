@@ -90,6 +90,8 @@ public:
     virtual QCoro::Task<std::shared_ptr<Pipeline>> makePipeline(PipelineConfiguration configuration) = 0;
     // The longest token sequence a window may decode.
     virtual int maximumTokenContext() const = 0;
+    // The threads one transcription decodes on.
+    virtual int threadCount() const = 0;
 };
 
 }  // namespace sonatra

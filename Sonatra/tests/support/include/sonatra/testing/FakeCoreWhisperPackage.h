@@ -31,6 +31,7 @@ public:
     QCoro::Task<std::filesystem::path> downloadModel(ModelDownload request, FractionHandler progress, base::CancellationToken token) override;
     QCoro::Task<std::shared_ptr<Pipeline>> makePipeline(PipelineConfiguration configuration) override;
     int maximumTokenContext() const override { return 224; }
+    int threadCount() const override { return 1; }
 
     // Lets a transcription that paused after a progress report go on.
     void resume() { state->resume.release(); }

@@ -39,18 +39,26 @@ std::string ASRLanguageSelectionControlModel::title(const std::string& code) con
     return TranscriptionLanguageDisplay::title(code, locale_);
 }
 
-std::vector<std::string> ASRLanguageSelectionControlModel::singleLanguageCodes() const {
+bool ASRLanguageSelectionControlModel::hasNoAutomaticMode() const {
     const auto* single = std::get_if<ASRLanguageInputCapability::SingleLanguage>(&capability_.value);
-    const bool withoutAutomatic =
-        single && std::holds_alternative<keelbase::ASRAutomaticLanguageMode::Unavailable>(single->automatic.value);
+    return single && std::holds_alternative<keelbase::ASRAutomaticLanguageMode::Unavailable>(single->automatic.value);
+}
+
+std::vector<std::string> ASRLanguageSelectionControlModel::singleLanguageCodes() const {
+    const bool withoutAutomatic = hasNoAutomaticMode();
     std::vector<std::string> codes;
     for (const auto& code : languageCodes_)
         if (!(withoutAutomatic && code == "auto")) codes.push_back(code);
     return codes;
 }
 
+// A provider without an automatic mode is sent its first language while the choice is automatic,
+// so the list shows that one rather than no entry.
 std::string ASRLanguageSelectionControlModel::singleSelection() const {
-    return selection_.get().primaryLanguageCode().value_or("auto");
+    const std::string code = selection_.get().primaryLanguageCode().value_or("auto");
+    if (code != "auto" || !hasNoAutomaticMode()) return code;
+    const auto offered = singleLanguageCodes();
+    return offered.empty() ? code : offered.front();
 }
 
 void ASRLanguageSelectionControlModel::setSingleSelection(const std::string& code) const {

@@ -70,6 +70,12 @@ TEST(ASRLanguageSelectionControlModelTest, SingleLanguageValue) {
     control.setSingleSelection("auto");
     EXPECT_TRUE(fixture.selection.isAutomatic());
     EXPECT_EQ(fixture.writes, 2);
+
+    // Without an automatic mode the provider is sent its first language, and the list says so.
+    auto withoutAutomatic = fixture.control({"auto", "en-US", "de"}, ASRLanguageInputCapability::singleLanguage(ASRAutomaticLanguageMode::unavailable()));
+    EXPECT_EQ(withoutAutomatic.singleSelection(), "en-US");
+    withoutAutomatic.setSingleSelection("de");
+    EXPECT_EQ(withoutAutomatic.singleSelection(), "de");
 }
 
 TEST(ASRLanguageSelectionControlModelTest, ActionsOnTheChosenLanguages) {

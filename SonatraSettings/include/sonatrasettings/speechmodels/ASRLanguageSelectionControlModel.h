@@ -35,7 +35,8 @@ public:
     bool showsMultilingualExplanation() const;
     std::string title(const std::string& code) const;
 
-    // The single-language pop-up list and its value ("auto" while automatic).
+    // The single-language pop-up list and its value ("auto" while automatic; the first language
+    // where the provider has no automatic mode, as that is the one it is sent).
     std::vector<std::string> singleLanguageCodes() const;
     std::string singleSelection() const;
     void setSingleSelection(const std::string& code) const;
@@ -70,6 +71,7 @@ private:
     template <class Change>
     void change(Change&& apply) const;
     std::optional<int> maximumCount() const;  // of the candidate modes
+    bool hasNoAutomaticMode() const;           // a single-language provider's
 
     platform::ui::Binding<keelbase::ASRLanguageSelection> selection_;
     std::vector<std::string> languageCodes_;

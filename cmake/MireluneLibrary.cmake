@@ -23,10 +23,7 @@
 #   anything else       -> unit (one test of ctest per suite, the suite run in one process)
 #
 # What a tree builds of a library's tests (scripts/test sets these up, see the README):
-#   main tree     every library's tests; with MIRELUNE_SANITIZED_TESTS_ELSEWHERE only those of
-#                 libraries without SANITIZED_TESTS, of the others only the files that skip under
-#                 sanitizers, built on request and registered nowhere (scripts/test builds them to
-#                 rerun the tests that skipped under sanitizers)
+#   main tree     every library's tests
 #   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
 #                 and the support files they include
@@ -79,9 +76,6 @@ add_compile_definitions(JSON_DISABLE_ENUM_SERIALIZATION=1 QT_NO_KEYWORDS)
 # Other support code stays out. The tree configures again when a test file changes.
 # - The TSan tree runs only the ...ConcurrencyTest suites; support code left out there (an
 #   allocator that replaces operator new, say) may clash with the sanitizer's runtime.
-# - The release tree builds the tests of SANITIZED_TESTS libraries only to rerun those that skipped
-#   under sanitizers: the files that ask whether they are (MIRELUNE_UNDER_SANITIZER,
-#   MIRELUNE_SANITIZED_TREE). scripts/test fails if a skipped test is missing from what it built.
 function(_mirelune_keep_test_sources sources_var regex)
   set(kept "")
   set(support "")
@@ -121,12 +115,18 @@ endfunction()
 # once per group instead. The group files include their members by paths relative to themselves,
 # so they read the same in every checkout and the compile cache hits across folders. Names in
 # anonymous namespaces must therefore differ between the files of one library's src/ (and tests/).
+# The sanitizer trees take the files in the opposite order: a file that compiles only because a
+# neighbour before it brought in an include or a declaration has that neighbour after it in one of
+# the two, and fails there.
 function(mirelune_unity_sources name sources_var)
   if(NOT MIRELUNE_UNITY)
     return()
   endif()
   set(members ${${sources_var}})
   list(FILTER members INCLUDE REGEX "\\.cpp$")
+  if(MIRELUNE_SANITIZED_TREE)
+    list(REVERSE members)
+  endif()
   set(kept ${${sources_var}})
   list(FILTER kept EXCLUDE REGEX "\\.cpp$")
   # A file that includes its own moc output stays a source of its own: AUTOMOC scans only the
@@ -185,12 +185,7 @@ include([==[${_mirelune_cmake_dir}/RegisterTestSuites.cmake]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# Reads the caller's `deferred_tests`: such a test executable is built only on request.
 function(_mirelune_register_tests target long_suites)
-  if(deferred_tests)
-    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
-  endif()
   if(MIRELUNE_TSAN)
     _mirelune_discover_tests(${target} "*ConcurrencyTest.*" tsan 300)
     return()
@@ -564,11 +559,6 @@ function(mirelune_library name)
   endif()
   if(MIRELUNE_TSAN AND build_tests)
     _mirelune_keep_test_sources(test_sources "ConcurrencyTest")
-  endif()
-  set(deferred_tests OFF)
-  if(MIRELUNE_SANITIZED_TESTS_ELSEWHERE AND ARG_SANITIZED_TESTS AND NOT MIRELUNE_SANITIZED_TREE)
-    set(deferred_tests ON)
-    _mirelune_keep_test_sources(test_sources "MIRELUNE_(UNDER_SANITIZER|SANITIZED_TREE)")
   endif()
   if(test_sources AND build_tests)
     mirelune_unity_sources(${name}Tests test_sources)

@@ -125,6 +125,11 @@ PrivateXServer::PrivateXServer(const std::string& screen, bool withWindowManager
     windowManager_ = spawn({"openbox", "--sm-disable"});
     if (!eventually([&] { return hasProperty(windows_->connection, windows_->root, "_NET_SUPPORTING_WM_CHECK"); }))
         throw std::runtime_error("openbox did not take over the display");
+    // openbox names itself before it manages windows: a window a test shows in between is never
+    // framed, and a toolkit shows its windows once. A window of our own, managed and gone, says
+    // that openbox now takes every map request.
+    xcb_destroy_window(windows_->connection, openWindow(0, 0, 1, 1));
+    xcb_flush(windows_->connection);
 }
 
 PrivateXServer::~PrivateXServer() {

@@ -178,6 +178,13 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     return boundaries;
 }
 
+bool startsWithLetterOrNumber(std::string_view text) {
+    std::int32_t offset = 0;
+    UChar32 first = -1;
+    if (!text.empty()) U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), offset, static_cast<std::int32_t>(text.size()), first);
+    return first >= 0 && (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
 std::string lowercased(std::string_view text) {
     if (!isASCII(text)) return toUTF8(toUnicode(text).toLower(icu::Locale::getRoot()));
     std::string lower(text);

@@ -10,8 +10,6 @@
 
 #include <string>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <platform/testing/Xlib.h>
 
 namespace {

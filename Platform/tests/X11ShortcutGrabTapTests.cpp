@@ -15,7 +15,6 @@
 #include <optional>
 #include <thread>
 
-#include <X11/Xlib.h>
 #include <platform/testing/Xlib.h>
 
 namespace {

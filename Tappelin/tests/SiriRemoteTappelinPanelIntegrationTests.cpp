@@ -24,7 +24,6 @@
 #include <memory>
 #include <regex>
 
-#include <X11/XKBlib.h>
 #include <platform/testing/Xlib.h>
 
 namespace {

@@ -29,6 +29,8 @@ std::size_t graphemeCount(std::string_view text);
 std::string graphemePrefix(std::string_view text, std::size_t count);
 // The byte offset of every grapheme cluster boundary, 0 and the end included ({0} for "").
 std::vector<std::size_t> graphemeBoundaries(std::string_view text);
+// Whether the text's first code point is a letter or a number (Unicode categories L and N).
+bool startsWithLetterOrNumber(std::string_view text);
 
 // Full case mapping in the root locale, independent of the user's locale.
 std::string lowercased(std::string_view text);

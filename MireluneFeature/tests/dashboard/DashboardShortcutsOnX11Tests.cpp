@@ -8,8 +8,6 @@
 #include <platform/testing/FocusedXterm.h>
 #include <platform/testing/PrivateXServer.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 #include <platform/testing/Xlib.h>
 
 #include <optional>

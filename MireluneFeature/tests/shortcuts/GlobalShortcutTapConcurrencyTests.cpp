@@ -20,7 +20,6 @@
 #include <chrono>
 #include <thread>
 
-#include <X11/Xlib.h>
 #include <platform/testing/Xlib.h>
 
 namespace mirelunefeature {

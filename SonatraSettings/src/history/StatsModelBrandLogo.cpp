@@ -4,9 +4,6 @@
 
 #include <base/Text.h>
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -65,8 +62,7 @@ std::string StatsModelBrandLogo::monogram(std::string_view modelString) {
     const auto boundaries = base::graphemeBoundaries(modelString);
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
         const auto character = modelString.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
-        const auto first = icu::UnicodeString::fromUTF8(icu::StringPiece(character.data(), static_cast<std::int32_t>(character.size()))).char32At(0);
-        if (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) {
+        if (base::startsWithLetterOrNumber(character)) {
             runs.back().emplace_back(character);
         } else if (!runs.back().empty()) {
             runs.emplace_back();

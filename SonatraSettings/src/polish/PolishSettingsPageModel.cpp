@@ -7,9 +7,6 @@
 
 #include <base/Text.h>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 
 namespace sonatrasettings {
@@ -27,14 +24,6 @@ std::string newPromptName(TranscriptionPromptMode mode) {
     case TranscriptionPromptMode::automation: break;
     }
     return "New Prompt";
-}
-
-// Whether the cluster starting at `cluster` begins with a letter or a number of any script.
-bool startsWithLetterOrNumber(std::string_view cluster) {
-    std::int32_t offset = 0;
-    UChar32 first = 0;
-    U8_NEXT(reinterpret_cast<const std::uint8_t*>(cluster.data()), offset, static_cast<std::int32_t>(cluster.size()), first);
-    return first >= 0 && (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 }  // namespace
@@ -176,7 +165,7 @@ std::string PolishSettingsPageModel::uniquePromptID(std::string_view baseName, c
     std::string slug;
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
         const auto cluster = std::string_view(lower).substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
-        if (startsWithLetterOrNumber(cluster))
+        if (base::startsWithLetterOrNumber(cluster))
             slug += cluster;
         else if (!slug.ends_with('-'))
             slug += '-';

@@ -2,9 +2,6 @@
 
 #include <base/Text.h>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -14,22 +11,13 @@ namespace {
 
 // A character belongs to a word when it starts with a letter or a number, so an accent or a
 // keycap sign stays with the character it decorates.
-bool startsWithLetterOrNumber(std::string_view cluster) {
-    std::int32_t offset = 0;
-    UChar32 c = 0;
-    U8_NEXT(cluster.data(), offset, static_cast<std::int32_t>(cluster.size()), c);
-    if (c < 0) return false;
-    const std::int32_t mask = U_GC_L_MASK | U_GC_N_MASK;
-    return (U_GET_GC_MASK(c) & mask) != 0;
-}
-
 std::vector<std::string> nameWords(std::string_view name) {
     std::vector<std::string> words;
     std::string current;
     const auto boundaries = base::graphemeBoundaries(name);
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
         const std::string_view cluster = name.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
-        if (startsWithLetterOrNumber(cluster)) {
+        if (base::startsWithLetterOrNumber(cluster)) {
             current += cluster;
         } else if (!current.empty()) {
             words.push_back(std::move(current));

@@ -23,9 +23,9 @@ using platform::SystemSpeechRecognizer;
 using platform::testing::run;
 namespace fs = std::filesystem;
 
-std::vector<PCMFrame> frames(std::size_t count) { return std::vector<PCMFrame>(count, PCMFrame{base::Bytes(640, 1), 16000, 1, 320}); }
+std::vector<PCMFrame> silentFrames(std::size_t count) { return std::vector<PCMFrame>(count, PCMFrame{base::Bytes(640, 1), 16000, 1, 320}); }
 
-LocalTranscriptionRequest request(std::optional<std::string> language, std::vector<PCMFrame> audio = frames(5)) {
+LocalTranscriptionRequest request(std::optional<std::string> language, std::vector<PCMFrame> audio = silentFrames(5)) {
     LocalTranscriptionRequest built;
     built.modelID = "apple-speech";
     built.modelURL = "/";

@@ -1,11 +1,15 @@
 #pragma once
 
-// Xlib without its one-word macros, for test files. Test files are compiled in groups of eight,
-// and a macro such as None, Bool, Status or KeyPress defined in one would reach the Qt and
-// GoogleTest headers that a later file of the group reads, which use those words as names.
-// Include it after the file's other X11 headers (they need the macros) and before none; the
-// values a test passes to Xlib are in platform::testing::xlib.
+// Xlib and the X11 extensions the tests call, without Xlib's one-word macros. Test files are
+// compiled in groups, and a macro such as None, Bool, Status or KeyPress defined in one would reach
+// the Qt and GoogleTest headers that a later file of the group reads, which use those words as
+// names. So a test file includes its X11 headers only through this one: once the macros are gone,
+// an X11 header read later in the group finds its guard taken and never sees them again.
+// The values a test passes to Xlib are in platform::testing::xlib.
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 namespace platform::testing::xlib {
 

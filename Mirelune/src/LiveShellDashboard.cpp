@@ -24,6 +24,7 @@ public:
     void loadIfNeeded() override { model().loadIfNeeded(); }
     void flushAnalytics(bool force) override { model().flushAnalytics(force); }
     void cleanupActivePressedStates() override { model().cleanupActivePressedStates(); }
+    void releasePressedButtons() override { model().releasePressedButtons(); }
 
     void refreshAudioRoutes() override { model().refreshAudioRoutes(); }
     void refreshLocalTranscriptionModelStates() override {

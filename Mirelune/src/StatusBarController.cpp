@@ -131,7 +131,8 @@ void StatusBarController::handleStatusItemClick(TrayActivation activation, bool 
     switch (StatusItemPlacement::classify(activation, controlHeld)) {
     case StatusItemClick::none: return;
     case StatusItemClick::menu:
-        model_.cleanupActivePressedStates();
+        // The keyboard stays: the menu's line says it is shown and hides it.
+        model_.releasePressedButtons();
         showStatusMenu();
         return;
     case StatusItemClick::popover: togglePopover(); return;
@@ -179,7 +180,7 @@ QMenu* StatusBarController::makeWindowMenu() {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
         qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-        model_.cleanupActivePressedStates();
+        model_.releasePressedButtons();
         fillMenu(*menu, currentEntries());
     });
     return menu;

@@ -2,6 +2,8 @@
 #include <mirelune/LiveShell.h>
 #include <mirelune/ShellDashboard.h>
 #include <mirelune/ShellViews.h>
+#include <mirelune/StatusBarController.h>
+#include <mirelune/StatusPopover.h>
 
 #include <mirelune/testing/ShellDoubles.h>
 
@@ -22,11 +24,14 @@
 #include <platform/testing/FixedDisplays.h>
 #include <platform/testing/ScriptedWorkspace.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/testing/FakeWindowPort.h>
 #include <platform/ui/testing/TextFit.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 namespace mirelune {
@@ -60,6 +65,36 @@ protected:
 private:
     std::unique_ptr<ShellViews> views_;
 };
+
+// The status menu's keyboard line over the real dashboard: each choice shows or hides the
+// keyboard, and the line is checked exactly while it is shown.
+TEST_F(LiveShellDashboardTest, TheMenusKeyboardLineShowsAndHidesTheKeyboardAndSaysWhich) {
+    harness.dashboard().set_isKeyboardAnimationsEnabled(false);
+    const auto shell = makeLiveShellDashboard(harness.dashboard());
+    mirelune::testing::ScriptedAlertPresenter alerts;
+    StatusPopover popover(std::make_unique<QLabel>("Remote"));
+    StatusBarController controller(popover, {}, *shell, *harness.defaults, StatusMenuActions(*shell, alerts, {}));
+    const auto chooseTheKeyboardLine = [&](bool checkedBefore) {
+        controller.handleStatusItemClick(TrayActivation::trigger, false);
+        QAction* line = nullptr;
+        for (QAction* action : controller.menu()->actions())
+            if (action->text() == "On-Screen Keyboard") line = action;
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isChecked(), checkedBefore);
+        line->trigger();
+        controller.menu()->hide();
+        harness.settle();
+    };
+    for (const bool shown : {true, false, true}) {
+        chooseTheKeyboardLine(!shown);
+        EXPECT_EQ(harness.dashboard().isTappelinActive(), shown);
+        ASSERT_NE(harness.keyboardWindow, nullptr);
+        EXPECT_EQ(harness.keyboardWindow->isVisible(), shown);
+    }
+    controller.handleStatusItemClick(TrayActivation::trigger, false);
+    EXPECT_TRUE(harness.dashboard().isTappelinActive()) << "opening the menu leaves the keyboard shown";
+    controller.menu()->hide();
+}
 
 // The menu's memory estimate and unload line reach the dashboard's own.
 TEST_F(LiveShellDashboardTest, TheMemoryEstimateAndTheUnloadReachTheDashboard) {

@@ -127,7 +127,7 @@ TEST_F(StatusBarUiTest, AMenuClickBuildsAFreshMenuWhoseLinesActOnTheNextTurn) {
     QMenu* menu = controller->menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(calls, (Strings{"cleanupActivePressedStates", "refreshAudioRoutes", "refreshLocalTranscriptionModelStates",
+    EXPECT_EQ(calls, (Strings{"releasePressedButtons", "refreshAudioRoutes", "refreshLocalTranscriptionModelStates",
                               "recheck(computerUse)", "recheck(browserUse)"}));
     EXPECT_FALSE(popover->isVisible());
     platform::ui::testing::saveScreenshot(*menu, "status-menu");

@@ -78,8 +78,8 @@ std::pair<double, double> KeyCapView::growth() const {
 }
 
 KeyCapView::Content KeyCapView::content() const {
-    if (isMini) return Content::none;
-    return key.keyCode == 49 ? Content::battery : Content::legend;
+    if (key.keyCode == 49) return isMini ? Content::none : Content::battery;
+    return Content::legend;
 }
 
 std::string KeyCapView::burstLabel() const {

@@ -20,6 +20,9 @@ void ScaleContainer::resizeEvent(QResizeEvent* event) {
         content_ = makeContent_(scale_);
         content_->setParent(this);
         content_->show();
+        // Qt may deliver this resize from inside render(), holding this container's updates off;
+        // content made then keeps them off after they are back, and so would never paint.
+        QMetaObject::invokeMethod(content_, [content = content_] { content->setUpdatesEnabled(true); }, Qt::QueuedConnection);
     }
     content_->setGeometry(rect());
 }

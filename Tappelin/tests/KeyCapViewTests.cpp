@@ -120,7 +120,10 @@ TEST(KeyCapViewTest, BurstGatingAndTheSpaceBarsContent) {
     EXPECT_EQ(capOf({"space", 49, 5}).content(), KeyCapView::Content::battery);
     EXPECT_EQ(cap.content(), KeyCapView::Content::legend);
     cap.isMini = true;
-    EXPECT_EQ(cap.content(), KeyCapView::Content::none);
+    EXPECT_EQ(cap.content(), KeyCapView::Content::legend) << "the preview's caps carry their legends";
+    KeyCapView miniSpace = capOf({"space", 49, 5});
+    miniSpace.isMini = true;
+    EXPECT_EQ(miniSpace.content(), KeyCapView::Content::none);
     EXPECT_FALSE(cap.showsPopup());
     cap.longPressAlternates = {"à"};
     EXPECT_TRUE(cap.showsPopup());

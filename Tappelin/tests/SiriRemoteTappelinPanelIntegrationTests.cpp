@@ -1,4 +1,5 @@
 #include <tappelin/KeyboardCharacterResolver.h>
+#include <tappelin/ScaleContainer.h>
 #include <tappelin/SiriRemoteTappelinPanel.h>
 #include <tappelin/TappelinHostingView.h>
 #include <tappelin/TappelinNotifications.h>
@@ -12,15 +13,20 @@
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/OverlayWindow.h>
+#include <platform/ui/testing/DesktopPeer.h>
+#include <platform/ui/testing/X11TestDisplay.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <base/NotificationCenter.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
@@ -203,6 +209,72 @@ MIRELUNE_OWN_PROCESS_TEST_F(SiriRemoteTappelinPanelIntegrationTest, SiriRemoteTa
     EXPECT_TRUE(settles([&] { return !scrolls.empty(); }));
     ASSERT_EQ(scrolls.size(), 1u);
     EXPECT_GT(scrolls[0], 0);
+}
+
+// The panel as the dashboard builds it, its keyboard inside a ScaleContainer that makes it at the
+// window's first resize, on a desktop with or without a compositing manager from the start.
+class BuiltPanelOnXServer : public ::testing::Test {
+public:
+    static constexpr platform::testing::XServerSetup xServer{"1366x768x24", true};
+
+protected:
+    BuiltPanelOnXServer() {
+        StorageKeys.keyboardTheme.reset();
+        base::NotificationCenter::defaultCenter().post(tappelin::TappelinNotifications::themeChanged);
+    }
+    ~BuiltPanelOnXServer() override { StorageKeys.keyboardTheme.reset(); }
+
+    // Shows the panel, then for each theme: the window's own pixels (read back from the server)
+    // at the letter keys are drawn, opaque enough to be inside the shape, and a click on "A" presses it.
+    void showAndPress(const std::string& desktop) {
+        window.setFrame({{323, 80}, {720, 296.06}});
+        window.orderFrontRegardless();
+        ASSERT_TRUE(platform::ui::testing::X11TestDisplay::shown(window));
+        ASSERT_NE(view(), nullptr);
+        const std::vector<KeyItem> keys{KeyItem("Q", 12, 1), KeyItem("A", 0, 1), KeyItem("M", 46, 1), KeyItem("L", 37, 1)};
+        for (const char* theme : {"light", "dark"}) {
+            SCOPED_TRACE(theme);
+            StorageKeys.keyboardTheme.write(theme);
+            base::NotificationCenter::defaultCenter().post(tappelin::TappelinNotifications::themeChanged);
+            QImage own;
+            const bool drawn = settles([&] {
+                own = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+                return std::ranges::all_of(keys, [&](const KeyItem& key) {
+                    const auto frame = view()->capFrame(key);
+                    if (!frame) return false;
+                    const QColor pixel = own.pixelColor(view()->mapTo(&window, frame->center().toPoint()));
+                    return pixel.alpha() >= platform::ui::OverlayWindow::minimumShapeAlpha;
+                });
+            });
+            EXPECT_TRUE(drawn) << "A: " << own.pixelColor(view()->mapTo(&window, view()->capFrame(KeyItem("A", 0, 1))->center().toPoint())).name(QColor::HexArgb).toStdString();
+            platform::ui::testing::saveScreenshot(
+                QGuiApplication::primaryScreen()->grabWindow(0, window.x() - 10, window.y() - 10, window.width() + 20, window.height() + 20).toImage(),
+                "keyboard-" + desktop + "-" + theme);
+        }
+        const auto frame = view()->capFrame(KeyItem("A", 0, 1));
+        ASSERT_TRUE(frame);
+        platform::ui::testing::X11TestDisplay::click(*view(), frame->center());
+        EXPECT_TRUE(settles([&] { return model.pressedKeys() == std::vector<KeyItem>{KeyItem("A", 0, 1)}; }));
+    }
+
+    tappelin::TappelinView* view() const { return window.findChild<tappelin::TappelinView*>(); }
+
+    bool application = (platform::ui::testing::ensureWidgetApplication(), true);
+    FakeTappelinModel model;
+    platform::ui::OverlayWindow window;
+    tappelin::SiriRemoteTappelinPanel panel{
+        window, new tappelin::TappelinHostingView(new tappelin::ScaleContainer(
+                    [this](double scale) -> QWidget* { return new tappelin::TappelinView(model, false, scale); },
+                    tappelin::ScaleContainer::keyboardSize))};
+};
+
+MIRELUNE_X_SERVER_TEST_F(SiriRemoteTappelinPanelIntegrationTest, BuiltPanelOnXServer, WithoutACompositorTheKeyboardDrawsAndTakesClicks) {
+    showAndPress("without-compositor");
+}
+
+MIRELUNE_X_SERVER_TEST_F(SiriRemoteTappelinPanelIntegrationTest, BuiltPanelOnXServer, WithACompositorTheKeyboardDrawsAndTakesClicks) {
+    const auto compositor = platform::ui::testing::DesktopPeer::compositingManager();
+    showAndPress("with-compositor");
 }
 
 }  // namespace

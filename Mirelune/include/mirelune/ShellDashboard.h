@@ -32,6 +32,8 @@ public:
     virtual void loadIfNeeded() = 0;
     virtual void flushAnalytics(bool force) = 0;
     virtual void cleanupActivePressedStates() = 0;
+    // The same, leaving the on-screen keyboard shown.
+    virtual void releasePressedButtons() = 0;
 
     virtual void refreshAudioRoutes() = 0;
     virtual void refreshLocalTranscriptionModelStates() = 0;

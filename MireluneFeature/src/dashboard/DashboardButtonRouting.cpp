@@ -130,6 +130,10 @@ void MireluneDashboardModel::execute(const RemoteAction& action, RemoteCommand c
 
 void MireluneDashboardModel::cleanupActivePressedStates() {
     if (isTappelinActive()) deactivateTappelin();
+    releasePressedButtons();
+}
+
+void MireluneDashboardModel::releasePressedButtons() {
     for (const RemoteCommand command : activePressedButtons()) {
         executeActionBackground(command, RemoteButtonPhase::released);
         gestureController_->handleButton(command, RemoteButtonPhase::released);

@@ -270,6 +270,9 @@ public:
     void execute(const padquillsettings::RemoteAction& action, keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
     // Releases every button still held (the remote went away, or the menu opens).
     void cleanupActivePressedStates();
+    // Releases the buttons still marked pressed, as cleanupActivePressedStates() does, but leaves
+    // the on-screen keyboard as it is: the status menu, whose line shows and hides it, opens so.
+    void releasePressedButtons();
     void syncSelectMouseRoutingSuppression();
     void startBluetoothScan();
     void stopBluetoothScan();

@@ -36,6 +36,7 @@ public:
     void loadIfNeeded() override { calls.push_back("loadIfNeeded"); }
     void flushAnalytics(bool force) override { calls.push_back(force ? "flushAnalytics(force)" : "flushAnalytics"); }
     void cleanupActivePressedStates() override { calls.push_back("cleanupActivePressedStates"); }
+    void releasePressedButtons() override { calls.push_back("releasePressedButtons"); }
 
     void refreshAudioRoutes() override { calls.push_back("refreshAudioRoutes"); }
     void refreshLocalTranscriptionModelStates() override { calls.push_back("refreshLocalTranscriptionModelStates"); }

@@ -224,8 +224,9 @@ protected:
     }
     ~BuiltPanelOnXServer() override { StorageKeys.keyboardTheme.reset(); }
 
-    // Shows the panel, then for each theme: the window's own pixels (read back from the server)
-    // at the letter keys are drawn, opaque enough to be inside the shape, and a click on "A" presses it.
+    // Shows the panel, then for each theme: what the screen shows at the letter keys holds the cap
+    // and its legend (an unpainted window shows one flat colour there, black without a compositing
+    // manager), and a click on "A" presses it.
     void showAndPress(const std::string& desktop) {
         window.setFrame({{323, 80}, {720, 296.06}});
         window.orderFrontRegardless();
@@ -236,17 +237,15 @@ protected:
             SCOPED_TRACE(theme);
             StorageKeys.keyboardTheme.write(theme);
             base::NotificationCenter::defaultCenter().post(tappelin::TappelinNotifications::themeChanged);
-            QImage own;
+            QImage screen;
             const bool drawn = settles([&] {
-                own = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+                screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
                 return std::ranges::all_of(keys, [&](const KeyItem& key) {
                     const auto frame = view()->capFrame(key);
-                    if (!frame) return false;
-                    const QColor pixel = own.pixelColor(view()->mapTo(&window, frame->center().toPoint()));
-                    return pixel.alpha() >= platform::ui::OverlayWindow::minimumShapeAlpha;
+                    return frame && showsLegend(screen, QRect(view()->mapToGlobal(frame->topLeft().toPoint()), frame->size().toSize()));
                 });
             });
-            EXPECT_TRUE(drawn) << "A: " << own.pixelColor(view()->mapTo(&window, view()->capFrame(KeyItem("A", 0, 1))->center().toPoint())).name(QColor::HexArgb).toStdString();
+            EXPECT_TRUE(drawn);
             platform::ui::testing::saveScreenshot(
                 QGuiApplication::primaryScreen()->grabWindow(0, window.x() - 10, window.y() - 10, window.width() + 20, window.height() + 20).toImage(),
                 "keyboard-" + desktop + "-" + theme);
@@ -258,6 +257,19 @@ protected:
     }
 
     tappelin::TappelinView* view() const { return window.findChild<tappelin::TappelinView*>(); }
+
+    // A legend on a cap: inside the cap's inner half, pixels far apart in brightness.
+    static bool showsLegend(const QImage& screen, const QRect& cap) {
+        const QRect inner = cap.adjusted(cap.width() / 4, cap.height() / 4, -cap.width() / 4, -cap.height() / 4);
+        int darkest = 255, brightest = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const int value = QColor(screen.pixel(x, y)).value();
+                darkest = std::min(darkest, value);
+                brightest = std::max(brightest, value);
+            }
+        return brightest - darkest >= 96;
+    }
 
     bool application = (platform::ui::testing::ensureWidgetApplication(), true);
     FakeTappelinModel model;

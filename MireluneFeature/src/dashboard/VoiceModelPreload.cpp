@@ -93,11 +93,12 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     // Kept, the file would fail every start; removed, the model shows as not downloaded.
     std::optional<std::string> removal;
     try {
-        co_await dashboard_.deleteLocalTranscriptionModel(modelID);
+        auto removing = dashboard_.deleteLocalTranscriptionModel(modelID);
+        co_await std::move(removing);
     } catch (const std::exception& error) {
         removal = error.what();
     }
-    if (removal && alive) base::log("Could not remove the damaged local model " + modelID + ": " + *removal);
+    if (removal) base::log("Could not remove the damaged local model " + modelID + ": " + *removal);
 }
 
 }  // namespace mirelunefeature

@@ -5,11 +5,13 @@
 
 #include "engines/packages/BackgroundPool.h"
 #include "models/WhisperModelDownload.h"
+#include "models/WhisperModelFile.h"
 #include "models/WhisperModelRecord.h"
 
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
 
 #include <base/Error.h>
+#include <base/Log.h>
 
 #include <platform/ProcessorCount.h>
 
@@ -33,6 +35,11 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
     const std::filesystem::path file = configuration.modelFolder / record->file;
     // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto load = [file, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
+        // whisper.cpp's loader trusts the file: a damaged or hostile one could end the process.
+        if (const auto flaw = WhisperModelFile::flaw(file)) {
+            base::log("The model " + file.filename().string() + " is not loaded: " + *flaw + ".");
+            throw CoreWhisperTranscriptionError::damagedModel();
+        }
         WhisperBackends::load();
         whisper_context_params parameters = whisper_context_default_params();
         parameters.use_gpu = false;

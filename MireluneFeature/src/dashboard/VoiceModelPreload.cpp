@@ -4,6 +4,7 @@
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 
 #include <base/Error.h>
@@ -70,10 +71,14 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> failure;
+    bool damaged = false;
     try {
         co_await store->preload(modelID);
     } catch (const base::CancellationError&) {
         co_return;
+    } catch (const sonatra::CoreWhisperTranscriptionError& error) {
+        failure = error.what();
+        damaged = error.kind() == sonatra::CoreWhisperTranscriptionError::Kind::damagedModel;
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -84,6 +89,16 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     } else {
         base::log("Preloaded local model " + modelID + " on startup successfully.");
     }
+    if (!damaged) co_return;
+    // Kept, the file would fail every start; removed, the model shows as not downloaded.
+    std::optional<std::string> removal;
+    try {
+        auto removing = dashboard_.deleteLocalTranscriptionModel(modelID);
+        co_await std::move(removing);
+    } catch (const std::exception& error) {
+        removal = error.what();
+    }
+    if (removal) base::log("Could not remove the damaged local model " + modelID + ": " + *removal);
 }
 
 }  // namespace mirelunefeature

@@ -19,4 +19,8 @@ CoreWhisperTranscriptionError CoreWhisperTranscriptionError::emptyTranscript() {
     return {Kind::emptyTranscript, "CoreWhisper completed without transcript text."};
 }
 
+CoreWhisperTranscriptionError CoreWhisperTranscriptionError::damagedModel() {
+    return {Kind::damagedModel, "The model file is damaged. Download it again from Transcription settings."};
+}
+
 }  // namespace sonatra

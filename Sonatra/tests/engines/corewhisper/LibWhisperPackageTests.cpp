@@ -4,6 +4,7 @@
 #include <sonatra/audio/AudioWAVDecoder.h>
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngine.h>
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngineFactory.h>
+#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
 #include <sonatra/engines/packages/EnginePackages.h>
 #include <sonatra/models/CoreWhisperModelSupport.h>
 #include <sonatra/testing/RandomWhisperModel.h>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 namespace sonatra {
@@ -131,6 +133,36 @@ TEST_F(LibWhisperPackageIntegrationTest, ATranscriptionAfterTheUnloadFails) {
     auto decoder = pipeline();
     run(decoder->unloadModels());
     EXPECT_THROW(run(decoder->transcribe({0.0f, 0.0f}, options(), {})), base::Error);
+}
+
+// Each file comes through the program's own engine, in this process: a load that let whisper.cpp
+// read one would end it, or take the machine's memory.
+TEST_F(LibWhisperPackageIntegrationTest, ADamagedModelFailsToLoadAndTheProgramRunsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> write;
+    };
+    const Case cases[] = {
+        {"every header number negative", [](const fs::path& folder) { testing::writeWhisperModelFolder(folder, testing::whisperModelWithNegativeHeader()); }},
+        {"2^31 - 1 tokens of 4 GiB", [](const fs::path& folder) { testing::writeWhisperModelFolder(folder, testing::whisperModelWithHugeVocabulary()); }},
+        {"a model cut short",
+         [](const fs::path& folder) {
+             const fs::path file = testing::writeRandomWhisperModelFolder(folder);
+             fs::resize_file(file, fs::file_size(file) - 4096);
+         }},
+    };
+    for (const Case& c : cases) {
+        const fs::path damaged = folder / c.name;
+        c.write(damaged);
+        try {
+            run(package->makePipeline({.modelFolder = damaged, .load = true, .prewarm = true}));
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const CoreWhisperTranscriptionError& error) {
+            EXPECT_EQ(error, CoreWhisperTranscriptionError::damagedModel()) << c.name;
+            EXPECT_EQ(error.message(), "The model file is damaged. Download it again from Transcription settings.") << c.name;
+        }
+    }
+    EXPECT_TRUE(pipeline()) << "a whole model still loads";
 }
 
 // Runs this test executable's first case again under `launcher`; its output.

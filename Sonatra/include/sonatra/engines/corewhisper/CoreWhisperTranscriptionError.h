@@ -11,11 +11,13 @@ namespace sonatra {
 // The failures of the CoreWhisper engine itself; the package's own errors pass through unchanged.
 class CoreWhisperTranscriptionError : public base::Error {
 public:
-    enum class Kind { unsupportedEngine, modelNotInstalled, emptyTranscript };
+    enum class Kind { unsupportedEngine, modelNotInstalled, emptyTranscript, damagedModel };
 
     static CoreWhisperTranscriptionError unsupportedEngine(keelbase::LocalTranscriptionEngineType engineType);
     static CoreWhisperTranscriptionError modelNotInstalled();
     static CoreWhisperTranscriptionError emptyTranscript();
+    // The model file is not one the engine can load; it needs a new download.
+    static CoreWhisperTranscriptionError damagedModel();
 
     Kind kind() const noexcept { return kind_; }
     friend bool operator==(const CoreWhisperTranscriptionError& a, const CoreWhisperTranscriptionError& b) {

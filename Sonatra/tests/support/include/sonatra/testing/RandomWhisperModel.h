@@ -15,6 +15,17 @@ enum class WhisperModelShape { minimal, tiny };
 std::filesystem::path writeRandomWhisperModelFolder(const std::filesystem::path& folder,
                                                     WhisperModelShape shape = WhisperModelShape::minimal);
 
+// Writes a model folder as a download leaves it, its file "ggml-tiny.bin" holding `bytes`.
+// Returns the model file.
+std::filesystem::path writeWhisperModelFolder(const std::filesystem::path& folder, const std::string& bytes);
+
+// Model files a broken or hostile source could send. The "ggml" magic, then the eleven header
+// numbers all negative, then zeros.
+std::string whisperModelWithNegativeHeader();
+// 64 KiB: a sound header and mel filters, then a vocabulary of 2^31 - 1 tokens, each claiming
+// 4 GiB.
+std::string whisperModelWithHugeVocabulary();
+
 // What the shipped whisper-cli (beside the running executable's folder) writes for the 16 kHz
 // WAV file with the Whisper engine's usual decoding settings and English, its lines trimmed and
 // joined by spaces; `launcher` goes before the tool ("qemu-x86_64 -cpu Nehalem ", say). Throws

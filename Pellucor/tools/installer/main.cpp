@@ -2,10 +2,11 @@
 //
 // Run as root through pkexec: installs the packet-logger capture's privileged helper from the
 // file HELPER, root's and set-user-id, run alone by the primary group of the user who asked
-// (pkexec's PKEXEC_UID; the caller's own when run by root without it), and beside it a root-owned copy of the runtime folder RUNTIME holding each FILE (a path
-// inside RUNTIME) whose bytes have the SHA-256 given after it, and nothing else. The helper must
-// be the one this build made, byte for byte; the runtime files are the ones the program read
-// before it asked. If any file is not, nothing is installed. Exit status 0 on success, 1 with the
+// (pkexec's PKEXEC_UID; the caller's own when run by root without it), and beside it a
+// root-owned copy of the runtime folder RUNTIME holding each FILE (a path inside RUNTIME) whose
+// bytes have the SHA-256 given after it, and nothing else. The helper must be the one this build
+// made, byte for byte; the runtime files are the ones the program read before it asked. If any
+// file is not, nothing is installed. Exit status 0 on success, 1 with the
 // reason on standard error otherwise, 2 for wrong arguments.
 
 #include "FileDigests.h"
@@ -13,9 +14,8 @@
 
 #include <pellucor/PrivilegedHelperLocation.h>
 
-#include <platform/install/StagedFile.h>
-
 #include <platform/install/InstallRoot.h>
+#include <platform/install/StagedFile.h>
 #include <platform/install/TargetFolder.h>
 
 #include <charconv>

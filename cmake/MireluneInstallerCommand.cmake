@@ -8,6 +8,9 @@
 #     POLICY <file.policy.in>) the polkit action; @installer@ becomes the installed command's path
 # It lands in <build>/libexec/mirelune beside <build>/bin and installs into <prefix>/libexec/mirelune,
 # with its action in <prefix>/share/polkit-1/actions. It links platform_install and QtCore only.
+# Beside it, <name>-under-root is its test build, never installed: it takes the folder to install
+# under as its first argument (MIRELUNE_INSTALLER_TAKES_ROOT), where the installed one writes
+# below "/" only. A caller's own settings go to both targets.
 set(MIRELUNE_FILE_DIGESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/FileDigests.cmake)
 
 function(mirelune_installer_command name)
@@ -25,11 +28,14 @@ function(mirelune_installer_command name)
   if(MIRELUNE_SANITIZED_TREE)
     set(exclude EXCLUDE_FROM_ALL)
   endif()
-  add_executable(${name} ${exclude} ${ARG_SOURCES} ${digests})
-  target_include_directories(${name} PRIVATE ${generated})
-  target_link_libraries(${name} PRIVATE platform_install Qt6::Core)
-  target_compile_options(${name} PRIVATE ${MIRELUNE_WARNINGS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/libexec/mirelune)
+  foreach(target ${name} ${name}-under-root)
+    add_executable(${target} ${exclude} ${ARG_SOURCES} ${digests})
+    target_include_directories(${target} PRIVATE ${generated})
+    target_link_libraries(${target} PRIVATE platform_install Qt6::Core)
+    target_compile_options(${target} PRIVATE ${MIRELUNE_WARNINGS})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/libexec/mirelune)
+  endforeach()
+  target_compile_definitions(${name}-under-root PRIVATE MIRELUNE_INSTALLER_TAKES_ROOT)
   install(TARGETS ${name} RUNTIME DESTINATION libexec/mirelune)
 
   # The action names the installed program, so the prefix is the one of the install, not of the configure.

@@ -162,12 +162,10 @@ void PacketLoggerCaptureService::installRuntimeIfNeeded(const PacketLoggerSystem
     if (!isRuntimeInstalled(system)) installRuntime(system);
 }
 
-fs::path PacketLoggerCaptureService::helperInstallerCommandPath() { return platform::libexecProgramPath("mirelune-helper-installer"); }
-
 std::vector<std::string> PacketLoggerCaptureService::helperInstallCommand(const PacketLoggerSystem& system, const fs::path& helperSource) {
-    std::vector<std::string> command = {helperInstallerCommandPath().string(), fs::absolute(helperSource).string(),
-                                        fs::absolute(system.runtimeRoot).string(), fs::absolute(system.fileSystemRoot).string(),
-                                        std::to_string(system.groupID)};
+    std::vector<std::string> command = platform::installerCommandLine("mirelune-helper-installer", system.fileSystemRoot);
+    command.push_back(fs::absolute(helperSource).string());
+    command.push_back(fs::absolute(system.runtimeRoot).string());
     for (std::string& argument : runtimeFileArguments(system.runtimeRoot)) command.push_back(std::move(argument));
     return command;
 }
@@ -177,9 +175,9 @@ void PacketLoggerCaptureService::installPrivilegedHelper(const PacketLoggerSyste
     std::error_code error;
     if (!system.helperSource || !fs::is_regular_file(*system.helperSource, error))
         fail(404, "siri-remote-helper binary not found in application bundle.");
-    if (!platform::isExecutableFile(helperInstallerCommandPath().string()))
-        failToInstallHelper(404, helperInstallerCommandPath().string() + " is missing from this installation.");
-    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run(helperInstallCommand(system, *system.helperSource));
+    const std::vector<std::string> command = helperInstallCommand(system, *system.helperSource);
+    if (!platform::isExecutableFile(command.front())) failToInstallHelper(404, command.front() + " is missing from this installation.");
+    platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run(command);
     if (result.exitStatus != 0) {
         const std::string& text = result.standardError;
         failToInstallHelper(result.exitStatus, base::isValidUtf8(text) ? base::trimmed(text) : std::string("Unknown error"));

@@ -26,7 +26,6 @@ std::filesystem::path PacketLoggerSystem::installedPacketLoggerPath() const { re
 PacketLoggerSystem PacketLoggerSystem::current() {
     PacketLoggerSystem system;
     system.effectiveUserID = geteuid();
-    system.groupID = getgid();
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string text = *entry;
         if (auto equals = text.find('='); equals != std::string::npos)

@@ -27,7 +27,6 @@ using platform::testing::TemporaryDirectory;
 PacketLoggerSystem temporarySystem(const fs::path& root, uid_t euid = 0) {
     PacketLoggerSystem system;
     system.effectiveUserID = euid;
-    system.groupID = getgid();
     system.fileSystemRoot = root / "root";
     system.runtimeRoot = root / "data" / "com.mirelune" / "PacketLoggerHost";
     system.bluetoothctlPath = (root / "no-bluetoothctl").string();

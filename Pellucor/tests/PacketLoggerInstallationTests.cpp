@@ -30,7 +30,6 @@ std::string readFile(const fs::path& path) {
 
 PacketLoggerSystem systemIn(const fs::path& root) {
     PacketLoggerSystem system;
-    system.groupID = getgid();
     system.fileSystemRoot = root / "root";
     system.runtimeRoot = root / "data" / "PacketLoggerHost";
     return system;

@@ -3,6 +3,7 @@
 
 #include "PellucorTestSupport.h"
 
+#include <platform/ExecutableFile.h>
 #include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <map>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,13 +56,12 @@ std::map<fs::path, std::string> entriesBelow(const fs::path& root) {
 
 // A program's view of one machine in a folder of the given name: the built helper in its
 // resources, an unpacked runtime, a file-system root, and a runner that runs the installer
-// command itself (as root here) unless pkexec does.
+// command itself (as root here, so the helper is root's group's) unless pkexec does.
 struct HelperInstall {
     explicit HelperInstall(const std::string& folderName = "program", bool throughPkexec = false) {
         if (!throughPkexec) scope.emplace(runner);
         runner->executeCommands(true);
         const fs::path home = folder / folderName;
-        system.groupID = 4321;
         system.fileSystemRoot = home / "root";
         system.runtimeRoot = home / "data" / "PacketLoggerHost";
         system.helperSource = home / "bundle" / std::string(PrivilegedHelperLocation::helperResourceName);
@@ -133,7 +134,7 @@ TEST(PrivilegedHelperInstallerIntegrationTest, TheBuiltHelperAndTheRuntimeInstal
         const fs::path libexec = h.system.helperInstallPath().parent_path();
         const fs::path copy = h.system.helperRuntimeCopyPath();
         const std::map<fs::path, std::string> expected = {
-            {h.system.helperInstallPath(), bytesOf(*h.system.helperSource) + " 0:4321 " + std::to_string(04750)},
+            {h.system.helperInstallPath(), bytesOf(*h.system.helperSource) + " 0:0 " + std::to_string(04750)},
             {copy, "folder 0:0 " + std::to_string(0755)},
             {copy / "Resources", "folder 0:0 " + std::to_string(0755)},
             {copy / "Resources" / "packetlogger", "#!/bin/sh\nexit 0\n 0:0 " + std::to_string(0755)},
@@ -144,7 +145,7 @@ TEST(PrivilegedHelperInstallerIntegrationTest, TheBuiltHelperAndTheRuntimeInstal
         EXPECT_EQ(entriesBelow(libexec), expected) << name;
         EXPECT_TRUE(PacketLoggerCaptureService::isPrivilegedHelperInstalled(h.system)) << name;
         ASSERT_EQ(h.runner->commands().size(), 1u);
-        EXPECT_EQ(h.runner->commands()[0].front(), PacketLoggerCaptureService::helperInstallerCommandPath().string());
+        EXPECT_EQ(h.runner->commands()[0].front(), platform::libexecProgramPath("mirelune-helper-installer-under-root").string());
     }
 }
 
@@ -216,7 +217,8 @@ TEST(PrivilegedHelperInstallerIntegrationTest, ASwappedFileIsRefusedAndNothingIs
 TEST(PrivilegedHelperInstallerIntegrationTest, TheInstallerRefusesWrongArguments) {
     ASSERT_EQ(::geteuid(), 0u) << asRoot;
     HelperInstall h;
-    const std::string installer = PacketLoggerCaptureService::helperInstallerCommandPath().string();
+    const std::string installer = platform::libexecProgramPath("mirelune-helper-installer-under-root").string();
+    const std::string installed = platform::libexecProgramPath("mirelune-helper-installer").string();
     const std::string helper = h.system.helperSource->string();
     const std::string runtime = h.system.runtimeRoot.string();
     const std::string root = h.system.fileSystemRoot.string();
@@ -226,20 +228,41 @@ TEST(PrivilegedHelperInstallerIntegrationTest, TheInstallerRefusesWrongArguments
         std::vector<std::string> command;
         PrivilegedRunResult result;
     };
-    const std::string usage =
-        "usage: mirelune-helper-installer HELPER RUNTIME-FOLDER ROOT GROUP-ID [FILE SHA256]... (paths absolute, files inside the runtime)\n";
+    const std::string usage = "usage: mirelune-helper-installer HELPER RUNTIME-FOLDER [FILE SHA256]... (paths absolute, files inside the runtime)\n";
     const Case cases[] = {
-        {"no group", {installer, helper, runtime, root}, {2, usage}},
-        {"a group that is no number", {installer, helper, runtime, root, "staff"}, {2, usage}},
-        {"a relative root", {installer, helper, runtime, "root", "4321"}, {2, usage}},
-        {"a file without its digest", {installer, helper, runtime, root, "4321", "Resources/packetlogger"}, {2, usage}},
-        {"a file outside the runtime", {installer, helper, runtime, root, "4321", "../bundle/siri-remote-helper", digest},
+        {"no runtime", {installer, root, helper}, {2, usage}},
+        {"the caller's choice of group", {installer, root, helper, runtime, "100"}, {2, usage}},
+        {"a relative root", {installer, "root", helper, runtime}, {2, usage}},
+        {"a root given to the installed command", {installed, root, helper, runtime}, {2, usage}},
+        {"a file without its digest", {installer, root, helper, runtime, "Resources/packetlogger"}, {2, usage}},
+        {"a file outside the runtime", {installer, root, helper, runtime, "../bundle/siri-remote-helper", digest},
          {1, runtime + "/../bundle/siri-remote-helper: is not a plain file of the runtime\n"}},
-        {"an absolute file", {installer, helper, runtime, root, "4321", "/etc/shadow", digest}, {1, "/etc/shadow: is not a plain file of the runtime\n"}},
+        {"an absolute file", {installer, root, helper, runtime, "/etc/shadow", digest}, {1, "/etc/shadow: is not a plain file of the runtime\n"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(h.runner->run(c.command), c.result) << c.name;
         EXPECT_FALSE(fs::exists(h.system.fileSystemRoot / PrivilegedHelperLocation::helperRelativePath)) << c.name;
+    }
+}
+
+// A folder of the root on the way to the helper that a link takes elsewhere: root writes nothing
+// there, and what it points at is left as it was.
+TEST(PrivilegedHelperInstallerIntegrationTest, ALinkOnTheWayToTheHelperIsRefusedAndNotFollowed) {
+    ASSERT_EQ(::geteuid(), 0u) << asRoot;
+    for (const std::string linked : {"usr", "usr/local/libexec", "usr/local/libexec/mirelune"}) {
+        HelperInstall h;
+        const fs::path elsewhere = h.folder / "elsewhere";
+        writeFile(elsewhere / "kept", "kept", fs::perms(0644));
+        const fs::path link = h.system.fileSystemRoot / linked;
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(elsewhere, link);
+        const auto before = entriesBelow(elsewhere);
+
+        const base::Error error = h.installFailure();
+        EXPECT_EQ(error.code(), 1) << linked;
+        EXPECT_EQ(error.message(), "Failed to install privileged helper: " + link.string() + ": is a symbolic link, not a folder the install may write to")
+            << linked;
+        EXPECT_EQ(entriesBelow(elsewhere), before) << linked;
     }
 }
 
@@ -263,6 +286,20 @@ TEST(PrivilegedHelperInstallerIntegrationTest, ThroughTheRealPkexecTheHelperInst
     EXPECT_EQ(error.message(), "Failed to install privileged helper: " + h.system.helperSource->string() +
                                    ": is not the helper this build of Mirelune installs (its SHA-256 differs)");
     EXPECT_EQ(entriesBelow(h.system.fileSystemRoot), before);
+}
+
+// The helper runs for the group of the user pkexec asked, whatever group the program runs with.
+TEST(PrivilegedHelperInstallerIntegrationTest, ThroughTheRealPkexecTheHelperIsForTheAskingUsersGroup) {
+    ASSERT_EQ(::geteuid(), 0u) << asRoot;
+    const uid_t nobody = 65534;
+    const passwd* account = ::getpwuid(nobody);
+    ASSERT_NE(account, nullptr) << "the system has the user nobody";
+    ASSERT_NE(account->pw_gid, ::getgid());
+    platform::testing::PrivatePolkit polkit(nobody);
+    HelperInstall h("program", true);
+    ASSERT_NO_THROW(h.install());
+    EXPECT_EQ(modeAndOwner(h.system.helperInstallPath()), "0:" + std::to_string(account->pw_gid) + " " + std::to_string(04750));
+    EXPECT_TRUE(PacketLoggerCaptureService::isPrivilegedHelperInstalled(h.system));
 }
 
 }  // namespace

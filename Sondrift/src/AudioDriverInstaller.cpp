@@ -61,19 +61,20 @@ bool AudioDriverInstaller::isInstalled() const {
 }
 
 std::vector<std::string> AudioDriverInstaller::installCommand(const fs::path& bundleFolder) const {
-    return {installerCommandPath().string(), fs::absolute(bundleFolder).string(), fs::absolute(destinationRoot_).string()};
+    std::vector<std::string> command = platform::installerCommandLine("mirelune-microphone-installer", destinationRoot_);
+    command.push_back(fs::absolute(bundleFolder).string());
+    return command;
 }
-
-fs::path AudioDriverInstaller::installerCommandPath() { return platform::libexecProgramPath("mirelune-microphone-installer"); }
 
 QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install() const {
     const auto folder = bundleFolder_ ? bundleFolder_ : base::Resources::path("Sondrift", MireluneAudioIdentity::bundledDriverResourceName);
-    if (!folder || !isCompleteBundle(*folder) || !platform::isExecutableFile(installerCommandPath().string()))
+    const std::vector<std::string> command = folder ? installCommand(*folder) : std::vector<std::string>();
+    if (!folder || !isCompleteBundle(*folder) || !platform::isExecutableFile(command.front()))
         throw base::Error(std::string(errorDomain), 404, localized("Sondrift.DriverBundleMissingError"));
 
     // The prompt waits for the user, so the run blocks a pool thread, never this one.
     // GCC 12 destroys a temporary of the co_await expression twice, so the future is a local.
-    QFuture<Outcome> running = QtConcurrent::run(&runPrivileged, installCommand(*folder));
+    QFuture<Outcome> running = QtConcurrent::run(&runPrivileged, command);
     const Outcome outcome = co_await running;
     if (outcome.launchFailure) std::rethrow_exception(outcome.launchFailure);
     const platform::PrivilegedRunResult& result = outcome.result;

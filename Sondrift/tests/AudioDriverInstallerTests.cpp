@@ -1,5 +1,6 @@
 #include <sondrift/AudioDriverInstaller.h>
 
+#include <platform/ExecutableFile.h>
 #include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
@@ -99,7 +100,8 @@ TEST(AudioDriverInstallerIntegrationTest, TheBuiltBundleInstallsFromAFolderOfAny
         writeModedFile(under(h.root, MireluneAudioIdentity::modulePath), "older module", fs::perms(0777));
         ASSERT_NO_THROW(h.install()) << name;
         EXPECT_EQ(h.runner->commands(), (std::vector<std::vector<std::string>>{
-                                             {AudioDriverInstaller::installerCommandPath().string(), h.bundle.string(), h.root.string()}}));
+                                             {platform::libexecProgramPath("mirelune-microphone-installer-under-root").string(), h.root.string(),
+                                              h.bundle.string()}}));
         std::map<fs::path, std::string> expected;
         for (const std::string_view installed : MireluneAudioIdentity::installedPaths) {
             const fs::path target = under(h.root, installed);
@@ -153,6 +155,54 @@ TEST(AudioDriverInstallerIntegrationTest, ASwappedBundleFileIsRefusedAndNothingI
                                                          {file.string() + c.reason}))
             << c.name;
         EXPECT_EQ(filesBelow(h.root), before) << c.name;
+    }
+}
+
+// A folder of the root on the way to a target that a link takes elsewhere: root writes nothing
+// there, and the file it points at is left as it was.
+TEST(AudioDriverInstallerIntegrationTest, ALinkOnTheWayToATargetIsRefusedAndNotFollowed) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    const fs::path definitionFolder = fs::path(MireluneAudioIdentity::installPath).parent_path().relative_path();
+    for (const fs::path& linked : {definitionFolder, definitionFolder.parent_path().parent_path()}) {
+        InstallerHarness h;
+        h.runner->executeCommands(true);
+        const fs::path elsewhere = h.folder / "elsewhere";
+        const fs::path pointedAt = (elsewhere / definitionFolder.lexically_relative(linked) / definitionName).lexically_normal();
+        writeModedFile(pointedAt, "the system's own definition", fs::perms(0644));
+        const fs::path link = h.root / linked;
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(elsewhere, link);
+
+        const base::Error error = h.installFailure();
+        EXPECT_EQ(error.code(), 1) << linked;
+        EXPECT_EQ(error.message(), base::formatLocalized(base::Localizer::string("Sondrift", "Sondrift.FailedToInstallDriverFormat"),
+                                                         {link.string() + ": is a symbolic link, not a folder the install may write to"}))
+            << linked;
+        EXPECT_EQ(filesBelow(elsewhere), (std::map<fs::path, std::string>{{pointedAt, "the system's own definition"}})) << linked;
+    }
+}
+
+// Only the installer's test build takes a root; the installed command installs below "/" alone.
+TEST(AudioDriverInstallerIntegrationTest, TheInstallerCommandRefusesWrongArguments) {
+    ASSERT_EQ(::geteuid(), 0u) << needsRoot;
+    InstallerHarness h;
+    h.runner->executeCommands(true);
+    const std::string underRoot = platform::libexecProgramPath("mirelune-microphone-installer-under-root").string();
+    const std::string installed = platform::libexecProgramPath("mirelune-microphone-installer").string();
+    const PrivilegedRunResult usage{2, "usage: mirelune-microphone-installer BUNDLE-FOLDER (absolute)\n"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;
+    };
+    const Case cases[] = {
+        {"a root given to the installed command", {installed, h.bundle.string(), h.root.string()}},
+        {"no bundle", {underRoot, h.root.string()}},
+        {"a relative root", {underRoot, "root", h.bundle.string()}},
+        {"a relative bundle", {underRoot, h.root.string(), "MireluneAudio"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(h.runner->run(c.command), usage) << c.name;
+        EXPECT_TRUE(filesBelow(h.root).empty()) << c.name;
     }
 }
 

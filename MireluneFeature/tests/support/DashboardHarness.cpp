@@ -69,7 +69,6 @@ DashboardHarness::DashboardHarness(DefaultsStore store)
 
     pellucor::PacketLoggerSystem& system = environment_.packetLoggerSystem;
     system.effectiveUserID = 0;  // the tool runs directly, as it does for root
-    system.groupID = getgid();
     system.fileSystemRoot = home.path() / "root";
     system.runtimeRoot = home.path() / "data" / "com.mirelune" / "PacketLoggerHost";
     system.environment["PACKETLOGGER_PATH"] = (platform::testing::sourceRoot() / "Pellucor/tests/fixtures/fake-packetlogger.sh").string();

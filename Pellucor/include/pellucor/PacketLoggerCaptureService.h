@@ -56,12 +56,13 @@ public:
     static void installPrivilegedHelper(const PacketLoggerSystem& system);
     // The zip archive inside a runtime payload; throws base::Error (code 400).
     static std::vector<std::uint8_t> decodePayload(std::span<const std::uint8_t> payload);
-    // The installer command that pkexec runs, with its arguments: the helper, the runtime, the
-    // file-system root, the helper's group, and each plain file of the runtime with the SHA-256
-    // of what it holds now. Throws base::Error when the runtime holds a link or a special file.
+    // The installer command that pkexec runs, "mirelune-helper-installer" in the program's
+    // libexec folder (<program>/../libexec/mirelune), with its arguments: the helper, the
+    // runtime, and each plain file of the runtime with the SHA-256 of what it holds now. The
+    // installer gives the helper to the asking user's group. A file-system root other than "/"
+    // needs the installer's test build (platform::installerCommandLine). Throws base::Error when
+    // the runtime holds a link or a special file.
     static std::vector<std::string> helperInstallCommand(const PacketLoggerSystem& system, const std::filesystem::path& helperSource);
-    // "mirelune-helper-installer" in the program's libexec folder (<program>/../libexec/mirelune).
-    static std::filesystem::path helperInstallerCommandPath();
 
     // The connected remote's address as bluetoothctl reports it, or none. Blocks up to the
     // system's time limit per bluetoothctl run.

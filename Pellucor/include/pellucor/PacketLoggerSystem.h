@@ -15,7 +15,6 @@ namespace pellucor {
 // tools it starts and the environment. current() is the real system; tests make their own.
 struct PacketLoggerSystem {
     uid_t effectiveUserID = 0;
-    gid_t groupID = 0;  // the installing user's primary group, the helper's group
     std::map<std::string, std::string> environment;
     std::filesystem::path fileSystemRoot = "/";
     std::filesystem::path runtimeRoot;  // the unpacked runtime

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::install::Refusal;
+using platform::install::TargetFolder;
 
 [[noreturn]] void refuseWithErrno(const fs::path& path, const std::string& what) {
     throw Refusal(path.string() + ": " + what + ": " + std::strerror(errno));
@@ -28,34 +29,39 @@ void removeQuietly(const fs::path& path) {
 
 }  // namespace
 
-StagedFolder::StagedFolder(fs::path target) : target_(std::move(target)) {
-    std::error_code error;
-    fs::create_directories(target_.parent_path(), error);
-    if (error) throw Refusal(target_.parent_path().string() + ": cannot be created: " + error.message());
-    std::string name = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+StagedFolder::StagedFolder(const TargetFolder& into, const fs::path& target)
+    : parent_(into, target.parent_path()), name_(target.filename().string()) {
+    std::string name = parent_.entry("." + name_ + ".XXXXXX").string();
     // mkdtemp makes the folder exclusively with mode 0700.
-    if (!::mkdtemp(name.data())) refuseWithErrno(target_.parent_path(), "cannot hold a new folder");
-    temporary_ = name;
+    if (!::mkdtemp(name.data())) refuseWithErrno(parent_.path(), "cannot hold a new folder");
+    temporary_ = fs::path(name).filename().string();
+    try {
+        staged_.emplace(parent_, temporary_);
+    } catch (...) {
+        removeQuietly(parent_.entry(temporary_));
+        throw;
+    }
 }
 
 StagedFolder::~StagedFolder() {
-    if (!committed_) removeQuietly(temporary_);
+    if (!committed_) removeQuietly(parent_.entry(temporary_));
 }
 
 void StagedFolder::commit() {
-    if (::chown(temporary_.c_str(), 0, 0) != 0 || ::chmod(temporary_.c_str(), 0755) != 0)
-        refuseWithErrno(temporary_, "cannot be given to root");
+    if (::fchown(staged_->descriptor(), 0, 0) != 0 || ::fchmod(staged_->descriptor(), 0755) != 0)
+        refuseWithErrno(staged_->path(), "cannot be given to root");
+    const int at = parent_.descriptor();
+    const fs::path target = parent_.path() / name_;
     struct stat status {};
-    if (::lstat(target_.c_str(), &status) != 0) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) refuseWithErrno(target_, "cannot be created");
+    if (::fstatat(at, name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::renameat(at, temporary_.c_str(), at, name_.c_str()) != 0) refuseWithErrno(target, "cannot be created");
         committed_ = true;
         return;
     }
     // The exchange leaves the replaced folder (or link, or file) at the temporary name.
-    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
-        refuseWithErrno(target_, "cannot be replaced");
+    if (::renameat2(at, temporary_.c_str(), at, name_.c_str(), RENAME_EXCHANGE) != 0) refuseWithErrno(target, "cannot be replaced");
     committed_ = true;
-    removeQuietly(temporary_);
+    removeQuietly(parent_.entry(temporary_));
 }
 
 }  // namespace pellucor::installer

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <platform/install/TargetFolder.h>
+
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace pellucor::installer {
 
@@ -9,22 +13,25 @@ namespace pellucor::installer {
 // whatever was put into it, when the object does.
 class StagedFolder {
 public:
-    // Throws platform::install::Refusal when the target's folder cannot hold it.
-    explicit StagedFolder(std::filesystem::path target);
+    // The folder `target` (a relative path) inside `into`; throws platform::install::Refusal
+    // when the target's folder cannot hold it.
+    StagedFolder(const platform::install::TargetFolder& into, const std::filesystem::path& target);
     ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
 
     // Where to put its files until it is committed.
-    const std::filesystem::path& path() const { return temporary_; }
+    const platform::install::TargetFolder& folder() const { return *staged_; }
 
     // Opens it to everyone for reading (0755, root's), swaps it with whatever is at the target
     // (a link there is replaced, never followed) and removes what it replaced.
     void commit();
 
 private:
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    platform::install::TargetFolder parent_;
+    std::string name_;
+    std::string temporary_;  // a name in parent_
+    std::optional<platform::install::TargetFolder> staged_;
     bool committed_ = false;
 };
 

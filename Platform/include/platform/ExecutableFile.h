@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +18,10 @@ std::optional<std::string> executableOnPath(const std::string& name);
 // A program of ours in libexec/mirelune beside the running executable's bin folder, where the
 // build tree and the installed prefix both keep them.
 std::filesystem::path libexecProgramPath(std::string_view name);
+
+// How a command line of our installer command `name` (one that pkexec runs as root) starts for
+// an install under `root`: the installed command alone for "/"; for any other root, its test
+// build "<name>-under-root" (only a build tree has it) and the root, its first argument.
+std::vector<std::string> installerCommandLine(std::string_view name, const std::filesystem::path& root);
 
 }  // namespace platform

@@ -22,12 +22,6 @@ constexpr off_t largestFile = 64 << 20;
 
 [[noreturn]] void refuseWithErrno(const fs::path& path, const std::string& what) { refuse(path, what + ": " + std::strerror(errno)); }
 
-void makeFolders(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) refuse(folder, "cannot be created: " + error.message());
-}
-
 // Closes a descriptor when the scope ends.
 struct Descriptor {
     int fd = -1;
@@ -73,7 +67,7 @@ int openSource(const fs::path& folder, const fs::path& file, const ExpectedFile&
     return fd;
 }
 
-void writeAll(int fd, const char* bytes, std::size_t count, const std::string& path) {
+void writeAll(int fd, const char* bytes, std::size_t count, const fs::path& path) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
         if (written < 0 && errno == EINTR) continue;
@@ -83,19 +77,27 @@ void writeAll(int fd, const char* bytes, std::size_t count, const std::string& p
     }
 }
 
-}  // namespace
-
-StagedFile::StagedFile(const fs::path& folder, const fs::path& file, fs::path target, const ExpectedFile& expected)
-    : target_(std::move(target)) {
+// The target's folder, checked before anything is made on its way.
+TargetFolder targetFolder(const fs::path& folder, const fs::path& file, const TargetFolder& into, const fs::path& target,
+                          const ExpectedFile& expected) {
     const fs::path path = folder / file;
     if (file.empty() || file.is_absolute() || file.filename().empty()) refuse(path, "is not a plain file of " + std::string(expected.origin));
     for (const fs::path& name : file)
         if (name == ".." || name == ".") refuse(path, "is not a plain file of " + std::string(expected.origin));
-    makeFolders(target_.parent_path());
-    temporary_ = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    return TargetFolder(into, target.parent_path());
+}
+
+}  // namespace
+
+StagedFile::StagedFile(const fs::path& folder, const fs::path& file, const TargetFolder& into, const fs::path& target,
+                       const ExpectedFile& expected)
+    : folder_(targetFolder(folder, file, into, target, expected)), name_(target.filename().string()) {
+    const fs::path path = folder / file;
+    std::string temporary = folder_.entry("." + name_ + ".XXXXXX").string();
     // mkstemp creates the name exclusively with mode 0600, so nothing is followed and no one else reads it.
-    fd_ = ::mkstemp(temporary_.data());
-    if (fd_ < 0) refuseWithErrno(target_.parent_path(), "cannot hold a new file");
+    fd_ = ::mkstemp(temporary.data());
+    if (fd_ < 0) refuseWithErrno(folder_.path(), "cannot hold a new file");
+    temporary_ = fs::path(temporary).filename().string();
     try {
         Descriptor source(openSource(folder, file, expected));
         copyFrom(source.fd, path, expected.origin);
@@ -111,11 +113,12 @@ StagedFile::~StagedFile() { discard(); }
 void StagedFile::discard() {
     if (fd_ < 0) return;
     ::close(std::exchange(fd_, -1));
-    ::unlink(temporary_.c_str());
+    ::unlinkat(folder_.descriptor(), temporary_.c_str(), 0);
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target_(std::move(other.target_)),
+    : folder_(std::move(other.folder_)),
+      name_(std::move(other.name_)),
       temporary_(std::move(other.temporary_)),
       fd_(std::exchange(other.fd_, -1)),
       executable_(other.executable_) {}
@@ -132,9 +135,9 @@ void StagedFile::copyFrom(int source, const fs::path& path, std::string_view ori
         if (count == 0) break;
         total += count;
         if (total > largestFile) refuse(path, "is not a plain file of " + std::string(origin));
-        writeAll(fd_, buffer, std::size_t(count), temporary_);
+        writeAll(fd_, buffer, std::size_t(count), folder_.path() / temporary_);
     }
-    if (::fsync(fd_) != 0) refuseWithErrno(temporary_, "cannot be written");
+    if (::fsync(fd_) != 0) refuseWithErrno(folder_.path() / temporary_, "cannot be written");
 }
 
 std::string StagedFile::copyDigest() const {
@@ -143,7 +146,7 @@ std::string StagedFile::copyDigest() const {
     for (off_t offset = 0;;) {
         const ssize_t count = ::pread(fd_, buffer, sizeof buffer, offset);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) refuseWithErrno(temporary_, "cannot be read back");
+        if (count < 0) refuseWithErrno(folder_.path() / temporary_, "cannot be read back");
         if (count == 0) break;
         hash.addData(QByteArrayView(buffer, count));
         offset += count;
@@ -154,9 +157,10 @@ std::string StagedFile::copyDigest() const {
 void StagedFile::commit(const Ownership& ownership) {
     // The owner first: a change of owner clears the set-user-id bit.
     if (::fchown(fd_, ownership.owner, ownership.group) != 0 || ::fchmod(fd_, ownership.mode) != 0)
-        refuseWithErrno(temporary_, "cannot be given its owner and mode");
+        refuseWithErrno(folder_.path() / temporary_, "cannot be given its owner and mode");
     // rename replaces whatever is at the target, a link included, without following it.
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) refuseWithErrno(target_, "cannot be replaced");
+    if (::renameat(folder_.descriptor(), temporary_.c_str(), folder_.descriptor(), name_.c_str()) != 0)
+        refuseWithErrno(folder_.path() / name_, "cannot be replaced");
     ::close(std::exchange(fd_, -1));
 }
 

@@ -36,4 +36,10 @@ std::filesystem::path libexecProgramPath(std::string_view name) {
     return (program.parent_path() / ".." / "libexec" / "mirelune" / name).lexically_normal();
 }
 
+std::vector<std::string> installerCommandLine(std::string_view name, const std::filesystem::path& root) {
+    const std::filesystem::path absolute = std::filesystem::absolute(root).lexically_normal();
+    if (absolute == "/") return {libexecProgramPath(name).string()};
+    return {libexecProgramPath(std::string(name) + "-under-root").string(), absolute.string()};
+}
+
 }  // namespace platform

@@ -45,10 +45,10 @@ public:
     // status with its reason; a runner that cannot be launched throws its own error.
     QCoro::Task<SessionSource> install() const;
 
-    // The privileged command: the installer command, the bundle folder and the destination root.
+    // The privileged command: "mirelune-microphone-installer" in the program's libexec folder
+    // (<program>/../libexec/mirelune) and the bundle folder. A destination root other than "/"
+    // needs the installer's test build (platform::installerCommandLine).
     std::vector<std::string> installCommand(const std::filesystem::path& bundleFolder) const;
-    // "mirelune-microphone-installer" in the program's libexec folder (<program>/../libexec/mirelune).
-    static std::filesystem::path installerCommandPath();
 
 private:
     std::filesystem::path destinationRoot_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/install/TargetFolder.h>
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -37,11 +39,11 @@ struct Ownership {
 class StagedFile {
 public:
     // Reads `file` (a relative path) inside `folder`, following no link on the way from the
-    // folder to it; throws Refusal when it is not a plain file, cannot be copied, or its copy's
-    // SHA-256 is not the expected one. Folders missing on the target's way are made, root's 0755
-    // under the caller's umask.
-    StagedFile(const std::filesystem::path& folder, const std::filesystem::path& file, std::filesystem::path target,
-               const ExpectedFile& expected);
+    // folder to it, for the target `target` (a relative path) inside `into`, whose folder is
+    // opened as a TargetFolder; throws Refusal when it is not a plain file, cannot be copied, or
+    // its copy's SHA-256 is not the expected one.
+    StagedFile(const std::filesystem::path& folder, const std::filesystem::path& file, const TargetFolder& into,
+               const std::filesystem::path& target, const ExpectedFile& expected);
     ~StagedFile();
     StagedFile(StagedFile&& other) noexcept;
     StagedFile(const StagedFile&) = delete;
@@ -60,8 +62,9 @@ private:
     void discard();
     std::string copyDigest() const;
 
-    std::filesystem::path target_;
-    std::string temporary_;
+    TargetFolder folder_;
+    std::string name_;
+    std::string temporary_;  // a name in folder_
     int fd_ = -1;
     bool executable_ = false;
 };

@@ -115,18 +115,15 @@ endfunction()
 # once per group instead. The group files include their members by paths relative to themselves,
 # so they read the same in every checkout and the compile cache hits across folders. Names in
 # anonymous namespaces must therefore differ between the files of one library's src/ (and tests/).
-# The sanitizer trees take the files in the opposite order: a file that compiles only because a
-# neighbour before it brought in an include or a declaration has that neighbour after it in one of
-# the two, and fails there.
+# The sanitizer trees read each group's files in the opposite order (the groups hold the same
+# files in every tree): a file that compiles only because a neighbour before it brought in an
+# include or a declaration has that neighbour after it in one of the trees, and fails there.
 function(mirelune_unity_sources name sources_var)
   if(NOT MIRELUNE_UNITY)
     return()
   endif()
   set(members ${${sources_var}})
   list(FILTER members INCLUDE REGEX "\\.cpp$")
-  if(MIRELUNE_SANITIZED_TREE)
-    list(REVERSE members)
-  endif()
   set(kept ${${sources_var}})
   list(FILTER kept EXCLUDE REGEX "\\.cpp$")
   # A file that includes its own moc output stays a source of its own: AUTOMOC scans only the
@@ -141,15 +138,19 @@ function(mirelune_unity_sources name sources_var)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity)
   set(index 0)
   while(members)
-    set(content "")
+    set(lines "")
     foreach(slot RANGE 1 ${MIRELUNE_UNITY_BATCH})
       if(NOT members)
         break()
       endif()
       list(POP_FRONT members member)
       file(RELATIVE_PATH relative ${dir} ${member})
-      string(APPEND content "#include \"${relative}\"\n")
+      list(APPEND lines "#include \"${relative}\"\n")
     endforeach()
+    if(MIRELUNE_SANITIZED_TREE)
+      list(REVERSE lines)
+    endif()
+    list(JOIN lines "" content)
     set(group ${dir}/${name}_${index}.cpp)
     mirelune_write_if_changed(${group} "${content}")
     list(APPEND kept ${group})

@@ -32,6 +32,7 @@ public:
     }
     std::optional<int> siriRemoteBatteryLevel() const override { return model().siriRemoteBatteryLevel(); }
     std::optional<std::string> voiceOperationHistorySaveFailure() const override { return model().voiceOperationHistorySaveFailure(); }
+    std::optional<std::string> voiceOperationHistoryOpenFailure() const override { return model().voiceOperationHistoryOpenFailure(); }
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override {
         return model().audioCaptureDebug().availableRoutes;
     }

@@ -67,6 +67,7 @@ std::vector<StatusMenuEntry> build(ShellDashboard& model, const platform::UserDe
                     .action = StatusMenuAction::openSettings});
     menu.push_back(StatusMenuEntry::separator());
     menu.push_back(batteryMenuItem(model.siriRemoteBatteryLevel()));
+    if (auto failure = historyOpenFailureMenuItem(model.voiceOperationHistoryOpenFailure())) menu.push_back(std::move(*failure));
     if (auto failure = historySaveFailureMenuItem(model.voiceOperationHistorySaveFailure())) menu.push_back(std::move(*failure));
     if (const auto version = keelbase::MireluneUpdateAvailabilityStore::availableVersion(defaults)) {
         menu.push_back({.title = localized("StatusBar.UpdateToVersionFormat", {*version}),
@@ -93,6 +94,15 @@ std::optional<StatusMenuEntry> historySaveFailureMenuItem(const std::optional<st
     return StatusMenuEntry{.title = localized("StatusBar.HistoryNotSavedFormat", {*reason}),
                            .image = "exclamationmark.triangle.fill",
                            .imageDescription = localized("StatusBar.HistoryNotSavedDescription"),
+                           .isEnabled = false};
+}
+
+std::optional<StatusMenuEntry> historyOpenFailureMenuItem(const std::optional<std::string>& reason) {
+    using platform::ui::localized;
+    if (!reason) return std::nullopt;
+    return StatusMenuEntry{.title = localized("StatusBar.HistoryNotOpenedFormat", {*reason}),
+                           .image = "exclamationmark.triangle.fill",
+                           .imageDescription = localized("StatusBar.HistoryNotOpenedDescription"),
                            .isEnabled = false};
 }
 

@@ -138,17 +138,29 @@ TEST_F(StatusMenuTest, TheUpdateLineShowsExactlyWhenAVersionIsStored) {
     EXPECT_EQ(update.action, StatusMenuAction::installAvailableUpdate);
 }
 
-TEST_F(StatusMenuTest, AHistoryThatCannotBeSavedIsShownUntilASaveSucceeds) {
-    dashboard.historySaveFailure = "database or disk is full";
-    auto entries = menu();
-    const auto& line = entries.at(3);
-    EXPECT_EQ(line.title, "History cannot be saved: database or disk is full");
-    EXPECT_EQ(line.image, "exclamationmark.triangle.fill");
-    EXPECT_FALSE(line.isEnabled);
-    EXPECT_EQ(line.action, StatusMenuAction::none);
+TEST_F(StatusMenuTest, AHistoryThatCannotBeSavedOrOpenedIsShownUntilItCan) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> mirelune::testing::RecordingShellDashboard::*failure;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"a save that fails", &mirelune::testing::RecordingShellDashboard::historySaveFailure, "History cannot be saved: database or disk is full"},
+        {"an opening that fails", &mirelune::testing::RecordingShellDashboard::historyOpenFailure, "The history cannot be opened: database or disk is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dashboard.*c.failure = "database or disk is full";
+        auto entries = menu();
+        const auto& line = entries.at(3);
+        EXPECT_EQ(line.title, c.title);
+        EXPECT_EQ(line.image, "exclamationmark.triangle.fill");
+        EXPECT_FALSE(line.isEnabled);
+        EXPECT_EQ(line.action, StatusMenuAction::none);
 
-    dashboard.historySaveFailure.reset();
-    EXPECT_EQ(titles(menu()).size(), 10u);
+        (dashboard.*c.failure).reset();
+        EXPECT_EQ(titles(menu()).size(), 10u);
+    }
 }
 
 TEST_F(StatusMenuTest, TheMicrophoneSubmenuListsOnlySystemMicrophones) {

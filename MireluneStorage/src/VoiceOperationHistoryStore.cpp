@@ -18,7 +18,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -86,14 +88,66 @@ std::optional<std::string> readLegacyFile(const fs::path& file) {
     return contents;
 }
 
-// Quick check walks every page, so a damaged store is refused at opening instead of silently
-// dropping every later append.
-void checkIntegrity(HistoryDatabase& database, const fs::path& file) {
+// The recording names the rows hold, in no order; none when they cannot be read.
+std::optional<std::vector<std::string>> recordingNames(HistoryDatabase& database) {
+    std::vector<std::string> names;
+    try {
+        auto statement = database.prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
+        while (statement.step())
+            if (auto name = statement.optionalText(0)) names.push_back(std::move(*name));
+    } catch (const base::Error&) {
+        return std::nullopt;
+    }
+    return names;
+}
+
+// Removes the regular files of the recordings folder that no row names: recordings whose row
+// was never committed, or whose row went just before the process ended. With a `writtenBefore`,
+// only files last written before it: a recording of this run may not have its row yet.
+void removeUnnamedRecordings(HistoryDatabase& database, std::optional<fs::file_time_type> writtenBefore = std::nullopt) {
+    const auto names = recordingNames(database);
+    if (!names) return;
+    const std::set<std::string> named(names->begin(), names->end());
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(VoiceOperationHistoryStore::audioDirectory(), error)) {
+        std::error_code ignored;
+        if (item.symlink_status(ignored).type() != fs::file_type::regular) continue;
+        if (named.contains(item.path().filename().string())) continue;
+        if (writtenBefore && !(item.last_write_time(ignored) < *writtenBefore)) continue;
+        fs::remove(item.path(), ignored);
+    }
+}
+
+// The file system stamps a file with its coarse clock, up to one tick behind the precise one:
+// a file written after this moment is never stamped before what it returns.
+fs::file_time_type earliestStampOfLaterWrites() {
+    timespec resolution{};
+    ::clock_getres(CLOCK_REALTIME_COARSE, &resolution);
+    return fs::file_time_type::clock::now() - std::chrono::seconds(resolution.tv_sec) - std::chrono::nanoseconds(resolution.tv_nsec) -
+           std::chrono::milliseconds(1);
+}
+
+// Quick check walks every page, so a damaged store is found before anything more is written to
+// it. Gives what damage it found.
+std::optional<std::string> damageOf(HistoryDatabase& database) {
     auto check = database.prepare("PRAGMA quick_check");
-    const std::string verdict = check.step() ? check.text(0) : "no result";
-    if (verdict == "ok") return;
-    base::log("The history store " + file.string() + " is damaged and is left as it is: " + verdict);
-    throw base::Error("MireluneStorage.History", SQLITE_CORRUPT, "The history store is damaged: " + verdict);
+    std::string verdict = check.step() ? check.text(0) : "no result";
+    if (verdict == "ok") return std::nullopt;
+    return verdict;
+}
+
+// The check, then the sweep of the recordings an earlier run left without a row; on a
+// connection of its own, off the opening thread.
+std::optional<std::string> checkAndSweep(const fs::path& file, fs::file_time_type writtenBefore) {
+    try {
+        HistoryDatabase database(file);
+        database.execute("PRAGMA busy_timeout = 2000");
+        if (auto damage = damageOf(database)) return damage;
+        removeUnnamedRecordings(database, writtenBefore);
+    } catch (const base::Error& error) {
+        return error.message();
+    }
+    return std::nullopt;
 }
 
 // The size of a recording that is a regular file; a link counts nothing and reveals nothing.
@@ -113,28 +167,86 @@ VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL)
 
 VoiceOperationHistoryStore::VoiceOperationHistoryStore(const fs::path& storeURL, platform::UserDefaults& defaults,
                                                        std::optional<base::Calendar> calendar)
-    : defaults_(defaults), calendar_(std::move(calendar)) {
-    StoragePaths::ensureDirectoryExists(storeURL.parent_path());
+    : storeURL_(storeURL), defaults_(defaults), calendar_(std::move(calendar)) {
+    open();
+}
 
-    auto database = std::make_unique<HistoryDatabase>(storeURL);
+VoiceOperationHistoryStore::VoiceOperationHistoryStore(KeepingFailure, const fs::path& storeURL, platform::UserDefaults& defaults)
+    : storeURL_(storeURL), defaults_(defaults) {
+    try {
+        open();
+    } catch (const std::exception& error) {
+        openFailed(error.what());
+    }
+}
+
+std::unique_ptr<VoiceOperationHistoryStore> VoiceOperationHistoryStore::openKeepingFailure(const fs::path& storeURL,
+                                                                                           platform::UserDefaults& defaults) {
+    return std::unique_ptr<VoiceOperationHistoryStore>(new VoiceOperationHistoryStore(KeepingFailure{}, storeURL, defaults));
+}
+
+void VoiceOperationHistoryStore::open() {
+    StoragePaths::ensureDirectoryExists(storeURL_.parent_path());
+    const fs::file_time_type opened = earliestStampOfLaterWrites();
+
+    auto database = std::make_unique<HistoryDatabase>(storeURL_);
     // The settings reset opens a second connection on the same file while the dashboard's is
     // open; each waits for the other's write instead of failing at once.
     database->execute("PRAGMA busy_timeout = 2000");
-    // The first statement that reads the file: one that is not a database, or a damaged one,
-    // fails here, before anything has been written to it.
-    checkIntegrity(*database, storeURL);
+    // The first statement that reads the file: one that is not a database fails here, before
+    // anything has been written to it. A store made before is not written to until its check.
+    const bool made = [&] {
+        auto version = database->prepare("PRAGMA user_version");
+        return version.step() && version.int64(0) == 1;
+    }();
     database->execute("PRAGMA journal_mode = WAL");
     database->execute("PRAGMA synchronous = NORMAL");
-    {
+    if (!made) {
         HistoryDatabase::Transaction transaction(*database);
         database->execute(historycolumns::createTable() + std::string(orderIndex));
         database->execute("PRAGMA user_version = 1");
         if (!transaction.commit()) throw base::Error("MireluneStorage.History", 0, "Unable to create the history table.");
     }
     database_ = std::move(database);
+    pageCursor_.reset();
+    openFailureReason_.reset();
 
     migrateFromJSONIfNeeded();
-    removeUnnamedRecordings();
+    openingCheck_ = std::async(std::launch::async, checkAndSweep, storeURL_, opened);
+}
+
+void VoiceOperationHistoryStore::openFailed(const std::string& reason) {
+    database_.reset();
+    pageCursor_.reset();
+    saveFailingSince_.reset();
+    saveFailureReason_.reset();
+    if (!openFailureReason_)
+        base::log("The history cannot be opened (" + reason + "); it is tried again at the next save and when the history is shown.");
+    openFailureReason_ = reason;
+}
+
+void VoiceOperationHistoryStore::settleOpeningCheck(bool wait) {
+    if (!openingCheck_.valid()) return;
+    if (!wait && openingCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (auto damage = openingCheck_.get()) openFailed("The history store is damaged and is left as it is: " + *damage);
+}
+
+void VoiceOperationHistoryStore::openIfClosed() {
+    assertOwningThread();
+    readyToSave();
+}
+
+bool VoiceOperationHistoryStore::readyToSave() {
+    settleOpeningCheck(true);
+    if (database_) return true;
+    try {
+        open();
+    } catch (const std::exception& error) {
+        openFailed(error.what());
+        return false;
+    }
+    settleOpeningCheck(true);
+    return database_ != nullptr;
 }
 
 VoiceOperationHistoryStore::~VoiceOperationHistoryStore() = default;
@@ -143,14 +255,36 @@ void VoiceOperationHistoryStore::assertOwningThread() const {
     owningThread_.check("the history store");
 }
 
+std::int64_t VoiceOperationHistoryStore::dataVersion() {
+    auto statement = database_->prepare("PRAGMA data_version");
+    return statement.step() ? statement.int64(0) : 0;
+}
+
 std::vector<VoiceOperationHistoryEntry> VoiceOperationHistoryStore::loadEntries(std::int64_t limit, std::int64_t offset) {
     assertOwningThread();
+    settleOpeningCheck(false);
+    if (!database_) return {};
     std::vector<VoiceOperationHistoryEntry> entries;
     try {
-        auto statement = database_->prepare(historycolumns::selectAll() + " ORDER BY createdAt DESC, id ASC LIMIT ? OFFSET ?");
-        statement.bind(1, limit);
-        statement.bind(2, offset);
+        // Another connection's commit moves every position.
+        const std::int64_t version = dataVersion();
+        const bool follows = pageCursor_ && pageCursor_->position == offset && pageCursor_->dataVersion == version && offset > 0;
+        auto statement = database_->prepare(
+            historycolumns::selectAll() +
+            (follows ? " WHERE createdAt <= ?1 AND (createdAt < ?1 OR id > ?2) ORDER BY createdAt DESC, id ASC LIMIT ?3"
+                     : " ORDER BY createdAt DESC, id ASC LIMIT ?3 OFFSET ?4"));
+        if (follows) {
+            statement.bind(1, pageCursor_->createdAt);
+            historycolumns::bindID(statement, 2, pageCursor_->id);
+        } else {
+            statement.bind(4, offset);
+        }
+        statement.bind(3, limit);
         while (statement.step()) entries.push_back(historycolumns::readRecord(statement).toEntry());
+        pageCursor_.reset();
+        if (!entries.empty())
+            pageCursor_ = PageCursor{offset + static_cast<std::int64_t>(entries.size()), entries.back().createdAt.secondsSinceReferenceDate,
+                                     entries.back().id, version};
     } catch (const base::Error&) {
         return {};
     }
@@ -159,6 +293,8 @@ std::vector<VoiceOperationHistoryEntry> VoiceOperationHistoryStore::loadEntries(
 
 std::int64_t VoiceOperationHistoryStore::totalCount() {
     assertOwningThread();
+    settleOpeningCheck(false);
+    if (!database_) return 0;
     try {
         auto statement = database_->prepare("SELECT count(*) FROM voice_operation_history_record");
         return statement.step() ? statement.int64(0) : 0;
@@ -191,6 +327,8 @@ void VoiceOperationHistoryStore::deleteRecord(const base::UUID& id) {
 
 void VoiceOperationHistoryStore::append(const VoiceOperationHistoryEntry& entry) {
     assertOwningThread();
+    if (!readyToSave()) return;
+    pageCursor_.reset();
     std::vector<std::string> obsoleteRecordings;
     try {
         HistoryDatabase::Transaction transaction(*database_);
@@ -226,6 +364,8 @@ void VoiceOperationHistoryStore::saveFailed(const std::string& reason) {
 
 void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
     assertOwningThread();
+    if (!readyToSave()) return;
+    pageCursor_.reset();
     std::optional<std::string> recording;
     try {
         HistoryDatabase::Transaction transaction(*database_);
@@ -243,11 +383,13 @@ void VoiceOperationHistoryStore::deleteEntry(const base::UUID& id) {
 
 void VoiceOperationHistoryStore::deleteAll() {
     assertOwningThread();
+    if (!readyToSave()) return;
+    pageCursor_.reset();
     std::optional<std::vector<std::string>> recordings;
     try {
         HistoryDatabase::Transaction transaction(*database_);
         // A failed fetch counts as no records: nothing is deleted.
-        recordings = recordingNames();
+        recordings = recordingNames(*database_);
         if (!recordings) return;
         database_->execute("DELETE FROM voice_operation_history_record");
         if (!transaction.commit()) return saveFailed(transaction.failure());
@@ -256,31 +398,7 @@ void VoiceOperationHistoryStore::deleteAll() {
     }
     saveSucceeded();
     removeRecordings(*recordings);
-    removeUnnamedRecordings();
-}
-
-std::optional<std::vector<std::string>> VoiceOperationHistoryStore::recordingNames() {
-    std::vector<std::string> names;
-    try {
-        auto statement = database_->prepare("SELECT audioRecordingFilename FROM voice_operation_history_record");
-        while (statement.step())
-            if (auto name = statement.optionalText(0)) names.push_back(std::move(*name));
-    } catch (const base::Error&) {
-        return std::nullopt;
-    }
-    return names;
-}
-
-void VoiceOperationHistoryStore::removeUnnamedRecordings() {
-    const auto names = recordingNames();
-    if (!names) return;
-    const std::set<std::string> named(names->begin(), names->end());
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(audioDirectory(), error)) {
-        std::error_code ignored;
-        if (item.symlink_status(ignored).type() != fs::file_type::regular) continue;
-        if (!named.contains(item.path().filename().string())) fs::remove(item.path(), ignored);
-    }
+    removeUnnamedRecordings(*database_);
 }
 
 VoiceOperationHistoryRetention VoiceOperationHistoryStore::retentionPolicy() const {
@@ -291,6 +409,8 @@ VoiceOperationHistoryRetention VoiceOperationHistoryStore::retentionPolicy() con
 void VoiceOperationHistoryStore::setRetentionPolicy(VoiceOperationHistoryRetention retention) {
     assertOwningThread();
     StorageKeys.voiceOperationHistoryRetention.write(std::string(base::rawValue(retention)), defaults_);
+    if (!readyToSave()) return;
+    pageCursor_.reset();
     std::vector<std::string> expired;
     try {
         HistoryDatabase::Transaction transaction(*database_);
@@ -330,7 +450,13 @@ std::vector<std::string> VoiceOperationHistoryStore::applyRetentionPruning(base:
 }
 
 void VoiceOperationHistoryStore::migrateFromJSONIfNeeded() {
-    if (totalCount() > 0) return;
+    // Not count(*), which reads the whole table on the way to the tray.
+    try {
+        auto any = database_->prepare("SELECT EXISTS (SELECT 1 FROM voice_operation_history_record)");
+        if (!any.step() || any.int64(0) != 0) return;
+    } catch (const base::Error&) {
+        return;
+    }
 
     fs::path legacyFile = StoragePaths::voiceOperationHistoryURL();
     auto contents = readLegacyFile(legacyFile);
@@ -338,6 +464,12 @@ void VoiceOperationHistoryStore::migrateFromJSONIfNeeded() {
 
     auto entries = decodeLegacyEntries(*contents);
     if (!entries.empty()) {
+        // Written only into a sound store; the opening's check then reports a damaged one.
+        try {
+            if (damageOf(*database_)) return;
+        } catch (const base::Error&) {
+            return;
+        }
         std::vector<std::string> expired;
         try {
             HistoryDatabase::Transaction transaction(*database_);
@@ -381,8 +513,10 @@ void VoiceOperationHistoryStore::ensureAudioDirectoryExists() { StoragePaths::en
 
 std::int64_t VoiceOperationHistoryStore::audioRecordingTotalBytes() {
     assertOwningThread();
+    settleOpeningCheck(false);
+    if (!database_) return 0;
     std::int64_t total = 0;
-    for (const auto& name : recordingNames().value_or(std::vector<std::string>{}))
+    for (const auto& name : recordingNames(*database_).value_or(std::vector<std::string>{}))
         if (auto location = audioRecordingURL(name)) total += recordingSize(*location);
     return total;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -112,6 +113,37 @@ TEST_F(HistoryStoreIntegrationTest, PagesNewestFirstWithEqualDatesInIdByteOrder)
     EXPECT_EQ(idsOf(store->loadEntries(100, 0)),
               (std::vector<base::UUID>{makeID(0xFF), makeID(0x7F), makeID(0x80), makeID(0x01)}));
     EXPECT_EQ(store->totalCount(), 4);
+}
+
+// Pages asked one after another follow each other by their sort key; what they give is what
+// the positions give, across dates shared over a page's end and after changes between pages.
+TEST_F(HistoryStoreIntegrationTest, PagesAskedInTurnGiveWhatTheirPositionsHold) {
+    auto store = open();
+    for (std::uint32_t index = 0; index < 60; ++index)
+        store->append(makeEntry(makeID(0x20, index * 7919 % 60), now.addingSeconds(-static_cast<double>(index / 3))));
+    struct Case {
+        const char* name;
+        std::function<void(const base::UUID& newest)> changeAfterSecondPage;
+    };
+    const Case cases[] = {
+        {"no change", [](const base::UUID&) {}},
+        {"an entry added by this store", [&](const base::UUID&) { store->append(makeEntry(makeID(0x30), now.addingSeconds(5))); }},
+        {"an entry removed by another connection", [&](const base::UUID& newest) { open()->deleteEntry(newest); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const base::UUID newest = store->loadEntries(1, 0).at(0).id;
+        std::vector<base::UUID> fromThirdPage;
+        for (std::int64_t offset = 0;; offset += 7) {
+            if (offset == 14) c.changeAfterSecondPage(newest);
+            const auto page = idsOf(store->loadEntries(7, offset));
+            if (page.empty()) break;
+            if (offset >= 14) fromThirdPage.insert(fromThirdPage.end(), page.begin(), page.end());
+        }
+        const auto all = idsOf(store->loadEntries(1000, 0));
+        ASSERT_GT(all.size(), 14u);
+        EXPECT_EQ(fromThirdPage, std::vector<base::UUID>(all.begin() + 14, all.end()));
+    }
 }
 
 TEST_F(HistoryStoreIntegrationTest, LastPageHoldsTheOldestEntries) {
@@ -370,7 +402,7 @@ TEST_F(HistoryStoreIntegrationTest, FoldersAndDatabaseFilesAreTheUsersAloneUnder
     }
 }
 
-TEST_F(HistoryStoreIntegrationTest, ADamagedStoreIsRefusedAtOpeningAndLeftAsItIs) {
+TEST_F(HistoryStoreIntegrationTest, ADamagedStoreIsFoundByTheOpeningsCheckAndLeftAsItIs) {
     const fs::path file = StoragePaths::voiceOperationHistoryStoreURL();
     {
         auto store = open();
@@ -386,12 +418,12 @@ TEST_F(HistoryStoreIntegrationTest, ADamagedStoreIsRefusedAtOpeningAndLeftAsItIs
     std::fill_n(contents.begin() + 5 * 4096, 4096, '\xA5');
     writeFile(file, contents);
 
-    try {
-        open();
-        ADD_FAILURE() << "opening succeeded";
-    } catch (const base::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << error.what();
-    }
+    auto store = open();
+    store->append(makeEntry(makeID(2), now));  // waits for the check
+    ASSERT_TRUE(store->openFailureReason());
+    EXPECT_NE(store->openFailureReason()->find("damaged"), std::string::npos) << *store->openFailureReason();
+    EXPECT_TRUE(store->loadEntries(10, 0).empty());
+    store.reset();
     EXPECT_EQ(readFile(file), contents);
 }
 
@@ -414,9 +446,11 @@ TEST_F(HistoryStoreIntegrationTest, RecordingsThatNoEntryNamesAreSweptAndLinksLe
 
     // Left behind by a process that died between writing a recording and committing its row.
     writeRecording("orphan.wav");
+    fs::last_write_time(audio("orphan.wav"), fs::file_time_type::clock::now() - std::chrono::minutes(1));
     fs::create_symlink(outside, audio("link.wav"));
     fs::create_directories(audio("folder"));
     auto store = open();
+    store->openIfClosed();  // waits for the opening's sweep
     EXPECT_FALSE(fs::exists(audio("orphan.wav")));
     EXPECT_TRUE(fs::exists(audio("kept.wav")));
     EXPECT_TRUE(fs::is_symlink(audio("link.wav")));
@@ -508,7 +542,11 @@ TEST_F(HistoryStoreIntegrationTest, AProcessKilledDuringAppendsLeavesASoundStore
         ASSERT_TRUE(check.step());
         EXPECT_EQ(check.text(0), "ok");
     }
+    // The next start of the program comes later than the recordings of the killed ones.
+    for (const auto& item : fs::directory_iterator(StoragePaths::voiceOperationHistoryAudioDirectory()))
+        fs::last_write_time(item.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
     auto store = open();
+    store->openIfClosed();  // waits for the opening's sweep
     const auto entries = store->loadEntries(1'000'000, 0);
     std::set<base::UUID> stored;
     std::set<std::string> named;

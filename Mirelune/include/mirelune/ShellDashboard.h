@@ -40,6 +40,8 @@ public:
     virtual std::optional<int> siriRemoteBatteryLevel() const = 0;
     // Why the history's saves fail, until one succeeds.
     virtual std::optional<std::string> voiceOperationHistorySaveFailure() const = 0;
+    // Why the history cannot be opened, until an opening succeeds.
+    virtual std::optional<std::string> voiceOperationHistoryOpenFailure() const = 0;
     virtual std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const = 0;
     virtual keelbase::SonatraSettings sonatraSettings() const = 0;
     virtual void setSonatraSettings(const keelbase::SonatraSettings& settings) = 0;

@@ -36,6 +36,8 @@ std::vector<StatusMenuEntry> build(ShellDashboard& model, const platform::UserDe
 StatusMenuEntry batteryMenuItem(std::optional<int> level);
 // While the history's saves fail: a disabled line that says so, with the reason.
 std::optional<StatusMenuEntry> historySaveFailureMenuItem(const std::optional<std::string>& reason);
+// While the history cannot be opened: a disabled line that says so, with the reason.
+std::optional<StatusMenuEntry> historyOpenFailureMenuItem(const std::optional<std::string>& reason);
 StatusMenuEntry microphonePriorityMenuItem(const ShellDashboard& model);
 StatusMenuEntry asrModelsMenuItem(const ShellDashboard& model);
 StatusMenuEntry tappelinMenuItem(const ShellDashboard& model);

@@ -41,6 +41,7 @@ DashboardHistoryBrowser::DashboardHistoryBrowser(MireluneDashboardModel& dashboa
 void DashboardHistoryBrowser::refreshVoiceOperationHistoryEntries() {
     mirelunestorage::VoiceOperationHistoryStore* const store = seams_.store;
     constexpr std::int64_t pageSize = MireluneDashboardModel::voiceOperationHistoryPageSize;
+    if (store) store->openIfClosed();
     dashboard_.set_voiceOperationHistoryPageOffset(0);
     dashboard_.set_voiceOperationHistoryEntries(store ? store->loadEntries(pageSize, 0)
                                                       : std::vector<keelbase::VoiceOperationHistoryEntry>{});
@@ -62,6 +63,7 @@ void DashboardHistoryBrowser::updateProblems() {
     }
     dashboard_.set_voiceOperationHistoryRetryUnavailableReasons(std::move(reasons));
     dashboard_.set_voiceOperationHistorySaveFailure(seams_.store ? seams_.store->saveFailureReason() : std::nullopt);
+    dashboard_.set_voiceOperationHistoryOpenFailure(seams_.store ? seams_.store->openFailureReason() : std::nullopt);
 }
 
 void DashboardHistoryBrowser::toggleVoiceOperationHistoryAudio(const base::UUID& id) {

@@ -137,6 +137,8 @@ QCoro::Task<void> DashboardHistoryBrowser::retryVoiceOperationHistoryEntry(base:
     const std::optional<Entry> outcome = co_await std::move(retrying);
     if (!self) co_return;
     if (outcome) recordRetryOutcome(ticket, *outcome);
+    // No outcome: the recording went or was spoiled after the page was built; the row now says why.
+    else updateProblems();
     endRetry(id);
 }
 

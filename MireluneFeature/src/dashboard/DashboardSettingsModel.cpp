@@ -30,6 +30,7 @@ constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::retryingVoiceOperationHistoryEntryIDs,
     DashboardProperty::voiceOperationHistoryRetryUnavailableReasons,
     DashboardProperty::voiceOperationHistorySaveFailure,
+    DashboardProperty::voiceOperationHistoryOpenFailure,
     DashboardProperty::isLocalModelInitializing,
     DashboardProperty::localTranscriptionModelStates,
     DashboardProperty::loadedLocalModelIDs,
@@ -155,6 +156,7 @@ void DashboardSettingsModel::loadMoreVoiceOperationHistoryEntries() { dashboard_
 std::unordered_set<base::UUID> DashboardSettingsModel::retryingVoiceOperationHistoryEntryIDs() const { const auto& ids = dashboard_.retryingVoiceOperationHistoryEntryIDs(); return {ids.begin(), ids.end()}; }
 std::map<base::UUID, std::string> DashboardSettingsModel::voiceOperationHistoryRetryUnavailableReasons() const { return dashboard_.voiceOperationHistoryRetryUnavailableReasons(); }
 std::optional<std::string> DashboardSettingsModel::voiceOperationHistorySaveFailure() const { return dashboard_.voiceOperationHistorySaveFailure(); }
+std::optional<std::string> DashboardSettingsModel::voiceOperationHistoryOpenFailure() const { return dashboard_.voiceOperationHistoryOpenFailure(); }
 QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryEntry(base::UUID id) { return dashboard_.retryVoiceOperationHistoryEntry(id); }
 QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryLLM(base::UUID id) { return dashboard_.retryVoiceOperationHistoryLLM(id); }
 void DashboardSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) { dashboard_.deleteVoiceOperationHistoryEntry(id); }

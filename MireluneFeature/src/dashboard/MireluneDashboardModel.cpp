@@ -86,14 +86,11 @@ void MireluneDashboardModel::endShared() { delete std::exchange(sharedDashboardI
 MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     : environment_(std::move(environment)), defaults_(*environment_.defaults), scheduler_(*environment_.scheduler) {
     // Phase A: every stored value gets its initial value; nothing observes yet.
-    try {
-        voiceOperationHistoryStore_ = std::make_unique<mirelunestorage::VoiceOperationHistoryStore>(
-            mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL(), defaults_);
-    } catch (const std::exception&) {
-        // The history stays off for this run; its page shows an empty list.
-    }
+    voiceOperationHistoryStore_ =
+        mirelunestorage::VoiceOperationHistoryStore::openKeepingFailure(mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL(), defaults_);
     historyBrowser_ =
         std::make_unique<DashboardHistoryBrowser>(*this, DashboardHistoryBrowser::Seams{voiceOperationHistoryStore_.get(), &scheduler_});
+    set_voiceOperationHistoryOpenFailure(voiceOperationHistoryStore_->openFailureReason());
     readStoredSettings();
     systemActions_ = std::make_unique<DashboardSystemActions>(DashboardSystemActions::Services{
         *environment_.syntheticInput, *environment_.workspace, *environment_.audioHardware, environment_.makeEventTap,

@@ -13,7 +13,9 @@
 #include <base/JsonCoding.h>
 #include <platform/testing/Testing.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace mirelunefeature {
@@ -409,6 +411,32 @@ TEST_F(DashboardHistoryRetryIntegrationTest, ARetryThatCannotRunIsNamedWithItsRe
         const auto found = reasons.find(entry.id);
         EXPECT_EQ(found == reasons.end() ? std::nullopt : std::optional(found->second), c.reason);
     }
+}
+
+// The page was built while the recording was still good: Retry was offered.
+TEST_F(DashboardHistoryRetryIntegrationTest, ARetryWhoseRecordingWentSinceThePageWasBuiltNamesWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, "Unavailable: the recording is missing."},
+        {"overwritten", [](const std::filesystem::path& file) { std::ofstream(file) << "not a recording"; },
+         "Unavailable: the recording is not a readable WAV file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entry entry = addEntry(VoiceOperationHistoryKind::rawRecognition, Failure::asrFailure("x"));
+        ASSERT_FALSE(dashboard.voiceOperationHistoryRetryUnavailableReasons().contains(entry.id));
+        c.spoil(*mirelunestorage::VoiceOperationHistoryStore::audioRecordingURL(*entry.audioRecordingFilename));
+        retryWhole(entry.id);
+        const auto reasons = dashboard.voiceOperationHistoryRetryUnavailableReasons();
+        ASSERT_TRUE(reasons.contains(entry.id));
+        EXPECT_EQ(reasons.at(entry.id), c.reason);
+        EXPECT_EQ(stored(entry.id), entry);
+    }
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(DashboardHistoryRetryIntegrationTest, WithTheHistoryOffNeitherStoreNorPageChanges) {

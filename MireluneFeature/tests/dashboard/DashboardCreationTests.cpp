@@ -2,6 +2,7 @@
 
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StoragePaths.h>
+#include <mirelunestorage/VoiceOperationHistoryStore.h>
 #include <pellucor/SiriRemoteMultitouchService.h>
 
 #include <base/NotificationCenter.h>
@@ -90,14 +91,83 @@ TEST_F(DashboardCreationTest, InitialValuesFollowTheStoredSettings) {
     }
 }
 
-TEST_F(DashboardCreationTest, AHistoryFolderBlockedByAFileLeavesTheDashboardWithoutAStore) {
-    const auto history = mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL().parent_path();
-    std::filesystem::create_directories(history.parent_path());
-    std::ofstream(history) << "not a folder";
-    MireluneDashboardModel& dashboard = harness.dashboard();
-    EXPECT_EQ(dashboard.voiceOperationHistoryStore(), nullptr);
-    dashboard.set_voiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention::oneDay);
-    EXPECT_EQ(harness.ports->count("refreshVoiceOperationHistoryEntries"), 1u);
+// Each cause spoils a path of a history that holds entries; once the path is given back, the
+// next save or the next showing of the page opens the history again, with its entries.
+TEST_F(DashboardCreationTest, AHistoryThatCannotBeOpenedSaysWhyOnceAndOpensOnceTheCauseIsGone) {
+    namespace fs = std::filesystem;
+    enum class Spoiled { folder, file };
+    enum class Reopening { bySave, byShowingThePage };
+    struct Case {
+        const char* name;
+        Spoiled spoiled;
+        std::string inTheWay;  // none: a folder
+        std::string reasonPart;
+        Reopening reopening;
+    };
+    const Case cases[] = {
+        {"a file where the history folder should be", Spoiled::folder, "not a folder", "but found a file", Reopening::bySave},
+        {"a folder where the store should be", Spoiled::file, "", "unable to open database file", Reopening::byShowingThePage},
+        {"a file that is not a database", Spoiled::file, std::string(4096, 'z'), "file is not a database", Reopening::bySave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DashboardHarness local;
+        const fs::path file = mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL();
+        std::vector<base::UUID> stored;
+        {
+            mirelunestorage::VoiceOperationHistoryStore store(file, *local.defaults);
+            for (double age : {20.0, 10.0}) {
+                keelbase::VoiceOperationHistoryEntry entry;
+                entry.id = base::UUID::random();
+                entry.createdAt = local.scheduler.now().addingSeconds(-age);
+                entry.originalTranscript = entry.finalText = "kept";
+                store.append(entry);
+                stored.insert(stored.begin(), entry.id);
+            }
+        }
+        const fs::path spoiled = c.spoiled == Spoiled::folder ? file.parent_path() : file;
+        const fs::path aside = spoiled.string() + ".aside";
+        fs::rename(spoiled, aside);
+        if (c.inTheWay.empty()) fs::create_directory(spoiled);
+        else std::ofstream(spoiled) << c.inTheWay;
+
+        ::testing::internal::CaptureStdout();
+        MireluneDashboardModel& dashboard = local.dashboard();
+        const auto atStart = dashboard.voiceOperationHistoryOpenFailure();
+        keelbase::VoiceOperationHistoryEntry lost;
+        lost.id = base::UUID::random();
+        lost.createdAt = local.scheduler.now();
+        dashboard.recordVoiceOperationHistoryEntry(lost);
+        dashboard.refreshVoiceOperationHistoryEntries();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+
+        ASSERT_TRUE(atStart);
+        EXPECT_NE(atStart->find(c.reasonPart), std::string::npos) << *atStart;
+        EXPECT_EQ(dashboard.voiceOperationHistoryOpenFailure(), atStart);
+        EXPECT_EQ(dashboard.voiceOperationHistorySaveFailure(), std::nullopt);
+        EXPECT_TRUE(dashboard.voiceOperationHistoryEntries().empty());
+        const std::string line = "Mirelune: The history cannot be opened (" + *atStart + ")";
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged more than once:\n" << log;
+        dashboard.set_voiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention::oneDay);
+        EXPECT_EQ(local.ports->count("refreshVoiceOperationHistoryEntries"), 1u);
+
+        fs::remove_all(spoiled);
+        fs::rename(aside, spoiled);
+        keelbase::VoiceOperationHistoryEntry saved;
+        saved.id = base::UUID::random();
+        saved.createdAt = local.scheduler.now();
+        if (c.reopening == Reopening::bySave) {
+            dashboard.recordVoiceOperationHistoryEntry(saved);
+            stored.insert(stored.begin(), saved.id);
+        } else {
+            dashboard.refreshVoiceOperationHistoryEntries();
+        }
+        EXPECT_EQ(dashboard.voiceOperationHistoryOpenFailure(), std::nullopt);
+        std::vector<base::UUID> shown;
+        for (const auto& entry : dashboard.voiceOperationHistoryEntries()) shown.push_back(entry.id);
+        EXPECT_EQ(shown, stored);
+    }
 }
 
 TEST_F(DashboardCreationTest, TheModelsFolderIsMadeBelowTheDataHome) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,28 +36,46 @@ class HistoryDatabase;
 // removes it together with the entry.
 //
 // Bound to the thread that opened it (the main thread); using it from another thread is a
-// programming error, asserted in debug builds. Only opening and ensureAudioDirectoryExists()
-// throw; every other failure gives the documented fallback. A save that fails (a full disk) is
-// not thrown either: the first failure of a run of them is logged once, with its reason, and
-// saveFailingSince() and saveFailureReason() tell the history page and the status menu until a
-// save succeeds again.
+// programming error, asserted in debug builds. Only the throwing constructors and
+// ensureAudioDirectoryExists() throw; every other failure gives the documented fallback. A save
+// that fails (a full disk) is not thrown either: the first failure of a run of them is logged
+// once, with its reason, and saveFailingSince() and saveFailureReason() tell the history page
+// and the status menu until a save succeeds again.
+//
+// Opening reads only the start of the file. SQLite's quick check of every page and the sweep of
+// recordings that no entry names run on a thread of the store's own, started by each opening and
+// joined by the destructor. Reads go ahead meanwhile; a save waits for the check, so nothing is
+// written to a damaged file, which closes the store as an opening that failed.
 class VoiceOperationHistoryStore {
 public:
     // The database at the default location below the application data root.
     VoiceOperationHistoryStore();
     // Creates the folder of `storeURL`, opens the database there, imports the history file of
-    // the earlier JSON format once and removes recordings that no entry names. Throws
-    // base::Error when the folder cannot be made, the file is not a database or fails SQLite's
-    // quick check (the file is then left as it was). The retention choice lives in
-    // `defaults`; the calendar that pruning counts in is the system's unless one is given.
+    // the earlier JSON format once and starts the check and the sweep. Throws base::Error when
+    // the folder cannot be made or the file is not a database (the file is then left as it
+    // was). The retention choice lives in `defaults`; the calendar that pruning counts in is the
+    // system's unless one is given.
     explicit VoiceOperationHistoryStore(const std::filesystem::path& storeURL);
     VoiceOperationHistoryStore(const std::filesystem::path& storeURL, platform::UserDefaults& defaults,
                                std::optional<base::Calendar> calendar = std::nullopt);
+    // Opens as above, but a failed opening is not thrown: its reason is kept as
+    // openFailureReason() and logged once, the store stays closed (reads give their fallbacks),
+    // and the opening is tried again by the next save and by openIfClosed().
+    static std::unique_ptr<VoiceOperationHistoryStore> openKeepingFailure(const std::filesystem::path& storeURL,
+                                                                          platform::UserDefaults& defaults);
     ~VoiceOperationHistoryStore();
     VoiceOperationHistoryStore(const VoiceOperationHistoryStore&) = delete;
     VoiceOperationHistoryStore& operator=(const VoiceOperationHistoryStore&) = delete;
 
-    // One page, newest first; among equal creation dates by id bytes ascending.
+    // Waits for the last opening's check and sweep, and tries the opening again when the store
+    // is closed.
+    void openIfClosed();
+    // Why the store is closed (the folder cannot be made, "file is not a database", the store is
+    // damaged); none while it is open.
+    const std::optional<std::string>& openFailureReason() const { return openFailureReason_; }
+
+    // One page, newest first; among equal creation dates by id bytes ascending. The page that
+    // follows the one asked last is found by its sort key, at the cost of the first page.
     std::vector<keelbase::VoiceOperationHistoryEntry> loadEntries(std::int64_t limit, std::int64_t offset);
     std::int64_t totalCount();
     // Stores the entry, replacing a stored one with the same id (and its recording when the
@@ -89,29 +108,48 @@ public:
     const std::optional<std::string>& saveFailureReason() const { return saveFailureReason_; }
 
 private:
+    struct KeepingFailure {};
+    VoiceOperationHistoryStore(KeepingFailure, const std::filesystem::path& storeURL, platform::UserDefaults& defaults);
+    // The sort key of the row after the last page read, and its position; valid while the table
+    // is unchanged.
+    struct PageCursor {
+        std::int64_t position = 0;
+        double createdAt = 0;
+        base::UUID id;
+        std::int64_t dataVersion = 0;
+    };
+
     void assertOwningThread() const;
+    // Throws base::Error as the constructor documents.
+    void open();
+    void openFailed(const std::string& reason);
+    // Takes the verdict of the opening's check once it is there, or at once when `wait`ing.
+    void settleOpeningCheck(bool wait);
+    // Reopens when closed and waits for the check; false when the store stays closed.
+    bool readyToSave();
+    std::int64_t dataVersion();
     std::optional<VoiceOperationHistoryRecord> fetchRecord(const base::UUID& id);
     // Deletes up to one batch of expired rows inside the caller's transaction and returns the
     // recordings they named, for the caller to remove once the transaction is committed.
     std::vector<std::string> applyRetentionPruning(base::Date now);
     void migrateFromJSONIfNeeded();
-    // The recording names the rows hold, in no order; none when they cannot be read.
-    std::optional<std::vector<std::string>> recordingNames();
-    // Removes the regular files of the recordings folder that no row names: recordings whose
-    // row was never committed, or whose row went just before the process ended.
-    void removeUnnamedRecordings();
     static void archiveLegacyJSON(const std::filesystem::path& legacyFile);
     void insertRecord(const VoiceOperationHistoryRecord& record);
     void deleteRecord(const base::UUID& id);
     void saveSucceeded();
     void saveFailed(const std::string& reason);
 
+    std::filesystem::path storeURL_;
     std::unique_ptr<detail::HistoryDatabase> database_;
     platform::UserDefaults& defaults_;
     std::optional<base::Calendar> calendar_;
     platform::SequenceChecker owningThread_;
     std::optional<base::Date> saveFailingSince_;
     std::optional<std::string> saveFailureReason_;
+    std::optional<std::string> openFailureReason_;
+    std::optional<PageCursor> pageCursor_;
+    // The check and the sweep of the last opening: what damage the check found, if any.
+    std::future<std::optional<std::string>> openingCheck_;
 };
 
 }  // namespace mirelunestorage

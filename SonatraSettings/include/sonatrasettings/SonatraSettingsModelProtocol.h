@@ -93,6 +93,9 @@ public:
     // Why the history's saves fail (a full disk), from the first failure until a save succeeds;
     // meanwhile new entries are not kept.
     virtual std::optional<std::string> voiceOperationHistorySaveFailure() const = 0;
+    // Why the history cannot be opened (the disk full at start, a damaged file), until an
+    // opening succeeds; meanwhile the page shows nothing stored and new entries are not kept.
+    virtual std::optional<std::string> voiceOperationHistoryOpenFailure() const = 0;
     // Runs the entry again from its recording (transcription, cleanup, prompt); the id is among
     // the retrying ones meanwhile. Never throws: a failure becomes the entry's failure status.
     virtual QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) = 0;

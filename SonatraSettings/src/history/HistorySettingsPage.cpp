@@ -300,9 +300,12 @@ void HistorySettingsPage::modelChanged() {
 }
 
 void HistorySettingsPage::refreshList() {
+    const auto openFailure = model_.voiceOperationHistoryOpenFailure();
     const auto saveFailure = model_.voiceOperationHistorySaveFailure();
-    saveFailure_->setText(saveFailure ? QString::fromStdString(localizedFormat("The history cannot be saved: %@. New entries are not kept until a save succeeds.", {*saveFailure})) : QString());
-    saveFailure_->parentWidget()->setVisible(saveFailure.has_value());
+    saveFailure_->setText(openFailure   ? QString::fromStdString(localizedFormat("The history cannot be opened: %@", {*openFailure}))
+                          : saveFailure ? QString::fromStdString(localizedFormat("The history cannot be saved: %@. New entries are not kept until a save succeeds.", {*saveFailure}))
+                                        : QString());
+    saveFailure_->parentWidget()->setVisible(openFailure || saveFailure);
     retryUnavailableReasons_ = model_.voiceOperationHistoryRetryUnavailableReasons();
     const auto loaded = model_.voiceOperationHistoryEntries();
     filtered_ = sonatrasettings::filteredEntries(loaded, filter_);

@@ -215,6 +215,14 @@ TEST_F(HistoryPagesUiTest, TheFailingSavesAndAnUnavailableRetryAreShown) {
     model().update([](auto& live) { live.historySaveFailure.reset(); });
     settle();
     EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
+
+    model().update([](auto& live) { live.historyOpenFailure = "file is not a database"; });
+    settle();
+    EXPECT_TRUE(page->saveFailureNotice()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->saveFailureNotice()->text(), "The history cannot be opened: file is not a database");
+    model().update([](auto& live) { live.historyOpenFailure.reset(); });
+    settle();
+    EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
 }
 
 TEST_F(HistoryPagesUiTest, RowActionsReachTheModelAndThePasteboard) {

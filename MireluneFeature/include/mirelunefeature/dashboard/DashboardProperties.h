@@ -158,6 +158,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, std::set<base::UUID>, retryingVoiceOperationHistoryEntryIDs, {})                                       \
     X(stored, dashboard::EntryReasons, voiceOperationHistoryRetryUnavailableReasons, {})                          \
     X(stored, dashboard::OptionalText, voiceOperationHistorySaveFailure, std::nullopt)                              \
+    X(stored, dashboard::OptionalText, voiceOperationHistoryOpenFailure, std::nullopt)                              \
     X(stored, std::shared_ptr<platform::ui::Sound>, activeVoiceOperationHistorySound, nullptr)                       \
     X(stored, dashboard::OptionalTask, voiceOperationHistoryPlaybackTask, std::nullopt)                              \
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \

@@ -102,6 +102,7 @@ public:
     std::unordered_set<base::UUID> retryingVoiceOperationHistoryEntryIDs() const override;
     std::map<base::UUID, std::string> voiceOperationHistoryRetryUnavailableReasons() const override;
     std::optional<std::string> voiceOperationHistorySaveFailure() const override;
+    std::optional<std::string> voiceOperationHistoryOpenFailure() const override;
     QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) override;
     QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id) override;
     void deleteVoiceOperationHistoryEntry(const base::UUID& id) override;

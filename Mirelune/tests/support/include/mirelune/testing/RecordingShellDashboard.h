@@ -16,6 +16,7 @@ public:
 
     std::optional<int> batteryLevel;
     std::optional<std::string> historySaveFailure;
+    std::optional<std::string> historyOpenFailure;
     std::vector<keelbase::AudioInputDevice> inputDevices;
     keelbase::SonatraSettings settings;
     std::map<std::string, keelbase::LocalTranscriptionModelState> modelStates;
@@ -42,6 +43,7 @@ public:
     void refreshLocalTranscriptionModelStates() override { calls.push_back("refreshLocalTranscriptionModelStates"); }
     std::optional<int> siriRemoteBatteryLevel() const override { return batteryLevel; }
     std::optional<std::string> voiceOperationHistorySaveFailure() const override { return historySaveFailure; }
+    std::optional<std::string> voiceOperationHistoryOpenFailure() const override { return historyOpenFailure; }
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const override { return inputDevices; }
     keelbase::SonatraSettings sonatraSettings() const override { return settings; }
     void setSonatraSettings(const keelbase::SonatraSettings& value) override;

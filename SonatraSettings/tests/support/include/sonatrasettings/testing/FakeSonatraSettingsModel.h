@@ -38,6 +38,7 @@ public:
         std::string historyAudioSizeFormatted = "Zero KB";
         std::map<base::UUID, std::string> historyRetryUnavailableReasons;
         std::optional<std::string> historySaveFailure;
+        std::optional<std::string> historyOpenFailure;
         bool isLocalModelInitializing = false;
         std::map<std::string, keelbase::LocalTranscriptionModelState> localModelStates;
         std::vector<std::string> loadedLocalModelIDs;
@@ -146,6 +147,7 @@ public:
         return live_.historyRetryUnavailableReasons;
     }
     std::optional<std::string> voiceOperationHistorySaveFailure() const override { return live_.historySaveFailure; }
+    std::optional<std::string> voiceOperationHistoryOpenFailure() const override { return live_.historyOpenFailure; }
     QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id) override;
     QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id) override;
     void deleteVoiceOperationHistoryEntry(const base::UUID& id) override;

@@ -24,7 +24,8 @@ struct KeychainOutcome {
 
 QCoro::Task<void> recordKeychainWork(const AsyncKeychain& keychain, std::function<void()> work, KeychainOutcome& outcome) {
     try {
-        co_await keychain.run<void>(std::move(work));
+        QCoro::Task<void> running = keychain.run<void>(std::move(work));
+        co_await std::move(running);
     } catch (const KeychainError& error) {
         outcome.failure = error.status();
     }

@@ -73,9 +73,11 @@ std::optional<std::string> DashboardProviderCredentials::storedAIProviderAPIKey(
 }
 
 QCoro::Task<void> DashboardProviderCredentials::saveAIProviderAPIKey(std::string key, std::string configurationID) {
-    const bool written = bridge::storeTrimmedCredential(*seams_.store, key, apiKeyReference(configurationID));
-    recordAIProviderOutcome(configurationID, written ? State::notValidated() : State::notConfigured());
-    co_return;
+    const base::LivenessWatch alive = liveness_.watch();
+    // A named task: GCC 12 may destroy a temporary of a co_await expression twice.
+    QCoro::Task<bool> saving = storeTrimmed(std::move(key), apiKeyReference(configurationID));
+    const bool written = co_await std::move(saving);
+    if (alive) recordAIProviderOutcome(configurationID, written ? State::notValidated() : State::notConfigured());
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderAPIKey(std::string configurationID) {
@@ -85,8 +87,10 @@ QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderAPIKey(std::stri
 QCoro::Task<std::string> DashboardProviderCredentials::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID,
                                                                                         std::string headerID) {
     std::string reference = bridge::customHeaderSecretReference(configurationID, headerID);
-    bridge::storeTrimmedCredential(*seams_.store, value, reference);
-    recordAIProviderOutcome(configurationID, State::notValidated());
+    const base::LivenessWatch alive = liveness_.watch();
+    QCoro::Task<bool> saving = storeTrimmed(std::move(value), reference);
+    co_await std::move(saving);
+    if (alive) recordAIProviderOutcome(configurationID, State::notValidated());
     co_return reference;
 }
 

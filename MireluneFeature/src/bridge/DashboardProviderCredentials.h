@@ -5,6 +5,7 @@
 #include <keelbase/providers/AIProviderValidationState.h>
 
 #include <base/LivenessToken.h>
+#include <platform/AsyncKeychain.h>
 
 #include <QCoro/QCoroTask>
 
@@ -29,9 +30,11 @@ class MireluneDashboardModel;
 // the next save) with the provider check, and language-model provider secrets by configuration
 // id with the model lists, the debugger's traced listing and the chat check. Every outcome lands
 // in the dashboard's sonatraSettings, read and written through it, and the requests go through
-// its HTTP client; this object keeps the keychain it writes and how an outcome is recorded. A
-// check still running when it has gone records nothing. Owned by the dashboard, which outlives
-// it. Main thread.
+// its HTTP client; this object keeps the keychain it writes and how an outcome is recorded. Saves
+// and removals run on the keychain's own thread (AsyncKeychain), so a keyring that prompts never
+// stops the event loop; each is awaited, and its failure is thrown once it comes. A check or a
+// save still running when this object has gone records nothing. Owned by the dashboard, which
+// outlives it. Main thread.
 class DashboardProviderCredentials final {
 public:
     struct Seams {
@@ -70,8 +73,13 @@ private:
     bool recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
                                  const std::vector<keelbase::AIModelReference>* models = nullptr);
 
+    // Stores the trimmed value under `reference` on the keychain's thread, or removes the item
+    // when nothing is left of it; answers whether a value was written.
+    QCoro::Task<bool> storeTrimmed(std::string value, std::string reference) const;
+
     MireluneDashboardModel& dashboard_;
     Seams seams_;
+    platform::AsyncKeychain keychain_;
     // Watched by the checks, which may outlive this object.
     base::LivenessToken liveness_;
 };

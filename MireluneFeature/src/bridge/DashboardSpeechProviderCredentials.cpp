@@ -26,21 +26,29 @@ void DashboardProviderCredentials::setTranscriptionProviderValidationState(const
     dashboard_.set_sonatraSettings(std::move(settings));
 }
 
+QCoro::Task<bool> DashboardProviderCredentials::storeTrimmed(std::string value, std::string reference) const {
+    return keychain_.run<bool>([store = seams_.store, value = std::move(value), reference = std::move(reference)] {
+        return bridge::storeTrimmedCredential(*store, value, reference);
+    });
+}
+
 QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) {
-    const std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
-    const bool written = bridge::storeTrimmedCredential(*seams_.store, value, references.front());
-    if (references.size() > 1) {
+    std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
+    // A named task: GCC 12 may destroy a temporary of a co_await expression (the work) twice.
+    QCoro::Task<void> saving = keychain_.run<void>([store = seams_.store, value = std::move(value), references = std::move(references)] {
+        const bool written = bridge::storeTrimmedCredential(*store, value, references.front());
+        if (references.size() < 2) return;
         if (written) {
             try {
-                seams_.store->deleteCredential(references[1]);
+                store->deleteCredential(references[1]);
             } catch (const std::exception&) {
                 // The new value is in place; an older copy that stays is only read after it.
             }
         } else {
-            seams_.store->deleteCredential(references[1]);
+            store->deleteCredential(references[1]);
         }
-    }
-    co_return;
+    });
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) {
@@ -49,7 +57,9 @@ QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderCrede
 
 QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) {
     const bool present = !base::trimmed(key).empty();
+    const base::LivenessWatch alive = liveness_.watch();
     co_await saveTranscriptionProviderCredential(std::move(key), providerID, std::string(bridge::apiKeySuffix));
+    if (!alive) co_return;
     setTranscriptionProviderValidationState(providerID, present ? keelbase::AIProviderValidationState::notValidated()
                                                                 : keelbase::AIProviderValidationState::notConfigured());
     dashboard_.appendLiveEventLines({(present ? "Saved " : "Removed ") + providerID + " transcription API key"});

@@ -12,10 +12,14 @@
 #include <sonatra/testing/FakeLanguageModelProvider.h>
 
 #include <platform/Keychain.h>
+#include <platform/testing/InMemoryKeychain.h>
 #include <platform/testing/PrivateSecretService.h>
 #include <platform/testing/Testing.h>
 
 #include <QProcess>
+
+#include <atomic>
+#include <thread>
 
 #include <base/JsonCoding.h>
 
@@ -122,6 +126,57 @@ TEST_F(SpeechProviderCredentialsTest, TheLogKeepsEightyLines) {
     ASSERT_EQ(dashboard.liveEventLog().size(), 80u);
     EXPECT_EQ(dashboard.liveEventLog().front(), "Saved groq transcription API key");
     EXPECT_EQ(dashboard.liveEventLog().back(), "line 78");
+}
+
+QCoro::Task<void> recordCredentialSave(QCoro::Task<void> saving, bool& ended, std::string& failure) {
+    try {
+        co_await std::move(saving);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    ended = true;
+}
+
+// A keyring that must first ask the person holds the write until they answer; the dashboard's
+// thread goes on meanwhile, and the answer decides what is stored and what the provider shows.
+TEST_F(SpeechProviderCredentialsTest, ASaveWaitingOnTheKeyringLeavesTheMainThreadFree) {
+    const struct {
+        const char* label;
+        std::optional<std::int32_t> refusal;
+        std::optional<std::string> stored;
+        AIProviderValidationState state;
+    } cases[] = {
+        {"the prompt dismissed", -2, std::nullopt, AIProviderValidationState::notConfigured()},
+        {"the prompt answered", std::nullopt, "k1", AIProviderValidationState::notValidated()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto settings = dashboard.sonatraSettings();
+        settings.transcriptionProviderValidationStates["deepgram"] = AIProviderValidationState::notConfigured();
+        dashboard.set_sonatraSettings(settings);
+        harness.keychain->holdWrites();
+        // A write made on this thread would keep it until the write is let through; the test
+        // then lets it through from elsewhere, late, and the save has ended before it is looked at.
+        std::atomic<bool> lookedAt = false;
+        std::thread lateRelease([&] {
+            if (!platform::testing::eventually([&] { return lookedAt.load(); })) harness.keychain->releaseWrites();
+        });
+        bool ended = false;
+        std::string failure;
+        auto saving = recordCredentialSave(dashboard.saveTranscriptionProviderAPIKey(" k1 ", "deepgram"), ended, failure);
+        const bool pendingWhileTheLoopRuns = platform::testing::eventually([&] { return harness.keychain->heldWriteCount() == 1 && !ended; },
+                                                                            [] { platform::testing::processEvents(); });
+        lookedAt = true;
+        lateRelease.join();
+        EXPECT_TRUE(pendingWhileTheLoopRuns);
+        EXPECT_EQ(speechState("deepgram"), AIProviderValidationState::notConfigured());
+        harness.keychain->setFailure(platform::testing::InMemoryKeychain::Operation::write, c.refusal);
+        harness.keychain->releaseWrites();
+        ASSERT_TRUE(platform::testing::eventually([&] { return ended; }, [] { platform::testing::processEvents(); }));
+        EXPECT_EQ(failure.empty(), !c.refusal);
+        EXPECT_EQ(item("provider.deepgram.api-key"), c.stored);
+        EXPECT_EQ(speechState("deepgram"), c.state);
+    }
 }
 
 using SpeechValidationIntegrationTest = CredentialsFixture;

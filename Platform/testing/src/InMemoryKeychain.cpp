@@ -16,7 +16,10 @@ std::optional<base::Bytes> InMemoryKeychain::read(std::string_view service, std:
 }
 
 void InMemoryKeychain::write(std::string_view service, std::string_view account, const base::Bytes& secret) const {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    ++heldWrites_;
+    released_.wait(lock, [this] { return !holdingWrites_; });
+    --heldWrites_;
     failIfScripted(Operation::write);
     items_[{std::string(service), std::string(account)}] = secret;
 }
@@ -33,6 +36,24 @@ void InMemoryKeychain::setFailure(Operation operation, std::optional<std::int32_
         failures_[operation] = *status;
     else
         failures_.erase(operation);
+}
+
+void InMemoryKeychain::holdWrites() {
+    std::lock_guard lock(mutex_);
+    holdingWrites_ = true;
+}
+
+void InMemoryKeychain::releaseWrites() {
+    {
+        std::lock_guard lock(mutex_);
+        holdingWrites_ = false;
+    }
+    released_.notify_all();
+}
+
+std::size_t InMemoryKeychain::heldWriteCount() const {
+    std::lock_guard lock(mutex_);
+    return heldWrites_;
 }
 
 void InMemoryKeychain::setRawItem(std::string_view service, std::string_view account, base::Bytes bytes) {

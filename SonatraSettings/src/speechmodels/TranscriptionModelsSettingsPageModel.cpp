@@ -324,7 +324,7 @@ CloudModelRowSpec TranscriptionPage::cloudModelRow(const Descriptor& provider) {
     rowSpec.isExpanded = fields_.expandedProviderID() == provider.id;
     if (const auto* cloud = provider.backend.cloudProvider()) rowSpec.consoleURL = cloud->consoleURL ? cloud->consoleURL : cloud->apiKeyURL;
     rowSpec.statusMark = rowSpec.isReady                                ? CloudModelRowSpec::StatusMark::verified
-                      : hasPrimaryCredentialDraftOrStored(provider) ? CloudModelRowSpec::StatusMark::configured
+                      : procedure_.hasStoredPrimaryCredential(provider) ? CloudModelRowSpec::StatusMark::configured
                                                                     : CloudModelRowSpec::StatusMark::none;
     rowSpec.showsSelectButton = !rowSpec.isActive && rowSpec.isReady;
     rowSpec.select = [procedure, provider] { procedure.selectTranscriptionProvider(provider); };

@@ -74,7 +74,11 @@ bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const Des
     else if (cloud && !cloud->credentialFields.empty() && cloud->credentialFields.front().id == suffix)
         draft = draftOf(state_->transcriptionProviderAppIDs(), provider.id);
     if (!base::isBlank(draft)) return true;
-    return model_->hasStoredTranscriptionProviderCredential(provider.id, suffix);
+    return hasStoredPrimaryCredential(provider);
+}
+
+bool TranscriptionProviderProcedure::hasStoredPrimaryCredential(const Descriptor& provider) const {
+    return model_->hasStoredTranscriptionProviderCredential(provider.id, ModelsCatalogue::primaryCredentialSuffix(provider));
 }
 
 std::vector<std::string> TranscriptionProviderProcedure::configuredCloudProviderIDs() const {
@@ -132,7 +136,10 @@ QCoro::Task<void> TranscriptionProviderProcedure::syncDraftTranscriptionCredenti
                                     ModelsCatalogue::apiKeySuffix);
 }
 
-void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const std::string& providerID) const { startDetached(runPersistDrafts(*this, providerID)); }
+void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const std::string& providerID) const {
+    setProviderStatus(providerID, localized("Transcription.SavingCredentialStatus"));
+    startDetached(runPersistDrafts(*this, providerID));
+}
 
 QCoro::Task<void> TranscriptionProviderProcedure::runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;

@@ -1,4 +1,7 @@
+#include "SonatraSettingsStrings.h"
+
 #include <sonatrasettings/providers/CloudProviderSecondarySettingsButton.h>
+#include <sonatrasettings/providers/CredentialInputField.h>
 #include <sonatrasettings/providers/TranscriptionModelConfigurationContent.h>
 #include <sonatrasettings/providers/TranscriptionModelSettingsSheet.h>
 #include <sonatrasettings/providers/TranscriptionProviderLogoImageStore.h>
@@ -236,6 +239,36 @@ MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOn
         EXPECT_EQ(sheet->findChild<QLabel*>("downloadPath")->text(), "~/models/ggml-small.bin");
         save(frame, "sheet" + suffix(scheme));
     }
+}
+
+MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, ACredentialBeingSavedAndOneNotSaved) {
+    testing::FakeModelHarness harness;
+    auto container = SonatraSettingsContainerState::make();
+    const auto provider = Fixture::apiKeyCloudProvider();
+    const struct {
+        const char* name;
+        std::string status;
+    } cases[] = {
+        {"credential-saving", localized("Transcription.SavingCredentialStatus")},
+        {"credential-not-saved", localizedFormat("Transcription.KeychainErrorFormat", {"The keyring prompt was dismissed."})},
+    };
+    for (const auto& c : cases)
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            container->setTranscriptionProviderAPIKeys({{provider.id, "sk-typed-key"}});
+            container->setTranscriptionProviderStatusMessages({{provider.id, c.status}});
+            auto model = std::make_unique<TranscriptionModelConfigurationContentModel>(
+                provider, harness.model(), container->transcriptionProviderAPIKeysBinding(),
+                container->transcriptionProviderStatusMessagesBinding(), container->transcriptionProviderAppIDsBinding(),
+                container->transcriptionProviderAccessTokensBinding(), [] {}, [] {}, [] {},
+                keelbase::AIProviderValidationState::notConfigured(), false, false);
+            auto* content = new TranscriptionModelConfigurationContent(std::move(model), "en");
+            auto& frame = window(scheme, content, 520);
+            const auto* status = content->findChild<QLabel*>("inlineStatus");
+            ASSERT_TRUE(status);
+            EXPECT_EQ(status->text().toStdString(), c.status);
+            EXPECT_EQ(content->findChild<CredentialInputField*>("credential:api-key")->entry().text(), "sk-typed-key");
+            save(frame, c.name + suffix(scheme));
+        }
 }
 
 MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOnXServer, ConfigurationContentWithTheLanguageChooserOpen) {

@@ -9,6 +9,7 @@
 #include <mirelunestorage/AppPrivacySettings.h>
 
 #include <base/Text.h>
+#include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
@@ -309,17 +310,22 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, CloudRowsShowTheirMarksAndOneEx
         const char* label;
         std::optional<AIProviderValidationState> validation;
         bool drafted;
+        bool stored;
         CloudModelRowSpec::StatusMark mark;
         bool selectButton;
     };
+    // The configured mark says what the keychain holds, as the status line under it does: a key
+    // typed but not saved (yet) is not configured.
     const Case cases[] = {
-        {"nothing", std::nullopt, false, CloudModelRowSpec::StatusMark::none, false},
-        {"drafted", std::nullopt, true, CloudModelRowSpec::StatusMark::configured, false},
-        {"ready", AIProviderValidationState::ready(base::Date{1}), false, CloudModelRowSpec::StatusMark::verified, true},
-        {"failed", AIProviderValidationState::failed("no"), true, CloudModelRowSpec::StatusMark::configured, false},
+        {"nothing", std::nullopt, false, false, CloudModelRowSpec::StatusMark::none, false},
+        {"drafted, not saved", std::nullopt, true, false, CloudModelRowSpec::StatusMark::none, false},
+        {"stored", std::nullopt, false, true, CloudModelRowSpec::StatusMark::configured, false},
+        {"ready", AIProviderValidationState::ready(base::Date{1}), false, false, CloudModelRowSpec::StatusMark::verified, true},
+        {"failed", AIProviderValidationState::failed("no"), true, true, CloudModelRowSpec::StatusMark::configured, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        platform::testing::run(c.stored ? model().saveTranscriptionProviderAPIKey("sk", keyed.id) : model().deleteTranscriptionProviderAPIKey(keyed.id));
         auto settings = model().sonatraSettings();
         settings.transcriptionProviderValidationStates.erase(keyed.id);
         if (c.validation) settings.transcriptionProviderValidationStates[keyed.id] = *c.validation;

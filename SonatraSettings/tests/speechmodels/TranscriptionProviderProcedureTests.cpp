@@ -90,6 +90,30 @@ TEST_F(TranscriptionProviderProcedureTest, AFirstFieldStoreErrorLeavesTheSecondU
     EXPECT_EQ(providerStatus(pairedCloudID), localizedFormat("Transcription.KeychainErrorFormat", {"The keychain is locked."}));
 }
 
+// The keychain may take as long as the person takes to answer its prompt: meanwhile the line says
+// the credential is being saved, and afterwards whether it was; what was typed stays either way.
+TEST_F(TranscriptionProviderProcedureTest, ASaveInFlightSaysSoAndItsOutcomeKeepsTheDraft) {
+    const struct {
+        const char* label;
+        AsyncScript<NoValue> script;
+        std::optional<std::string> status;
+    } cases[] = {
+        {"stored", AsyncScript<NoValue>{}.held(), std::nullopt},
+        {"the prompt dismissed", AsyncScript<NoValue>::failing("The keyring prompt was dismissed.").held(),
+         localizedFormat("Transcription.KeychainErrorFormat", {"The keyring prompt was dismissed."})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        model().scripts.saveTranscriptionProviderAPIKey = c.script;
+        state()->setTranscriptionProviderAPIKeys({{apiKeyCloudID, " sk-typed "}});
+        procedure(Variant::catalogue).persistDraftTranscriptionCredentials(apiKeyCloudID);
+        EXPECT_EQ(providerStatus(apiKeyCloudID), localized("Transcription.SavingCredentialStatus"));
+        ASSERT_TRUE(model().held().release("saveTranscriptionProviderAPIKey"));
+        EXPECT_EQ(providerStatus(apiKeyCloudID), c.status);
+        EXPECT_EQ(state()->transcriptionProviderAPIKeys().at(apiKeyCloudID), " sk-typed ");
+    }
+}
+
 TEST_F(TranscriptionProviderProcedureTest, ValidatingAnEmptyKeyShowsTheTextThenDeletesThenChecks) {
     for (const auto variant : bothVariants) {
         model().scripts.deleteTranscriptionProviderAPIKey = AsyncScript<NoValue>{}.held();

@@ -46,10 +46,14 @@ public:
     keelbase::AIProviderValidationState transcriptionProviderValidationState(const std::string& providerID) const;
     bool hasPrimaryCredentialDraftOrStored(const std::string& providerID) const;
     bool hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const;
+    // Whether the keychain holds the primary credential: a draft not saved (yet) does not count.
+    bool hasStoredPrimaryCredential(const Descriptor& provider) const;
     // The cloud rows with a primary credential, drafted or stored, unfiltered.
     std::vector<std::string> configuredCloudProviderIDs() const;
     void syncKnownConfiguredCloudProviders() const;
 
+    // Says the credential is being saved until the keychain has answered, then nothing, or that
+    // it was not saved and why; the drafts stay as typed either way.
     void persistDraftTranscriptionCredentials(const std::string& providerID) const;
     void validateTranscriptionProvider(const std::string& providerID) const;
     void markCloudProviderConfigurationChanged(const std::string& providerID) const;

@@ -2,14 +2,16 @@
 
 #include <platform/Keychain.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <utility>
 
 namespace platform::testing {
 
-// A keychain in memory whose operations can be made to fail with a chosen status, and whose
-// items can hold any bytes.
+// A keychain in memory whose operations can be made to fail with a chosen status, whose items can
+// hold any bytes, and whose writes can be held pending, as a Secret Service's are while it waits
+// for the person to answer its prompt.
 class InMemoryKeychain final : public Keychain {
 public:
     enum class Operation { read, write, remove };
@@ -20,6 +22,12 @@ public:
 
     // Every later `operation` fails with `status`; none makes it succeed again.
     void setFailure(Operation operation, std::optional<std::int32_t> status);
+    // From now on each write waits, on the thread that made it, until releaseWrites(); a failure
+    // scripted meanwhile is what the waiting writes end with.
+    void holdWrites();
+    void releaseWrites();
+    // The writes waiting now.
+    std::size_t heldWriteCount() const;
     void setRawItem(std::string_view service, std::string_view account, base::Bytes bytes);
     std::size_t itemCount() const;
 
@@ -30,6 +38,9 @@ private:
     mutable std::mutex mutex_;
     mutable std::map<Key, base::Bytes> items_;
     std::map<Operation, std::int32_t> failures_;
+    bool holdingWrites_ = false;
+    mutable std::size_t heldWrites_ = 0;
+    mutable std::condition_variable released_;
 };
 
 }  // namespace platform::testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QProcess;
+
+namespace platform::testing {
+
+// A Secret Service without a keyring yet (the template dbusmock/prompting_secret_service.py) on
+// the session bus that DBUS_SESSION_BUS_ADDRESS names when it is made (a PrivateSessionBus's), for
+// its lifetime: the first item stored creates the default keyring through a prompt that waits
+// until answerPrompts(). Throws std::runtime_error when it does not take its name. Destruction
+// drops the keychain's connection and stops the service.
+class PrivatePromptingSecretService {
+public:
+    PrivatePromptingSecretService();
+    ~PrivatePromptingSecretService();
+    PrivatePromptingSecretService(const PrivatePromptingSecretService&) = delete;
+    PrivatePromptingSecretService& operator=(const PrivatePromptingSecretService&) = delete;
+
+    // The prompts shown and not answered yet.
+    unsigned pendingPrompts() const;
+    // Answers every prompt shown, as the person who dismissed it (or chose a password) would.
+    void answerPrompts(bool dismissed) const;
+
+private:
+    std::string address_;
+    std::unique_ptr<QProcess> service_;
+};
+
+}  // namespace platform::testing

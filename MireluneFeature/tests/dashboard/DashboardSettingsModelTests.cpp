@@ -17,7 +17,7 @@ namespace {
 
 using keelbase::AudioInputDevice;
 
-AudioInputDevice route(const std::string& uid, const std::string& name, keelbase::AudioInputRouteKind kind) {
+AudioInputDevice namedRoute(const std::string& uid, const std::string& name, keelbase::AudioInputRouteKind kind) {
     AudioInputDevice device;
     device.id = uid;
     device.uid = uid;
@@ -44,8 +44,8 @@ TEST(DashboardSettingsModelTest, DiagnosticsReadTheStoredCaptureSnapshot) {
     capturing.lastPeakLevel = 0.625f;
     capturing.decodeFailureCount = 3;
     capturing.lastError = "The decoder rejected a frame";
-    capturing.availableRoutes = {route("siri-remote", "Siri Remote", keelbase::AudioInputRouteKind::siriRemoteVirtualMicrophone),
-                                 route("alsa:usb", "USB Microphone", keelbase::AudioInputRouteKind::systemMicrophone)};
+    capturing.availableRoutes = {namedRoute("siri-remote", "Siri Remote", keelbase::AudioInputRouteKind::siriRemoteVirtualMicrophone),
+                                 namedRoute("alsa:usb", "USB Microphone", keelbase::AudioInputRouteKind::systemMicrophone)};
     const std::vector<Case> cases = {
         {"idle without routes", sondrift::AudioCaptureDebugSnapshot::idle({}), ""},
         {"capturing with an error", capturing, "PacketLogger capture ended"},

@@ -4,6 +4,7 @@
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -68,22 +69,25 @@ struct Regex::Impl {
         return made;
     }
 
-    static RegexMatch matchFrom(icu::RegexMatcher& matcher, const MappedText& input, std::string_view text) {
+    // The match the matcher found in `text`; `byteOffset` turns one of its indexes into an
+    // offset in the text.
+    template <typename ByteOffset>
+    static RegexMatch matchFrom(icu::RegexMatcher& matcher, std::string_view text, ByteOffset byteOffset) {
         RegexMatch match;
         const int32_t groupCount = matcher.groupCount();
         match.groups.reserve(static_cast<std::size_t>(groupCount) + 1);
         match.groupRanges.reserve(static_cast<std::size_t>(groupCount) + 1);
         for (int32_t group = 0; group <= groupCount; ++group) {
             UErrorCode status = U_ZERO_ERROR;
-            const int32_t start = matcher.start(group, status);
-            const int32_t end = matcher.end(group, status);
+            const int64_t start = matcher.start64(group, status);
+            const int64_t end = matcher.end64(group, status);
             if (U_FAILURE(status) || start < 0) {
                 match.groups.emplace_back(std::nullopt);
                 match.groupRanges.emplace_back(std::nullopt);
                 continue;
             }
-            const std::size_t begin = input.byteOffset(start);
-            const std::size_t finish = input.byteOffset(end);
+            const std::size_t begin = byteOffset(start);
+            const std::size_t finish = byteOffset(end);
             match.groups.emplace_back(std::string(text.substr(begin, finish - begin)));
             match.groupRanges.emplace_back(RegexMatch::Range{begin, finish});
             if (group == 0) {
@@ -92,6 +96,10 @@ struct Regex::Impl {
             }
         }
         return match;
+    }
+
+    static RegexMatch matchFrom(icu::RegexMatcher& matcher, const MappedText& input, std::string_view text) {
+        return matchFrom(matcher, text, [&](int64_t index) { return input.byteOffset(static_cast<int32_t>(index)); });
     }
 };
 
@@ -156,15 +164,19 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text, std::size_t f
     const int32_t requested = at;
     U8_SET_CP_START(bytes, 0, at);
     if (at != requested) U8_FWD_1(bytes, at, length);  // inside a character: from the next one
+    // ICU reads the rest in place, as UTF-8, so a text searched again and again from later
+    // offsets is not converted again each time.
     const auto start = static_cast<std::size_t>(at);
-    auto match = firstMatch(text.substr(start));
-    if (!match) return std::nullopt;
-    match->begin += start;
-    match->end += start;
-    for (auto& range : match->groupRanges) {
-        if (range) *range = {range->begin + start, range->end + start};
-    }
-    return match;
+    const std::string_view rest = text.substr(start);
+    UErrorCode status = U_ZERO_ERROR;
+    UText* input = utext_openUTF8(nullptr, rest.data(), static_cast<int64_t>(rest.size()), &status);
+    std::unique_ptr<UText, decltype(&utext_close)> closing(input, utext_close);
+    std::unique_ptr<icu::RegexMatcher> matcher(impl_->compiled->matcher(status));
+    if (U_SUCCESS(status)) matcher->reset(input);
+    const bool found = U_SUCCESS(status) && matcher->find(status);
+    if (U_FAILURE(status)) throwICUError("Unable to match the regular expression " + impl_->pattern, status);
+    if (!found) return std::nullopt;
+    return Impl::matchFrom(*matcher, text, [&](int64_t index) { return start + static_cast<std::size_t>(index); });
 }
 
 std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {

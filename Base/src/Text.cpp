@@ -38,6 +38,46 @@ std::string toUTF8(const icu::UnicodeString& text) {
     return result;
 }
 
+// A character break iterator is costly to build; each thread keeps its own, null when ICU's data
+// is missing.
+icu::BreakIterator* characterBreakIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return iterator.get();
+}
+
+// Between two ASCII characters a cluster ends unless they are CR LF.
+std::optional<bool> asciiBoundary(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return true;
+    const auto before = static_cast<unsigned char>(text[offset - 1]);
+    const auto after = static_cast<unsigned char>(text[offset]);
+    if (before >= 0x80 || after >= 0x80) return std::nullopt;
+    return !(before == '\r' && after == '\n');
+}
+
+// What `ask` answers of the thread's character break iterator set on the text; `fallback`
+// without ICU's data. The iterator is set for one question only, so questions may nest.
+template <typename Ask>
+std::size_t askBreakIterator(std::string_view text, std::size_t fallback, Ask ask) {
+    icu::BreakIterator* iterator = characterBreakIterator();
+    if (!iterator) return fallback;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    std::size_t answer = fallback;
+    if (U_SUCCESS(status)) {
+        iterator->setText(utext, status);
+        if (U_SUCCESS(status)) answer = ask(*iterator);
+    }
+    static const icu::UnicodeString empty;
+    iterator->setText(empty);
+    utext_close(utext);
+    return answer;
+}
+
 // Calls `visit` with the byte offset after each grapheme cluster of UTF-8 text, in order,
 // until it returns false.
 template <typename Visit>
@@ -52,13 +92,7 @@ void walkGraphemeBoundaries(std::string_view text, Visit visit) {
         }
         return;
     }
-    // A character break iterator is costly to build; each thread keeps its own.
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) made.reset();
-        return made;
-    }();
+    icu::BreakIterator* iterator = characterBreakIterator();
     if (!iterator) {  // ICU data missing: the whole text is one cluster rather than a crash
         visit(text.size());
         return;
@@ -183,6 +217,28 @@ bool startsWithLetterOrNumber(std::string_view text) {
     UChar32 first = -1;
     if (!text.empty()) U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), offset, static_cast<std::int32_t>(text.size()), first);
     return first >= 0 && (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool isGraphemeBoundary(std::string_view text, std::size_t offset) {
+    if (offset > text.size()) return false;
+    if (const auto ascii = asciiBoundary(text, offset)) return *ascii;
+    // Without ICU's data the whole text is one cluster, as graphemeBoundaries has it.
+    return askBreakIterator(text, 0, [&](icu::BreakIterator& iterator) {
+        return static_cast<std::size_t>(iterator.isBoundary(static_cast<int32_t>(offset)));
+    });
+}
+
+std::size_t graphemeBoundaryAfter(std::string_view text, std::size_t offset) {
+    for (std::size_t next = offset + 1; next <= text.size(); ++next) {
+        const auto ascii = asciiBoundary(text, next);
+        if (!ascii) break;
+        if (*ascii) return next;
+    }
+    if (offset >= text.size()) return text.size();
+    return askBreakIterator(text, text.size(), [&](icu::BreakIterator& iterator) {
+        const int32_t next = iterator.following(static_cast<int32_t>(offset));
+        return next == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(next);
+    });
 }
 
 std::string lowercased(std::string_view text) {

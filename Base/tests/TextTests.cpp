@@ -3,6 +3,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -162,11 +163,20 @@ TEST(TextTest, GraphemeBoundariesAreByteOffsetsOfClusterEdges) {
         {"\u1112\u1161\u11AB\uD55C", {0, 9, 12}},              // conjoining jamo, then a syllable
         {"\n\r\r\n\t\x7F", {0, 1, 2, 4, 5, 6}},                 // plain ASCII: only CR LF joins
         {"\n\r\r\n\t\x7F\u00E9", {0, 1, 2, 4, 5, 6, 8}},       // the same through the break iterator
+        {"x\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE", {0, 1, 9, 17, 21}},  // flags pair up from the first
+        {"a\xFF\xC3" "b\u0301", {0, 1, 2, 3, 6}},              // each ill-formed byte is a cluster
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(base::graphemeBoundaries(c.text), c.boundaries);
         EXPECT_EQ(base::graphemeCount(c.text), c.boundaries.size() - 1);
+        // Asked at one offset, from the text around it, the answers are the same.
+        for (std::size_t offset = 0; offset <= c.text.size() + 1; ++offset) {
+            SCOPED_TRACE(offset);
+            const auto after = std::upper_bound(c.boundaries.begin(), c.boundaries.end(), offset);
+            EXPECT_EQ(base::isGraphemeBoundary(c.text, offset), std::binary_search(c.boundaries.begin(), c.boundaries.end(), offset));
+            EXPECT_EQ(base::graphemeBoundaryAfter(c.text, offset), after == c.boundaries.end() ? c.text.size() : *after);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// The time of one English sentence through the entry, with the processor built once.
+// The time of English sentences through the entry, with the processor built once: one sentence
+// at a time, and one transcript of many sentences, whose cost per sentence stays flat as it grows.
 #include <normalith/Normalith.h>
 
 #include <benchmark/benchmark.h>
@@ -41,5 +42,27 @@ void BM_EnglishSentences(benchmark::State& state) {
     state.counters["per sentence"] = benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnglishSentences);
+
+// `count` of the sentences above in turn from the one at `first`, each closed by a full stop.
+std::string transcriptOf(std::size_t count, std::size_t first) {
+    std::string transcript;
+    for (std::size_t i = 0; i < count; ++i) transcript += (i > 0 ? " " : "") + transcripts[(first + i) % transcripts.size()] + ".";
+    return transcript;
+}
+
+// Each iteration starts the transcript at the next sentence, so that a transcript of one sentence
+// costs what an average sentence does.
+void BM_EnglishTranscript(benchmark::State& state) {
+    const auto sentences = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> starts;
+    for (std::size_t first = 0; first < transcripts.size(); ++first) starts.push_back(transcriptOf(sentences, first));
+    normalith::Normalith::normalize("warm up", "en");
+    std::size_t iteration = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(normalith::Normalith::normalize(starts[iteration++ % starts.size()], "en"));
+    // Inverted, a rate of a millionth of the sentences each iteration reads microseconds a sentence.
+    state.counters["per_sentence_us"] =
+        benchmark::Counter(static_cast<double>(sentences) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EnglishTranscript)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

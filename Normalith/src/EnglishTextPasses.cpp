@@ -50,23 +50,24 @@ std::string replaceEachWith(std::string_view text, const Regex& pattern, const s
     return replaceEach(text, pattern, [&](const RegexMatch&, const std::string&) { return std::optional(replacement); });
 }
 
-// Every occurrence, found in the text as it stands and replaced from the last to the first.
+// Every occurrence, found in the text as it stands, replaced.
 template <typename Rewrite>
-std::string replaceAllFromLast(std::string_view text, const Regex& pattern, Rewrite rewrite) {
+std::string replaceAllFound(std::string_view text, const Regex& pattern, Rewrite rewrite) {
     std::vector<RegexMatch> matches;
     try {
         matches = pattern.allMatches(text);
     } catch (const base::Error&) {
         return std::string(text);
     }
-    WorkingText working(text);
-    std::vector<CharacterMatch> mapped;
-    for (const auto& match : matches) mapped.emplace_back(match, working);
-    std::string result(text);
-    for (std::size_t i = matches.size(); i-- > 0;) {
-        if (mapped[i].maps) result.replace(matches[i].begin, matches[i].end - matches[i].begin, rewrite(matches[i]));
+    const WorkingText working(text);
+    std::string result;
+    std::size_t copied = 0;
+    for (const auto& match : matches) {
+        if (!CharacterMatch(match, working).maps) continue;
+        result.append(text.substr(copied, match.begin - copied)).append(rewrite(match));
+        copied = match.end;
     }
-    return result;
+    return result.append(text.substr(copied));
 }
 
 // The match with group `group` alone replaced.
@@ -177,8 +178,9 @@ std::size_t contextStart(const std::string& text, std::size_t end) {
         position = previous;
         if (units == 15) break;
     }
-    const auto boundaries = base::graphemeBoundaries(std::string_view(text).substr(0, end));
-    return *std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(position));
+    const auto start = static_cast<std::size_t>(position);
+    const std::string_view before = std::string_view(text).substr(0, end);
+    return base::isGraphemeBoundary(before, start) ? start : base::graphemeBoundaryAfter(before, start);
 }
 
 bool onlyDecimalDigits(const std::string& text) {
@@ -275,8 +277,8 @@ std::string EnglishTextPasses::preprocessElectronic(std::string_view input) cons
     if (mayHold(text, "dot", ascii)) {
         const auto dotted = [&](const std::optional<std::string>& name) { return replaceEachWith(name.value_or(""), dotBetweenWords, "."); };
         if (mayHold(text, "at", ascii))
-            text = replaceAllFromLast(text, email, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
-        text = replaceAllFromLast(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
+            text = replaceAllFound(text, email, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
+        text = replaceAllFound(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
         text = replaceEach(
             text, numberDot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
     }

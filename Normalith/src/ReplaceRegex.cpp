@@ -3,39 +3,27 @@
 #include <base/Error.h>
 #include <base/Text.h>
 
-#include <algorithm>
-
 namespace normalith {
 namespace {
 
-bool mapsOnto(const std::optional<base::RegexMatch::Range>& range, const std::vector<std::size_t>& boundaries) {
-    return range && std::binary_search(boundaries.begin(), boundaries.end(), range->begin) &&
-           std::binary_search(boundaries.begin(), boundaries.end(), range->end);
+bool mapsOnto(const std::optional<base::RegexMatch::Range>& range, const WorkingText& text) {
+    return range && text.isBoundary(range->begin) && text.isBoundary(range->end);
 }
 
 }  // namespace
 
-const std::vector<std::size_t>& WorkingText::boundaries() {
-    if (!boundaries_) boundaries_ = base::graphemeBoundaries(text_);
-    return *boundaries_;
-}
+bool WorkingText::isBoundary(std::size_t offset) const { return base::isGraphemeBoundary(text_, offset); }
 
-std::size_t WorkingText::boundaryAfter(std::size_t offset) {
-    const auto& all = boundaries();
-    auto next = std::upper_bound(all.begin(), all.end(), offset);
-    return next == all.end() ? text_.size() : *next;
-}
+std::size_t WorkingText::boundaryAfter(std::size_t offset) const { return base::graphemeBoundaryAfter(text_, offset); }
 
 void WorkingText::replace(std::size_t begin, std::size_t end, const std::string& replacement) {
     text_.replace(begin, end - begin, replacement);
-    boundaries_.reset();
 }
 
-CharacterMatch::CharacterMatch(const base::RegexMatch& match, WorkingText& text) {
-    const auto& boundaries = text.boundaries();
-    maps = match.end > match.begin && mapsOnto(match.groupRanges.at(0), boundaries);
+CharacterMatch::CharacterMatch(const base::RegexMatch& match, const WorkingText& text) {
+    maps = match.end > match.begin && mapsOnto(match.groupRanges.at(0), text);
     for (std::size_t group = 1; group < match.groups.size(); ++group) {
-        const bool readable = mapsOnto(match.groupRanges[group], boundaries);
+        const bool readable = mapsOnto(match.groupRanges[group], text);
         groups.push_back(readable ? *match.groups[group] : std::string());
     }
 }

@@ -24,21 +24,21 @@ std::string replaceRegex(std::string_view text, const base::Regex& pattern, cons
 // Compiles `pattern` at the call; a pattern that does not compile leaves the text unchanged.
 std::string replaceRegex(std::string_view text, std::string_view pattern, const ReplaceBlock& block, bool caseInsensitive);
 
-// The text that a routine rewrites, with its grapheme cluster boundaries (byte offsets),
-// found again only after a replacement.
+// The text that a routine rewrites, and its grapheme cluster boundaries (byte offsets), each
+// found from the text around it, so a search that moves on through a long text costs no walk of
+// the whole text per match or per replacement.
 class WorkingText {
 public:
     explicit WorkingText(std::string_view text) : text_(text) {}
 
     const std::string& text() const { return text_; }
-    const std::vector<std::size_t>& boundaries();
+    bool isBoundary(std::size_t offset) const;
     // The first boundary after `offset` (the end when none).
-    std::size_t boundaryAfter(std::size_t offset);
+    std::size_t boundaryAfter(std::size_t offset) const;
     void replace(std::size_t begin, std::size_t end, const std::string& replacement);
 
 private:
     std::string text_;
-    std::optional<std::vector<std::size_t>> boundaries_;
 };
 
 // What the search does after a replacement: go on right after the inserted text (the
@@ -52,7 +52,7 @@ struct CharacterMatch {
     std::vector<std::string> groups;  // groups 1..n
     bool maps = false;                // the whole match begins and ends on cluster boundaries, and is not empty
 
-    CharacterMatch(const base::RegexMatch& match, WorkingText& text);
+    CharacterMatch(const base::RegexMatch& match, const WorkingText& text);
 };
 
 // The first match in text[from, end), or none, also when ICU gives the search up.

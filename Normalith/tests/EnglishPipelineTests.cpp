@@ -1,5 +1,7 @@
 #include <normalith/Normalith.h>
 
+#include <platform/testing/Testing.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +107,15 @@ TEST(EnglishPipelineTest, SentencesThroughTheEntry) {
     for (const auto& sentence : sentences) {
         EXPECT_EQ(Normalith::normalize(sentence.spoken, "en"), sentence.written) << "spoken: " << sentence.spoken;
     }
+}
+
+// A long transcript, the sentences above and those of the text passes run together, comes out as
+// it was recorded: each pass rewrites it left to right, and what one sentence's rewrite leaves
+// is what the next sentence's search starts from.
+TEST(EnglishPipelineTest, LongTranscriptAsRecorded) {
+    const std::string transcript = platform::testing::fixture("english-transcript.txt");
+    ASSERT_GT(transcript.size(), 5000u);
+    EXPECT_EQ(Normalith::normalize(transcript, "en"), platform::testing::fixture("english-transcript-written.txt"));
 }
 
 }  // namespace

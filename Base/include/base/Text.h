@@ -29,6 +29,10 @@ std::size_t graphemeCount(std::string_view text);
 std::string graphemePrefix(std::string_view text, std::size_t count);
 // The byte offset of every grapheme cluster boundary, 0 and the end included ({0} for "").
 std::vector<std::size_t> graphemeBoundaries(std::string_view text);
+// Whether `offset` is one of those boundaries, and the first of them after `offset` (the end when
+// none), each found from the text around the offset, so a long text is not walked to answer.
+bool isGraphemeBoundary(std::string_view text, std::size_t offset);
+std::size_t graphemeBoundaryAfter(std::string_view text, std::size_t offset);
 // Whether the text's first code point is a letter or a number (Unicode categories L and N).
 bool startsWithLetterOrNumber(std::string_view text);
 

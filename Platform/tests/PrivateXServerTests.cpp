@@ -22,7 +22,8 @@ TEST(PrivateXServerIntegrationTest, AWindowManagerThatSleepsThroughSIGTERMIsKill
     std::ofstream(manager) << "#!/bin/sh\n"
                               "trap '' TERM\n"
                               "echo $$ > '" << pidFile.string() << "'\n"
-                              "xprop -root -f _NET_SUPPORTING_WM_CHECK 32c -set _NET_SUPPORTING_WM_CHECK 1\n"
+                              // Windows are still framed, by an openbox of its own.
+                              "/usr/bin/openbox --sm-disable &\n"
                               "exec sleep 1000\n";
     std::filesystem::permissions(manager, std::filesystem::perms::owner_all);
     const platform::testing::ScopedEnvironment path("PATH", folder.path().string() + ":" + std::getenv("PATH"));

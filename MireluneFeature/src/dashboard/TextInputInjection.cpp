@@ -273,7 +273,10 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     // On X11 this program answers the paste itself, so it sees whether it was taken.
     const bool seesPaste = !platform::isWaylandSession() && pasted.seesRequests();
     if (written && platform::isWaylandSession()) waitForClipboardRequest(desktop, clipboardBridgeWait);
-    if (written && seesPaste) waitForRequest(desktop, pasted, &platform::Pasteboard::setFormatsRequestedHandler, clipboardFormatsWait);
+    // Another X client answers within moments or not at all, so these waits go by the real clock
+    // whatever the desktop's scheduler is: a nested loop never sees a clock moved from outside it.
+    platform::Scheduler& realClock = platform::Scheduler::shared();
+    if (written && seesPaste) waitForRequest(realClock, pasted, &platform::Pasteboard::setFormatsRequestedHandler, clipboardFormatsWait);
     if (!written || !postKeyboardShortcut(desktop, chord.keyCode, chord.flags, chord.text)) {
         restore->snapshot.restore(pasteboard);
         if (primary) restore->primarySnapshot->restore(*primary);
@@ -283,7 +286,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     if (!seesPaste) return true;
     // A paste nobody asked the text of by the time the clipboard would be put back did not
     // arrive; a reader later than that still finds the text until the restore.
-    const bool taken = waitForRequest(desktop, pasted, &platform::Pasteboard::setContentsRequestedHandler, restoreDelay);
+    const bool taken = waitForRequest(realClock, pasted, &platform::Pasteboard::setContentsRequestedHandler, restoreDelay);
     if (!taken) OverlayDebugLog([] { return std::string("pasteTextReplacingSelection: nobody asked for the pasted text"); });
     return taken;
 }
@@ -320,10 +323,10 @@ void waitBriefly(double seconds) {
 }
 
 void waitForClipboardRequest(Desktop& desktop, platform::Duration longest) {
-    waitForRequest(desktop, desktop.pasteboard, &platform::Pasteboard::setContentsRequestedHandler, longest);
+    waitForRequest(desktop.scheduler, desktop.pasteboard, &platform::Pasteboard::setContentsRequestedHandler, longest);
 }
 
-bool waitForRequest(Desktop& desktop, platform::Pasteboard& of, RequestHandlerSetter handler, platform::Duration longest) {
+bool waitForRequest(platform::Scheduler& clock, platform::Pasteboard& of, RequestHandlerSetter handler, platform::Duration longest) {
     QEventLoop loop;
     bool ended = false;
     bool asked = false;
@@ -334,7 +337,7 @@ bool waitForRequest(Desktop& desktop, platform::Pasteboard& of, RequestHandlerSe
         loop.quit();
     };
     (of.*handler)([&] { end(true); });
-    const platform::TimerHandle timeout = desktop.scheduler.after(longest, [&] { end(false); });
+    const platform::TimerHandle timeout = clock.after(longest, [&] { end(false); });
     if (!ended) loop.exec();
     timeout.cancel();
     (of.*handler)({});

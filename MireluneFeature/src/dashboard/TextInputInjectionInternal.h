@@ -39,8 +39,8 @@ void waitForClipboardRequest(Desktop& desktop, platform::Duration longest);
 // One of the clipboard's handlers of other programs' asks.
 using RequestHandlerSetter = void (platform::Pasteboard::*)(std::function<void()>);
 // Serves the event loop until another program has asked `of` what `handler` tells of, at the
-// latest until `longest` has passed on the desktop's scheduler; whether it asked.
-bool waitForRequest(Desktop& desktop, platform::Pasteboard& of, RequestHandlerSetter handler, platform::Duration longest);
+// latest until `longest` has passed on `clock`; whether it asked.
+bool waitForRequest(platform::Scheduler& clock, platform::Pasteboard& of, RequestHandlerSetter handler, platform::Duration longest);
 bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application);
 bool isOwnApplicationFrontmost(Desktop& desktop);
 std::optional<std::string> stringAttribute(Desktop& desktop, const std::string& attribute, const platform::AccessibilityElement& on);

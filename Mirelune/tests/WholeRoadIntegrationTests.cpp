@@ -360,7 +360,8 @@ struct Target {
 
 const Target targets[] = {Target{"GtkEntry", "/usr/bin/python3 \"$MIRELUNE_PEERS/gtk-entry.py\" 3 entry.txt", "entry.txt"},
                           Target{"XTerm", "xterm -e sh -c 'stty -icanon; cat > out'", "out"},
-                          Target{"VteTerminal", "lxterminal --no-remote -e \"sh -c 'stty -icanon; cat > out'\"", "out"}};
+                          Target{"VteTerminal", "lxterminal --no-remote -e \"sh -c 'stty -icanon; cat > out'\"", "out"},
+                          Target{"GnomeTerminal", "\"$MIRELUNE_PEERS/gnome-terminal.sh\" sh -c 'stty -icanon; cat > out'", "out"}};
 
 std::string targetName(const ::testing::TestParamInfo<Target>& info) { return info.param.name; }
 
@@ -369,16 +370,22 @@ class WholeRoadTarget : public WholeRoadIntegrationTest, public ::testing::WithP
 
 INSTANTIATE_TEST_SUITE_P(Targets, WholeRoadTarget, ::testing::ValuesIn(targets), targetName);
 
-// Dictation reaches the target itself, read back from it: what was said, once.
+// Dictation reaches the target itself, read back from it: what was said, polished into text no
+// keyboard layout types, once.
 TEST_P(WholeRoadTarget, DISABLED_DictationReachesTheProgramInFront) {
-    startWithout();
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    chat.answer = "Go forward, caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 ten metres.";
+    startWithout([&](platform::UserDefaults& defaults) {
+        userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), addTidyPrompt);
+    });
+    storeChatKey();
     openInFront(GetParam().command);
     const Recording recording = recordings()[0];
     hold(recording, std::string("target-") + GetParam().name);
     const base::Json history = historyOnceItHolds(1);
     ASSERT_EQ(history.size(), 1u) << program->output();
     const std::string finalText = history.back().value("finalText", std::string());
-    ASSERT_FALSE(words(finalText).empty());
+    ASSERT_EQ(finalText, chat.answer);
     const fs::path received = program->home.path() / GetParam().received;
     EXPECT_TRUE(platform::testing::eventually([&] { return fileText(received) == finalText; }, 30s))
         << "received \"" << fileText(received) << "\", the history has \"" << finalText << "\"";

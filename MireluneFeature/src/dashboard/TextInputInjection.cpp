@@ -38,8 +38,13 @@ constexpr double activationWait = 0.04;
 // after making the offer, so the paste waits for that request, this long at most (measured under
 // GNOME Shell: 1 to 3 ms mostly, but one paste in eight waits 175 to 190 ms, when a paste sooner
 // left a terminal with nothing). On X11 the program that pastes asks this one itself, after the
-// keystroke, so the paste goes at once.
+// keystroke.
 constexpr platform::Duration clipboardBridgeWait{0.5};
+// On X11 a program that keeps track of what the clipboard holds (GNOME Terminal) asks the new
+// owner for its formats as soon as it sees the change, and takes a paste only once it has the
+// answer; a chord sent sooner does nothing. Programs that do not keep track never ask, so the
+// chord goes at the first such ask, this long after the write at the latest.
+constexpr platform::Duration clipboardFormatsWait{0.25};
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
 constexpr int copyWaitCount = 8;
@@ -264,15 +269,26 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
         restore->primaryCountAfterWrite = primary->changeCount();
     }
     const PasteChord chord = pasteChord(terminal);
+    platform::Pasteboard& pasted = primary ? *primary : pasteboard;
+    // On X11 this program answers the paste itself, so it sees whether it was taken.
+    const bool seesPaste = !platform::isWaylandSession() && pasted.seesRequests();
     if (written && platform::isWaylandSession()) waitForClipboardRequest(desktop, clipboardBridgeWait);
+    // Another X client answers within moments or not at all, so these waits go by the real clock
+    // whatever the desktop's scheduler is: a nested loop never sees a clock moved from outside it.
+    platform::Scheduler& realClock = platform::Scheduler::shared();
+    if (written && seesPaste) waitForRequest(realClock, pasted, &platform::Pasteboard::setFormatsRequestedHandler, clipboardFormatsWait);
     if (!written || !postKeyboardShortcut(desktop, chord.keyCode, chord.flags, chord.text)) {
         restore->snapshot.restore(pasteboard);
         if (primary) restore->primarySnapshot->restore(*primary);
         return false;
     }
-    if (keepInClipboard) return true;
-    startRestore(desktop, std::move(restore));
-    return true;
+    if (!keepInClipboard) startRestore(desktop, std::move(restore));
+    if (!seesPaste) return true;
+    // A paste nobody asked the text of by the time the clipboard would be put back did not
+    // arrive; a reader later than that still finds the text until the restore.
+    const bool taken = waitForRequest(realClock, pasted, &platform::Pasteboard::setContentsRequestedHandler, restoreDelay);
+    if (!taken) OverlayDebugLog([] { return std::string("pasteTextReplacingSelection: nobody asked for the pasted text"); });
+    return taken;
 }
 
 void copyToPasteboard(Desktop& desktop, const std::string& text) {
@@ -307,17 +323,25 @@ void waitBriefly(double seconds) {
 }
 
 void waitForClipboardRequest(Desktop& desktop, platform::Duration longest) {
+    waitForRequest(desktop.scheduler, desktop.pasteboard, &platform::Pasteboard::setContentsRequestedHandler, longest);
+}
+
+bool waitForRequest(platform::Scheduler& clock, platform::Pasteboard& of, RequestHandlerSetter handler, platform::Duration longest) {
     QEventLoop loop;
     bool ended = false;
-    const auto end = [&] {
+    bool asked = false;
+    const auto end = [&](bool byAsk) {
+        if (ended) return;
         ended = true;
+        asked = byAsk;
         loop.quit();
     };
-    desktop.pasteboard.setContentsRequestedHandler(end);
-    const platform::TimerHandle timeout = desktop.scheduler.after(longest, end);
+    (of.*handler)([&] { end(true); });
+    const platform::TimerHandle timeout = clock.after(longest, [&] { end(false); });
     if (!ended) loop.exec();
     timeout.cancel();
-    desktop.pasteboard.setContentsRequestedHandler({});
+    (of.*handler)({});
+    return asked;
 }
 
 bool postKeyboardShortcut(Desktop& desktop, std::uint16_t keyCode, std::uint64_t flags, std::optional<std::string> text) {

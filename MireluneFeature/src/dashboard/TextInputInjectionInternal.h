@@ -10,6 +10,7 @@
 #include <platform/Workspace.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,13 +28,19 @@ struct PasteboardSnapshot {
 };
 
 // Pastes into whatever has the keyboard focus now, with the clipboard put back afterwards
-// unless `keepInClipboard`.
+// unless `keepInClipboard`. False when the keys could not be posted or, where this program sees
+// the paste (X11), when nobody asked for the text by the time the clipboard would be put back.
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard);
 // Serves the event loop for `seconds`, in slices of 10 ms.
 void waitBriefly(double seconds);
 // Serves the event loop until another program has asked for the clipboard's data, at the latest
 // until `longest` has passed on the desktop's scheduler.
 void waitForClipboardRequest(Desktop& desktop, platform::Duration longest);
+// One of the clipboard's handlers of other programs' asks.
+using RequestHandlerSetter = void (platform::Pasteboard::*)(std::function<void()>);
+// Serves the event loop until another program has asked `of` what `handler` tells of, at the
+// latest until `longest` has passed on `clock`; whether it asked.
+bool waitForRequest(platform::Scheduler& clock, platform::Pasteboard& of, RequestHandlerSetter handler, platform::Duration longest);
 bool isOwnApplication(Desktop& desktop, const platform::RunningApplication& application);
 bool isOwnApplicationFrontmost(Desktop& desktop);
 std::optional<std::string> stringAttribute(Desktop& desktop, const std::string& attribute, const platform::AccessibilityElement& on);

@@ -187,6 +187,31 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     EXPECT_EQ(zenity.readAllStandardOutput().toStdString(), "dictated w\xC3\xB6rds\n");
 }
 
+// GNOME Terminal pastes only while it knows the clipboard holds text, which it learns by asking
+// the new owner for its formats: a paste chord sent before that answer does nothing. Each paste
+// takes the clipboard anew, the user's contents (none here) coming back between them.
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, PastesIntoGnomeTerminal) {
+    const QString peer = QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string());
+    startInFront(peer, {"sh", "-c", "stty -icanon; cat > out"});
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return std::filesystem::exists(folder / "out"); }));
+    std::string expected;
+    for (const std::string text : {"dictated \xC3\xBC \xC3\xA9 \xE4\xB8\xAD", " and more"}) {
+        EXPECT_TRUE(pasteText(*desktop, text, frontmostTargetApplication(*desktop))) << text;
+        expected += text;
+        EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == expected; })) << fileText(folder / "out");
+        finishPendingRestore(*desktop);
+    }
+}
+
+// A window that takes no paste: the text was not delivered, and the paste says so.
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, APasteNobodyTakesIsNotReportedAsDelivered) {
+    copyWithXclip("-i", "original");
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return pasteboard->string() == "original"; }));
+    startInFront("zenity", {"--info", "--text", "Nothing to paste into"});
+    EXPECT_FALSE(pasteText(*desktop, "dictated", frontmostTargetApplication(*desktop)));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return commandOutput("xclip -selection clipboard -o") == "original"; }));
+}
+
 MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, BringsBackARestartedTargetFoundByItsId) {
     QProcess& first = startInFront("xterm", {"-e", "sleep 600"});
     const auto target = frontmostTargetApplication(*desktop);
@@ -214,16 +239,16 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     copyWithXclip("-i", "original");
     ASSERT_TRUE(X11TestDisplay::settles([&] { return pasteboard->string() == "original"; }));
 
-    // Someone copies 0.3 s after the paste: that copy is what stays.
-    EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
+    // Someone copies 0.3 s after the paste, which nothing took: that copy is what stays.
+    EXPECT_FALSE(pasteTextReplacingSelection(*desktop, "dictated", false));
     X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(300));
     copyWithXclip("-i", "copied later");
     X11TestDisplay::settles([] { return false; }, std::chrono::milliseconds(1700));
     EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied later");
 
-    // No window here reads the text at once; a reader after 1.5 s still gets it, and what the
-    // clipboard held comes back after that.
-    EXPECT_TRUE(pasteTextReplacingSelection(*desktop, "dictated", false));
+    // No window here reads the text at once, so the paste is not taken; a reader after 1.5 s
+    // still gets it, and what the clipboard held comes back after that.
+    EXPECT_FALSE(pasteTextReplacingSelection(*desktop, "dictated", false));
     EXPECT_EQ(commandOutput("sleep 1.5; xclip -selection clipboard -o"), "dictated");
     EXPECT_TRUE(X11TestDisplay::settles([&] { return commandOutput("xclip -selection clipboard -o") == "copied later"; }));
 }

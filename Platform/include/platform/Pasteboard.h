@@ -47,6 +47,12 @@ public:
     // for the data once it has offered the new contents to its own programs. An empty handler
     // removes it.
     virtual void setContentsRequestedHandler(std::function<void()> handler) = 0;
+    // Called each time another program has asked which formats the contents this program put on
+    // the clipboard last come in: a program that keeps track of what the clipboard holds asks
+    // so as soon as the clipboard has a new owner. An empty handler removes it.
+    virtual void setFormatsRequestedHandler(std::function<void()> handler) = 0;
+    // Whether this clipboard tells of other programs' asks at all (an X selection does).
+    virtual bool seesRequests() const = 0;
 };
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 namespace platform::ui {
 
 namespace {
@@ -49,18 +51,21 @@ QClipboard::Mode modeOf(ClipboardPasteboard::Selection selection) {
 
 bool ownsSelection(QClipboard::Mode mode) { return mode == QClipboard::Selection ? clipboard()->ownsSelection() : clipboard()->ownsClipboard(); }
 
-// Tells of the X clients' requests for the selection's data (not for its TARGETS or TIMESTAMP)
-// that concern the contents written last. An X event carries the sequence number of the last request
-// of ours the server had handled, so a request made before our write reached the server, and
-// still waiting in our queue, does not count.
+// Tells of the X clients' requests for the selection's data (not for its TIMESTAMP), and apart
+// from them of those for its TARGETS, that concern the contents written last. An X event carries
+// the sequence number of the last request of ours the server had handled, so a request made before
+// our write reached the server, and still waiting in our queue, does not count.
 class ClipboardRequestWatch final : public QAbstractNativeEventFilter {
 public:
-    ClipboardRequestWatch(xcb_connection_t* connection, const char* selection, std::shared_ptr<std::function<void()>> requested)
+    using Handler = std::shared_ptr<std::function<void()>>;
+
+    ClipboardRequestWatch(xcb_connection_t* connection, const char* selection, Handler requested, Handler formatsRequested)
         : connection_(connection),
           selection_(internAtom(connection, selection)),
           targets_(internAtom(connection, "TARGETS")),
           timestamp_(internAtom(connection, "TIMESTAMP")),
-          requested_(std::move(requested)) {
+          requested_(std::move(requested)),
+          formatsRequested_(std::move(formatsRequested)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~ClipboardRequestWatch() override {
@@ -76,11 +81,14 @@ public:
         if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
         const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
         const auto sinceWrite = static_cast<std::int32_t>(event->full_sequence - lastRequestBeforeWrite_);
-        if (request->selection != selection_ || request->target == targets_ || request->target == timestamp_ || sinceWrite <= 0) return false;
-        // Told after Qt has answered the request, never from inside it.
-        QTimer::singleShot(0, QCoreApplication::instance(), [requested = requested_] {
-            if (*requested) (*requested)();
-        });
+        if (request->selection != selection_ || request->target == timestamp_ || sinceWrite <= 0) return false;
+        // Told after Qt has answered the request, never from inside it, and once the server has
+        // handled the answer: a key this program sends afterwards reaches the asker after it.
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [connection = connection_, handler = request->target == targets_ ? formatsRequested_ : requested_] {
+                               free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+                               if (*handler) (*handler)();
+                           });
         return false;
     }
 
@@ -90,7 +98,8 @@ private:
     xcb_atom_t targets_;
     xcb_atom_t timestamp_;
     std::uint32_t lastRequestBeforeWrite_ = 0;
-    std::shared_ptr<std::function<void()>> requested_;
+    Handler requested_;
+    Handler formatsRequested_;
 };
 
 }  // namespace
@@ -103,6 +112,7 @@ struct ClipboardPasteboard::Impl {
     bool writing = false;
     std::shared_ptr<std::function<void()>> fetched = std::make_shared<std::function<void()>>();
     std::shared_ptr<std::function<void()>> requested = std::make_shared<std::function<void()>>();
+    std::shared_ptr<std::function<void()>> formatsRequested = std::make_shared<std::function<void()>>();
     // Only where the clipboard is an X selection.
     std::unique_ptr<ClipboardRequestWatch> requestWatch;
     QMetaObject::Connection changed;
@@ -144,7 +154,7 @@ struct ClipboardPasteboard::Impl {
 ClipboardPasteboard::ClipboardPasteboard(Selection selection) : impl_(std::make_shared<Impl>(modeOf(selection))) {
     if (xcb_connection_t* connection = x11Connection())
         impl_->requestWatch = std::make_unique<ClipboardRequestWatch>(connection, selection == Selection::primary ? "PRIMARY" : "CLIPBOARD",
-                                                                      impl_->requested);
+                                                                      impl_->requested, impl_->formatsRequested);
     // Qt lists another client's clipboard formats together with the image formats it can read,
     // which loads every image plugin on the first read: done here, the first paste's snapshot of
     // the user's clipboard does not wait for it.
@@ -228,5 +238,9 @@ std::int64_t ClipboardPasteboard::changeCount() { return impl_->changeCount; }
 void ClipboardPasteboard::setTextFetchedHandler(std::function<void()> handler) { *impl_->fetched = std::move(handler); }
 
 void ClipboardPasteboard::setContentsRequestedHandler(std::function<void()> handler) { *impl_->requested = std::move(handler); }
+
+void ClipboardPasteboard::setFormatsRequestedHandler(std::function<void()> handler) { *impl_->formatsRequested = std::move(handler); }
+
+bool ClipboardPasteboard::seesRequests() const { return impl_->requestWatch != nullptr; }
 
 }  // namespace platform::ui

@@ -32,7 +32,8 @@ public:
     virtual bool setFocusedFieldText(const TextInputInjection::TextTarget& target, const std::string& text) = 0;
     // The element's "AXSelectedText" write; false when it failed.
     virtual bool setSelectedText(const TextInputInjection::TextTarget& target, const std::string& text) = 0;
-    // False when the keys could not be posted; the clipboard is then put back at once.
+    // False when the keys could not be posted (the clipboard is then put back at once) or, on
+    // X11, when nobody asked for the pasted text in time.
     virtual bool pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) = 0;
     virtual QCoro::Task<void> waitBriefly() = 0;
     // Types `text` key by key, the delays between keys divided by `speedMultiplier` (at least

@@ -91,7 +91,8 @@ std::optional<TargetApplication> targetApplication(Desktop& desktop, const platf
 std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop);
 // Pastes `text` into the target, brought back to the front when this program took it, with the
 // chord that the focused application takes (a terminal's own); copies the text instead, with
-// false, when it cannot paste.
+// false, when it cannot paste. False too where the paste is seen not taken (on X11, nobody
+// asked for the text by the time the clipboard would be put back).
 bool pasteText(Desktop& desktop, const std::string& text, const std::optional<TargetApplication>& target);
 // Puts the trimmed text on the clipboard for the user; blank text leaves the clipboard alone.
 void copyToPasteboard(Desktop& desktop, const std::string& text);

@@ -19,6 +19,9 @@ public:
     std::int64_t changeCount() override { return changeCount_; }
     void setTextFetchedHandler(std::function<void()> handler) override { fetched_ = std::move(handler); }
     void setContentsRequestedHandler(std::function<void()> handler) override { requested_ = std::move(handler); }
+    // The asks a test simulates come only when it makes them, so nothing waits for them.
+    void setFormatsRequestedHandler(std::function<void()>) override {}
+    bool seesRequests() const override { return false; }
 
     // Every later setString() leaves the contents as they are and answers false.
     void setRefusesText(bool refuses) { refuses_ = refuses; }

@@ -1,11 +1,11 @@
 // Converts a file from Simplified to Traditional into another and prints the process's peak
 // resident memory, for the benchmark of large texts: hanzary-convert-file <resources> <in> <out>.
-#include <hanzary/OpenCC.h>
+#include "ConversionStream.h"
+#include "ConverterLoading.h"
 
-#include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -31,9 +31,19 @@ int main(int argc, char** argv) {
         std::cerr << "cannot open the files\n";
         return 1;
     }
-    hanzary::OpenCC service(argv[1]);
-    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    output << service.convert(text, hanzary::OpenCCMode::s2t);
+    try {
+        const auto converter = hanzary::loadConverter(argv[1], hanzary::OpenCCMode::s2t);
+        hanzary::ConversionStream stream(*converter, [&](std::string_view converted) {
+            output.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+        });
+        std::string piece(hanzary::ConversionStream::defaultChunkBytes, '\0');
+        while (input.read(piece.data(), static_cast<std::streamsize>(piece.size())) || input.gcount() > 0)
+            stream.write(std::string_view(piece.data(), static_cast<std::size_t>(input.gcount())));
+        stream.finish();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
     if (!output.flush()) {
         std::cerr << "cannot write the output\n";
         return 1;

@@ -3,7 +3,8 @@
 // own format by its opencc_dict). Each pair is timed apart: the first load of the mode, the
 // steady conversion, and the two together. The tool's figures leave out its process start (a run
 // of `opencc --version`); its load is a run on an empty input, its conversion what a run on the
-// text takes beyond that.
+// text takes beyond that. And texts of many mebibytes, each converted from file to file in a
+// process of its own, whose peak memory is the figure.
 #include <hanzary/OpenCC.h>
 
 #include "../src/DictionaryText.h"
@@ -12,10 +13,12 @@
 #include <base/Resources.h>
 #include <platform/ChildProcess.h>
 #include <platform/ExecutableFile.h>
+#include <platform/testing/Testing.h>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -74,12 +77,15 @@ std::string onPath(const std::string& program) {
     throw std::runtime_error(program + " is missing: scripts/install-deps installs Debian's opencc package");
 }
 
-// Runs a program to its end; its wall time.
-std::chrono::duration<double> run(const std::string& program, const std::vector<std::string>& arguments) {
+// Runs a program to its end; its wall time. What it writes to standard output goes to `output`.
+std::chrono::duration<double> run(const std::string& program, const std::vector<std::string>& arguments, std::string* output = nullptr) {
     std::promise<int> exited;
     const auto started = Clock::now();
+    const auto collect = [output](platform::ChildProcess::Stream stream, std::string_view bytes) {
+        if (output && stream == platform::ChildProcess::Stream::standardOutput) output->append(bytes);
+    };
     const auto child = platform::ChildProcess::start({.path = program, .arguments = arguments, .input = platform::ChildProcess::Input::null},
-                                                     {.output = [](auto, std::string_view) {}, .exit = [&](int code) { exited.set_value(code); }});
+                                                     {.output = collect, .exit = [&](int code) { exited.set_value(code); }});
     const int code = exited.get_future().get();
     const auto elapsed = Clock::now() - started;
     if (code != 0) throw std::runtime_error(program + " failed with " + std::to_string(code));
@@ -188,5 +194,45 @@ void BM_LoadAndConvert_OpenCCTool(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime((peer().convert(peer().text()) - peer().start()).count());
 }
 BENCHMARK(BM_LoadAndConvert_OpenCCTool)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Whether the file holds `block` `count` times over, read a block at a time.
+bool holdsRepeated(const fs::path& path, const std::string& block, std::int64_t count) {
+    std::ifstream file(path, std::ios::binary);
+    std::string read(block.size(), '\0');
+    for (std::int64_t i = 0; i < count; ++i)
+        if (!file.read(read.data(), static_cast<std::streamsize>(read.size())) || read != block) return false;
+    return file.peek() == std::ifstream::traits_type::eof();
+}
+
+// As many mebibytes as the argument, a line of the text each, converted from file to file by
+// hanzary-convert-file, which loads the mode first: its peak resident memory (VmHWM) and its time
+// per mebibyte, start and load included.
+void BM_ConvertLargeText(benchmark::State& state) {
+    const std::int64_t lines = state.range(0);
+    const fs::path folder = fs::temp_directory_path() / ("hanzary-large-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string line = text() + "\n";
+    {
+        std::ofstream input(folder / "in.txt", std::ios::binary | std::ios::trunc);
+        for (std::int64_t i = 0; i < lines; ++i) input.write(line.data(), static_cast<std::streamsize>(line.size()));
+        if (!input.flush()) throw std::runtime_error("cannot write the large text");
+    }
+    const std::string program = (platform::testing::executableDirectory() / "hanzary-convert-file").string();
+    const std::vector<std::string> arguments = {dataRoot().string(), (folder / "in.txt").string(), (folder / "out.txt").string()};
+    double peakKilobytes = 0;
+    std::chrono::duration<double, std::milli> spent{};
+    for (auto _ : state) {
+        std::string printed;
+        spent += run(program, arguments, &printed);
+        peakKilobytes = std::max(peakKilobytes, std::stod(printed));
+    }
+    state.counters["peak_mb"] = peakKilobytes / 1024;
+    state.counters["ms_per_mb"] = spent.count() / static_cast<double>(state.iterations() * lines);
+    state.counters["same as whole"] = holdsRepeated(folder / "out.txt", OpenCC::shared().convert(line, OpenCCMode::s2t), lines) ? 1 : 0;
+    state.SetBytesProcessed(state.iterations() * lines * static_cast<std::int64_t>(line.size()));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+BENCHMARK(BM_ConvertLargeText)->Arg(1)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace hanzary {
 ConverterStep::ConverterStep(std::vector<Dictionary> dicts) : dicts_(std::move(dicts)) {
     maxKeyLengths_.reserve(dicts_.size());
     for (const auto& dictionary : dicts_) maxKeyLengths_.push_back(dictionary.maxKeyLength());
+    if (!maxKeyLengths_.empty()) longestKey_ = *std::max_element(maxKeyLengths_.begin(), maxKeyLengths_.end());
 }
 
 // The longest key of the first dictionary that has one at character `position`: each
@@ -32,20 +33,29 @@ std::optional<ConverterStep::Match> ConverterStep::match(const NormalizedCharact
 }
 
 std::string ConverterStep::convert(std::string_view text) const {
-    if (text.empty()) return {};
-    const NormalizedCharacters characters(text);
     std::string result;
     result.reserve(text.size());
-    for (std::size_t i = 0; i < characters.count();) {
+    convertSettled(text, true, result);
+    return result;
+}
+
+std::size_t ConverterStep::convertSettled(std::string_view text, bool complete, std::string& output) const {
+    const std::string_view whole = complete ? text : text.substr(0, lastIndependentCut(text));
+    if (whole.empty()) return 0;
+    const NormalizedCharacters characters(whole);
+    // Short of the end, a match is known once as many characters follow as the longest key has.
+    const auto settled = [&](std::size_t position) { return complete || characters.count() - position >= longestKey_; };
+    std::size_t i = 0;
+    while (i < characters.count() && settled(i)) {
         if (const auto found = match(characters, i)) {
-            result += *found->value;
+            output += *found->value;
             i += found->length;
         } else {
-            result += characters.source(i);
+            output += characters.source(i);
             ++i;
         }
     }
-    return result;
+    return characters.offset(i);
 }
 
 }  // namespace hanzary

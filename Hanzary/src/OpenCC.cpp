@@ -1,5 +1,6 @@
 #include <hanzary/OpenCC.h>
 
+#include "ConversionStream.h"
 #include "Converter.h"
 #include "ConverterLoading.h"
 
@@ -30,8 +31,11 @@ std::string OpenCC::convert(std::string_view text, OpenCCMode mode) {
         }
         cacheConverter(converter, mode);
     }
-    std::string output(text);
-    for (const auto& step : converter->steps()) output = step.convert(output);
+    std::string output;
+    output.reserve(text.size());
+    ConversionStream stream(*converter, [&](std::string_view converted) { output += converted; });
+    stream.write(text);
+    stream.finish();
     return output;
 }
 

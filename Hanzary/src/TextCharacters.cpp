@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace hanzary {
@@ -18,6 +19,20 @@ bool breaksFromItsKind(UChar32 c) {
     if (c < 0x80 || (c >= 0x4E00 && c <= 0x9FFF)) return true;
     const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
     return kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
+}
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The code point that begins at `offset`, negative for an ill-formed sequence; `end` is set past
+// what it took.
+UChar32 codePointAt(std::string_view text, std::size_t offset, std::size_t& end) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data() + offset);
+    const auto available = static_cast<int32_t>(std::min<std::size_t>(U8_MAX_LENGTH, text.size() - offset));
+    int32_t length = 0;
+    UChar32 c;
+    U8_NEXT(bytes, length, available, c);
+    end = offset + static_cast<std::size_t>(length);
+    return c;
 }
 
 const icu::Normalizer2* nfc() {
@@ -68,6 +83,22 @@ bool isNfc(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const bool normalized = normalizer->isNormalizedUTF8(icu::StringPiece(text.data(), length), status);
     return U_SUCCESS(status) && normalized;
+}
+
+// A byte that is no continuation byte begins a code point (or an ill-formed sequence) however the
+// text before it decodes, so the search can go backwards a byte at a time.
+std::size_t lastIndependentCut(std::string_view text) {
+    for (std::size_t cut = text.size(); cut-- > 1;) {
+        if (isContinuationByte(text[cut])) continue;
+        std::size_t end = 0;
+        const UChar32 after = codePointAt(text, cut, end);
+        if (after < 0 || !breaksFromItsKind(after)) continue;
+        std::size_t start = cut - 1;
+        while (start > 0 && cut - start < U8_MAX_LENGTH && isContinuationByte(text[start])) --start;
+        const UChar32 before = codePointAt(text, start, end);
+        if (end == cut && before >= 0 && breaksFromItsKind(before) && !(before == '\r' && after == '\n')) return cut;
+    }
+    return 0;
 }
 
 NormalizedCharacters::NormalizedCharacters(std::string_view text) : text_(text), sourceBoundaries_(characterBoundaries(text)) {

@@ -26,6 +26,11 @@ void forEachCharacterEnd(std::string_view text, Visit&& visit);
 // Whether the text is well-formed UTF-8 in NFC.
 bool isNfc(std::string_view text);
 
+// The last offset short of the text's end where the text can be cut in two whose characters, and
+// their NFC forms, are those of the whole text: between two well-formed code points that each
+// break from their kind (CR LF aside). 0 where there is none.
+std::size_t lastIndependentCut(std::string_view text);
+
 // A text cut into characters, each also in NFC: character i is source(i) as written and
 // normalized(i, 1) composed. Keeps a view of the text, which must outlive it.
 class NormalizedCharacters {
@@ -33,6 +38,8 @@ public:
     explicit NormalizedCharacters(std::string_view text);
 
     std::size_t count() const { return sourceBoundaries_.size() - 1; }
+    // The byte offset in the text where character `index` begins; the text's size for count().
+    std::size_t offset(std::size_t index) const { return sourceBoundaries_[index]; }
     std::string_view source(std::size_t index) const;
     // Characters [first, first + length) in NFC, each composed on its own.
     std::string_view normalized(std::size_t first, std::size_t length) const;

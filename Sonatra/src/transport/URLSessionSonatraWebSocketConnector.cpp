@@ -27,7 +27,7 @@ base::Bytes bytesOf(const QByteArray& bytes) { return base::Bytes(bytes.begin(),
 
 using Limits = URLSessionSonatraWebSocketConnector;
 
-// Both ends close with 1009 for a message over their limit: this one for what the service sent.
+// A 1009 is this end refusing a message of the service over its limits, or the service one of ours.
 TransportError closedError(QWebSocketProtocol::CloseCode code) {
     if (code == QWebSocketProtocol::CloseCodeTooMuchData)
         return TransportError(TransportError::Kind::failed, code, "The websocket closed because a message was too big (code 1009).");

@@ -20,8 +20,8 @@ namespace sonatra {
 // violation), dropping what was unread. Either way every later call fails with a TransportError.
 class URLSessionSonatraWebSocketConnector final : public SonatraWebSocketConnector {
 public:
-    // A realtime service sends JSON events of a few KiB, a final transcript with the timings of its
-    // words some tens of KiB; no service sends audio back. The limits leave a wide margin above
+    // A realtime service sends JSON events of a few KiB, a final transcript with its words' timings
+    // somewhat more; no service sends audio back. The limits leave a wide margin above
     // that and still keep a hostile or broken service from filling memory.
     static constexpr std::uint64_t maximumMessageSize = 16 * 1024 * 1024;
     static constexpr std::uint64_t maximumFrameSize = 4 * 1024 * 1024;

@@ -1,10 +1,12 @@
 #include <mirelune/SingleInstance.h>
 
 #include <base/Log.h>
+#include <platform/Scheduler.h>
 #include <platform/StandardPaths.h>
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 namespace mirelune {
 
@@ -12,6 +14,9 @@ namespace {
 
 constexpr QByteArrayView reopenMessage = "reopen\n";
 constexpr int connectTimeoutMs = 1000;
+// A start writes its line as soon as it has connected; a client that says nothing for this long
+// is closed, so that idle connections cannot hold the program's descriptors.
+constexpr platform::Duration lineTimeLimit{1};
 
 }  // namespace
 
@@ -49,6 +54,11 @@ bool SingleInstance::claim() {
             peer->setReadBufferSize(reopenMessage.size());
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] { readRequest(*peer); });
+            platform::Scheduler::shared().after(lineTimeLimit, [peer = QPointer(peer)] {
+                if (!peer) return;
+                peer->abort();
+                peer->deleteLater();
+            });
         }
     });
     return true;

@@ -1,5 +1,6 @@
 #include <mirelune/SingleInstance.h>
 
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,63 @@ TEST(SingleInstanceTest, EachConnectionIsReadForOneShortLineAndClosed) {
         QCoreApplication::processEvents();
         EXPECT_EQ(listening.reopens, c.reopens);
     }
+}
+
+// A client of the user's that connects and says nothing would otherwise hold a descriptor of the
+// program for as long as it likes.
+TEST(SingleInstanceTest, AConnectionThatSendsNoLineWithinASecondIsClosed) {
+    platform::testing::ManualScheduler scheduler;
+    platform::testing::ScopedSharedScheduler installed(scheduler);
+    Listening listening;
+    const QString path = QString::fromStdString((listening.folder / "instance").string());
+    // Each connection is taken before the next comes, as the program's limit on connections
+    // waiting to be taken would refuse more; the program's timer for it shows it was taken (none
+    // when it was not).
+    const auto connected = [&] {
+        const std::size_t timers = scheduler.pendingTimerCount();
+        auto client = std::make_unique<QLocalSocket>();
+        client->connectToServer(path);
+        EXPECT_TRUE(client->waitForConnected(30000));
+        if (!servedUntil([&] { return scheduler.pendingTimerCount() == timers + 1; })) client.reset();
+        return client;
+    };
+    const auto closed = [](const QLocalSocket& client) { return client.state() == QLocalSocket::UnconnectedState; };
+
+    constexpr std::size_t idleCount = 100;
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (std::size_t i = 0; i < idleCount; ++i) {
+        idle.push_back(connected());
+        ASSERT_TRUE(idle.back()) << "connection " << i << " is not taken";
+    }
+    auto halfLine = connected();
+    ASSERT_TRUE(halfLine);
+    halfLine->write("reo");
+    scheduler.advance(std::chrono::milliseconds(999));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(closed(*halfLine));
+
+    // A start that says its line within the second is heard.
+    auto start = connected();
+    ASSERT_TRUE(start);
+    start->write("reopen\n");
+    EXPECT_TRUE(servedUntil([&] { return listening.reopens == 1 && closed(*start); }));
+
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(servedUntil([&] {
+        for (const auto& client : idle) {
+            client->waitForReadyRead(0);
+            if (!closed(*client)) return false;
+        }
+        halfLine->waitForReadyRead(0);
+        return closed(*halfLine);
+    }));
+    // The start's own limit passes without harm, and the next start is heard as well.
+    scheduler.advance(std::chrono::seconds(1));
+    auto next = connected();
+    ASSERT_TRUE(next);
+    next->write("reopen\n");
+    EXPECT_TRUE(servedUntil([&] { return listening.reopens == 2; }));
+    EXPECT_EQ(listening.reopens, 2);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace mirelune {
 
 // One program per user. The first start listens on a local socket (a stale socket left by a
 // crash is removed and taken over); a later start finds it, says "reopen" and ends. Of each
-// connection the first reads at most one short line, then closes it. Main thread.
+// connection the first reads at most one short line, then closes it; one that has sent no line
+// within a second (on the shared scheduler) is closed too. Main thread.
 class SingleInstance final : public QObject {
     Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include <sonatra/runtime/PromptOutputParser.h>
 #include <sonatra/runtime/SonatraError.h>
 
+#include <base/Error.h>
 #include <base/JsonCoding.h>
 #include <base/Localizer.h>
 #include <base/Regex.h>
@@ -67,7 +68,12 @@ std::string unquoted(std::string text) {
 }
 
 std::string jsonInstruction(std::string text) {
-    const base::Json json = base::Json::parse(text, nullptr, false);
+    base::Json json;
+    try {
+        json = base::parseJson(text);
+    } catch (const base::DecodingError&) {
+        return text;  // not JSON, or nested too deeply to be read
+    }
     if (!json.is_object()) return text;
     for (const char* key : {"instruction", "optimized_instruction", "optimizedInstruction", "text", "result"}) {
         const auto found = json.find(key);

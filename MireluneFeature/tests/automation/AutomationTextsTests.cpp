@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 namespace mirelunefeature {
 namespace {
@@ -69,6 +70,22 @@ const std::vector<NormalizationCase>& normalizationCases() {
 TEST(AutomationInstructionTextTest, NormalizesModelAnswersIntoOneInstruction) {
     for (const auto& c : normalizationCases()) {
         EXPECT_EQ(DashboardAutomation::normalizedAutomationInstructionOutput(c.output, c.fallback), c.expected) << c.output;
+    }
+}
+
+TEST(AutomationInstructionTextTest, AnAnswerNestedPastTheReadersGuardStaysAsItCame) {
+    // An object `depth` levels deep naming the instruction "Open Notes".
+    const auto nested = [](std::size_t depth) {
+        return "{\"instruction\": \"Open Notes\", \"rest\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    const std::string cases[][2] = {
+        {nested(512), "Open Notes"},
+        {nested(513), nested(513)},
+        {nested(10'000'000), nested(10'000'000)},  // 20 MB of brackets
+    };
+    for (const auto& [output, expected] : cases) {
+        // Compared, not printed: a failure would write out 20 MB.
+        EXPECT_TRUE(DashboardAutomation::normalizedAutomationInstructionOutput(output, "fallback") == expected) << output.size() << " bytes";
     }
 }
 

@@ -1,5 +1,6 @@
 #include <mireluneoverlays/console/AutomationTranscriptDisplayText.h>
 
+#include <base/Error.h>
 #include <base/JsonCoding.h>
 #include <base/Regex.h>
 #include <base/Text.h>
@@ -43,7 +44,12 @@ std::optional<std::string> humanReadable(std::string_view from) {
     const std::string text = base::trimmed(from);
     if (text.empty()) return std::nullopt;
     for (const std::string& candidate : jsonCandidates(text)) {
-        const base::Json parsed = base::Json::parse(candidate, nullptr, false);
+        base::Json parsed;
+        try {
+            parsed = base::parseJson(candidate);
+        } catch (const base::DecodingError&) {
+            continue;  // not JSON, or nested too deeply to be read
+        }
         if (parsed.is_object()) return readableField(parsed);
     }
     return std::nullopt;

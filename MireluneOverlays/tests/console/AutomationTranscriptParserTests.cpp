@@ -189,6 +189,29 @@ TEST(AutomationTranscriptParserTest, HumanReadableTextAndPreviews) {
     }
 }
 
+// An object `depth` levels deep whose title is "Deep": arrays nested inside it.
+std::string titledObjectNested(std::size_t depth) {
+    return "{\"title\": \"Deep\", \"rest\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+TEST(AutomationTranscriptParserTest, ADocumentNestedPastTheReadersGuardIsNotRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::string> readable;
+    };
+    const Case cases[] = {
+        {"512 levels", titledObjectNested(512), "Deep"},
+        {"513 levels", titledObjectNested(513), std::nullopt},
+        {"20 MB of brackets", titledObjectNested(10'000'000), std::nullopt},
+        {"the same in prose", "Plan: " + titledObjectNested(10'000'000) + " done", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DisplayText::humanReadable(c.text), c.readable);
+    }
+}
+
 TEST(AutomationTranscriptParserTest, PreferredKeysAreTriedInTheirOrder) {
     const auto& keys = DisplayText::preferredStringKeys;
     for (std::size_t first = 0; first < keys.size(); ++first) {

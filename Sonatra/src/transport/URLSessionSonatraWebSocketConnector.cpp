@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <exception>
+#include <string>
 
 namespace sonatra {
 namespace {
@@ -24,11 +25,31 @@ QByteArray qBytes(const base::Bytes& bytes) {
 
 base::Bytes bytesOf(const QByteArray& bytes) { return base::Bytes(bytes.begin(), bytes.end()); }
 
+using Limits = URLSessionSonatraWebSocketConnector;
+
+// A 1009 is this end refusing a message of the service over its limits, or the service one of ours.
+TransportError closedError(QWebSocketProtocol::CloseCode code) {
+    if (code == QWebSocketProtocol::CloseCodeTooMuchData)
+        return TransportError(TransportError::Kind::failed, code, "The websocket closed because a message was too big (code 1009).");
+    return TransportError(TransportError::Kind::failed, code, "The websocket closed (code " + std::to_string(code) + ").");
+}
+
+TransportError inboxOverflow() {
+    return TransportError(TransportError::Kind::failed, QWebSocketProtocol::CloseCodePolicyViolated,
+                          "The websocket closed because the service sent more than was read (over " +
+                              std::to_string(Limits::maximumUnreadBytes / (1024 * 1024)) + " MiB or " +
+                              std::to_string(Limits::maximumUnreadMessages) + " messages unread).");
+}
+
 // The websocket and what has arrived on it. Messages that came before a close are still handed
 // out, in order, before the close's error.
 class QWebSocketConnection final : public SonatraWebSocketConnection, public std::enable_shared_from_this<QWebSocketConnection> {
 public:
-    explicit QWebSocketConnection(const QSslConfiguration& sslConfiguration) { socket_.setSslConfiguration(sslConfiguration); }
+    explicit QWebSocketConnection(const QSslConfiguration& sslConfiguration) {
+        socket_.setSslConfiguration(sslConfiguration);
+        socket_.setMaxAllowedIncomingMessageSize(Limits::maximumMessageSize);
+        socket_.setMaxAllowedIncomingFrameSize(Limits::maximumFrameSize);
+    }
 
     void open(const URLRequest& request) {
         QNetworkRequest networkRequest(QUrl(QString::fromStdString(request.url.absoluteString())));
@@ -44,8 +65,7 @@ public:
             end(std::make_exception_ptr(TransportError(TransportError::Kind::failed, error, socket_.errorString().toStdString())));
         });
         QObject::connect(&socket_, &QWebSocket::disconnected, &socket_, [this] {
-            end(std::make_exception_ptr(TransportError(TransportError::Kind::failed, socket_.closeCode(),
-                                                       "The websocket closed (code " + std::to_string(socket_.closeCode()) + ").")));
+            end(std::make_exception_ptr(closedError(socket_.closeCode())));
         });
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, &socket_, [this](const QString& text) {
             arrived(bytesOf(text.toUtf8()));
@@ -82,6 +102,7 @@ public:
         if (inbox_.empty()) std::rethrow_exception(failure_);
         base::Bytes message = std::move(inbox_.front());
         inbox_.pop_front();
+        unreadBytes_ -= message.size();
         co_return message;
     }
 
@@ -100,8 +121,22 @@ private:
     }
 
     void arrived(base::Bytes message) {
+        if (overflowed_) return;
+        unreadBytes_ += message.size();
         inbox_.push_back(std::move(message));
+        if (unreadBytes_ > Limits::maximumUnreadBytes || inbox_.size() > Limits::maximumUnreadMessages) {
+            overflowed();
+            return;
+        }
         changed_.wakeAll();
+    }
+
+    void overflowed() {
+        overflowed_ = true;
+        inbox_.clear();
+        unreadBytes_ = 0;
+        end(std::make_exception_ptr(inboxOverflow()));
+        socket_.close(QWebSocketProtocol::CloseCodePolicyViolated);
     }
 
     // The first failure is the one every later call sees.
@@ -116,6 +151,8 @@ private:
     Phase phase_ = Phase::connecting;
     std::exception_ptr failure_;
     std::deque<base::Bytes> inbox_;
+    std::size_t unreadBytes_ = 0;
+    bool overflowed_ = false;  // what arrives after that is dropped too
     Wakeup changed_;
     platform::TimerHandle handshakeTimer_;
     QWebSocket socket_;

@@ -200,5 +200,15 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, CancelClosesWithGoingAway) {
     EXPECT_EQ(testing::drained(session->partialResults()).error, std::nullopt);
 }
 
+TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, AnEventOverTheMessageLimitEndsTheSessionWithItsError) {
+    auto session = start();
+    fake.peer().sendText(std::string(URLSessionSonatraWebSocketConnector::maximumMessageSize + 1, ' '));
+    const std::string error = "The websocket closed because a message was too big (code 1009).";
+    EXPECT_EQ(testing::finished(*session), "error: " + error);
+    EXPECT_EQ(testing::drained(session->partialResults()).error, error);
+    testing::settle([&] { return fake.peer().isClosed(); });
+    EXPECT_EQ(fake.peer().closeCodeReceived(), 1009);
+}
+
 }  // namespace
 }  // namespace sonatra

@@ -118,6 +118,9 @@ public:
     void sendBinary(const base::Bytes& data) override {
         if (socket_) socket_->sendBinaryMessage(QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
     }
+    void setOutgoingFrameSize(std::uint64_t bytes) override {
+        if (socket_) socket_->setOutgoingFrameSize(bytes);
+    }
     void close(int code) override {
         closedByServer_ = true;
         if (socket_) socket_->close(static_cast<QWebSocketProtocol::CloseCode>(code));

@@ -8,11 +8,15 @@
 #include "runtime/OnQueue.h"
 
 #include <platform/ChildProcess.h>
+#include <platform/Scheduler.h>
 
 #include <base/JsonCoding.h>
 #include <base/Utf8.h>
 
+#include <atomic>
 #include <cerrno>
+#include <exception>
+#include <memory>
 
 #include <unistd.h>
 
@@ -51,6 +55,27 @@ AIAutomationStdioMCPClient::~AIAutomationStdioMCPClient() {
 }
 
 QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::initialize() {
+    // A server that never answers, or answers only with other ids, would hold the handshake until
+    // the user cancels. Ending it ends the read that waits for it.
+    auto unanswered = std::make_shared<std::atomic<bool>>(false);
+    const platform::TimerHandle limit = platform::Scheduler::shared().after(handshakeTimeLimit, [unanswered, process = process_] {
+        *unanswered = true;
+        AIAutomationMCPProcessRegistry::terminate(process);
+    });
+    std::exception_ptr failure;
+    try {
+        MCPServerHandshake handshake = co_await handshakeOnQueue();
+        limit.cancel();
+        if (!*unanswered) co_return handshake;
+    } catch (...) {
+        limit.cancel();
+        failure = std::current_exception();
+    }
+    if (*unanswered) throw MCPClientError::timedOut();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::handshakeOnQueue() {
     co_return co_await onQueue(queue_, [this] {
         const base::Json initialized = request("initialize", {{"protocolVersion", "2025-03-26"},
                                                               {"clientInfo", {{"name", "Mirelune"}, {"version", "1.0"}}},

@@ -16,7 +16,8 @@ MCPClientError::MCPClientError(Kind kind, const std::string& text)
     : base::Error("MCPClientError", static_cast<int>(kind),
                   (kind == Kind::processExited     ? "MCP process exited: "
                    : kind == Kind::invalidResponse ? "Invalid MCP response: "
-                                                   : "MCP server error: ") +
+                   : kind == Kind::serverError     ? "MCP server error: "
+                                                   : "") +
                       text),
       kind_(kind),
       text_(text) {}

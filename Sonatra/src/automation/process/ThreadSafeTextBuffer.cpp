@@ -5,12 +5,12 @@ namespace sonatra {
 void ThreadSafeTextBuffer::append(std::string_view bytes) {
     if (bytes.empty()) return;
     std::scoped_lock guard(lock_);
-    storage_ += bytes;
+    storage_.append(bytes);
 }
 
 std::string ThreadSafeTextBuffer::bytes() const {
     std::scoped_lock guard(lock_);
-    return storage_;
+    return storage_.text();
 }
 
 void ThreadSafeTextBuffer::finish() {

@@ -4,9 +4,11 @@
 #include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
 #include <sonatra/automation/agent/MCPClientError.h>
 #include <sonatra/automation/agent/MCPWire.h>
+#include <sonatra/automation/process/BoundedOutputText.h>
 #include <sonatra/testing/StubMCPServer.h>
 
 #include <platform/ChildProcess.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
 #include <base/Error.h>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <exception>
 #include <thread>
 
 namespace sonatra {
@@ -171,6 +174,68 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, ALineLongerThan64MiBIsRefused) {
         EXPECT_EQ(error.text(), "MCP response line is longer than 64 MiB.");
     }
     client->close();
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, KeepsTheHeadAndTheTailOfALargeStandardError) {
+    constexpr std::size_t written = 8 * 1024 * 1024;
+    StubMCPServer server({{"startup", Json::array({Json{{"stderr", "first"}}, Json{{"stderrBytes", written}}, Json{{"stderr", "last"}}})},
+                          {"initialize", {initializeAnswer}},
+                          {"tools/list", {toolsAnswer}}});
+    auto client = start(server);
+    platform::testing::run(client->initialize());
+    platform::testing::run(client->closeAndWaitForExit());
+    const std::string text = client->stderrText();
+    constexpr std::size_t kept = BoundedOutputText::keptBytes;
+    const std::size_t leftOut = std::string("first\n").size() + written + std::string("last\n").size() - 2 * kept;
+    EXPECT_EQ(text.rfind("first\neee", 0), 0u);
+    EXPECT_TRUE(text.ends_with("eeelast\n"));
+    EXPECT_NE(text.find("\n[... " + std::to_string(leftOut) + " bytes left out ...]\n"), std::string::npos);
+    EXPECT_LE(text.size(), 2 * kept + 64);
+}
+
+TEST(AIAutomationStdioMCPClientIntegrationTest, AHandshakeUnansweredWithinItsLimitEndsTheServer) {
+    const Json wrongID = R"({"jsonrpc":"2.0","id":99,"result":{}})";
+    struct Case {
+        const char* name;
+        Json table;
+        std::size_t requestsBeforeTheWait;
+    };
+    const Case cases[] = {
+        {"initialize answered with another id", {{"initialize", {wrongID}}}, 1},
+        {"tools/list never answered", {{"initialize", {initializeAnswer}}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::ManualScheduler scheduler;
+        platform::testing::ScopedSharedScheduler installed(scheduler);
+        StubMCPServer server(c.table);
+        auto client = start(server);
+        std::exception_ptr failure;
+        bool ended = false;
+        [](AIAutomationStdioMCPClient& mcp, std::exception_ptr& thrown, bool& done) -> QCoro::Task<void> {
+            try {
+                co_await mcp.initialize();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            done = true;
+        }(*client, failure, ended);
+        ASSERT_TRUE(platform::testing::eventually([&] { return server.received().size() == c.requestsBeforeTheWait; }));
+        scheduler.advance(AIAutomationStdioMCPClient::handshakeTimeLimit - platform::Duration(1));
+        platform::testing::processEvents();
+        EXPECT_FALSE(ended) << "ended before its limit";
+        scheduler.advance(platform::Duration(1));
+        ASSERT_TRUE(platform::testing::eventually([&] { return ended; }, platform::testing::processEvents));
+        try {
+            if (failure) std::rethrow_exception(failure);
+            ADD_FAILURE() << "no failure";
+        } catch (const MCPClientError& error) {
+            EXPECT_EQ(error.kind(), MCPClientError::Kind::timedOut);
+            EXPECT_STREQ(error.what(), "The tool server did not answer.");
+        }
+        EXPECT_TRUE(platform::testing::eventually([&] { return server.endings() == std::vector<std::string>{"terminated"}; }));
+        client->close();
+    }
 }
 
 TEST(AIAutomationStdioMCPClientIntegrationTest, DestroyingAnOpenClientEndsItsServer) {

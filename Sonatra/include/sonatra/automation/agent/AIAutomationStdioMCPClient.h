@@ -3,6 +3,7 @@
 #include <sonatra/automation/agent/MCPServerHandshake.h>
 #include <sonatra/automation/process/ThreadSafeTextBuffer.h>
 
+#include <platform/Clock.h>
 #include <platform/SerialQueue.h>
 
 #include <base/Json.h>
@@ -26,11 +27,15 @@ namespace sonatra {
 
 // The client side of a tool server spoken to with JSON-RPC over its standard input and output,
 // one object per line. Its exchanges run in order on a queue of its own,
-// "com.mirelune.Sonatra.MCPClient"; the server's standard error is read on a thread of its own.
-// There is no time-out on a request: cancelAutomationProcesses() unblocks one. A client that is
-// destroyed without close() ends its server first.
+// "com.mirelune.Sonatra.MCPClient"; the server's standard error is read on a thread of its own
+// and kept as a run's output is (its head and its tail). The handshake has a time limit, counted
+// on the shared scheduler; a tool call has none: cancelAutomationProcesses() unblocks one. A
+// client that is destroyed without close() ends its server first.
 class AIAutomationStdioMCPClient {
 public:
+    // A server started through a package runner may fetch itself first.
+    static constexpr platform::Duration handshakeTimeLimit{60};
+
     // Starts and registers the server; throws base::Error when it cannot start.
     AIAutomationStdioMCPClient(base::UUID executionID, const std::string& executablePath,
                                const std::vector<std::string>& arguments,
@@ -39,7 +44,9 @@ public:
     AIAutomationStdioMCPClient(const AIAutomationStdioMCPClient&) = delete;
     AIAutomationStdioMCPClient& operator=(const AIAutomationStdioMCPClient&) = delete;
 
-    // The handshake and the first page of tools. Throws MCPClientError, base::DecodingError.
+    // The handshake and the first page of tools. Throws MCPClientError, base::DecodingError; a
+    // server that has not answered both within the time limit is ended, and it throws
+    // MCPClientError::timedOut().
     QCoro::Task<MCPServerHandshake> initialize();
     // The call's "result" object, unchanged (a tool's own isError result included).
     QCoro::Task<base::Json> callTool(std::string name, base::Json arguments);
@@ -53,6 +60,7 @@ public:
     std::string stderrText() const;
 
 private:
+    QCoro::Task<MCPServerHandshake> handshakeOnQueue();
     base::Json request(const std::string& method, base::Json params);  // on the queue
     void notify(const std::string& method, base::Json params);          // on the queue
     void writeMessage(const base::Json& message);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sonatra/automation/process/BoundedOutputText.h>
+
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
@@ -17,20 +19,6 @@ namespace sonatra {
 
 // Called with the whole standard output and standard error so far (as kept), from any thread.
 using AutomationProgress = std::function<void(const std::string& stdout, const std::string& stderr)>;
-
-// One stream's text, kept bounded: its first and its last `keptBytes` bytes, and between them,
-// once more came, a marker saying how many bytes were left out. Cuts fall between characters.
-class BoundedOutputText {
-public:
-    static constexpr std::size_t keptBytes = 1024 * 1024;
-
-    void append(std::string_view text);
-    std::string text() const;
-
-private:
-    std::string head_, tail_;
-    std::int64_t leftOut_ = 0;
-};
 
 // The two texts of one run, decoded from UTF-8 as the chunks arrive: a character split between
 // two chunks waits for the second, and bytes that can never be UTF-8 become U+FFFD. Progress is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sonatra/automation/process/BoundedOutputText.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -7,8 +9,9 @@
 
 namespace sonatra {
 
-// Bytes appended from one thread and read from others; unbounded. The writer may mark the end,
-// so that a reader can wait for all of the bytes.
+// Bytes appended from one thread and read from others, kept as a run's output is (its head and
+// its tail, BoundedOutputText). The writer may mark the end, so that a reader can wait for all of
+// the bytes.
 class ThreadSafeTextBuffer {
 public:
     void append(std::string_view bytes);
@@ -21,7 +24,7 @@ public:
 private:
     mutable std::mutex lock_;
     mutable std::condition_variable finished_;
-    std::string storage_;
+    BoundedOutputText storage_;
     bool isFinished_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QSslConfiguration>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     virtual const std::vector<WebSocketMessage>& messages() const = 0;
     virtual void sendText(std::string_view text) = 0;
     virtual void sendBinary(const base::Bytes& data) = 0;
+    // Later messages go out in frames of at most this many bytes.
+    virtual void setOutgoingFrameSize(std::uint64_t bytes) = 0;
     // The server ends the connection with a close frame of this code.
     virtual void close(int code = 1000) = 0;
     virtual bool isClosed() const = 0;

@@ -11,7 +11,7 @@ namespace sonatra::testing {
 
 // The Python tool server of the fixtures, answering from `table` (method name to a list of
 // actions: a line to print with "$ID" for the request's id, {"stderr": text}, {"exit": status},
-// {"sleep": seconds}, {"longLine": length}; "ignoreTerm": true for a server that ignores SIGTERM and
+// {"sleep": seconds}, {"longLine": length}, {"stderrBytes": length}; "ignoreTerm": true for a server that ignores SIGTERM and
 // outlives its input; "startup" actions; "tools/call:<tool>" for the calls of one tool;
 // {"sequence": [actions, ...]} for a different answer to each message, the last repeating),
 // and logging what it receives and how it ended.

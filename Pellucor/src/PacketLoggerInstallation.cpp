@@ -178,10 +178,7 @@ void PacketLoggerCaptureService::installPrivilegedHelper(const PacketLoggerSyste
     const std::vector<std::string> command = helperInstallCommand(system, *system.helperSource);
     if (!platform::isExecutableFile(command.front())) failToInstallHelper(404, command.front() + " is missing from this installation.");
     platform::PrivilegedRunResult result = platform::PrivilegedRunner::current().run(command);
-    if (result.exitStatus != 0) {
-        const std::string& text = result.standardError;
-        failToInstallHelper(result.exitStatus, base::isValidUtf8(text) ? base::trimmed(text) : std::string("Unknown error"));
-    }
+    if (result.exitStatus != 0) failToInstallHelper(result.exitStatus, platform::PrivilegedRunner::failureText(result));
 }
 
 }  // namespace pellucor

@@ -7,6 +7,7 @@
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
 
+#include <base/Localizer.h>
 #include <base/Resources.h>
 
 #include <gtest/gtest.h>
@@ -279,8 +280,8 @@ TEST_F(PacketLoggerCaptureServiceTest, WithoutRootItInstallsAndRunsTheHelper) {
     make();
     service->startCapture();
     EXPECT_EQ(statuses(), (std::vector<std::string>{"Installing privileged helper tool (requires administrator password)...",
-                                                    "Could not start PacketLogger: Failed to install privileged helper: Request "
-                                                    "dismissed by the user"}));
+                                                    "Could not start PacketLogger: Failed to install privileged helper: " +
+                                                        base::Localizer::string("Platform", "Platform.PrivilegeRequestDismissed")}));
     ASSERT_EQ(runner->commands().size(), 1u);
     EXPECT_EQ(runner->commands()[0], PacketLoggerCaptureService::helperInstallCommand(system, *system.helperSource));
 

@@ -1,9 +1,11 @@
 #include <platform/PrivilegedRunner.h>
+#include <platform/testing/AbsentPolkit.h>
 #include <platform/testing/PrivatePolkit.h>
 #include <platform/testing/RecordingPrivilegedRunner.h>
 #include <platform/testing/Testing.h>
 
 #include <base/Error.h>
+#include <base/Localizer.h>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +62,48 @@ TEST(PkexecPrivilegedRunnerIntegrationTest, WithoutPkexecItSaysWhatToInstall) {
         PrivilegedRunner::current().run({"/bin/true"});
         ADD_FAILURE() << "ran without pkexec";
     } catch (const base::Error& error) {
-        EXPECT_EQ(error.message(), "pkexec (polkit) is not installed: install the pkexec package (policykit-1 on older systems).");
+        EXPECT_EQ(error.message(), base::Localizer::string("Platform", "Platform.PkexecMissing"));
+        EXPECT_NE(error.message(), "Platform.PkexecMissing") << "the string table has no entry";
+    }
+}
+
+std::string platformText(std::string_view key) { return base::Localizer::string("Platform", key); }
+
+TEST(PrivilegedRunnerTest, AFailureIsSaidInThePersonsWords) {
+    struct Case {
+        PrivilegedRunResult result;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{0, "a warning\n"}, ""},
+        {{127, "Error getting authority: Error initializing authority: Could not connect: No such file or directory\n"},
+         platformText("Platform.PolkitServiceMissing")},
+        {{127, "Error getting authority: Error initializing authority: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown: "
+               "The name org.freedesktop.PolicyKit1 was not provided by any .service files\n"},
+         platformText("Platform.PolkitServiceMissing")},
+        {{127, "Error executing command as another user: No authentication agent found.\n"}, platformText("Platform.PrivilegesNotGranted")},
+        {{127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.\n"},
+         platformText("Platform.PrivilegesNotGranted")},
+        {{126, "Error executing command as another user: Request dismissed\n"}, platformText("Platform.PrivilegeRequestDismissed")},
+        {{3, "  cp: cannot create regular file '/etc/x': Read-only file system\n"}, "cp: cannot create regular file '/etc/x': Read-only file system"},
+        {{2, "cp: bad \xff\xfe"}, base::formatLocalized(platformText("Platform.PrivilegedCommandFailedFormat"), {"2"})},
+        {{1, " \n"}, base::formatLocalized(platformText("Platform.PrivilegedCommandFailedFormat"), {"1"})},
+        {{-1, ""}, platformText("Platform.PrivilegedCommandStopped")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrivilegedRunner::failureText(c.result), c.text) << c.result.exitStatus << " " << c.result.standardError;
+        EXPECT_FALSE(c.text.starts_with("Platform.")) << "the string table has no entry for " << c.text;
+    }
+}
+
+// The real pkexec where nothing can ask for the rights: no system bus, or one without polkitd.
+TEST(PkexecPrivilegedRunnerIntegrationTest, WithoutAPolkitServiceItSaysWhatIsMissing) {
+    ASSERT_EQ(::geteuid(), 0u) << "a mount namespace of the test's own needs root (as CI runs it)";
+    for (const auto bus : {testing::AbsentPolkit::SystemBus::none, testing::AbsentPolkit::SystemBus::withoutPolkit}) {
+        testing::AbsentPolkit absent(bus);
+        const auto result = PrivilegedRunner::current().run({"/bin/true"});
+        EXPECT_EQ(result.exitStatus, 127) << result.standardError;
+        EXPECT_EQ(PrivilegedRunner::failureText(result), platformText("Platform.PolkitServiceMissing")) << result.standardError;
     }
 }
 

@@ -82,10 +82,8 @@ QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install()
         QFuture<SessionSource> adding = QtConcurrent::run(&addSourceToRunningSession, *folder);
         co_return co_await adding;
     }
-    std::string message = localized("Sondrift.UnknownError");
-    if (base::isValidUtf8(result.standardError)) message = base::trimmed(result.standardError);
     throw base::Error(std::string(errorDomain), result.exitStatus,
-                      base::formatLocalized(localized("Sondrift.FailedToInstallDriverFormat"), {message}));
+                      base::formatLocalized(localized("Sondrift.FailedToInstallDriverFormat"), {platform::PrivilegedRunner::failureText(result)}));
 }
 
 }  // namespace sondrift

@@ -268,9 +268,10 @@ TEST(AudioDriverInstallerTest, AFailedRunBecomesAnErrorWithItsExitStatus) {
         std::string message;
     };
     const Case cases[] = {
-        {{126, "Request dismissed\n"}, "Request dismissed"},
-        {{127, "  Not authorized\n\nThis incident has been reported.\n"}, "Not authorized\n\nThis incident has been reported."},
-        {{1, "cp: bad \xff\xfe"}, base::Localizer::string("Sondrift", "Sondrift.UnknownError")},
+        {{126, "Request dismissed\n"}, base::Localizer::string("Platform", "Platform.PrivilegeRequestDismissed")},
+        {{127, "  Not authorized\n\nThis incident has been reported.\n"}, base::Localizer::string("Platform", "Platform.PrivilegesNotGranted")},
+        {{1, "  cp: no space left\n"}, "cp: no space left"},
+        {{1, "cp: bad \xff\xfe"}, base::formatLocalized(base::Localizer::string("Platform", "Platform.PrivilegedCommandFailedFormat"), {"1"})},
     };
     for (const auto& c : cases) {
         InstallerHarness h;

@@ -25,6 +25,12 @@ public:
     // when the runner itself cannot be launched; a refused prompt is an exit status, not an error.
     virtual PrivilegedRunResult run(const std::vector<std::string>& command) const = 0;
 
+    // What a failed run means, in the words of the person who asked, by pkexec's convention
+    // (which every runner follows): 126 the request dismissed, 127 no polkit service to ask (its
+    // error names the authority or its bus) or the rights not granted, any other status the
+    // command's own error output, or its status when it wrote no readable text. Empty for 0.
+    static std::string failureText(const PrivilegedRunResult& result);
+
     // pkexec unless a test installed another.
     static const PrivilegedRunner& current();
     static void setCurrent(std::shared_ptr<const PrivilegedRunner> runner);  // null: back to pkexec

@@ -6,16 +6,28 @@
 #include "linux/PrivilegedCommand.h"
 
 #include <base/Error.h>
+#include <base/Localizer.h>
+#include <base/Text.h>
+#include <base/Utf8.h>
 
 #include <QProcess>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <QStringList>
 
 namespace platform {
 namespace {
 
-// Without polkit's pkexec there is nothing to ask the user for the rights, and the launch error
-// alone ("execvp: No such file or directory") would not say what to do.
-constexpr const char* pkexecMissingMessage = "pkexec (polkit) is not installed: install the pkexec package (policykit-1 on older systems).";
+std::string localized(std::string_view key) { return base::Localizer::string("Platform", key); }
+
+// pkexec's own errors when it cannot reach polkit: "Error getting authority: Error initializing
+// authority: Could not connect: …" without a system bus, a D-Bus ServiceUnknown without polkitd.
+bool isPolkitUnreachable(std::string_view standardError) {
+    return std::ranges::any_of(std::array<std::string_view, 3>{"Error getting authority", "Could not connect", "ServiceUnknown"},
+                               [&](std::string_view sign) { return standardError.find(sign) != std::string_view::npos; });
+}
 
 // pkexec takes an argument vector and hands it on unchanged. It exits 126 when the user
 // dismisses the prompt and 127 when authorisation fails.
@@ -27,8 +39,9 @@ public:
         try {
             return detail::runPrivilegedCommand(pkexec);
         } catch (const base::Error& error) {
+            // The launch error alone ("execvp: No such file or directory") would not say what to do.
             if (executableOnPath("pkexec")) throw;
-            throw base::Error("PrivilegedRunner", error.code(), pkexecMissingMessage);
+            throw base::Error("PrivilegedRunner", error.code(), localized("Platform.PkexecMissing"));
         }
     }
 };
@@ -47,6 +60,19 @@ PrivilegedRunResult detail::runPrivilegedCommand(const std::vector<std::string>&
     process.waitForFinished(-1);
     const QByteArray standardError = process.readAllStandardError();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, standardError.toStdString()};
+}
+
+std::string PrivilegedRunner::failureText(const PrivilegedRunResult& result) {
+    const std::string& text = result.standardError;
+    switch (result.exitStatus) {
+    case 0: return {};
+    case -1: return localized("Platform.PrivilegedCommandStopped");
+    case 126: return localized("Platform.PrivilegeRequestDismissed");
+    case 127: return localized(isPolkitUnreachable(text) ? "Platform.PolkitServiceMissing" : "Platform.PrivilegesNotGranted");
+    }
+    const std::string own = base::isValidUtf8(text) ? base::trimmed(text) : std::string();
+    if (!own.empty()) return own;
+    return base::formatLocalized(localized("Platform.PrivilegedCommandFailedFormat"), {std::to_string(result.exitStatus)});
 }
 
 const PrivilegedRunner& PrivilegedRunner::current() {

@@ -3,6 +3,8 @@
 #include <sonatra/automation/process/AutomationContinuationBox.h>
 
 #include <platform/ChildProcess.h>
+#include <platform/ExecutableFile.h>
+#include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
 #include <base/Error.h>
@@ -56,6 +58,19 @@ void AutomationProcessRunner::terminate(const std::shared_ptr<platform::ChildPro
     platform::ChildProcess::terminate(process, utilityQueue());
 }
 
+void AutomationProcessRunner::endRun(const std::shared_ptr<platform::ChildProcess>& launcher) {
+    if (!launcher) return;
+    // The launcher ends the run's processes with the same grace, whatever group or session they
+    // are in. Once it has gone, only what is left of its group can be reached.
+    if (!launcher->signal(SIGTERM)) return terminate(launcher);
+    platform::Scheduler::shared().after(
+        2 * platform::ChildProcess::terminationGrace,
+        [launcher] {
+            if (launcher->isRunning()) launcher->signalGroup(SIGKILL);
+        },
+        utilityQueue());
+}
+
 void AutomationProcessRunner::cancel(const base::UUID& executionID) {
     std::shared_ptr<platform::ChildProcess> process;
     {
@@ -65,7 +80,7 @@ void AutomationProcessRunner::cancel(const base::UUID& executionID) {
             registry().erase(found);
         }
     }
-    terminate(process);
+    endRun(process);
 }
 
 QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string path, std::vector<std::string> arguments,
@@ -83,7 +98,8 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
     };
     auto slot = std::make_shared<ProcessSlot>();
 
-    platform::ChildProcess::Options options{.path = std::move(path),
+    arguments.insert(arguments.begin(), {std::to_string(platform::ChildProcess::terminationGrace.count()), std::move(path)});
+    platform::ChildProcess::Options options{.path = platform::libexecProgramPath("mirelune-run-launcher").string(),
                                             .arguments = std::move(arguments),
                                             .environment = std::move(environment),
                                             .workingDirectory = std::move(workingDirectory),
@@ -98,7 +114,7 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
             unregister(executionID);
             box->resumeOnce({124, std::move(out), timeoutNote(error, timeoutSeconds.value_or(0)), std::nullopt}, [&] {
                 std::scoped_lock guard(slot->lock);
-                terminate(slot->process.lock());
+                endRun(slot->process.lock());
             });
         },
         .exit = [buffer, box, executionID](int exitCode) {

@@ -204,6 +204,47 @@ TEST(AutomationProcessRunnerConcurrencyTest, ACancelEndsWhatTheChildStartedToo) 
     for (const int pid : pids()) EXPECT_TRUE(platform::testing::eventually([pid] { return !isAlive(pid); })) << pid;
 }
 
+// A command that leaves the run's process group and session still ends with the run: one that
+// stays the shell's child, one left to whoever takes in orphans, and one that also ignores SIGTERM.
+TEST(AutomationProcessRunnerConcurrencyTest, ACancelEndsWhatLeftTheProcessGroup) {
+    struct Case {
+        std::string shell, setsid, trap;
+    };
+    const Case cases[] = {
+        {"/bin/bash", "setsid", ""},
+        {"/bin/sh", "setsid", ""},
+        {"/bin/bash", "setsid -f", ""},
+        {"/bin/sh", "setsid -f", ""},
+        {"/bin/sh", "setsid -f", "trap '' TERM; "},
+    };
+    platform::testing::ensureApplication();
+    for (const auto& c : cases) {
+        const std::string label = c.shell + " " + c.setsid + " " + c.trap;
+        platform::testing::TemporaryDirectory folder;
+        const auto pidFile = folder / "pid", acted = folder / "acted";
+        const std::string script = c.setsid + " sh -c '" + c.trap + "echo $$ > \"" + pidFile.string() + "\"; sleep 30; touch \"" +
+                                   acted.string() + "\"'; sleep 30";
+        const auto escaped = [&] {
+            int pid = 0;
+            std::ifstream(pidFile) >> pid;
+            return pid;
+        };
+        const auto id = base::UUID::random();
+        std::thread canceller([&] {
+            ASSERT_TRUE(platform::testing::eventually([&] { return escaped() > 0 && isInRunnerRegistry(id); })) << label;
+            AutomationProcessRunner::cancel(id);
+        });
+        AutomationProcessRunner runner;
+        const auto output = platform::testing::run(runner.run(c.shell, {"-c", script}, std::nullopt, std::nullopt, {}, id));
+        canceller.join();
+        EXPECT_EQ(output.exitCode, SIGTERM) << label;
+        const int pid = escaped();
+        EXPECT_TRUE(platform::testing::eventually([pid] { return !isAlive(pid); })) << label << ": " << pid << " outlived the cancel";
+        EXPECT_FALSE(std::filesystem::exists(acted)) << label;
+        if (isAlive(pid)) ::kill(pid, SIGKILL);
+    }
+}
+
 TEST(BoundedOutputTextTest, KeepsTheHeadAndTheTailWithTheCountLeftOut) {
     constexpr std::size_t kept = BoundedOutputText::keptBytes;
     const auto collected = [](std::initializer_list<std::string> chunks) {

@@ -30,8 +30,11 @@ public:
     using Environment = std::map<std::string, std::string>;
     using Registry = std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>>;
 
-    // The child leads a process group of its own. Never throws: a program that cannot start gives 127 and the launch error, a time-out 124
-    // and a note on standard error (the child is then terminated), anything else the child's
+    // The program runs under mirelune-run-launcher (libexec/mirelune), which leads a process
+    // group of its own and takes in every descendant whose parent ends, so that a cancel or a
+    // time-out ends everything the run started, also what left the group or the session. Never
+    // throws: a program that cannot start gives 127 and the launch error, a time-out 124
+    // and a note on standard error (the run is then ended), anything else the child's
     // own exit code (for a child ended by a signal, the signal's number). Standard input is
     // inherited; environment and working folder too when absent. The caller resumes on its own
     // thread. When the child exits but a grandchild keeps its output open, the run completes
@@ -49,8 +52,12 @@ public:
     // SIGTERM now and SIGKILL 0.8 s later, to the child's process group when it has one of its
     // own (every automation child does); the caller does not wait.
     static void terminate(const std::shared_ptr<platform::ChildProcess>& process);
-    // Removes the child registered under the id and terminates it; an unknown id does nothing.
+    // Removes the run registered under the id and ends it (endRun); an unknown id does nothing.
     static void cancel(const base::UUID& executionID);
+    // Ends a run of run(): SIGTERM to its launcher, which kills what is left of the run 0.8 s
+    // later; the launcher's group is killed when the launcher itself has not ended by twice
+    // that. The caller does not wait.
+    static void endRun(const std::shared_ptr<platform::ChildProcess>& launcher);
 
     // The process-wide queue of the delayed kills of every automation client.
     static platform::QueueHandle utilityQueue();

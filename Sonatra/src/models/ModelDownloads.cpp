@@ -240,7 +240,6 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadCoreWhisperModel(Des
     requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
     if (progress) progress(report(d, partialSize(d), fraction(partialSize(d), d.estimatedDownloadBytes()), std::nullopt));
     std::weak_ptr<const Impl> weak = weak_from_this();
-    // Named handlers: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     CoreWhisperPackage::FractionHandler handler = [weak, d, progress](double value) {
         if (const auto impl = weak.lock()) impl->publishCoreWhisperDownloadProgress(d, value, progress);
     };
@@ -322,8 +321,9 @@ ExtractionOutcome runExtraction(const fs::path& tool, const QStringList& argumen
 }  // namespace
 
 QCoro::Task<void> TranscriptionModelManager::Impl::extract(fs::path tool, QStringList arguments) {
-    const auto outcome = co_await onPosted([](auto job) { std::thread(std::move(job)).detach(); },
-                                           [tool, arguments] { return runExtraction(tool, arguments); });
+    QCoro::Task<ExtractionOutcome> extracting = onPosted([](auto job) { std::thread(std::move(job)).detach(); },
+                                                         [tool, arguments] { return runExtraction(tool, arguments); });
+    const ExtractionOutcome outcome = co_await std::move(extracting);
     if (!outcome.started)
         throw base::Error("QProcess", QProcess::FailedToStart, "The tool " + tool.string() + " could not be started: " + outcome.launchError);
     if (outcome.succeeded) co_return;

@@ -31,7 +31,6 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
     const auto record = WhisperModelRecord::read(configuration.modelFolder);
     if (!record) throw CoreWhisperTranscriptionError::modelNotInstalled();
     const std::filesystem::path file = configuration.modelFolder / record->file;
-    // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto load = [file, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
         WhisperBackends::load();
         whisper_context_params parameters = whisper_context_default_params();

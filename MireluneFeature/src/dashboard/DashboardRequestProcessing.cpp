@@ -167,7 +167,6 @@ private:
 
         if (in_.purpose.is<VoiceCapturePurpose::AIAutomation>()) {
             if (VoiceAutomationHandling* automation = owner_.seams_.automation) {
-                // A named value: GCC destroys a braced temporary argument of a coroutine twice.
                 VoiceAutomationRequest request{in_.requestID, in_.frames, transcription, cleanedText, settings, in_.analyticsSource};
                 co_await automation->prepareAutomationRequest(std::move(request));
             }

@@ -98,7 +98,6 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatr
                                                           base::UUID requestID) {
     const base::LivenessWatch alive = liveness_.watch();
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
-    // A local, not a braced temporary: GCC 12 destroys an aggregate made inside a co_await expression twice.
     sonatra::RealtimeTranscriptionStartRequest start{std::move(route), settings.dictionaryContext};
     try {
         session = co_await provider->startSession(std::move(start));

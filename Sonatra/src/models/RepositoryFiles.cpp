@@ -88,7 +88,6 @@ std::optional<fs::path> RepositoryFiles::placeInside(const fs::path& folder, std
 
 QCoro::Task<std::string> RepositoryFiles::sha256Of(fs::path file) {
     static auto* queue = new platform::SerialQueue("com.mirelune.Sonatra.ModelDigests");
-    // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto work = [file] { return fileSHA256(file); };
     co_return co_await onQueue(*queue, std::move(work));
 }

@@ -118,7 +118,7 @@ namespace aiproviderpage {
 
 namespace {
 
-// Outside the coroutines: GCC 12 cannot keep a braced list in a coroutine frame.
+// Outside the coroutines, so that no braced list is made in a co_await expression.
 std::string failureText(std::string_view key, const std::string& message) { return localizedFormat(key, {message}); }
 
 std::string foundModelsText(std::size_t count) {

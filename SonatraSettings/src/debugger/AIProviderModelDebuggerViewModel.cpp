@@ -13,7 +13,7 @@ namespace sonatrasettings {
 
 namespace {
 
-// Outside the coroutine: GCC 12 miscompiles a lambda's captures made inside one.
+// Outside the coroutine, so that no lambda is made in its co_await expression.
 QFuture<AIProviderModelDebugDisplayResult> displayResultInBackground(keelbase::AIProviderDebugHTTPExchange exchange) {
     return QtConcurrent::run([exchange = std::move(exchange)] { return AIProviderModelDebuggerViewModel::displayResultOf(exchange); });
 }

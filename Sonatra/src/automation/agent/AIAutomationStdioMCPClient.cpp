@@ -65,7 +65,6 @@ QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::initialize() {
 }
 
 QCoro::Task<base::Json> AIAutomationStdioMCPClient::callTool(std::string name, base::Json arguments) {
-    // A named work item: GCC 12 destroys a temporary with init-captures in a co_await twice.
     auto work = [this, params = base::Json{{"name", std::move(name)}, {"arguments", std::move(arguments)}}] {
         return request("tools/call", params);
     };
@@ -88,8 +87,7 @@ void AIAutomationStdioMCPClient::close() {
 
 QCoro::Task<void> AIAutomationStdioMCPClient::closeAndWaitForExit() {
     close();
-    // The waiter reports the exit only once standard error has closed, or 1 s after the exit. A
-    // named work item: GCC 12 destroys a temporary with init-captures in a co_await twice.
+    // The waiter reports the exit only once standard error has closed, or 1 s after the exit.
     auto wait = [buffer = stderrBuffer_] { buffer->waitUntilFinished(); };
     co_await onQueue(queue_, std::move(wait));
 }

@@ -215,7 +215,6 @@ QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statu
 QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::probeStatus() {
     const auto tool = co_await resolve();
     if (!tool) co_return detail::notInstalledStatus();
-    // Named, not braced inside the co_await: GCC 12 cannot keep a braced list across a suspension.
     std::vector<std::string> pingArguments{"ping"}, infoArguments{"info"};
     const auto ping = co_await runner_.run(tool->path, std::move(pingArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
     const auto info = co_await runner_.run(tool->path, std::move(infoArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);

@@ -59,7 +59,6 @@ AutomationDependencyStatus probedStatus(const std::string& path, const Automatio
 QCoro::Task<AutomationDependencyStatus> ProcessComputerUseAutomationClient::status() {
     const auto tool = co_await resolve();
     if (!tool) co_return detail::notInstalledStatus();
-    // Named, not braced inside the co_await: GCC 12 cannot keep a braced list across a suspension.
     std::vector<std::string> helpArguments{"-h"}, doctorArguments{"doctor"}, appsArguments{"call", "list_apps"};
     const auto help = co_await runner_.run(tool->path, std::move(helpArguments), 5, tool->environment, {}, std::nullopt);
     const auto doctor = co_await runner_.run(tool->path, std::move(doctorArguments), 12, tool->environment, {}, std::nullopt);

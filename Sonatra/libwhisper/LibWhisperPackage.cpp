@@ -39,7 +39,8 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
         if (!context) throw base::Error("whisper.cpp could not load the model " + file.filename().string() + ".");
         return std::make_shared<LibWhisperPipeline>(context, threads);
     };
-    co_return co_await onBackgroundPool(std::move(load));
+    auto backgroundWork = onBackgroundPool(std::move(load));
+    co_return co_await std::move(backgroundWork);
 }
 
 }  // namespace sonatra

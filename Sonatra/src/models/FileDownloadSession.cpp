@@ -225,7 +225,9 @@ QCoro::Task<URLResponse> FileDownloadSession::exchange(Impl& impl, const URLRequ
             },
             Qt::QueuedConnection);
     });
-    co_await qCoro(reply).waitForFinished();
+    auto watchedReply = qCoro(reply);
+    auto finishing = watchedReply.waitForFinished();
+    co_await std::move(finishing);
     token.removeCancelCallback(callback);
     impl.dataReceived(*reply, request);
     if (!impl.passedRedirect) {

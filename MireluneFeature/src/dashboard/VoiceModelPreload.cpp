@@ -49,7 +49,8 @@ void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
        bool afterDebounce) -> QCoro::Task<void> {
         if (afterDebounce) {
             try {
-                co_await scheduler->sleep(preloadDebounce, task.token());
+                auto pause = scheduler->sleep(preloadDebounce, task.token());
+                co_await std::move(pause);
             } catch (const base::CancellationError&) {
                 co_return;
             }
@@ -71,7 +72,8 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> failure;
     try {
-        co_await store->preload(modelID);
+        auto preloading = store->preload(modelID);
+        co_await std::move(preloading);
     } catch (const base::CancellationError&) {
         co_return;
     } catch (const std::exception& error) {

@@ -54,7 +54,8 @@ QCoro::Task<void> StatusMenuActions::selectASRModel(std::string providerID) {
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& candidate) { return candidate.id == providerID; });
     if (row == rows.end() || !StatusMenuModel::canSelectASRProvider(*row, model_)) co_return;
     const auto name = row->name;
-    const auto assessment = co_await model_.localTranscriptionModelMemoryAssessment(row->backend.localModel()->id);
+    auto assessing = model_.localTranscriptionModelMemoryAssessment(row->backend.localModel()->id);
+    const auto assessment = co_await std::move(assessing);
     if (assessment && assessment->availableMemoryBytes < assessment->requiredMemoryBytes) {
         using namespace keelbase::LocalModelMemoryWarningText;
         const int chosen = alerts_.runWarning(title(), message(name, *assessment), {cancelButton(), continueButton()});

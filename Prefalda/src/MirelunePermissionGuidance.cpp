@@ -42,8 +42,6 @@ QCoro::Task<PermissionStatus> requestMicrophone() {
     PermissionStatus status = permissionStatus(authorization);
     if (authorization == platform::MicrophoneAuthorization::notDetermined) {
         // The system's question blocks until the user answers, so it is asked off the main thread.
-        // The future is a variable of its own: GCC 12 mishandles the lifetime of temporaries in a
-        // co_await expression, and a lambda holding the shared microphone there was released twice.
         QFuture<bool> asking = QtConcurrent::run([source = microphone.get()] { return source->requestAccess(); });
         const bool allowed = co_await asking;
         status = allowed ? PermissionStatus::granted : PermissionStatus::denied;

@@ -33,7 +33,6 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
     const auto record = WhisperModelRecord::read(configuration.modelFolder);
     if (!record) throw CoreWhisperTranscriptionError::modelNotInstalled();
     const std::filesystem::path file = configuration.modelFolder / record->file;
-    // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto load = [file, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
         // whisper.cpp's loader trusts the file: a damaged or hostile one could end the process.
         if (const auto flaw = WhisperModelFile::flaw(file)) {
@@ -47,7 +46,8 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
         if (!context) throw base::Error("whisper.cpp could not load the model " + file.filename().string() + ".");
         return std::make_shared<LibWhisperPipeline>(context, threads);
     };
-    co_return co_await onBackgroundPool(std::move(load));
+    auto backgroundWork = onBackgroundPool(std::move(load));
+    co_return co_await std::move(backgroundWork);
 }
 
 }  // namespace sonatra

@@ -103,7 +103,8 @@ QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, 
         Decoding decoding{.progress = progress, .token = token};
         return run(context.get(), samples, options, threads, decoding);
     };
-    co_return co_await onBackgroundPool(std::move(work));
+    auto backgroundWork = onBackgroundPool(std::move(work));
+    co_return co_await std::move(backgroundWork);
 }
 
 QCoro::Task<void> LibWhisperPipeline::unloadModels() {

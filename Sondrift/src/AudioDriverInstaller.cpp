@@ -73,7 +73,6 @@ QCoro::Task<AudioDriverInstaller::SessionSource> AudioDriverInstaller::install()
         throw base::Error(std::string(errorDomain), 404, localized("Sondrift.DriverBundleMissingError"));
 
     // The prompt waits for the user, so the run blocks a pool thread, never this one.
-    // GCC 12 destroys a temporary of the co_await expression twice, so the future is a local.
     QFuture<Outcome> running = QtConcurrent::run(&runPrivileged, command);
     const Outcome outcome = co_await running;
     if (outcome.launchFailure) std::rethrow_exception(outcome.launchFailure);

@@ -30,12 +30,18 @@ QCoro::Task<void> cancelRunOfMethod(const AutomationClientFactory& clients, keel
     switch (method) {
         case AIAutomationMethod::auto_:
         case AIAutomationMethod::computerUse:
-        case AIAutomationMethod::browserUse:
-            co_await clients.makeAgentClient(method)->cancel(requestID);
+        case AIAutomationMethod::browserUse: {
+            const auto agent = clients.makeAgentClient(method);
+            auto cancelling = agent->cancel(requestID);
+            co_await std::move(cancelling);
             break;
-        case AIAutomationMethod::scriptAutomation:
-            co_await clients.makeScriptExecutor()->cancel(requestID);
+        }
+        case AIAutomationMethod::scriptAutomation: {
+            const auto executor = clients.makeScriptExecutor();
+            auto cancelling = executor->cancel(requestID);
+            co_await std::move(cancelling);
             break;
+        }
     }
 }
 

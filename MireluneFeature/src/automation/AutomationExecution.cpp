@@ -114,7 +114,8 @@ QCoro::Task<void> DashboardAutomation::runAutomation(Proposal proposal, base::UU
     std::exception_ptr failure;
     try {
         checkPrivacyBeforeRun(proposal);
-        const RunClosure run = co_await prepareRun(proposal, executorProposal(proposal), task);
+        auto preparing = prepareRun(proposal, executorProposal(proposal), task);
+        const RunClosure run = co_await std::move(preparing);
         if (!self) co_return;
         if (task.isCancelled()) throw base::CancellationError();
         model_.voiceCoordinator().startAutomation(requestID);
@@ -174,7 +175,8 @@ QCoro::Task<DashboardAutomation::RunClosure> DashboardAutomation::prepareRun(Pro
             const AIAutomationMethod method =
                 proposal.method == AIAutomationMethod::browserUse ? AIAutomationMethod::browserUse : AIAutomationMethod::computerUse;
             std::shared_ptr<sonatra::AIAgentAutomationClient> client = clients_.makeAgentClient(method);
-            const keelbase::AutomationDependencyStatus status = co_await client->statusForRun(task.token());
+            auto checking = client->statusForRun(task.token());
+            const keelbase::AutomationDependencyStatus status = co_await std::move(checking);
             if (!self) throw base::CancellationError();
             showAgentToolStatus(model_, method, status);
             requireReady(keelbase::displayName(method), status);

@@ -114,8 +114,9 @@ QCoro::Task<std::string> DashboardAutomation::postProcessAutomationInstruction(s
     refuseRemoteModelUnlessAllowed(*call, defaults);
     const std::shared_ptr<sonatra::ChatCompletionClient> client = clients_.makeChatClient();
     const sonatra::ScriptAutomationProposalGenerator generator(*client);
-    co_return co_await generator.generate(std::move(text), section.promptText, call->provider.descriptor, call->provider.configuration,
-                                          call->model.id);
+    auto generating = generator.generate(std::move(text), section.promptText, call->provider.descriptor, call->provider.configuration,
+                                         call->model.id);
+    co_return co_await std::move(generating);
 }
 
 QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> DashboardAutomation::optimizeAutomationVoiceInstruction(

@@ -83,12 +83,13 @@ QCoro::Task<void> DashboardAutomation::prepareAutomationRequest(VoiceAutomationR
     std::optional<std::int64_t> instructionDurationMs;
     if (method == AIAutomationMethod::scriptAutomation) {
         const platform::Duration start = clock.uptime();
-        instruction = co_await postProcessAutomationInstruction(request.cleanedText, settings, method);
+        auto postProcessing = postProcessAutomationInstruction(request.cleanedText, settings, method);
+        instruction = co_await std::move(postProcessing);
         instructionDurationMs = voicerequest::wholeMilliseconds((clock.uptime() - start).count());
     } else {
         const std::string requestText = base::trimmed(request.cleanedText);
-        const std::optional<keelbase::PromptPostProcessResult> result =
-            co_await optimizeAutomationVoiceInstruction(requestText, settings, method);
+        auto optimizing = optimizeAutomationVoiceInstruction(requestText, settings, method);
+        const std::optional<keelbase::PromptPostProcessResult> result = co_await std::move(optimizing);
         const std::string optimized = result ? base::trimmed(result->text) : std::string();
         instruction = optimized.empty() ? requestText : optimized;
         if (settings.openccMode != "none") instruction = sonatra::TranscriptCleanupEngine::convertChinese(instruction, settings.openccMode);

@@ -56,7 +56,8 @@ QCoro::Task<keelbase::AutomationExecutionResult> runInEmbeddedTerminal(platform:
     session->start(shell, {shell, "-l", "-c", command}, environment);
     while (session->isChildRunning()) {
         try {
-            co_await clock.sleep(terminalPollInterval);
+            auto pause = clock.sleep(terminalPollInterval);
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
         }
         if (task.isCancelled()) throw base::CancellationError();

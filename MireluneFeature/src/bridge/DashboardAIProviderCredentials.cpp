@@ -81,7 +81,8 @@ QCoro::Task<void> DashboardProviderCredentials::saveAIProviderAPIKey(std::string
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderAPIKey(std::string configurationID) {
-    co_await saveAIProviderAPIKey("", std::move(configurationID));
+    auto savingAIProviderAPIKey = saveAIProviderAPIKey("", std::move(configurationID));
+    co_await std::move(savingAIProviderAPIKey);
 }
 
 QCoro::Task<std::string> DashboardProviderCredentials::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID,
@@ -95,11 +96,13 @@ QCoro::Task<std::string> DashboardProviderCredentials::saveAIProviderCustomHeade
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) {
-    co_await saveAIProviderCustomHeaderSecret("", std::move(configurationID), std::move(headerID));
+    auto savingAIProviderCustomHeaderSecret = saveAIProviderCustomHeaderSecret("", std::move(configurationID), std::move(headerID));
+    co_await std::move(savingAIProviderCustomHeaderSecret);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModelsOfProvider(std::string providerID) {
-    co_await refreshAIProviderModels(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
+    auto refreshingAIProviderModels = refreshAIProviderModels(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
+    co_await std::move(refreshingAIProviderModels);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::string configurationID) {
@@ -151,7 +154,8 @@ QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCred
 }
 
 QCoro::Task<void> DashboardProviderCredentials::validateAIProviderOfProvider(std::string providerID) {
-    co_await validateAIProvider(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
+    auto validatingAIProvider = validateAIProvider(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
+    co_await std::move(validatingAIProvider);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::validateAIProvider(std::string configurationID) {

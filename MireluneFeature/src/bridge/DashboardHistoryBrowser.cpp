@@ -25,7 +25,8 @@ QCoro::Task<void> watchHistoryPlayback(QPointer<MireluneDashboardModel> self, pl
                                        std::shared_ptr<platform::ui::Sound> sound, base::UUID id, DashboardTask task) {
     const dashboard::TiedToDashboard tie(*self, task);
     while (!task.isCancelled() && sound->isPlaying()) {
-        const bool slept = co_await dashboard::sleepUnlessCancelled(*scheduler, historyPlaybackPollInterval, task);
+        auto pause = dashboard::sleepUnlessCancelled(*scheduler, historyPlaybackPollInterval, task);
+        const bool slept = co_await std::move(pause);
         if (!slept || !self) co_return;
     }
     if (task.isCancelled() || !self || self->playingVoiceOperationHistoryEntryID() != id) co_return;

@@ -80,7 +80,8 @@ QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::stri
             if (!report) co_return;
             if (self) models->applyLocalTranscriptionModelProgress(*report, modelID);
             try {
-                co_await scheduler->sleep(installProgressInterval);
+                auto pause = scheduler->sleep(installProgressInterval);
+                co_await std::move(pause);
             } catch (const base::CancellationError&) {
                 // An interrupted pause still reads on.
             }
@@ -109,7 +110,8 @@ QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::stri
     }
     if (base::isCancellation(failure)) {
         try {
-            co_await deleteLocalTranscriptionModel(modelID);
+            auto deletingLocalTranscriptionModel = deleteLocalTranscriptionModel(modelID);
+            co_await std::move(deletingLocalTranscriptionModel);
         } catch (const std::exception&) {
             // Whatever the delete left, the next refresh shows.
         }
@@ -145,7 +147,8 @@ void DashboardLocalModels::cancelLocalTranscriptionModelInstall(const std::strin
         manager->cancelDownload(modelID);
         if (!self) co_return;
         try {
-            co_await self->deleteLocalTranscriptionModel(modelID);
+            auto deletingLocalTranscriptionModel = self->deleteLocalTranscriptionModel(modelID);
+            co_await std::move(deletingLocalTranscriptionModel);
         } catch (const std::exception&) {
             // Whatever the delete left, the next refresh shows.
         }

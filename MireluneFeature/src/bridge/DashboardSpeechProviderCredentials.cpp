@@ -52,13 +52,15 @@ QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderCredent
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) {
-    co_await saveTranscriptionProviderCredential("", std::move(providerID), std::move(suffix));
+    auto savingTranscriptionProviderCredential = saveTranscriptionProviderCredential("", std::move(providerID), std::move(suffix));
+    co_await std::move(savingTranscriptionProviderCredential);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) {
     const bool present = !base::trimmed(key).empty();
     const base::LivenessWatch alive = liveness_.watch();
-    co_await saveTranscriptionProviderCredential(std::move(key), providerID, std::string(bridge::apiKeySuffix));
+    auto savingTranscriptionProviderCredential = saveTranscriptionProviderCredential(std::move(key), providerID, std::string(bridge::apiKeySuffix));
+    co_await std::move(savingTranscriptionProviderCredential);
     if (!alive) co_return;
     setTranscriptionProviderValidationState(providerID, present ? keelbase::AIProviderValidationState::notValidated()
                                                                 : keelbase::AIProviderValidationState::notConfigured());
@@ -66,7 +68,8 @@ QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderAPIKey(
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderAPIKey(std::string providerID) {
-    co_await saveTranscriptionProviderAPIKey("", std::move(providerID));
+    auto savingTranscriptionProviderAPIKey = saveTranscriptionProviderAPIKey("", std::move(providerID));
+    co_await std::move(savingTranscriptionProviderAPIKey);
 }
 
 std::optional<std::string> DashboardProviderCredentials::storedTranscriptionProviderCredential(const std::string& providerID,
@@ -97,7 +100,8 @@ QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(st
     const sonatra::CloudTranscriptionValidationClient client(seams_.store, dashboard_.sonatraHTTPClient());
     const std::optional<std::string> modelID = dashboard_.sonatraSettings().resolvedBatchModelID(descriptor);
     const base::LivenessWatch alive = liveness_.watch();
-    const keelbase::AIProviderValidationState state = co_await client.validate(descriptor, providerID, modelID, seams_.scheduler->now());
+    auto validating = client.validate(descriptor, providerID, modelID, seams_.scheduler->now());
+    const keelbase::AIProviderValidationState state = co_await std::move(validating);
     if (!alive) co_return;
     setTranscriptionProviderValidationState(providerID, bridge::maskedValidationState(state));
     if (state.is<keelbase::AIProviderValidationState::Failed>()) throw sonatra::SonatraProviderError::invalidResponse();

@@ -28,14 +28,16 @@ QCoro::Task<void> followTestRecordingPlayback(QPointer<MireluneDashboardModel> s
         const double passed = (scheduler->uptime() - start).count();
         if (passed >= duration || !sound->isPlaying()) break;
         self->set_testRecordingPlaybackProgress(passed / duration);
-        const bool slept = co_await dashboard::sleepUnlessCancelled(*scheduler, testPlaybackProgressInterval, task);
+        auto pause = dashboard::sleepUnlessCancelled(*scheduler, testPlaybackProgressInterval, task);
+        const bool slept = co_await std::move(pause);
         if (!self) co_return;
         if (!slept) break;
     }
     const bool cancelled = task.isCancelled();
     if (!cancelled) {
         self->set_testRecordingPlaybackProgress(1.0);
-        const bool slept = co_await dashboard::sleepUnlessCancelled(*scheduler, testPlaybackFullProgressHold, task);
+        auto pause = dashboard::sleepUnlessCancelled(*scheduler, testPlaybackFullProgressHold, task);
+        const bool slept = co_await std::move(pause);
         if (!self) co_return;
         if (slept) self->set_testRecordingPlaybackProgress(0);
     }

@@ -38,10 +38,12 @@ DashboardTask DashboardKeyboard::startRepeating(platform::Duration startDelay, p
     [](QPointer<MireluneDashboardModel> self, base::LivenessWatch alive, platform::Scheduler* scheduler, platform::Duration startDelay,
        platform::Duration interval, platform::Duration start, DashboardTask task, std::function<bool(double)> step) -> QCoro::Task<void> {
         const dashboard::TiedToDashboard tie(*self, task);
-        if (!co_await dashboard::sleepUnlessCancelled(*scheduler, startDelay, task)) co_return;
+        auto firstPause = dashboard::sleepUnlessCancelled(*scheduler, startDelay, task);
+        if (!co_await std::move(firstPause)) co_return;
         while (self && alive && !task.isCancelled()) {
             if (!step((scheduler->uptime() - start).count())) co_return;
-            if (!co_await dashboard::sleepUnlessCancelled(*scheduler, interval, task)) co_return;
+            auto pause = dashboard::sleepUnlessCancelled(*scheduler, interval, task);
+            if (!co_await std::move(pause)) co_return;
         }
     }(QPointer<MireluneDashboardModel>(&dashboard_), liveness_.watch(), seams_.scheduler, startDelay, interval, start, task, std::move(step));
     return task;

@@ -136,7 +136,8 @@ void DashboardPromptShortcuts::startSelectedTextPromptProcessing(const Transcrip
     [](base::LivenessWatch alive, DashboardPromptShortcuts* self, TranscriptionPrompt prompt, std::string selectedText,
        TextInputInjection::TextTarget target, base::UUID requestID) -> QCoro::Task<void> {
         if (!alive) co_return;
-        co_await self->applyPrompt(std::move(prompt), std::move(selectedText), std::move(target), requestID);
+        auto applyingPrompt = self->applyPrompt(std::move(prompt), std::move(selectedText), std::move(target), requestID);
+        co_await std::move(applyingPrompt);
     }(liveness_.watch(), this, prompt, selectedText, target, requestID);
 }
 
@@ -161,7 +162,8 @@ QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prom
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<keelbase::PromptPostProcessResult> result;
     try {
-        result = co_await seams_.delivery->postProcessTranscript(selectedText, dashboard.sonatraSettings(), prompt.id);
+        auto postProcessing = seams_.delivery->postProcessTranscript(selectedText, dashboard.sonatraSettings(), prompt.id);
+        result = co_await std::move(postProcessing);
     } catch (const std::exception& error) {
         if (!alive) co_return;
         const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));

@@ -25,12 +25,18 @@ QCoro::Task<void> cancelAutomationExecution(keelbase::AIAutomationMethod method,
     switch (method) {
         case AIAutomationMethod::auto_:
         case AIAutomationMethod::computerUse:
-        case AIAutomationMethod::browserUse:
-            co_await sonatra::makeAIAgentAutomationClient(method)->cancel(executionID);
+        case AIAutomationMethod::browserUse: {
+            const auto agent = sonatra::makeAIAgentAutomationClient(method);
+            auto cancelling = agent->cancel(executionID);
+            co_await std::move(cancelling);
             break;
-        case AIAutomationMethod::scriptAutomation:
-            co_await sonatra::ProcessScriptAutomationExecutor().cancel(executionID);
+        }
+        case AIAutomationMethod::scriptAutomation: {
+            sonatra::ProcessScriptAutomationExecutor executor;
+            auto cancelling = executor.cancel(executionID);
+            co_await std::move(cancelling);
             break;
+        }
     }
 }
 

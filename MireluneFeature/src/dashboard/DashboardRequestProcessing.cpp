@@ -102,7 +102,10 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure) co_await handleFailure(failure);
+        if (failure) {
+            auto handling = handleFailure(failure);
+            co_await std::move(handling);
+        }
     }
 
     // True while the processing lives and the request this task carries is still the
@@ -167,9 +170,9 @@ private:
 
         if (in_.purpose.is<VoiceCapturePurpose::AIAutomation>()) {
             if (VoiceAutomationHandling* automation = owner_.seams_.automation) {
-                // A named value: GCC destroys a braced temporary argument of a coroutine twice.
                 VoiceAutomationRequest request{in_.requestID, in_.frames, transcription, cleanedText, settings, in_.analyticsSource};
-                co_await automation->prepareAutomationRequest(std::move(request));
+                auto preparingAutomationRequest = automation->prepareAutomationRequest(std::move(request));
+                co_await std::move(preparingAutomationRequest);
             }
             co_return;
         }
@@ -178,7 +181,8 @@ private:
         std::optional<keelbase::PromptPostProcessResult> result;
         VoiceResultHandling* const delivery = owner_.seams_.delivery;
         if (!plan.skipPostProcessing && delivery) {
-            result = co_await delivery->postProcessTranscript(cleanedText, settings, plan.targetPromptID);
+            auto postProcessing = delivery->postProcessTranscript(cleanedText, settings, plan.targetPromptID);
+            result = co_await std::move(postProcessing);
             if (!stillActive()) co_return;
         }
         std::optional<std::string> processedText;
@@ -290,10 +294,12 @@ private:
             }
             if (finished) co_return;
             if (!stillActive()) throw base::CancellationError();
-            progress_.transcription = co_await owner_.transcribeSonatraFrames(in_.frames, false, in_.task.token());
+            auto transcribing = owner_.transcribeSonatraFrames(in_.frames, false, in_.task.token());
+            progress_.transcription = co_await std::move(transcribing);
             co_return;
         }
-        progress_.transcription = co_await owner_.transcribeSonatraFrames(in_.frames, true, in_.task.token());
+        auto transcribing = owner_.transcribeSonatraFrames(in_.frames, true, in_.task.token());
+        progress_.transcription = co_await std::move(transcribing);
     }
 
     QCoro::Task<void> handleFailure(std::exception_ptr failure) {

@@ -119,7 +119,8 @@ QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> DashboardResultDel
     const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> credentials = seams_.credentials;
     sonatra::URLSessionChatCompletionClient client(*session, *credentials);
     sonatra::PromptPostProcessor processor(client);
-    auto answer = co_await processor.process(std::move(text), std::move(prompt), std::move(resolved->descriptor), std::move(configuration), modelID);
+    auto processing = processor.process(std::move(text), std::move(prompt), std::move(resolved->descriptor), std::move(configuration), modelID);
+    auto answer = co_await std::move(processing);
     if (!answer || base::isBlank(answer->text)) co_return std::nullopt;
     co_return answer;
 }

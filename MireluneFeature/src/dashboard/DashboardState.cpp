@@ -195,7 +195,8 @@ void MireluneDashboardModel::startSimulatedTyping(const std::string& text, bool 
                 if (!target->element || !input.setSelectedText(*target, "")) input.pasteTextReplacingSelection("", false);
             }
         }
-        co_await input.simulateKeyboardTyping(std::move(text), speed, task.token());
+        auto simulatingKeyboardTyping = input.simulateKeyboardTyping(std::move(text), speed, task.token());
+        co_await std::move(simulatingKeyboardTyping);
     }(QPointer<MireluneDashboardModel>(this), task, text, isSelection);
 }
 

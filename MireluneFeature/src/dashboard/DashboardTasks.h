@@ -17,7 +17,8 @@ namespace mirelunefeature::dashboard {
 // Sleeps on the scheduler; false when `task` was cancelled before, during or right after the sleep.
 inline QCoro::Task<bool> sleepUnlessCancelled(platform::Scheduler& scheduler, platform::Duration delay, DashboardTask task) {
     try {
-        co_await scheduler.sleep(delay, task.token());
+        auto pause = scheduler.sleep(delay, task.token());
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         co_return false;
     }

@@ -31,7 +31,8 @@ QCoro::Task<sonatra::TranscriptionResult> DashboardRequestProcessing::transcribe
             std::move(frames),
             sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::batch, localModel->id),
             std::nullopt, settings.resolvedProviderOptions(*row)};
-        co_return co_await provider.transcribe(std::move(request), token);
+        auto transcribing = provider.transcribe(std::move(request), token);
+        co_return co_await std::move(transcribing);
     }
 
     const keelbase::CloudTranscriptionProviderDescriptor& cloud = *row->backend.cloudProvider();
@@ -53,14 +54,16 @@ QCoro::Task<sonatra::TranscriptionResult> DashboardRequestProcessing::transcribe
                                                              settings.resolvedRealtimeModelID(*row)),
                 std::nullopt, options};
             sonatra::RealtimeFallbackTranscriptionProvider provider(row->id, std::move(realtime), batch, true);
-            co_return co_await provider.transcribe(std::move(request), token);
+            auto transcribing = provider.transcribe(std::move(request), token);
+            co_return co_await std::move(transcribing);
         }
     }
     sonatra::TranscriptionRequest request{
         std::move(frames),
         sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::batch, batchModelID), std::nullopt,
         options};
-    co_return co_await batch->transcribe(std::move(request), token);
+    auto transcribing = batch->transcribe(std::move(request), token);
+    co_return co_await std::move(transcribing);
 }
 
 void DashboardRequestProcessing::awaitLocalModelInitializationIfNeeded(const std::string& providerID) {

@@ -85,7 +85,8 @@ void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAu
         dashboard_.modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
         if (const auto capture = dashboard_.activeRealtimeCapture()) {
             [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, sonatra::PCMFrame frame) -> QCoro::Task<void> {
-                co_await capture->append(std::move(frame));
+                auto appending = capture->append(std::move(frame));
+                co_await std::move(appending);
             }(capture, frame);
         }
         const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();

@@ -40,7 +40,8 @@ public:
     void startPhysicalKeyboardSync(MireluneDashboardModel& model) override { keyboardSync_->start(model); }
     void stopPhysicalKeyboardSync() override { keyboardSync_->stop(); }
     QCoro::Task<void> simulateKeyboardTyping(std::string text, double speedMultiplier, base::CancellationToken token) override {
-        co_await TextInputInjection::simulateKeyboardTyping(typist_, std::move(text), speedMultiplier, std::move(token));
+        auto simulatingKeyboardTyping = TextInputInjection::simulateKeyboardTyping(typist_, std::move(text), speedMultiplier, std::move(token));
+        co_await std::move(simulatingKeyboardTyping);
     }
 
     std::optional<TextInputInjection::TargetApplication> frontmostTarget() override {

@@ -136,7 +136,8 @@ void PhysicalKeyboardSync::beginLongPressDetection(std::uint16_t keyCode) {
     longPressTasks.emplace(keyCode, task);
     [](std::shared_ptr<PhysicalKeyboardSync> self, std::uint16_t keyCode, DashboardTask task) -> QCoro::Task<void> {
         try {
-            co_await self->scheduler_.sleep(longPressDelay, task.token());
+            auto pause = self->scheduler_.sleep(longPressDelay, task.token());
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
             co_return;
         }

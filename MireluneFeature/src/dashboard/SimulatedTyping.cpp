@@ -95,7 +95,8 @@ public:
     // A pause of base × jitter ÷ the multiplier. A cancellation ends it at once and is no error.
     QCoro::Task<void> pause(double seconds) {
         try {
-            co_await typist_.scheduler.sleep(platform::Duration(seconds / divisor_), token_, typist_.queue);
+            auto sleeping = typist_.scheduler.sleep(platform::Duration(seconds / divisor_), token_, typist_.queue);
+            co_await std::move(sleeping);
         } catch (const base::CancellationError&) {
         }
     }

@@ -148,13 +148,15 @@ void finishRestore(Desktop& desktop, const std::shared_ptr<Desktop::PendingResto
 // latest 5 s after the paste: a target that reads the clipboard late still gets the text.
 QCoro::Task<void> restoreAfterPaste(Desktop& desktop, std::shared_ptr<Desktop::PendingRestore> pending) {
     try {
-        co_await desktop.scheduler.sleep(restoreDelay, pending->dropped);
+        auto pause = desktop.scheduler.sleep(restoreDelay, pending->dropped);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         co_return;
     }
     if (!pending->fetched) {
         try {
-            co_await desktop.scheduler.sleep(latestRestore - restoreDelay, pending->fetchedOrDropped);
+            auto pause = desktop.scheduler.sleep(latestRestore - restoreDelay, pending->fetchedOrDropped);
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
         }
         if (pending->dropped.isCancelled()) co_return;
@@ -449,7 +451,8 @@ QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desk
     postKeyboardShortcut(desktop, copyKeyCode, controlFlag, "c");
     for (int waits = 0;; ++waits) {
         try {
-            co_await desktop.scheduler.sleep(copyWait);
+            auto pause = desktop.scheduler.sleep(copyWait);
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
         }
         if (pasteboard.changeCount() != countBefore || waits == copyWaitCount - 1) break;

@@ -25,7 +25,8 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
         if (seams_.cantorelPackage) packages.cantorel = seams_.cantorelPackage;
         std::shared_ptr<sonatra::CantorelSpeakerIsolator> made;
         try {
-            made = co_await sonatra::CantorelSpeakerIsolator::make(voiceFocusMatchThreshold, std::move(packages));
+            auto makingIsolator = sonatra::CantorelSpeakerIsolator::make(voiceFocusMatchThreshold, std::move(packages));
+            made = co_await std::move(makingIsolator);
         } catch (const std::exception&) {
         }
         if (!alive) co_return;
@@ -40,7 +41,8 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
     if (!isolator) co_return;
     const platform::Duration start = seams_.scheduler->uptime();
     try {
-        co_await isolator->process(std::move(frame));
+        auto processing = isolator->process(std::move(frame));
+        co_await std::move(processing);
     } catch (const std::exception&) {
         co_return;
     }

@@ -50,7 +50,8 @@ void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
        bool afterDebounce) -> QCoro::Task<void> {
         if (afterDebounce) {
             try {
-                co_await scheduler->sleep(preloadDebounce, task.token());
+                auto pause = scheduler->sleep(preloadDebounce, task.token());
+                co_await std::move(pause);
             } catch (const base::CancellationError&) {
                 co_return;
             }
@@ -73,7 +74,8 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     std::optional<std::string> failure;
     bool damaged = false;
     try {
-        co_await store->preload(modelID);
+        auto preloading = store->preload(modelID);
+        co_await std::move(preloading);
     } catch (const base::CancellationError&) {
         co_return;
     } catch (const sonatra::CoreWhisperTranscriptionError& error) {

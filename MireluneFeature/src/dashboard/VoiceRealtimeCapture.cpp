@@ -98,10 +98,10 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatr
                                                           base::UUID requestID) {
     const base::LivenessWatch alive = liveness_.watch();
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
-    // A local, not a braced temporary: GCC 12 destroys an aggregate made inside a co_await expression twice.
     sonatra::RealtimeTranscriptionStartRequest start{std::move(route), settings.dictionaryContext};
     try {
-        session = co_await provider->startSession(std::move(start));
+        auto startingSession = provider->startSession(std::move(start));
+        session = co_await std::move(startingSession);
     } catch (const std::exception&) {
         if (alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
             dashboard_.appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
@@ -120,7 +120,8 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatr
         backlog = dashboard_.sonatraCaptureFrames();
     }
     if (backlog) {
-        co_await capture->append(std::move(*backlog));
+        auto appending = capture->append(std::move(*backlog));
+        co_await std::move(appending);
     } else {
         co_await capture->cancel();
     }
@@ -131,7 +132,10 @@ QCoro::Task<void> DashboardVoiceInput::readRealtimePartialResults(std::shared_pt
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> lastPublished;
     try {
-        while (auto element = co_await capture->partialResults().next(task.token())) {
+        while (true) {
+            auto nextElement = capture->partialResults().next(task.token());
+            auto element = co_await std::move(nextElement);
+            if (!element) break;
             if (!alive) co_return;
             if (dashboard_.activeSonatraRequestID() != requestID) continue;
             std::string text = base::trimmed(element->text);

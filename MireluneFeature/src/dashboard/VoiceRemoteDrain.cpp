@@ -36,7 +36,8 @@ void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecod
             self->finishingRequestTimings_.drained = self->seams_.scheduler->uptime().count();
             self->finishingRequestTimings_.capture = capture;
         }
-        co_await self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
+        auto waitingForSiriRemoteVoiceFramesToArriveIfNeeded = self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
+        co_await std::move(waitingForSiriRemoteVoiceFramesToArriveIfNeeded);
         if (!alive || task.isCancelled()) co_return;
         if (dashboard.pendingSiriRemoteMicrophoneFinishTask()) dashboard.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
         self->finishSiriRemoteSonatraAudioCollectionIfNeeded();
@@ -56,7 +57,8 @@ QCoro::Task<void> DashboardVoiceInput::waitForSiriRemoteVoiceFramesToArriveIfNee
         co_await voicerequest::MainThreadYield{};
         if (!stillWaiting()) co_return;
         try {
-            co_await seams_.scheduler->sleep(firstFrameWaitPass, task.token());
+            auto pause = seams_.scheduler->sleep(firstFrameWaitPass, task.token());
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
             // The next pass's check ends the wait.
         }

@@ -166,7 +166,8 @@ void GlobalShortcutManager::scheduleRawOutputFinish() {
 QCoro::Task<void> GlobalShortcutManager::finishAfterDelay(DashboardTask task, std::function<void(GlobalShortcutManager&)> finish) {
     const QPointer<GlobalShortcutManager> self(this);
     try {
-        co_await scheduler_.sleep(platform::Duration(finishDelaySeconds), task.token());
+        auto pause = scheduler_.sleep(platform::Duration(finishDelaySeconds), task.token());
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         // A cancelled finish wakes at once and does nothing below.
     }

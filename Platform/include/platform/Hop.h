@@ -12,7 +12,7 @@ namespace platform {
 // resumed there before its caller has suspended on it (QCoro's tasks are not synchronised): the
 // caller then goes on on the wrong thread, or never. A hop hands over the awaiting coroutine
 // itself, once it has suspended. On a queue that is gone by then, the coroutine stays suspended.
-// Await it as a named local: GCC 12 may destroy a temporary of a co_await expression twice.
+// Await it as a named local.
 class Hop {
 public:
     Hop(Scheduler& scheduler, QueueHandle queue) : scheduler_(scheduler), queue_(std::move(queue)) {}

@@ -102,7 +102,8 @@ private:
 
 QCoro::Task<void> Scheduler::sleep(Duration delay, base::CancellationToken token, QueueHandle queue) {
     token.checkCancellation();
-    co_await SleepAwaiter(*this, lifetime_, delay, token, queue);
+    SleepAwaiter sleeping(*this, lifetime_, delay, token, queue);
+    co_await sleeping;
 }
 
 Scheduler& Scheduler::shared() {

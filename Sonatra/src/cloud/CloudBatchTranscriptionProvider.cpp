@@ -79,7 +79,8 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAsse
     const auto wav = AudioWAVEncoder::encodePCM16(request.audioFrames);
     const auto upload = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/upload"),
                                             {{"Authorization", key}, {"Content-Type", "application/octet-stream"}}, wav);
-    const auto uploaded = co_await httpClient_->data(upload, token);
+    auto uploading = httpClient_->data(upload, token);
+    const auto uploaded = co_await std::move(uploading);
     assertSuccess(uploaded.response, uploaded.body, "AssemblyAI upload");
 
     base::Json body{{"audio_url", requiredText(uploaded.body, "upload_url")}, {"speech_models", base::Json::array({modelID_})}};
@@ -97,14 +98,17 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAsse
         body["keyterms_prompt"] = detail::terms(*prompt, ",");
     const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript"),
                                             {{"Authorization", key}, {"Content-Type", "application/json"}}, bytesOf(base::writeJson(body)));
-    const auto created = co_await httpClient_->data(create, token);
+    auto creating = httpClient_->data(create, token);
+    const auto created = co_await std::move(creating);
     assertSuccess(created.response, created.body, "AssemblyAI transcript create");
 
     URLRequest poll{AIProviderURLBuilder::appendingPath(baseURL_, "v2/transcript/" + requiredText(created.body, "id")), "GET",
                     {{"Authorization", key}}};
     for (int attempt = 0;; ++attempt) {
-        co_await platform::Scheduler::shared().sleep(pollInterval, token);
-        const auto polled = co_await httpClient_->data(poll, token);
+        auto pause = platform::Scheduler::shared().sleep(pollInterval, token);
+        co_await std::move(pause);
+        auto polling = httpClient_->data(poll, token);
+        const auto polled = co_await std::move(polling);
         assertSuccess(polled.response, polled.body, "AssemblyAI transcript poll");
         const auto reply = BatchTranscriptionPollReply::parse(polled.body);
         if (reply.status == BatchTranscriptionPollReply::Status::completed) co_return responseParser_.parse(polled.body);
@@ -122,7 +126,8 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoni
     const auto form = MultipartUpload::make({}, wav);
     const auto upload = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "files"),
                                             bearerThen(key, {"Content-Type", form.contentType()}), form.bytes);
-    const auto uploaded = co_await httpClient_->data(upload, token);
+    auto uploading = httpClient_->data(upload, token);
+    const auto uploaded = co_await std::move(uploading);
     assertSuccess(uploaded.response, uploaded.body, "Soniox file upload");
 
     const bool legacyModel = modelID_ == "stt-rt-v4" || modelID_ == "stt-async-v4";
@@ -137,14 +142,17 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoni
         if (detail::booleanOption(request.providerOptions, flag)) body[flag] = true;
     const auto create = detail::postRequest(AIProviderURLBuilder::appendingPath(baseURL_, "transcriptions"),
                                             bearerThen(key, {"Content-Type", "application/json"}), bytesOf(base::writeJson(body)));
-    const auto created = co_await httpClient_->data(create, token);
+    auto creating = httpClient_->data(create, token);
+    const auto created = co_await std::move(creating);
     assertSuccess(created.response, created.body, "Soniox transcription create");
 
     const auto pollURL = AIProviderURLBuilder::appendingPath(baseURL_, "transcriptions/" + requiredText(created.body, "id"));
     const URLRequest poll{pollURL, "GET", {{"Authorization", "Bearer " + key}}};
     for (int attempt = 0;; ++attempt) {
-        co_await platform::Scheduler::shared().sleep(pollInterval, token);
-        const auto polled = co_await httpClient_->data(poll, token);
+        auto pause = platform::Scheduler::shared().sleep(pollInterval, token);
+        co_await std::move(pause);
+        auto polling = httpClient_->data(poll, token);
+        const auto polled = co_await std::move(polling);
         assertSuccess(polled.response, polled.body, "Soniox transcription poll");
         const auto status = BatchTranscriptionPollReply::parse(polled.body).status;
         if (status == BatchTranscriptionPollReply::Status::completed) break;
@@ -154,7 +162,8 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSoni
         if (attempt == maximumPolls - 1) throw SonatraProviderError::unsupportedProvider("Soniox transcription timed out.");
     }
     const URLRequest fetch{pollURL.appendingPathComponent("transcript"), "GET", {{"Authorization", "Bearer " + key}}};
-    const auto fetched = co_await httpClient_->data(fetch, token);
+    auto fetching = httpClient_->data(fetch, token);
+    const auto fetched = co_await std::move(fetching);
     assertSuccess(fetched.response, fetched.body, "Soniox transcript fetch");
     co_return responseParser_.parse(fetched.body);
 }
@@ -184,25 +193,39 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribe(Tra
     case CloudTranscriptionProviderAPI::deepgramListen:
     case CloudTranscriptionProviderAPI::elevenLabsScribe:
     case CloudTranscriptionProviderAPI::cartesiaInk:
-    case CloudTranscriptionProviderAPI::mistralTranscriptions:
-        co_return (co_await transcribeSingleCall(request, token)).applying(request.languageRoute);
-    case CloudTranscriptionProviderAPI::assemblyAITranscript:
-        co_return (co_await transcribeAssemblyAI(request, token)).applying(request.languageRoute);
-    case CloudTranscriptionProviderAPI::sonioxTranscriptions:
-        co_return (co_await transcribeSoniox(request, token)).applying(request.languageRoute);
-    case CloudTranscriptionProviderAPI::stepFunSSE:
-        co_return (co_await transcribeStepFunSSE(request, token)).applying(request.languageRoute);
-    case CloudTranscriptionProviderAPI::glmTranscriptions:
-        co_return (co_await transcribeGLM(request, token)).applying(request.languageRoute);
-    case CloudTranscriptionProviderAPI::aliyunBailian:
-        co_return (co_await transcribeAliyunCompatible(request, token)).applying(request.languageRoute);
+    case CloudTranscriptionProviderAPI::mistralTranscriptions: {
+        auto transcribingSingleCall = transcribeSingleCall(request, token);
+        co_return (co_await std::move(transcribingSingleCall)).applying(request.languageRoute);
+    }
+    case CloudTranscriptionProviderAPI::assemblyAITranscript: {
+        auto transcribingAssemblyAI = transcribeAssemblyAI(request, token);
+        co_return (co_await std::move(transcribingAssemblyAI)).applying(request.languageRoute);
+    }
+    case CloudTranscriptionProviderAPI::sonioxTranscriptions: {
+        auto transcribingSoniox = transcribeSoniox(request, token);
+        co_return (co_await std::move(transcribingSoniox)).applying(request.languageRoute);
+    }
+    case CloudTranscriptionProviderAPI::stepFunSSE: {
+        auto transcribingStepFunSSE = transcribeStepFunSSE(request, token);
+        co_return (co_await std::move(transcribingStepFunSSE)).applying(request.languageRoute);
+    }
+    case CloudTranscriptionProviderAPI::glmTranscriptions: {
+        auto transcribingGLM = transcribeGLM(request, token);
+        co_return (co_await std::move(transcribingGLM)).applying(request.languageRoute);
+    }
+    case CloudTranscriptionProviderAPI::aliyunBailian: {
+        auto transcribingAliyunCompatible = transcribeAliyunCompatible(request, token);
+        co_return (co_await std::move(transcribingAliyunCompatible)).applying(request.languageRoute);
+    }
     }
     throw SonatraProviderError::unsupportedProvider("Provider uses a custom cloud transcription flow.");
 }
 
 QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeSingleCall(const TranscriptionRequest& request,
                                                                                        base::CancellationToken token) const {
-    const auto reply = co_await httpClient_->data(urlRequest(request), token);
+    const URLRequest sent = urlRequest(request);
+    auto exchange = httpClient_->data(sent, token);
+    const auto reply = co_await std::move(exchange);
     assertSuccess(reply.response, reply.body, "ASR request");
     co_return api_ == CloudTranscriptionProviderAPI::deepgramListen ? responseParser_.parseDeepgram(reply.body)
                                                                    : responseParser_.parse(reply.body);
@@ -241,7 +264,8 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeStep
     const auto prompt = promptText(request);
     if (base::lowercased(modelID_) == "stepaudio-2-asr-pro" && prompt && !prompt->empty()) transcription["prompt"] = *prompt;
     const auto sent = jsonPost(baseURL_, "text/event-stream", key, stepFunRequestBody(samples, transcription));
-    const auto reply = co_await httpClient_->data(sent, token);
+    auto exchange = httpClient_->data(sent, token);
+    const auto reply = co_await std::move(exchange);
     assertSuccess(reply.response, reply.body, "StepFun request");
     co_return responseParser_.parseStreamFragments(reply.body);
 }
@@ -254,7 +278,8 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeGLM(
     if (auto prompt = promptText(request)) fields.emplace_back("prompt", *prompt);
     const auto upload = MultipartUpload::make(fields, wav);
     const auto sent = detail::postRequest(baseURL_, bearerThen(key, {"Content-Type", upload.contentType()}), upload.bytes);
-    const auto reply = co_await httpClient_->data(sent, token);
+    auto exchange = httpClient_->data(sent, token);
+    const auto reply = co_await std::move(exchange);
     assertSuccess(reply.response, reply.body, "GLM request");
     co_return responseParser_.parseStreamFragments(reply.body);
 }
@@ -270,7 +295,8 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeAliy
                           {"stream", false}};
     const auto text = base::writeJson(body);
     const auto sent = jsonPost(baseURL_, "application/json", key, text);
-    const auto reply = co_await httpClient_->data(sent, token);
+    auto exchange = httpClient_->data(sent, token);
+    const auto reply = co_await std::move(exchange);
     assertSuccess(reply.response, reply.body, "Aliyun ASR");
     co_return responseParser_.parse(reply.body);
 }
@@ -358,7 +384,8 @@ OpenAICompatibleBatchTranscriptionProvider::OpenAICompatibleBatchTranscriptionPr
 
 QCoro::Task<TranscriptionResult> OpenAICompatibleBatchTranscriptionProvider::transcribe(TranscriptionRequest request,
                                                                                       base::CancellationToken token) {
-    co_return co_await provider_.transcribe(std::move(request), token);
+    auto transcribing = provider_.transcribe(std::move(request), token);
+    co_return co_await std::move(transcribing);
 }
 
 QCoro::Task<platform::AsyncStream<TranscriptionPartialResult>> OpenAICompatibleBatchTranscriptionProvider::stream(TranscriptionRequest,

@@ -22,7 +22,8 @@ QCoro::Task<keelbase::AIProviderValidationState> CloudTranscriptionValidationCli
     TranscriptionRequest silence{{AudioWAVEncoder::silentPCMFrame(16000, 80)}, ResolvedASRLanguageRoute::unspecified(), std::nullopt, {}};
     std::string message;
     try {
-        co_await batch.transcribe(std::move(silence), token);
+        auto transcribing = batch.transcribe(std::move(silence), token);
+        co_await std::move(transcribing);
         co_return State::ready(now);
     } catch (const SonatraProviderError& error) {
         message = error.validationFailureMessage();

@@ -73,7 +73,8 @@ QCoro::Task<std::vector<keelbase::AIModelReference>> URLSessionAIModelDiscoveryC
     const URLRequest request = requestBuilder_.modelDiscoveryRequest(provider, configuration);
     const std::string providerID = provider.id;
     const bool structuredOutput = provider.supportsStructuredOutput;
-    const HTTPResult reply = co_await session_.data(request);
+    auto exchange = session_.data(request);
+    const HTTPResult reply = co_await std::move(exchange);
     if (!reply.response.isSuccess())
         throw SonatraProviderError::unsupportedProvider(detail::redactedText(reply.body).value_or("Model discovery failed"));
     co_return AIModelDiscoveryParser::parse(reply.body, providerID, structuredOutput);
@@ -88,7 +89,8 @@ QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> URLSessionAIModelDisc
     exchange.requestHeaders = formattedRequestHeaders(request, sensitiveRequestHeaderNames(provider, configuration));
     if (request.body) exchange.requestBody = detail::redactedText(*request.body);
 
-    const HTTPResult reply = co_await session_.data(request);
+    auto discovering = session_.data(request);
+    const HTTPResult reply = co_await std::move(discovering);
     exchange.responseBody = detail::redactedText(reply.body);
     exchange.responseHeaders = formattedResponseHeaders(reply.response);
     if (!reply.response.isSuccess()) co_return {{}, exchange, exchange.responseBody.value_or("Model discovery failed")};

@@ -14,7 +14,8 @@ QCoro::Task<ChatCompletionResult> URLSessionChatCompletionClient::complete(const
     // not outlive the call.
     const URLRequest request = requestBuilder_.chatCompletionRequest(chat, provider, configuration);
     const std::optional<std::string> requestText = request.body ? detail::redactedText(*request.body) : std::nullopt;
-    const HTTPResult reply = co_await session_.data(request);
+    auto exchange = session_.data(request);
+    const HTTPResult reply = co_await std::move(exchange);
     if (!reply.response.isSuccess())
         throw SonatraProviderError::unsupportedProvider(detail::redactedText(reply.body).value_or("Chat completion failed"));
     const std::optional<std::string> responseText = detail::redactedText(reply.body);

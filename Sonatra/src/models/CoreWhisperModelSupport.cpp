@@ -66,7 +66,8 @@ QCoro::Task<std::filesystem::path> download(std::shared_ptr<CoreWhisperPackage> 
             .endpoint = HuggingFaceDownloadEndpoints::hubBaseURL(source).absoluteString(),
         };
         try {
-            co_return co_await package->downloadModel(std::move(request), progress, token);
+            auto downloadingModel = package->downloadModel(std::move(request), progress, token);
+            co_return co_await std::move(downloadingModel);
         } catch (const base::CancellationError&) {
             throw base::CancellationError();
         } catch (...) {

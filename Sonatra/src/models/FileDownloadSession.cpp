@@ -191,9 +191,8 @@ QCoro::Task<URLResponse> FileDownloadSession::start(URLRequest request, base::Ca
 }
 
 // One request and its answer: a 3xx comes back as it is, with nothing written. Its arguments are
-// references to start()'s, which waits for it, and start() awaits it outside any try: built with
-// GCC 12, arguments copied for the call and a try around the co_await ended every download in a
-// double free.
+// references to start()'s, which waits for it outside any try: in GCC's build, copies or a try
+// around the co_await ended every download in a double free.
 QCoro::Task<URLResponse> FileDownloadSession::exchange(Impl& impl, const URLRequest& request, const base::CancellationToken& token) {
     if (token.isCancelled()) throw base::CancellationError();
     impl.response.reset();
@@ -226,7 +225,9 @@ QCoro::Task<URLResponse> FileDownloadSession::exchange(Impl& impl, const URLRequ
             },
             Qt::QueuedConnection);
     });
-    co_await qCoro(reply).waitForFinished();
+    auto watchedReply = qCoro(reply);
+    auto finishing = watchedReply.waitForFinished();
+    co_await std::move(finishing);
     token.removeCancelCallback(callback);
     impl.dataReceived(*reply, request);
     if (!impl.passedRedirect) {

@@ -133,8 +133,12 @@ QCoro::Task<std::vector<HuggingFaceHubTreeEntry>> HuggingFaceHubClient::listFile
         if (!visited.insert(page->absoluteString()).second)
             throw base::DecodingError::dataCorrupted("The listing's pages lead back to an earlier page.");
         RequestChain chain(*page, token_);
-        HTTPResult result = co_await client.data(chain.request(), cancel);
-        while (chain.redirected(result.response)) result = co_await client.data(chain.request(), cancel);
+        auto exchange = client.data(chain.request(), cancel);
+        HTTPResult result = co_await std::move(exchange);
+        while (chain.redirected(result.response)) {
+            auto redirecting = client.data(chain.request(), cancel);
+            result = co_await std::move(redirecting);
+        }
         if (result.response.statusCode.value_or(0) != 200) throw SonatraModelDownloadError::httpStatus(result.response.statusCode.value_or(0));
         const std::string_view body(reinterpret_cast<const char*>(result.body.data()), result.body.size());
         std::vector<HuggingFaceHubTreeEntry> received = decodeHuggingFaceHubTree(body);
@@ -153,7 +157,8 @@ QCoro::Task<void> HuggingFaceHubClient::downloadFile(std::string repositoryID, s
     RequestChain chain(*url, token_);
     while (true) {
         FileDownloadSession session(file, 0, progress);
-        const URLResponse response = co_await session.start(chain.request(), cancel);
+        auto starting = session.start(chain.request(), cancel);
+        const URLResponse response = co_await std::move(starting);
         if (!chain.redirected(response)) co_return;
     }
 }

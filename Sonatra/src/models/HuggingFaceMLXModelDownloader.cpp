@@ -68,7 +68,8 @@ QCoro::Task<void> downloadFromHub(LocalTranscriptionModelDescriptor descriptor, 
     fs::create_directories(cache.path());
 
     HuggingFaceHubClient client(std::move(hubBaseURL), std::move(token));
-    std::vector<HuggingFaceHubTreeEntry> chosen = co_await client.listFiles(repositoryID, cancel);
+    auto listingFiles = client.listFiles(repositoryID, cancel);
+    std::vector<HuggingFaceHubTreeEntry> chosen = co_await std::move(listingFiles);
     std::erase_if(chosen, [&](const HuggingFaceHubTreeEntry& entry) {
         return entry.type != "file" || entry.path.empty() || !RepositoryFiles::isChosen(descriptor.engineType, entry.path);
     });
@@ -88,9 +89,13 @@ QCoro::Task<void> downloadFromHub(LocalTranscriptionModelDescriptor descriptor, 
             object.advance(bytes - counted);
             counted = bytes;
         };
-        co_await client.downloadFile(repositoryID, entry.path, *local, fileProgress, cancel);
+        auto downloadingFile = client.downloadFile(repositoryID, entry.path, *local, fileProgress, cancel);
+        co_await std::move(downloadingFile);
         object.publish();
-        if (entry.lfs && !entry.lfs->oid.empty()) co_await RepositoryFiles::verifySHA256(*local, entry.lfs->oid, descriptor.id);
+        if (entry.lfs && !entry.lfs->oid.empty()) {
+            auto verifying = RepositoryFiles::verifySHA256(*local, entry.lfs->oid, descriptor.id);
+            co_await std::move(verifying);
+        }
         object.publish();
     }
     RepositoryFiles::requireCompleteModel(descriptor, cache.path());
@@ -109,11 +114,14 @@ QCoro::Task<void> HuggingFaceMLXModelDownloader::downloadModel(LocalTranscriptio
         token.checkCancellation();
         try {
             if (source == ModelDownloadSource::modelScope) {
-                co_await modelScope_.downloadModel(descriptor, destination, progress, token);
+                auto downloadingModel = modelScope_.downloadModel(descriptor, destination, progress, token);
+                co_await std::move(downloadingModel);
             } else {
                 // The mirror is a third party: the user's token is not even read for it.
                 auto bearer = source == ModelDownloadSource::huggingFace ? hubToken() : std::nullopt;
-                co_await downloadFromHub(descriptor, destination, HuggingFaceDownloadEndpoints::hubBaseURL(source), std::move(bearer), progress, token);
+                auto downloadingFromHub = downloadFromHub(descriptor, destination, HuggingFaceDownloadEndpoints::hubBaseURL(source), std::move(bearer),
+                                                          progress, token);
+                co_await std::move(downloadingFromHub);
             }
             co_return;
         } catch (const base::CancellationError&) {

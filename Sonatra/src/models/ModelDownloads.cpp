@@ -99,10 +99,16 @@ QCoro::Task<State> TranscriptionModelManager::Impl::performDownload(std::string 
     const Descriptor* found = descriptor(modelID);
     if (!found) throw SonatraModelDownloadError::unknownModel(modelID);
     const Descriptor d = *found;
-    if (d.engineType == LocalTranscriptionEngineType::coreWhisper) co_return co_await downloadCoreWhisperModel(d, std::move(progress), token);
-    if (d.artifactFormat == LocalTranscriptionArtifactFormat::mlxCheckpointDirectory)
-        co_return co_await downloadMLXModel(d, std::move(progress), token);
-    co_return co_await downloadDirect(d, std::move(progress), token);
+    if (d.engineType == LocalTranscriptionEngineType::coreWhisper) {
+        auto downloadingCoreWhisperModel = downloadCoreWhisperModel(d, std::move(progress), token);
+        co_return co_await std::move(downloadingCoreWhisperModel);
+    }
+    if (d.artifactFormat == LocalTranscriptionArtifactFormat::mlxCheckpointDirectory) {
+        auto downloadingMLXModel = downloadMLXModel(d, std::move(progress), token);
+        co_return co_await std::move(downloadingMLXModel);
+    }
+    auto downloadingDirect = downloadDirect(d, std::move(progress), token);
+    co_return co_await std::move(downloadingDirect);
 }
 
 QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d, ProgressHandler progress, base::CancellationToken token) {
@@ -137,7 +143,8 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
             std::exception_ptr failure;
             bool restart = false;
             try {
-                const auto expectedSize = co_await transfer(d, request, offset, kept, progress, token);
+                auto transferring = transfer(d, request, offset, kept, progress, token);
+                const auto expectedSize = co_await std::move(transferring);
                 token.checkCancellation();
                 co_await requireWholeFile(d, expectedSize);
             } catch (const base::CancellationError&) {
@@ -154,7 +161,8 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadDirect(Descriptor d,
                 std::error_code ignored;
                 fs::remove(resumePath(d), ignored);
                 if (d.isDirectory) {
-                    co_await installDirectoryArchive(partialPath(d), d, token);
+                    auto installingDirectoryArchive = installDirectoryArchive(partialPath(d), d, token);
+                    co_await std::move(installingDirectoryArchive);
                 } else {
                     fs::rename(partialPath(d), finalPath(d));  // replaces an installed file in one step
                 }
@@ -191,10 +199,12 @@ QCoro::Task<std::optional<std::int64_t>> TranscriptionModelManager::Impl::transf
                 progress(impl->report(d, bytes, fraction(bytes, total >= 1 ? total : estimate), speed));
             },
             recordHead);
-        co_await session.start(std::move(request), token);
+        auto starting = session.start(std::move(request), token);
+        co_await std::move(starting);
         co_return heads.expectedSize;
     }
-    const HTTPResult result = co_await httpClient->data(request, token);
+    auto exchange = httpClient->data(request, token);
+    const HTTPResult result = co_await std::move(exchange);
     token.checkCancellation();
     const int status = result.response.statusCode.value_or(200);
     if (status != 200 && status != 206) throw SonatraModelDownloadError::httpStatus(status);
@@ -218,7 +228,10 @@ QCoro::Task<void> TranscriptionModelManager::Impl::requireWholeFile(const Descri
     const DirectDownloadResume kept = DirectDownloadResume::read(resumePath(d));
     try {
         if (expectedSize && partialSize(d) != *expectedSize) throw SonatraModelDownloadError::archiveExtractionFailed(d.id);
-        if (kept.sha256) co_await RepositoryFiles::verifySHA256(partialPath(d), *kept.sha256, d.id);
+        if (kept.sha256) {
+            auto verifying = RepositoryFiles::verifySHA256(partialPath(d), *kept.sha256, d.id);
+            co_await std::move(verifying);
+        }
     } catch (...) {
         discardPartial(d);
         throw;
@@ -240,11 +253,11 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadCoreWhisperModel(Des
     requireFreeSpace(root, d.estimatedDownloadBytes() - partialSize(d));
     if (progress) progress(report(d, partialSize(d), fraction(partialSize(d), d.estimatedDownloadBytes()), std::nullopt));
     std::weak_ptr<const Impl> weak = weak_from_this();
-    // Named handlers: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     CoreWhisperPackage::FractionHandler handler = [weak, d, progress](double value) {
         if (const auto impl = weak.lock()) impl->publishCoreWhisperDownloadProgress(d, value, progress);
     };
-    const fs::path downloaded = co_await CoreWhisperModelSupport::download(coreWhisperPackage, d, root, std::move(handler), *defaults, token);
+    auto downloading = CoreWhisperModelSupport::download(coreWhisperPackage, d, root, std::move(handler), *defaults, token);
+    const fs::path downloaded = co_await std::move(downloading);
     if (downloaded.lexically_normal() != finalPath(d).lexically_normal()) {
         if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
         fs::create_directories(finalPath(d).parent_path());
@@ -268,7 +281,8 @@ QCoro::Task<State> TranscriptionModelManager::Impl::downloadMLXModel(Descriptor 
         const auto bytes = static_cast<std::int64_t>(std::round(fractionDone * static_cast<double>(divisor)));
         progress(impl->report(d, bytes, fraction(bytes, divisor), std::nullopt));
     };
-    co_await mlxDownloader->downloadModel(d, finalPath(d), std::move(handler), token);
+    auto downloadingModel = mlxDownloader->downloadModel(d, finalPath(d), std::move(handler), token);
+    co_await std::move(downloadingModel);
     co_return state(d);
 }
 
@@ -287,7 +301,8 @@ QCoro::Task<void> TranscriptionModelManager::Impl::installDirectoryArchive(fs::p
     fs::create_directories(scratch);
     try {
         const bool tarGZ = namesTarGZ(d.filename) || (d.downloadURL && namesTarGZ(d.downloadURL->path()));
-        co_await extract(tarGZ ? tools.tar : tools.bsdtar, unpackArguments(tarGZ, archive, scratch));
+        auto unpacking = extract(tarGZ ? tools.tar : tools.bsdtar, unpackArguments(tarGZ, archive, scratch));
+        co_await std::move(unpacking);
         token.checkCancellation();
         refuseLinksLeaving(scratch);
         if (somethingAt(finalPath(d))) fs::remove_all(finalPath(d));
@@ -322,8 +337,9 @@ ExtractionOutcome runExtraction(const fs::path& tool, const QStringList& argumen
 }  // namespace
 
 QCoro::Task<void> TranscriptionModelManager::Impl::extract(fs::path tool, QStringList arguments) {
-    const auto outcome = co_await onPosted([](auto job) { std::thread(std::move(job)).detach(); },
-                                           [tool, arguments] { return runExtraction(tool, arguments); });
+    QCoro::Task<ExtractionOutcome> extracting = onPosted([](auto job) { std::thread(std::move(job)).detach(); },
+                                                         [tool, arguments] { return runExtraction(tool, arguments); });
+    const ExtractionOutcome outcome = co_await std::move(extracting);
     if (!outcome.started)
         throw base::Error("QProcess", QProcess::FailedToStart, "The tool " + tool.string() + " could not be started: " + outcome.launchError);
     if (outcome.succeeded) co_return;

@@ -40,7 +40,8 @@ QCoro::Task<std::vector<ModelScopeFileEntry>> fetchFileList(std::string repoId, 
     if (!url) throw SonatraModelDownloadError::invalidRepositoryID(repoId);
     URLSessionSonatraHTTPClient client;
     const URLRequest request{.url = *url};
-    const HTTPResult result = co_await client.data(request, token);
+    auto exchange = client.data(request, token);
+    const HTTPResult result = co_await std::move(exchange);
     if (!result.response.isHTTP()) throw SonatraModelDownloadError::httpStatus(0);
     if (*result.response.statusCode != 200) throw SonatraModelDownloadError::httpStatus(*result.response.statusCode);
     const ModelScopeFileListEnvelope envelope =
@@ -150,7 +151,9 @@ QCoro::Task<void> downloadFile(base::URL url, fs::path file, RepositoryDownloadP
     progress.beginFile();
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
         if (reply->bytesAvailable() == 0) {
-            co_await qCoro(reply).waitForReadyRead(std::chrono::milliseconds{-1});
+            auto watchedReply = qCoro(reply);
+            auto reading = watchedReply.waitForReadyRead(std::chrono::milliseconds{-1});
+            co_await std::move(reading);
             continue;
         }
         token.checkCancellation();
@@ -176,7 +179,8 @@ QCoro::Task<void> ModelScopeMLXModelDownloader::downloadModel(keelbase::LocalTra
     fs::remove_all(staging);
     fs::create_directories(staging);
     try {
-        std::vector<ModelScopeFileEntry> chosen = co_await fetchFileList(repoId, token);
+        auto fetchingFileList = fetchFileList(repoId, token);
+        std::vector<ModelScopeFileEntry> chosen = co_await std::move(fetchingFileList);
         std::erase_if(chosen, [&](const ModelScopeFileEntry& entry) { return !RepositoryFiles::isChosen(descriptor.engineType, entry.path); });
         if (chosen.empty()) throw SonatraModelDownloadError::invalidRepositoryID(repoId);
         std::int64_t total = 0;
@@ -189,8 +193,12 @@ QCoro::Task<void> ModelScopeMLXModelDownloader::downloadModel(keelbase::LocalTra
             const auto local = RepositoryFiles::placeInside(staging, entry.path);
             if (!url || !local) continue;
             fs::create_directories(local->parent_path());
-            co_await downloadFile(*url, *local, object, token);
-            if (entry.sha256 && !entry.sha256->empty()) co_await RepositoryFiles::verifySHA256(*local, *entry.sha256, descriptor.id);
+            auto downloadingFile = downloadFile(*url, *local, object, token);
+            co_await std::move(downloadingFile);
+            if (entry.sha256 && !entry.sha256->empty()) {
+                auto verifying = RepositoryFiles::verifySHA256(*local, *entry.sha256, descriptor.id);
+                co_await std::move(verifying);
+            }
             object.publish();
         }
         RepositoryFiles::requireCompleteModel(descriptor, staging);

@@ -88,9 +88,9 @@ std::optional<fs::path> RepositoryFiles::placeInside(const fs::path& folder, std
 
 QCoro::Task<std::string> RepositoryFiles::sha256Of(fs::path file) {
     static auto* queue = new platform::SerialQueue("com.mirelune.Sonatra.ModelDigests");
-    // A named work item: GCC 12 destroys a temporary lambda with captures in a co_await twice.
     auto work = [file] { return fileSHA256(file); };
-    co_return co_await onQueue(*queue, std::move(work));
+    auto queued = onQueue(*queue, std::move(work));
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<void> RepositoryFiles::verifySHA256(fs::path file, std::string expectedHex, std::string modelID) {

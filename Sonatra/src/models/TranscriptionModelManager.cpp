@@ -199,12 +199,15 @@ QCoro::Task<TranscriptionModelManager::Impl::State> TranscriptionModelManager::I
 
 QCoro::Task<keelbase::LocalTranscriptionModelState> TranscriptionModelManager::downloadModel(std::string modelID, ProgressHandler progress) {
     const auto impl = impl_;
-    if (const auto running = impl->activeDownloads.find(modelID); running != impl->activeDownloads.end())
-        co_return co_await Impl::join(running->second);
+    if (const auto running = impl->activeDownloads.find(modelID); running != impl->activeDownloads.end()) {
+        auto joining = Impl::join(running->second);
+        co_return co_await std::move(joining);
+    }
     const auto download = std::make_shared<Impl::ActiveDownload>();
     impl->activeDownloads.emplace(modelID, download);
     try {
-        download->result = co_await impl->performDownload(modelID, std::move(progress), download->token);
+        auto performingDownload = impl->performDownload(modelID, std::move(progress), download->token);
+        download->result = co_await std::move(performingDownload);
     } catch (...) {
         download->error = std::current_exception();
     }
@@ -217,7 +220,8 @@ QCoro::Task<keelbase::LocalTranscriptionModelState> TranscriptionModelManager::d
 
 QCoro::Task<void> TranscriptionModelManager::installDirectoryArchive(fs::path archive, keelbase::LocalTranscriptionModelDescriptor d,
                                                                      base::CancellationToken token) {
-    co_await impl_->installDirectoryArchive(std::move(archive), std::move(d), std::move(token));
+    auto installingDirectoryArchive = impl_->installDirectoryArchive(std::move(archive), std::move(d), std::move(token));
+    co_await std::move(installingDirectoryArchive);
 }
 
 }  // namespace sonatra

@@ -14,13 +14,14 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> AliyunBailianRealtime
     const auto opening =
         AliyunRealtimeSupport::websocketRequest(endpoint_.baseURL, endpoint_.configurationID, endpoint_.modelID, *endpoint_.credentialStore);
     const AliyunRealtimeSupport::Kind& kind = opening.second;
-    auto connection = co_await endpoint_.connector->connect(opening.first);
+    auto connecting = endpoint_.connector->connect(opening.first);
+    auto connection = co_await std::move(connecting);
     detail::ClosesOnFailure guard(connection);
     std::string start = kind.protocol == AliyunRealtimeSupport::Kind::Protocol::fun
                             ? AliyunRealtimeSupport::runTask(kind.taskID, endpoint_.modelID, request.languageRoute.providerLanguageHints)
                             : AliyunRealtimeSupport::sessionUpdate(endpoint_.modelID, request.languageRoute.providerLanguage);
-    std::shared_ptr<RealtimeTranscriptionSession> session =
-        co_await AliyunBailianRealtimeTranscriptionSession::open(connection, kind, endpoint_.modelID, std::move(start));
+    auto openingSession = AliyunBailianRealtimeTranscriptionSession::open(connection, kind, endpoint_.modelID, std::move(start));
+    std::shared_ptr<RealtimeTranscriptionSession> session = co_await std::move(openingSession);
     guard.dismiss();
     co_return session;
 }

@@ -42,12 +42,14 @@ QCoro::Task<std::shared_ptr<AliyunBailianRealtimeTranscriptionSession>> AliyunBa
     std::shared_ptr<AliyunBailianRealtimeTranscriptionSession> session(
         new AliyunBailianRealtimeTranscriptionSession(std::move(connection), std::move(kind), std::move(modelID)));
     session->startReading();
-    co_await session->connection().send(std::move(startCommand));
+    auto sending = session->connection().send(std::move(startCommand));
+    co_await std::move(sending);
     co_return session;
 }
 
 QCoro::Task<void> AliyunBailianRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
-    co_await pendingAudio_->append(PCM16Resampler::resample(frame, AliyunRealtimeSupport::sampleRate(modelID_)).pcm16LittleEndian);
+    auto appending = pendingAudio_->append(PCM16Resampler::resample(frame, AliyunRealtimeSupport::sampleRate(modelID_)).pcm16LittleEndian);
+    co_await std::move(appending);
 }
 
 QCoro::Task<TranscriptionResult> AliyunBailianRealtimeTranscriptionSession::finish(base::CancellationToken) {

@@ -14,7 +14,8 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> DeepgramRealtimeTrans
     const URLRequest websocket =
         DeepgramRealtimeSupport::websocketRequest(endpoint_.baseURL, endpoint_.configurationID, endpoint_.modelID,
                                                   request.languageRoute.providerLanguage, providerOptions_, *endpoint_.credentialStore);
-    auto connection = co_await endpoint_.connector->connect(websocket);
+    auto connecting = endpoint_.connector->connect(websocket);
+    auto connection = co_await std::move(connecting);
     std::shared_ptr<RealtimeTranscriptionSession> session = DeepgramRealtimeTranscriptionSession::open(std::move(connection));
     co_return session;
 }

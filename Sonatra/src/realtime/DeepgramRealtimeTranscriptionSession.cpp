@@ -18,12 +18,14 @@ std::shared_ptr<DeepgramRealtimeTranscriptionSession> DeepgramRealtimeTranscript
 }
 
 QCoro::Task<void> DeepgramRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
-    co_await connection().send(PCM16Resampler::resample(frame, 16000).pcm16LittleEndian);
+    auto sending = connection().send(PCM16Resampler::resample(frame, 16000).pcm16LittleEndian);
+    co_await std::move(sending);
 }
 
 QCoro::Task<TranscriptionResult> DeepgramRealtimeTranscriptionSession::finish(base::CancellationToken) {
     if (hasOutcome()) co_return co_await waitForOutcome();
-    co_await connection().send(std::string(DeepgramRealtimeSupport::closeStream));
+    auto sending = connection().send(std::string(DeepgramRealtimeSupport::closeStream));
+    co_await std::move(sending);
     restartFinalizationTimeout();
     co_return co_await waitForOutcome();
 }

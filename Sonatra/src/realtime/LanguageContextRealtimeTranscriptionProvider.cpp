@@ -13,7 +13,8 @@ public:
         return session_->appendPCM16(std::move(frame), std::move(token));
     }
     QCoro::Task<TranscriptionResult> finish(base::CancellationToken token) override {
-        const TranscriptionResult result = co_await session_->finish(std::move(token));
+        auto finishing = session_->finish(std::move(token));
+        const TranscriptionResult result = co_await std::move(finishing);
         co_return result.applying(route_);
     }
     QCoro::Task<void> cancel(base::CancellationToken token) override { return session_->cancel(std::move(token)); }
@@ -31,7 +32,8 @@ LanguageContextRealtimeTranscriptionProvider::LanguageContextRealtimeTranscripti
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> LanguageContextRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken token) {
-    auto session = co_await provider_->startSession(request, std::move(token));
+    auto startingSession = provider_->startSession(request, std::move(token));
+    auto session = co_await std::move(startingSession);
     co_return std::make_shared<LanguageContextRealtimeTranscriptionSession>(std::move(session), std::move(request.languageRoute));
 }
 

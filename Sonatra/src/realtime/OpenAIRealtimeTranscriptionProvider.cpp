@@ -59,12 +59,15 @@ URLRequest OpenAIRealtimeTranscriptionProvider::websocketRequest() const {
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> OpenAIRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
     const URLRequest websocket = websocketRequest();
-    auto connection = co_await endpoint_.connector->connect(websocket);
+    auto connecting = endpoint_.connector->connect(websocket);
+    auto connection = co_await std::move(connecting);
     detail::ClosesOnFailure guard(connection);
     std::string update = OpenAIRealtimeTranscriptionMessageBuilder::sessionUpdate(endpoint_.modelID, request.languageRoute.providerLanguage,
                                                                                   request.promptHint);
-    co_await waitForInitialSessionEvent(connection, websocket.timeoutInterval);
-    std::shared_ptr<RealtimeTranscriptionSession> session = co_await OpenAIRealtimeTranscriptionSession::open(connection, std::move(update));
+    auto waitingForInitialSessionEvent = waitForInitialSessionEvent(connection, websocket.timeoutInterval);
+    co_await std::move(waitingForInitialSessionEvent);
+    auto opening = OpenAIRealtimeTranscriptionSession::open(connection, std::move(update));
+    std::shared_ptr<RealtimeTranscriptionSession> session = co_await std::move(opening);
     guard.dismiss();
     co_return session;
 }

@@ -20,19 +20,22 @@ std::string stringMember(const base::Json& event, const char* key) {
 QCoro::Task<std::shared_ptr<OpenAIRealtimeTranscriptionSession>> OpenAIRealtimeTranscriptionSession::open(
     std::shared_ptr<SonatraWebSocketConnection> connection, std::string sessionUpdate) {
     std::shared_ptr<OpenAIRealtimeTranscriptionSession> session(new OpenAIRealtimeTranscriptionSession(std::move(connection)));
-    co_await session->connection().send(std::move(sessionUpdate));
+    auto sending = session->connection().send(std::move(sessionUpdate));
+    co_await std::move(sending);
     session->startReading();
     co_return session;
 }
 
 QCoro::Task<void> OpenAIRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
     const PCMFrame resampled = PCM16Resampler::resample(frame, 24000);
-    co_await connection().send(OpenAIRealtimeTranscriptionMessageBuilder::appendAudio(resampled.pcm16LittleEndian));
+    auto sending = connection().send(OpenAIRealtimeTranscriptionMessageBuilder::appendAudio(resampled.pcm16LittleEndian));
+    co_await std::move(sending);
 }
 
 QCoro::Task<TranscriptionResult> OpenAIRealtimeTranscriptionSession::finish(base::CancellationToken) {
     if (hasOutcome()) co_return co_await waitForOutcome();
-    co_await connection().send(OpenAIRealtimeTranscriptionMessageBuilder::commit());
+    auto sending = connection().send(OpenAIRealtimeTranscriptionMessageBuilder::commit());
+    co_await std::move(sending);
     commitSent_ = true;
     restartFinalizationTimeout();
     co_return co_await waitForOutcome();

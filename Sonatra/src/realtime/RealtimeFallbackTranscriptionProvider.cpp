@@ -12,12 +12,17 @@ RealtimeTranscriptionStartRequest startRequest(const TranscriptionRequest& reque
 // Plays the frames through the session and drops its result; a failure cancels the session.
 QCoro::Task<void> playInBackground(std::shared_ptr<RealtimeTranscriptionSession> session, std::vector<PCMFrame> frames) {
     try {
-        for (auto& frame : frames) co_await session->appendPCM16(std::move(frame));
-        co_await session->finish();
+        for (auto& frame : frames) {
+            auto appending = session->appendPCM16(std::move(frame));
+            co_await std::move(appending);
+        }
+        auto finishing = session->finish();
+        co_await std::move(finishing);
         co_return;
     } catch (...) {
     }
-    co_await session->cancel();
+    auto cancelling = session->cancel();
+    co_await std::move(cancelling);
 }
 
 }  // namespace
@@ -35,23 +40,33 @@ QCoro::Task<TranscriptionResult> RealtimeFallbackTranscriptionProvider::transcri
     std::shared_ptr<RealtimeTranscriptionSession> session;
     std::exception_ptr failure;
     try {
-        session = co_await realtimeProvider_->startSession(startRequest(request), token);
-        for (const auto& frame : request.audioFrames) co_await session->appendPCM16(frame, token);
-        const TranscriptionResult result = co_await session->finish(token);
+        auto startingSession = realtimeProvider_->startSession(startRequest(request), token);
+        session = co_await std::move(startingSession);
+        for (const auto& frame : request.audioFrames) {
+            auto appending = session->appendPCM16(frame, token);
+            co_await std::move(appending);
+        }
+        auto finishing = session->finish(token);
+        const TranscriptionResult result = co_await std::move(finishing);
         co_return result.applying(request.languageRoute);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (session) co_await session->cancel();
+    if (session) {
+        auto cancelling = session->cancel();
+        co_await std::move(cancelling);
+    }
     if (!fallsBackToBatch_) std::rethrow_exception(failure);
-    const TranscriptionResult result = co_await batchProvider_->transcribe(request, token);
+    auto transcribing = batchProvider_->transcribe(request, token);
+    const TranscriptionResult result = co_await std::move(transcribing);
     co_return result.applying(request.languageRoute);
 }
 
 QCoro::Task<platform::AsyncStream<TranscriptionPartialResult>> RealtimeFallbackTranscriptionProvider::stream(TranscriptionRequest request,
                                                                                                             base::CancellationToken token) {
     if (request.audioFrames.empty()) throw SonatraError::emptyAudio();
-    auto session = co_await realtimeProvider_->startSession(startRequest(request), std::move(token));
+    auto startingSession = realtimeProvider_->startSession(startRequest(request), std::move(token));
+    auto session = co_await std::move(startingSession);
     playInBackground(session, std::move(request.audioFrames));
     co_return std::move(session->partialResults());
 }

@@ -39,7 +39,8 @@ QCoro::Task<void> RealtimeSessionFrame::readLoop([[maybe_unused]] std::shared_pt
         if (isCancelled_) co_return;
         bool goesOn = false;
         try {
-            goesOn = co_await handleMessage(std::move(message));
+            auto handling = handleMessage(std::move(message));
+            goesOn = co_await std::move(handling);
         } catch (...) {
             if (!isCancelled_ && !outcome_) fail(std::current_exception());
             co_return;

@@ -8,27 +8,34 @@ RealtimeTranscriptionCapture::RealtimeTranscriptionCapture(std::shared_ptr<Realt
 QCoro::Task<void> RealtimeTranscriptionCapture::append(PCMFrame frame) {
     if (appendError_ || didFinish_) co_return;
     try {
-        co_await session_->appendPCM16(std::move(frame));
+        auto appending = session_->appendPCM16(std::move(frame));
+        co_await std::move(appending);
         co_return;
     } catch (...) {
         appendError_ = std::current_exception();
     }
-    co_await session_->cancel();
+    auto cancelling = session_->cancel();
+    co_await std::move(cancelling);
 }
 
 QCoro::Task<void> RealtimeTranscriptionCapture::append(std::vector<PCMFrame> frames) {
-    for (auto& frame : frames) co_await append(std::move(frame));
+    for (auto& frame : frames) {
+        auto appending = append(std::move(frame));
+        co_await std::move(appending);
+    }
 }
 
 QCoro::Task<TranscriptionResult> RealtimeTranscriptionCapture::finish() {
     didFinish_ = true;
     if (appendError_) std::rethrow_exception(appendError_);
-    co_return co_await session_->finish();
+    auto finishing = session_->finish();
+    co_return co_await std::move(finishing);
 }
 
 QCoro::Task<void> RealtimeTranscriptionCapture::cancel() {
     didFinish_ = true;
-    co_await session_->cancel();
+    auto cancelling = session_->cancel();
+    co_await std::move(cancelling);
 }
 
 }  // namespace sonatra

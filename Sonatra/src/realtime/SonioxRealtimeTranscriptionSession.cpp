@@ -38,12 +38,14 @@ std::shared_ptr<SonioxRealtimeTranscriptionSession> SonioxRealtimeTranscriptionS
 QCoro::Task<void> SonioxRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
     const PCMFrame resampled = PCM16Resampler::resample(frame, 16000);
     if (resampled.channelCount != 1) throw SonatraProviderError::unsupportedProvider("Soniox realtime currently requires mono PCM audio.");
-    co_await connection().send(resampled.pcm16LittleEndian);
+    auto sending = connection().send(resampled.pcm16LittleEndian);
+    co_await std::move(sending);
 }
 
 QCoro::Task<TranscriptionResult> SonioxRealtimeTranscriptionSession::finish(base::CancellationToken) {
     if (hasOutcome()) co_return co_await waitForOutcome();
-    co_await connection().send(base::Bytes{});
+    auto sending = connection().send(base::Bytes{});
+    co_await std::move(sending);
     restartFinalizationTimeout();
     co_return co_await waitForOutcome();
 }

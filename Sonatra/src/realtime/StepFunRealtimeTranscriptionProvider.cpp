@@ -13,10 +13,12 @@ StepFunRealtimeTranscriptionProvider::StepFunRealtimeTranscriptionProvider(Realt
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> StepFunRealtimeTranscriptionProvider::startSession(
     RealtimeTranscriptionStartRequest request, base::CancellationToken) {
     const std::string key = detail::requiredAPIKey(*endpoint_.credentialStore, endpoint_.configurationID);
-    auto connection = co_await endpoint_.connector->connect(detail::realtimeRequest(endpoint_.baseURL, "Bearer " + key));
+    auto connecting = endpoint_.connector->connect(detail::realtimeRequest(endpoint_.baseURL, "Bearer " + key));
+    auto connection = co_await std::move(connecting);
     detail::ClosesOnFailure guard(connection);
     std::string update = StepFunRealtimeSupport::sessionUpdate(endpoint_.modelID, request.languageRoute.providerLanguage, request.promptHint);
-    std::shared_ptr<RealtimeTranscriptionSession> session = co_await StepFunRealtimeTranscriptionSession::open(connection, std::move(update));
+    auto opening = StepFunRealtimeTranscriptionSession::open(connection, std::move(update));
+    std::shared_ptr<RealtimeTranscriptionSession> session = co_await std::move(opening);
     guard.dismiss();
     co_return session;
 }

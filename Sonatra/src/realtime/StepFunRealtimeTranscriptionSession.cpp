@@ -15,7 +15,8 @@ QCoro::Task<std::shared_ptr<StepFunRealtimeTranscriptionSession>> StepFunRealtim
     std::shared_ptr<SonatraWebSocketConnection> connection, std::string sessionUpdate) {
     std::shared_ptr<StepFunRealtimeTranscriptionSession> session(new StepFunRealtimeTranscriptionSession(std::move(connection)));
     session->startReading();
-    co_await session->connection().send(std::move(sessionUpdate));
+    auto sending = session->connection().send(std::move(sessionUpdate));
+    co_await std::move(sending);
     co_return session;
 }
 
@@ -26,14 +27,16 @@ StepFunRealtimeTranscriptionSession::StepFunRealtimeTranscriptionSession(std::sh
           [this] { return sendCommit(); })) {}
 
 QCoro::Task<void> StepFunRealtimeTranscriptionSession::sendCommit() {
-    co_await connection().send(StepFunRealtimeSupport::commit());
+    auto sending = connection().send(StepFunRealtimeSupport::commit());
+    co_await std::move(sending);
     commitSent_ = true;
 }
 
 StepFunRealtimeTranscriptionSession::~StepFunRealtimeTranscriptionSession() = default;
 
 QCoro::Task<void> StepFunRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
-    co_await pendingAudio_->append(PCM16Resampler::resample(frame, 16000).pcm16LittleEndian);
+    auto appending = pendingAudio_->append(PCM16Resampler::resample(frame, 16000).pcm16LittleEndian);
+    co_await std::move(appending);
 }
 
 QCoro::Task<TranscriptionResult> StepFunRealtimeTranscriptionSession::finish(base::CancellationToken) {

@@ -163,7 +163,9 @@ QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, base::CancellationTo
     transfer->reply = reply;
     const auto callback = token.onCancel([transfer] { transfer->cancel(); });
 
-    co_await qCoro(reply).waitForFinished();
+    auto watchedReply = qCoro(reply);
+    auto finishing = watchedReply.waitForFinished();
+    co_await std::move(finishing);
     token.removeCancelCallback(callback);
     const bool cancelled = transfer->finish();
 
@@ -180,7 +182,8 @@ QCoro::Task<HTTPResult> sendOnce(const URLRequest& request, base::CancellationTo
 
 QCoro::Task<HTTPResult> send(URLRequest request, base::CancellationToken token) {
     for (int hop = 0;; ++hop) {
-        HTTPResult result = co_await sendOnce(request, token);
+        auto sendingOnce = sendOnce(request, token);
+        HTTPResult result = co_await std::move(sendingOnce);
         auto next = request.followsRedirects ? redirectedRequest(request, result.response, hop) : std::nullopt;
         if (!next) co_return result;
         request = std::move(*next);

@@ -118,7 +118,7 @@ namespace aiproviderpage {
 
 namespace {
 
-// Outside the coroutines: GCC 12 cannot keep a braced list in a coroutine frame.
+// Outside the coroutines, so that no braced list is made in a co_await expression.
 std::string failureText(std::string_view key, const std::string& message) { return localizedFormat(key, {message}); }
 
 std::string foundModelsText(std::size_t count) {
@@ -130,14 +130,16 @@ std::string foundModelsText(std::size_t count) {
 QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfiguration configuration) {
     const std::string key = context.apiKey(configuration.id);
     if (isToStore(key)) {
-        co_await context.model->saveAIProviderAPIKey(key, configuration.id);
+        auto savingAIProviderAPIKey = context.model->saveAIProviderAPIKey(key, configuration.id);
+        co_await std::move(savingAIProviderAPIKey);
         context.setAPIKey(configuration.id, context.isAPIKeyVisible() ? key : AIProvidersSettingsPageModel::apiKeyMaskString);
     }
     for (const auto& header : configuration.customHeaders) {
         if (!header.isSecret) continue;
         const std::string value = context.headerValue(header.id);
         if (!isToStore(value)) continue;
-        const std::string reference = co_await context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id);
+        auto savingAIProviderCustomHeaderSecret = context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id);
+        const std::string reference = co_await std::move(savingAIProviderCustomHeaderSecret);
         context.updateHeader(configuration.id, header.id, [&](AIProviderCustomHeader& stored) {
             stored.valueKeychainReference = reference;
             stored.nonSecretValue.reset();
@@ -150,8 +152,10 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
 QCoro::Task<void> providerValidation(Context context, AIProviderConfiguration configuration) {
     std::optional<std::string> failure;
     try {
-        co_await storeDraftedCredentials(context, configuration);
-        co_await context.model->validateAIProvider(configuration.id);
+        auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
+        co_await std::move(storingDraftedCredentials);
+        auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
+        co_await std::move(validatingAIProvider);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -162,8 +166,12 @@ QCoro::Task<void> providerValidation(Context context, AIProviderConfiguration co
 QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configuration, bool persistDraftCredentials) {
     std::optional<std::string> failure;
     try {
-        if (persistDraftCredentials) co_await storeDraftedCredentials(context, configuration);
-        co_await context.model->refreshAIProviderModels(configuration.id);
+        if (persistDraftCredentials) {
+            auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
+            co_await std::move(storingDraftedCredentials);
+        }
+        auto refreshingAIProviderModels = context.model->refreshAIProviderModels(configuration.id);
+        co_await std::move(refreshingAIProviderModels);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -181,8 +189,10 @@ QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configur
 QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration configuration) {
     std::optional<std::string> failure;
     try {
-        co_await storeDraftedCredentials(context, configuration);
-        co_await context.model->validateAIProvider(configuration.id);
+        auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
+        co_await std::move(storingDraftedCredentials);
+        auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
+        co_await std::move(validatingAIProvider);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -198,7 +208,8 @@ QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration config
         view.testStatus = TestStatus::success;
     });
     try {
-        co_await platform::Scheduler::shared().sleep(platform::Duration(AIProvidersSettingsPageModel::testSuccessDuration));
+        auto pause = platform::Scheduler::shared().sleep(platform::Duration(AIProvidersSettingsPageModel::testSuccessDuration));
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
     }
     context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testStatus = TestStatus::idle; });
@@ -206,7 +217,8 @@ QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration config
 
 QCoro::Task<void> delayedCheck(Context context, base::CancellationToken token, std::string id, bool refresh) {
     try {
-        co_await platform::Scheduler::shared().sleep(platform::Duration(AIProvidersSettingsPageModel::autoCheckDelay), token);
+        auto pause = platform::Scheduler::shared().sleep(platform::Duration(AIProvidersSettingsPageModel::autoCheckDelay), token);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         co_return;
     }
@@ -220,7 +232,8 @@ QCoro::Task<void> delayedCheck(Context context, base::CancellationToken token, s
 QCoro::Task<void> apiKeySave(Context context, std::string id, std::string draft) {
     std::optional<std::string> failure;
     try {
-        co_await context.model->saveAIProviderAPIKey(draft, id);
+        auto savingAIProviderAPIKey = context.model->saveAIProviderAPIKey(draft, id);
+        co_await std::move(savingAIProviderAPIKey);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -242,7 +255,8 @@ QCoro::Task<void> apiKeySave(Context context, std::string id, std::string draft)
 QCoro::Task<void> apiKeyDeletion(Context context, std::string id) {
     std::optional<std::string> failure;
     try {
-        co_await context.model->deleteAIProviderAPIKey(id);
+        auto deletingAIProviderAPIKey = context.model->deleteAIProviderAPIKey(id);
+        co_await std::move(deletingAIProviderAPIKey);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -258,7 +272,8 @@ QCoro::Task<void> headerSecretSave(Context context, std::string id, std::string 
     std::string reference;
     std::optional<std::string> failure;
     try {
-        reference = co_await context.model->saveAIProviderCustomHeaderSecret(draft, id, headerID);
+        auto savingAIProviderCustomHeaderSecret = context.model->saveAIProviderCustomHeaderSecret(draft, id, headerID);
+        reference = co_await std::move(savingAIProviderCustomHeaderSecret);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -279,7 +294,8 @@ QCoro::Task<void> headerSecretSave(Context context, std::string id, std::string 
 QCoro::Task<void> headerSecretDeletion(Context context, std::string id, std::string headerID) {
     std::optional<std::string> failure;
     try {
-        co_await context.model->deleteAIProviderCustomHeaderSecret(id, headerID);
+        auto deletingAIProviderCustomHeaderSecret = context.model->deleteAIProviderCustomHeaderSecret(id, headerID);
+        co_await std::move(deletingAIProviderCustomHeaderSecret);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -297,14 +313,16 @@ QCoro::Task<void> providerDeletion(Context context, std::string id) {
     const auto configuration = context.configuration(id);
     std::optional<std::string> failure;
     try {
-        co_await context.model->deleteAIProviderAPIKey(id);
+        auto deletingAIProviderAPIKey = context.model->deleteAIProviderAPIKey(id);
+        co_await std::move(deletingAIProviderAPIKey);
     } catch (const base::Error& error) {
         failure = failureText("AIProviders.KeychainErrorFormat", error.message());
     }
     if (configuration && !failure) {
         for (const auto& header : configuration->customHeaders) {
             try {
-                co_await context.model->deleteAIProviderCustomHeaderSecret(id, header.id);
+                auto deletingAIProviderCustomHeaderSecret = context.model->deleteAIProviderCustomHeaderSecret(id, header.id);
+                co_await std::move(deletingAIProviderCustomHeaderSecret);
             } catch (const base::Error& error) {
                 failure = failureText("AIProviders.HeaderKeychainErrorFormat", error.message());
             }

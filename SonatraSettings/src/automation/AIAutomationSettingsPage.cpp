@@ -28,7 +28,8 @@ using AutomationPageMethod = keelbase::AIAutomationMethod;
 // was hidden meanwhile.
 QCoro::Task<void> afterAppearing(std::weak_ptr<bool> alive, base::CancellationToken token, std::function<void()> check) {
     try {
-        co_await platform::Scheduler::shared().sleep(platform::Duration(0), token);
+        auto pause = platform::Scheduler::shared().sleep(platform::Duration(0), token);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         co_return;
     }

@@ -13,7 +13,7 @@ namespace sonatrasettings {
 
 namespace {
 
-// Outside the coroutine: GCC 12 miscompiles a lambda's captures made inside one.
+// Outside the coroutine, so that no lambda is made in its co_await expression.
 QFuture<AIProviderModelDebugDisplayResult> displayResultInBackground(keelbase::AIProviderDebugHTTPExchange exchange) {
     return QtConcurrent::run([exchange = std::move(exchange)] { return AIProviderModelDebuggerViewModel::displayResultOf(exchange); });
 }
@@ -93,7 +93,8 @@ QCoro::Task<void> AIProviderModelDebuggerViewModel::requestModels(SonatraSetting
     std::optional<std::string> failure;
     std::optional<keelbase::AIProviderModelDiscoveryDebugResult> result;
     try {
-        result = co_await model.debugAIProviderModelDiscovery(configurationID);
+        auto debuggingDiscovery = model.debugAIProviderModelDiscovery(configurationID);
+        result = co_await std::move(debuggingDiscovery);
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -105,7 +106,8 @@ QCoro::Task<void> AIProviderModelDebuggerViewModel::requestModels(SonatraSetting
         shared->notifier.notify();
         co_return;
     }
-    const auto display = co_await displayResultInBackground(result->exchange);
+    auto displayingResultInBackground = displayResultInBackground(result->exchange);
+    const auto display = co_await std::move(displayingResultInBackground);
     const auto shared = weak.lock();
     if (!shared || token.isCancelled()) co_return;
     shared->displayResult = display;

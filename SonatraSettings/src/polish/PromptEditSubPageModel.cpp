@@ -178,7 +178,8 @@ QCoro::Task<void> PromptEditSubPageModel::testRun(QPointer<PromptEditSubPageMode
     std::optional<TestResultType> result;
     std::optional<PromptTestError> error;
     try {
-        const auto answer = co_await model->testPrompt(std::move(prompt), input);
+        auto testing = model->testPrompt(std::move(prompt), input);
+        const auto answer = co_await std::move(testing);
         // Against the input that was sent: the field stays editable during the run.
         result = classifyOutput(answer, input);
     } catch (const std::exception& thrown) {

@@ -28,7 +28,8 @@ QCoro::Task<bool> LocalModelMemoryWarningCoordinator::shouldProceed(std::string 
     warning_ = Warning{base::UUID::random(), std::move(modelName), *assessment};
     Q_EMIT warningChanged();
     // Only the waiter is touched after this point: the coordinator may be gone when it resumes.
-    const bool answer = co_await Awaiter{waiter};
+    Awaiter answering{waiter};
+    const bool answer = co_await answering;
     co_return answer;
 }
 

@@ -106,15 +106,21 @@ QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(Transcr
     const std::string value = base::trimmed(text);
     auto& model = *self.model_;
     if (suffix == ModelsCatalogue::apiKeySuffix) {
-        if (value.empty())
-            co_await model.deleteTranscriptionProviderAPIKey(providerID);
-        else
-            co_await model.saveTranscriptionProviderAPIKey(value, providerID);
+        if (value.empty()) {
+            auto deletingAPIKey = model.deleteTranscriptionProviderAPIKey(providerID);
+            co_await std::move(deletingAPIKey);
+        } else {
+            auto savingAPIKey = model.saveTranscriptionProviderAPIKey(value, providerID);
+            co_await std::move(savingAPIKey);
+        }
     } else {
-        if (value.empty())
-            co_await model.deleteTranscriptionProviderCredential(providerID, suffix);
-        else
-            co_await model.saveTranscriptionProviderCredential(value, providerID, suffix);
+        if (value.empty()) {
+            auto deletingCredential = model.deleteTranscriptionProviderCredential(providerID, suffix);
+            co_await std::move(deletingCredential);
+        } else {
+            auto savingCredential = model.saveTranscriptionProviderCredential(value, providerID, suffix);
+            co_await std::move(savingCredential);
+        }
     }
     const bool hasPrimary = suffix == primarySuffix ? !value.empty() : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
     self.updateTranscriptionProviderValidationState(providerID, hasPrimary);
@@ -126,14 +132,19 @@ QCoro::Task<void> TranscriptionProviderProcedure::syncDraftTranscriptionCredenti
     const auto* cloud = row ? row->backend.cloudProvider() : nullptr;
     if (cloud && !cloud->credentialFields.empty()) {
         const std::string first = cloud->credentialFields[0].id;
-        co_await persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAppIDs(), providerID), providerID, first, first);
-        if (cloud->credentialFields.size() >= 2)
-            co_await persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAccessTokens(), providerID), providerID,
-                                            cloud->credentialFields[1].id, first);
+        auto persistingAppID =
+            persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAppIDs(), providerID), providerID, first, first);
+        co_await std::move(persistingAppID);
+        if (cloud->credentialFields.size() >= 2) {
+            auto persistingAccessToken = persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAccessTokens(), providerID),
+                                                                providerID, cloud->credentialFields[1].id, first);
+            co_await std::move(persistingAccessToken);
+        }
         co_return;
     }
-    co_await persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAPIKeys(), providerID), providerID, ModelsCatalogue::apiKeySuffix,
-                                    ModelsCatalogue::apiKeySuffix);
+    auto persistingAPIKey = persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAPIKeys(), providerID), providerID,
+                                                   ModelsCatalogue::apiKeySuffix, ModelsCatalogue::apiKeySuffix);
+    co_await std::move(persistingAPIKey);
 }
 
 void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const std::string& providerID) const {
@@ -144,7 +155,8 @@ void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const 
 QCoro::Task<void> TranscriptionProviderProcedure::runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
     try {
-        co_await syncDraftTranscriptionCredentials(self, providerID);
+        auto syncingDraftTranscriptionCredentials = syncDraftTranscriptionCredentials(self, providerID);
+        co_await std::move(syncingDraftTranscriptionCredentials);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
@@ -159,8 +171,10 @@ void TranscriptionProviderProcedure::validateTranscriptionProvider(const std::st
 QCoro::Task<void> TranscriptionProviderProcedure::runValidation(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
     try {
-        co_await syncDraftTranscriptionCredentials(self, providerID);
-        co_await self.model_->validateTranscriptionProvider(providerID);
+        auto syncingDraftTranscriptionCredentials = syncDraftTranscriptionCredentials(self, providerID);
+        co_await std::move(syncingDraftTranscriptionCredentials);
+        auto validatingTranscriptionProvider = self.model_->validateTranscriptionProvider(providerID);
+        co_await std::move(validatingTranscriptionProvider);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
@@ -250,15 +264,18 @@ void TranscriptionProviderProcedure::selectTranscriptionProvider(const Descripto
 }
 
 QCoro::Task<bool> TranscriptionProviderProcedure::askToProceed(TranscriptionProviderProcedure self, std::string modelName, std::string modelID) {
-    const auto assessment = co_await self.model_->localTranscriptionModelMemoryAssessment(modelID);
+    auto assessing = self.model_->localTranscriptionModelMemoryAssessment(modelID);
+    const auto assessment = co_await std::move(assessing);
     // Without its page nobody could answer the alert.
     if (!self.page_ && assessment && !assessment->hasSufficientMemory()) co_return false;
-    const bool proceed = co_await self.coordinator_->shouldProceed(modelName, assessment);
+    auto asking = self.coordinator_->shouldProceed(modelName, assessment);
+    const bool proceed = co_await std::move(asking);
     co_return proceed;
 }
 
 QCoro::Task<void> TranscriptionProviderProcedure::runSelection(TranscriptionProviderProcedure self, Descriptor provider) {
-    const bool proceed = co_await askToProceed(self, provider.name, provider.backend.localModel()->id);
+    auto asking = askToProceed(self, provider.name, provider.backend.localModel()->id);
+    const bool proceed = co_await std::move(asking);
     if (proceed) self.applyTranscriptionProviderSelection(provider);
 }
 
@@ -282,7 +299,8 @@ QCoro::Task<void> TranscriptionProviderProcedure::runInstall(TranscriptionProvid
     std::optional<std::string> failure;
     bool cancelled = false;
     try {
-        co_await self.model_->installLocalTranscriptionModel(modelID);
+        auto installingLocalTranscriptionModel = self.model_->installLocalTranscriptionModel(modelID);
+        co_await std::move(installingLocalTranscriptionModel);
     } catch (const base::CancellationError&) {
         cancelled = true;
     } catch (const std::exception& error) {
@@ -316,7 +334,8 @@ void TranscriptionProviderProcedure::deleteLocalTranscriptionModel(const std::st
 QCoro::Task<void> TranscriptionProviderProcedure::runDelete(TranscriptionProviderProcedure self, std::string modelID) {
     std::optional<std::string> failure;
     try {
-        co_await self.model_->deleteLocalTranscriptionModel(modelID);
+        auto deletingLocalTranscriptionModel = self.model_->deleteLocalTranscriptionModel(modelID);
+        co_await std::move(deletingLocalTranscriptionModel);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
@@ -351,11 +370,13 @@ void TranscriptionProviderProcedure::loadLocalTranscriptionModelIntoMemory(const
 
 QCoro::Task<void> TranscriptionProviderProcedure::runLoad(TranscriptionProviderProcedure self, Descriptor provider) {
     const std::string modelID = provider.backend.localModel()->id;
-    const bool proceed = co_await askToProceed(self, provider.name, modelID);
+    auto asking = askToProceed(self, provider.name, modelID);
+    const bool proceed = co_await std::move(asking);
     if (!proceed) co_return;
     std::optional<std::string> failure;
     try {
-        co_await self.model_->loadLocalTranscriptionModelIntoMemory(modelID);
+        auto loadingLocalTranscriptionModelIntoMemory = self.model_->loadLocalTranscriptionModelIntoMemory(modelID);
+        co_await std::move(loadingLocalTranscriptionModelIntoMemory);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }

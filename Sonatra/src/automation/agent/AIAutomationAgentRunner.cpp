@@ -196,7 +196,8 @@ QCoro::Task<void> AIAutomationAgentRunner::callChosenTool(const AIAgentAutomatio
     base::Json arguments = decision.toolArguments.value_or(base::Json::object());
     const std::string callText = name + "\n" + output::jsonText(arguments);
     session.transcript.append(numbered("MCP tool call", session.turn), callText);
-    const base::Json result = co_await session.mcp.callTool(name, std::move(arguments));
+    auto calling = session.mcp.callTool(name, std::move(arguments));
+    const base::Json result = co_await std::move(calling);
     const std::string resultText =
         output::truncated(output::jsonText(output::sanitizeJSON(result)), output::maximumTranscriptResultLength);
     session.transcript.append(numbered("MCP tool result", session.turn), resultText);
@@ -215,7 +216,8 @@ QCoro::Task<void> AIAutomationAgentRunner::activateNewTab(Session& session, std:
     std::string body;
     try {
         base::Json arguments{{"tab_id", tabID}, {"method", "Page.bringToFront"}, {"params", base::Json::object()}};
-        const base::Json result = co_await session.mcp.callTool("cdp", std::move(arguments));
+        auto calling = session.mcp.callTool("cdp", std::move(arguments));
+        const base::Json result = co_await std::move(calling);
         body = "Activated Chrome tab " + id + " with `Page.bringToFront`.\n" + output::jsonText(output::sanitizeJSON(result));
     } catch (const std::exception& error) {
         body = "Could not activate Chrome tab " + id + ": " + error.what();
@@ -229,7 +231,8 @@ QCoro::Task<void> AIAutomationAgentRunner::finalizeIfNeeded(const AIAgentAutomat
     session.transcript.append("MCP cleanup", closes ? "Calling `finalize_tabs` with an empty keep list."
                                                     : "Calling `turn_ended` and leaving Browser Use tabs open.");
     base::Json arguments = closes ? base::Json{{"keep", base::Json::array()}} : base::Json::object();
-    const base::Json result = co_await session.mcp.callTool(closes ? "finalize_tabs" : "turn_ended", std::move(arguments));
+    auto calling = session.mcp.callTool(closes ? "finalize_tabs" : "turn_ended", std::move(arguments));
+    const base::Json result = co_await std::move(calling);
     session.transcript.append("MCP cleanup result", output::jsonText(output::sanitizeJSON(result)));
 }
 

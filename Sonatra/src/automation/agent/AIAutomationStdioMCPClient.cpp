@@ -76,7 +76,7 @@ QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::initialize() {
 }
 
 QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::handshakeOnQueue() {
-    co_return co_await onQueue(queue_, [this] {
+    auto queued = onQueue(queue_, [this] {
         const base::Json initialized = request("initialize", {{"protocolVersion", "2025-03-26"},
                                                               {"clientInfo", {{"name", "Mirelune"}, {"version", "1.0"}}},
                                                               {"capabilities", base::Json::object()}});
@@ -87,19 +87,21 @@ QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::handshakeOnQueue() {
             instructions != initialized.end() && instructions->is_string() ? instructions->get<std::string>() : "",
             MCPWire::toolDescriptors(tools)};
     });
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<base::Json> AIAutomationStdioMCPClient::callTool(std::string name, base::Json arguments) {
-    // A named work item: GCC 12 destroys a temporary with init-captures in a co_await twice.
     auto work = [this, params = base::Json{{"name", std::move(name)}, {"arguments", std::move(arguments)}}] {
         return request("tools/call", params);
     };
-    co_return co_await onQueue(queue_, std::move(work));
+    auto queued = onQueue(queue_, std::move(work));
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<void> AIAutomationStdioMCPClient::notifyTurnEnded() {
     try {
-        co_await onQueue(queue_, [this] { notify("notifications/turn-ended", {{"type", "agent-turn-complete"}}); });
+        auto queued = onQueue(queue_, [this] { notify("notifications/turn-ended", {{"type", "agent-turn-complete"}}); });
+        co_await std::move(queued);
     } catch (const std::exception&) {
         // the turn-ended notice is a courtesy to the server; nothing depends on it arriving
     }
@@ -113,10 +115,10 @@ void AIAutomationStdioMCPClient::close() {
 
 QCoro::Task<void> AIAutomationStdioMCPClient::closeAndWaitForExit() {
     close();
-    // The waiter reports the exit only once standard error has closed, or 1 s after the exit. A
-    // named work item: GCC 12 destroys a temporary with init-captures in a co_await twice.
+    // The waiter reports the exit only once standard error has closed, or 1 s after the exit.
     auto wait = [buffer = stderrBuffer_] { buffer->waitUntilFinished(); };
-    co_await onQueue(queue_, std::move(wait));
+    auto queued = onQueue(queue_, std::move(wait));
+    co_await std::move(queued);
 }
 
 std::string AIAutomationStdioMCPClient::stderrText() const {

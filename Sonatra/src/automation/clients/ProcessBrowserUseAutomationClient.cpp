@@ -178,8 +178,10 @@ QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statu
 QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::status(bool openingGoogleChrome,
                                                                                   base::CancellationToken token) {
     if (!openingGoogleChrome) co_return co_await probeStatus();
-    co_await openGoogleChrome(token);
-    co_return co_await statusWaitingForChromeStartup(token);
+    auto launchingChrome = openGoogleChrome(token);
+    co_await std::move(launchingChrome);
+    auto waitingForChromeStartup = statusWaitingForChromeStartup(token);
+    co_return co_await std::move(waitingForChromeStartup);
 }
 
 QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statusForRun(base::CancellationToken token) {
@@ -194,7 +196,8 @@ QCoro::Task<void> ProcessBrowserUseAutomationClient::openGoogleChrome(base::Canc
     }
     startGoogleChrome();
     try {
-        co_await platform::Scheduler::shared().sleep(chromeStartupWait, token);
+        auto pause = platform::Scheduler::shared().sleep(chromeStartupWait, token);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
     }
 }
@@ -204,7 +207,8 @@ QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statu
     for (int probe = 0; probe < furtherProbesWhileDisconnected && status.readiness == AutomationDependencyReadiness::browserDisconnected;
          ++probe) {
         try {
-            co_await platform::Scheduler::shared().sleep(disconnectedProbeInterval, token);
+            auto pause = platform::Scheduler::shared().sleep(disconnectedProbeInterval, token);
+            co_await std::move(pause);
         } catch (const base::CancellationError&) {
         }
         status = co_await probeStatus();
@@ -215,10 +219,11 @@ QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::statu
 QCoro::Task<AutomationDependencyStatus> ProcessBrowserUseAutomationClient::probeStatus() {
     const auto tool = co_await resolve();
     if (!tool) co_return detail::notInstalledStatus();
-    // Named, not braced inside the co_await: GCC 12 cannot keep a braced list across a suspension.
     std::vector<std::string> pingArguments{"ping"}, infoArguments{"info"};
-    const auto ping = co_await runner_.run(tool->path, std::move(pingArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
-    const auto info = co_await runner_.run(tool->path, std::move(infoArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    auto pinging = runner_.run(tool->path, std::move(pingArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    const auto ping = co_await std::move(pinging);
+    auto askingInfo = runner_.run(tool->path, std::move(infoArguments), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    const auto info = co_await std::move(askingInfo);
     co_return probedStatus(tool->path, ping, info);
 }
 
@@ -234,7 +239,8 @@ QCoro::Task<keelbase::AutomationProposal> ProcessBrowserUseAutomationClient::pre
 }
 
 QCoro::Task<keelbase::AutomationExecutionResult> ProcessBrowserUseAutomationClient::run(keelbase::AutomationProposal proposal) {
-    co_return co_await run(std::move(proposal), {}, BrowserUseAutomationOptions::defaultOptions());
+    auto running = run(std::move(proposal), {}, BrowserUseAutomationOptions::defaultOptions());
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<keelbase::AutomationExecutionResult> ProcessBrowserUseAutomationClient::run(keelbase::AutomationProposal proposal,
@@ -242,16 +248,18 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessBrowserUseAutomationClie
                                                                                        BrowserUseAutomationOptions options) {
     const auto tool = co_await resolve();
     if (!tool) throw AutomationClientError::executableMissing(commandName);
-    co_await openGoogleChrome({});
+    auto launchingChrome = openGoogleChrome({});
+    co_await std::move(launchingChrome);
     const std::string session = browserSessionID(proposal.id);
     std::vector<std::string> runArguments{"run", "--session-id", session, "-c", proposal.proposedInstruction};
-    const auto output =
-        co_await runner_.run(tool->path, std::move(runArguments), std::nullopt, tool->environment,
-                             detail::directRunProgress(proposal.id, AIAutomationMethod::browserUse, progress), proposal.id);
+    auto browsing = runner_.run(tool->path, std::move(runArguments), std::nullopt, tool->environment,
+                                detail::directRunProgress(proposal.id, AIAutomationMethod::browserUse, progress), proposal.id);
+    const auto output = co_await std::move(browsing);
     std::vector<std::string> cleanup = options.closesTabsOnFinish
                                            ? std::vector<std::string>{"finalize-tabs", "--session-id", session, "--keep", "[]"}
                                            : std::vector<std::string>{"turn-ended", "--session-id", session};
-    co_await runner_.run(tool->path, std::move(cleanup), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    auto cleaningUp = runner_.run(tool->path, std::move(cleanup), probeTimeoutSeconds, tool->environment, {}, std::nullopt);
+    co_await std::move(cleaningUp);
     co_return detail::directRunResult(proposal.id, AIAutomationMethod::browserUse, output);
 }
 
@@ -260,10 +268,12 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessBrowserUseAutomationClie
     AutomationExecutionProgressHandler progress, base::CancellationToken token) {
     const auto tool = co_await resolve();
     if (!tool) throw AutomationClientError::executableMissing(commandName);
-    co_await openGoogleChrome(token);
+    auto launchingChrome = openGoogleChrome(token);
+    co_await std::move(launchingChrome);
     const AIAutomationAgentRunner runner(tool->path, {"mcp", "--session-id", browserSessionID(request.executionID)},
                                          tool->environment, std::move(chatClient));
-    co_return co_await runner.run(std::move(request), std::move(progress), std::move(token));
+    auto running = runner.run(std::move(request), std::move(progress), std::move(token));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<void> ProcessBrowserUseAutomationClient::cancel(base::UUID executionID) {

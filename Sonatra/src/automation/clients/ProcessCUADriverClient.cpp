@@ -74,7 +74,7 @@ std::optional<std::string> ProcessCUADriverClient::resolveExecutable() const {
 }
 
 QCoro::Task<keelbase::CUADriverStatus> ProcessCUADriverClient::status() {
-    co_return co_await onQueue(processQueue_, [this] {
+    auto queued = onQueue(processQueue_, [this] {
         const auto path = resolveExecutable();
         const base::Date now = platform::Scheduler::shared().now();
         if (!path) {
@@ -92,12 +92,15 @@ QCoro::Task<keelbase::CUADriverStatus> ProcessCUADriverClient::status() {
         if (!status.version) status.version = base::trimmed(version.stdout);
         return status;
     });
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::run(CUAExecutionRequest request) {
-    const auto path = co_await onQueue(launchQueue_, [this] { return resolveExecutable(); });
+    auto queued = onQueue(launchQueue_, [this] { return resolveExecutable(); });
+    const auto path = co_await std::move(queued);
     if (!path) throw base::Error("NSCocoaErrorDomain", 4, "cua-driver: " + std::string(std::strerror(ENOENT)));
-    co_return co_await runProcess(*path, std::move(request));
+    auto runningProcess = runProcess(*path, std::move(request));
+    co_return co_await std::move(runningProcess);
 }
 
 // The bytes a run printed, and its one completion: the exit or the time-out, whichever comes first.

@@ -59,11 +59,13 @@ AutomationDependencyStatus probedStatus(const std::string& path, const Automatio
 QCoro::Task<AutomationDependencyStatus> ProcessComputerUseAutomationClient::status() {
     const auto tool = co_await resolve();
     if (!tool) co_return detail::notInstalledStatus();
-    // Named, not braced inside the co_await: GCC 12 cannot keep a braced list across a suspension.
     std::vector<std::string> helpArguments{"-h"}, doctorArguments{"doctor"}, appsArguments{"call", "list_apps"};
-    const auto help = co_await runner_.run(tool->path, std::move(helpArguments), 5, tool->environment, {}, std::nullopt);
-    const auto doctor = co_await runner_.run(tool->path, std::move(doctorArguments), 12, tool->environment, {}, std::nullopt);
-    const auto apps = co_await runner_.run(tool->path, std::move(appsArguments), 12, tool->environment, {}, std::nullopt);
+    auto askingHelp = runner_.run(tool->path, std::move(helpArguments), 5, tool->environment, {}, std::nullopt);
+    const auto help = co_await std::move(askingHelp);
+    auto checkingHealth = runner_.run(tool->path, std::move(doctorArguments), 12, tool->environment, {}, std::nullopt);
+    const auto doctor = co_await std::move(checkingHealth);
+    auto listingApps = runner_.run(tool->path, std::move(appsArguments), 12, tool->environment, {}, std::nullopt);
+    const auto apps = co_await std::move(listingApps);
     co_return probedStatus(tool->path, help, doctor, apps);
 }
 
@@ -81,7 +83,8 @@ QCoro::Task<keelbase::AutomationProposal> ProcessComputerUseAutomationClient::pr
 }
 
 QCoro::Task<keelbase::AutomationExecutionResult> ProcessComputerUseAutomationClient::run(keelbase::AutomationProposal proposal) {
-    co_return co_await run(std::move(proposal), {});
+    auto running = run(std::move(proposal), {});
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<keelbase::AutomationExecutionResult> ProcessComputerUseAutomationClient::run(keelbase::AutomationProposal proposal,
@@ -91,10 +94,12 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessComputerUseAutomationCli
     const auto calls = callsJSON(proposal.proposedInstruction);
     if (!calls) throw AutomationClientError::unsupportedProposal("Computer Use execution requires JSON with a calls array.");
     std::vector<std::string> callArguments{"call", "--calls", *calls}, turnEndedArguments{"turn-ended"};
-    const auto output = co_await runner_.run(tool->path, std::move(callArguments), std::nullopt, tool->environment,
-                                             detail::directRunProgress(proposal.id, AIAutomationMethod::computerUse, progress),
-                                             proposal.id);
-    co_await runner_.run(tool->path, std::move(turnEndedArguments), 5, tool->environment, {}, std::nullopt);
+    auto callingTool = runner_.run(tool->path, std::move(callArguments), std::nullopt, tool->environment,
+                                   detail::directRunProgress(proposal.id, AIAutomationMethod::computerUse, progress),
+                                   proposal.id);
+    const auto output = co_await std::move(callingTool);
+    auto running = runner_.run(tool->path, std::move(turnEndedArguments), 5, tool->environment, {}, std::nullopt);
+    co_await std::move(running);
     co_return detail::directRunResult(proposal.id, AIAutomationMethod::computerUse, output);
 }
 
@@ -104,7 +109,8 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessComputerUseAutomationCli
     const auto tool = co_await resolve();
     if (!tool) throw AutomationClientError::executableMissing(commandName);
     const AIAutomationAgentRunner runner(tool->path, {"mcp"}, tool->environment, std::move(chatClient));
-    co_return co_await runner.run(std::move(request), std::move(progress), std::move(token));
+    auto running = runner.run(std::move(request), std::move(progress), std::move(token));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<void> ProcessComputerUseAutomationClient::cancel(base::UUID executionID) {

@@ -128,8 +128,6 @@ QCoro::Task<keelbase::AutomationExecutionResult> ProcessScriptAutomationExecutor
     }
     if (runnable->script && !runnable->script->empty())
         settings.scriptPath = writeScript(*runnable->script, inferInterpreter(*runnable->script), proposal.id);
-
-    // Every argument a named local: GCC 12 may destroy a temporary of a co_await expression twice.
     if (options.executionPresentation == keelbase::AutomationExecutionPresentation::terminal) {
         auto launch = launchInTerminal(runnable->command, runnable->title, options.terminalApplication, proposal.id, progress, settings, token);
         output = co_await std::move(launch);

@@ -92,7 +92,6 @@ QCoro::Task<SonatraAutomationProposal> SonatraAutomationPipeline::proposeFromAud
     QPointer self(this);
     const auto& model = automationConfiguration.computerUse.model;
     try {
-        // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
         auto transcribing =
             transcriptionProvider_.transcribe({std::move(audioFrames), ResolvedASRLanguageRoute::unspecified(), std::nullopt, {}});
         const auto transcription = co_await std::move(transcribing);

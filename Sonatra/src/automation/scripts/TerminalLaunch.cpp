@@ -66,8 +66,6 @@ QCoro::Task<AutomationProcessOutput> launchInTerminal(std::string command, std::
         TerminalAutomationRegistry::removeContext(executionID);
         co_return opened;
     }
-
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     try {
         auto pause = scheduler.sleep(windowStartPause, token);
         co_await std::move(pause);

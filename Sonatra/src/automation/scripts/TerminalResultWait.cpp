@@ -79,8 +79,6 @@ QCoro::Task<AutomationProcessOutput> waitForTerminalResult(TerminalLaunchContext
         if (watch->timeoutSeconds && elapsed >= platform::Duration(*watch->timeoutSeconds))
             co_return ended(context, executionID, 124, lastStdout, lastStderr,
                             AutomationProcessRunner::timeoutNote("", *watch->timeoutSeconds));
-
-        // Made apart from the co_await: GCC 12 may destroy a temporary of a co_await expression twice.
         try {
             auto pause = scheduler.sleep(resultPollInterval, token);
             co_await std::move(pause);

@@ -28,7 +28,6 @@ CantorelQwen3Engine::CantorelQwen3Engine(const keelbase::LocalTranscriptionModel
                       [](Package& p, std::string repository) { return p.loadQwen3(std::move(repository), {}); }) {}
 
 QCoro::Task<TranscriptionResult> CantorelQwen3Engine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto loading = ensureLoaded();
     auto model = co_await std::move(loading);
     auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, qwen3FeedRate);

@@ -33,7 +33,6 @@ void CantorelPushRealtimeSession::commit(const std::string& text) { committed_ =
 QCoro::Task<void> CantorelPushRealtimeSession::appendPCM16(PCMFrame frame, base::CancellationToken) {
     if (didComplete_) co_return;
     auto samples = CantorelAudioBridge::floatSamples(frame, model_->sampleRate());
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto pushing = onBackgroundPool([session = session_, samples = std::move(samples)] { return session->push(samples); });
     auto partials = co_await std::move(pushing);
     for (const auto& partial : partials) {

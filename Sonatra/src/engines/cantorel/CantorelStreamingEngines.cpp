@@ -34,7 +34,6 @@ std::optional<Package::WordBoosting> CantorelNemotronEngine::wordBoosting(const 
 }
 
 QCoro::Task<TranscriptionResult> CantorelNemotronEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto loading = ensureLoaded();
     auto model = co_await std::move(loading);
     const int rate = model->sampleRate();

@@ -80,7 +80,6 @@ CantorelSpeakerIsolator::~CantorelSpeakerIsolator() = default;
 QCoro::Task<std::shared_ptr<CantorelSpeakerIsolator>> CantorelSpeakerIsolator::make(float matchThreshold, EnginePackages packages) {
     auto state = std::make_shared<State>();
     state->package = installed(packages);
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto loading = state->package->loadVAD({});
     state->vad = co_await std::move(loading);
     auto awaited2 = state->package->loadSpeakerEmbedding({});

@@ -44,7 +44,6 @@ std::string transcriptOf(const std::vector<CoreWhisperPackage::Result>& results)
 
 QCoro::Task<void> producePreviews(std::shared_ptr<CoreWhisperPackage::Pipeline> pipeline, std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                   Previews::Continuation previews, base::CancellationToken token) {
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     // Whether to go on is decided before the text is handed on: a consumer that takes it and leaves
     // stops the package at its next report, never, by a race, at the one it has just read.
     auto transcribing = pipeline->transcribe(

@@ -16,7 +16,6 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> CoreWhisperTranscriptionE
         throw CoreWhisperTranscriptionError::unsupportedEngine(descriptor.engineType);
     if (!CoreWhisperModelSupport::isModelInstalled(modelURL)) throw CoreWhisperTranscriptionError::modelNotInstalled();
     if (!package_) throw LocalEnginePackageError::runtimeUnavailable("CoreWhisper");
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto making = CoreWhisperTranscriptionEngine::make(descriptor.id, std::move(modelURL), package_);
     co_return co_await std::move(making);
 }

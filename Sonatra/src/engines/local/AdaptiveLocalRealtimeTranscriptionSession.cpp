@@ -78,7 +78,8 @@ QCoro::Task<TranscriptionResult> AdaptiveLocalRealtimeTranscriptionSession::fini
     std::exception_ptr failure;
     TranscriptionResult result;
     try {
-        result = co_await engine_->transcribe(std::move(request), token);
+        auto transcribing = engine_->transcribe(std::move(request), token);
+        result = co_await std::move(transcribing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -142,7 +143,8 @@ std::optional<AdaptiveLocalRealtimeTranscriptionSession::PreviewPass> AdaptiveLo
 QCoro::Task<void> AdaptiveLocalRealtimeTranscriptionSession::runPreviewLoop(std::shared_ptr<AdaptiveLocalRealtimeTranscriptionSession> self,
                                                                            base::CancellationToken token, std::shared_ptr<Gate> ended) {
     try {
-        co_await self->previewLoop(token);
+        auto previewing = self->previewLoop(token);
+        co_await std::move(previewing);
     } catch (const base::CancellationError&) {
     }
     ended->open();
@@ -153,30 +155,38 @@ QCoro::Task<void> AdaptiveLocalRealtimeTranscriptionSession::previewLoop(base::C
     while (!token.isCancelled()) {
         auto pass = nextPreviewPassIfNeeded();
         if (!pass) {
-            co_await scheduler.sleep(std::min(policy_.previewInterval, lookInterval), token);
+            auto pause = scheduler.sleep(std::min(policy_.previewInterval, lookInterval), token);
+            co_await std::move(pause);
             continue;
         }
         try {
-            co_await runPass(*pass, token);
+            auto runningPass = runPass(*pass, token);
+            co_await std::move(runningPass);
         } catch (const base::CancellationError&) {
             co_return;
         } catch (...) {
             // A failed preview is lost without a word; the final transcription reports errors.
         }
-        co_await scheduler.sleep(policy_.previewInterval, token);
+        auto pause = scheduler.sleep(policy_.previewInterval, token);
+        co_await std::move(pause);
     }
 }
 
 QCoro::Task<void> AdaptiveLocalRealtimeTranscriptionSession::runPass(const PreviewPass& pass, base::CancellationToken token) {
     if (auto streaming = std::dynamic_pointer_cast<StreamingPreviewLocalTranscriptionEngine>(engine_)) {
-        auto previews = co_await streaming->previewStream(pass.request, token);
-        while (auto text = co_await previews.next(token)) {
+        auto previewingStream = streaming->previewStream(pass.request, token);
+        auto previews = co_await std::move(previewingStream);
+        while (true) {
+            auto nextPreview = previews.next(token);
+            auto text = co_await std::move(nextPreview);
+            if (!text) break;
             token.checkCancellation();
             emitPreviewIfNeeded(*text, pass);
         }
         co_return;
     }
-    const TranscriptionResult result = co_await engine_->transcribe(pass.request, token);
+    auto transcribing = engine_->transcribe(pass.request, token);
+    const TranscriptionResult result = co_await std::move(transcribing);
     token.checkCancellation();
     emitPreviewIfNeeded(result.text, pass);
 }

@@ -48,7 +48,6 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscription
 
 QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscriptionEngineFactory::loadEngine(
     keelbase::LocalTranscriptionModelDescriptor descriptor, std::filesystem::path modelURL, base::CancellationToken token) {
-    // Made apart from the co_await: GCC 12 may destroy a temporary of a co_await expression twice.
     auto engine = loading(std::move(descriptor), std::move(modelURL), std::move(token));
     co_return co_await std::move(engine);
 }

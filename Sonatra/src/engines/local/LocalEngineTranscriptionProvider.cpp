@@ -14,12 +14,19 @@ constexpr platform::Duration streamPreviewInterval{0.75};
 QCoro::Task<void> feed(std::shared_ptr<RealtimeTranscriptionSession> session, std::vector<PCMFrame> frames) {
     bool failed = false;
     try {
-        for (auto& frame : frames) co_await session->appendPCM16(std::move(frame));
-        co_await session->finish();
+        for (auto& frame : frames) {
+            auto appending = session->appendPCM16(std::move(frame));
+            co_await std::move(appending);
+        }
+        auto finishing = session->finish();
+        co_await std::move(finishing);
     } catch (...) {
         failed = true;
     }
-    if (failed) co_await session->cancel();
+    if (failed) {
+        auto cancelling = session->cancel();
+        co_await std::move(cancelling);
+    }
 }
 
 }  // namespace
@@ -32,7 +39,8 @@ QCoro::Task<TranscriptionResult> LocalEngineTranscriptionProvider::transcribe(Tr
     const ResolvedASRLanguageRoute route = request.languageRoute;
     LocalTranscriptionRequest local{descriptor.id, placeholderLocation, std::move(request.audioFrames), request.languageRoute,
                                     request.promptHint, request.providerOptions};
-    const TranscriptionResult result = co_await engineStore->transcribe(std::move(local), token);
+    auto transcribing = engineStore->transcribe(std::move(local), token);
+    const TranscriptionResult result = co_await std::move(transcribing);
     co_return result.applying(route);
 }
 
@@ -40,7 +48,8 @@ QCoro::Task<platform::AsyncStream<TranscriptionPartialResult>> LocalEngineTransc
                                                                                                         base::CancellationToken token) {
     LocalTranscriptionRequest local{descriptor.id, placeholderLocation, {}, request.languageRoute, request.promptHint,
                                     request.providerOptions};
-    auto session = co_await engineStore->startRealtimeSession(std::move(local), streamPreviewInterval, token);
+    auto startingRealtimeSession = engineStore->startRealtimeSession(std::move(local), streamPreviewInterval, token);
+    auto session = co_await std::move(startingRealtimeSession);
     auto results = std::move(session->partialResults());
     feed(std::move(session), std::move(request.audioFrames));
     co_return results;

@@ -17,7 +17,8 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> LocalRealtimeTranscri
     RealtimeTranscriptionStartRequest request, base::CancellationToken token) {
     // The store puts the model's location in place of "/".
     LocalTranscriptionRequest local{descriptor.id, "/", {}, std::move(request.languageRoute), std::move(request.promptHint), providerOptions};
-    co_return co_await engineStore->startRealtimeSession(std::move(local), previewInterval, token);
+    auto startingRealtimeSession = engineStore->startRealtimeSession(std::move(local), previewInterval, token);
+    co_return co_await std::move(startingRealtimeSession);
 }
 
 }  // namespace sonatra

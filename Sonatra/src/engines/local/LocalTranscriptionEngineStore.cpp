@@ -118,7 +118,8 @@ QCoro::Task<void> LocalTranscriptionEngineStore::preload(std::string modelID) {
     std::shared_ptr<LocalTranscriptionEngine> engine;
     std::exception_ptr failure;
     try {
-        engine = co_await engineFactory_->loadEngine(descriptor, location);
+        auto loadingEngine = engineFactory_->loadEngine(descriptor, location);
+        engine = co_await std::move(loadingEngine);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -131,7 +132,10 @@ QCoro::Task<void> LocalTranscriptionEngineStore::preload(std::string modelID) {
     // wins, and the engine it replaces is released properly.
     auto replaced = std::exchange(engines_[modelID], engine);
     publish(LocalTranscriptionEnginePhase::loadingCompleted(modelID));
-    if (replaced && replaced != engine) co_await replaced->unload();
+    if (replaced && replaced != engine) {
+        auto unloadingReplaced = replaced->unload();
+        co_await std::move(unloadingReplaced);
+    }
 }
 
 QCoro::Task<LocalTranscriptionEngineStore::Use> LocalTranscriptionEngineStore::beginUse(LocalTranscriptionRequest request,
@@ -140,11 +144,13 @@ QCoro::Task<LocalTranscriptionEngineStore::Use> LocalTranscriptionEngineStore::b
     const LocalTranscriptionModelDescriptor& descriptor = installedDescriptor(request.modelID, location);
     const std::string language = resolvedLanguage(request.languageRoute.providerLanguage, descriptor);
     const std::string modelID = descriptor.id;
-    co_await waitForTranscriptionSlot(modelID, token);
+    auto waitingForTranscriptionSlot = waitForTranscriptionSlot(modelID, token);
+    co_await std::move(waitingForTranscriptionSlot);
 
     std::exception_ptr failure;
     try {
-        co_await preload(modelID);
+        auto preloading = preload(modelID);
+        co_await std::move(preloading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -152,7 +158,10 @@ QCoro::Task<LocalTranscriptionEngineStore::Use> LocalTranscriptionEngineStore::b
         cancelScheduledUnload(modelID);
         auto stale = engines_.extract(modelID);
         publish(LocalTranscriptionEnginePhase::loadingFailed(modelID, messageOf(failure)));
-        if (!stale.empty()) co_await stale.mapped()->unload();
+        if (!stale.empty()) {
+            auto unloadingStale = stale.mapped()->unload();
+            co_await std::move(unloadingStale);
+        }
         releaseTranscriptionSlot(modelID);
         std::rethrow_exception(failure);
     }
@@ -168,24 +177,28 @@ QCoro::Task<LocalTranscriptionEngineStore::Use> LocalTranscriptionEngineStore::b
 
 QCoro::Task<TranscriptionResult> LocalTranscriptionEngineStore::transcribe(LocalTranscriptionRequest request, base::CancellationToken token) {
     if (request.audioFrames.empty()) throw SonatraError::emptyAudio();
-    Use use = co_await beginUse(std::move(request), token);
+    auto beginning = beginUse(std::move(request), token);
+    Use use = co_await std::move(beginning);
     const std::string modelID = use.descriptor->id;
     std::exception_ptr failure;
     TranscriptionResult result;
     try {
-        result = co_await use.engine->transcribe(std::move(use.engineRequest), token);
+        auto transcribing = use.engine->transcribe(std::move(use.engineRequest), token);
+        result = co_await std::move(transcribing);
     } catch (...) {
         failure = std::current_exception();
     }
     use.engine.reset();
-    co_await endUse(modelID);
+    auto ending = endUse(modelID);
+    co_await std::move(ending);
     if (failure) std::rethrow_exception(failure);
     co_return result;
 }
 
 QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> LocalTranscriptionEngineStore::startRealtimeSession(
     LocalTranscriptionRequest request, platform::Duration previewInterval, base::CancellationToken token) {
-    Use use = co_await beginUse(std::move(request), token);
+    auto beginning = beginUse(std::move(request), token);
+    Use use = co_await std::move(beginning);
     const std::string modelID = use.descriptor->id;
     use.engineRequest.audioFrames.clear();
 
@@ -193,7 +206,8 @@ QCoro::Task<std::shared_ptr<RealtimeTranscriptionSession>> LocalTranscriptionEng
     if (auto native = std::dynamic_pointer_cast<NativeRealtimeLocalTranscriptionEngine>(use.engine)) {
         std::exception_ptr failure;
         try {
-            inner = co_await native->startRealtimeSession(use.engineRequest, token);
+            auto startingRealtimeSession = native->startRealtimeSession(use.engineRequest, token);
+            inner = co_await std::move(startingRealtimeSession);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -251,15 +265,22 @@ void LocalTranscriptionEngineStore::cancelScheduledUnload(const std::string& mod
 QCoro::Task<void> LocalTranscriptionEngineStore::idleUnload(QPointer<LocalTranscriptionEngineStore> store, std::string modelID,
                                                             std::uint64_t seconds, base::CancellationToken token) {
     try {
-        co_await platform::Scheduler::shared().sleep(idleDelay(seconds), token);
+        auto pause = platform::Scheduler::shared().sleep(idleDelay(seconds), token);
+        co_await std::move(pause);
     } catch (const base::CancellationError&) {
         co_return;
     }
-    if (store && !token.isCancelled()) co_await store->unloadIfIdle(modelID);
+    if (store && !token.isCancelled()) {
+        auto unloadingIfIdle = store->unloadIfIdle(modelID);
+        co_await std::move(unloadingIfIdle);
+    }
 }
 
 QCoro::Task<void> LocalTranscriptionEngineStore::endUseOf(QPointer<LocalTranscriptionEngineStore> store, std::string modelID) {
-    if (store) co_await store->endUse(modelID);
+    if (store) {
+        auto ending = store->endUse(modelID);
+        co_await std::move(ending);
+    }
 }
 
 void LocalTranscriptionEngineStore::scheduleIdleUnload(const std::string& modelID, std::uint64_t seconds) {
@@ -273,12 +294,14 @@ QCoro::Task<void> LocalTranscriptionEngineStore::unloadIfIdle(std::string modelI
     scheduledUnloadTasks_.erase(modelID);
     // A use in progress schedules again when it ends.
     if (activeTranscriptions_.contains(modelID) || !engines_.contains(modelID)) co_return;
-    co_await unloadModel(modelID);
+    auto unloadingModel = unloadModel(modelID);
+    co_await std::move(unloadingModel);
 }
 
 QCoro::Task<void> LocalTranscriptionEngineStore::unload(std::optional<std::string> modelID) {
     if (modelID) {
-        co_await unloadModel(*modelID);
+        auto unloadingModel = unloadModel(*modelID);
+        co_await std::move(unloadingModel);
         co_return;
     }
     for (auto& [id, task] : scheduledUnloadTasks_) task.cancel();
@@ -286,7 +309,8 @@ QCoro::Task<void> LocalTranscriptionEngineStore::unload(std::optional<std::strin
     // Model by model, each under its slot, until none is left (engines stored meanwhile too).
     while (!engines_.empty()) {
         const std::string id = engines_.begin()->first;
-        co_await waitForTranscriptionSlot(id, {});
+        auto waitingForTranscriptionSlot = waitForTranscriptionSlot(id, {});
+        co_await std::move(waitingForTranscriptionSlot);
         co_await unloadHoldingSlot(id);
         releaseTranscriptionSlot(id);
     }
@@ -295,7 +319,8 @@ QCoro::Task<void> LocalTranscriptionEngineStore::unload(std::optional<std::strin
 
 QCoro::Task<void> LocalTranscriptionEngineStore::unloadModel(std::string modelID) {
     cancelScheduledUnload(modelID);
-    co_await waitForTranscriptionSlot(modelID, {});
+    auto waitingForTranscriptionSlot = waitForTranscriptionSlot(modelID, {});
+    co_await std::move(waitingForTranscriptionSlot);
     co_await unloadHoldingSlot(modelID);
     releaseTranscriptionSlot(modelID);
     publish(LocalTranscriptionEnginePhase::unloaded());
@@ -303,7 +328,10 @@ QCoro::Task<void> LocalTranscriptionEngineStore::unloadModel(std::string modelID
 
 QCoro::Task<void> LocalTranscriptionEngineStore::unloadHoldingSlot(const std::string& modelID) {
     auto engine = engines_.extract(modelID);
-    if (!engine.empty()) co_await engine.mapped()->unload();
+    if (!engine.empty()) {
+        auto unloading = engine.mapped()->unload();
+        co_await std::move(unloading);
+    }
 }
 
 void LocalTranscriptionEngineStore::publish(LocalTranscriptionEnginePhase phase) {

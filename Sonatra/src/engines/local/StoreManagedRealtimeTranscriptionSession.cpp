@@ -9,7 +9,8 @@ namespace {
 // Outlives the dropped wrapper: owns what it needs.
 QCoro::Task<void> cancelAndRelease(std::shared_ptr<RealtimeTranscriptionSession> inner,
                                    StoreManagedRealtimeTranscriptionSession::FinishAction onFinish) {
-    co_await inner->cancel();
+    auto cancelling = inner->cancel();
+    co_await std::move(cancelling);
     if (onFinish) co_await onFinish();
 }
 
@@ -24,14 +25,16 @@ StoreManagedRealtimeTranscriptionSession::~StoreManagedRealtimeTranscriptionSess
 }
 
 QCoro::Task<void> StoreManagedRealtimeTranscriptionSession::appendPCM16(PCMFrame frame, base::CancellationToken token) {
-    co_await inner_->appendPCM16(std::move(frame), token);
+    auto appending = inner_->appendPCM16(std::move(frame), token);
+    co_await std::move(appending);
 }
 
 QCoro::Task<TranscriptionResult> StoreManagedRealtimeTranscriptionSession::finish(base::CancellationToken token) {
     std::exception_ptr failure;
     TranscriptionResult result;
     try {
-        result = co_await inner_->finish(token);
+        auto finishing = inner_->finish(token);
+        result = co_await std::move(finishing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -41,7 +44,8 @@ QCoro::Task<TranscriptionResult> StoreManagedRealtimeTranscriptionSession::finis
 }
 
 QCoro::Task<void> StoreManagedRealtimeTranscriptionSession::cancel(base::CancellationToken token) {
-    co_await inner_->cancel(token);
+    auto cancelling = inner_->cancel(token);
+    co_await std::move(cancelling);
     co_await release();
 }
 

@@ -41,7 +41,6 @@ QCoro::Task<void> producePreviews(MLXSpeechPackage::GenerationStream& events, pl
     std::string running;
     for (;;) {
         token.checkCancellation();
-        // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
         auto awaited1 = events.next(token);
         auto event = co_await std::move(awaited1);
         if (!event) co_return;

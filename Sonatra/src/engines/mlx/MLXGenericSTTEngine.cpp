@@ -11,7 +11,6 @@ MLXGenericSTTEngine::MLXGenericSTTEngine(std::string modelID, std::shared_ptr<ML
 QCoro::Task<TranscriptionResult> MLXGenericSTTEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, engineType_);
     auto events = model_->generateStream(input.audioArray, MLXEngineSupport::standardGenerateParameters(input.configuration));
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto draining = MLXEngineSupport::collectStreamOutput(std::move(events), input.configuration.language);
     auto output = co_await std::move(draining);
     co_return MLXEngineSupport::makeMLXTranscriptionResult(request, output, label_);

@@ -22,7 +22,6 @@ MLXGraniteSpeechEngine::MLXGraniteSpeechEngine(std::string modelID, std::shared_
 
 QCoro::Task<TranscriptionResult> MLXGraniteSpeechEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, keelbase::LocalTranscriptionEngineType::granite);
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto draining = MLXEngineSupport::collectStreamOutput(startGeneration(*model_, std::move(input)),
                                                                  request.languageRoute.providerLanguage);
     auto output = co_await std::move(draining);

@@ -12,7 +12,6 @@ MLXOneShotGenerationEngine::MLXOneShotGenerationEngine(std::string modelID, std:
 
 QCoro::Task<TranscriptionResult> MLXOneShotGenerationEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, engineType_);
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto generating = onBackgroundPool([model = model_, audio = std::move(input.audioArray),
                                              parameters = MLXEngineSupport::standardGenerateParameters(input.configuration)] {
         return model->generate(audio, parameters);

@@ -21,7 +21,6 @@ QCoro::Task<TranscriptionResult> MLXQwen3ASREngine::transcribe(LocalTranscriptio
                                                                           .factor = 1.0f,
                                                                           .count = 32,
                                                                       });
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto draining = MLXEngineSupport::collectStreamOutput(std::move(events), configuration.language);
     auto output = co_await std::move(draining);
     co_return MLXEngineSupport::makeMLXTranscriptionResult(request, output, "MLX Qwen3 ASR");

@@ -11,7 +11,6 @@ MLXSenseVoiceEngine::MLXSenseVoiceEngine(std::string modelID, std::shared_ptr<ML
 
 QCoro::Task<TranscriptionResult> MLXSenseVoiceEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto input = MLXEngineSupport::prepareMLXTranscriptionInput(request, keelbase::LocalTranscriptionEngineType::senseVoice);
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto generating = onBackgroundPool([model = model_, audio = std::move(input.audioArray),
                                              language = input.configuration.language.value_or("auto"),
                                              useITN = input.configuration.useITN] { return model->generate(audio, language, useITN, false); });

@@ -34,7 +34,6 @@ QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> loadEngine(keelbase::Loca
     switch (descriptor.engineType) {
     case LocalTranscriptionEngineType::senseVoice: {
         auto mlx = installed(packages.mlx, "MLX");
-        // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
         auto loading = onBackgroundPool([mlx, modelURL] { return mlx->loadSenseVoice(modelURL); });
         auto model = co_await std::move(loading);
         co_return std::make_shared<MLXSenseVoiceEngine>(id, std::move(model));

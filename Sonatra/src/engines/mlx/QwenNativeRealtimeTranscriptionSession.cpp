@@ -96,7 +96,6 @@ QCoro::Task<void> QwenNativeRealtimeTranscriptionSession::feedLoop(Weak weak, ba
             if (self->didStop_ || self->didCancel_) co_return;
         }
         try {
-            // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
             auto pause = platform::Scheduler::shared().sleep(feedingPeriod, token);
             co_await std::move(pause);
         } catch (const base::CancellationError&) {

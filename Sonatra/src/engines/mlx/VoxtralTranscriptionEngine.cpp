@@ -20,7 +20,6 @@ QCoro::Task<TranscriptionResult> VoxtralTranscriptionEngine::transcribe(LocalTra
     if (!transcriber_) throw LocalTranscriptionEngineError::modelNotInstalled(modelID_);
     auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(request.audioFrames);
     if (samples.empty()) throw SonatraError::emptyAudio();
-    // Each awaited call is made apart: GCC 12 may destroy a temporary of a co_await expression twice.
     auto transcribing = onBackgroundPool(
         [transcriber = transcriber_, samples = std::move(samples)] { return transcriber->transcribe(samples, 0.0f); });
     auto text = co_await std::move(transcribing);

@@ -49,7 +49,8 @@ QCoro::Task<TranscriptionResult> AppleSpeechTranscriptionEngine::transcribe(Loca
     std::string transcript;
     {
         const TemporaryAudioFile file(path);
-        transcript = co_await transcribeWithSFSpeech(file.path, normalizedAppleSpeechLocale(language));
+        auto transcribingWithSFSpeech = transcribeWithSFSpeech(file.path, normalizedAppleSpeechLocale(language));
+        transcript = co_await std::move(transcribingWithSFSpeech);
     }
     if (transcript.empty()) throw AppleSpeechTranscriptionError::emptyTranscript();
     TranscriptionResult result;

@@ -157,7 +157,8 @@ QCoro::Task<TranscriptionResult> WhisperCPPTranscriptionEngine::transcribe(Local
     const RunLimit run(token, limit);
     SonatraProcessResult result;
     try {
-        result = co_await processRunner_->run(executableURL_, std::move(arguments), run.token());
+        auto running = processRunner_->run(executableURL_, std::move(arguments), run.token());
+        result = co_await std::move(running);
     } catch (const base::CancellationError&) {
         if (run.expired()) throw WhisperCPPTranscriptionError::timedOut(limit.count());
         throw;

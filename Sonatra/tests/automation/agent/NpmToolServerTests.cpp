@@ -1,5 +1,6 @@
 #include "automation/process/AutomationTestSupport.h"
 
+#include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
 #include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
 #include <sonatra/automation/agent/MCPClientError.h>
 

@@ -12,6 +12,7 @@
 
 #include <base/FileContents.h>
 
+#include <platform/ProcessorCount.h>
 #include <platform/testing/Testing.h>
 
 #include <benchmark/benchmark.h>
@@ -70,11 +71,11 @@ struct ToolRun {
     double loadMs;
 };
 
-ToolRun runTool(const fs::path& tool) {
+ToolRun runTool(const fs::path& tool, int threads) {
     Setup& s = setup();
     const auto started = Clock::now();
     const auto ran = platform::testing::runCommand("'" + tool.string() + "' -m '" + s.model.string() + "' -f '" + s.wav.string() +
-                                                   "' -l en -bs 1 -nth 0.4 -nt -t " + std::to_string(s.threads));
+                                                   "' -l en -bs 1 -nth 0.4 -nt -t " + std::to_string(threads));
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (ran.exitStatus != 0) throw std::runtime_error(ran.output);
     const auto timing = [&](const std::string& name) {
@@ -107,7 +108,7 @@ void BM_PackageAgainstNativeBuild5sOfSpeech(benchmark::State& state) {
     double package = 0, native = 0;
     for (auto _ : state) {
         const double p = packageTranscriptionMs();
-        const ToolRun n = runTool(nativeTool());
+        const ToolRun n = runTool(nativeTool(), setup().threads);
         package += p;
         native += n.totalMs - n.loadMs;
         state.SetIterationTime(p / 1000);
@@ -121,7 +122,7 @@ BENCHMARK(BM_PackageAgainstNativeBuild5sOfSpeech)->UseManualTime()->Unit(benchma
 void BM_ShippedToolStartAndModelLoad(benchmark::State& state) {
     double startup = 0, load = 0;
     for (auto _ : state) {
-        const ToolRun run = runTool(shippedTool());
+        const ToolRun run = runTool(shippedTool(), setup().threads);
         startup += run.wallMs - run.totalMs;
         load += run.loadMs;
         state.SetIterationTime((run.wallMs - run.totalMs + run.loadMs) / 1000);
@@ -139,5 +140,24 @@ void BM_PackageFirstPreview5sOfSpeech(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PackageFirstPreview5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shipped tool's decoding of the speech (its model load left out) on 1, 2, 4 and all the
+// cores this process may use. Run it under taskset, once alone and once beside
+// `stress-ng --cpu N` on the same cores: ggml's threads spin while they wait for each other, so
+// on busy cores more threads can lose.
+void BM_WhisperThreads(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const ToolRun run = runTool(shippedTool(), threads);
+        state.SetIterationTime((run.totalMs - run.loadMs) / 1000);
+    }
+    state.counters["allowed_cores"] = platform::usableProcessorCount();
+}
+void threadCounts(benchmark::internal::Benchmark* benchmark) {
+    for (const int threads : {1, 2, 4})
+        if (threads < platform::usableProcessorCount()) benchmark->Arg(threads);
+    benchmark->Arg(platform::usableProcessorCount());
+}
+BENCHMARK(BM_WhisperThreads)->Apply(threadCounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

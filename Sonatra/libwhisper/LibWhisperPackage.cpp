@@ -9,6 +9,7 @@
 #include "models/WhisperModelRecord.h"
 
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
+#include <sonatra/engines/whisper/WhisperThreadCount.h>
 
 #include <base/Error.h>
 #include <base/Log.h>
@@ -16,8 +17,6 @@
 #include <platform/ProcessorCount.h>
 
 #include <whisper.h>
-
-#include <algorithm>
 
 namespace sonatra {
 
@@ -27,7 +26,7 @@ QCoro::Task<std::filesystem::path> LibWhisperPackage::downloadModel(ModelDownloa
     co_return co_await std::move(downloading);
 }
 
-int LibWhisperPackage::threadCount() const { return std::min(platform::usableProcessorCount(), 8); }
+int LibWhisperPackage::threadCount() const { return whisperThreadCount(platform::usableProcessorCount()); }
 
 QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::makePipeline(PipelineConfiguration configuration) {
     const auto record = WhisperModelRecord::read(configuration.modelFolder);

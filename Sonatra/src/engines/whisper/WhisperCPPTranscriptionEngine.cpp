@@ -6,12 +6,14 @@
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionError.h>
+#include <sonatra/engines/whisper/WhisperThreadCount.h>
 
 #include <base/FileContents.h>
 #include <base/Regex.h>
 #include <base/Text.h>
 #include <base/UUID.h>
 #include <base/Utf8.h>
+#include <platform/ProcessorCount.h>
 #include <platform/Scheduler.h>
 
 #include <array>
@@ -145,7 +147,8 @@ QCoro::Task<TranscriptionResult> WhisperCPPTranscriptionEngine::transcribe(Local
     const auto output = folder.path / "transcript";
     writeFileAtomically(audio, AudioWAVEncoder::encodePCM16(request.audioFrames));
 
-    std::vector<std::string> arguments{"-m", modelURL_.string(), "-f", audio.string(), "-otxt", "-of", output.string(), "-nt", "-np"};
+    std::vector<std::string> arguments{"-m", modelURL_.string(), "-f", audio.string(), "-otxt", "-of", output.string(), "-nt", "-np",
+                                       "-t", std::to_string(whisperThreadCount(platform::usableProcessorCount()))};
     const std::optional<std::string>& routeLanguage = request.languageRoute.providerLanguage;
     if (auto language = whisperLanguage(routeLanguage)) {
         arguments.push_back("-l");

@@ -6,6 +6,7 @@
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionEngine.h>
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionEngineFactory.h>
 #include <sonatra/engines/whisper/WhisperCPPTranscriptionError.h>
+#include <sonatra/engines/whisper/WhisperThreadCount.h>
 
 #include <sonatra/audio/AudioWAVEncoder.h>
 #include <sonatra/testing/GatedLocalEngines.h>
@@ -13,6 +14,7 @@
 #include <base/Error.h>
 #include <base/UUID.h>
 #include <platform/ChildProcess.h>
+#include <platform/ProcessorCount.h>
 
 #include <QCoreApplication>
 
@@ -152,7 +154,7 @@ TEST_F(WhisperCPPEngineIntegrationTest, PassesTheLanguageAndTranslationToTheTool
     struct Case {
         std::optional<std::string> language;
         TranscriptionProviderOptions options;
-        std::vector<std::string> tail;  // after "-np"
+        std::vector<std::string> tail;  // after the thread count
         std::optional<std::string> resultLanguage;
     };
     const Case cases[] = {
@@ -173,7 +175,8 @@ TEST_F(WhisperCPPEngineIntegrationTest, PassesTheLanguageAndTranslationToTheTool
         EXPECT_TRUE(folder.filename().string().starts_with("Mirelune-Whisper-"));
         EXPECT_EQ(folder.filename().string().size(), std::string("Mirelune-Whisper-").size() + 36);
         std::vector<std::string> expected{"-m", (work / "model.bin").string(), "-f", (folder / "input.wav").string(), "-otxt", "-of",
-                                          (folder / "transcript").string(), "-nt", "-np"};
+                                          (folder / "transcript").string(), "-nt", "-np",
+                                          "-t", std::to_string(whisperThreadCount(platform::usableProcessorCount()))};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(arguments, expected);
         EXPECT_EQ(result, (TranscriptionResult{"words", std::nullopt, c.resultLanguage, std::nullopt, "whisper.cpp"}));
@@ -288,10 +291,12 @@ TEST_F(WhisperCPPToolIntegrationTest, TranscribesThroughTheRealRunnerAndAFakeToo
         EXPECT_EQ(error.empty() ? text : error, c.expected) << c.name;
 
         const auto argv = lines(model.string() + ".argv");
-        ASSERT_GE(argv.size(), 9u) << c.name;
+        ASSERT_GE(argv.size(), 11u) << c.name;
         EXPECT_EQ(argv[1], model.string());
         EXPECT_EQ(fs::path(argv[3]).filename(), "input.wav");
-        EXPECT_EQ(std::vector<std::string>(argv.begin() + 9, argv.end()), c.tail) << c.name;
+        EXPECT_EQ(argv[9], "-t");
+        EXPECT_EQ(argv[10], std::to_string(whisperThreadCount(platform::usableProcessorCount())));
+        EXPECT_EQ(std::vector<std::string>(argv.begin() + 11, argv.end()), c.tail) << c.name;
         EXPECT_EQ(line(model.string() + ".wavinfo"), c.readsAudio ? "16000 1 16 960" : "") << c.name;
         expectNoWorkingFolder();
     }

@@ -277,7 +277,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     if (written && platform::isWaylandSession()) waitForClipboardRequest(desktop, clipboardBridgeWait);
     // Another X client answers within moments or not at all, so these waits go by the real clock
     // whatever the desktop's scheduler is: a nested loop never sees a clock moved from outside it.
-    platform::Scheduler& realClock = platform::Scheduler::shared();
+    platform::QtScheduler realClock;
     if (written && seesPaste) waitForRequest(realClock, pasted, &platform::Pasteboard::setFormatsRequestedHandler, clipboardFormatsWait);
     if (!written || !postKeyboardShortcut(desktop, chord.keyCode, chord.flags, chord.text)) {
         restore->snapshot.restore(pasteboard);

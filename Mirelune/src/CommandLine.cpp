@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <base/Log.h>
+
 #include <cstdio>
 #include <string_view>
 
@@ -7,13 +9,17 @@ namespace mirelune {
 
 namespace {
 
-constexpr std::string_view usage =
+// Filled with the debug switch's name.
+constexpr const char* usageFormat =
     "Usage: mirelune [option]\n"
     "Runs in the tray: turns the paired remote into the computer's controller and voice input.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
-    "  -v, --version  show the version and exit\n";
+    "  -v, --version  show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  %s=1  write the debug trace to standard output\n";
 
 }  // namespace
 
@@ -23,7 +29,7 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments) {
     const bool help = first == "--help" || first == "-h";
     const bool version = first == "--version" || first == "-v";
     if (arguments.size() == 2 && help) {
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        std::printf(usageFormat, base::debugLogSwitch);
         return 0;
     }
     if (arguments.size() == 2 && version) {

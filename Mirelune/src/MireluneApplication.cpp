@@ -1,3 +1,5 @@
+#include "CommandLine.h"
+
 #include <mirelune/AlertPresenter.h>
 #include <mirelune/AnalyticsSdk.h>
 #include <mirelune/AppDelegate.h>
@@ -103,6 +105,7 @@ int runProgram(QApplication& application, SingleInstance& instance) {
 // application still exists; the application's own end then hands the clipboard this program holds
 // to the desktop's clipboard manager, where one runs.
 int runMireluneApplication(int argc, char** argv) {
+    if (const auto answered = answerCommandLine({argv, std::size_t(argc)})) return *answered;
     if (!prepareDisplay()) return 1;
     QApplication application(argc, argv);
     platform::ui::FormwellStyle::install(application);

@@ -20,6 +20,7 @@
 #include <platform/ui/testing/X11TestDisplay.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -103,6 +104,13 @@ protected:
         }));
         X11TestDisplay::click(*button, button->rect().center());
         ASSERT_TRUE(X11TestDisplay::settles([&] { return delegate.acknowledgmentsWindow() != nullptr; }, 30s));
+        // One spelling: the button, the window's title and its heading.
+        QWidget& window = *delegate.acknowledgmentsWindow();
+        EXPECT_EQ(button->text(), window.windowTitle());
+        for (auto* label : window.findChildren<QLabel*>())
+            if (label->text().contains("cknowledg")) {
+                EXPECT_EQ(label->text(), window.windowTitle());
+            }
     }
 
     // Every window in turn, each from the one a person opens it from; the assistant's Return.

@@ -540,7 +540,7 @@ void FirstHourWalk::openTheModelDebugger(WindowTwin& settings) {
 void FirstHourWalk::openTheAcknowledgements(WindowTwin& settings) {
     select(settings, mirelunesettings::SettingsSection::about);
     step("about", settings.window());
-    settings.click(settings.withText(QString::fromStdString(platform::ui::localized("Acknowledgements"))));
+    settings.click(settings.withText(QString::fromStdString(platform::ui::localized("Acknowledgments"))));
     const auto window = awaitWindow("Acknowledgments");
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->settles());

@@ -601,4 +601,41 @@ TEST_F(MireluneProgramIntegrationTest, InstallingPutsTheProgramItsEntryItsIconAn
     }
 }
 
+// The program's own options are answered before it touches a display, a bus or its instance lock:
+// run here with neither a display nor a session bus, so a start would fail another way.
+TEST(MireluneCommandLineTest, HelpAndVersionAnswerAndAnUnknownOptionIsRefusedWithoutAStart) {
+    struct Case {
+        QStringList arguments;
+        int status;
+        std::string standardOutput;
+        std::string standardError;
+    };
+    const std::string version = std::string("Mirelune ") + MIRELUNE_VERSION + "\n";
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, "Usage: mirelune [option]\n", ""},
+        {{"-h"}, 0, "Usage: mirelune [option]\n", ""},
+        {{"--version"}, 0, version, ""},
+        {{"-v"}, 0, version, ""},
+        {{"--no-such-option"}, 2, "", "mirelune: unknown option '--no-such-option'\nTry 'mirelune --help'.\n"},
+        {{"--version", "--later"}, 2, "", "mirelune: unknown option '--later'\n"},
+        {{"settings"}, 2, "", "mirelune: unknown option 'settings'\n"},
+    };
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"}) environment.remove(name);
+    for (const auto& [arguments, status, standardOutput, standardError] : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune").string()), arguments);
+        ASSERT_TRUE(program.waitForFinished(platform::testing::hangGuardMilliseconds)) << arguments.join(' ').toStdString();
+        const auto out = program.readAllStandardOutput().toStdString();
+        const auto err = program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitCode(), status) << arguments.join(' ').toStdString() << ": " << err;
+        EXPECT_TRUE(out.starts_with(standardOutput)) << arguments.join(' ').toStdString() << ": " << out;
+        EXPECT_TRUE(err.starts_with(standardError)) << arguments.join(' ').toStdString() << ": " << err;
+        EXPECT_EQ(out.empty(), standardOutput.empty()) << arguments.join(' ').toStdString() << ": " << out;
+        EXPECT_EQ(err.empty(), standardError.empty()) << arguments.join(' ').toStdString() << ": " << err;
+    }
+}
+
 }  // namespace

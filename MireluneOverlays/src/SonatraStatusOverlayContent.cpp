@@ -109,6 +109,10 @@ std::string SonatraStatusOverlayContent::automationRunningSummary() const {
     return model_.strings().runningSummaryFallback;
 }
 
+const char* SonatraStatusOverlayContent::statusCardSymbol() const {
+    return model_.resultIsCancellation() ? "xmark.circle.fill" : "checkmark.circle.fill";
+}
+
 std::string SonatraStatusOverlayContent::automationCommandText() const {
     if (auto command = trimmedNonEmpty(model_.automationCommandText())) return *command;
     return automationRunningSummary();

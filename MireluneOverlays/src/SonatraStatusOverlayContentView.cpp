@@ -89,8 +89,10 @@ QWidget* SonatraStatusOverlayContentView::makeStageWidget() {
         return indicator_;
     }
     case StageContent::statusCard:
-        return new StatusCardView(content_, "checkmark.circle.fill", content_.inputs().resultSummary.value_or(""), content_.inputs().resultDetail,
-                                  platform::ui::Paint::green(), this);
+        return new StatusCardView(content_, content_.statusCardSymbol(), content_.inputs().resultSummary.value_or(""),
+                                  content_.inputs().resultDetail,
+                                  content_.model().resultIsCancellation() ? platform::ui::Paint::gray() : platform::ui::Paint::green(),
+                                  this);
     case StageContent::confirmationCard: return new AutomationConfirmationCardView(content_, this);
     case StageContent::automationConsole: return new AutomationConsoleCardView(content_, pasteboard_, this);
     }

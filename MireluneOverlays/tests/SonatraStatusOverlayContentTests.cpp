@@ -245,6 +245,16 @@ TEST_F(SonatraStatusOverlayContentTest, PromptPillAndBackdropRules) {
     EXPECT_EQ(result.islandBackdropShape().bottomCornerRadius, 20);
 }
 
+TEST_F(SonatraStatusOverlayContentTest, TheStatusCardShowsACancelledResultAsCancelled) {
+    const Content done = content(VoiceCaptureStage::idle(), {.resultSummary = "Done"});
+    EXPECT_EQ(done.contentForStage(), Content::StageContent::statusCard);
+    EXPECT_STREQ(done.statusCardSymbol(), "checkmark.circle.fill");
+    model.set_resultIsCancellation(true);
+    const Content cancelled = content(VoiceCaptureStage::idle(), {.resultSummary = "Speech test cancelled"});
+    EXPECT_EQ(cancelled.contentForStage(), Content::StageContent::statusCard);
+    EXPECT_STREQ(cancelled.statusCardSymbol(), "xmark.circle.fill");
+}
+
 TEST_F(SonatraStatusOverlayContentTest, AScreenWithoutANotchGivesTheFallback) {
     const platform::ui::Screen plain{{{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1050}}, 30, std::nullopt, 800};
     const Content subject = content(VoiceCaptureStage::idle(), {}, plain);

@@ -8,7 +8,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
-#include <QScrollArea>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -18,14 +18,13 @@ namespace {
 
 using platform::ui::FontSpec;
 
-// One component: its title, its licence (selectable) and its source address.
-class AcknowledgmentDetailView final : public QScrollArea {
+// One component: its title, its licence (selectable) and its source address. The licence is a
+// plain-text document that lays itself out as it scrolls: a word-wrapped label would lay out the
+// whole text (Qt's alone is 130 kB) at every size the window is tried at, before the first paint.
+class AcknowledgmentDetailView final : public QWidget {
 public:
     explicit AcknowledgmentDetailView(const Acknowledgement& acknowledgement) {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
+        auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(12);
         auto* title = new QLabel(QString::fromStdString(acknowledgement.title));
@@ -33,12 +32,17 @@ public:
         title->setFont(platform::ui::qFont(FontSpec::system(22, platform::ui::boldWeight)));
         column->addWidget(title);
         if (auto body = acknowledgement.body()) {
-            auto* text = new QLabel(QString::fromStdString(*body));
+            auto* text = new QPlainTextEdit(QString::fromStdString(*body));
             text->setObjectName("body");
             text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            text->setReadOnly(true);
             text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            text->setWordWrap(true);
-            column->addWidget(text);
+            text->setFrameShape(QFrame::NoFrame);
+            text->setBackgroundVisible(false);
+            text->viewport()->setAutoFillBackground(false);
+            column->addWidget(text, 1);
+        } else {
+            column->addStretch();
         }
         if (acknowledgement.repository) {
             const QString address = QString::fromStdString(*acknowledgement.repository);
@@ -52,8 +56,6 @@ public:
             connect(link, &QLabel::linkActivated, link, [](const QString& url) { platform::ui::workspace().open(url.toStdString()); });
             column->addWidget(link);
         }
-        column->addStretch();
-        setWidget(content);
     }
 };
 

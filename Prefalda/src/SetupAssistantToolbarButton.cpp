@@ -25,9 +25,9 @@ bool isProcessTrusted() { return PermissionServices::current().accessibility->is
 }  // namespace
 
 bool SetupAssistantToolbarButton::isSetupComplete(const SetupAssistantBadgeModel& model, bool isAccessibilityAllowed) {
-    // The logging profile is left out: Linux never reports it installed, so it would keep the
-    // badge for good.
-    return model.connectedDevice().has_value() && isAccessibilityAllowed && model.isAudioDriverInstalled();
+    // Only what the assistant calls required counts: it offers the virtual microphone and the
+    // logging profile as optional, and Linux never reports the profile installed.
+    return model.connectedDevice().has_value() && isAccessibilityAllowed;
 }
 
 SetupAssistantToolbarButton::SetupAssistantToolbarButton(SetupAssistantBadgeModel& model, QWidget* parent)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -82,6 +83,9 @@ TEST_F(AboutAndConsentUiTest, TheFirstEntryIsSelectedAndTheDetailFollowsTheSelec
     EXPECT_EQ(view.detail()->findChild<QLabel*>("title")->text(), "Qt");
     EXPECT_EQ(view.sidebar()->currentRow(), 0);
     prefalda::testing::settledScreenshot(view, "acknowledgements");
+    platform::ui::FormwellStyle::applyColorScheme(view, platform::ui::ColorScheme::dark);
+    prefalda::testing::settledScreenshot(view, "acknowledgements-dark");
+    platform::ui::FormwellStyle::applyColorScheme(view, platform::ui::ColorScheme::light);
 
     view.sidebar()->setCurrentRow(3);
     EXPECT_EQ(view.selectedAcknowID(), "nlohmann-json");
@@ -108,7 +112,8 @@ TEST_F(AboutAndConsentUiTest, TheBodyIsTheLicenceElseTheFreeText) {
         const Acknowledgement entry{"Component", c.text, c.license, std::nullopt};
         EXPECT_EQ(entry.body(), c.body);
         AcknowledgmentsView view({entry});
-        EXPECT_EQ(view.detail()->findChild<QLabel*>("body") != nullptr, c.body.has_value());
+        const auto* body = view.detail()->findChild<QPlainTextEdit*>("body");
+        EXPECT_EQ(body ? std::optional(body->toPlainText().toStdString()) : std::nullopt, c.body);
         EXPECT_EQ(view.detail()->findChild<QLabel*>("repository"), nullptr);
     }
 }

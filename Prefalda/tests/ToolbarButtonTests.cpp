@@ -152,7 +152,7 @@ TEST_F(ToolbarButtonTest, TheReviewButtonOpensAFreshSheetEachTime) {
     button.dismiss();
 }
 
-TEST_F(ToolbarButtonTest, SetupIsCompleteOnlyWithAllThreeFactsInOrder) {
+TEST_F(ToolbarButtonTest, SetupIsCompleteWithWhatTheAssistantCallsRequiredInOrder) {
     struct Case {
         const char* name;
         bool remote, trusted, profile, driver;
@@ -160,12 +160,14 @@ TEST_F(ToolbarButtonTest, SetupIsCompleteOnlyWithAllThreeFactsInOrder) {
         Strings reads;
     };
     const Case cases[] = {
-        {"all three", true, true, true, true, true, {"connectedDevice", "isAudioDriverInstalled"}},
+        {"all of them", true, true, true, true, true, {"connectedDevice"}},
         {"no remote", false, true, true, true, false, {"connectedDevice"}},
         {"no trust", true, false, true, true, false, {"connectedDevice"}},
         // Linux never reports the logging profile installed; it is no part of the setup here.
-        {"no profile", true, true, false, true, true, {"connectedDevice", "isAudioDriverInstalled"}},
-        {"no driver", true, true, true, false, false, {"connectedDevice", "isAudioDriverInstalled"}},
+        {"no profile", true, true, false, true, true, {"connectedDevice"}},
+        // The assistant offers the virtual microphone as optional.
+        {"no driver", true, true, true, false, true, {"connectedDevice"}},
+        {"neither optional install", true, true, false, false, true, {"connectedDevice"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

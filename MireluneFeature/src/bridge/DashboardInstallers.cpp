@@ -57,10 +57,18 @@ bool MireluneDashboardModel::isSiriRemoteConnected() const { return connectedDev
 bool MireluneDashboardModel::isBluetoothProfileInstalled() const {
     const bool stale = !bluetoothProfileCheckedAt_ || (scheduler_.uptime() - *bluetoothProfileCheckedAt_).count() > bluetoothProfileAnswerLifetime;
     if (stale && !isCheckingBluetoothProfile_) {
-        // A read from the pages' polling starts the next check; the answer arrives through changed().
-        [](QPointer<MireluneDashboardModel> self) -> QCoro::Task<void> {
-            if (self) co_await self->refreshBluetoothProfileInstalled();
-        }(QPointer<MireluneDashboardModel>(const_cast<MireluneDashboardModel*>(this)));
+        // A read from the pages' polling starts the next check on the next turn of the event loop,
+        // so that a read never announces a change itself, even where nothing is there to ask; the
+        // answer arrives through changed().
+        auto* model = const_cast<MireluneDashboardModel*>(this);
+        QMetaObject::invokeMethod(
+            model,
+            [self = QPointer<MireluneDashboardModel>(model)] {
+                [](QPointer<MireluneDashboardModel> checked) -> QCoro::Task<void> {
+                    if (checked) co_await checked->refreshBluetoothProfileInstalled();
+                }(self);
+            },
+            Qt::QueuedConnection);
     }
     return bluetoothProfileInstalled();
 }

@@ -69,10 +69,12 @@ std::vector<std::filesystem::path> loggingProfileFiles(const LoggingProfileProbe
     return {probe.managedPreferencesRoot / profileFileName, probe.managedPreferencesRoot / probe.loginName / profileFileName};
 }
 
-std::pair<std::string, std::vector<std::string>> loggingProfileQuery(const LoggingProfileProbe& probe) {
+std::optional<std::pair<std::string, std::vector<std::string>>> loggingProfileQuery(const LoggingProfileProbe& probe) {
     std::error_code error;
-    if (std::filesystem::exists(probe.helperPath, error)) return {probe.helperPath.string(), {"check-profile"}};
-    return {probe.profilesToolPath.string(), {"show", "-identifier", "com.apple.bluetooth.logging"}};
+    if (std::filesystem::exists(probe.helperPath, error)) return std::pair{probe.helperPath.string(), std::vector<std::string>{"check-profile"}};
+    if (probe.profilesToolPath && std::filesystem::exists(*probe.profilesToolPath, error))
+        return std::pair{probe.profilesToolPath->string(), std::vector<std::string>{"show", "-identifier", "com.apple.bluetooth.logging"}};
+    return std::nullopt;
 }
 
 bool reportsLoggingProfile(const ChildOutcome& outcome) {
@@ -84,8 +86,9 @@ QCoro::Task<bool> checkLoggingProfile(LoggingProfileProbe probe) {
     std::error_code error;
     for (const auto& file : loggingProfileFiles(probe))
         if (std::filesystem::exists(file, error)) co_return true;
-    auto [program, arguments] = loggingProfileQuery(probe);
-    auto query = runChild(std::move(program), std::move(arguments), std::chrono::seconds(5));
+    auto asked = loggingProfileQuery(probe);
+    if (!asked) co_return false;
+    auto query = runChild(std::move(asked->first), std::move(asked->second), std::chrono::seconds(5));
     const ChildOutcome outcome = co_await std::move(query);
     co_return reportsLoggingProfile(outcome);
 }

@@ -159,6 +159,7 @@ void DashboardOverlays::populateOverlayModel() {
     model.set_shouldShow(shouldShowSonatraStatusOverlay());
     model.set_stage(state.stage);
     model.set_resultSummary(dashboard_.sonatraAutomationResultSummary());
+    model.set_resultIsCancellation(dashboard_.sonatraAutomationResultIsCancellation());
     model.set_resultDetail(dashboard_.sonatraAutomationResultDetail());
     model.set_progressDetail(dashboard_.sonatraAutomationProgressDetail());
     model.set_partialText(state.partialText);

@@ -56,7 +56,9 @@ void MireluneDashboardModel::didSet_sonatraExecutionState(const keelbase::Sonatr
     syncSelectMouseRoutingSuppression();
 }
 
-void MireluneDashboardModel::didSet_sonatraAutomationResultSummary(const std::optional<std::string>&) {
+void MireluneDashboardModel::didSet_sonatraAutomationResultSummary(const std::optional<std::string>& previous) {
+    // A new summary tells its own outcome; the canceller marks its summary after setting it.
+    if (sonatraAutomationResultSummary() != previous) set_sonatraAutomationResultIsCancellation(false);
     if (sonatraAutomationResultSummary()) return;
     set_sonatraAutomationResultDetail(std::nullopt);
     set_sonatraAutomationProgressDetail(std::nullopt);

@@ -34,6 +34,7 @@ void DashboardVoiceInput::cancelSonatraTranscriptionTest() {
     // Released at once, so that a request armed before the services below end is never dropped.
     seams_.coordinator->cancel();
     dashboard_.set_sonatraAutomationResultSummary(voicerequest::text("Dashboard.TranscriptionTestCancelledSummary"));
+    dashboard_.set_sonatraAutomationResultIsCancellation(true);
     dashboard_.restoreSystemAudioAfterDictation();
     if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
     dashboard_.setSonatraErrorPresentation(std::nullopt);

@@ -3,6 +3,7 @@
 
 #include <mirelunefeature/bridge/AutomationInstaller.h>
 #include <mirelunefeature/bridge/LoggingProfileCheck.h>
+#include <mirelunefeature/dashboard/DashboardEnvironment.h>
 
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
 #include <mirelunestorage/StorageKeys.h>
@@ -59,8 +60,37 @@ TEST(LoggingProfileCheckTest, FilesAndTheQueryDecide) {
             std::ofstream(probe.managedPreferencesRoot / file) << "<plist/>";
         }
         if (c.helper) writeExecutable(probe.helperPath, c.helper);
-        if (c.profiles) writeExecutable(probe.profilesToolPath, c.profiles);
+        if (c.profiles) writeExecutable(*probe.profilesToolPath, c.profiles);
         EXPECT_EQ(run(bridge::checkLoggingProfile(probe)), c.installed);
+    }
+}
+
+// Only a program that is there is started: the dashboard's own probe, on a platform without the
+// profiles tool, asks nothing when the capture helper is not installed.
+TEST(LoggingProfileCheckTest, TheQueryStartsOnlyAProgramThatIsThere) {
+    platform::testing::TemporaryDirectory root;
+    const fs::path helper = root.path() / "helper", tool = root.path() / "profiles";
+    const DashboardEnvironment dashboards;
+    const struct {
+        const char* name;
+        bool helperThere, toolThere;
+        std::optional<fs::path> toolPath;
+        std::optional<std::string> asked;
+    } cases[] = {
+        {"the helper first", true, true, tool, helper.string()},
+        {"the tool without the helper", false, true, tool, tool.string()},
+        {"a tool path with nothing there", false, false, tool, std::nullopt},
+        {"no tool on this platform", false, false, std::nullopt, std::nullopt},
+        {"the dashboard's default", false, false, dashboards.profilesToolPath, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(helper);
+        fs::remove(tool);
+        if (c.helperThere) writeExecutable(helper, "#!/bin/sh\n");
+        if (c.toolThere) writeExecutable(tool, "#!/bin/sh\n");
+        const auto query = bridge::loggingProfileQuery({root.path() / "Managed Preferences", "someone", helper, c.toolPath});
+        EXPECT_EQ(query ? std::optional(query->first) : std::nullopt, c.asked);
     }
 }
 

@@ -79,10 +79,12 @@ TEST_F(VoiceSpeechTestTest, ArmingCancellingAndFinishingTheTest) {
     EXPECT_FALSE(dashboard.activeSonatraRequestID().has_value());
     EXPECT_TRUE(dashboard.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>());
     EXPECT_EQ(dashboard.sonatraAutomationResultSummary(), testing::dashboardText("Dashboard.TranscriptionTestCancelledSummary"));
+    EXPECT_TRUE(dashboard.sonatraAutomationResultIsCancellation()) << "the overlay's card shows the test cancelled, not done";
     EXPECT_TRUE(dashboard.voiceCoordinator().currentState().stage.is<keelbase::VoiceCaptureStage::Idle>());
     dashboard.armSonatraTranscriptionTest();  // armed before the cancellation's services ended
     harness.settle();
     EXPECT_TRUE(isRecording()) << "the coordinator was released at once, not after the new arming";
+    EXPECT_FALSE(dashboard.sonatraAutomationResultIsCancellation()) << "the next summary tells its own outcome";
 }
 
 // Full privacy keeps the microphone off the network: the test arms without the availability

@@ -60,6 +60,8 @@ public:
 
     std::optional<std::string> automationRunningDetail() const;
     std::string automationRunningSummary() const;
+    // The status card's symbol: a check for a result, a cross for a cancelled one.
+    const char* statusCardSymbol() const;
     std::string automationCommandText() const;
     std::optional<std::string> automationScriptText() const;
     std::string automationConfirmationText() const;

@@ -31,6 +31,7 @@ namespace mireluneoverlays {
     X(bool, shouldShow, false)                                                        \
     X(Stage, stage, Stage::idle())                                                    \
     X(OptionalText, resultSummary, std::nullopt)                                      \
+    X(bool, resultIsCancellation, false)                                              \
     X(OptionalText, resultDetail, std::nullopt)                                       \
     X(OptionalText, progressDetail, std::nullopt)                                     \
     X(OptionalText, partialText, std::nullopt)                                        \

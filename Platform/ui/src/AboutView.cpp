@@ -89,7 +89,7 @@ QWidget* AboutView::fromMainBundle(std::optional<std::string> appName, std::opti
     if (!privacyPolicy.empty()) column->addWidget(link(localized("Privacy Policy"), qText(privacyPolicy)));
     for (const Link& extra : additionalLinks) column->addWidget(link(extra.title, qText(extra.url)));
     if (!appsShowcaseURL.empty()) column->addWidget(link(localized("More Apps"), qText(appsShowcaseURL)));
-    auto* acknowledgements = new QPushButton(qText(localized("Acknowledgements")));
+    auto* acknowledgements = new QPushButton(qText(localized("Acknowledgments")));
     QObject::connect(acknowledgements, &QPushButton::clicked, view, [onAcknowledgments] {
         if (onAcknowledgments) onAcknowledgments();
     });

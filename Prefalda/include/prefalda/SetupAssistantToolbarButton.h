@@ -16,8 +16,8 @@ class SetupAssistantToolbarButton final : public QToolButton {
 public:
     static constexpr const char* showOnboardingNotification = "Mirelune.ShowOnboarding";
 
-    // A remote connected, Accessibility trusted and the audio plug-in installed: tested in this
-    // order, stopping at the first that fails.
+    // A remote connected and Accessibility trusted, tested in this order; the optional installs
+    // never keep the warning.
     static bool isSetupComplete(const SetupAssistantBadgeModel& model, bool isAccessibilityAllowed);
 
     explicit SetupAssistantToolbarButton(SetupAssistantBadgeModel& model, QWidget* parent = nullptr);

@@ -30,17 +30,18 @@ struct LoggingProfileProbe {
     std::filesystem::path managedPreferencesRoot;
     std::string loginName;
     std::filesystem::path helperPath;  // asked with "check-profile" when it exists
-    std::filesystem::path profilesToolPath;  // asked otherwise
+    std::optional<std::filesystem::path> profilesToolPath;  // asked otherwise, on a platform that has the tool
 };
 
 // The profile's managed-preferences file, for everyone or for the login name.
 std::vector<std::filesystem::path> loggingProfileFiles(const LoggingProfileProbe& probe);
-// The program that answers when no file does, and its arguments.
-std::pair<std::string, std::vector<std::string>> loggingProfileQuery(const LoggingProfileProbe& probe);
+// The program that answers when no file does, and its arguments: the helper, else the profiles
+// tool; none when neither is there, so that no child is started for a program that is missing.
+std::optional<std::pair<std::string, std::vector<std::string>>> loggingProfileQuery(const LoggingProfileProbe& probe);
 // Installed needs a clean exit and UTF-8 output naming the profile's family.
 bool reportsLoggingProfile(const ChildOutcome& outcome);
 
-// The whole check: the files, then the query with a 5 s time-out.
+// The whole check: the files, then the query with a 5 s time-out; not installed without either.
 QCoro::Task<bool> checkLoggingProfile(LoggingProfileProbe probe);
 
 }  // namespace mirelunefeature::bridge

@@ -119,9 +119,10 @@ struct DashboardEnvironment {
     std::function<void(mireluneoverlays::OverlaySoundEffect)> playOverlaySound;
     // Settings bridge: the usage counters the dashboard feeds; none takes the process's.
     AnalyticsUsageAggregator* analyticsAggregator = nullptr;
-    // Where the Bluetooth logging profile would show, and the tool asked when no file does.
+    // Where the Bluetooth logging profile would show, and the tool asked when no file does: Linux
+    // has no profiles tool, so only the capture helper is asked.
     std::filesystem::path managedPreferencesRoot = "/Library/Managed Preferences";
-    std::filesystem::path profilesToolPath = "/usr/bin/profiles";
+    std::optional<std::filesystem::path> profilesToolPath;
     // The readiness check of an outside automation tool; none asks the tools themselves.
     std::function<QCoro::Task<keelbase::AutomationDependencyStatus>(keelbase::AIAutomationMethod, bool openingBrowser)>
         probeAutomationDependency;

@@ -140,6 +140,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::Frames, testRecordingFrames, {})                                                            \
     X(stored, std::optional<sonatra::SonatraAutomationProposal>, pendingAIAutomationProposal, std::nullopt)          \
     X(watched, dashboard::OptionalText, sonatraAutomationResultSummary, std::nullopt)                               \
+    X(stored, bool, sonatraAutomationResultIsCancellation, false)                                                   \
     X(stored, dashboard::OptionalText, sonatraAutomationResultDetail, std::nullopt)                                 \
     X(stored, dashboard::OptionalText, sonatraAutomationProgressDetail, std::nullopt)                               \
     X(stored, dashboard::OptionalText, sonatraAutomationTaskTitle, std::nullopt)                                    \

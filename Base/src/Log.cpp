@@ -1,7 +1,6 @@
 #include <base/Log.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -18,20 +17,12 @@ void writeLine(std::string_view prefix, std::string_view message) {
     std::fflush(stdout);
 }
 
-// Read at every line, so that a test may switch it for its scope.
-bool isDebugLogOn() {
-    const char* value = std::getenv(debugLogSwitch);
-    return value && *value && std::string_view(value) != "0";
-}
-
 }  // namespace
 
 void log(std::string_view message) { writeLine("Mirelune: ", message); }
 
 void logLine(std::string_view line) { writeLine("", line); }
 
-void writeToDebugLog(std::string_view message) {
-    if (isDebugLogOn()) writeLine("MireluneDebug: ", message);
-}
+void writeToDebugLog(std::string_view message) { writeLine("MireluneDebug: ", message); }
 
 }  // namespace base

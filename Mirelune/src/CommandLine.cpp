@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include <base/Log.h>
-
 #include <cstdio>
 #include <string_view>
 
@@ -9,17 +7,13 @@ namespace mirelune {
 
 namespace {
 
-// Filled with the debug switch's name.
-constexpr const char* usageFormat =
+constexpr std::string_view usage =
     "Usage: mirelune [option]\n"
     "Runs in the tray: turns the paired remote into the computer's controller and voice input.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
-    "  -v, --version  show the version and exit\n"
-    "\n"
-    "Environment:\n"
-    "  %s=1  write the debug trace to standard output\n";
+    "  -v, --version  show the version and exit\n";
 
 }  // namespace
 
@@ -29,7 +23,7 @@ std::optional<int> answerCommandLine(std::span<char* const> arguments) {
     const bool help = first == "--help" || first == "-h";
     const bool version = first == "--version" || first == "-v";
     if (arguments.size() == 2 && help) {
-        std::printf(usageFormat, base::debugLogSwitch);
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }
     if (arguments.size() == 2 && version) {

@@ -17,9 +17,6 @@
 #include <sonatra/testing/BatchTranscriptionServiceFake.h>
 #include <sonatra/testing/MultipartForm.h>
 
-#include <base/Log.h>
-#include <platform/testing/Testing.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +85,6 @@ protected:
 TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAndAHistoryRecording) {
     prepareCapture(true);
     startDashboard();
-    const platform::testing::ScopedEnvironment debugTrace(base::debugLogSwitch, "1");
     ::testing::internal::CaptureStdout();
     runCapture();
     const std::string output = ::testing::internal::GetCapturedStdout();
@@ -145,19 +141,6 @@ TEST_F(VoiceRequestEndToEndIntegrationTest, SpeechFromTheRemoteBecomesTheTextAnd
     const fs::path demo = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "demo";
     fs::create_directories(demo);
     fs::copy_file(*recording, demo / "voice-request.wav", fs::copy_options::overwrite_existing);
-}
-
-// The capture traces every voice packet: 50 lines a second while speaking, for the debug switch only.
-TEST_F(VoiceRequestEndToEndIntegrationTest, WithoutTheDebugSwitchARequestWritesNoDebugLine) {
-    prepareCapture(true);
-    startDashboard();
-    const platform::testing::ScopedEnvironment debugTrace(base::debugLogSwitch, std::nullopt);
-    ::testing::internal::CaptureStdout();
-    runCapture();
-    const std::string output = ::testing::internal::GetCapturedStdout();
-
-    ASSERT_EQ(harness.voiceSeams->deliveries.size(), 1u);
-    EXPECT_EQ(output.find("MireluneDebug: "), std::string::npos) << output.substr(0, 2000);
 }
 
 TEST_F(VoiceRequestEndToEndIntegrationTest, ASilentRecordingEndsWithNoSpeechAndSendsNothing) {

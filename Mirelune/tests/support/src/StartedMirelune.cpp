@@ -14,7 +14,6 @@
 #include <platform/testing/ScriptedWorkspace.h>
 
 #include <base/JsonCoding.h>
-#include <base/Log.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -89,7 +88,6 @@ StartedMirelune::~StartedMirelune() {
 void StartedMirelune::start(std::chrono::milliseconds timeout) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");  // the tests' own offscreen platform is not the user's
-    environment.insert(base::debugLogSwitch, "1");   // the road's timings are a debug line
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::MergedChannels);
     program_->setStandardOutputFile(QString::fromStdString(outputFile().string()));

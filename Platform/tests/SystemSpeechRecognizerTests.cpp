@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,18 +19,51 @@ using testing::TemporaryDirectory;
 
 // The recording pocketsphinx's own tests decode, with what they expect of the US English model.
 const std::filesystem::path goForward = "/usr/share/pocketsphinx/test/data/goforward.raw";
+const std::filesystem::path librivox = "/usr/share/pocketsphinx/test/data/librivox";
+const std::filesystem::path installedModel = "/usr/share/pocketsphinx/model/en-us";
+
+// Longer recordings of pocketsphinx's test data, with what the US English model hears in them.
+struct Heard {
+    std::filesystem::path file;
+    std::string text;
+};
+const Heard readings[] = {
+    {librivox / "sense_and_sensibility_01_austen_64kb-0880.wav", "he was not until this blows young man"},
+    {librivox / "sense_and_sensibility_01_austen_64kb-0890.wav", "homeless to be rather cold hearted and rather selfish is to the oldest those"},
+    {librivox / "sense_and_sensibility_01_austen_64kb-0930.wav", "he might even have been made the amiable himself"},
+};
+
+// The first callbacks of recognitions of the files, all started at once.
+std::vector<SystemSpeechRecognizer::Callback> recognisedAtOnce(SystemSpeechRecognizer& recognizer, const std::vector<std::filesystem::path>& files) {
+    std::vector<std::optional<SystemSpeechRecognizer::Callback>> first(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        recognizer.recognitionTask(files[i], [&first, i](const SystemSpeechRecognizer::Callback& callback) {
+            if (!first[i]) first[i] = callback;
+        });
+    }
+    const auto answered = [&first] { return std::ranges::all_of(first, [](const auto& callback) { return callback.has_value(); }); };
+    QElapsedTimer waited;
+    waited.start();
+    while (!answered() && waited.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!answered()) throw std::runtime_error("the recogniser never answered");
+    std::vector<SystemSpeechRecognizer::Callback> callbacks;
+    for (auto& callback : first) callbacks.push_back(*callback);
+    return callbacks;
+}
 
 // The first callback of a recognition of the file.
 SystemSpeechRecognizer::Callback recognised(SystemSpeechRecognizer& recognizer, const std::filesystem::path& file) {
-    std::optional<SystemSpeechRecognizer::Callback> first;
-    recognizer.recognitionTask(file, [&first](const SystemSpeechRecognizer::Callback& callback) {
-        if (!first) first = callback;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!first && waited.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!first) throw std::runtime_error("the recogniser never answered");
-    return *first;
+    return recognisedAtOnce(recognizer, {file}).front();
+}
+
+// The text recognised, or the error's.
+std::string textOf(const SystemSpeechRecognizer::Callback& callback) {
+    if (const auto* result = std::get_if<SystemSpeechRecognizer::Result>(&callback)) return result->formattedString;
+    try {
+        std::rethrow_exception(std::get<std::exception_ptr>(callback));
+    } catch (const std::exception& error) {
+        return std::string("error: ") + error.what();
+    }
 }
 
 #ifndef MIRELUNE_UNDER_SANITIZER
@@ -83,18 +118,67 @@ TEST_F(SystemSpeechRecognizerIntegrationTest, RecognisesEnglishWithTheInstalledM
     }
 }
 
-// A decoder takes tens of megabytes on a pool thread; a program that dictates all day must not keep
-// them after each recognition.
+// A decoder takes tens of megabytes on pool threads; a program that dictates all day must not keep
+// them once the model is unloaded.
 TEST_F(SystemSpeechRecognizerIntegrationTest, ARecognitionGivesItsDecodersMemoryBack) {
 #ifdef MIRELUNE_UNDER_SANITIZER
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in its quarantine";
 #else
-    auto recognizer = SystemSpeechRecognizerBackend::pocketsphinx()->recognizer("en_US");
+    const auto backend = SystemSpeechRecognizerBackend::pocketsphinx();
+    auto recognizer = backend->recognizer("en_US");
     ASSERT_TRUE(recognizer);
     const double before = residentMegabytes();
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(std::holds_alternative<SystemSpeechRecognizer::Result>(recognised(*recognizer, wav)));
+    backend->unloadModels();
     EXPECT_LT(residentMegabytes() - before, 30.0);
 #endif
+}
+
+// The model stays loaded between recognitions, and each starts afresh: what a recording gives
+// does not depend on what was recognised before it.
+TEST_F(SystemSpeechRecognizerIntegrationTest, RecognitionsInARowHearWhatEachHearsAlone) {
+    auto recognizer = SystemSpeechRecognizerBackend::pocketsphinx()->recognizer("en_US");
+    ASSERT_TRUE(recognizer);
+    std::vector<Heard> inARow = {{wav, "go forward ten meters"}};
+    inARow.insert(inARow.end(), std::begin(readings), std::end(readings));
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& heard : inARow) {
+            EXPECT_EQ(textOf(recognised(*recognizer, heard.file)), heard.text) << heard.file << " round " << round;
+        }
+    }
+}
+
+// The model is read once and kept: with its files gone, recognitions go on until it is unloaded,
+// and the next one after that reads it again. A recognition under way when the model is unloaded
+// still answers, and its model is not kept.
+TEST_F(SystemSpeechRecognizerIntegrationTest, KeepsTheModelUntilUnloaded) {
+    const auto model = folder / "model";
+    const auto install = [&] { std::filesystem::create_directory_symlink(installedModel, model); };
+    install();
+    const auto backend = SystemSpeechRecognizerBackend::pocketsphinx(model);
+    auto recognizer = backend->recognizer("en_US");
+    ASSERT_TRUE(recognizer);
+    const std::string heard = "go forward ten meters";
+    const std::string unreadable = "error: The speech model in " + model.string() + " cannot be loaded.";
+
+    EXPECT_EQ(textOf(recognised(*recognizer, wav)), heard);
+    std::filesystem::remove(model);
+    EXPECT_EQ(textOf(recognised(*recognizer, wav)), heard) << "the kept model";
+    EXPECT_EQ(textOf(recognised(*backend->recognizer("en_GB"), wav)), heard) << "another English recogniser";
+    backend->unloadModels();
+    EXPECT_EQ(textOf(recognised(*recognizer, wav)), unreadable);
+    install();
+    EXPECT_EQ(textOf(recognised(*recognizer, wav)), heard) << "read again";
+
+    std::optional<SystemSpeechRecognizer::Callback> underWay;
+    recognizer->recognitionTask(wav, [&underWay](const SystemSpeechRecognizer::Callback& callback) { underWay = callback; });
+    backend->unloadModels();
+    std::filesystem::remove(model);
+    QElapsedTimer waited;
+    waited.start();
+    while (!underWay && waited.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(underWay);
+    EXPECT_EQ(textOf(recognised(*recognizer, wav)), unreadable);
 }
 
 TEST_F(SystemSpeechRecognizerIntegrationTest, OffersRecognisersOnlyWhereItCan) {
@@ -102,6 +186,30 @@ TEST_F(SystemSpeechRecognizerIntegrationTest, OffersRecognisersOnlyWhereItCan) {
     for (const std::string locale : {"en_US", "en", "en-GB"}) EXPECT_TRUE(backend->recognizer(locale)) << locale;
     for (const std::string locale : {"fr_FR", "de-DE", "zh-Hant", "english"}) EXPECT_FALSE(backend->recognizer(locale)) << locale;
     EXPECT_FALSE(SystemSpeechRecognizerBackend::pocketsphinx(folder / "no-model")->recognizer("en_US")->isAvailable());
+}
+
+// Recognitions at the same time never share a decoder: each hears its own recording, whether one
+// of them takes the kept model or all load their own.
+class SystemSpeechRecognizerConcurrencyTest : public SystemSpeechRecognizerIntegrationTest {};
+
+TEST_F(SystemSpeechRecognizerConcurrencyTest, RecognitionsAtOnceEachHearTheirOwn) {
+    std::vector<Heard> atOnce = {{wav, "go forward ten meters"}};
+    atOnce.insert(atOnce.end(), std::begin(readings), std::end(readings));
+    std::vector<std::filesystem::path> files;
+    for (const auto& heard : atOnce) files.push_back(heard.file);
+    for (const bool modelKept : {false, true}) {
+        auto recognizer = SystemSpeechRecognizerBackend::pocketsphinx()->recognizer("en_US");
+        ASSERT_TRUE(recognizer);
+        if (modelKept) {
+            ASSERT_EQ(textOf(recognised(*recognizer, wav)), atOnce.front().text);
+        }
+        for (int round = 0; round < 2; ++round) {
+            const auto callbacks = recognisedAtOnce(*recognizer, files);
+            for (std::size_t i = 0; i < atOnce.size(); ++i) {
+                EXPECT_EQ(textOf(callbacks[i]), atOnce[i].text) << atOnce[i].file << (modelKept ? " with a kept model" : "") << " round " << round;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ public:
     // The installed backend's authorisation, and its request: the handler may run on any thread.
     static SpeechRecognizerAuthorizationStatus authorizationStatus();
     static void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler);
+    // Lets the installed backend free the models it keeps loaded between recognitions.
+    static void unloadModels();
 };
 
 // Makes recognisers: pocketsphinx with its US English model unless a test installed another.
@@ -49,9 +51,13 @@ public:
     virtual SpeechRecognizerAuthorizationStatus authorizationStatus() const = 0;
     // Asks the user if need be; `handler` gets the answer on a thread of the backend's choosing.
     virtual void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const = 0;
+    // Frees the models kept loaded between recognitions; a recognition in progress keeps its own
+    // until it ends, and the next one loads again.
+    virtual void unloadModels() const = 0;
 
     // English locales only; the model under `modelDirectory` (pocketsphinx's own en-us model
-    // by default). Recognises 16 kHz mono 16-bit WAV files on a worker thread.
+    // by default). Recognises 16 kHz mono 16-bit WAV files on a worker thread, keeping the loaded
+    // model until it is unloaded; recognitions at the same time each decode with a model of their own.
     static std::shared_ptr<const SystemSpeechRecognizerBackend> pocketsphinx(std::optional<std::filesystem::path> modelDirectory = std::nullopt);
 
     static const SystemSpeechRecognizerBackend& current();

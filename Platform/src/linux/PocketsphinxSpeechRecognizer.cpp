@@ -2,20 +2,16 @@
 #include <platform/SystemSpeechRecognizer.h>
 
 #include "../core/InstalledBackend.h"
+#include "PocketsphinxDecoderPool.h"
 
 #include <base/Error.h>
 #include <base/FileContents.h>
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <sphinxbase/err.h>
-#include <pocketsphinx.h>
-
-#include <malloc.h>
-
 #include <cstdint>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -64,7 +60,8 @@ std::vector<std::int16_t> wavSamples(const std::filesystem::path& file) {
 
 class PocketsphinxRecognizer final : public SystemSpeechRecognizer {
 public:
-    explicit PocketsphinxRecognizer(std::filesystem::path model) : model_(std::move(model)) {}
+    PocketsphinxRecognizer(std::filesystem::path model, std::shared_ptr<linux_backend::PocketsphinxDecoderPool> decoders)
+        : model_(std::move(model)), decoders_(std::move(decoders)) {}
 
     bool isAvailable() const override {
         std::error_code error;
@@ -73,12 +70,12 @@ public:
     }
 
     void recognitionTask(const std::filesystem::path& audioFile, Handler handler) override {
-        // The decoder is heavy and not shared: each task decodes on a worker thread of its own.
-        // The future is not kept: the handler reports the outcome.
-        (void)QtConcurrent::run([model = model_, audioFile, handler = std::move(handler)] {
+        // Each task decodes on a worker thread, with a decoder no other task uses meanwhile. The
+        // future is not kept: the handler reports the outcome.
+        (void)QtConcurrent::run([decoders = decoders_, audioFile, handler = std::move(handler)] {
             Callback outcome;
             try {
-                outcome = Result{true, decode(model, wavSamples(audioFile))};
+                outcome = Result{true, decoders->decode(wavSamples(audioFile))};
             } catch (...) {
                 outcome = std::current_exception();
             }
@@ -87,52 +84,25 @@ public:
     }
 
 private:
-    static std::string decode(const std::filesystem::path& model, const std::vector<std::int16_t>& samples) {
-        silenceLibraryLog();
-        const std::string hmm = (model / "en-us").string(), lm = (model / "en-us.lm.bin").string(),
-                          dict = (model / "cmudict-en-us.dict").string();
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), "-logfn",
-                                       "/dev/null", nullptr);
-        if (!config) throw base::Error("The speech model in " + model.string() + " cannot be read.");
-        ps_decoder_t* decoder = ps_init(config);
-        if (!decoder) {
-            cmd_ln_free_r(config);
-            throw base::Error("The speech model in " + model.string() + " cannot be loaded.");
-        }
-        ps_start_utt(decoder);
-        ps_process_raw(decoder, samples.data(), samples.size(), FALSE, TRUE);
-        ps_end_utt(decoder);
-        std::int32_t score = 0;
-        const char* hypothesis = ps_get_hyp(decoder, &score);
-        std::string text = hypothesis ? hypothesis : "";
-        ps_free(decoder);
-        cmd_ln_free_r(config);
-        // The decoder's tens of megabytes were allocated on a pool thread, in an allocation arena
-        // that keeps them when freed; without handing them back every recognition on another
-        // thread would leave as much behind for the rest of the program's life.
-        malloc_trim(0);
-        return text;
-    }
-
-    static void silenceLibraryLog() {
-        static std::once_flag once;
-        std::call_once(once, [] { err_set_logfp(nullptr); });
-    }
-
     std::filesystem::path model_;
+    std::shared_ptr<linux_backend::PocketsphinxDecoderPool> decoders_;
 };
 
 bool isEnglish(const std::string& localeIdentifier) {
     return localeIdentifier == "en" || localeIdentifier.starts_with("en_") || localeIdentifier.starts_with("en-");
 }
 
+// Its recognisers share the model's decoders, which outlive the backend while a recogniser or a
+// recognition still needs them.
 class PocketsphinxBackend final : public SystemSpeechRecognizerBackend {
 public:
-    explicit PocketsphinxBackend(std::filesystem::path model) : model_(std::move(model)) {}
+    explicit PocketsphinxBackend(std::filesystem::path model)
+        : model_(std::move(model)), decoders_(std::make_shared<linux_backend::PocketsphinxDecoderPool>(model_)) {}
     std::shared_ptr<SystemSpeechRecognizer> recognizer(const std::string& localeIdentifier) const override {
         if (!isEnglish(localeIdentifier)) return nullptr;
-        return std::make_shared<PocketsphinxRecognizer>(model_);
+        return std::make_shared<PocketsphinxRecognizer>(model_, decoders_);
     }
+    void unloadModels() const override { decoders_->release(); }
     // Linux asks no one whether a program may recognise speech; a missing model is reported by
     // the recogniser's availability instead.
     SpeechRecognizerAuthorizationStatus authorizationStatus() const override {
@@ -144,6 +114,7 @@ public:
 
 private:
     std::filesystem::path model_;
+    std::shared_ptr<linux_backend::PocketsphinxDecoderPool> decoders_;
 };
 
 }  // namespace
@@ -172,5 +143,7 @@ SpeechRecognizerAuthorizationStatus SystemSpeechRecognizer::authorizationStatus(
 void SystemSpeechRecognizer::requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) {
     SystemSpeechRecognizerBackend::current().requestAuthorization(std::move(handler));
 }
+
+void SystemSpeechRecognizer::unloadModels() { SystemSpeechRecognizerBackend::current().unloadModels(); }
 
 }  // namespace platform

@@ -45,6 +45,16 @@ void ScriptedSpeechRecognizer::requestAuthorization(std::function<void(SpeechRec
     answering_.emplace_back([handler = std::move(handler), answer] { handler(answer); });
 }
 
+void ScriptedSpeechRecognizer::unloadModels() const {
+    std::lock_guard lock(mutex_);
+    ++unloads_;
+}
+
+int ScriptedSpeechRecognizer::unloadCount() const {
+    std::lock_guard lock(mutex_);
+    return unloads_;
+}
+
 void ScriptedSpeechRecognizer::setAuthorization(SpeechRecognizerAuthorizationStatus status) {
     std::lock_guard lock(mutex_);
     authorization_ = status;

@@ -60,7 +60,10 @@ QCoro::Task<TranscriptionResult> AppleSpeechTranscriptionEngine::transcribe(Loca
     co_return result;
 }
 
-QCoro::Task<void> AppleSpeechTranscriptionEngine::unload(base::CancellationToken) { co_return; }
+QCoro::Task<void> AppleSpeechTranscriptionEngine::unload(base::CancellationToken) {
+    platform::SystemSpeechRecognizer::unloadModels();
+    co_return;
+}
 
 std::string AppleSpeechTranscriptionEngine::normalizedAppleSpeechLocale(const std::optional<std::string>& language) {
     if (!language || language->empty() || *language == "auto") return icu::Locale::getDefault().getName();

@@ -128,6 +128,15 @@ TEST_F(AppleSpeechTranscriptionEngineIntegrationTest, TakesTheFirstConclusiveCal
     expectNoAudioLeft();
 }
 
+// The recogniser keeps its model between transcriptions; unloading the engine is what frees it.
+TEST_F(AppleSpeechTranscriptionEngineIntegrationTest, UnloadingFreesTheRecognisersModels) {
+    recognizer->script("en_GB", {SystemSpeechRecognizer::Result{true, "heard"}});
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(run(engine.transcribe(request("en_GB"))).text, "heard");
+    EXPECT_EQ(recognizer->unloadCount(), 0);
+    run(engine.unload());
+    EXPECT_EQ(recognizer->unloadCount(), 1);
+}
+
 TEST(BundledLocalTranscriptionEngineFactoryTest, PicksTheEngineByArtifactFormat) {
     platform::testing::ensureApplication();
     struct Case {

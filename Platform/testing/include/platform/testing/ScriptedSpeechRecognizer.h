@@ -28,6 +28,7 @@ public:
     std::shared_ptr<SystemSpeechRecognizer> recognizer(const std::string& localeIdentifier) const override;
     SpeechRecognizerAuthorizationStatus authorizationStatus() const override;
     void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const override;
+    void unloadModels() const override;
 
     void setAuthorization(SpeechRecognizerAuthorizationStatus status);
     // How later requests are answered (the current status at first); the answer becomes the status.
@@ -41,6 +42,8 @@ public:
     // Copies of the recognised files, in order, and the paths they were given under.
     std::vector<std::filesystem::path> receivedFiles() const;
     std::vector<std::filesystem::path> originalPaths() const;
+    // How often the models were unloaded.
+    int unloadCount() const;
 
 private:
     struct Script {
@@ -59,6 +62,7 @@ private:
     mutable SpeechRecognizerAuthorizationStatus authorization_ = SpeechRecognizerAuthorizationStatus::authorized;
     std::optional<SpeechRecognizerAuthorizationStatus> answer_;
     mutable int authorizationRequests_ = 0;
+    mutable int unloads_ = 0;
     mutable std::vector<std::thread> answering_;
 };
 

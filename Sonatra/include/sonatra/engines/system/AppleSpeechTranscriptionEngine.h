@@ -11,8 +11,8 @@ namespace sonatra {
 
 // The system's speech recogniser as a local model: the recording is written as a WAV file to
 // the user's private temporary folder, recognised for the route's locale (the user's own for
-// automatic) and removed again. Lives on the main thread, where the recogniser answers; loads
-// and holds nothing.
+// automatic) and removed again. Lives on the main thread, where the recogniser answers. The
+// recogniser keeps its model loaded between transcriptions; unloading the engine frees it.
 class AppleSpeechTranscriptionEngine final : public QObject, public LocalTranscriptionEngine {
 public:
     explicit AppleSpeechTranscriptionEngine(std::string modelID) : modelID_(std::move(modelID)) {}

@@ -74,7 +74,6 @@ std::optional<std::string> DashboardProviderCredentials::storedAIProviderAPIKey(
 
 QCoro::Task<void> DashboardProviderCredentials::saveAIProviderAPIKey(std::string key, std::string configurationID) {
     const base::LivenessWatch alive = liveness_.watch();
-    // A named task: GCC 12 may destroy a temporary of a co_await expression twice.
     QCoro::Task<bool> saving = storeTrimmed(std::move(key), apiKeyReference(configurationID));
     const bool written = co_await std::move(saving);
     if (alive) recordAIProviderOutcome(configurationID, written ? State::notValidated() : State::notConfigured());

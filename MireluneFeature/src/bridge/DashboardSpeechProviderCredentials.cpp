@@ -34,7 +34,6 @@ QCoro::Task<bool> DashboardProviderCredentials::storeTrimmed(std::string value, 
 
 QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) {
     std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
-    // A named task: GCC 12 may destroy a temporary of a co_await expression (the work) twice.
     QCoro::Task<void> saving = keychain_.run<void>([store = seams_.store, value = std::move(value), references = std::move(references)] {
         const bool written = bridge::storeTrimmedCredential(*store, value, references.front());
         if (references.size() < 2) return;

@@ -1,5 +1,6 @@
 #include "EnglishTextPasses.h"
 
+#include "PassText.h"
 #include "ReplaceRegex.h"
 
 #include <base/Error.h>
@@ -26,48 +27,57 @@ const Regex::Options caseInsensitive{.caseInsensitive = true};
 // equals its match. With `restart`, the search starts again at the replaced occurrence, which
 // joins chains («1 dot 2 dot 3»); for the patterns given, no occurrence can begin before it
 // that did not already, so this is the same as starting again at the beginning of the text.
-// An occurrence that splits a character stays.
+// An occurrence that splits a character stays. A search that ICU gives up ends the pass.
 template <typename Rewrite>
-std::string replaceEach(std::string_view text, const Regex& pattern, Rewrite rewrite, bool restart = false) {
-    WorkingText working(text);
+void replaceEach(std::string& text, const Regex& pattern, const Cue& cue, Rewrite rewrite, bool restart = false) {
+    PassText pass(text);
     std::size_t from = 0;
-    while (from < working.text().size()) {
-        const auto match = findMatch(pattern, working.text(), from);
-        if (!match) break;
-        std::size_t resume = match->end > match->begin ? match->end : working.boundaryAfter(match->end);
-        if (CharacterMatch(*match, working).maps) {
-            if (const std::optional<std::string> replacement = rewrite(*match, working.text())) {
-                working.replace(match->begin, match->end, *replacement);
-                resume = restart ? match->begin : match->begin + replacement->size();
-            }
-        }
-        from = resume;
-    }
-    return working.text();
-}
-
-std::string replaceEachWith(std::string_view text, const Regex& pattern, const std::string& replacement) {
-    return replaceEach(text, pattern, [&](const RegexMatch&, const std::string&) { return std::optional(replacement); });
-}
-
-// Every occurrence, found in the text as it stands, replaced.
-template <typename Rewrite>
-std::string replaceAllFound(std::string_view text, const Regex& pattern, Rewrite rewrite) {
-    std::vector<RegexMatch> matches;
     try {
-        matches = pattern.allMatches(text);
+        while (const auto window = pass.next(from, cue)) {
+            const WorkingText& working = pass.working();
+            const auto match = firstMatchIn(pattern, working.text(), *window);
+            if (!match) {
+                from = window->end;
+                continue;
+            }
+            std::size_t resume = match->end > match->begin ? match->end : working.boundaryAfter(match->end);
+            if (CharacterMatch(*match, working).maps) {
+                if (const std::optional<std::string> replacement = rewrite(*match, working.text())) {
+                    pass.replace(match->begin, match->end, *replacement);
+                    resume = restart ? match->begin : match->begin + replacement->size();
+                }
+            }
+            from = resume;
+        }
     } catch (const base::Error&) {
-        return std::string(text);
     }
-    const WorkingText working(text);
+    if (std::optional<std::string> rewritten = pass.finished()) text = std::move(*rewritten);
+}
+
+void replaceEachWith(std::string& text, const Regex& pattern, const Cue& cue, const std::string& replacement) {
+    replaceEach(text, pattern, cue, [&](const RegexMatch&, const std::string&) { return std::optional(replacement); });
+}
+
+// Every occurrence, found in the text as it stands, replaced; the text as it was when ICU gives
+// a search up.
+template <typename Rewrite>
+void replaceAllFound(std::string& text, const Regex& pattern, const Cue& cue, Rewrite rewrite) {
+    std::optional<WorkingText> working;  // made for the first occurrence
     std::string result;
     std::size_t copied = 0;
-    for (const auto& match : matches) {
-        if (!CharacterMatch(match, working).maps) continue;
-        result.append(text.substr(copied, match.begin - copied)).append(rewrite(match));
-        copied = match.end;
+    try {
+        for (auto window = nextWindow(text, 0, cue); window; window = nextWindow(text, window->end, cue)) {
+            for (const auto& match : allMatchesIn(pattern, text, *window)) {
+                if (!working) working.emplace(text);
+                if (!CharacterMatch(match, *working).maps) continue;
+                result.append(text, copied, match.begin - copied).append(rewrite(match));
+                copied = match.end;
+            }
+        }
+    } catch (const base::Error&) {
+        return;
     }
-    return result.append(text.substr(copied));
+    if (copied > 0) text = result.append(text, copied);
 }
 
 // The match with group `group` alone replaced.
@@ -81,52 +91,62 @@ std::string literal(std::string_view text) { return base::regexEscaped(text); }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Whether a case-insensitive pattern that needs `word` (lower case) may match the text. Most
-// sentences lack the words of most passes, and looking for a word costs a fraction of a search.
-// Only ASCII text is judged: elsewhere case folding reaches ASCII letters from others (the
-// Kelvin sign folds to "k", the long s to "s"). The passes write ASCII, so ASCII text stays so.
-bool mayHold(std::string_view text, std::string_view word, bool ascii) {
-    if (!ascii) return true;
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) { return asciiLower(a) == b; }) != text.end();
+// The cues of the passes. Most sentences lack the words of most passes, and looking for a word
+// costs a fraction of a search. Only ASCII is judged, so every byte beyond it is a cue: there case
+// folding reaches ASCII letters from others (the Kelvin sign folds to "k", the long s to "s"), and
+// \d and \s match the digits and spaces of other scripts. The passes write ASCII.
+bool beyondASCII(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The word, in any case of its letters.
+Cue wordCue(std::string_view word) {  // lower case, ASCII
+    return [word, first = word[0] | 0x20](std::string_view text, std::size_t from) {
+        const auto sameLetters = [](char w, char c) { return asciiLower(c) == w; };
+        for (std::size_t at = from; at < text.size(); ++at) {
+            if (beyondASCII(text[at])) return at;
+            if ((text[at] | 0x20) != first) continue;  // a letter's two cases and a few other bytes
+            if (text.size() - at >= word.size() && std::equal(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(at), sameLetters))
+                return at;
+        }
+        return std::string_view::npos;
+    };
 }
 
-// Whether the text may hold a spoken zero: an "o" or "oh" that ends its word, after white space
-// and a word that digits follow («five oh two», «plus oh one»), as both zero patterns need.
-bool mayHoldSpokenZero(std::string_view text, bool ascii) {
-    if (!ascii) return true;
+// A spoken zero: an "o" or "oh" that ends its word, after white space and a word that digits
+// follow («five oh two», «plus oh one»), as both zero patterns need.
+std::size_t spokenZeroCue(std::string_view text, std::size_t from) {
     static constexpr std::array<std::string_view, 13> before = {"one", "two",  "three", "four",   "five",   "six", "seven",
                                                                 "eight", "nine", "zero", "double", "triple", "plus"};
     const auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     const auto endsWord = [&](std::size_t at) { return at >= text.size() || !isWordByte(text[at]); };
-    for (std::size_t at = 1; at < text.size(); ++at) {
-        if (asciiLower(text[at]) != 'o' || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (beyondASCII(text[at])) return at;
+        if (at == from || asciiLower(text[at]) != 'o' || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
         if (!endsWord(at + 1) && !(asciiLower(text[at + 1]) == 'h' && endsWord(at + 2))) continue;
         std::size_t end = at;
-        while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+        while (end > from && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
         std::size_t begin = end;
-        while (begin > 0 && isWordByte(text[begin - 1])) --begin;
+        while (begin > from && isWordByte(text[begin - 1])) --begin;
         const std::string_view word = text.substr(begin, end - begin);
         const auto sameWord = [&](std::string_view candidate) {
             return candidate.size() == word.size() &&
                    std::equal(word.begin(), word.end(), candidate.begin(), [](char a, char b) { return asciiLower(a) == b; });
         };
-        if (std::any_of(before.begin(), before.end(), sameWord)) return true;
+        if (std::any_of(before.begin(), before.end(), sameWord)) return at;
     }
-    return false;
+    return std::string_view::npos;
 }
 
-// Whether the text may hold two digits parted by white space (others than ASCII's only beyond
-// ASCII), as every run of digits to group does.
-bool mayHoldDigitRun(std::string_view text, bool ascii) {
-    if (!ascii) return true;
+// Two digits parted by white space, as every run of digits to group holds.
+std::size_t digitRunCue(std::string_view text, std::size_t from) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    for (std::size_t at = 0; at + 2 < text.size(); ++at) {
-        if (!isDigit(text[at]) || !std::isspace(static_cast<unsigned char>(text[at + 1]))) continue;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (beyondASCII(text[at])) return at;
+        if (!isDigit(text[at]) || at + 1 >= text.size() || !std::isspace(static_cast<unsigned char>(text[at + 1]))) continue;
         std::size_t next = at + 1;
         while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
-        if (next < text.size() && isDigit(text[next])) return true;
+        if (next < text.size() && isDigit(text[next])) return at;
     }
-    return false;
+    return std::string_view::npos;
 }
 
 // A name spoken as words joined by «dot».
@@ -225,8 +245,8 @@ EnglishTextPasses::RepeatTable repeatTable(auto rows) {
     return {Regex("\\b(?:" + alternatives + ")\\b", caseInsensitive), writtenForms};
 }
 
-std::string expandRepeats(std::string_view text, const auto& table) {
-    return replaceEach(text, table.keys, [&](const RegexMatch& match, const std::string&) -> std::optional<std::string> {
+void expandRepeats(std::string& text, const auto& table, std::string_view word) {
+    replaceEach(text, table.keys, wordCue(word), [&](const RegexMatch& match, const std::string&) -> std::optional<std::string> {
         for (std::size_t group = 1; group < match.groups.size(); ++group) {
             if (match.groups[group]) return table.writtenForms[group - 1];
         }
@@ -271,20 +291,19 @@ EnglishTextPasses::EnglishTextPasses()
 
 std::string EnglishTextPasses::preprocessElectronic(std::string_view input) const {
     std::string text(input);
-    const bool ascii = base::isASCII(text);
-    for (const auto& scheme : schemes)
-        if (mayHold(text, scheme.spoken, ascii)) text = replaceEachWith(text, scheme.pattern, scheme.written);
-    if (mayHold(text, "dot", ascii)) {
-        const auto dotted = [&](const std::optional<std::string>& name) { return replaceEachWith(name.value_or(""), dotBetweenWords, "."); };
-        if (mayHold(text, "at", ascii))
-            text = replaceAllFound(text, email, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
-        text = replaceAllFound(text, web, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
-        text = replaceEach(
-            text, numberDot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
-    }
+    for (const auto& scheme : schemes) replaceEachWith(text, scheme.pattern, wordCue(scheme.spoken), scheme.written);
+    const Cue dot = wordCue("dot");
+    const auto dotted = [&](const std::optional<std::string>& name) {
+        std::string joined = name.value_or("");
+        replaceEachWith(joined, dotBetweenWords, dot, ".");
+        return joined;
+    };
+    replaceAllFound(text, email, dot, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "@" + dotted(m.groups[2]) + "." + *m.groups[3]; });
+    replaceAllFound(text, web, dot, [&](const RegexMatch& m) { return dotted(m.groups[1]) + "." + *m.groups[2]; });
+    replaceEach(
+        text, numberDot, dot, [](const RegexMatch& m, const std::string&) { return std::optional(*m.groups[1] + "." + *m.groups[2]); }, true);
     for (const auto& separator : separatorWords) {
-        if (!mayHold(text, separator.spoken, ascii)) continue;
-        text = replaceEach(text, separator.pattern, [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
+        replaceEach(text, separator.pattern, wordCue(separator.spoken), [&](const RegexMatch& m, const std::string& current) -> std::optional<std::string> {
             if (!besideAddressOrNumber(current, m.begin, m.end)) return std::nullopt;
             return separator.written;
         });
@@ -294,36 +313,30 @@ std::string EnglishTextPasses::preprocessElectronic(std::string_view input) cons
 
 std::string EnglishTextPasses::preprocessDigitWords(std::string_view input) const {
     std::string text(input);
-    const bool ascii = base::isASCII(text);
-    if (mayHold(text, "double", ascii)) text = expandRepeats(text, doubleTable);
-    if (mayHold(text, "triple", ascii)) text = expandRepeats(text, tripleTable);
-    if (mayHoldSpokenZero(text, ascii)) {
-        const auto zero = [](const RegexMatch& m, const std::string&) { return std::optional(withGroupReplaced(m, 1, "0")); };
-        text = replaceEach(text, zeroBetweenDigits, zero, true);
-        text = replaceEach(text, zeroAfterDigit, zero, true);
-    }
-    for (const auto& rewrite : zeroNextToDot)
-        if (mayHold(text, rewrite.spoken, ascii)) text = replaceEachWith(text, rewrite.pattern, rewrite.written);
+    expandRepeats(text, doubleTable, "double");
+    expandRepeats(text, tripleTable, "triple");
+    const auto zero = [](const RegexMatch& m, const std::string&) { return std::optional(withGroupReplaced(m, 1, "0")); };
+    replaceEach(text, zeroBetweenDigits, spokenZeroCue, zero, true);
+    replaceEach(text, zeroAfterDigit, spokenZeroCue, zero, true);
+    for (const auto& rewrite : zeroNextToDot) replaceEachWith(text, rewrite.pattern, wordCue(rewrite.spoken), rewrite.written);
     return text;
 }
 
 std::string EnglishTextPasses::formatTelephone(std::string_view input) const {
     std::string text(input);
-    const bool ascii = base::isASCII(text);
-    if (mayHoldDigitRun(text, ascii)) {
-        text = replaceEach(text, digitRun, [](const RegexMatch& m, const std::string& current) {
-            std::string digits = m.text();
-            std::erase(digits, ' ');
-            const std::size_t start = contextStart(current, m.begin);
-            const std::string context = base::lowercased(std::string_view(current).substr(start, m.begin - start));
-            return std::optional(telephoneForm(digits, context.find("ssn") != std::string::npos));
-        });
-    }
-    if (text.find('+') == std::string::npos) return text;
-    text = replaceEach(text, plusPrefix, [](const RegexMatch& m, const std::string&) { return std::optional("+" + *m.groups[1]); });
-    return replaceEach(text, countryCode, [](const RegexMatch& m, const std::string&) {
+    replaceEach(text, digitRun, digitRunCue, [](const RegexMatch& m, const std::string& current) {
+        std::string digits = m.text();
+        std::erase(digits, ' ');
+        const std::size_t start = contextStart(current, m.begin);
+        const std::string context = base::lowercased(std::string_view(current).substr(start, m.begin - start));
+        return std::optional(telephoneForm(digits, context.find("ssn") != std::string::npos));
+    });
+    const Cue plus = wordCue("+");
+    replaceEach(text, plusPrefix, plus, [](const RegexMatch& m, const std::string&) { return std::optional("+" + *m.groups[1]); });
+    replaceEach(text, countryCode, plus, [](const RegexMatch& m, const std::string&) {
         return std::optional("+" + *m.groups[1] + " " + *m.groups[2] + "-" + *m.groups[3] + "-" + *m.groups[4]);
     });
+    return text;
 }
 
 }  // namespace normalith

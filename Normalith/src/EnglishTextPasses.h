@@ -41,7 +41,8 @@ public:
     };
 
 private:
-
+    // None of the patterns reads a sentence mark, so that each pass searches the text stretch by
+    // stretch (PassText.h).
     std::vector<Rewrite> schemes;
     base::Regex email;
     base::Regex web;

@@ -10,13 +10,22 @@ bool mapsOnto(const std::optional<base::RegexMatch::Range>& range, const Working
     return range && text.isBoundary(range->begin) && text.isBoundary(range->end);
 }
 
+// The first match in text[from, end), or none, also when ICU gives the search up.
+std::optional<base::RegexMatch> findMatch(const base::Regex& pattern, const std::string& text, std::size_t from) {
+    try {
+        return pattern.firstMatch(text, from);
+    } catch (const base::Error&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool WorkingText::isBoundary(std::size_t offset) const { return base::isGraphemeBoundary(text_, offset); }
 
 std::size_t WorkingText::boundaryAfter(std::size_t offset) const { return base::graphemeBoundaryAfter(text_, offset); }
 
-void WorkingText::replace(std::size_t begin, std::size_t end, const std::string& replacement) {
+void WorkingText::replace(std::size_t begin, std::size_t end, std::string_view replacement) {
     text_.replace(begin, end - begin, replacement);
 }
 
@@ -25,14 +34,6 @@ CharacterMatch::CharacterMatch(const base::RegexMatch& match, const WorkingText&
     for (std::size_t group = 1; group < match.groups.size(); ++group) {
         const bool readable = mapsOnto(match.groupRanges[group], text);
         groups.push_back(readable ? *match.groups[group] : std::string());
-    }
-}
-
-std::optional<base::RegexMatch> findMatch(const base::Regex& pattern, const std::string& text, std::size_t from) {
-    try {
-        return pattern.firstMatch(text, from);
-    } catch (const base::Error&) {
-        return std::nullopt;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace normalith {
@@ -35,7 +36,9 @@ public:
     bool isBoundary(std::size_t offset) const;
     // The first boundary after `offset` (the end when none).
     std::size_t boundaryAfter(std::size_t offset) const;
-    void replace(std::size_t begin, std::size_t end, const std::string& replacement);
+    void replace(std::size_t begin, std::size_t end, std::string_view replacement);
+    // The text, moved out.
+    std::string take() { return std::move(text_); }
 
 private:
     std::string text_;
@@ -54,9 +57,6 @@ struct CharacterMatch {
 
     CharacterMatch(const base::RegexMatch& match, const WorkingText& text);
 };
-
-// The first match in text[from, end), or none, also when ICU gives the search up.
-std::optional<base::RegexMatch> findMatch(const base::Regex& pattern, const std::string& text, std::size_t from);
 
 // The text's grapheme clusters, in order.
 std::vector<std::string> characters(std::string_view text);

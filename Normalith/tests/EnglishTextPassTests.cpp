@@ -108,5 +108,39 @@ TEST(EnglishTextPassTest, DigitWords) {
     for (const auto& c : cases) EXPECT_EQ(passes().preprocessDigitWords(c.input), c.output) << c.input;
 }
 
+// A pass searches the stretches between sentence marks one by one; what it writes in one stretch
+// moves the next, a rewrite still reads the words on the far side of a mark, and an occurrence
+// never reaches across one.
+TEST(EnglishTextPassTest, OccurrencesNextToSentenceMarks) {
+    using Pass = std::string (EnglishTextPasses::*)(std::string_view) const;
+    struct MarkCase {
+        Pass pass;
+        std::string input;
+        std::string output;
+    };
+    const Pass electronic = &EnglishTextPasses::preprocessElectronic;
+    const Pass digitWords = &EnglishTextPasses::preprocessDigitWords;
+    const Pass telephone = &EnglishTextPasses::formatTelephone;
+    const std::vector<MarkCase> cases = {
+        {electronic, "1 dot 2 dot 3. 4 dot 5", "1.2.3. 4.5"},
+        {electronic, "1 dot 2. dot 3", "1.2. dot 3"},
+        {electronic, "x hyphen 2. hyphen y", "x-2.-y"},
+        {electronic, "a hyphen b,5", "a-b,5"},
+        {electronic, "5,a hyphen b", "5,a-b"},
+        {electronic, "a hyphen b, 5", "a hyphen b, 5"},
+        {electronic, "see example dot com. kim at example dot org, thanks", "see example.com. kim@example.org, thanks"},
+        {electronic, "h t t p s colon slash slash example dot com. h t t p colon slash slash x dot org", "https://example.com. http://x.org"},
+        {electronic, "1 \u017Flash 2. 3 slash 4", "1/2. 3/4"},
+        {digitWords, "five oh. two", "five 0. two"},
+        {digitWords, "double five.double six", "5 5.6 6"},
+        {digitWords, "one oh oh one; five oh", "one 0 oh one; five 0"},
+        {telephone, "ssn. 1 2 3 4 5 6 7 8 9", "ssn. 123-45-6789"},
+        {telephone, "ssn! 1 2 3 4 5 6 7 8 9. ssn? 1 2", "ssn! 123-45-6789. ssn? 12"},
+        {telephone, "1 2. 3 4. 5 6 7", "12. 34. 567"},
+        {telephone, "+ 4 4 5 5 5 1 2 3 4 5 6 7. + 1", "+445551234567. +1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ((passes().*c.pass)(c.input), c.output) << c.input;
+}
+
 }  // namespace
 }  // namespace normalith

@@ -1,8 +1,6 @@
 #include <mirelunefeature/dashboard/DashboardDelivery.h>
 
-#include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include "dashboard/DashboardResultDelivery.h"
@@ -10,36 +8,6 @@
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 
 namespace mirelunefeature {
-
-namespace {
-
-// The seams answer from the dashboard that made them, which outlives them.
-class DashboardOverlayPipeline final : public DashboardVoicePipeline {
-public:
-    explicit DashboardOverlayPipeline(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {}
-    void configureOverlayModelHandlers() override { dashboard_.configureOverlayModelHandlers(); }
-    void populateOverlayModel() override { dashboard_.populateOverlayModel(); }
-    void syncTranscriptionResultOverlay() override { dashboard_.syncTranscriptionResultOverlay(); }
-    void syncSonatraErrorOverlay() override { dashboard_.syncSonatraErrorOverlay(); }
-    void confirmCurrentTranscriptionResult() override { dashboard_.confirmCurrentTranscriptionResult(); }
-    void syncVoiceCaptureOverlay(double dismissDuration) override { dashboard_.syncVoiceCaptureOverlay(dismissDuration); }
-
-private:
-    MireluneDashboardModel& dashboard_;
-};
-
-class DashboardOverlaySync final : public VoiceOverlaySync {
-public:
-    explicit DashboardOverlaySync(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {}
-    void syncVoiceCaptureOverlay(double dismissDuration) override { dashboard_.syncVoiceCaptureOverlay(dismissDuration); }
-    void syncSonatraErrorOverlay() override { dashboard_.syncSonatraErrorOverlay(); }
-    void refreshVoiceCaptureOverlayLayout() override { dashboard_.refreshVoiceCaptureOverlayLayout(); }
-
-private:
-    MireluneDashboardModel& dashboard_;
-};
-
-}  // namespace
 
 std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDelivery() {
     DashboardResultDelivery::Seams seams;
@@ -107,13 +75,9 @@ void MireluneDashboardModel::setTextTargetBeforeRewrite(std::optional<TextInputI
 }
 
 void useDashboardDelivery(DashboardEnvironment& environment) {
-    environment.makeVoicePipeline = [](MireluneDashboardModel& dashboard) -> std::unique_ptr<DashboardVoicePipeline> {
-        return std::make_unique<DashboardOverlayPipeline>(dashboard);
-    };
-    environment.makeVoiceOverlaySync = [](MireluneDashboardModel& dashboard) -> std::unique_ptr<VoiceOverlaySync> {
-        return std::make_unique<DashboardOverlaySync>(dashboard);
-    };
-    // The dashboard's own delivery takes the finished texts.
+    // The dashboard's own overlays and delivery take the requests.
+    environment.makeVoicePipeline = nullptr;
+    environment.makeVoiceOverlaySync = nullptr;
     environment.makeVoiceResultHandling = nullptr;
 }
 

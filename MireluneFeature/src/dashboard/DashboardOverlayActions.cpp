@@ -1,10 +1,6 @@
 #include "dashboard/DashboardOverlays.h"
 
-#include <mirelunefeature/dashboard/DashboardSystemInput.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
-
-#include "dashboard/DashboardTasks.h"
 
 #include <mireluneoverlays/OverlaySoundEffects.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -20,53 +16,59 @@ namespace {
 
 using mireluneoverlays::TranscriptionResultPresentation;
 
-// A callback that runs `action` on the dashboard while it lives.
+// A callback that runs `action` on the overlays while they live.
 template <class Action>
-auto weakly(MireluneDashboardModel& dashboard, Action action) {
-    return [self = QPointer<MireluneDashboardModel>(&dashboard), action](auto&&... arguments) {
+auto weakly(DashboardOverlays& overlays, Action action) {
+    return [self = QPointer<DashboardOverlays>(&overlays), action](auto&&... arguments) {
         if (self) action(*self, arguments...);
     };
+}
+
+// A callback that asks the automation, when there is one, while the overlays live.
+template <class Ask>
+auto askingAutomation(DashboardOverlays& overlays, const std::function<VoiceAutomationHandling*()>& automation, Ask ask) {
+    return weakly(overlays, [automation, ask](DashboardOverlays&) {
+        if (VoiceAutomationHandling* const handling = automation ? automation() : nullptr) ask(*handling);
+    });
 }
 
 }  // namespace
 
 void DashboardOverlays::configureOverlayModelHandlers() {
     mireluneoverlays::VoiceCaptureOverlayModel& model = model_;
-    model.set_hideOverlayPanels(weakly(dashboard_, [](MireluneDashboardModel& self) { self.hideVoiceCaptureOverlayPanels(false); }));
-    model.set_refreshSiriTextLayout(weakly(dashboard_, [this](MireluneDashboardModel&) {
-        if (shouldShowSonatraStatusOverlay())
-            syncSiriTextOverlayPanels(overlayTargetScreens());
+    model.set_hideOverlayPanels(weakly(*this, [](DashboardOverlays& self) { self.hideVoiceCaptureOverlayPanels(false); }));
+    model.set_refreshSiriTextLayout(weakly(*this, [](DashboardOverlays& self) {
+        if (self.shouldShowSonatraStatusOverlay())
+            self.syncSiriTextOverlayPanels(self.overlayTargetScreens());
         else
-            hideSiriTextOverlayPanelsWithAnimation();
+            self.hideSiriTextOverlayPanelsWithAnimation();
     }));
-    model.set_dismissAutomationCompletion(weakly(dashboard_, [](MireluneDashboardModel& self) {
-        if (self.voiceAutomationHandling()) self.voiceAutomationHandling()->dismissAutomationCompletion();
-    }));
-    model.set_cancelAutomation(weakly(dashboard_, [](MireluneDashboardModel& self) {
-        if (self.voiceAutomationHandling()) self.voiceAutomationHandling()->cancelCurrentAIAutomationIfPossible();
-    }));
-    model.set_confirmAutomation(weakly(dashboard_, [](MireluneDashboardModel& self) {
-        if (self.voiceAutomationHandling()) self.voiceAutomationHandling()->confirmCurrentAIAutomationIfPossible();
-    }));
-    // The origin is the user's, kept whether or not this dashboard still lives.
+    model.set_dismissAutomationCompletion(
+        askingAutomation(*this, seams_.automation, [](VoiceAutomationHandling& handling) { handling.dismissAutomationCompletion(); }));
+    model.set_cancelAutomation(
+        askingAutomation(*this, seams_.automation, [](VoiceAutomationHandling& handling) { handling.cancelCurrentAIAutomationIfPossible(); }));
+    model.set_confirmAutomation(
+        askingAutomation(*this, seams_.automation, [](VoiceAutomationHandling& handling) { handling.confirmCurrentAIAutomationIfPossible(); }));
+    // The origin is the user's, kept whether or not these overlays still live.
     model.set_saveSiriOverlayOrigin([defaults = seams_.defaults](const platform::Point& origin) {
         mirelunestorage::StorageKeys.siriOverlayOriginX.write(origin.x, *defaults);
         mirelunestorage::StorageKeys.siriOverlayOriginY.write(origin.y, *defaults);
     });
-    model.set_dismissSonatraErrorOverlay(weakly(dashboard_, [](MireluneDashboardModel& self) { self.dismissSonatraErrorOverlay(); }));
-    model.set_keepSonatraErrorOverlayVisible(weakly(dashboard_, [](MireluneDashboardModel& self) { self.keepSonatraErrorOverlayVisible(); }));
-    model.set_dismissTranscriptionResultOverlay(weakly(dashboard_, [](MireluneDashboardModel& self) { self.dismissTranscriptionResultOverlay(); }));
+    model.set_dismissSonatraErrorOverlay(weakly(*this, [](DashboardOverlays& self) { self.dismissSonatraErrorOverlay(); }));
+    // The error panel keeps itself up while hovered or expanded; nothing to do here.
+    model.set_keepSonatraErrorOverlayVisible([] {});
+    model.set_dismissTranscriptionResultOverlay(weakly(*this, [](DashboardOverlays& self) { self.dismissTranscriptionResultOverlay(); }));
     model.set_copyTranscriptionResult(
-        weakly(dashboard_, [](MireluneDashboardModel& self, const std::string& text) { self.copyTranscriptionResultToPasteboard(text); }));
+        weakly(*this, [](DashboardOverlays& self, const std::string& text) { self.copyTranscriptionResultToPasteboard(text); }));
     model.set_confirmTranscriptionResult(
-        weakly(dashboard_, [](MireluneDashboardModel& self, const std::string& text, const TranscriptionResultPresentation& presentation) {
+        weakly(*this, [](DashboardOverlays& self, const std::string& text, const TranscriptionResultPresentation& presentation) {
             self.confirmTranscriptionResult(text, presentation);
         }));
 }
 
 void DashboardOverlays::dismissSonatraErrorOverlay() {
     model_.set_sonatraErrorPresentation(std::nullopt);
-    dashboard_.syncSelectMouseRoutingSuppression();
+    seams_.panelDismissed();
     syncSonatraErrorOverlay();
 }
 
@@ -74,29 +76,28 @@ void DashboardOverlays::copyTranscriptionResultToPasteboard(const std::optional<
     const auto& presentation = model_.transcriptionResultPresentation();
     const std::optional<std::string> copied = text ? text : presentation ? std::optional(presentation->text) : std::nullopt;
     if (!copied) return;
-    if (DashboardSystemInput* const input = dashboard_.systemInput()) input->copyToPasteboard(*copied);
-    dashboard_.appendLiveEventLines({"Transcription copied to clipboard"});
+    seams_.copyText(*copied);
+    seams_.log({"Transcription copied to clipboard"});
 }
 
 void DashboardOverlays::confirmTranscriptionResult(const std::string& text, const TranscriptionResultPresentation& presentation) {
     if (presentation.mode != TranscriptionResultPresentation::Mode::rewrite) {
-        dashboard_.injectTranscribedText(text);
+        seams_.injectText(text);
     } else {
-        const std::int64_t index = dashboard_.selectedOptionIndex();
+        const std::int64_t index = model_.selectedOptionIndex();
         const auto& choices = presentation.choices;
         if (presentation.sourceText && choices && index >= 0 && std::size_t(index) < choices->size())
-            dashboard_.applyRewriteChoice((*choices)[std::size_t(index)], *presentation.sourceText, presentation.isSelection);
+            seams_.applyRewriteChoice((*choices)[std::size_t(index)], *presentation.sourceText, presentation.isSelection);
         else
-            dashboard_.applyRewriteText(text, presentation.isSelection);
+            seams_.applyRewriteText(text, presentation.isSelection);
     }
     dismissTranscriptionResultOverlay();
 }
 
 void DashboardOverlays::scheduleSummaryAutoDismiss(double duration) {
     if (summaryAutoDismissTask_) summaryAutoDismissTask_->cancel();
-    // The step runs only while the dashboard, and so this object, lives.
-    summaryAutoDismissTask_ = dashboard::startDelayed(dashboard_, *seams_.scheduler, platform::Duration{duration}, [this](MireluneDashboardModel& self) {
-        self.clearAutomationTexts();
+    summaryAutoDismissTask_ = startDelayed(platform::Duration{duration}, [this] {
+        seams_.summaryExpired();
         syncVoiceCaptureOverlay(3.0);
         summaryAutoDismissTask_.reset();
     });

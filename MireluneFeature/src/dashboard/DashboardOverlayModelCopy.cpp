@@ -1,8 +1,5 @@
 #include "dashboard/DashboardOverlays.h"
 
-#include <mirelunefeature/GhosttyTerminalSession.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include "dashboard/VoiceRequestSupport.h"
 
 #include <keelbase/audio/AudioInputDevice.h>
@@ -82,23 +79,28 @@ std::optional<mireluneoverlays::VoiceCaptureOverlayAutomationSummary> automation
         proposal->methodDisplaySummary(), proposal->selectedModelProviderSummary(), proposal->lowConfidenceWarning()};
 }
 
-}  // namespace
-
-float DashboardOverlays::voiceCaptureOverlayLiveLevel() const {
-    const auto live = dashboard_.voiceCaptureLivePeakLevel();
-    const auto snapshot = dashboard_.audioCaptureDebug().lastPeakLevel;
-    return live > snapshot ? live : snapshot;
+// The larger of the capture's live peak and the audio snapshot's.
+float liveLevel(const DashboardOverlays::Request& request) {
+    return request.livePeakLevel > request.audio.lastPeakLevel ? request.livePeakLevel : request.audio.lastPeakLevel;
 }
 
+}  // namespace
+
 std::optional<VoiceCaptureOverlayPresentation> DashboardOverlays::voiceCaptureOverlayPresentation() const {
-    const auto& state = dashboard_.sonatraExecutionState();
-    const float level = voiceCaptureOverlayLiveLevel();
+    return presentation(seams_.request());
+}
+
+std::optional<std::string> DashboardOverlays::voiceCaptureOverlayMicrophoneName() const { return microphoneName(seams_.request()); }
+
+std::optional<VoiceCaptureOverlayPresentation> DashboardOverlays::presentation(const Request& request) const {
+    const auto& state = request.execution;
+    const float level = liveLevel(request);
     VoiceCaptureOverlayPresentation presentation{VoiceCaptureOverlayPhase::processing, level, std::nullopt, state.partialText, std::nullopt, true};
     const auto& stage = state.stage;
     if (stage.is<VoiceCaptureStage::Recording>()) {
-        if (dashboard_.isSonatraCapturing()) {
+        if (request.isCapturing) {
             presentation.phase = VoiceCaptureOverlayPhase::listening;
-        } else if (dashboard_.isSonatraAudioCollectionFinishing()) {
+        } else if (request.isCollectionFinishing) {
             presentation.phase = VoiceCaptureOverlayPhase::transcribing;
             presentation.statusText = voicerequest::text("VoiceOverlay.TranscribingStatus");
         } else {
@@ -117,86 +119,82 @@ std::optional<VoiceCaptureOverlayPresentation> DashboardOverlays::voiceCaptureOv
     return presentation;
 }
 
-std::optional<std::string> DashboardOverlays::voiceCaptureOverlayMicrophoneName() const {
-    if (!dashboard_.showOverlayMicrophoneName()) return std::nullopt;
-    const auto source =
-        dashboard_.voiceCaptureOverlayInputSource() ? dashboard_.voiceCaptureOverlayInputSource() : dashboard_.activeVoiceCaptureInputSource();
-    const auto device = dashboard_.selectedTranscriptionInputDevice();
+std::optional<std::string> DashboardOverlays::microphoneName(const Request& request) const {
+    if (!showOverlayMicrophoneName()) return std::nullopt;
+    const auto source = voiceCaptureOverlayInputSource() ? voiceCaptureOverlayInputSource() : request.inputSource;
     if (!source || *source == VoiceCaptureInputSource::systemMicrophone) {
-        if (device) return device->name;
-        return source ? dashboard_.audioCaptureDebug().selectedRouteName : std::nullopt;
+        if (request.selectedMicrophoneName) return request.selectedMicrophoneName;
+        return source ? request.audio.selectedRouteName : std::nullopt;
     }
-    const auto& routes = dashboard_.audioCaptureDebug().availableRoutes;
+    const auto& routes = request.audio.availableRoutes;
     const auto remote = std::find_if(routes.begin(), routes.end(), [](const auto& route) { return route.isSiriRemoteVirtualMicrophone(); });
     if (remote == routes.end()) return std::nullopt;
     return remote->name;
 }
 
-std::optional<std::string> DashboardOverlays::voiceCaptureOverlayPromptName(const VoiceCaptureStage& stage) const {
-    if (!dashboard_.showOverlayPromptName()) return std::nullopt;
+std::optional<std::string> DashboardOverlays::promptName(const Request& request, const VoiceCaptureStage& stage) const {
+    if (!showOverlayPromptName()) return std::nullopt;
     const VoiceCapturePurpose* purpose = capturePurpose(stage);
     if (!purpose) return std::nullopt;
-    if (purpose->is<VoiceCapturePurpose::AIAutomation>()) return automationMethodName(dashboard_.activeAIAutomationMethod());
+    if (purpose->is<VoiceCapturePurpose::AIAutomation>()) return automationMethodName(request.automationMethod);
     const auto* prompt = std::get_if<VoiceCapturePurpose::PromptPostProcessing>(&purpose->value);
     if (!prompt || !prompt->promptID) return std::nullopt;
-    const keelbase::TranscriptionPrompt* found = voicerequest::prompt(dashboard_.sonatraSettings(), prompt->promptID);
-    if (!found) return std::nullopt;
-    return found->displayName;
+    return seams_.promptName(*prompt->promptID);
 }
 
-std::optional<std::string> DashboardOverlays::voiceCaptureOverlayPromptHint() const {
-    const auto id = dashboard_.activePromptPostProcessingPromptID();
-    const keelbase::TranscriptionPrompt* found = id ? voicerequest::prompt(dashboard_.sonatraSettings(), id) : nullptr;
-    if (!found) return std::nullopt;
-    return "Polish: " + found->displayName;
+std::optional<std::string> DashboardOverlays::promptHint(const Request& request) const {
+    const auto name = request.promptID ? seams_.promptName(*request.promptID) : std::nullopt;
+    if (!name) return std::nullopt;
+    return "Polish: " + *name;
 }
 
 void DashboardOverlays::populateOverlayModel() {
     using mireluneoverlays::VoiceOverlayVisualStyle;
     using mirelunestorage::StorageKeys;
     mireluneoverlays::VoiceCaptureOverlayModel& model = model_;
-    const auto& state = dashboard_.sonatraExecutionState();
-    model.set_shouldShow(shouldShowSonatraStatusOverlay());
+    const Request request = seams_.request();
+    const auto& state = request.execution;
+    model.set_shouldShow(shouldShowStatus(request));
     model.set_stage(state.stage);
-    model.set_resultSummary(dashboard_.sonatraAutomationResultSummary());
-    model.set_resultIsCancellation(dashboard_.sonatraAutomationResultIsCancellation());
-    model.set_resultDetail(dashboard_.sonatraAutomationResultDetail());
-    model.set_progressDetail(dashboard_.sonatraAutomationProgressDetail());
+    model.set_resultSummary(request.resultSummary);
+    model.set_resultIsCancellation(request.resultIsCancellation);
+    model.set_resultDetail(request.resultDetail);
+    model.set_progressDetail(request.progressDetail);
     model.set_partialText(state.partialText);
-    model.set_presentation(voiceCaptureOverlayPresentation());
-    model.set_peakLevel(voiceCaptureOverlayLiveLevel());
-    model.set_isSonatraCapturing(dashboard_.isSonatraCapturing());
-    model.set_isSonatraAudioCollectionFinishing(dashboard_.isSonatraAudioCollectionFinishing());
-    model.set_isLocalModelInitializing(dashboard_.isLocalModelInitializing());
-    model.set_overlayStyle(dashboard_.overlayStyle());
-    model.set_resolvedStyle(mireluneoverlays::resolvedVoiceOverlayStyle(dashboard_.overlayStyle()));
-    model.set_glassMode(dashboard_.overlayGlassMode());
+    model.set_presentation(presentation(request));
+    model.set_peakLevel(liveLevel(request));
+    model.set_isSonatraCapturing(request.isCapturing);
+    model.set_isSonatraAudioCollectionFinishing(request.isCollectionFinishing);
+    model.set_isLocalModelInitializing(request.isLocalModelInitializing);
+    model.set_overlayStyle(overlayStyle());
+    model.set_resolvedStyle(mireluneoverlays::resolvedVoiceOverlayStyle(overlayStyle()));
+    model.set_glassMode(overlayGlassMode());
     model.set_colorScheme(platform::ui::ColorScheme::dark);
-    model.set_fontName(dashboard_.overlayFontName());
-    model.set_panelFontSize(dashboard_.panelFontSize());
-    model.set_transcriptionFontSize(dashboard_.transcriptionFontSize());
-    model.set_overlayLiquidGradientEnabled(dashboard_.overlayLiquidGradientEnabled());
-    model.set_microphoneName(voiceCaptureOverlayMicrophoneName());
-    model.set_connectedRemoteName(dashboard_.hidDevices().empty() ? std::nullopt : std::optional(dashboard_.hidDevices().front().name));
-    model.set_showPromptName(dashboard_.showOverlayPromptName());
-    model.set_showMicrophoneName(dashboard_.showOverlayMicrophoneName());
-    model.set_pendingAutomationSummary(automationSummary(dashboard_.pendingAIAutomationProposal()));
-    model.set_automationTaskTitle(dashboard_.sonatraAutomationTaskTitle());
-    model.set_automationCommandText(dashboard_.sonatraAutomationCommandText());
-    model.set_automationModelSummary(dashboard_.sonatraAutomationModelSummary());
-    model.set_automationScriptText(dashboard_.sonatraAutomationScriptText());
-    model.set_automationSuccessMessage(dashboard_.sonatraAutomationSuccessMessage());
-    model.set_activeSelectedTextPromptProcessingID(dashboard_.activeSelectedTextPromptProcessingID());
+    model.set_fontName(overlayFontName());
+    model.set_panelFontSize(panelFontSize());
+    model.set_transcriptionFontSize(transcriptionFontSize());
+    model.set_overlayLiquidGradientEnabled(overlayLiquidGradientEnabled());
+    const std::optional<std::string> microphone = microphoneName(request);
+    model.set_microphoneName(microphone);
+    model.set_connectedRemoteName(request.connectedRemoteName);
+    model.set_showPromptName(showOverlayPromptName());
+    model.set_showMicrophoneName(showOverlayMicrophoneName());
+    model.set_pendingAutomationSummary(automationSummary(request.pendingAutomation));
+    model.set_automationTaskTitle(request.taskTitle);
+    model.set_automationCommandText(request.commandText);
+    model.set_automationModelSummary(request.modelSummary);
+    model.set_automationScriptText(request.scriptText);
+    model.set_automationSuccessMessage(request.successMessage);
+    model.set_activeSelectedTextPromptProcessingID(request.selectedTextPromptProcessingID);
     model.set_cleanedTranscriptText(state.cleanedText);
     model.set_postProcessedTranscriptText(state.postProcessedText);
-    model.set_activePromptPostProcessingPromptID(dashboard_.activePromptPostProcessingPromptID());
-    model.set_promptHintText(voiceCaptureOverlayPromptHint());
-    const auto& terminal = dashboard_.activeGhosttyTerminalSession();
-    model.set_terminalContent(terminal ? std::optional(mireluneoverlays::VoiceCaptureOverlayTerminalContent{terminal->copyableText()})
-                                       : std::nullopt);
-    model.set_promptNameResolver([self = QPointer<MireluneDashboardModel>(&dashboard_)](const VoiceCaptureStage& stage) -> std::optional<std::string> {
+    model.set_activePromptPostProcessingPromptID(request.promptID);
+    model.set_promptHintText(promptHint(request));
+    model.set_terminalContent(request.terminalText ? std::optional(mireluneoverlays::VoiceCaptureOverlayTerminalContent{*request.terminalText})
+                                                   : std::nullopt);
+    model.set_promptNameResolver([self = QPointer<DashboardOverlays>(this)](const VoiceCaptureStage& stage) -> std::optional<std::string> {
         if (!self) return std::nullopt;
-        return self->voiceCaptureOverlayPromptName(stage);
+        return self->promptName(self->seams_.request(), stage);
     });
     model.set_strings(overlayStrings());
     model.set_sonatraErrorStrings(errorStrings());
@@ -205,9 +203,9 @@ void DashboardOverlays::populateOverlayModel() {
     const auto y = StorageKeys.siriOverlayOriginY.read(*seams_.defaults);
     model.set_siriOverlayOrigin(x && y ? std::optional(platform::Point{*x, *y}) : std::nullopt);
 
-    mireluneoverlays::VoiceCaptureOverlayConfiguration::overlayFontName = dashboard_.overlayFontName();
-    mireluneoverlays::VoiceCaptureOverlayConfiguration::panelFontSize = dashboard_.panelFontSize();
-    mireluneoverlays::VoiceCaptureOverlayConfiguration::microphoneName = voiceCaptureOverlayMicrophoneName();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::overlayFontName = overlayFontName();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::panelFontSize = panelFontSize();
+    mireluneoverlays::VoiceCaptureOverlayConfiguration::microphoneName = microphone;
 }
 
 }  // namespace mirelunefeature

@@ -1,6 +1,5 @@
 #include "dashboard/DashboardOverlays.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
 #include <mireluneoverlays/SonatraErrorOverlayPanel.h>
@@ -90,11 +89,11 @@ void DashboardOverlays::syncVoiceCaptureOverlay(double dismissDuration) {
     const bool shouldShow = shouldShowSonatraStatusOverlay();
     const bool wasShowingConsole = model_.shouldShow() && isConsoleStage(model_.stage());
     populateOverlayModel();
-    if (shouldShow && !dashboard_.wasShowingSonatraOverlay()) playOverlaySound(mireluneoverlays::OverlaySoundEffect::pop);
-    dashboard_.set_wasShowingSonatraOverlay(shouldShow);
+    if (shouldShow && !wasShowingSonatraOverlay()) playOverlaySound(mireluneoverlays::OverlaySoundEffect::pop);
+    set_wasShowingSonatraOverlay(shouldShow);
 
     if (!shouldShow) {
-        dashboard_.set_voiceCaptureLivePeakLevel(0);
+        seams_.panelsHidden();
         cancelSummaryAutoDismiss();
         if (wasShowingConsole) {
             hideVoiceCaptureOverlayPanels(false);
@@ -104,7 +103,8 @@ void DashboardOverlays::syncVoiceCaptureOverlay(double dismissDuration) {
         return;
     }
 
-    if (dashboard_.sonatraExecutionState().stage.is<VoiceCaptureStage::Idle>() && dashboard_.sonatraAutomationResultSummary()) {
+    const Request request = seams_.request();
+    if (request.execution.stage.is<VoiceCaptureStage::Idle>() && request.resultSummary) {
         scheduleSummaryAutoDismiss(dismissDuration);
     } else {
         cancelSummaryAutoDismiss();
@@ -112,8 +112,8 @@ void DashboardOverlays::syncVoiceCaptureOverlay(double dismissDuration) {
     if (!seams_.makePanelWindow || !seams_.pasteboard) return;
     const std::vector<Screen> targetScreens = overlayTargetScreens();
     using Capture = dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureOverlayPanel>;
-    dashboard_.set_voiceCaptureOverlayPanels(syncOverlayPanels(
-        dashboard_.voiceCaptureOverlayPanels(), targetScreens,
+    set_voiceCaptureOverlayPanels(syncOverlayPanels(
+        voiceCaptureOverlayPanels(), targetScreens,
         [this](const Screen& screen) {
             auto window = seams_.makePanelWindow();
             auto panel = std::make_shared<mireluneoverlays::VoiceCaptureOverlayPanel>(sharedModel_, screen, *window,
@@ -129,22 +129,22 @@ void DashboardOverlays::syncVoiceCaptureOverlay(double dismissDuration) {
 }
 
 void DashboardOverlays::syncSiriTextOverlayPanels(const std::vector<Screen>& targetScreens) {
-    const auto style = mireluneoverlays::resolvedVoiceOverlayStyle(dashboard_.overlayStyle());
-    const bool wanted = style == VoiceOverlayVisualStyle::siri && !isConsoleStage(dashboard_.sonatraExecutionState().stage);
+    const auto style = mireluneoverlays::resolvedVoiceOverlayStyle(overlayStyle());
+    const bool wanted = style == VoiceOverlayVisualStyle::siri && !isConsoleStage(seams_.request().execution.stage);
     if (!wanted || !seams_.makePanelWindow) {
         hideSiriTextOverlayPanelsWithAnimation();
         return;
     }
     using Bubble = dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>;
-    dashboard_.set_voiceCaptureSiriTextOverlayPanels(syncOverlayPanels(
-        dashboard_.voiceCaptureSiriTextOverlayPanels(), targetScreens,
+    set_voiceCaptureSiriTextOverlayPanels(syncOverlayPanels(
+        voiceCaptureSiriTextOverlayPanels(), targetScreens,
         [this](const Screen& screen) {
             auto window = seams_.makePanelWindow();
             auto panel = std::make_shared<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>(screen, *window);
             return Bubble{std::move(window), std::move(panel)};
         },
         [this](const Bubble& bubble, const Screen& screen) {
-            const auto& captures = dashboard_.voiceCaptureOverlayPanels();
+            const auto& captures = voiceCaptureOverlayPanels();
             if (const auto capture = captures.find(screen.id); capture != captures.end())
                 bubble.panel->refreshLayout(model_, capture->second.panel);
             else
@@ -155,22 +155,23 @@ void DashboardOverlays::syncSiriTextOverlayPanels(const std::vector<Screen>& tar
 
 void DashboardOverlays::syncTranscriptionResultOverlay() {
     const auto& presentation = model_.transcriptionResultPresentation();
+    const bool isTestRecording = seams_.request().isTestRecording;
     OverlayDebugLog([&] {
-        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + overlayTraceFlag(dashboard_.isTestRecording());
+        return "syncTranscriptionResultOverlay: presentation=" + overlayTraceDescription(presentation) + " isTestRecording=" + overlayTraceFlag(isTestRecording);
     });
     using Result = dashboard::ScreenPanel<mireluneoverlays::TranscriptionResultOverlayPanel>;
-    if (!presentation || dashboard_.isTestRecording() || !seams_.makePanelWindow) {
+    if (!presentation || isTestRecording || !seams_.makePanelWindow) {
         OverlayDebugLog([] { return std::string("syncTranscriptionResultOverlay: early-return (nil or test)"); });
-        for (const auto& [screen, result] : dashboard_.transcriptionResultPanels()) result.window->orderOut();
-        dashboard_.set_transcriptionResultPanels({});
+        for (const auto& [screen, result] : transcriptionResultPanels()) result.window->orderOut();
+        set_transcriptionResultPanels({});
         return;
     }
     OverlayDebugLog([&] {
         return "syncTranscriptionResultOverlay: creating panels, overlayModel.panelFontSize=" + decimal(model_.panelFontSize()) +
                " resolvedStyle=" + std::string(base::rawValue(model_.resolvedStyle()));
     });
-    dashboard_.set_transcriptionResultPanels(syncOverlayPanels(
-        dashboard_.transcriptionResultPanels(), overlayTargetScreens(),
+    set_transcriptionResultPanels(syncOverlayPanels(
+        transcriptionResultPanels(), overlayTargetScreens(),
         [this](const Screen& screen) {
             auto* rootView = new mireluneoverlays::TranscriptionResultOverlayRootView(model_, screen);
             auto window = owningRootView(seams_.makePanelWindow(), rootView);
@@ -196,13 +197,13 @@ void DashboardOverlays::syncTranscriptionResultOverlay() {
 void DashboardOverlays::syncSonatraErrorOverlay() {
     using Error = dashboard::ScreenPanel<mireluneoverlays::SonatraErrorOverlayPanel>;
     if (!model_.sonatraErrorPresentation() || !seams_.makePanelWindow) {
-        for (const auto& [screen, error] : dashboard_.sonatraErrorPanels()) error.window->orderOut();
-        dashboard_.set_sonatraErrorPanels({});
+        for (const auto& [screen, error] : sonatraErrorPanels()) error.window->orderOut();
+        set_sonatraErrorPanels({});
         return;
     }
     const std::optional<Screen> focused = OverlayScreenTargeting::focusedScreen(overlayScreenSources());
-    dashboard_.set_sonatraErrorPanels(syncOverlayPanels(
-        dashboard_.sonatraErrorPanels(), overlayTargetScreens(),
+    set_sonatraErrorPanels(syncOverlayPanels(
+        sonatraErrorPanels(), overlayTargetScreens(),
         [this](const Screen& screen) {
             QWidget* rootView = nullptr;
             const auto makeRootView = [&rootView](mireluneoverlays::SonatraErrorOverlayCardModel& card) {
@@ -224,10 +225,11 @@ void DashboardOverlays::syncSonatraErrorOverlay() {
 }
 
 void DashboardOverlays::refreshVoiceCaptureOverlayLayout() {
-    if (!shouldShowSonatraStatusOverlay()) return;
-    model_.set_partialText(dashboard_.sonatraExecutionState().partialText);
-    model_.set_presentation(voiceCaptureOverlayPresentation());
-    for (const auto& [screen, capture] : dashboard_.voiceCaptureOverlayPanels()) capture.panel->refreshLayout();
+    const Request request = seams_.request();
+    if (!shouldShowStatus(request)) return;
+    model_.set_partialText(request.execution.partialText);
+    model_.set_presentation(presentation(request));
+    for (const auto& [screen, capture] : voiceCaptureOverlayPanels()) capture.panel->refreshLayout();
     if (!shouldShowSonatraStatusOverlay()) {
         hideSiriTextOverlayPanelsWithAnimation();
         return;

@@ -1,10 +1,9 @@
 #include "dashboard/DashboardOverlays.h"
 
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
-#include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/OverlayDebugLog.h>
 
+#include <mireluneoverlays/OverlayStyleMigration.h>
 #include <mireluneoverlays/SonatraErrorOverlayPanel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mireluneoverlays/VoiceCaptureOverlayPanel.h>
@@ -20,6 +19,7 @@
 
 #include "dashboard/DashboardTasks.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <unistd.h>
@@ -36,21 +36,99 @@ constexpr platform::Duration siriTextFadeAllowance{0.25};
 }  // namespace
 
 DashboardOverlays::Seams DashboardOverlays::seamsOf(const DashboardEnvironment& environment) {
-    return Seams{environment.defaults,           environment.scheduler,         environment.workspace,
-                 environment.displays,           environment.keyWindowFrame,    environment.makeOverlayPanelWindow,
-                 environment.overlayPasteboard,  environment.playOverlaySound};
+    return Seams{.defaults = environment.defaults,
+                 .scheduler = environment.scheduler,
+                 .workspace = environment.workspace,
+                 .displays = environment.displays,
+                 .keyWindowFrame = environment.keyWindowFrame,
+                 .makePanelWindow = environment.makeOverlayPanelWindow,
+                 .pasteboard = environment.overlayPasteboard,
+                 .playSound = environment.playOverlaySound};
 }
 
-DashboardOverlays::DashboardOverlays(MireluneDashboardModel& dashboard, mireluneoverlays::VoiceCaptureOverlayModel& model, Seams seams)
-    : dashboard_(dashboard), model_(model), seams_(std::move(seams)), sharedModel_(&model_, [](auto*) {}) {}
+DashboardOverlays::DashboardOverlays(Seams seams)
+    : seams_(std::move(seams)), model_(*seams_.model), sharedModel_(&model_, [](auto*) {}) {
+    readStoredSettings();
+}
 
 DashboardOverlays::~DashboardOverlays() {
+    lifetime_.cancel();
     if (seams_.workspace)
         for (const auto token : workspaceNotificationTokens_) seams_.workspace->notificationCenter().removeObserver(token);
 }
 
+void DashboardOverlays::readStoredSettings() {
+    using mirelunestorage::StorageKeys;
+    platform::UserDefaults& defaults = *seams_.defaults;
+    // The old appearance settings become this version's style before the style is read, so the
+    // launch that migrates already shows the migrated style.
+    mireluneoverlays::OverlayStyleMigration::runIfNeeded(defaults);
+    overlayStyle_ = Observed<std::string>(StorageKeys.overlayStyle.read(defaults));
+    overlayOnAllScreens_ = Observed<bool>(StorageKeys.overlayOnAllScreens.read(defaults));
+    overlaySoundEffectsEnabled_ = Observed<bool>(StorageKeys.overlaySoundEffectsEnabled.read(defaults));
+    overlayGlassMode_ = Observed<std::string>(StorageKeys.overlayGlassMode.read(defaults));
+    overlayLiquidGradientEnabled_ = Observed<bool>(StorageKeys.overlayLiquidGradientEnabled.read(defaults));
+    showOverlayPromptName_ = Observed<bool>(StorageKeys.showOverlayPromptName.read(defaults));
+    showOverlayMicrophoneName_ = Observed<bool>(StorageKeys.showOverlayMicrophoneName.read(defaults));
+    const double transcriptionSize = StorageKeys.transcriptionFontSize.read(defaults);
+    const double legacySize = StorageKeys.legacyOverlayFontSize.read(defaults);
+    transcriptionFontSize_ = Observed<double>(transcriptionSize > 0 ? transcriptionSize : legacySize > 0 ? legacySize : 10);
+    const double panelSize = StorageKeys.panelFontSize.read(defaults);
+    panelFontSize_ = Observed<double>(panelSize > 0 ? panelSize : 13);
+    overlayFontName_ = Observed<std::string>(StorageKeys.overlayFontName.read(defaults));
+}
+
+#define MIRELUNE_OVERLAY_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardOverlays, kind, type, name)
+MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_OVERLAY_SETTER)
+#undef MIRELUNE_OVERLAY_SETTER
+
+void DashboardOverlays::didSet_overlayStyle(const std::string&) {
+    using mirelunestorage::StorageKeys;
+    StorageKeys.overlayStyle.write(overlayStyle(), *seams_.defaults);
+    // Only the siri look is placed by the user; any other style forgets where it was put.
+    if (base::fromRawValue<mireluneoverlays::VoiceOverlayVisualStyle>(overlayStyle()) != mireluneoverlays::VoiceOverlayVisualStyle::siri) {
+        StorageKeys.siriOverlayOriginX.write(std::nullopt, *seams_.defaults);
+        StorageKeys.siriOverlayOriginY.write(std::nullopt, *seams_.defaults);
+    }
+    updateOverlayPanels();
+}
+
+void DashboardOverlays::didSet_overlayOnAllScreens(bool) {
+    settingChanged(mirelunestorage::StorageKeys.overlayOnAllScreens, overlayOnAllScreens());
+}
+
+void DashboardOverlays::didSet_overlaySoundEffectsEnabled(bool) {
+    mirelunestorage::StorageKeys.overlaySoundEffectsEnabled.write(overlaySoundEffectsEnabled(), *seams_.defaults);
+}
+
+void DashboardOverlays::didSet_overlayGlassMode(const std::string&) {
+    settingChanged(mirelunestorage::StorageKeys.overlayGlassMode, overlayGlassMode());
+}
+
+void DashboardOverlays::didSet_overlayLiquidGradientEnabled(bool) {
+    settingChanged(mirelunestorage::StorageKeys.overlayLiquidGradientEnabled, overlayLiquidGradientEnabled());
+}
+
+void DashboardOverlays::didSet_showOverlayPromptName(bool) {
+    settingChanged(mirelunestorage::StorageKeys.showOverlayPromptName, showOverlayPromptName());
+}
+
+void DashboardOverlays::didSet_showOverlayMicrophoneName(bool) {
+    settingChanged(mirelunestorage::StorageKeys.showOverlayMicrophoneName, showOverlayMicrophoneName());
+}
+
+void DashboardOverlays::didSet_transcriptionFontSize(double) {
+    settingChanged(mirelunestorage::StorageKeys.transcriptionFontSize, transcriptionFontSize());
+}
+
+void DashboardOverlays::didSet_panelFontSize(double) { settingChanged(mirelunestorage::StorageKeys.panelFontSize, panelFontSize()); }
+
+void DashboardOverlays::didSet_overlayFontName(const std::string&) {
+    settingChanged(mirelunestorage::StorageKeys.overlayFontName, overlayFontName());
+}
+
 void DashboardOverlays::installObservers() {
-    const QPointer<MireluneDashboardModel> self(&dashboard_);
+    const QPointer<DashboardOverlays> self(this);
     if (seams_.displays) {
         seams_.displays->addChangeObserver([self] {
             if (self) self->updateOverlayPanels();
@@ -66,76 +144,71 @@ void DashboardOverlays::installObservers() {
     }
 }
 
-void DashboardOverlays::overlayStyleChanged(const std::string& style) {
-    using mirelunestorage::StorageKeys;
-    StorageKeys.overlayStyle.write(style, *seams_.defaults);
-    // Only the siri look is placed by the user; any other style forgets where it was put.
-    if (base::fromRawValue<mireluneoverlays::VoiceOverlayVisualStyle>(style) != mireluneoverlays::VoiceOverlayVisualStyle::siri) {
-        StorageKeys.siriOverlayOriginX.write(std::nullopt, *seams_.defaults);
-        StorageKeys.siriOverlayOriginY.write(std::nullopt, *seams_.defaults);
-    }
-    updateOverlayPanels();
-}
-
-void DashboardOverlays::overlaySoundEffectsChanged(bool enabled) {
-    mirelunestorage::StorageKeys.overlaySoundEffectsEnabled.write(enabled, *seams_.defaults);
+DashboardTask DashboardOverlays::startDelayed(platform::Duration delay, std::function<void()> step) {
+    const DashboardTask task;
+    [](QPointer<DashboardOverlays> self, platform::Scheduler* scheduler, platform::Duration delay, DashboardTask task,
+       std::function<void()> step) -> QCoro::Task<void> {
+        const dashboard::TiedToDashboard tie(self->lifetime_, task);
+        auto sleep = dashboard::sleepUnlessCancelled(*scheduler, delay, task);
+        const bool slept = co_await std::move(sleep);
+        if (self && slept) step();
+    }(QPointer<DashboardOverlays>(this), seams_.scheduler, delay, task, std::move(step));
+    return task;
 }
 
 void DashboardOverlays::updateOverlayPanels() {
     OverlayDebugLog([&] {
         return std::string("updateOverlayPanels: shouldShowSonatra=") + overlayTraceFlag(shouldShowSonatraStatusOverlay()) +
-               " transcriptionResult=" + overlayTraceFlag(dashboard_.transcriptionResultPresentation().has_value()) +
-               " sonatraError=" + overlayTraceFlag(dashboard_.sonatraErrorPresentation().has_value());
+               " transcriptionResult=" + overlayTraceFlag(model_.transcriptionResultPresentation().has_value()) +
+               " sonatraError=" + overlayTraceFlag(model_.sonatraErrorPresentation().has_value());
     });
-    DashboardVoicePipeline* const pipeline = dashboard_.voicePipeline();
-    if (!pipeline) return;
-    pipeline->populateOverlayModel();
-    if (shouldShowSonatraStatusOverlay()) pipeline->syncVoiceCaptureOverlay(3.0);
-    if (dashboard_.transcriptionResultPresentation()) pipeline->syncTranscriptionResultOverlay();
-    if (dashboard_.sonatraErrorPresentation()) pipeline->syncSonatraErrorOverlay();
+    DashboardVoicePipeline& panels = pipeline();
+    panels.populateOverlayModel();
+    if (shouldShowSonatraStatusOverlay()) panels.syncVoiceCaptureOverlay(3.0);
+    if (model_.transcriptionResultPresentation()) panels.syncTranscriptionResultOverlay();
+    if (model_.sonatraErrorPresentation()) panels.syncSonatraErrorOverlay();
 }
 
 void DashboardOverlays::hideVoiceCaptureOverlayPanels(bool animated) {
     using mireluneoverlays::VoiceOverlayVisualStyle;
     const bool siriStyle =
-        base::fromRawValue<VoiceOverlayVisualStyle>(dashboard_.overlayStyle()).value_or(VoiceOverlayVisualStyle::siri) ==
+        base::fromRawValue<VoiceOverlayVisualStyle>(overlayStyle()).value_or(VoiceOverlayVisualStyle::siri) ==
         VoiceOverlayVisualStyle::siri;
     if (animated && siriStyle) {
         hideSiriTextOverlayPanelsWithAnimation();
-        dashboard_.set_voiceCaptureOverlayInputSource(std::nullopt);
+        set_voiceCaptureOverlayInputSource(std::nullopt);
         return;
     }
-    for (const auto& [screen, capture] : dashboard_.voiceCaptureOverlayPanels()) capture.window->orderOut();
-    for (const auto& [screen, bubble] : dashboard_.voiceCaptureSiriTextOverlayPanels()) bubble.panel->hideImmediately();
-    dashboard_.set_voiceCaptureSiriTextOverlayPanels({});
-    dashboard_.set_voiceCaptureOverlayInputSource(std::nullopt);
+    for (const auto& [screen, capture] : voiceCaptureOverlayPanels()) capture.window->orderOut();
+    for (const auto& [screen, bubble] : voiceCaptureSiriTextOverlayPanels()) bubble.panel->hideImmediately();
+    set_voiceCaptureSiriTextOverlayPanels({});
+    set_voiceCaptureOverlayInputSource(std::nullopt);
 }
 
 void DashboardOverlays::hideSiriTextOverlayPanelsWithAnimation() {
-    const auto bubbles = dashboard_.voiceCaptureSiriTextOverlayPanels();
-    dashboard_.set_voiceCaptureSiriTextOverlayPanels({});
+    const auto bubbles = voiceCaptureSiriTextOverlayPanels();
+    set_voiceCaptureSiriTextOverlayPanels({});
     for (const auto& [screen, bubble] : bubbles) fadeOutSiriTextOverlayPanel(bubble);
 }
 
 void DashboardOverlays::fadeOutSiriTextOverlayPanel(const dashboard::ScreenPanel<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>& bubble) {
     bubble.panel->hideWithAnimation();
     fadingSiriTextOverlayPanels_.push_back(bubble);
-    // The step runs only while the dashboard, and so this object, lives.
-    dashboard::startDelayed(dashboard_, *seams_.scheduler, siriTextFadeAllowance, [this, panel = bubble.panel](MireluneDashboardModel&) {
+    startDelayed(siriTextFadeAllowance, [this, panel = bubble.panel] {
         std::erase_if(fadingSiriTextOverlayPanels_, [&](const auto& kept) { return kept.panel == panel; });
     });
 }
 
 void DashboardOverlays::dismissTranscriptionResultOverlay() {
-    dashboard_.setSelectedOptionIndex(0);
-    dashboard_.setTranscriptionResultPresentation(std::nullopt);
-    dashboard_.syncSelectMouseRoutingSuppression();
-    dashboard_.setVoiceCaptureTextInjectionTarget(std::nullopt);
-    if (DashboardVoicePipeline* const pipeline = dashboard_.voicePipeline()) pipeline->syncTranscriptionResultOverlay();
+    model_.set_selectedOptionIndex(0);
+    model_.set_transcriptionResultPresentation(std::nullopt);
+    seams_.panelDismissed();
+    seams_.resultWithdrawn();
+    pipeline().syncTranscriptionResultOverlay();
 }
 
 void DashboardOverlays::presentSonatraErrorDetails() {
-    const auto& panels = dashboard_.sonatraErrorPanels();
+    const auto& panels = sonatraErrorPanels();
     if (panels.empty()) return;
     auto chosen = panels.begin();
     if (const auto screen = OverlayScreenTargeting::focusedScreen(overlayScreenSources()))
@@ -144,29 +217,31 @@ void DashboardOverlays::presentSonatraErrorDetails() {
     chosen->second.panel->presentDetails();
 }
 
-bool DashboardOverlays::shouldShowSonatraStatusOverlay() const {
-    if (dashboard_.isTestRecording()) return false;
-    if (!dashboard_.sonatraExecutionState().stage.is<keelbase::VoiceCaptureStage::Idle>()) return true;
-    return dashboard_.sonatraAutomationResultSummary().has_value();
+bool DashboardOverlays::shouldShowSonatraStatusOverlay() const { return shouldShowStatus(seams_.request()); }
+
+bool DashboardOverlays::shouldShowStatus(const Request& request) const {
+    if (request.isTestRecording) return false;
+    if (!request.execution.stage.is<keelbase::VoiceCaptureStage::Idle>()) return true;
+    return request.resultSummary.has_value();
 }
 
 OverlayScreenSources DashboardOverlays::overlayScreenSources() const {
     OverlayScreenSources sources;
-    sources.screens = [this] { return dashboard_.currentScreens(); };
+    sources.screens = seams_.screens;
     sources.mainScreen = [this]() -> std::optional<Screen> {
-        const auto screens = dashboard_.currentScreens();
+        const auto screens = seams_.screens();
         if (screens.empty()) return std::nullopt;
         return screens.front();
     };
     sources.keyWindowScreen = [this]() -> std::optional<Screen> {
         const auto frame = seams_.keyWindowFrame ? seams_.keyWindowFrame() : std::nullopt;
-        const auto screens = dashboard_.currentScreens();
+        const auto screens = seams_.screens();
         if (!frame || screens.empty()) return std::nullopt;
         const platform::Point centre{frame->minX() + frame->size.width / 2,
                                      screens.front().frame.size.height - (frame->minY() + frame->size.height / 2)};
         return platform::ui::screenContaining(centre, screens);
     };
-    sources.mouseLocation = [this] { return dashboard_.pointerLocationOnScreens(dashboard_.currentScreens()); };
+    sources.mouseLocation = [this] { return seams_.pointerLocation(seams_.screens()); };
     sources.windowList = [this]() -> std::optional<std::vector<platform::OnScreenWindow>> {
         if (!seams_.workspace) return std::nullopt;
         return seams_.workspace->onScreenWindows();
@@ -176,7 +251,7 @@ OverlayScreenSources DashboardOverlays::overlayScreenSources() const {
 }
 
 std::vector<Screen> DashboardOverlays::overlayTargetScreens() const {
-    return OverlayScreenTargeting::overlayTargetScreens(dashboard_.overlayOnAllScreens(), overlayScreenSources());
+    return OverlayScreenTargeting::overlayTargetScreens(overlayOnAllScreens(), overlayScreenSources());
 }
 
 }  // namespace mirelunefeature

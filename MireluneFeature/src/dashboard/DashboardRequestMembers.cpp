@@ -19,7 +19,7 @@ std::unique_ptr<DashboardRequestProcessing> MireluneDashboardModel::makeRequestP
     seams.credentials = sonatraCredentialStore_;
     seams.httpClient = [this] { return sonatraHTTPClient(); };
     seams.engineStore = [this] { return localTranscriptionEngineStore(); };
-    seams.overlays = voiceOverlaySync_.get();
+    seams.overlays = voiceOverlaySync_;
     seams.delivery = voiceResultHandling_;
     seams.automation = voiceAutomationHandling_.get();
     seams.finishingTimings = [input = voiceInput_.get()]() -> VoiceRequestTimings& { return input->finishingRequestTimings(); };

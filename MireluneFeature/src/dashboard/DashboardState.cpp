@@ -39,16 +39,7 @@ bool holdsVisibleCharacter(const std::string& text) {
 
 }  // namespace
 
-#define MIRELUNE_DASHBOARD_COMPARES_stored true
-#define MIRELUNE_DASHBOARD_COMPARES_watched true
-#define MIRELUNE_DASHBOARD_COMPARES_unchecked false
-#define MIRELUNE_DASHBOARD_SETTER(kind, type, name, initial)                                             \
-    void MireluneDashboardModel::set_##name(type value) {                                                 \
-        MIRELUNE_DASHBOARD_KEEP_##kind(type, name)                                                        \
-        const bool isChange = name##_.assign(std::move(value), MIRELUNE_DASHBOARD_COMPARES_##kind);      \
-        MIRELUNE_DASHBOARD_OBSERVE_##kind(name)                                                           \
-        if (isChange) Q_EMIT changed(DashboardProperty::name);                                            \
-    }
+#define MIRELUNE_DASHBOARD_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(MireluneDashboardModel, kind, type, name)
 MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_SETTER)
 #undef MIRELUNE_DASHBOARD_SETTER
 
@@ -89,36 +80,6 @@ void MireluneDashboardModel::didSet_isKeyboardAnimationsEnabled(bool) {
 void MireluneDashboardModel::didSet_isSimulateTypingEnabled(bool) { StorageKeys.simulateTyping.write(isSimulateTypingEnabled(), defaults_); }
 
 void MireluneDashboardModel::didSet_simulateTypingSpeed(double) { StorageKeys.simulateTypingSpeed.write(simulateTypingSpeed(), defaults_); }
-
-void MireluneDashboardModel::didSet_overlayStyle(const std::string&) { overlays_->overlayStyleChanged(overlayStyle()); }
-
-void MireluneDashboardModel::didSet_overlayOnAllScreens(bool) {
-    overlays_->settingChanged(StorageKeys.overlayOnAllScreens, overlayOnAllScreens());
-}
-
-void MireluneDashboardModel::didSet_overlaySoundEffectsEnabled(bool) { overlays_->overlaySoundEffectsChanged(overlaySoundEffectsEnabled()); }
-
-void MireluneDashboardModel::didSet_overlayGlassMode(const std::string&) { overlays_->settingChanged(StorageKeys.overlayGlassMode, overlayGlassMode()); }
-
-void MireluneDashboardModel::didSet_overlayLiquidGradientEnabled(bool) {
-    overlays_->settingChanged(StorageKeys.overlayLiquidGradientEnabled, overlayLiquidGradientEnabled());
-}
-
-void MireluneDashboardModel::didSet_showOverlayPromptName(bool) {
-    overlays_->settingChanged(StorageKeys.showOverlayPromptName, showOverlayPromptName());
-}
-
-void MireluneDashboardModel::didSet_showOverlayMicrophoneName(bool) {
-    overlays_->settingChanged(StorageKeys.showOverlayMicrophoneName, showOverlayMicrophoneName());
-}
-
-void MireluneDashboardModel::didSet_transcriptionFontSize(double) {
-    overlays_->settingChanged(StorageKeys.transcriptionFontSize, transcriptionFontSize());
-}
-
-void MireluneDashboardModel::didSet_panelFontSize(double) { overlays_->settingChanged(StorageKeys.panelFontSize, panelFontSize()); }
-
-void MireluneDashboardModel::didSet_overlayFontName(const std::string&) { overlays_->settingChanged(StorageKeys.overlayFontName, overlayFontName()); }
 
 void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
     const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);

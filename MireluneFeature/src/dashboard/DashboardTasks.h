@@ -28,8 +28,10 @@ inline QCoro::Task<bool> sleepUnlessCancelled(platform::Scheduler& scheduler, pl
 // Cancels `task` when the dashboard goes, for as long as it lives.
 class TiedToDashboard {
 public:
-    TiedToDashboard(const MireluneDashboardModel& model, const DashboardTask& task)
-        : lifetime_(model.delayedWorkLifetime()), id_(lifetime_.onCancel([task] { task.cancel(); })) {}
+    TiedToDashboard(const MireluneDashboardModel& model, const DashboardTask& task) : TiedToDashboard(model.delayedWorkLifetime(), task) {}
+    // Cancels `task` with `lifetime`: that of one of the dashboard's objects.
+    TiedToDashboard(const base::CancellationToken& lifetime, const DashboardTask& task)
+        : lifetime_(lifetime), id_(lifetime_.onCancel([task] { task.cancel(); })) {}
     ~TiedToDashboard() { lifetime_.removeCancelCallback(id_); }
     TiedToDashboard(const TiedToDashboard&) = delete;
     TiedToDashboard& operator=(const TiedToDashboard&) = delete;

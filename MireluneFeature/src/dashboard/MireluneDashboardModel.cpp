@@ -21,7 +21,6 @@
 #include "dashboard/DashboardVoiceInput.h"
 
 #include <mireluneoverlays/DragLockChargeController.h>
-#include <mireluneoverlays/OverlayStyleMigration.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StorageKeys.h>
@@ -96,14 +95,17 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         *environment_.syntheticInput, *environment_.workspace, *environment_.audioHardware, environment_.makeEventTap,
         *environment_.bindings, *mirrors_});
     createServices();
-    overlays_ = std::make_unique<DashboardOverlays>(*this, *overlayModel_, DashboardOverlays::seamsOf(environment_));
+    standInVoicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
+    standInVoiceOverlaySync_ = environment_.makeVoiceOverlaySync ? environment_.makeVoiceOverlaySync(*this) : nullptr;
+    overlays_ = makeOverlays();
+    voicePipeline_ = standInVoicePipeline_ ? standInVoicePipeline_.get() : overlays_.get();
+    voiceOverlaySync_ = standInVoiceOverlaySync_ ? standInVoiceOverlaySync_.get() : overlays_.get();
     localModels_ = std::make_unique<DashboardLocalModels>(*this, DashboardLocalModels::Seams{
         environment_.localModelDownloads ? environment_.localModelDownloads : makeLocalModelDownloads(transcriptionModelManager_), &scheduler_,
         environment_.modelFolderWalk});
     providerCredentials_ =
         std::make_unique<DashboardProviderCredentials>(*this, DashboardProviderCredentials::Seams{sonatraCredentialStore_, &scheduler_});
 
-    voicePipeline_ = environment_.makeVoicePipeline ? environment_.makeVoicePipeline(*this) : nullptr;
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     voiceInput_ = std::make_unique<DashboardVoiceInput>(*this, DashboardVoiceInput::Seams{
         .defaults = &defaults_,
@@ -123,14 +125,13 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     keyboard_ = makeKeyboard();
     // The voice request's seams.
-    voiceOverlaySync_ = environment_.makeVoiceOverlaySync ? environment_.makeVoiceOverlaySync(*this) : nullptr;
     standInResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
     voiceResultHandling_ = standInResultHandling_ ? standInResultHandling_.get() : resultDelivery_.get();
     voiceAutomationHandling_ = environment_.makeVoiceAutomationHandling ? environment_.makeVoiceAutomationHandling(*this) : nullptr;
     requestProcessing_ = makeRequestProcessing();
 
     // Phase B: wiring.
-    if (voicePipeline_) voicePipeline_->configureOverlayModelHandlers();
+    voicePipeline_->configureOverlayModelHandlers();
     if (sonatraSettings().selectedTranscriptionProviderID == "breeze-asr" && !environment_.whisperLocator.executableURL()) {
         keelbase::SonatraSettings settings = sonatraSettings();
         settings.selectedTranscriptionProviderID = "openai-whisper-base";
@@ -170,22 +171,6 @@ void MireluneDashboardModel::readStoredSettings() {
     const double typingSpeed = StorageKeys.simulateTypingSpeed.read(defaults_);
     simulateTypingSpeed_ = Observed<double>(typingSpeed > 0 ? typingSpeed : 1.0);
 
-    // The old appearance settings become this version's style before the style is read, so the
-    // launch that migrates already shows the migrated style.
-    mireluneoverlays::OverlayStyleMigration::runIfNeeded(defaults_);
-    overlayStyle_ = Observed<std::string>(StorageKeys.overlayStyle.read(defaults_));
-    overlayOnAllScreens_ = Observed<bool>(StorageKeys.overlayOnAllScreens.read(defaults_));
-    overlaySoundEffectsEnabled_ = Observed<bool>(StorageKeys.overlaySoundEffectsEnabled.read(defaults_));
-    overlayGlassMode_ = Observed<std::string>(StorageKeys.overlayGlassMode.read(defaults_));
-    overlayLiquidGradientEnabled_ = Observed<bool>(StorageKeys.overlayLiquidGradientEnabled.read(defaults_));
-    showOverlayPromptName_ = Observed<bool>(StorageKeys.showOverlayPromptName.read(defaults_));
-    showOverlayMicrophoneName_ = Observed<bool>(StorageKeys.showOverlayMicrophoneName.read(defaults_));
-    const double transcriptionSize = StorageKeys.transcriptionFontSize.read(defaults_);
-    const double legacySize = StorageKeys.legacyOverlayFontSize.read(defaults_);
-    transcriptionFontSize_ = Observed<double>(transcriptionSize > 0 ? transcriptionSize : legacySize > 0 ? legacySize : 10);
-    const double panelSize = StorageKeys.panelFontSize.read(defaults_);
-    panelFontSize_ = Observed<double>(panelSize > 0 ? panelSize : 13);
-    overlayFontName_ = Observed<std::string>(StorageKeys.overlayFontName.read(defaults_));
     keyboardTrackpadSpeed_ = Observed<double>(std::clamp(StorageKeys.keyboardTrackpadSpeed.read(defaults_), 0.1, 2.0));
 
     bluetoothStatus_ = Observed<std::string>(dashboardText("Dashboard.IdleStatus"));

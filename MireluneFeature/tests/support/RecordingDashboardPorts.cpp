@@ -20,7 +20,6 @@ public:
     void populateOverlayModel() override { log_->record("populateOverlayModel"); }
     void syncTranscriptionResultOverlay() override { log_->record("syncTranscriptionResultOverlay"); }
     void syncSonatraErrorOverlay() override { log_->record("syncSonatraErrorOverlay"); }
-    void confirmCurrentTranscriptionResult() override { log_->record("confirmCurrentTranscriptionResult"); }
     void syncVoiceCaptureOverlay(double dismissDuration) override {
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", dismissDuration);

@@ -104,9 +104,9 @@ struct DashboardEnvironment {
     // This program's key window: its frame in global coordinates, none while it has none.
     std::function<std::optional<platform::Rect>()> keyWindowFrame;
 
-    // The voice request's seams to its panels, its delivery and its automation side. The panels
-    // and the automation side left empty give a dashboard without that side; a delivery left empty
-    // is the dashboard's own, which a stand-in made here replaces on the voice request's road.
+    // The voice request's seams to its panels (also makeVoicePipeline), its delivery and its
+    // automation side. The automation side left empty gives a dashboard without it; panels and a
+    // delivery left empty are the dashboard's own, which a stand-in made here replaces.
     std::function<std::unique_ptr<VoiceOverlaySync>(MireluneDashboardModel&)> makeVoiceOverlaySync;
     std::function<std::unique_ptr<VoiceResultHandling>(MireluneDashboardModel&)> makeVoiceResultHandling;
     std::function<std::unique_ptr<VoiceAutomationHandling>(MireluneDashboardModel&)> makeVoiceAutomationHandling;

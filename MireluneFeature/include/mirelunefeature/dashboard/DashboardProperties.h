@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardOverlayProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
@@ -52,14 +53,7 @@ class SiriRemoteTappelinPanel;
 class TappelinScrollHandling;
 }  // namespace tappelin
 namespace mireluneoverlays {
-class SonatraErrorOverlayPanel;
 class TerminalCompletionOverlayPanel;
-class TranscriptionResultOverlayPanel;
-class VoiceCaptureOverlayPanel;
-class VoiceCaptureSiriTextOverlayPanel;
-}  // namespace mireluneoverlays
-namespace platform::ui {
-class WindowPort;
 }
 
 namespace mirelunefeature {
@@ -84,26 +78,13 @@ using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState
 using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
 using HaloIntensities = std::map<std::uint16_t, double>;
 using ScrollHandlerReference = tappelin::TappelinScrollHandling*;  // not owned
-// One overlay panel on one screen with the window it drives; the panel goes first. Two are equal
-// when they are the same panel.
-template <class Panel>
-struct ScreenPanel {
-    std::shared_ptr<platform::ui::WindowPort> window;
-    std::shared_ptr<Panel> panel;
-    friend bool operator==(const ScreenPanel&, const ScreenPanel&) = default;
-};
-// Panels by the id of the screen they stand on (platform::ui::Screen::id).
-template <class Panel>
-using ScreenPanels = std::map<std::uint64_t, ScreenPanel<Panel>>;
 // The earliest time the scheduler's clock can tell: every elapsed-time test passes against it.
 inline constexpr platform::Duration distantPast{std::numeric_limits<double>::lowest()};
 }  // namespace dashboard
 
-// The observable state of the dashboard, in declaration order: (kind, type, name, initial value).
-// Kinds: `stored` compares and has no change observer, `watched` compares and runs the
-// dashboard's didSet_<name>(previous) after every assignment, `unchecked` never compares (every
-// assignment signals). Initial values read from the settings replace these at creation without
-// running any observer.
+// The observable state of the dashboard, in declaration order: (kind, type, name, initial value),
+// the kinds of MIRELUNE_OBSERVED_ACCESSORS. Initial values read from the settings replace these
+// at creation without running any observer.
 #define MIRELUNE_DASHBOARD_PROPERTIES(X)                                                                              \
     X(stored, dashboard::Text, bluetoothStatus, {})                                                                  \
     X(stored, std::vector<keelbase::BluetoothRemoteDevice>, bluetoothDevices, {})                                    \
@@ -180,28 +161,13 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
     X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \
     X(stored, dashboard::OptionalSource, activeVoiceCaptureInputSource, std::nullopt)                                \
-    X(stored, dashboard::OptionalSource, voiceCaptureOverlayInputSource, std::nullopt)                               \
     X(stored, keelbase::AIAutomationMethod, activeAIAutomationMethod, keelbase::AIAutomationMethod::auto_)           \
     X(stored, bool, isSiriRemoteMicrophoneCaptureActive, false)                                                      \
     X(stored, dashboard::OptionalTask, pendingSiriRemoteMicrophoneFinishTask, std::nullopt)                          \
     X(stored, std::optional<keelbase::RemoteCommand>, activeRemoteTranscriptionCommand, std::nullopt)                \
     X(stored, dashboard::PressTimes, remoteTranscriptionPressStartedAt, {})        \
     X(stored, dashboard::Commands, consumedRemoteTranscriptionReleaseCommands, {})                                   \
-    X(watched, std::string, overlayStyle, "siri")                                                                    \
-    X(watched, bool, overlayOnAllScreens, false)                                                                     \
-    X(watched, bool, overlaySoundEffectsEnabled, true)                                                               \
-    X(watched, std::string, overlayGlassMode, "ambient")                                                             \
-    X(watched, bool, overlayLiquidGradientEnabled, true)                                                             \
-    X(watched, bool, showOverlayPromptName, true)                                                                    \
-    X(watched, bool, showOverlayMicrophoneName, false)                                                               \
-    X(watched, double, transcriptionFontSize, 10)                                                                    \
-    X(watched, double, panelFontSize, 13)                                                                            \
-    X(watched, std::string, overlayFontName, "System")                                                               \
-    /* The overlay panels per screen, and the one completion badge. */                                              \
-    X(stored, dashboard::ScreenPanels<mireluneoverlays::VoiceCaptureOverlayPanel>, voiceCaptureOverlayPanels, {})   \
-    X(stored, dashboard::ScreenPanels<mireluneoverlays::VoiceCaptureSiriTextOverlayPanel>, voiceCaptureSiriTextOverlayPanels, {}) \
-    X(stored, dashboard::ScreenPanels<mireluneoverlays::TranscriptionResultOverlayPanel>, transcriptionResultPanels, {}) \
-    X(stored, dashboard::ScreenPanels<mireluneoverlays::SonatraErrorOverlayPanel>, sonatraErrorPanels, {})          \
+    /* The automation's completion badge. */                                                                      \
     X(stored, std::optional<dashboard::ScreenPanel<mireluneoverlays::TerminalCompletionOverlayPanel>>, terminalCompletionPanel, std::nullopt) \
     X(watched, double, keyboardTrackpadSpeed, 1.5)                                                                   \
     X(stored, bool, isKeyboardTransitioning, false)                                                                  \
@@ -253,16 +219,16 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, bool, isSonatraAudioCollectionFinishing, false)                                                        \
     X(stored, bool, isSystemMicrophoneVoiceCaptureActive, false)                                                     \
     X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)                                          \
-    X(stored, bool, wasShowingSonatraOverlay, false)                                                                 \
     X(stored, float, voiceCaptureLivePeakLevel, 0)                                                                   \
     /* Voice request, input side. */                                                                                 \
     X(stored, std::shared_ptr<platform::ui::Sound>, activeCapturedAudioSound, nullptr)
 
-// One name per observable property, in declaration order; the dashboard's changed() signal
-// carries it.
+// One name per observable property, the dashboard's own and then its objects', in declaration
+// order; the dashboard's changed() signal carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
 

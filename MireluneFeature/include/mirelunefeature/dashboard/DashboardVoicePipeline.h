@@ -5,9 +5,9 @@
 
 namespace mirelunefeature {
 
-// What the dashboard asks of the voice request road beyond its own members: the overlay it
-// keeps. The dashboard declares these members under the same names and forwards to this port.
-// Main thread.
+// What the dashboard asks of the voice request's panels beyond VoiceOverlaySync: their handlers
+// on the overlay model, its copy of the request and the result and error panels. The overlays
+// implement it, unless the environment made a stand-in. Main thread.
 class DashboardVoicePipeline {
 public:
     virtual ~DashboardVoicePipeline() = default;
@@ -16,7 +16,6 @@ public:
     virtual void populateOverlayModel() = 0;
     virtual void syncTranscriptionResultOverlay() = 0;
     virtual void syncSonatraErrorOverlay() = 0;
-    virtual void confirmCurrentTranscriptionResult() = 0;
     virtual void syncVoiceCaptureOverlay(double dismissDuration) = 0;
 };
 

@@ -114,9 +114,9 @@ class VoiceResultHandling;
 // buttons. One instance per process (shared()), ended with the program (endShared()); tests build
 // their own over simulations. Main thread, except the members said to run anywhere.
 //
-// Each observable property has a read, an assignment (set_<name>: stores, runs its change
-// observer, and signals changed(<name>) only when the value differs) and an in-place
-// modification (modify_<name>: always signals, after the observer).
+// Each observable property of its own has a read, an assignment and an in-place modification
+// (MIRELUNE_OBSERVED_ACCESSORS); the overlays' properties a read and an assignment, which go to
+// the overlays, whose changes it signals as its own.
 class MireluneDashboardModel final : public QObject {
     Q_OBJECT
 
@@ -134,24 +134,13 @@ public:
     MireluneDashboardModel(const MireluneDashboardModel&) = delete;
     MireluneDashboardModel& operator=(const MireluneDashboardModel&) = delete;
 
-#define MIRELUNE_DASHBOARD_ACCESSORS(kind, type, name, initial) \
-    const type& name() const { return name##_.get(); }           \
-    void set_##name(type value);                                  \
-    template <class Change>                                       \
-    void modify_##name(Change&& change) {                         \
-        MIRELUNE_DASHBOARD_KEEP_##kind(type, name)                \
-        change(name##_.mutableValue());                           \
-        MIRELUNE_DASHBOARD_OBSERVE_##kind(name)                   \
-        Q_EMIT changed(DashboardProperty::name);                  \
-    }
-#define MIRELUNE_DASHBOARD_KEEP_stored(type, name)
-#define MIRELUNE_DASHBOARD_KEEP_unchecked(type, name)
-#define MIRELUNE_DASHBOARD_KEEP_watched(type, name) const type previous = name##_.get();
-#define MIRELUNE_DASHBOARD_OBSERVE_stored(name)
-#define MIRELUNE_DASHBOARD_OBSERVE_unchecked(name)
-#define MIRELUNE_DASHBOARD_OBSERVE_watched(name) didSet_##name(previous);
-    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_ACCESSORS)
-#undef MIRELUNE_DASHBOARD_ACCESSORS
+    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
+    // The overlays' properties, kept by the overlays.
+#define MIRELUNE_DASHBOARD_FORWARDED(kind, type, name, initial) \
+    const type& name() const;                                    \
+    void set_##name(type value);
+    MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_FORWARDED)
+#undef MIRELUNE_DASHBOARD_FORWARDED
 
     // Lifecycle, called by the program when its runtime services start.
     static void configureDownloadSourceEnvironment(const platform::UserDefaults& defaults);
@@ -189,8 +178,9 @@ public:
     DashboardSystemActions& systemActions() const { return *systemActions_; }
     const DashboardEnvironment& environment() const { return environment_; }
 
-    // The neighbour ports; null where this program is built without them.
-    DashboardVoicePipeline* voicePipeline() const { return voicePipeline_.get(); }
+    // The neighbour ports; the input and the settings bridge are null where this program is built
+    // without them.
+    DashboardVoicePipeline* voicePipeline() const { return voicePipeline_; }
     DashboardSystemInput* systemInput() const { return systemInput_.get(); }
     DashboardSettingsBridge* settingsBridge() const { return settingsBridge_.get(); }
 
@@ -351,7 +341,7 @@ public:
     // The application the running request delivers into; forgotten when the result is withdrawn.
     // Voice request, processing side: the end of the collection, the processing task, the three
     // endings, the lockout, and the seams they reach. The seams are null until their side is built.
-    VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_.get(); }
+    VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_; }
     VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_; }
     VoiceAutomationHandling* voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
     // Stops every source of the recording request and hands its audio to one processing task;
@@ -493,22 +483,13 @@ public:
     QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> postProcessTranscript(std::string text, keelbase::SonatraSettings settings,
                                                                                        std::optional<std::string> overridePromptID);
     std::optional<mireluneoverlays::VoiceCaptureOverlayPresentation> voiceCaptureOverlayPresentation() const;
-    // The larger of the capture's live peak and the audio snapshot's.
-    float voiceCaptureOverlayLiveLevel() const;
     std::optional<std::string> voiceCaptureOverlayMicrophoneName() const;
-    std::optional<std::string> voiceCaptureOverlayPromptName(const keelbase::VoiceCaptureStage& stage) const;
-    // "Polish: " and the active prompt's name.
-    std::optional<std::string> voiceCaptureOverlayPromptHint() const;
     void populateOverlayModel();
-    void configureOverlayModelHandlers();
     void syncVoiceCaptureOverlay(double dismissDuration);
-    void syncSiriTextOverlayPanels(const std::vector<platform::ui::Screen>& targetScreens);
     void syncTranscriptionResultOverlay();
     void syncSonatraErrorOverlay();
     void refreshVoiceCaptureOverlayLayout();
     void dismissSonatraErrorOverlay();
-    // The error panel keeps itself up while hovered or expanded; nothing to do here.
-    void keepSonatraErrorOverlayVisible() {}
     // `text`, else the shown result's; nothing without either.
     void copyTranscriptionResultToPasteboard(const std::optional<std::string>& text);
     // The result panel's own confirm button, with the text and presentation it shows.
@@ -674,16 +655,6 @@ private:
     void didSet_isKeyboardAnimationsEnabled(bool previous);
     void didSet_isSimulateTypingEnabled(bool previous);
     void didSet_simulateTypingSpeed(double previous);
-    void didSet_overlayStyle(const std::string& previous);
-    void didSet_overlayOnAllScreens(bool previous);
-    void didSet_overlaySoundEffectsEnabled(bool previous);
-    void didSet_overlayGlassMode(const std::string& previous);
-    void didSet_overlayLiquidGradientEnabled(bool previous);
-    void didSet_showOverlayPromptName(bool previous);
-    void didSet_showOverlayMicrophoneName(bool previous);
-    void didSet_transcriptionFontSize(double previous);
-    void didSet_panelFontSize(double previous);
-    void didSet_overlayFontName(const std::string& previous);
     void didSet_keyboardTrackpadSpeed(double previous);
 
     // The on-screen keyboard over the dashboard's seams.
@@ -693,9 +664,7 @@ private:
     platform::UserDefaults& defaults_;
     platform::Scheduler& scheduler_;
 
-#define MIRELUNE_DASHBOARD_FIELD(kind, type, name, initial) Observed<type> name##_{initial};
-    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_FIELD)
-#undef MIRELUNE_DASHBOARD_FIELD
+    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
 
     std::unique_ptr<mirelunestorage::VoiceOperationHistoryStore> voiceOperationHistoryStore_;
     std::shared_ptr<DashboardMirrors> mirrors_ = std::make_shared<DashboardMirrors>();
@@ -712,7 +681,6 @@ private:
     std::shared_ptr<sonatra::TranscriptionModelManager> transcriptionModelManager_;
     std::shared_ptr<sonatra::LocalTranscriptionEngineStore> localTranscriptionEngineStore_;
     std::unique_ptr<mireluneoverlays::VoiceCaptureOverlayModel> overlayModel_;
-    std::unique_ptr<DashboardVoicePipeline> voicePipeline_;
     std::unique_ptr<DashboardSystemInput> systemInput_;
     std::unique_ptr<DashboardSettingsBridge> settingsBridge_;
 
@@ -723,12 +691,17 @@ private:
     std::unique_ptr<DashboardKeyboard> keyboard_;
     base::CancellationToken delayedWorkLifetime_;
 
-    // The overlay panels' own state and steps.
+    // The overlay panels' own state and steps, and the overlay seams: the environment's
+    // stand-ins, else the overlays themselves.
+    std::unique_ptr<DashboardOverlays> makeOverlays();
     std::unique_ptr<DashboardOverlays> overlays_;
+    std::unique_ptr<DashboardVoicePipeline> standInVoicePipeline_;
+    std::unique_ptr<VoiceOverlaySync> standInVoiceOverlaySync_;
+    DashboardVoicePipeline* voicePipeline_ = nullptr;
+    VoiceOverlaySync* voiceOverlaySync_ = nullptr;
     // The voice request's input side: its own state and steps.
     std::unique_ptr<DashboardVoiceInput> voiceInput_;
     // Voice request, processing side.
-    std::unique_ptr<VoiceOverlaySync> voiceOverlaySync_;
     // Where a finished text goes: the dashboard's own delivery, unless the environment made a stand-in.
     std::unique_ptr<DashboardResultDelivery> resultDelivery_;
     std::unique_ptr<VoiceResultHandling> standInResultHandling_;

@@ -32,3 +32,38 @@ private:
 };
 
 }  // namespace mirelunefeature
+
+// The members of one row of a property table (kind, type, name, initial value), for a QObject
+// that keeps `Observed<type> name_` and has the signal changed(DashboardProperty): a read, an
+// assignment (set_<name>: stores, runs the change observer, and signals only when the value
+// differs) and an in-place modification (modify_<name>: always signals, after the observer).
+// Kinds: `stored` compares and has no change observer, `watched` compares and runs the owner's
+// didSet_<name>(previous) after every assignment, `unchecked` never compares.
+#define MIRELUNE_OBSERVED_ACCESSORS(kind, type, name, initial) \
+    const type& name() const { return name##_.get(); }          \
+    void set_##name(type value);                                 \
+    template <class Change>                                      \
+    void modify_##name(Change&& change) {                        \
+        MIRELUNE_OBSERVED_KEEP_##kind(type, name)                \
+        change(name##_.mutableValue());                          \
+        MIRELUNE_OBSERVED_OBSERVE_##kind(name)                   \
+        Q_EMIT changed(DashboardProperty::name);                 \
+    }
+// The assignment's definition, in the owner's source file.
+#define MIRELUNE_OBSERVED_SETTER(Owner, kind, type, name)                                            \
+    void Owner::set_##name(type value) {                                                              \
+        MIRELUNE_OBSERVED_KEEP_##kind(type, name)                                                     \
+        const bool isChange = name##_.assign(std::move(value), MIRELUNE_OBSERVED_COMPARES_##kind);   \
+        MIRELUNE_OBSERVED_OBSERVE_##kind(name)                                                        \
+        if (isChange) Q_EMIT changed(DashboardProperty::name);                                        \
+    }
+#define MIRELUNE_OBSERVED_FIELD(kind, type, name, initial) ::mirelunefeature::Observed<type> name##_{initial};
+#define MIRELUNE_OBSERVED_KEEP_stored(type, name)
+#define MIRELUNE_OBSERVED_KEEP_unchecked(type, name)
+#define MIRELUNE_OBSERVED_KEEP_watched(type, name) const type previous = name##_.get();
+#define MIRELUNE_OBSERVED_OBSERVE_stored(name)
+#define MIRELUNE_OBSERVED_OBSERVE_unchecked(name)
+#define MIRELUNE_OBSERVED_OBSERVE_watched(name) didSet_##name(previous);
+#define MIRELUNE_OBSERVED_COMPARES_stored true
+#define MIRELUNE_OBSERVED_COMPARES_watched true
+#define MIRELUNE_OBSERVED_COMPARES_unchecked false

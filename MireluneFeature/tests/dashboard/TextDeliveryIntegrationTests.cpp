@@ -203,6 +203,30 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     }
 }
 
+// A Qt field never asks for the clipboard's formats, so its later pastes go without waiting for
+// an ask; GNOME Terminal, pasted into between them, still waits for its own and gets its text.
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, EachApplicationIsPastedIntoAsItsOwnPastesShowed) {
+    QProcess& field = startField("", 0, 0, false);
+    const auto fieldTarget = frontmostTargetApplication(*desktop);
+    EXPECT_TRUE(pasteText(*desktop, "first", fieldTarget));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == "first"; })) << fileText(fieldFile());
+    finishPendingRestore(*desktop);
+
+    const QString peer = QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string());
+    startInFront(peer, {"sh", "-c", "stty -icanon; cat > out"});
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return std::filesystem::exists(folder / "out"); }));
+    EXPECT_TRUE(pasteText(*desktop, "into the terminal", frontmostTargetApplication(*desktop)));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == "into the terminal"; })) << fileText(folder / "out");
+    finishPendingRestore(*desktop);
+
+    ASSERT_TRUE(workspace->activateApplication(field.processId()));
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return frontmostTargetApplication(*desktop) == fieldTarget; }));
+    for (const std::string expected : {"first second", "first second third"}) {
+        EXPECT_TRUE(pasteText(*desktop, expected.substr(expected.rfind(' ')), fieldTarget));
+        EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == expected; })) << fileText(fieldFile());
+    }
+}
+
 // A window that takes no paste: the text was not delivered, and the paste says so.
 MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, APasteNobodyTakesIsNotReportedAsDelivered) {
     copyWithXclip("-i", "original");

@@ -16,8 +16,6 @@
 #include <platform/testing/PrivateSecretService.h>
 #include <platform/testing/Testing.h>
 
-#include <QProcess>
-
 #include <atomic>
 #include <thread>
 
@@ -393,19 +391,9 @@ namespace mirelunefeature {
 namespace {
 
 // secret-tool's answer and exit status.
-std::pair<std::string, int> secretTool(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess tool;
-    tool.start("secret-tool", arguments);
-    if (!tool.waitForStarted(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("secret-tool cannot start");
-    tool.write(input);
-    tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
-    tool.closeWriteChannel();
-    tool.waitForFinished(platform::testing::hangGuardMilliseconds);
-    return {tool.readAllStandardOutput().toStdString(), tool.exitCode()};
-}
-
 std::pair<std::string, int> lookup(const std::string& account) {
-    return secretTool({"lookup", "service", "com.mirelune.sonatra", "account", QString::fromStdString(account)});
+    const auto found = platform::testing::secretTool({"lookup", "service", "com.mirelune.sonatra", "account", account});
+    return {found.output, found.exitStatus};
 }
 
 // The dashboard's credentials in a real keyring on a private session bus.
@@ -425,7 +413,8 @@ TEST_F(CredentialsIntegrationTest, KeysReachTheKeyringTrimmedAndOlderItemsMove) 
     EXPECT_EQ(status, 0);
 
     const std::string older = "provider.aliyun.app-key.api-key";
-    ASSERT_EQ(secretTool({"store", "--label=older", "service", "com.mirelune.sonatra", "account", QString::fromStdString(older)}, "from-tool").second, 0);
+    const auto stored = platform::testing::secretTool({"store", "--label=older", "service", "com.mirelune.sonatra", "account", older}, "from-tool");
+    ASSERT_EQ(stored.exitStatus, 0);
     EXPECT_EQ(dashboard.storedTranscriptionProviderCredential("aliyun", "app-key"), "from-tool");
     run(dashboard.saveTranscriptionProviderCredential("replaced", "aliyun", "app-key"));
     EXPECT_EQ(lookup("provider.aliyun.app-key"), (std::pair<std::string, int>{"replaced", 0}));

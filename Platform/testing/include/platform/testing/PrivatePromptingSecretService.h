@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
-
-class QProcess;
 
 namespace platform::testing {
+
+class SessionBusMock;
 
 // A Secret Service without a keyring yet (the template dbusmock/prompting_secret_service.py) on
 // the session bus that DBUS_SESSION_BUS_ADDRESS names when it is made (a PrivateSessionBus's), for
@@ -25,8 +24,7 @@ public:
     void answerPrompts(bool dismissed) const;
 
 private:
-    std::string address_;
-    std::unique_ptr<QProcess> service_;
+    std::unique_ptr<SessionBusMock> mock_;
 };
 
 }  // namespace platform::testing

@@ -26,7 +26,7 @@
 #   ...ConcurrencyTest  -> tsan (run in the main tree and again under ThreadSanitizer)
 #   anything else       -> unit (one test of ctest per suite, the suite run in one process)
 #
-# What a tree builds of a library's tests (scripts/test sets these up, see the README):
+# What a tree builds of a library's tests (scripts/test sets these up, see README.md beside this file):
 #   main tree     every library's tests
 #   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite

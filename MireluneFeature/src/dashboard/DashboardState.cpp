@@ -39,16 +39,7 @@ bool holdsVisibleCharacter(const std::string& text) {
 
 }  // namespace
 
-#define MIRELUNE_DASHBOARD_COMPARES_stored true
-#define MIRELUNE_DASHBOARD_COMPARES_watched true
-#define MIRELUNE_DASHBOARD_COMPARES_unchecked false
-#define MIRELUNE_DASHBOARD_SETTER(kind, type, name, initial)                                             \
-    void MireluneDashboardModel::set_##name(type value) {                                                 \
-        MIRELUNE_DASHBOARD_KEEP_##kind(type, name)                                                        \
-        const bool isChange = name##_.assign(std::move(value), MIRELUNE_DASHBOARD_COMPARES_##kind);      \
-        MIRELUNE_DASHBOARD_OBSERVE_##kind(name)                                                           \
-        if (isChange) Q_EMIT changed(DashboardProperty::name);                                            \
-    }
+#define MIRELUNE_DASHBOARD_SETTER(kind, type, name, initial) MIRELUNE_PROPERTY_SETTER(MireluneDashboardModel, kind, type, name)
 MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_SETTER)
 #undef MIRELUNE_DASHBOARD_SETTER
 
@@ -80,10 +71,6 @@ void MireluneDashboardModel::didSet_sonatraSettings(const keelbase::SonatraSetti
     updateEngineStoreUnloadPolicy();
     if (const auto device = selectedTranscriptionInputDevice()) audioCaptureController_->selectRoute(device->uid);
     voiceInput_->scheduleSelectedLocalModelStartupPreloadIfNeeded(previous);
-}
-
-void MireluneDashboardModel::didSet_isKeyboardAnimationsEnabled(bool) {
-    StorageKeys.enableKeyboardAnimations.write(isKeyboardAnimationsEnabled(), defaults_);
 }
 
 void MireluneDashboardModel::didSet_isSimulateTypingEnabled(bool) { StorageKeys.simulateTyping.write(isSimulateTypingEnabled(), defaults_); }
@@ -119,17 +106,6 @@ void MireluneDashboardModel::didSet_transcriptionFontSize(double) {
 void MireluneDashboardModel::didSet_panelFontSize(double) { overlays_->settingChanged(StorageKeys.panelFontSize, panelFontSize()); }
 
 void MireluneDashboardModel::didSet_overlayFontName(const std::string&) { overlays_->settingChanged(StorageKeys.overlayFontName, overlayFontName()); }
-
-void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
-    const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);
-    if (keyboardTrackpadSpeed_.assign(clamped)) Q_EMIT changed(DashboardProperty::keyboardTrackpadSpeed);
-    StorageKeys.keyboardTrackpadSpeed.write(keyboardTrackpadSpeed(), defaults_);
-}
-
-void MireluneDashboardModel::setTappelinActive(bool active) {
-    set_isTappelinActive(active);
-    systemActions_->setTappelinActiveBackground(active);
-}
 
 void MireluneDashboardModel::muteSystemAudioForDictation() { systemActions_->muteSystemAudioForDictation(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardKeyboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
+#include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
 
@@ -21,9 +23,6 @@
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/automation/scripts/SonatraAutomationProposal.h>
 #include <sondrift/AudioCaptureDebugSnapshot.h>
-#include <tappelin/ActiveKeyBurst.h>
-#include <tappelin/BatterySequenceState.h>
-#include <tappelin/KeyItem.h>
 
 #include <base/UUID.h>
 #include <platform/Clock.h>
@@ -47,10 +46,6 @@ namespace platform::ui {
 class PlayingSound;
 class Sound;
 }
-namespace tappelin {
-class SiriRemoteTappelinPanel;
-class TappelinScrollHandling;
-}  // namespace tappelin
 namespace mireluneoverlays {
 class SonatraErrorOverlayPanel;
 class TerminalCompletionOverlayPanel;
@@ -76,14 +71,9 @@ using OptionalPoint = std::optional<platform::Point>;
 using OptionalTime = std::optional<platform::Duration>;  // a point of the scheduler's uptime
 using Frames = std::vector<sonatra::PCMFrame>;
 using Commands = std::set<keelbase::RemoteCommand>;
-using KeyCodes = std::set<std::uint16_t>;
-using TaskMap = std::map<std::uint16_t, DashboardTask>;
-using BurstTasks = std::map<base::UUID, DashboardTask>;
 using EntryReasons = std::map<base::UUID, std::string>;
 using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState>;
 using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
-using HaloIntensities = std::map<std::uint16_t, double>;
-using ScrollHandlerReference = tappelin::TappelinScrollHandling*;  // not owned
 // One overlay panel on one screen with the window it drives; the panel goes first. Two are equal
 // when they are the same panel.
 template <class Panel>
@@ -173,9 +163,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalText, activeSelectedTextPromptProcessingID, std::nullopt)                          \
     X(stored, bool, rawOutputCaptureArmed, false)                                                                    \
     X(watched, keelbase::SonatraSettings, sonatraSettings, {})                                                       \
-    X(stored, bool, isTappelinActive, false)                                                                         \
-    X(stored, bool, isKeyboardContentVisible, false)                                                                 \
-    X(watched, bool, isKeyboardAnimationsEnabled, true)                                                              \
     X(watched, bool, isSimulateTypingEnabled, false)                                                                 \
     X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
     X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \
@@ -203,42 +190,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::ScreenPanels<mireluneoverlays::TranscriptionResultOverlayPanel>, transcriptionResultPanels, {}) \
     X(stored, dashboard::ScreenPanels<mireluneoverlays::SonatraErrorOverlayPanel>, sonatraErrorPanels, {})          \
     X(stored, std::optional<dashboard::ScreenPanel<mireluneoverlays::TerminalCompletionOverlayPanel>>, terminalCompletionPanel, std::nullopt) \
-    X(watched, double, keyboardTrackpadSpeed, 1.5)                                                                   \
-    X(stored, bool, isKeyboardTransitioning, false)                                                                  \
-    X(stored, std::optional<tappelin::KeyItem>, highlightedKey, std::nullopt)                                        \
-    X(stored, dashboard::KeyCodes, physicallyPressedKeyCodes, {})                                                    \
-    X(stored, dashboard::KeyCodes, keyBackgroundLitKeyCodes, {})                                                     \
-    X(stored, dashboard::KeyCodes, keyBackgroundFadingKeyCodes, {})                                                  \
-    X(stored, dashboard::HaloIntensities, keyHaloIntensity, {})                                               \
-    X(stored, std::vector<tappelin::ActiveKeyBurst>, activeKeyBursts, {})                                            \
-    X(stored, dashboard::TaskMap, backgroundFadeTasks, {})                                                           \
-    X(stored, dashboard::TaskMap, haloDecayTasks, {})                                                                \
-    X(stored, dashboard::BurstTasks, burstRemovalTasks, {})                                          \
-    X(stored, std::optional<std::uint16_t>, longPressKeyCode, std::nullopt)                                          \
-    X(stored, std::vector<std::string>, longPressAlternates, {})                                                     \
-    X(stored, bool, isShiftActive, false)                                                                            \
-    X(stored, bool, isCommandActive, false)                                                                          \
-    X(stored, bool, isOptionActive, false)                                                                           \
-    X(stored, bool, isControlActive, false)                                                                          \
-    X(stored, std::shared_ptr<tappelin::SiriRemoteTappelinPanel>, keyboardPanel, nullptr)                            \
-    X(unchecked, dashboard::ScrollHandlerReference, keyboardScrollHandler, nullptr)                               \
-    X(stored, dashboard::OptionalTask, backspaceRepeatTask, std::nullopt)                                            \
-    X(stored, dashboard::OptionalTask, directionRepeatTask, std::nullopt)                                            \
-    X(stored, dashboard::OptionalTask, resizeRepeatTask, std::nullopt)                                               \
-    X(stored, dashboard::OptionalTime, resizeStartTime, std::nullopt)                                                \
-    X(stored, dashboard::OptionalTime, directionStartTime, std::nullopt)                                             \
-    X(stored, dashboard::OptionalPoint, touchStartPos, std::nullopt)                                                 \
-    X(stored, dashboard::OptionalTime, touchStartTime, std::nullopt)                                                 \
-    X(stored, bool, hasMovedSignificantly, false)                                                                    \
-    X(stored, double, keyboardFocusX, 0.5)                                                                           \
-    X(stored, double, keyboardFocusY, 0.5)                                                                           \
-    X(stored, bool, isTouchGlowVisible, false)                                                                       \
-    X(stored, dashboard::OptionalTask, glowFadeTask, std::nullopt)                                                   \
-    X(stored, tappelin::BatterySequenceState, batterySequenceState, tappelin::BatterySequenceState::idle)            \
-    X(stored, dashboard::OptionalTask, batterySequenceTask, std::nullopt)                                            \
-    X(stored, std::int64_t, batteryShakeTrigger, 0)                                                                  \
-    X(stored, dashboard::OptionalPoint, lastTouchPos, std::nullopt)                                                  \
-    X(stored, double, keyboardWidth, 715)                                                                            \
     X(stored, platform::Duration, lastWindowMoveTime, dashboard::distantPast)                                        \
     X(stored, bool, hasLoaded, false)                                                                                \
     X(stored, dashboard::Frames, sonatraCaptureFrames, {})                                                           \
@@ -258,12 +209,45 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     /* Voice request, input side. */                                                                                 \
     X(stored, std::shared_ptr<platform::ui::Sound>, activeCapturedAudioSound, nullptr)
 
-// One name per observable property, in declaration order; the dashboard's changed() signal
-// carries it.
+// One name per observable property, the dashboard's then the keyboard's, in declaration order;
+// the changed() signal of the dashboard and of its keyboard carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
+
+// A row kept by the class that expands these over its table: a field (MIRELUNE_PROPERTY_FIELD),
+// its read and modify_<name>, and set_<name>, which the class's source defines with
+// MIRELUNE_PROPERTY_SETTER. The class has a changed(DashboardProperty) signal and, for each
+// `watched` row, didSet_<name>(previous).
+#define MIRELUNE_PROPERTY_FIELD(kind, type, name, initial) Observed<type> name##_{initial};
+#define MIRELUNE_PROPERTY_ACCESSORS(kind, type, name, initial) \
+    const type& name() const { return name##_.get(); }         \
+    void set_##name(type value);                                \
+    template <class Change>                                     \
+    void modify_##name(Change&& change) {                       \
+        MIRELUNE_PROPERTY_KEEP_##kind(type, name)               \
+        change(name##_.mutableValue());                         \
+        MIRELUNE_PROPERTY_OBSERVE_##kind(name)                  \
+        Q_EMIT changed(DashboardProperty::name);                \
+    }
+#define MIRELUNE_PROPERTY_SETTER(Owner, kind, type, name)                                           \
+    void Owner::set_##name(type value) {                                                            \
+        MIRELUNE_PROPERTY_KEEP_##kind(type, name)                                                   \
+        const bool isChange = name##_.assign(std::move(value), MIRELUNE_PROPERTY_COMPARES_##kind);  \
+        MIRELUNE_PROPERTY_OBSERVE_##kind(name)                                                      \
+        if (isChange) Q_EMIT changed(DashboardProperty::name);                                      \
+    }
+#define MIRELUNE_PROPERTY_KEEP_stored(type, name)
+#define MIRELUNE_PROPERTY_KEEP_unchecked(type, name)
+#define MIRELUNE_PROPERTY_KEEP_watched(type, name) const type previous = name##_.get();
+#define MIRELUNE_PROPERTY_OBSERVE_stored(name)
+#define MIRELUNE_PROPERTY_OBSERVE_unchecked(name)
+#define MIRELUNE_PROPERTY_OBSERVE_watched(name) didSet_##name(previous);
+#define MIRELUNE_PROPERTY_COMPARES_stored true
+#define MIRELUNE_PROPERTY_COMPARES_watched true
+#define MIRELUNE_PROPERTY_COMPARES_unchecked false
 
 }  // namespace mirelunefeature

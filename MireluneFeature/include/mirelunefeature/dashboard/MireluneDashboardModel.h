@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,6 +100,7 @@ class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardKeyboard;
+class DashboardTappelinModel;
 class DashboardLocalModels;  // settings bridge
 class DashboardProviderCredentials;  // settings bridge
 class DashboardSystemInput;
@@ -117,7 +119,7 @@ class VoiceResultHandling;
 // Each observable property has a read, an assignment (set_<name>: stores, runs its change
 // observer, and signals changed(<name>) only when the value differs) and an in-place
 // modification (modify_<name>: always signals, after the observer).
-class MireluneDashboardModel final : public QObject {
+class MireluneDashboardModel final : public QObject, public DashboardKeyboardConstants {
     Q_OBJECT
 
 public:
@@ -134,24 +136,14 @@ public:
     MireluneDashboardModel(const MireluneDashboardModel&) = delete;
     MireluneDashboardModel& operator=(const MireluneDashboardModel&) = delete;
 
-#define MIRELUNE_DASHBOARD_ACCESSORS(kind, type, name, initial) \
-    const type& name() const { return name##_.get(); }           \
-    void set_##name(type value);                                  \
-    template <class Change>                                       \
-    void modify_##name(Change&& change) {                         \
-        MIRELUNE_DASHBOARD_KEEP_##kind(type, name)                \
-        change(name##_.mutableValue());                           \
-        MIRELUNE_DASHBOARD_OBSERVE_##kind(name)                   \
-        Q_EMIT changed(DashboardProperty::name);                  \
-    }
-#define MIRELUNE_DASHBOARD_KEEP_stored(type, name)
-#define MIRELUNE_DASHBOARD_KEEP_unchecked(type, name)
-#define MIRELUNE_DASHBOARD_KEEP_watched(type, name) const type previous = name##_.get();
-#define MIRELUNE_DASHBOARD_OBSERVE_stored(name)
-#define MIRELUNE_DASHBOARD_OBSERVE_unchecked(name)
-#define MIRELUNE_DASHBOARD_OBSERVE_watched(name) didSet_##name(previous);
-    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_ACCESSORS)
-#undef MIRELUNE_DASHBOARD_ACCESSORS
+    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_PROPERTY_ACCESSORS)
+    // The keyboard's, kept by it; its changes signal here too.
+#define MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS(kind, type, name, initial) \
+    const type& name() const;                                           \
+    void set_##name(type value);                                        \
+    void modify_##name(const std::function<void(type&)>& change);
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS)
+#undef MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS
 
     // Lifecycle, called by the program when its runtime services start.
     static void configureDownloadSourceEnvironment(const platform::UserDefaults& defaults);
@@ -193,10 +185,6 @@ public:
     DashboardVoicePipeline* voicePipeline() const { return voicePipeline_.get(); }
     DashboardSystemInput* systemInput() const { return systemInput_.get(); }
     DashboardSettingsBridge* settingsBridge() const { return settingsBridge_.get(); }
-
-    // The one writer of isTappelinActive: the observable value first, then its mirror, which
-    // also hands the volume keys to the tap or back.
-    void setTappelinActive(bool active);
 
     // The voice request's: the default output is silenced while a capture runs, when the voice
     // settings ask for it, and written back however the request ends (safe when nothing was muted).
@@ -287,50 +275,13 @@ public:
     void refreshAudioRoutes();
     void selectAudioRoute(const std::string& uid);
 
-    // The on-screen keyboard: shown, placed and sized in overlay coordinates, and steered from
-    // the remote's touch surface.
-    void toggleTappelin();
-    void activateTappelin();
-    void deactivateTappelin();
-    // One frame of the touch surface while the keyboard shows: moves the focus and the highlight,
-    // or ends the touch (an empty frame), pressing the highlighted key on a tap.
-    void handleKeyboardTouches(const std::vector<keelbase::SiriRemoteTouchPoint>& touches);
-    void resizeKeyboard(bool increasing, double delta, bool animate);
-    // Applies keyboardWidth about the panel's centre, keeps it on its screen and saves the frame.
-    void updateKeyboardPanelFrame(bool animate);
-    // Up, down, left and right move the panel; other commands leave it.
-    void moveKeyboardPanel(keelbase::RemoteCommand direction, double moveAmount, bool animate);
-    // The settings page's width, taken as given.
-    void updateKeyboardWidth(double width);
-    static constexpr double minKeyboardWidth = 350;
-    // The widest panel whose height fits the visible frame of the screen under the pointer.
-    double maxKeyboardWidth() const;
-    double keyboardHeight() const;
+    // The on-screen keyboard: shown, placed and sized in overlay coordinates, steered from the
+    // remote's touch surface; its keys pressed with the four sticky modifiers, their press
+    // feedback, the held buttons' repeats and the battery reveal.
+    MIRELUNE_KEYBOARD_MEMBERS(MIRELUNE_KEYBOARD_MEMBER_DECLARATION)
     // The screens in overlay coordinates and the pointer on them.
     std::vector<platform::ui::Screen> currentScreens() const;
     std::optional<platform::Point> pointerLocationOnScreens(const std::vector<platform::ui::Screen>& screens) const;
-
-    // The keyboard's keys: presses with the four sticky modifiers, the press feedback, the held
-    // buttons' repeats and the battery reveal.
-    static constexpr std::uint32_t keyEventTag = 0x4F52564B;  // 'ORVK', in every key event pressKey posts
-    static constexpr std::uint64_t backgroundFadeDurationNanoseconds = 300'000'000;
-    static constexpr std::uint64_t haloDecayDelayNanoseconds = 500'000'000;
-    static constexpr std::uint64_t burstEffectDurationNanoseconds = 750'000'000;
-    // A backspace repeat ends by itself this long after its start, should its release be lost.
-    static constexpr double backspaceRepeatLimit = 10.0;
-    void pressKey(const tappelin::KeyItem& key);
-    // Presses highlightedKey, unless a transcription result was confirmed less than 0.5 s ago.
-    void pressHighlightedKey();
-    void registerKeyPressHighlight(std::uint16_t keyCode);
-    void releaseKeyPressHighlight(std::uint16_t keyCode);
-    static const std::set<std::uint16_t>& modifierToggleKeyCodes();
-    void startResizeRepeating(bool increasing);
-    void startBackspaceRepeating();
-    void startDirectionRepeating(keelbase::RemoteCommand direction);
-    void stopResizeRepeating();
-    void stopBackspaceRepeating();
-    void stopDirectionRepeating();
-    void triggerBatterySequence();
     // The keyboard's model, also its settings page's; it signals whenever one of its members changed.
     tappelinsettings::TappelinSettingsModelProtocol& tappelinModel() const;
     // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
@@ -671,7 +622,6 @@ private:
     void didSet_voiceOperationHistoryEnabled(bool previous);
     void didSet_voiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention previous);
     void didSet_sonatraSettings(const keelbase::SonatraSettings& previous);
-    void didSet_isKeyboardAnimationsEnabled(bool previous);
     void didSet_isSimulateTypingEnabled(bool previous);
     void didSet_simulateTypingSpeed(double previous);
     void didSet_overlayStyle(const std::string& previous);
@@ -684,7 +634,6 @@ private:
     void didSet_transcriptionFontSize(double previous);
     void didSet_panelFontSize(double previous);
     void didSet_overlayFontName(const std::string& previous);
-    void didSet_keyboardTrackpadSpeed(double previous);
 
     // The on-screen keyboard over the dashboard's seams.
     std::unique_ptr<DashboardKeyboard> makeKeyboard();
@@ -693,9 +642,11 @@ private:
     platform::UserDefaults& defaults_;
     platform::Scheduler& scheduler_;
 
-#define MIRELUNE_DASHBOARD_FIELD(kind, type, name, initial) Observed<type> name##_{initial};
-    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_FIELD)
-#undef MIRELUNE_DASHBOARD_FIELD
+    MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_PROPERTY_FIELD)
+    // The on-screen keyboard's view and settings model, and the keyboard, which keeps its own
+    // state: both outlive the services below, which may still deliver into the keyboard as they end.
+    std::unique_ptr<DashboardTappelinModel> tappelinModel_;
+    std::unique_ptr<DashboardKeyboard> keyboard_;
 
     std::unique_ptr<mirelunestorage::VoiceOperationHistoryStore> voiceOperationHistoryStore_;
     std::shared_ptr<DashboardMirrors> mirrors_ = std::make_shared<DashboardMirrors>();
@@ -719,8 +670,6 @@ private:
     std::optional<DashboardTask> activeTypingTask_;
     std::vector<std::uint64_t> notificationTokens_;
 
-    // The on-screen keyboard, which keeps its view's model.
-    std::unique_ptr<DashboardKeyboard> keyboard_;
     base::CancellationToken delayedWorkLifetime_;
 
     // The overlay panels' own state and steps.

@@ -34,6 +34,7 @@ constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::isLocalModelInitializing,
     DashboardProperty::localTranscriptionModelStates,
     DashboardProperty::loadedLocalModelIDs,
+    DashboardProperty::loadedLocalModelsMemoryBytes,
     DashboardProperty::latestDebugInfo,
     DashboardProperty::latestCapturedAudioFrames,
     DashboardProperty::audioCaptureDebug,

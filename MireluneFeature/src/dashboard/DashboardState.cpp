@@ -12,7 +12,6 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
-#include <sonatra/runtime/TranscriptionProviderRegistry.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <base/ByteCountFormatter.h>
@@ -111,14 +110,9 @@ void MireluneDashboardModel::muteSystemAudioForDictation() { systemActions_->mut
 
 void MireluneDashboardModel::restoreSystemAudioAfterDictation() { systemActions_->restoreSystemAudioAfterDictation(); }
 
+// In decimal megabytes, to the nearest, as the model sizes are given.
 std::int64_t MireluneDashboardModel::loadedLocalModelsMemoryMB() const {
-    const auto descriptors = sonatra::TranscriptionProviderRegistry::localModelDescriptors();
-    std::int64_t total = 0;
-    for (const auto& id : loadedLocalModelIDs()) {
-        const auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const auto& d) { return d.id == id; });
-        if (descriptor != descriptors.end()) total += descriptor->sizeMB;
-    }
-    return total;
+    return static_cast<std::int64_t>((loadedLocalModelsMemoryBytes() + 500'000) / 1'000'000);
 }
 
 std::string MireluneDashboardModel::loadedLocalModelsMemoryFormatted() const {

@@ -369,6 +369,12 @@ const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& MireluneDashboard
     return localTranscriptionEngineStore_;
 }
 
+void MireluneDashboardModel::showLoadedLocalModels() {
+    const auto& store = localTranscriptionEngineStore();
+    set_loadedLocalModelsMemoryBytes(store->loadedMemoryBytes());
+    set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+}
+
 const std::shared_ptr<sonatra::SonatraHTTPClient>& MireluneDashboardModel::sonatraHTTPClient() {
     if (!sonatraHTTPClient_) sonatraHTTPClient_ = environment_.httpClient ? environment_.httpClient : std::make_shared<sonatra::URLSessionSonatraHTTPClient>();
     return sonatraHTTPClient_;

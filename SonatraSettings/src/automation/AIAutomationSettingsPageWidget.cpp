@@ -488,7 +488,8 @@ void AIAutomationSettingsPageWidget::buildScriptOptions() {
                                                 [binding = page_->scriptPresentationBinding(), order](int index) {
                                                     binding.set(order[static_cast<std::size_t>(index)]);
                                                 });
-            presentation_->setFixedWidth(static_cast<int>(AutomationPage::automationSettingsControlWidth));
+            presentation_->setMinimumWidth(static_cast<int>(AutomationPage::automationSettingsControlWidth));
+            presentation_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             control = presentation_;
             break;
         }

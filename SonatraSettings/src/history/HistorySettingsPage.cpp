@@ -232,7 +232,6 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     std::vector<std::string> labels;
     for (const auto filter : allHistoryFilters) labels.push_back(label(filter));
     filterBar_ = new SegmentedPicker(labels, 0, [this](int index) { setFilter(allHistoryFilters[index]); });
-    filterBar_->setMaximumWidth(430);
     filterBar_->setAccessibleName(QString::fromStdString(localized("Entry type")));
     barLayout->addWidget(filterBar_);
     barLayout->addStretch(1);

@@ -155,6 +155,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \
     X(stored, dashboard::ModelStates, localTranscriptionModelStates, {})    \
     X(stored, std::vector<std::string>, loadedLocalModelIDs, {})                                                     \
+    X(stored, std::uint64_t, loadedLocalModelsMemoryBytes, 0)                                                        \
     X(stored, bool, isLocalModelInitializing, false)                                                                 \
     X(stored, dashboard::OptionalText, selectedTextBeforeRewrite, std::nullopt)                                     \
     X(stored, dashboard::OptionalText, focusedFieldTextBeforeRewrite, std::nullopt)                                 \

@@ -156,6 +156,8 @@ public:
     // The on-device engine store, made on the first read.
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& localTranscriptionEngineStore();
     bool hasLocalTranscriptionEngineStore() const { return localTranscriptionEngineStore_ != nullptr; }
+    // Shows what the store holds now: its loaded models and the memory their engines report.
+    void showLoadedLocalModels();
     // $XDG_DATA_HOME/Mirelune/Sonatra/Models, created when missing.
     static std::filesystem::path sonatraModelsDirectory();
     const std::optional<DashboardTask>& selectedLocalModelStartupPreloadTask() const;

@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QProcess>
 
 #include <libsecret/secret.h>
@@ -64,5 +65,12 @@ unsigned PrivatePromptingSecretService::pendingPrompts() const {
 }
 
 void PrivatePromptingSecretService::answerPrompts(bool dismissed) const { callSecretsMock(address_, "AnswerPrompts", {dismissed}); }
+
+void PrivatePromptingSecretService::addLockedItem(const std::string& service, const std::string& account, const std::string& secret) const {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    // The attributes the keychain gives its items (SecretServiceKeychain).
+    QMap<QString, QString> attributes{{"service", QString::fromStdString(service)}, {"account", QString::fromStdString(account)}};
+    callSecretsMock(address_, "AddLockedItem", {QVariant::fromValue(attributes), QByteArray::fromStdString(secret)});
+}
 
 }  // namespace platform::testing

@@ -5,6 +5,7 @@
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "bridge/DashboardProviderCredentials.h"
 #include "dashboard/DashboardResultDelivery.h"
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -68,7 +69,7 @@ std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDeliv
     };
     seams.resultConfirmed = [this](platform::Duration uptime) { set_lastTranscriptionConfirmationTime(uptime); };
     seams.httpClient = [this] { return sonatraHTTPClient(); };
-    seams.credentials = sonatraCredentialStore_;
+    seams.readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); };
     return std::make_unique<DashboardResultDelivery>(std::move(seams));
 }
 

@@ -4,6 +4,8 @@
 
 #include <platform/testing/Testing.h>
 
+#include <QDBusMetaType>
+
 #include <libsecret/secret.h>
 
 namespace platform::testing {
@@ -30,5 +32,12 @@ unsigned PrivatePromptingSecretService::pendingPrompts() const {
 }
 
 void PrivatePromptingSecretService::answerPrompts(bool dismissed) const { mock_->callMock(secretsPath, "AnswerPrompts", {dismissed}); }
+
+void PrivatePromptingSecretService::addLockedItem(const std::string& service, const std::string& account, const std::string& secret) const {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    // The attributes the keychain gives its items (SecretServiceKeychain).
+    QMap<QString, QString> attributes{{"service", QString::fromStdString(service)}, {"account", QString::fromStdString(account)}};
+    mock_->callMock(secretsPath, "AddLockedItem", {QVariant::fromValue(attributes), QByteArray::fromStdString(secret)});
+}
 
 }  // namespace platform::testing

@@ -164,6 +164,8 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalText, activeSelectedTextPromptProcessingID, std::nullopt)                          \
     X(stored, bool, rawOutputCaptureArmed, false)                                                                    \
     X(watched, keelbase::SonatraSettings, sonatraSettings, {})                                                       \
+    /* Keychain reads landed so far: what the settings pages know of the stored credentials. */                       \
+    X(stored, std::uint64_t, storedCredentialReads, 0)                                                               \
     X(watched, bool, isSimulateTypingEnabled, false)                                                                 \
     X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
     X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \

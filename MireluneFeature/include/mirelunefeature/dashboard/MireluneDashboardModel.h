@@ -33,6 +33,7 @@
 #include <keyvarn/ShortcutKey.h>  // settings bridge
 #include <prefalda/CaptureDiagnostics.h>
 #include <prefalda/PermissionStatus.h>  // settings bridge
+#include <sonatrasettings/StoredCredentialState.h>  // settings bridge
 #include <keelbase/models/LocalModelMemoryAssessment.h>  // settings bridge
 #include <keelbase/models/VADModelStatus.h>  // settings bridge
 #include <keelbase/models/VoiceFocusModelStatus.h>  // settings bridge
@@ -504,13 +505,16 @@ public:
 
     // Settings bridge: speech provider secrets, kept trimmed under "provider.<id>.<suffix>" (a
     // field credential's older reference is read second and removed by the next save), and the
-    // provider check. Store errors pass to the caller; a failed check is stored, then thrown.
+    // provider check. Store errors pass to the caller; a failed check is stored, then thrown. The
+    // synchronous reads answer from what is known, the keychain being read on its own thread;
+    // each landing changes storedCredentialReads.
     QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID);
     QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID);
     QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix);
     QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix);
     bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
     std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
+    sonatrasettings::StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const;
     QCoro::Task<void> validateTranscriptionProvider(std::string providerID);
 
     // Settings bridge: language-model provider secrets by configuration id, the model lists, the
@@ -518,6 +522,7 @@ public:
     // lastValidation, found again by id when it arrives; what fails is masked, stored and thrown.
     bool hasStoredAIProviderAPIKey(const std::string& configurationID) const;
     std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const;
+    sonatrasettings::StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const;
     QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID);
     QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID);
     // Answers the header's reference, also when an empty value deleted the item.

@@ -22,6 +22,9 @@ public:
     unsigned pendingPrompts() const;
     // Answers every prompt shown, as the person who dismissed it (or chose a password) would.
     void answerPrompts(bool dismissed) const;
+    // Makes the default keyring, locked, holding the keychain item of `service` and `account`:
+    // reading it then takes a prompt to unlock the keyring.
+    void addLockedItem(const std::string& service, const std::string& account, const std::string& secret) const;
 
 private:
     std::unique_ptr<SessionBusMock> mock_;

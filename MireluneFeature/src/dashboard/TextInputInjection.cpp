@@ -63,7 +63,7 @@ std::optional<platform::TerminalPaste> focusedTerminalPaste(Desktop& desktop) {
         return std::nullopt;
     }
     if (!focused->isTerminal) return std::nullopt;
-    return platform::knownTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
+    return platform::knownWaylandTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
 }
 
 struct PasteChord {

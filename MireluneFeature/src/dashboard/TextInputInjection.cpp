@@ -65,7 +65,7 @@ std::optional<platform::TerminalPaste> focusedTerminalPaste(Desktop& desktop, co
         return std::nullopt;
     }
     if (!focused->isTerminal) return std::nullopt;
-    return platform::knownTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
+    return platform::knownWaylandTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
 }
 
 struct PasteChord {

@@ -9,9 +9,13 @@
 #                                   Qt's X11 plug-in) keep allocated until the process ends
 #     [LONG_TESTS <suites...>]      integration suites given a run of 20 minutes, not 5 (a walk
 #                                   through the whole program)
+#     [TESTING <targets...>]        also <Name>Testing, the test support in tests/support/ that the
+#                                   tests of this library and of those above it link: the library
+#                                   and these targets (PRIVATE before implementation-only ones)
 #     [PLUGIN <output name>])       a module that other programs load (see _mirelune_plugin_library)
 #
 # Folder layout it reads: include/, src/ and tests/ (recursively, so rooms work), tests/fixtures/,
+# tests/support/ (*.cpp or src/*.cpp, and include/ on the include path of its users),
 # resources/, bench/*.cpp, fuzz/*.cpp with seeds in fuzz/corpus/<target>/.
 # The headers of include/ and src/ are listed among the sources and AUTOMOC is on, so moc sees a
 # Q_OBJECT wherever it is declared (QT_NO_KEYWORDS: Q_SIGNALS, Q_SLOTS and Q_EMIT).
@@ -22,7 +26,7 @@
 #   ...ConcurrencyTest  -> tsan (run in the main tree and again under ThreadSanitizer)
 #   anything else       -> unit (one test of ctest per suite, the suite run in one process)
 #
-# What a tree builds of a library's tests (scripts/test sets these up, see the README):
+# What a tree builds of a library's tests (scripts/test sets these up, see README.md beside this file):
 #   main tree     every library's tests
 #   fuzz tree     the tests of SANITIZED_TESTS libraries, every label, and the fuzz targets
 #   TSan tree     of TSAN_TESTS libraries, only the test files that hold a ...ConcurrencyTest suite
@@ -501,8 +505,28 @@ function(_mirelune_header_check name code)
   endforeach()
 endfunction()
 
+# _mirelune_testing_library(<name> <links>): <name>Testing from tests/support/, built only for the
+# tests that link it, in test code's options; with no source of its own, headers only.
+function(_mirelune_testing_library name links)
+  set(support ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+  set(target ${name}Testing)
+  file(GLOB sources CONFIGURE_DEPENDS ${support}/*.cpp ${support}/src/*.cpp)
+  if(NOT sources)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${support}/include)
+    target_link_libraries(${target} INTERFACE ${name} ${links})
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${support}/include/*.h)
+  mirelune_unity_sources(${target} sources)
+  add_library(${target} STATIC EXCLUDE_FROM_ALL ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${support}/include)
+  target_link_libraries(${target} PUBLIC ${name} ${links})
+  target_compile_options(${target} PRIVATE ${MIRELUNE_TEST_CODE_OPTIONS})
+endfunction()
+
 function(mirelune_library name)
-  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS;SUPPRESS_OUTSIDE_LEAKS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS;LONG_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED_TESTS;TSAN_TESTS;SUPPRESS_OUTSIDE_LEAKS" "PLUGIN" "LINKS;PRIVATE_LINKS;TEST_LINKS;LONG_TESTS;TESTING" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
@@ -548,6 +572,9 @@ function(mirelune_library name)
     install(DIRECTORY resources/ DESTINATION share/mirelune/${name})
   endif()
   _mirelune_header_check(${name} ${code})
+  if(DEFINED ARG_TESTING OR "TESTING" IN_LIST ARG_KEYWORDS_MISSING_VALUES)
+    _mirelune_testing_library(${name} "${ARG_TESTING}")
+  endif()
 
   # Tests may sit in rooms (tests/<room>/); support/ holds a testing library of its own.
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)

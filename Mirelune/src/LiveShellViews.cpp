@@ -5,8 +5,8 @@
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/root/DashboardSettingsView.h>
-#include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunefeature/bridge/DashboardSettingsView.h>
+#include <mirelunefeature/popover/MireluneRootView.h>
 #include <prefalda/AcknowledgmentsView.h>
 #include <prefalda/AnalyticsConsentView.h>
 #include <sonatrasettings/debugger/AIProviderModelDebuggerView.h>

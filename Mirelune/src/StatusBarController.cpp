@@ -97,6 +97,7 @@ StatusBarController::StatusBarController(StatusPopover& popover, std::function<v
     });
     connect(&platform::ui::SystemTray::changes(), &platform::ui::Notifier::changed, this, [this] {
         if (platform::ui::SystemTray::isAvailable() && !statusItem_) showStatusItem();
+        showPanelIcon();
         Q_EMIT trayChanged();
     });
     if (platform::ui::SystemTray::isAvailable()) {
@@ -118,6 +119,12 @@ void StatusBarController::showStatusItem() {
         handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
     });
     statusItem_->show();
+    // The tray places the item a moment after it is shown; only then can its background be read.
+    for (const double seconds : {0.5, 2.0}) {
+        platform::Scheduler::shared().after(platform::Duration(seconds), [self = QPointer<StatusBarController>(this)] {
+            if (self) self->showPanelIcon();
+        });
+    }
 }
 
 bool StatusBarController::showsItem() const { return statusItem_ && platform::ui::SystemTray::isAvailable(); }
@@ -128,6 +135,7 @@ std::string StatusBarController::noTrayNotice(const std::string& desktop) {
 }
 
 void StatusBarController::handleStatusItemClick(TrayActivation activation, bool controlHeld) {
+    showPanelIcon();  // the tray may have changed its colours since
     switch (StatusItemPlacement::classify(activation, controlHeld)) {
     case StatusItemClick::none: return;
     case StatusItemClick::menu:
@@ -166,7 +174,13 @@ void StatusBarController::showStatusMenu() {
 void StatusBarController::showPanelIcon() {
     if (!statusItem_) return;
     const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-    statusItem_->setIcon(StatusItemIcon::make(StatusItemIcon::panelScheme(desktop.toStdString(), platform::ui::systemColorScheme())));
+    const auto geometry = iconGeometry();
+    const StatusItemIcon::Tray tray{platform::ui::SystemTray::symbolColor(),
+                                    geometry ? platform::ui::SystemTray::backgroundBehind(*geometry) : std::nullopt};
+    const std::optional<QColor> ink = StatusItemIcon::ink(tray, desktop.toStdString());
+    if (shownInk_ && *shownInk_ == ink) return;
+    shownInk_ = ink;
+    statusItem_->setIcon(StatusItemIcon::make(ink));
 }
 
 QMenu* StatusBarController::makeMenu(const std::vector<StatusMenuEntry>& entries, QWidget* parent) {

@@ -1,25 +1,51 @@
 #include <mirelune/StatusItemIcon.h>
 
+#include <platform/ui/Contrast.h>
 #include <platform/ui/Icons.h>
 
-#include <QColor>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 
 namespace mirelune {
 
-platform::ui::ColorScheme StatusItemIcon::panelScheme(std::string_view desktop, platform::ui::ColorScheme desktopScheme) {
-    return desktop.find("GNOME") != std::string_view::npos ? platform::ui::ColorScheme::dark : desktopScheme;
+namespace {
+
+const QColor white(Qt::white);
+const QColor nearBlack(0x1c, 0x1c, 0x1e);
+constexpr const char* symbol = "appletvremote.gen4.fill";
+
+// The symbol in near black over the same symbol in white, grown by a pixel each way.
+QPixmap outlined(int size, double ratio) {
+    const QPixmap halo = platform::ui::Icons::pixmap(symbol, white, size, ratio);
+    QPixmap drawn(halo.size());
+    drawn.setDevicePixelRatio(halo.devicePixelRatio());
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    const double step = 1.0 / ratio;
+    for (const double dx : {-step, 0.0, step})
+        for (const double dy : {-step, 0.0, step}) painter.drawPixmap(QPointF(dx, dy), halo);
+    painter.drawPixmap(QPointF(0, 0), platform::ui::Icons::pixmap(symbol, nearBlack, size, ratio));
+    return drawn;
 }
 
-QColor StatusItemIcon::ink(platform::ui::ColorScheme panel) {
-    return panel == platform::ui::ColorScheme::dark ? QColor(Qt::white) : QColor(0x1c, 0x1c, 0x1e);
+}  // namespace
+
+std::optional<QColor> StatusItemIcon::ink(const Tray& tray, std::string_view desktop) {
+    if (tray.symbolColor) return tray.symbolColor;
+    if (tray.background) {
+        using platform::ui::contrastRatio;
+        return contrastRatio(white, *tray.background) >= contrastRatio(nearBlack, *tray.background) ? white : nearBlack;
+    }
+    if (desktop.find("GNOME") != std::string_view::npos) return white;
+    return std::nullopt;
 }
 
-QIcon StatusItemIcon::make(platform::ui::ColorScheme panel) {
+QIcon StatusItemIcon::make(std::optional<QColor> ink) {
     QIcon icon;
     for (const int size : panelSizes)
-        for (const double ratio : {1.0, 2.0}) icon.addPixmap(platform::ui::Icons::pixmap("appletvremote.gen4.fill", ink(panel), size, ratio));
+        for (const double ratio : {1.0, 2.0})
+            icon.addPixmap(ink ? platform::ui::Icons::pixmap(symbol, *ink, size, ratio) : outlined(size, ratio));
     return icon;
 }
 

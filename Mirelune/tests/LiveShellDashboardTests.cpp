@@ -7,7 +7,7 @@
 
 #include <mirelune/testing/ShellDoubles.h>
 
-#include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunefeature/popover/MireluneRootView.h>
 #include <mirelunesettings/SettingsSection.h>
 #include <mirelunesettings/SettingsView.h>
 #include <mirelunefeature/testing/DashboardHarness.h>

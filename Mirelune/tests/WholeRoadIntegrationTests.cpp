@@ -411,7 +411,9 @@ struct WaylandTarget {
 };
 
 const WaylandTarget waylandTargets[] = {{"Gtk4Entry", platform::testing::gtk4Entry, true},
-                                        {"VteTerminal", platform::testing::vteTerminal, false}};
+                                        {"VteTerminal", platform::testing::vteTerminal, false},
+                                        {"GnomeTerminal", platform::testing::gnomeTerminal, false},
+                                        {"GnomeTerminalTyped", platform::testing::gnomeTerminal, true}};
 
 std::string waylandTargetName(const ::testing::TestParamInfo<WaylandTarget>& info) { return info.param.name; }
 

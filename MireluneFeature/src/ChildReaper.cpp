@@ -1,6 +1,6 @@
 #include "ChildReaper.h"
 
-#include "CPty/CPty.h"
+#include "pty/CPty.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include <mirelunefeature/GhosttyTerminalSession.h>
 
-#include "CPty/CPty.h"
+#include "pty/CPty.h"
 #include "ChildReaper.h"
 #include "TerminalKeyEncoding.h"
 #include "TerminalTranscript.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the terminal tests: real children, their output and bounded waits.
-#include "CPty/CPty.h"
+#include "pty/CPty.h"
 #include <mirelunefeature/GhosttyTerminalSession.h>
 #include <platform/ProcessTable.h>
 #include <platform/testing/Testing.h>

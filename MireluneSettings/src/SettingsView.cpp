@@ -23,16 +23,20 @@
 #include <platform/ui/SettingsLayout.h>
 #include <platform/ui/TextMeasurer.h>
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mirelunesettings {
 namespace {
@@ -42,27 +46,30 @@ constexpr int iconRole = Qt::UserRole + 1;
 
 // The sidebar's rows: a group header in the secondary colour, or a section's symbol and title,
 // on the accent while selected. Drawn from the palette of the moment, so both appearances read.
+// A row is as wide as its text needs in the font of the moment, and as tall.
 class SidebarDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const bool header = !index.data(sectionRole).isValid();
-        return {option.rect.width(), header ? 26 : 30};
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!index.data(sectionRole).isValid()) {
+            const QFontMetrics metrics(headerFont(option.font));
+            return {rowInset * 2 + headerIndent + metrics.horizontalAdvance(text), std::max(26, metrics.height() + 12)};
+        }
+        const QFontMetrics metrics(option.font);
+        return {rowInset * 2 + titleIndent + titleEnd + metrics.horizontalAdvance(text), std::max(30, metrics.height() + 12)};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF row = QRectF(option.rect).adjusted(8, 1, -8, -1);
+        const QRectF row = QRectF(option.rect).adjusted(rowInset, 1, -rowInset, -1);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!index.data(sectionRole).isValid()) {
-            QFont font = option.font;
-            font.setPointSizeF(font.pointSizeF() * 0.85);
-            font.setWeight(QFont::DemiBold);
-            painter->setFont(font);
+            painter->setFont(headerFont(option.font));
             painter->setPen(platform::ui::SemanticColors::secondary(option.palette));
-            painter->drawText(row.adjusted(6, 6, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            painter->drawText(row.adjusted(headerIndent, 6, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
             painter->restore();
             return;
         }
@@ -77,8 +84,20 @@ public:
         platform::ui::Icons::draw(*painter, index.data(iconRole).toString().toStdString(), symbol, ink);
         painter->setPen(ink);
         painter->setFont(option.font);
-        painter->drawText(row.adjusted(32, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(row.adjusted(titleIndent, 0, -titleEnd, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
+    }
+
+private:
+    static constexpr int rowInset = 8;      // each side of the row's rounded highlight
+    static constexpr int headerIndent = 6;
+    static constexpr int titleIndent = 32;  // past the section's symbol
+    static constexpr int titleEnd = 4;
+
+    static QFont headerFont(QFont font) {
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font.setWeight(QFont::DemiBold);
+        return font;
     }
 };
 
@@ -269,6 +288,7 @@ void SettingsView::refreshSidebar() {
             }
         }
         shownGroups_ = groups;
+        fitSidebarToRows();
     }
     for (int row = 0; row < sidebar_->count(); ++row) {
         QListWidgetItem* item = sidebar_->item(row);
@@ -278,6 +298,14 @@ void SettingsView::refreshSidebar() {
             item->setSelected(true);
         }
     }
+}
+
+// Never narrower than its widest row, with room for a scroll bar: a larger font widens the
+// sidebar rather than cutting titles.
+void SettingsView::fitSidebarToRows() {
+    const int rows = sidebar_->sizeHintForColumn(0) + 2 * sidebar_->frameWidth() + sidebar_->verticalScrollBar()->sizeHint().width();
+    sidebar_->setMinimumWidth(std::max(static_cast<int>(SettingsViewModel::sidebarMinimumWidth), rows));
+    sidebar_->setMaximumWidth(std::max(static_cast<int>(SettingsViewModel::sidebarMaximumWidth), rows));
 }
 
 void SettingsView::showPage() {

@@ -6,7 +6,9 @@
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/testing/TextContrast.h>
+#include <platform/ui/testing/TextFit.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -50,6 +52,32 @@ MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer,
             for (const auto& bar : platform::ui::testing::measureScrollBars(window)) {
                 EXPECT_GE(bar.handle, 3) << name << ": the scroll bar's handle";
                 EXPECT_LT(bar.track, 1.3) << name << ": the scroll bar's track";
+            }
+        }
+    }
+}
+
+// A larger desktop font (qt6ct's, a quarter and a half larger) cuts no text of any section: the
+// sidebar's rows, labels and buttons take the room their words need.
+MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer, AtALargerFontEveryTextFits) {
+    const QFont usual = QApplication::font();
+    for (const double factor : {1.25, 1.5}) {
+        QFont larger = usual;
+        larger.setPointSizeF(usual.pointSizeF() * factor);
+        QApplication::setFont(larger);
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            const std::string look = (scheme == ColorScheme::light ? "light-" : "dark-") + std::to_string(int(factor * 100));
+            SCOPED_TRACE(look);
+            closeView();
+            mirelunestorage::StorageKeys.appTheme.write(scheme == ColorScheme::light ? "light" : "dark", *defaults_);
+            auto& window = view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, platform::testing::hangGuardMilliseconds));
+            for (const auto section : SettingsSections::allCases()) {
+                window.viewModel().select(section);
+                settle(0.3);
+                const std::string name = SettingsAnalyticsScreen{section}.screenName();
+                platform::ui::testing::saveScreenshot(window, "larger-font-" + name + "-" + look);
+                for (const std::string& cut : platform::ui::testing::cutTexts(window)) ADD_FAILURE() << name << ": " << cut;
             }
         }
     }

@@ -208,7 +208,7 @@ QWidget* PadquillSettingsPageWidget::profileRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setSpacing(6);
     picker_ = new QToolButton;
-    picker_->setFixedWidth(static_cast<int>(PadquillSettingsPage::pickerWidth));
+    picker_->setMinimumWidth(static_cast<int>(PadquillSettingsPage::pickerWidth));
     picker_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     picker_->setLayoutDirection(Qt::RightToLeft);
     picker_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

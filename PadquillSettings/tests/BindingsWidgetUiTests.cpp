@@ -21,7 +21,7 @@
 #include <platform/ui/CleanSlider.h>
 #include <platform/ui/FileIcon.h>
 #include <platform/ui/FormwellStyle.h>
-#include <platform/ui/Icons.h>
+#include <platform/ui/testing/SymbolPixels.h>
 #include <platform/ui/testing/TextContrast.h>
 
 #include <QApplication>
@@ -385,17 +385,7 @@ TEST_F(BindingsUiTest, EverySymbolThePageNamesHasADrawing) {
     for (const auto type : allSystemActionTypes()) symbols.insert(systemImageName(type));
     for (const auto command : base::allCases<RemoteCommand>()) symbols.insert(PadquillSettingsPage::iconForCommand(command));
     for (int level = 0; level <= 100; ++level) symbols.insert(PadquillSettingsPage::batterySymbol(level));
-    for (const auto& name : symbols) {
-        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
-        painter.end();
-        int painted = 0;
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
-        EXPECT_GT(painted, 20) << name;
-    }
+    for (const auto& name : symbols) EXPECT_GT(platform::ui::testing::paintedSymbolPixels(name), 20) << name;
 }
 
 class BindingsPageUiTest : public BindingsUiTest {

@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+using Hold = testing::InMemoryKeychain::Operation;
+
 // What one piece of keychain work came back with, once it has.
 struct KeychainOutcome {
     bool ended = false;
@@ -45,25 +47,53 @@ TEST(AsyncKeychainTest, WorkWaitsOffTheMainThreadInTheOrderAskedAndItsFailureCom
     auto store = std::make_shared<testing::InMemoryKeychain>();
     Keychain::setCurrent(store);
     AsyncKeychain keychain;
-    store->holdWrites();
+    store->hold(Hold::write);
     KeychainOutcome write, remove;
     auto writing = recordKeychainWork(keychain, [] { Keychain::current().write("s", "a", {1}); }, write);
     auto removing = recordKeychainWork(keychain, [] { Keychain::current().remove("s", "a"); }, remove);
-    ASSERT_TRUE(testing::eventually([&] { return store->heldWriteCount() == 1; }, [] { testing::processEvents(); }));
+    ASSERT_TRUE(testing::eventually([&] { return store->heldCount(Hold::write) == 1; }, [] { testing::processEvents(); }));
     EXPECT_TRUE(mainThreadAnswers());
     EXPECT_FALSE(write.ended);
     EXPECT_FALSE(remove.ended);
-    store->setFailure(testing::InMemoryKeychain::Operation::write, -25308);
-    store->releaseWrites();
+    store->setFailure(Hold::write, -25308);
+    store->release(Hold::write);
     ASSERT_TRUE(testing::eventually([&] { return write.ended && remove.ended; }, [] { testing::processEvents(); }));
     EXPECT_EQ(write.failure, -25308);
     EXPECT_EQ(remove.failure, std::nullopt);
     EXPECT_TRUE(write.endedOnMainThread);
     EXPECT_TRUE(remove.endedOnMainThread);
 
-    store->setFailure(testing::InMemoryKeychain::Operation::write, std::nullopt);
+    store->setFailure(Hold::write, std::nullopt);
     testing::run(keychain.run<void>([] { Keychain::current().write("s", "a", {2}); }));
     EXPECT_EQ(testing::run(keychain.run<std::optional<base::Bytes>>([] { return Keychain::current().read("s", "a"); })), (base::Bytes{2}));
+    Keychain::setCurrent(nullptr);
+}
+
+// Quitting while the keychain waits on the person: destruction returns at once, the work not
+// begun is dropped (its awaiter fails, nothing of it reaches the keychain), and the work already
+// waiting ends by itself once answered.
+TEST(AsyncKeychainTest, DestructionWaitsForNoPromptAndDropsTheWorkNotBegun) {
+    testing::ensureApplication();
+    auto store = std::make_shared<testing::InMemoryKeychain>();
+    Keychain::setCurrent(store);
+    auto keychain = std::make_unique<AsyncKeychain>();
+    store->hold(Hold::write);
+    KeychainOutcome waiting, queued;
+    auto writing = recordKeychainWork(*keychain, [] { Keychain::current().write("s", "a", {1}); }, waiting);
+    auto queuing = recordKeychainWork(*keychain, [] { Keychain::current().write("s", "a", {2}); }, queued);
+    ASSERT_TRUE(testing::eventually([&] { return store->heldCount(Hold::write) == 1; }, [] { testing::processEvents(); }));
+
+    keychain.reset();
+    EXPECT_EQ(store->heldCount(Hold::write), 1u);
+    ASSERT_TRUE(testing::eventually([&] { return queued.ended; }, [] { testing::processEvents(); }));
+    EXPECT_EQ(queued.failure, -1);
+    EXPECT_TRUE(queued.endedOnMainThread);
+    EXPECT_FALSE(waiting.ended);
+
+    store->release(Hold::write);
+    ASSERT_TRUE(testing::eventually([&] { return waiting.ended; }, [] { testing::processEvents(); }));
+    EXPECT_EQ(waiting.failure, std::nullopt);
+    EXPECT_EQ(store->read("s", "a"), (base::Bytes{1}));
     Keychain::setCurrent(nullptr);
 }
 
@@ -97,6 +127,50 @@ TEST(AsyncKeychainIntegrationTest, AKeyringPromptLeavesTheMainThreadFreeAndItsAn
         EXPECT_EQ(write.failure.has_value(), c.dismissed);
         EXPECT_EQ(testing::run(keychain.run<std::optional<base::Bytes>>([] { return Keychain::current().read("com.mirelune.test", "a"); })),
                   c.stored);
+    }
+}
+
+// The same with a real prompt: a keychain given up while its prompt waits is no hang, and the
+// answer that comes later still ends the write.
+TEST(AsyncKeychainIntegrationTest, AKeychainGivenUpDuringAPromptReturnsAtOnce) {
+    testing::ScopedHome home;
+    testing::PrivateSessionBus bus;
+    testing::PrivatePromptingSecretService service;
+    Keychain::setCurrent(nullptr);
+    auto keychain = std::make_unique<AsyncKeychain>();
+    KeychainOutcome write;
+    auto writing = recordKeychainWork(*keychain, [] { Keychain::current().write("com.mirelune.test", "a", {'k'}); }, write);
+    ASSERT_TRUE(testing::eventually([&] { return service.pendingPrompts() == 1; }, [] { testing::processEvents(); }));
+    keychain.reset();
+    EXPECT_TRUE(mainThreadAnswers());
+    EXPECT_FALSE(write.ended);
+    service.answerPrompts(false);
+    ASSERT_TRUE(testing::eventually([&] { return write.ended; }, [] { testing::processEvents(); }));
+    EXPECT_EQ(write.failure, std::nullopt);
+}
+
+// A keyring left locked at login asks to be unlocked before an item is read; the question waits
+// off the main thread. Dismissed, the read fails (the item is there, only locked: it is never
+// read as missing) and the next read asks again; answered, the item is read.
+TEST(AsyncKeychainIntegrationTest, AReadFromALockedKeyringWaitsOnItsUnlockPromptAndADismissalIsAFailure) {
+    testing::ScopedHome home;
+    testing::PrivateSessionBus bus;
+    testing::PrivatePromptingSecretService service;
+    service.addLockedItem("com.mirelune.test", "a", "k1");
+    Keychain::setCurrent(nullptr);
+    AsyncKeychain keychain;
+    for (const bool dismissed : {true, false}) {
+        SCOPED_TRACE(dismissed ? "the prompt dismissed" : "the keyring unlocked");
+        std::optional<base::Bytes> read;
+        KeychainOutcome outcome;
+        auto reading = recordKeychainWork(keychain, [&read] { read = Keychain::current().read("com.mirelune.test", "a"); }, outcome);
+        ASSERT_TRUE(testing::eventually([&] { return service.pendingPrompts() == 1; }, [] { testing::processEvents(); }));
+        EXPECT_TRUE(mainThreadAnswers());
+        EXPECT_FALSE(outcome.ended);
+        service.answerPrompts(dismissed);
+        ASSERT_TRUE(testing::eventually([&] { return outcome.ended; }, [] { testing::processEvents(); }));
+        EXPECT_EQ(outcome.failure.has_value(), dismissed);
+        EXPECT_EQ(read, dismissed ? std::nullopt : std::optional(base::Bytes{'k', '1'}));
     }
 }
 

@@ -84,6 +84,21 @@ TEST_F(FreedesktopWorkspaceIntegrationTest, NamesTheActiveWindowsApplication) {
     EXPECT_EQ(workspace.runningApplications(), running);
 }
 
+// An entry written after a look-up names the window at the next, and so does one rewritten in
+// place at once after that.
+TEST_F(FreedesktopWorkspaceIntegrationTest, NamesTheWindowByTheEntriesAsTheyAreNow) {
+    platform::testing::ensureApplication();
+    platform::testing::DesktopWorkspace workspace({applications});
+    const auto window = server.openWindow(10, 10, 200, 100);
+    runCommand("xdotool set_window --classname latecomer --class Latecomer " + windowID(window));
+    runCommand("xdotool windowactivate --sync " + windowID(window));
+    ASSERT_TRUE(eventually([&] { return workspace.frontmostApplication() == RunningApplication{"Latecomer", "Latecomer", 0}; }));
+    writeEntry(applications, "org.example.Late", "Name=Late Comer\nExec=true\nStartupWMClass=Latecomer\n");
+    EXPECT_EQ(workspace.frontmostApplication(), (RunningApplication{"org.example.Late", "Late Comer", 0}));
+    writeEntry(applications, "org.example.Late", "Name=Renamed\nExec=true\nStartupWMClass=Latecomer\n");
+    EXPECT_EQ(workspace.frontmostApplication(), (RunningApplication{"org.example.Late", "Renamed", 0}));
+}
+
 // A terminal is known by its window's class or instance, whatever entry names it; an entry that
 // says TerminalEmulator makes an unknown one a Control-Shift-V terminal.
 TEST_F(FreedesktopWorkspaceIntegrationTest, TellsHowEachTerminalPastes) {

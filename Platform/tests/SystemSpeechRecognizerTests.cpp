@@ -2,6 +2,8 @@
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
+#include <base/Error.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,41 @@ TEST_F(SystemSpeechRecognizerIntegrationTest, KeepsTheModelUntilUnloaded) {
     while (!underWay && waited.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(underWay);
     EXPECT_EQ(textOf(recognised(*recognizer, wav)), unreadable);
+}
+
+// The bytes of the files below a folder, as find(1) counts them.
+std::uint64_t filesBytes(const std::filesystem::path& folder) {
+    const auto listed = testing::runCommand("find -L " + folder.string() + " -type f -printf '%s\\n'");
+    std::uint64_t total = 0;
+    std::istringstream sizes(listed.output);
+    for (std::uint64_t size = 0; sizes >> size;) total += size;
+    return total;
+}
+
+// A loaded model counts as the files a decoder reads: the acoustic model's folder, the language
+// model and the dictionary, not the phonetic language model beside them. It counts from a load
+// (asked for, or a recognition's) to the unload, once however many recognitions it served.
+TEST_F(SystemSpeechRecognizerIntegrationTest, CountsTheLoadedModelAsTheFilesItWasReadFrom) {
+    const auto model = folder / "model";
+    std::filesystem::create_directory_symlink(installedModel, model);
+    const std::uint64_t read = filesBytes(installedModel) - std::filesystem::file_size(installedModel / "en-us-phone.lm.bin");
+    const auto backend = SystemSpeechRecognizerBackend::pocketsphinx(model);
+    auto recognizer = backend->recognizer("en_US");
+    EXPECT_EQ(backend->loadedModelBytes(), 0u);
+    backend->loadModels();
+    EXPECT_EQ(backend->loadedModelBytes(), read);
+    backend->loadModels();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(textOf(recognised(*recognizer, wav)), "go forward ten meters");
+    EXPECT_EQ(backend->loadedModelBytes(), read) << "one kept model";
+    backend->unloadModels();
+    EXPECT_EQ(backend->loadedModelBytes(), 0u);
+    EXPECT_EQ(textOf(recognised(*recognizer, wav)), "go forward ten meters");
+    EXPECT_EQ(backend->loadedModelBytes(), read) << "loaded by a recognition";
+    backend->unloadModels();
+
+    std::filesystem::remove(model);
+    EXPECT_THROW(backend->loadModels(), base::Error);
+    EXPECT_EQ(backend->loadedModelBytes(), 0u);
 }
 
 TEST_F(SystemSpeechRecognizerIntegrationTest, OffersRecognisersOnlyWhereItCan) {

@@ -73,6 +73,34 @@ TEST_F(WaylandDeliveryIntegrationTest, NamedKeysArriveAsThemselves) {
     EXPECT_TRUE(window_.waitFor("key " + std::to_string(0x41)));
 }
 
+// The remote's media keys reach a native Wayland window through the session's keyboard, each
+// pressed and released as the events say, as the compositor's keymap names them.
+TEST_F(WaylandDeliveryIntegrationTest, MediaKeysArriveAsTheirKeysymsDownAndUp) {
+    struct Row {
+        std::int32_t keyType;
+        const char* keysym;
+    };
+    const Row rows[] = {{0, "0x1008ff13"},   // XF86AudioRaiseVolume
+                        {1, "0x1008ff11"},   // XF86AudioLowerVolume
+                        {2, "0x1008ff02"},   // XF86MonBrightnessUp
+                        {3, "0x1008ff03"},   // XF86MonBrightnessDown
+                        {7, "0x1008ff12"},   // XF86AudioMute
+                        {16, "0x1008ff14"},  // XF86AudioPlay
+                        {17, "0x1008ff17"},  // XF86AudioNext
+                        {18, "0x1008ff16"}};  // XF86AudioPrev
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keysym);
+        ASSERT_TRUE(input_->postSystemDefined(8, row.keyType << 16 | 0xA00, -1));
+        EXPECT_TRUE(window_.waitFor(std::string("press ") + row.keysym));
+        EXPECT_FALSE(window_.waitFor(std::string("release ") + row.keysym, std::chrono::milliseconds(100))) << "released before its up";
+        ASSERT_TRUE(input_->postSystemDefined(8, row.keyType << 16 | 0xB00, -1));
+        EXPECT_TRUE(window_.waitFor(std::string("release ") + row.keysym));
+    }
+    EXPECT_FALSE(input_->postSystemDefined(8, 99 << 16 | 0xA00, -1)) << "no media key of that type";
+    EXPECT_FALSE(input_->postSystemDefined(8, 0 << 16 | 0xC00, -1)) << "neither down nor up";
+    EXPECT_FALSE(input_->postSystemDefined(7, 0 << 16 | 0xA00, -1)) << "not a media key";
+}
+
 namespace {
 
 // Ends the newest session through the connection that made it, as the desktop's "Stop Screen

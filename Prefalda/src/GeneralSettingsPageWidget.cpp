@@ -50,7 +50,7 @@ GeneralSettingsPageWidget::GeneralSettingsPageWidget(GeneralSettingsPage& page, 
     auto* themeRow = new QHBoxLayout(themes);
     themeRow->setContentsMargins(0, 0, 0, 0);
     themeRow->setSpacing(20);
-    for (const auto& option : GeneralSettingsPage::themeOptions) {
+    for (const auto& option : platform::ui::themeOptions) {
         auto* button = new platform::ui::ThemeOptionButton(
             option.tag, option.symbol, localized(option.labelKey),
             {[this] { return page_.appThemeMode(); }, [](const std::string&) {}}, [this](const std::string& tag) { page_.chooseTheme(tag); });

@@ -43,7 +43,9 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
         parameters.use_gpu = false;
         whisper_context* context = whisper_init_from_file_with_params_no_state(file.c_str(), parameters);
         if (!context) throw base::Error("whisper.cpp could not load the model " + file.filename().string() + ".");
-        return std::make_shared<LibWhisperPipeline>(context, threads);
+        std::error_code unmeasured;
+        const std::uint64_t bytes = std::filesystem::file_size(file, unmeasured);
+        return std::make_shared<LibWhisperPipeline>(context, threads, unmeasured ? 0 : bytes);
     };
     auto backgroundWork = onBackgroundPool(std::move(load));
     co_return co_await std::move(backgroundWork);

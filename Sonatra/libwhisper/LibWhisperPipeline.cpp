@@ -88,7 +88,8 @@ Results run(whisper_context* context, const std::vector<float>& samples, const C
 
 }  // namespace
 
-LibWhisperPipeline::LibWhisperPipeline(whisper_context* context, int threads) : threads_(threads), context_(context, &whisper_free) {}
+LibWhisperPipeline::LibWhisperPipeline(whisper_context* context, int threads, std::uint64_t modelFileBytes)
+    : threads_(threads), modelFileBytes_(modelFileBytes), context_(context, &whisper_free) {}
 
 QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                                     CoreWhisperPackage::ProgressCallback progress, base::CancellationToken token) {
@@ -105,6 +106,11 @@ QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, 
     };
     auto backgroundWork = onBackgroundPool(std::move(work));
     co_return co_await std::move(backgroundWork);
+}
+
+std::uint64_t LibWhisperPipeline::memoryBytes() const {
+    std::lock_guard lock(mutex_);
+    return context_ ? modelFileBytes_ : 0;
 }
 
 QCoro::Task<void> LibWhisperPipeline::unloadModels() {

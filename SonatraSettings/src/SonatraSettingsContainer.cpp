@@ -8,6 +8,7 @@
 #include <sonatrasettings/history/StatsSettingsPage.h>
 
 #include <platform/ui/ClipboardPasteboard.h>
+#include <platform/ui/Notifier.h>
 
 #include <platform/UserDefaults.h>
 #include <sonatrasettings/dictation/DictationSettingsPageWidget.h>
@@ -55,7 +56,16 @@ SonatraSettingsContainer::SonatraSettingsContainer(SonatraSettingsContainerModel
     : QWidget(parent), model_(model), section_(section), state_(SonatraSettingsContainerState::make()), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    connect(&model_.changes(), &platform::ui::Notifier::changed, this, [this] {
+        if (draftsNotLoaded_.empty()) return;
+        const std::set<std::string> waiting = draftsNotLoaded_;
+        loadDrafts(&waiting);
+    });
     showPage();
+}
+
+void SonatraSettingsContainer::loadDrafts(const std::set<std::string>* only) {
+    draftsNotLoaded_ = loadStoredTranscriptionProviderDrafts(model_, *state_, only);
 }
 
 SonatraSettingsContainer::~SonatraSettingsContainer() = default;
@@ -73,7 +83,7 @@ void SonatraSettingsContainer::showPage() {
     }
     // The drafts load before the recognition page first reads them, and only then.
     if (section_ == Section::recognitionModels && !state_->hasLoadedTranscriptionProviderDrafts()) {
-        loadStoredTranscriptionProviderDrafts(model_, *state_);
+        loadDrafts(nullptr);
         state_->setHasLoadedTranscriptionProviderDrafts(true);
     }
     const auto maker = pageMakers().find(section_);

@@ -74,7 +74,7 @@ TEST_F(TranscriptionProviderDraftsTest, CopiesTheStoredCredentialsOfCloudProvide
     harness.plantCredential("provider.three-fields.region", "eu");
     harness.plantCredential("provider.local-row.api-key", "never read");
 
-    loadStoredTranscriptionProviderDrafts(harness.model(), *state, catalogue);
+    loadStoredTranscriptionProviderDrafts(harness.model(), *state, nullptr, catalogue);
 
     EXPECT_EQ(state->transcriptionProviderAPIKeys(), (StringMap{{"keyed", ""}})) << "nothing stored: a present, empty draft";
     EXPECT_EQ(state->transcriptionProviderAppIDs(), (StringMap{{"one-field", ""}, {"two-fields", "app-2"}, {"three-fields", "app-3"}}));
@@ -88,7 +88,7 @@ TEST_F(TranscriptionProviderDraftsTest, OverwritesWhatWasTypedAndKeepsOtherDraft
     state->setTranscriptionProviderAppIDs({{"one-field", "typed"}});
     state->setTranscriptionProviderAccessTokens({{"two-fields", "typed"}});
 
-    loadStoredTranscriptionProviderDrafts(harness.model(), *state, catalogue);
+    loadStoredTranscriptionProviderDrafts(harness.model(), *state, nullptr, catalogue);
 
     EXPECT_EQ(state->transcriptionProviderAPIKeys(), (StringMap{{"keyed", "sk-stored"}, {"unlisted", "kept"}}));
     EXPECT_EQ(state->transcriptionProviderAppIDs().at("one-field"), "");

@@ -4,8 +4,7 @@
 
 #include "PageParts.h"
 
-#include <keyvarn/KeyvarnStyle.h>
-#include <keyvarn/controls/HotkeyRecorderView.h>
+#include <keyvarn/controls/HotkeyRecorderMount.h>
 #include <keyvarn/controls/KeyCaptureView.h>
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 #include <tappelin/ScaleContainer.h>
@@ -24,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tappelinsettings {
@@ -75,7 +73,7 @@ TappelinSettingsPageWidget::TappelinSettingsPageWidget(std::unique_ptr<TappelinS
                                                        QWidget* parent)
     : QWidget(parent),
       page_(std::move(page)),
-      sources_(std::move(sources)),
+      recorder_(std::make_unique<keyvarn::HotkeyRecorderMount>(*this, std::move(sources))),
       typingEntrance_(1, [this](const double& progress) {
           if (!typingSpeed_) return;
           static_cast<QGraphicsOpacityEffect*>(typingSpeed_->graphicsEffect())->setOpacity(progress);
@@ -95,10 +93,9 @@ TappelinSettingsPageWidget::TappelinSettingsPageWidget(std::unique_ptr<TappelinS
 }
 
 // The recorder goes before the page it reports to.
-TappelinSettingsPageWidget::~TappelinSettingsPageWidget() {
-    recorder_.reset();
-    delete captureView_;
-}
+TappelinSettingsPageWidget::~TappelinSettingsPageWidget() { recorder_.reset(); }
+
+QWidget* TappelinSettingsPageWidget::recorderView() const { return recorder_->captureView(); }
 
 QWidget* TappelinSettingsPageWidget::previewBlock() {
     auto* block = new QWidget;
@@ -177,7 +174,7 @@ QWidget* TappelinSettingsPageWidget::row(const std::string& title, const std::st
 QWidget* TappelinSettingsPageWidget::themeControl() {
     auto* control = new QWidget;
     auto* layout = controlRow(control, Page::themeButtonSpacing);
-    for (const auto& option : Page::themeOptions) {
+    for (const auto& option : platform::ui::themeOptions) {
         auto* button = new platform::ui::ThemeOptionButton(option.tag, option.symbol, Page::title(option.labelKey), page_->themeSelection(),
                                                            [this](const std::string& tag) { page_->chooseTheme(tag); });
         layout->addWidget(button);
@@ -311,28 +308,9 @@ void TappelinSettingsPageWidget::refreshTypingSpeed() {
 
 // The recorder lives exactly while the page records; its zero-size view takes the keys.
 void TappelinSettingsPageWidget::refreshRecorder() {
-    if (page_->isRecordingToggleShortcut() && !recorder_) {
-        recorder_ = std::make_unique<keyvarn::HotkeyRecorderView>(
-            page_->recordingBinding(), [this](const keyvarn::ShortcutKey& shortcut) { page_->captureShortcut(shortcut); },
-            [this] { page_->cancelCapture(); }, [](const std::optional<std::string>&) {}, nullptr,
-            keyvarn::KeyvarnStyle::defaultStyle().captureInProgressUserDefaultsKey, sources_);
-        captureView_ = new keyvarn::KeyCaptureView(recorder_->engine(), this);
-        captureView_->setFixedSize(0, 0);
-        captureView_->show();
-        recorder_->makeFirstResponder = [view = captureView_] {
-            if (view) view->setFocus(Qt::OtherFocusReason);
-        };
-        QTimer::singleShot(0, captureView_, [view = captureView_] {
-            if (view) view->setFocus(Qt::OtherFocusReason);
-        });
-    }
-    if (recorder_) recorder_->refresh();
-    if (!page_->isRecordingToggleShortcut() && recorder_) {
-        recorder_.reset();
-        captureView_->hide();
-        captureView_->deleteLater();
-        captureView_ = nullptr;
-    }
+    recorder_->update({.isRecording = page_->recordingBinding(),
+                       .capture = [this](const keyvarn::ShortcutKey& shortcut) { page_->captureShortcut(shortcut); },
+                       .cancel = [this] { page_->cancelCapture(); }});
 }
 
 }  // namespace tappelinsettings

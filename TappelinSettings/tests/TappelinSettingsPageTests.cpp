@@ -2,6 +2,8 @@
 
 #include <tappelinsettings/TappelinSettingsNavigation.h>
 
+#include <platform/ui/OptionButtons.h>
+
 #include <base/Localizer.h>
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ TEST_F(TappelinSettingsPageTest, StoredValuesAreReadOnceAtCreation) {
          }},
         {"an unknown theme selects no option", [](auto& d) { StorageKeys.keyboardTheme.write("sepia", d); },
          [](const Page& page) {
-             for (const auto& option : Page::themeOptions) EXPECT_NE(page.themeMode(), option.tag);
+             for (const auto& option : platform::ui::themeOptions) EXPECT_NE(page.themeMode(), option.tag);
          }},
         {"a sound out of range is the first", [](auto& d) { StorageKeys.keyboardSoundEffect.write(9, d); },
          [](const Page& page) { EXPECT_EQ(page.selectedKeyboardSound(), tappelin::TappelinSound::sound1); }},

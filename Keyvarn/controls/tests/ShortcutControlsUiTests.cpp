@@ -3,6 +3,7 @@
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/controls/CircularIconButtonWidget.h>
 #include <keyvarn/controls/GlassButton.h>
+#include <keyvarn/controls/HotkeyRecorderMount.h>
 #include <keyvarn/controls/KeyCaptureView.h>
 #include <keyvarn/controls/KeycapViewWidget.h>
 #include <keyvarn/controls/KeyvarnEnvironment.h>
@@ -277,4 +278,43 @@ TEST_F(ShortcutControlsUiTest, TheRecordersWidgetClaimsShortcutsOnlyWhileRecordi
     QApplication::sendEvent(&view, &press);
     fixture.wait(1);
     EXPECT_EQ(captured, std::vector<ShortcutKey>{ShortcutKey(40, keyvarn::ModifierFlags::control, {})});
+}
+
+TEST_F(ShortcutControlsUiTest, TheMountedRecorderLivesWhileRecordingAndMayEndTheRecordingItself) {
+    QWidget host;
+    keyvarn::HotkeyRecorderMount mount(host, fixture.sources());
+    bool recording = false;
+    std::vector<ShortcutKey> captured;
+    keyvarn::HotkeyRecorderMount::Recording state;
+    state.isRecording = {[&] { return recording; }, [&](const bool& on) { recording = on; }};
+    // As an owner does: the capture ends the recording and the owner follows at once, from inside
+    // the recorder's own call.
+    state.capture = [&](const ShortcutKey& shortcut) {
+        captured.push_back(shortcut);
+        recording = false;
+        mount.update(state);
+    };
+    state.cancel = [&] {
+        recording = false;
+        mount.update(state);
+    };
+
+    mount.update(state);
+    EXPECT_EQ(mount.captureView(), nullptr);
+    recording = true;
+    mount.update(state);
+    ASSERT_NE(mount.captureView(), nullptr);
+    EXPECT_EQ(mount.captureView()->parentWidget(), &host);
+    EXPECT_EQ(mount.captureView()->size(), QSize(0, 0));
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+    QApplication::sendEvent(mount.captureView(), &press);
+    fixture.wait(1);
+    EXPECT_EQ(captured, std::vector<ShortcutKey>{ShortcutKey(40, keyvarn::ModifierFlags::control, {})});
+    EXPECT_EQ(mount.captureView(), nullptr);
+    QApplication::sendPostedEvents();
+
+    recording = true;
+    mount.update(state);
+    ASSERT_NE(mount.captureView(), nullptr) << "mounted again for the next recording";
 }

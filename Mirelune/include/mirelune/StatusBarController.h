@@ -4,12 +4,14 @@
 #include <mirelune/StatusMenuActions.h>
 #include <mirelune/StatusMenuEntry.h>
 
+#include <QColor>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,9 @@ Q_SIGNALS:
 
 private:
     void showStatusItem();
-    // The remote symbol in the ink of the panel, again whenever the desktop turns light or dark.
+    // The remote symbol in the ink that reads on the tray (StatusItemIcon::ink), read again when
+    // the item has been placed, when the desktop turns light or dark, when a tray comes and at
+    // each click on the item.
     void showPanelIcon();
     void fillMenu(QMenu& menu, const std::vector<StatusMenuEntry>& entries);
     std::vector<StatusMenuEntry> currentEntries();
@@ -74,6 +78,7 @@ private:
     const platform::UserDefaults& defaults_;
     std::shared_ptr<StatusMenuActions> actions_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::optional<std::optional<QColor>> shownInk_;  // none before the first icon
     QPointer<QMenu> menu_;
     PopoverReopenGate reopenGate_;
 };

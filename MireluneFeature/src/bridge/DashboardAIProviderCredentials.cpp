@@ -9,7 +9,7 @@
 #include <sonatra/llm/AIProviderValidationClient.h>
 #include <sonatra/llm/URLSessionAIModelDiscoveryClient.h>
 #include <sonatra/llm/URLSessionChatCompletionClient.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <sonatra/runtime/SonatraCredentialStore.h>
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 #include <sonatra/transport/SonatraHTTPClient.h>
@@ -64,12 +64,23 @@ bool DashboardProviderCredentials::recordAIProviderOutcome(const std::string& co
 }
 
 bool DashboardProviderCredentials::hasStoredAIProviderAPIKey(const std::string& configurationID) const {
-    const auto key = bridge::readCredentialQuietly(*seams_.store, apiKeyReference(configurationID));
+    const auto key = storedAIProviderAPIKey(configurationID);
     return key && !base::trimmed(*key).empty();
 }
 
 std::optional<std::string> DashboardProviderCredentials::storedAIProviderAPIKey(const std::string& configurationID) const {
-    return bridge::readCredentialQuietly(*seams_.store, apiKeyReference(configurationID));
+    KnownCredentials::Entry entry = known_.entry(apiKeyReference(configurationID));
+    if (entry.kind != KnownCredentials::Entry::Kind::present) return std::nullopt;
+    return std::move(entry.value);
+}
+
+sonatrasettings::StoredCredentialState DashboardProviderCredentials::aiProviderAPIKeyState(const std::string& configurationID) const {
+    return stateOf(known_.entry(apiKeyReference(configurationID)));
+}
+
+QCoro::Task<std::shared_ptr<const sonatra::SonatraCredentialStore>> DashboardProviderCredentials::requestCredentials(
+    std::vector<std::string> references) {
+    return known_.readForRequest(std::move(references));
 }
 
 QCoro::Task<void> DashboardProviderCredentials::saveAIProviderAPIKey(std::string key, std::string configurationID) {
@@ -107,13 +118,15 @@ QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModelsOfProvide
 QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::string configurationID) {
     const keelbase::ResolvedAIProvider provider = configurationWithTemplate(dashboard_.sonatraSettings(), configurationID);
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
-    sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
     const base::LivenessWatch alive = liveness_.watch();
     std::vector<keelbase::AIModelReference> models;
     std::exception_ptr failure;
     try {
-        models = co_await client.discoverModels(provider.descriptor, provider.configuration);
+        auto reading = requestCredentials(bridge::aiProviderRequestReferences(provider.configuration));
+        const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
+        sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
+        auto discovering = client.discoverModels(provider.descriptor, provider.configuration);
+        models = co_await std::move(discovering);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -128,12 +141,14 @@ QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::str
 QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCredentials::debugAIProviderModelDiscovery(std::string configurationID) {
     const keelbase::ResolvedAIProvider provider = configurationWithTemplate(dashboard_.sonatraSettings(), configurationID);
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
-    sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
     const base::LivenessWatch alive = liveness_.watch();
     keelbase::AIProviderModelDiscoveryDebugResult result;
     try {
-        result = co_await client.discoverModelsWithDebugTrace(provider.descriptor, provider.configuration);
+        auto reading = requestCredentials(bridge::aiProviderRequestReferences(provider.configuration));
+        const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
+        sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
+        auto discovering = client.discoverModelsWithDebugTrace(provider.descriptor, provider.configuration);
+        result = co_await std::move(discovering);
     } catch (...) {
         bridge::rethrowMasked(std::current_exception());
     }
@@ -164,14 +179,16 @@ QCoro::Task<void> DashboardProviderCredentials::validateAIProvider(std::string c
     recordAIProviderOutcome(id, State::validating());
 
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = seams_.store;
-    sonatra::URLSessionChatCompletionClient chat(*session, *store);
-    sonatra::AIProviderValidationClient client(chat);
     const base::LivenessWatch alive = liveness_.watch();
     State state;
     std::exception_ptr failure;
     try {
-        state = co_await client.validate(resolved->descriptor, resolved->configuration);
+        auto reading = requestCredentials(bridge::aiProviderRequestReferences(resolved->configuration));
+        const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
+        sonatra::URLSessionChatCompletionClient chat(*session, *store);
+        sonatra::AIProviderValidationClient client(chat);
+        auto validating = client.validate(resolved->descriptor, resolved->configuration);
+        state = co_await std::move(validating);
     } catch (...) {
         failure = std::current_exception();
     }

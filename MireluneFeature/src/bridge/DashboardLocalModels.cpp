@@ -167,7 +167,7 @@ QCoro::Task<void> DashboardLocalModels::loadLocalTranscriptionModelIntoMemory(st
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (!failure) dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    if (!failure) dashboard_.showLoadedLocalModels();
     dashboard_.set_isLocalModelInitializing(false);
     if (failure) bridge::rethrowMasked(failure);
 }
@@ -177,7 +177,7 @@ QCoro::Task<void> DashboardLocalModels::unloadLocalModels() {
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
     auto unloading = store->unload(std::nullopt);
     co_await std::move(unloading);
-    if (self) dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    if (self) dashboard_.showLoadedLocalModels();
 }
 
 QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardLocalModels::localTranscriptionModelMemoryAssessment(std::string modelID) {
@@ -211,7 +211,7 @@ void DashboardLocalModels::refreshLocalTranscriptionModelStates() {
             co_return;
         }
         self->set_localTranscriptionModelStates(bridge::mergedModelStates(self->localTranscriptionModelStates(), snapshot->states));
-        self->set_loadedLocalModelIDs(self->localTranscriptionEngineStore()->currentState().loadedModelIDs);
+        self->showLoadedLocalModels();
         models->localTranscriptionModelStateRefreshTask_.reset();
     }(QPointer<MireluneDashboardModel>(&dashboard_), this);
 }

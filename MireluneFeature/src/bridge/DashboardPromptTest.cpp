@@ -1,10 +1,12 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/bridge/ProviderCredentials.h>
 #include <mirelunefeature/bridge/SecretMasking.h>
+
+#include "bridge/DashboardProviderCredentials.h"
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <sonatra/llm/URLSessionChatCompletionClient.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/runtime/PromptPostProcessor.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 #include <sonatra/runtime/TranscriptCleanupEngine.h>
@@ -28,11 +30,12 @@ QCoro::Task<std::string> MireluneDashboardModel::testPrompt(keelbase::Transcript
     configuration.selectedModelID = modelID;
 
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = sonatraHTTPClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store = sonatraCredentialStore_;
-    sonatra::URLSessionChatCompletionClient chat(*session, *store);
-    sonatra::PromptPostProcessor processor(chat);
     std::optional<keelbase::PromptPostProcessResult> result;
     try {
+        auto reading = providerCredentials_->requestCredentials(bridge::aiProviderRequestReferences(configuration));
+        const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
+        sonatra::URLSessionChatCompletionClient chat(*session, *store);
+        sonatra::PromptPostProcessor processor(chat);
         auto processing = processor.process(std::move(input), std::move(prompt), resolved->descriptor, std::move(configuration), modelID);
         result = co_await std::move(processing);
     } catch (...) {

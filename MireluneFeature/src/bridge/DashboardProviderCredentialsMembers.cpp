@@ -23,6 +23,10 @@ std::optional<std::string> MireluneDashboardModel::storedTranscriptionProviderCr
                                                                                          const std::string& suffix) const {
     return providerCredentials_->storedTranscriptionProviderCredential(providerID, suffix);
 }
+sonatrasettings::StoredCredentialState MireluneDashboardModel::transcriptionProviderCredentialState(const std::string& providerID,
+                                                                                                   const std::string& suffix) const {
+    return providerCredentials_->transcriptionProviderCredentialState(providerID, suffix);
+}
 QCoro::Task<void> MireluneDashboardModel::validateTranscriptionProvider(std::string providerID) {
     return providerCredentials_->validateTranscriptionProvider(std::move(providerID));
 }
@@ -32,6 +36,9 @@ bool MireluneDashboardModel::hasStoredAIProviderAPIKey(const std::string& config
 }
 std::optional<std::string> MireluneDashboardModel::storedAIProviderAPIKey(const std::string& configurationID) const {
     return providerCredentials_->storedAIProviderAPIKey(configurationID);
+}
+sonatrasettings::StoredCredentialState MireluneDashboardModel::aiProviderAPIKeyState(const std::string& configurationID) const {
+    return providerCredentials_->aiProviderAPIKeyState(configurationID);
 }
 QCoro::Task<void> MireluneDashboardModel::saveAIProviderAPIKey(std::string key, std::string configurationID) {
     return providerCredentials_->saveAIProviderAPIKey(std::move(key), std::move(configurationID));

@@ -18,7 +18,17 @@
 namespace mirelunefeature {
 
 DashboardProviderCredentials::DashboardProviderCredentials(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)) {}
+    : dashboard_(dashboard), seams_(std::move(seams)), known_(seams_.store, keychain_, [&dashboard] {
+          dashboard.set_storedCredentialReads(dashboard.storedCredentialReads() + 1);
+      }) {}
+
+sonatrasettings::StoredCredentialState DashboardProviderCredentials::stateOf(const KnownCredentials::Entry& entry) {
+    switch (entry.kind) {
+    case KnownCredentials::Entry::Kind::reading: return sonatrasettings::StoredCredentialState::reading();
+    case KnownCredentials::Entry::Kind::unreadable: return sonatrasettings::StoredCredentialState::unreadable(entry.failure);
+    default: return {};
+    }
+}
 
 void DashboardProviderCredentials::setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state) {
     keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
@@ -26,17 +36,24 @@ void DashboardProviderCredentials::setTranscriptionProviderValidationState(const
     dashboard_.set_sonatraSettings(std::move(settings));
 }
 
-QCoro::Task<bool> DashboardProviderCredentials::storeTrimmed(std::string value, std::string reference) const {
-    return keychain_.run<bool>([store = seams_.store, value = std::move(value), reference = std::move(reference)] {
-        return bridge::storeTrimmedCredential(*store, value, reference);
+QCoro::Task<bool> DashboardProviderCredentials::storeTrimmed(std::string value, std::string reference) {
+    std::string trimmed = base::trimmed(value);
+    const base::LivenessWatch alive = liveness_.watch();
+    QCoro::Task<bool> storing = keychain_.run<bool>([store = seams_.store, trimmed, reference] {
+        return bridge::storeTrimmedCredential(*store, trimmed, reference);
     });
+    const bool written = co_await std::move(storing);
+    if (alive) known_.remember(reference, written ? std::optional(std::move(trimmed)) : std::nullopt);
+    co_return written;
 }
 
 QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) {
-    std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
-    QCoro::Task<void> saving = keychain_.run<void>([store = seams_.store, value = std::move(value), references = std::move(references)] {
-        const bool written = bridge::storeTrimmedCredential(*store, value, references.front());
-        if (references.size() < 2) return;
+    const std::vector<std::string> references = bridge::transcriptionProviderCredentialReferences(providerID, suffix);
+    std::string trimmed = base::trimmed(value);
+    const base::LivenessWatch alive = liveness_.watch();
+    QCoro::Task<bool> saving = keychain_.run<bool>([store = seams_.store, trimmed, references] {
+        const bool written = bridge::storeTrimmedCredential(*store, trimmed, references.front());
+        if (references.size() < 2) return written;
         if (written) {
             try {
                 store->deleteCredential(references[1]);
@@ -46,8 +63,13 @@ QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderCredent
         } else {
             store->deleteCredential(references[1]);
         }
+        return written;
     });
-    co_await std::move(saving);
+    const bool written = co_await std::move(saving);
+    if (!alive) co_return;
+    // An older copy a failed removal left behind is read only after the new value.
+    for (std::size_t index = 1; index < references.size(); ++index) known_.remember(references[index], std::nullopt);
+    known_.remember(references.front(), written ? std::optional(std::move(trimmed)) : std::nullopt);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) {
@@ -71,19 +93,34 @@ QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderAPIKe
     co_await std::move(savingTranscriptionProviderAPIKey);
 }
 
+KnownCredentials::Entry DashboardProviderCredentials::transcriptionEntry(const std::string& providerID, const std::string& suffix) const {
+    std::vector<KnownCredentials::Entry> entries;
+    // Every reference is asked at once, so that one read answers them all.
+    for (const std::string& reference : bridge::transcriptionProviderCredentialReferences(providerID, suffix))
+        entries.push_back(known_.entry(reference));
+    for (const KnownCredentials::Entry& entry : entries) {
+        if (entry.kind == KnownCredentials::Entry::Kind::reading || entry.kind == KnownCredentials::Entry::Kind::unreadable) return entry;
+        if (entry.kind != KnownCredentials::Entry::Kind::present) continue;
+        std::string trimmed = base::trimmed(entry.value);
+        if (!trimmed.empty()) return KnownCredentials::Entry::present(std::move(trimmed));
+    }
+    return {KnownCredentials::Entry::Kind::absent};
+}
+
 std::optional<std::string> DashboardProviderCredentials::storedTranscriptionProviderCredential(const std::string& providerID,
                                                                                                const std::string& suffix) const {
-    for (const std::string& reference : bridge::transcriptionProviderCredentialReferences(providerID, suffix)) {
-        const std::optional<std::string> value = bridge::readCredentialQuietly(*seams_.store, reference);
-        if (!value) continue;
-        std::string trimmed = base::trimmed(*value);
-        if (!trimmed.empty()) return trimmed;
-    }
-    return std::nullopt;
+    KnownCredentials::Entry entry = transcriptionEntry(providerID, suffix);
+    if (entry.kind != KnownCredentials::Entry::Kind::present) return std::nullopt;
+    return std::move(entry.value);
 }
 
 bool DashboardProviderCredentials::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const {
     return storedTranscriptionProviderCredential(providerID, suffix).has_value();
+}
+
+sonatrasettings::StoredCredentialState DashboardProviderCredentials::transcriptionProviderCredentialState(const std::string& providerID,
+                                                                                                         const std::string& suffix) const {
+    return stateOf(transcriptionEntry(providerID, suffix));
 }
 
 QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(std::string providerID) {
@@ -96,9 +133,24 @@ QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(st
         cloud->baseURL = dashboard_.sonatraSettings().resolvedBatchBaseURL(descriptor);
 
     setTranscriptionProviderValidationState(providerID, keelbase::AIProviderValidationState::validating());
-    const sonatra::CloudTranscriptionValidationClient client(seams_.store, dashboard_.sonatraHTTPClient());
-    const std::optional<std::string> modelID = dashboard_.sonatraSettings().resolvedBatchModelID(descriptor);
     const base::LivenessWatch alive = liveness_.watch();
+    std::shared_ptr<const sonatra::SonatraCredentialStore> credentials;
+    std::exception_ptr unread;
+    try {
+        auto reading = known_.readForRequest(bridge::transcriptionProviderRequestReferences(descriptor));
+        credentials = co_await std::move(reading);
+    } catch (...) {
+        unread = std::current_exception();
+    }
+    if (unread) {
+        if (alive)
+            setTranscriptionProviderValidationState(
+                providerID, keelbase::AIProviderValidationState::failed(bridge::maskedFailureMessage(unread), seams_.scheduler->now()));
+        bridge::rethrowMasked(unread);
+    }
+    if (!alive) co_return;
+    const sonatra::CloudTranscriptionValidationClient client(credentials, dashboard_.sonatraHTTPClient());
+    const std::optional<std::string> modelID = dashboard_.sonatraSettings().resolvedBatchModelID(descriptor);
     auto validating = client.validate(descriptor, providerID, modelID, seams_.scheduler->now());
     const keelbase::AIProviderValidationState state = co_await std::move(validating);
     if (!alive) co_return;

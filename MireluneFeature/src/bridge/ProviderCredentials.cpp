@@ -1,5 +1,7 @@
 #include <mirelunefeature/bridge/ProviderCredentials.h>
 
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
+#include <keelbase/providers/AIProviderConfiguration.h>
 #include <sonatra/llm/AIProviderRequestBuilder.h>
 #include <sonatra/runtime/SonatraCredentialStore.h>
 
@@ -22,6 +24,21 @@ std::string customHeaderSecretReference(std::string_view configurationID, std::s
     return sonatra::AIProviderRequestBuilder::credentialReference(configurationID, "custom-header." + std::string(headerID));
 }
 
+std::vector<std::string> transcriptionProviderRequestReferences(const keelbase::TranscriptionProviderDescriptor& descriptor) {
+    std::vector<std::string> references = transcriptionProviderCredentialReferences(descriptor.id, apiKeySuffix);
+    if (const auto* cloud = descriptor.backend.cloudProvider())
+        for (const auto& field : cloud->credentialFields)
+            for (std::string& reference : transcriptionProviderCredentialReferences(descriptor.id, field.id)) references.push_back(std::move(reference));
+    return references;
+}
+
+std::vector<std::string> aiProviderRequestReferences(const keelbase::AIProviderConfiguration& configuration) {
+    std::vector<std::string> references{sonatra::AIProviderRequestBuilder::credentialReference(configuration.id, apiKeySuffix)};
+    for (const keelbase::AIProviderCustomHeader& header : configuration.customHeaders)
+        if (header.isSecret && header.valueKeychainReference) references.push_back(*header.valueKeychainReference);
+    return references;
+}
+
 bool storeTrimmedCredential(const sonatra::SonatraCredentialStore& store, std::string_view value, const std::string& reference) {
     const std::string trimmed = base::trimmed(value);
     if (trimmed.empty()) {
@@ -30,14 +47,6 @@ bool storeTrimmedCredential(const sonatra::SonatraCredentialStore& store, std::s
     }
     store.writeCredential(trimmed, reference);
     return true;
-}
-
-std::optional<std::string> readCredentialQuietly(const sonatra::SonatraCredentialStore& store, const std::string& reference) {
-    try {
-        return store.readCredential(reference);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace mirelunefeature::bridge

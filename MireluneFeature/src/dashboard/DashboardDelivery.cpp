@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
+#include "bridge/DashboardProviderCredentials.h"
 #include "dashboard/DashboardResultDelivery.h"
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -36,7 +37,7 @@ std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDeliv
     };
     seams.resultConfirmed = [this](platform::Duration uptime) { set_lastTranscriptionConfirmationTime(uptime); };
     seams.httpClient = [this] { return sonatraHTTPClient(); };
-    seams.credentials = sonatraCredentialStore_;
+    seams.readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); };
     return std::make_unique<DashboardResultDelivery>(std::move(seams));
 }
 

@@ -1,9 +1,5 @@
 #include "dashboard/DashboardKeyboard.h"
 
-#include <mirelunefeature/dashboard/DashboardSystemInput.h>
-#include <mirelunefeature/dashboard/DashboardTappelinModel.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include <mirelunestorage/StorageKeys.h>
 #include <tappelin/ScaleContainer.h>
 #include <tappelin/SiriRemoteTappelinPanel.h>
@@ -16,7 +12,7 @@
 
 #include <QPointer>
 
-#include "dashboard/DashboardTasks.h"
+#include "dashboard/DashboardTaskLifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,12 +67,27 @@ std::optional<platform::ui::Screen> screenUnder(std::optional<platform::Point> p
 
 }  // namespace
 
-DashboardKeyboard::DashboardKeyboard(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)), model_(std::make_unique<DashboardTappelinModel>(dashboard)) {}
+#define MIRELUNE_KEYBOARD_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardKeyboard, kind, type, name)
+MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_KEYBOARD_SETTER)
+#undef MIRELUNE_KEYBOARD_SETTER
 
-DashboardKeyboard::~DashboardKeyboard() = default;
+DashboardKeyboard::DashboardKeyboard(Seams seams) : seams_(std::move(seams)) {
+    isKeyboardAnimationsEnabled_ = Observed<bool>(StorageKeys.enableKeyboardAnimations.read(*seams_.defaults));
+    keyboardTrackpadSpeed_ = Observed<double>(std::clamp(StorageKeys.keyboardTrackpadSpeed.read(*seams_.defaults), 0.1, 2.0));
+}
 
-tappelinsettings::TappelinSettingsModelProtocol& DashboardKeyboard::model() const { return *model_; }
+// The panel's view reads the keyboard's state through its model, so the panel goes first.
+DashboardKeyboard::~DashboardKeyboard() { keyboardPanel_.mutableValue().reset(); }
+
+void DashboardKeyboard::didSet_isKeyboardAnimationsEnabled(bool) {
+    StorageKeys.enableKeyboardAnimations.write(isKeyboardAnimationsEnabled(), *seams_.defaults);
+}
+
+void DashboardKeyboard::didSet_keyboardTrackpadSpeed(double) {
+    const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);
+    if (keyboardTrackpadSpeed_.assign(clamped)) Q_EMIT changed(DashboardProperty::keyboardTrackpadSpeed);
+    StorageKeys.keyboardTrackpadSpeed.write(keyboardTrackpadSpeed(), *seams_.defaults);
+}
 
 std::vector<platform::ui::Screen> DashboardKeyboard::screens() const {
     return seams_.screens ? seams_.screens() : std::vector<platform::ui::Screen>{};
@@ -87,12 +98,15 @@ std::optional<platform::Point> DashboardKeyboard::pointerLocation(const std::vec
 }
 
 DashboardTask DashboardKeyboard::startDelayed(platform::Duration delay, std::function<void()> step, bool evenIfCancelled) {
-    return dashboard::startDelayed(
-        dashboard_, *seams_.scheduler, delay,
-        [alive = liveness_.watch(), step = std::move(step)](MireluneDashboardModel&) {
-            if (alive) step();
-        },
-        evenIfCancelled);
+    const DashboardTask task;
+    [](base::CancellationToken lifetime, base::LivenessWatch alive, platform::Scheduler* scheduler, platform::Duration delay,
+       DashboardTask task, std::function<void()> step, bool evenIfCancelled) -> QCoro::Task<void> {
+        const dashboard::TiedToLifetime tie(std::move(lifetime), task);
+        auto pause = dashboard::sleepUnlessCancelled(*scheduler, delay, task);
+        const bool slept = co_await std::move(pause);
+        if (alive && (slept || evenIfCancelled)) step();
+    }(seams_.lifetime, liveness_.watch(), seams_.scheduler, delay, task, std::move(step), evenIfCancelled);
+    return task;
 }
 
 double DashboardKeyboard::maxKeyboardWidth() const {
@@ -102,49 +116,54 @@ double DashboardKeyboard::maxKeyboardWidth() const {
     return std::min(visible.size.width, visible.size.height / keyboardAspect);
 }
 
-double DashboardKeyboard::keyboardHeight() const { return dashboard_.keyboardWidth() * keyboardAspect; }
+double DashboardKeyboard::keyboardHeight() const { return keyboardWidth() * keyboardAspect; }
+
+void DashboardKeyboard::setTappelinActive(bool active) {
+    set_isTappelinActive(active);
+    if (seams_.activeChanged) seams_.activeChanged(active);
+}
 
 void DashboardKeyboard::toggleTappelin() {
-    if (dashboard_.isTappelinActive())
+    if (isTappelinActive())
         deactivateTappelin();
     else
         activateTappelin();
 }
 
 void DashboardKeyboard::activateTappelin() {
-    if (dashboard_.isTappelinActive()) return;
-    dashboard_.setTappelinActive(true);
-    dashboard_.set_keyboardFocusX(0.5);
-    dashboard_.set_keyboardFocusY(0.5);
-    dashboard_.set_lastTouchPos(std::nullopt);
+    if (isTappelinActive()) return;
+    setTappelinActive(true);
+    set_keyboardFocusX(0.5);
+    set_keyboardFocusY(0.5);
+    set_lastTouchPos(std::nullopt);
     if (seams_.input) seams_.input->hidePointer();
-    if (!dashboard_.keyboardPanel()) makeKeyboardPanel();
-    if (tappelin::TappelinScrollHandling* handler = dashboard_.keyboardScrollHandler()) {
+    if (!keyboardPanel()) makeKeyboardPanel();
+    if (tappelin::TappelinScrollHandling* handler = keyboardScrollHandler()) {
         handler->setOnScrollWheel([alive = liveness_.watch(), this](double delta) {
-            if (!alive || !dashboard_.isTappelinActive()) return;
+            if (!alive || !isTappelinActive()) return;
             const double step = std::abs(delta) * 15;
-            if (step > 0.5) resizeKeyboard(delta > 0, step, dashboard_.isKeyboardAnimationsEnabled());
+            if (step > 0.5) resizeKeyboard(delta > 0, step, isKeyboardAnimationsEnabled());
         });
     }
     const double storedWidth = StorageKeys.keyboardWidth.read(*seams_.defaults);
-    dashboard_.set_keyboardWidth(storedWidth <= 0 || storedWidth == 850 ? designWidth : storedWidth);
+    set_keyboardWidth(storedWidth <= 0 || storedWidth == 850 ? designWidth : storedWidth);
 
     const auto screens = this->screens();
     placeKeyboardPanel(screens);
 
-    const bool animated = dashboard_.isKeyboardAnimationsEnabled();
-    platform::ui::WindowPort* window = dashboard_.keyboardPanel() ? &dashboard_.keyboardPanel()->window() : nullptr;
-    dashboard_.set_isKeyboardTransitioning(animated);
-    dashboard_.set_isKeyboardContentVisible(!animated);
+    const bool animated = isKeyboardAnimationsEnabled();
+    platform::ui::WindowPort* window = keyboardPanel() ? &keyboardPanel()->window() : nullptr;
+    set_isKeyboardTransitioning(animated);
+    set_isKeyboardContentVisible(!animated);
     if (window) {
         window->setAlpha(animated ? 0 : 1);
         window->orderFrontRegardless();
     }
-    if (seams_.systemInput) seams_.systemInput->startPhysicalKeyboardSync(dashboard_);
+    if (seams_.followPhysicalKeyboard) seams_.followPhysicalKeyboard(true);
     if (animated) {
-        dashboard_.set_isKeyboardContentVisible(true);
+        set_isKeyboardContentVisible(true);
         if (window) window->animateAlpha(1, platform::ui::Animation::easeOut(fadeDuration.count()));
-        startDelayed(fadeDuration, [this] { dashboard_.set_isKeyboardTransitioning(false); }, true);
+        startDelayed(fadeDuration, [this] { set_isKeyboardTransitioning(false); }, true);
     }
     if (window && seams_.input) {
         const platform::Point centre = centreOf(window->frame());
@@ -154,66 +173,66 @@ void DashboardKeyboard::activateTappelin() {
 }
 
 void DashboardKeyboard::makeKeyboardPanel() {
-    if (!seams_.makeWindow) return;
+    if (!seams_.makeWindow || !seams_.viewModel) return;
     auto parts = std::make_shared<KeyboardPanelParts>();
     parts->window = seams_.makeWindow();
     if (!parts->window) return;
-    tappelin::TappelinModelProtocol* model = model_.get();
+    tappelin::TappelinModelProtocol* model = seams_.viewModel;
     auto* root = new tappelin::ScaleContainer([model](double scale) -> QWidget* { return new tappelin::TappelinView(*model, false, scale); },
                                               tappelin::ScaleContainer::keyboardSize);
     parts->view = new tappelin::TappelinHostingView(root);
     parts->panel = std::make_unique<tappelin::SiriRemoteTappelinPanel>(*parts->window, parts->view.data());
-    dashboard_.set_keyboardScrollHandler(parts->view.data());
+    set_keyboardScrollHandler(parts->view.data());
     tappelin::SiriRemoteTappelinPanel* panel = parts->panel.get();
-    dashboard_.set_keyboardPanel(std::shared_ptr<tappelin::SiriRemoteTappelinPanel>(std::move(parts), panel));
+    set_keyboardPanel(std::shared_ptr<tappelin::SiriRemoteTappelinPanel>(std::move(parts), panel));
 }
 
 void DashboardKeyboard::placeKeyboardPanel(const std::vector<platform::ui::Screen>& screens) {
     const auto screen = screenUnder(pointerLocation(screens), screens);
-    if (!screen || !dashboard_.keyboardPanel()) return;
-    const platform::Size size{dashboard_.keyboardWidth(), keyboardHeight()};
+    if (!screen || !keyboardPanel()) return;
+    const platform::Size size{keyboardWidth(), keyboardHeight()};
     const Rect& visible = screen->visibleFrame;
     Rect frame{{visible.minX() + visible.size.width / 2 - size.width / 2, visible.minY() + defaultBottomOffset}, size};
     const auto storedX = StorageKeys.keyboardX.read(*seams_.defaults);
     const auto storedY = StorageKeys.keyboardY.read(*seams_.defaults);
     if (storedX && storedY && overlaps({{*storedX, *storedY}, size}, visible)) frame.origin = {*storedX, *storedY};
-    dashboard_.keyboardPanel()->window().setFrame(keptInside(frame, visible));
+    keyboardPanel()->window().setFrame(keptInside(frame, visible));
 }
 
 void DashboardKeyboard::deactivateTappelin() {
-    if (!dashboard_.isTappelinActive()) return;
-    dashboard_.setTappelinActive(false);
+    if (!isTappelinActive()) return;
+    setTappelinActive(false);
     if (seams_.input) seams_.input->showPointer();
     cancelKeyboardTasks();
-    if (seams_.systemInput) seams_.systemInput->stopPhysicalKeyboardSync();
-    if (tappelin::TappelinScrollHandling* handler = dashboard_.keyboardScrollHandler()) handler->setOnScrollWheel({});
-    dashboard_.set_highlightedKey(std::nullopt);
-    dashboard_.set_physicallyPressedKeyCodes({});
+    if (seams_.followPhysicalKeyboard) seams_.followPhysicalKeyboard(false);
+    if (tappelin::TappelinScrollHandling* handler = keyboardScrollHandler()) handler->setOnScrollWheel({});
+    set_highlightedKey(std::nullopt);
+    set_physicallyPressedKeyCodes({});
     clearKeyPressFeedback();
-    dashboard_.set_longPressKeyCode(std::nullopt);
-    dashboard_.set_longPressAlternates({});
-    dashboard_.set_isShiftActive(false);
-    dashboard_.set_isCommandActive(false);
-    dashboard_.set_isOptionActive(false);
-    dashboard_.set_isControlActive(false);
-    dashboard_.set_lastTouchPos(std::nullopt);
+    set_longPressKeyCode(std::nullopt);
+    set_longPressAlternates({});
+    set_isShiftActive(false);
+    set_isCommandActive(false);
+    set_isOptionActive(false);
+    set_isControlActive(false);
+    set_lastTouchPos(std::nullopt);
 
-    const std::shared_ptr<tappelin::SiriRemoteTappelinPanel> panel = dashboard_.keyboardPanel();
-    if (!dashboard_.isKeyboardAnimationsEnabled()) {
-        dashboard_.set_isKeyboardTransitioning(false);
-        dashboard_.set_isKeyboardContentVisible(false);
+    const std::shared_ptr<tappelin::SiriRemoteTappelinPanel> panel = keyboardPanel();
+    if (!isKeyboardAnimationsEnabled()) {
+        set_isKeyboardTransitioning(false);
+        set_isKeyboardContentVisible(false);
         if (panel) panel->window().orderOut();
         return;
     }
-    dashboard_.set_isKeyboardTransitioning(true);
-    dashboard_.set_isKeyboardContentVisible(false);
+    set_isKeyboardTransitioning(true);
+    set_isKeyboardContentVisible(false);
     if (!panel) return;
     panel->window().animateAlpha(0, platform::ui::Animation::easeOut(fadeDuration.count()));
     startDelayed(
         fadeDuration,
         [this, weakPanel = std::weak_ptr(panel)] {
             const auto panel = weakPanel.lock();
-            if (dashboard_.isTappelinActive() || !panel) return;
+            if (isTappelinActive() || !panel) return;
             panel->window().orderOut();
             panel->window().setAlpha(1);
         },
@@ -225,28 +244,28 @@ void DashboardKeyboard::cancelKeyboardTasks() {
     stopDirectionRepeating();
     stopResizeRepeating();
     cancelGlowFadeTask();
-    dashboard_.set_isTouchGlowVisible(false);
-    if (dashboard_.batterySequenceTask()) dashboard_.batterySequenceTask()->cancel();
-    dashboard_.set_batterySequenceTask(std::nullopt);
-    dashboard_.set_batterySequenceState(tappelin::BatterySequenceState::idle);
+    set_isTouchGlowVisible(false);
+    if (batterySequenceTask()) batterySequenceTask()->cancel();
+    set_batterySequenceTask(std::nullopt);
+    set_batterySequenceState(tappelin::BatterySequenceState::idle);
 }
 
 void DashboardKeyboard::resizeKeyboard(bool increasing, double delta, bool animate) {
-    const double width = dashboard_.keyboardWidth();
-    dashboard_.set_keyboardWidth(increasing ? std::min(width + delta, maxKeyboardWidth())
-                                            : std::max(width - delta, MireluneDashboardModel::minKeyboardWidth));
+    const double width = keyboardWidth();
+    set_keyboardWidth(increasing ? std::min(width + delta, maxKeyboardWidth())
+                                            : std::max(width - delta, minKeyboardWidth));
     updateKeyboardPanelFrame(animate);
 }
 
 void DashboardKeyboard::updateKeyboardWidth(double width) {
-    dashboard_.set_keyboardWidth(width);
+    set_keyboardWidth(width);
     updateKeyboardPanelFrame(false);
 }
 
 void DashboardKeyboard::updateKeyboardPanelFrame(bool animate) {
-    if (!dashboard_.keyboardPanel()) return;
-    const Rect old = dashboard_.keyboardPanel()->window().frame();
-    const platform::Size size{dashboard_.keyboardWidth(), keyboardHeight()};
+    if (!keyboardPanel()) return;
+    const Rect old = keyboardPanel()->window().frame();
+    const platform::Size size{keyboardWidth(), keyboardHeight()};
     const Rect frame{{old.minX() + (old.size.width - size.width) / 2, old.minY() + (old.size.height - size.height) / 2}, size};
     applyKeyboardPanelFrame(frame, animate ? platform::ui::Animation::timingCurve(0.175, 0.885, 0.32, 1.15, 0.28)
                                            : platform::ui::Animation::none());
@@ -255,8 +274,8 @@ void DashboardKeyboard::updateKeyboardPanelFrame(bool animate) {
 
 void DashboardKeyboard::moveKeyboardPanel(keelbase::RemoteCommand direction, double moveAmount, bool animate) {
     using keelbase::RemoteCommand;
-    if (!dashboard_.keyboardPanel()) return;
-    Rect frame = dashboard_.keyboardPanel()->window().frame();
+    if (!keyboardPanel()) return;
+    Rect frame = keyboardPanel()->window().frame();
     if (direction == RemoteCommand::up) frame.origin.y += moveAmount;
     if (direction == RemoteCommand::down) frame.origin.y -= moveAmount;
     if (direction == RemoteCommand::left) frame.origin.x -= moveAmount;
@@ -271,7 +290,7 @@ void DashboardKeyboard::applyKeyboardPanelFrame(Rect frame, const platform::ui::
     auto screen = platform::ui::screenContaining(centreOf(frame), screens);
     if (!screen) screen = screenUnder(pointerLocation(screens), screens);
     if (screen) frame = keptInside(frame, screen->visibleFrame);
-    platform::ui::WindowPort& window = dashboard_.keyboardPanel()->window();
+    platform::ui::WindowPort& window = keyboardPanel()->window();
     if (animation.curve == platform::ui::Animation::Curve::none)
         window.setFrame(frame);
     else

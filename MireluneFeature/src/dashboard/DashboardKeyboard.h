@@ -1,22 +1,16 @@
 #pragma once
 
-#include <mirelunefeature/dashboard/DashboardTask.h>
+#include <mirelunefeature/dashboard/DashboardKeyboardProperties.h>
+#include <mirelunefeature/dashboard/DashboardProperties.h>
+#include <mirelunefeature/dashboard/Observed.h>
 
-#include <keelbase/remote/RemoteCommand.h>
-#include <keelbase/remote/SiriRemoteTouchPoint.h>
-
+#include <base/CancellationToken.h>
 #include <base/LivenessToken.h>
-#include <base/UUID.h>
-#include <platform/Clock.h>
-#include <platform/Geometry.h>
 #include <platform/ui/Screen.h>
 
-#include <cstdint>
+#include <QObject>
+
 #include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <vector>
 
 namespace platform {
 class Scheduler;
@@ -28,72 +22,60 @@ struct Animation;
 class WindowPort;
 }  // namespace platform::ui
 namespace tappelin {
-struct KeyItem;
-}
-namespace tappelinsettings {
-class TappelinSettingsModelProtocol;
+class TappelinModelProtocol;
 }
 
 namespace mirelunefeature {
 
-class DashboardSystemInput;
-class DashboardTappelinModel;
-class MireluneDashboardModel;
-
 // The on-screen keyboard: its panel shown, placed and sized in overlay coordinates and steered
 // from the remote's touch surface; its keys pressed with the four sticky modifiers, their press
-// feedback, the held buttons' repeats and the battery reveal. Its observable state (panel, tasks,
-// focus, feedback) is the dashboard's, read and written through it so that the dashboard signals
-// each change; the keyboard keeps its view's model and reaches the rest through its seams. The
-// dashboard's members of the same names delegate here and say what each does. Its tasks end with
-// the dashboard, and do nothing once the keyboard has gone. Main thread.
-class DashboardKeyboard {
+// feedback, the held buttons' repeats and the battery reveal. It keeps its observable state
+// (panel, tasks, focus, feedback) and signals each change; the dashboard re-exposes both under
+// the same names. Everything else it reaches through the seams it is made with. Its tasks end
+// with its owner's lifetime, and do nothing once the keyboard has gone. Main thread.
+class DashboardKeyboard final : public QObject, public DashboardKeyboardConstants {
+    Q_OBJECT
+
 public:
     struct Seams {
         platform::Scheduler* scheduler = nullptr;
-        platform::UserDefaults* defaults = nullptr;  // the panel's width and origin, the key sound, the burst switch
-        platform::SyntheticInput* input = nullptr;   // none: no key is posted and the pointer is left alone
-        DashboardSystemInput* systemInput = nullptr;  // none: the physical keys are not followed
+        // The panel's width and origin, the key sound, the burst switch, the animation switch and
+        // the trackpad speed.
+        platform::UserDefaults* defaults = nullptr;
+        platform::SyntheticInput* input = nullptr;  // none: no key is posted and the pointer is left alone
         std::function<std::unique_ptr<platform::ui::WindowPort>()> makeWindow;  // none, or none made: no panel
+        tappelin::TappelinModelProtocol* viewModel = nullptr;  // what the panel's view reads; none: no panel
         // The screens in overlay coordinates, the primary display first, and the pointer on them;
         // a missing seam gives none.
         std::function<std::vector<platform::ui::Screen>()> screens;
         std::function<std::optional<platform::Point>(const std::vector<platform::ui::Screen>&)> pointerLocation;
+        // Cancelled when the keyboard's owner goes, which ends the keyboard's tasks.
+        base::CancellationToken lifetime;
+        // Told every value setTappelinActive writes, after the keyboard took it.
+        std::function<void(bool active)> activeChanged;
+        // Follows the physical keyboard's keys (true) or stops; none: they are not followed.
+        std::function<void(bool follows)> followPhysicalKeyboard;
+        // The result panel: a touch that ends while it shows is no tap, and no key is pressed
+        // just after its confirmation. A missing seam gives none shown and none confirmed.
+        std::function<bool()> isResultShown;
+        std::function<std::optional<platform::Duration>()> lastResultConfirmation;
     };
 
-    DashboardKeyboard(MireluneDashboardModel& dashboard, Seams seams);
-    ~DashboardKeyboard();
+    explicit DashboardKeyboard(Seams seams);
+    ~DashboardKeyboard() override;
     DashboardKeyboard(const DashboardKeyboard&) = delete;
     DashboardKeyboard& operator=(const DashboardKeyboard&) = delete;
 
-    void toggleTappelin();
-    void activateTappelin();
-    void deactivateTappelin();
-    void handleKeyboardTouches(const std::vector<keelbase::SiriRemoteTouchPoint>& touches);
-    void resizeKeyboard(bool increasing, double delta, bool animate);
-    void updateKeyboardPanelFrame(bool animate);
-    void moveKeyboardPanel(keelbase::RemoteCommand direction, double moveAmount, bool animate);
-    void updateKeyboardWidth(double width);
-    double maxKeyboardWidth() const;
-    double keyboardHeight() const;
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
+    MIRELUNE_KEYBOARD_MEMBERS(MIRELUNE_KEYBOARD_MEMBER_DECLARATION)
 
-    void pressKey(const tappelin::KeyItem& key);
-    void pressHighlightedKey();
-    void registerKeyPressHighlight(std::uint16_t keyCode);
-    void releaseKeyPressHighlight(std::uint16_t keyCode);
-    static const std::set<std::uint16_t>& modifierToggleKeyCodes();
-    void startResizeRepeating(bool increasing);
-    void startBackspaceRepeating();
-    void startDirectionRepeating(keelbase::RemoteCommand direction);
-    void stopResizeRepeating();
-    void stopBackspaceRepeating();
-    void stopDirectionRepeating();
-    void triggerBatterySequence();
-
-    // The model the keyboard's view and its settings page read.
-    tappelinsettings::TappelinSettingsModelProtocol& model() const;
+Q_SIGNALS:
+    void changed(mirelunefeature::DashboardProperty property);
 
 private:
+    void didSet_isKeyboardAnimationsEnabled(bool previous);
+    void didSet_keyboardTrackpadSpeed(double previous);
+
     std::vector<platform::ui::Screen> screens() const;
     std::optional<platform::Point> pointerLocation(const std::vector<platform::ui::Screen>& screens) const;
     // Runs `step` `delay` from now unless the task is cancelled first (or in any case, when
@@ -115,9 +97,8 @@ private:
     void postDeleteKeyPress();
     void cancelKeyboardTasks();
 
-    MireluneDashboardModel& dashboard_;
     Seams seams_;
-    std::unique_ptr<DashboardTappelinModel> model_;
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
     // Watched by the tasks and the panel's scroll handler, which may outlive the keyboard.
     base::LivenessToken liveness_;
 };

@@ -1,7 +1,5 @@
 #include "dashboard/DashboardKeyboard.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include <tappelin/KeyItemLookup.h>
 
 #include <platform/Scheduler.h>
@@ -47,59 +45,59 @@ std::optional<tappelin::KeyItem> keyUnderFocus(double focusX, double focusY) {
 }  // namespace
 
 void DashboardKeyboard::handleKeyboardTouches(const std::vector<keelbase::SiriRemoteTouchPoint>& touches) {
-    if (!dashboard_.isTappelinActive()) return;
+    if (!isTappelinActive()) return;
     const platform::Duration now = seams_.scheduler->uptime();
     if (touches.empty()) {
         cancelGlowFadeTask();
-        dashboard_.set_isTouchGlowVisible(false);
-        const bool isTap = dashboard_.touchStartTime() && dashboard_.touchStartPos() &&
-                           (now - *dashboard_.touchStartTime()).count() < tapDuration && !dashboard_.hasMovedSignificantly() &&
-                           !dashboard_.transcriptionResultPresentation();
+        set_isTouchGlowVisible(false);
+        const bool isTap = touchStartTime() && touchStartPos() &&
+                           (now - *touchStartTime()).count() < tapDuration && !hasMovedSignificantly() &&
+                           !(seams_.isResultShown && seams_.isResultShown());
         if (isTap) pressHighlightedKey();
-        dashboard_.set_touchStartTime(std::nullopt);
-        dashboard_.set_touchStartPos(std::nullopt);
-        dashboard_.set_lastTouchPos(std::nullopt);
-        dashboard_.set_hasMovedSignificantly(false);
+        set_touchStartTime(std::nullopt);
+        set_touchStartPos(std::nullopt);
+        set_lastTouchPos(std::nullopt);
+        set_hasMovedSignificantly(false);
         return;
     }
     const platform::Point point{double(touches.front().x), double(touches.front().y)};
-    if (!dashboard_.touchStartTime()) {
-        dashboard_.set_touchStartTime(now);
-        dashboard_.set_touchStartPos(point);
-        dashboard_.set_lastTouchPos(point);
-        dashboard_.set_hasMovedSignificantly(false);
+    if (!touchStartTime()) {
+        set_touchStartTime(now);
+        set_touchStartPos(point);
+        set_lastTouchPos(point);
+        set_hasMovedSignificantly(false);
         restartGlowFadeTask();
         return;
     }
-    if (const auto last = dashboard_.lastTouchPos()) {
+    if (const auto last = lastTouchPos()) {
         const double dx = point.x - last->x, dy = point.y - last->y;
-        if (const auto start = dashboard_.touchStartPos(); start && std::hypot(point.x - start->x, point.y - start->y) > tapRadius)
-            dashboard_.set_hasMovedSignificantly(true);
-        const double speed = dashboard_.keyboardTrackpadSpeed();
-        dashboard_.set_keyboardFocusX(std::clamp(dashboard_.keyboardFocusX() + dx * speed, 0.0, 1.0));
-        dashboard_.set_keyboardFocusY(std::clamp(dashboard_.keyboardFocusY() + dy * speed, 0.0, 1.0));
-        dashboard_.set_lastTouchPos(point);
+        if (const auto start = touchStartPos(); start && std::hypot(point.x - start->x, point.y - start->y) > tapRadius)
+            set_hasMovedSignificantly(true);
+        const double speed = keyboardTrackpadSpeed();
+        set_keyboardFocusX(std::clamp(keyboardFocusX() + dx * speed, 0.0, 1.0));
+        set_keyboardFocusY(std::clamp(keyboardFocusY() + dy * speed, 0.0, 1.0));
+        set_lastTouchPos(point);
         if (std::hypot(dx, dy) > glowMovement) restartGlowFadeTask();
     } else {
-        dashboard_.set_lastTouchPos(point);
+        set_lastTouchPos(point);
     }
     chooseHighlightedKey();
 }
 
 void DashboardKeyboard::chooseHighlightedKey() {
-    auto key = keyUnderFocus(dashboard_.keyboardFocusX(), dashboard_.keyboardFocusY());
-    if (key && key != dashboard_.highlightedKey()) dashboard_.set_highlightedKey(std::move(key));
+    auto key = keyUnderFocus(keyboardFocusX(), keyboardFocusY());
+    if (key && key != highlightedKey()) set_highlightedKey(std::move(key));
 }
 
 void DashboardKeyboard::cancelGlowFadeTask() {
-    if (dashboard_.glowFadeTask()) dashboard_.glowFadeTask()->cancel();
-    dashboard_.set_glowFadeTask(std::nullopt);
+    if (glowFadeTask()) glowFadeTask()->cancel();
+    set_glowFadeTask(std::nullopt);
 }
 
 void DashboardKeyboard::restartGlowFadeTask() {
     cancelGlowFadeTask();
-    dashboard_.set_isTouchGlowVisible(true);
-    dashboard_.set_glowFadeTask(startDelayed(glowLinger, [this] { dashboard_.set_isTouchGlowVisible(false); }));
+    set_isTouchGlowVisible(true);
+    set_glowFadeTask(startDelayed(glowLinger, [this] { set_isTouchGlowVisible(false); }));
 }
 
 }  // namespace mirelunefeature

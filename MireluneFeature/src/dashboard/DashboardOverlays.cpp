@@ -17,7 +17,7 @@
 #include <platform/Workspace.h>
 #include <platform/ui/WindowPort.h>
 
-#include "dashboard/DashboardTasks.h"
+#include "dashboard/DashboardTaskLifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -148,7 +148,7 @@ DashboardTask DashboardOverlays::startDelayed(platform::Duration delay, std::fun
     const DashboardTask task;
     [](QPointer<DashboardOverlays> self, platform::Scheduler* scheduler, platform::Duration delay, DashboardTask task,
        std::function<void()> step) -> QCoro::Task<void> {
-        const dashboard::TiedToDashboard tie(self->lifetime_, task);
+        const dashboard::TiedToLifetime tie(self->lifetime_, task);
         auto sleep = dashboard::sleepUnlessCancelled(*scheduler, delay, task);
         const bool slept = co_await std::move(sleep);
         if (self && slept) step();

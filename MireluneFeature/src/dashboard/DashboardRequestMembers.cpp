@@ -1,10 +1,10 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include "bridge/DashboardProviderCredentials.h"
 #include "dashboard/DashboardRequestProcessing.h"
 #include "dashboard/DashboardVoiceInput.h"
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/transport/SonatraHTTPClient.h>
 
 namespace mirelunefeature {
@@ -16,7 +16,7 @@ std::unique_ptr<DashboardRequestProcessing> MireluneDashboardModel::makeRequestP
     seams.coordinator = voiceCoordinator_.get();
     seams.cleanup = transcriptCleanupEngine_.get();
     seams.capture = audioCaptureController_.get();
-    seams.credentials = sonatraCredentialStore_;
+    seams.readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); };
     seams.httpClient = [this] { return sonatraHTTPClient(); };
     seams.engineStore = [this] { return localTranscriptionEngineStore(); };
     seams.overlays = voiceOverlaySync_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/bridge/ProviderCredentials.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/VoiceRequestTimings.h>
@@ -26,7 +27,6 @@ class Scheduler;
 class UserDefaults;
 }  // namespace platform
 namespace sonatra {
-class KeychainSonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class RealtimeTranscriptionCapture;
 class SonatraHTTPClient;
@@ -60,7 +60,7 @@ public:
         sonatra::SonatraTranscriptionCoordinator* coordinator = nullptr;
         sonatra::TranscriptCleanupEngine* cleanup = nullptr;
         sondrift::SiriRemoteAudioCaptureController* capture = nullptr;
-        std::shared_ptr<sonatra::KeychainSonatraCredentialStore> credentials;  // the cloud providers' keys
+        bridge::RequestCredentialsReader readCredentials;  // the cloud providers' keys
         std::function<std::shared_ptr<sonatra::SonatraHTTPClient>()> httpClient;
         std::function<std::shared_ptr<sonatra::LocalTranscriptionEngineStore>()> engineStore;  // made on the first call
         // The request's panels, where its finished text goes and its automation side; none: that

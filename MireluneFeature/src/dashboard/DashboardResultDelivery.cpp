@@ -13,7 +13,8 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <sonatra/llm/URLSessionChatCompletionClient.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <mirelunefeature/bridge/ProviderCredentials.h>
+#include <sonatra/runtime/SonatraCredentialStore.h>
 #include <sonatra/runtime/PromptPostProcessor.h>
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/transport/SonatraHTTPClient.h>
@@ -116,7 +117,8 @@ QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> DashboardResultDel
 
     // A client of its own per call; both it and its session stay alive for the call's length.
     const std::shared_ptr<sonatra::SonatraHTTPClient> session = seams_.httpClient();
-    const std::shared_ptr<sonatra::KeychainSonatraCredentialStore> credentials = seams_.credentials;
+    auto reading = seams_.readCredentials(bridge::aiProviderRequestReferences(configuration));
+    const std::shared_ptr<const sonatra::SonatraCredentialStore> credentials = co_await std::move(reading);
     sonatra::URLSessionChatCompletionClient client(*session, *credentials);
     sonatra::PromptPostProcessor processor(client);
     auto processing = processor.process(std::move(text), std::move(prompt), std::move(resolved->descriptor), std::move(configuration), modelID);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/bridge/ProviderCredentials.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
@@ -20,7 +21,6 @@ class Scheduler;
 class UserDefaults;
 }  // namespace platform
 namespace sonatra {
-class KeychainSonatraCredentialStore;
 class SonatraHTTPClient;
 }  // namespace sonatra
 
@@ -62,7 +62,7 @@ public:
         std::function<void(platform::Duration uptime)> resultConfirmed;
         // The language-model calls of the prompt run.
         std::function<std::shared_ptr<sonatra::SonatraHTTPClient>()> httpClient;
-        std::shared_ptr<sonatra::KeychainSonatraCredentialStore> credentials;
+        bridge::RequestCredentialsReader readCredentials;
     };
 
     explicit DashboardResultDelivery(Seams seams);

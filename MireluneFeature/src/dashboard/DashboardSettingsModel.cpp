@@ -20,6 +20,7 @@ using SonatraPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::Sonatr
 // timer task).
 constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::sonatraSettings,
+    DashboardProperty::storedCredentialReads,
     DashboardProperty::sonatraExecutionState,
     DashboardProperty::sonatraAutomationResultSummary,
     DashboardProperty::voiceOperationHistoryEntries,
@@ -34,6 +35,7 @@ constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::isLocalModelInitializing,
     DashboardProperty::localTranscriptionModelStates,
     DashboardProperty::loadedLocalModelIDs,
+    DashboardProperty::loadedLocalModelsMemoryBytes,
     DashboardProperty::latestDebugInfo,
     DashboardProperty::latestCapturedAudioFrames,
     DashboardProperty::audioCaptureDebug,
@@ -180,9 +182,11 @@ QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderCredential(st
 QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) { return dashboard_.deleteTranscriptionProviderCredential(std::move(providerID), std::move(suffix)); }
 bool DashboardSettingsModel::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return dashboard_.hasStoredTranscriptionProviderCredential(providerID, suffix); }
 std::optional<std::string> DashboardSettingsModel::storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return dashboard_.storedTranscriptionProviderCredential(providerID, suffix); }
+sonatrasettings::StoredCredentialState DashboardSettingsModel::transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const { return dashboard_.transcriptionProviderCredentialState(providerID, suffix); }
 QCoro::Task<void> DashboardSettingsModel::validateTranscriptionProvider(std::string providerID) { return dashboard_.validateTranscriptionProvider(std::move(providerID)); }
 bool DashboardSettingsModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const { return dashboard_.hasStoredAIProviderAPIKey(configurationID); }
 std::optional<std::string> DashboardSettingsModel::storedAIProviderAPIKey(const std::string& configurationID) const { return dashboard_.storedAIProviderAPIKey(configurationID); }
+sonatrasettings::StoredCredentialState DashboardSettingsModel::aiProviderAPIKeyState(const std::string& configurationID) const { return dashboard_.aiProviderAPIKeyState(configurationID); }
 QCoro::Task<void> DashboardSettingsModel::saveAIProviderAPIKey(std::string key, std::string configurationID) { return dashboard_.saveAIProviderAPIKey(std::move(key), std::move(configurationID)); }
 QCoro::Task<void> DashboardSettingsModel::deleteAIProviderAPIKey(std::string configurationID) { return dashboard_.deleteAIProviderAPIKey(std::move(configurationID)); }
 QCoro::Task<std::string> DashboardSettingsModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) { return dashboard_.saveAIProviderCustomHeaderSecret(std::move(value), std::move(configurationID), std::move(headerID)); }

@@ -12,7 +12,6 @@
 #include <mirelunestorage/SonatraSettingsPersistence.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
-#include <sonatra/runtime/TranscriptionProviderRegistry.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
 #include <base/ByteCountFormatter.h>
@@ -73,37 +72,17 @@ void MireluneDashboardModel::didSet_sonatraSettings(const keelbase::SonatraSetti
     voiceInput_->scheduleSelectedLocalModelStartupPreloadIfNeeded(previous);
 }
 
-void MireluneDashboardModel::didSet_isKeyboardAnimationsEnabled(bool) {
-    StorageKeys.enableKeyboardAnimations.write(isKeyboardAnimationsEnabled(), defaults_);
-}
-
 void MireluneDashboardModel::didSet_isSimulateTypingEnabled(bool) { StorageKeys.simulateTyping.write(isSimulateTypingEnabled(), defaults_); }
 
 void MireluneDashboardModel::didSet_simulateTypingSpeed(double) { StorageKeys.simulateTypingSpeed.write(simulateTypingSpeed(), defaults_); }
-
-void MireluneDashboardModel::didSet_keyboardTrackpadSpeed(double) {
-    const double clamped = std::clamp(keyboardTrackpadSpeed(), 0.1, 2.0);
-    if (keyboardTrackpadSpeed_.assign(clamped)) Q_EMIT changed(DashboardProperty::keyboardTrackpadSpeed);
-    StorageKeys.keyboardTrackpadSpeed.write(keyboardTrackpadSpeed(), defaults_);
-}
-
-void MireluneDashboardModel::setTappelinActive(bool active) {
-    set_isTappelinActive(active);
-    systemActions_->setTappelinActiveBackground(active);
-}
 
 void MireluneDashboardModel::muteSystemAudioForDictation() { systemActions_->muteSystemAudioForDictation(); }
 
 void MireluneDashboardModel::restoreSystemAudioAfterDictation() { systemActions_->restoreSystemAudioAfterDictation(); }
 
+// In decimal megabytes, to the nearest, as the model sizes are given.
 std::int64_t MireluneDashboardModel::loadedLocalModelsMemoryMB() const {
-    const auto descriptors = sonatra::TranscriptionProviderRegistry::localModelDescriptors();
-    std::int64_t total = 0;
-    for (const auto& id : loadedLocalModelIDs()) {
-        const auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const auto& d) { return d.id == id; });
-        if (descriptor != descriptors.end()) total += descriptor->sizeMB;
-    }
-    return total;
+    return static_cast<std::int64_t>((loadedLocalModelsMemoryBytes() + 500'000) / 1'000'000);
 }
 
 std::string MireluneDashboardModel::loadedLocalModelsMemoryFormatted() const {

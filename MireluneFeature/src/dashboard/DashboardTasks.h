@@ -3,9 +3,9 @@
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
-#include <base/CancellationToken.h>
-#include <base/Error.h>
 #include <platform/Scheduler.h>
+
+#include "dashboard/DashboardTaskLifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -14,31 +14,10 @@
 
 namespace mirelunefeature::dashboard {
 
-// Sleeps on the scheduler; false when `task` was cancelled before, during or right after the sleep.
-inline QCoro::Task<bool> sleepUnlessCancelled(platform::Scheduler& scheduler, platform::Duration delay, DashboardTask task) {
-    try {
-        auto pause = scheduler.sleep(delay, task.token());
-        co_await std::move(pause);
-    } catch (const base::CancellationError&) {
-        co_return false;
-    }
-    co_return !task.isCancelled();
-}
-
 // Cancels `task` when the dashboard goes, for as long as it lives.
-class TiedToDashboard {
+class TiedToDashboard : public TiedToLifetime {
 public:
-    TiedToDashboard(const MireluneDashboardModel& model, const DashboardTask& task) : TiedToDashboard(model.delayedWorkLifetime(), task) {}
-    // Cancels `task` with `lifetime`: that of one of the dashboard's objects.
-    TiedToDashboard(const base::CancellationToken& lifetime, const DashboardTask& task)
-        : lifetime_(lifetime), id_(lifetime_.onCancel([task] { task.cancel(); })) {}
-    ~TiedToDashboard() { lifetime_.removeCancelCallback(id_); }
-    TiedToDashboard(const TiedToDashboard&) = delete;
-    TiedToDashboard& operator=(const TiedToDashboard&) = delete;
-
-private:
-    base::CancellationToken lifetime_;
-    base::CancellationToken::CallbackId id_;
+    TiedToDashboard(const MireluneDashboardModel& model, const DashboardTask& task) : TiedToLifetime(model.delayedWorkLifetime(), task) {}
 };
 
 // A main-thread task that runs `step(dashboard)` `delay` from now unless it is cancelled first

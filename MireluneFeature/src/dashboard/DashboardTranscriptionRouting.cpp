@@ -8,7 +8,8 @@
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 #include <sonatra/realtime/RealtimeFallbackTranscriptionProvider.h>
 #include <sonatra/runtime/ASRLanguageRoutingResolver.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
+#include <mirelunefeature/bridge/ProviderCredentials.h>
+#include <sonatra/runtime/SonatraCredentialStore.h>
 #include <sonatra/runtime/SonatraError.h>
 #include <sonatra/runtime/SonatraProviderError.h>
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
@@ -42,8 +43,10 @@ QCoro::Task<sonatra::TranscriptionResult> DashboardRequestProcessing::transcribe
     const auto baseURL = settings.resolvedBatchBaseURL(*row);
     if (!baseURL) throw sonatra::SonatraProviderError::missingBaseURL();
     const std::optional<std::string> batchModelID = settings.resolvedBatchModelID(*row);
+    auto reading = seams_.readCredentials(bridge::transcriptionProviderRequestReferences(*row));
+    std::shared_ptr<const sonatra::SonatraCredentialStore> credentials = co_await std::move(reading);
     auto batch = std::make_shared<sonatra::CloudBatchTranscriptionProvider>(
-        row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel), seams_.credentials,
+        row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel), std::move(credentials),
         seams_.httpClient());
     const auto options = settings.resolvedProviderOptions(*row);
     if (allowsRealtime) {

@@ -4,6 +4,7 @@
 #include <mirelunefeature/bridge/LocalModelDownloads.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/DashboardTappelinModel.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
 // The voice request's seams.
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
@@ -91,6 +92,8 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         std::make_unique<DashboardHistoryBrowser>(*this, DashboardHistoryBrowser::Seams{voiceOperationHistoryStore_.get(), &scheduler_});
     set_voiceOperationHistoryOpenFailure(voiceOperationHistoryStore_->openFailureReason());
     readStoredSettings();
+    tappelinModel_ = std::make_unique<DashboardTappelinModel>(*this);
+    keyboard_ = makeKeyboard();
     systemActions_ = std::make_unique<DashboardSystemActions>(DashboardSystemActions::Services{
         *environment_.syntheticInput, *environment_.workspace, *environment_.audioHardware, environment_.makeEventTap,
         *environment_.bindings, *mirrors_});
@@ -123,7 +126,6 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         [overlays = overlays_.get()](mireluneoverlays::OverlaySoundEffect effect) { overlays->playOverlaySound(effect); }});
     resultDelivery_->setSelectionRewrite(promptShortcuts_.get());
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
-    keyboard_ = makeKeyboard();
     // The voice request's seams.
     standInResultHandling_ = environment_.makeVoiceResultHandling ? environment_.makeVoiceResultHandling(*this) : nullptr;
     voiceResultHandling_ = standInResultHandling_ ? standInResultHandling_.get() : resultDelivery_.get();
@@ -146,8 +148,6 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
 
 MireluneDashboardModel::~MireluneDashboardModel() {
     delayedWorkLifetime_.cancel();
-    // The keyboard's view reads its model, which goes with the members below.
-    keyboardPanel_.mutableValue().reset();
     // The sources go first, so nothing delivers into what follows; each one's end drains its queue.
     bluetoothDiscoveryService_.reset();
     packetLoggerCaptureService_.reset();
@@ -166,12 +166,9 @@ void MireluneDashboardModel::readStoredSettings() {
             .value_or(keelbase::VoiceOperationHistoryRetention::never));
     sonatraSettings_ = Observed<keelbase::SonatraSettings>(mirelunestorage::SonatraSettingsPersistence::load(defaults_));
 
-    isKeyboardAnimationsEnabled_ = Observed<bool>(StorageKeys.enableKeyboardAnimations.read(defaults_));
     isSimulateTypingEnabled_ = Observed<bool>(StorageKeys.simulateTyping.read(defaults_));
     const double typingSpeed = StorageKeys.simulateTypingSpeed.read(defaults_);
     simulateTypingSpeed_ = Observed<double>(typingSpeed > 0 ? typingSpeed : 1.0);
-
-    keyboardTrackpadSpeed_ = Observed<double>(std::clamp(StorageKeys.keyboardTrackpadSpeed.read(defaults_), 0.1, 2.0));
 
     bluetoothStatus_ = Observed<std::string>(dashboardText("Dashboard.IdleStatus"));
     hidStatus_ = Observed<std::string>(dashboardText("Dashboard.IdleStatus"));
@@ -354,6 +351,12 @@ const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& MireluneDashboard
             keelbase::LocalTranscriptionEngineUnloadPolicy::never());
     }
     return localTranscriptionEngineStore_;
+}
+
+void MireluneDashboardModel::showLoadedLocalModels() {
+    const auto& store = localTranscriptionEngineStore();
+    set_loadedLocalModelsMemoryBytes(store->loadedMemoryBytes());
+    set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
 }
 
 const std::shared_ptr<sonatra::SonatraHTTPClient>& MireluneDashboardModel::sonatraHTTPClient() {

@@ -43,7 +43,8 @@ constexpr platform::Duration clipboardBridgeWait{0.5};
 // On X11 a program that keeps track of what the clipboard holds (GNOME Terminal) asks the new
 // owner for its formats as soon as it sees the change, and takes a paste only once it has the
 // answer; a chord sent sooner does nothing. Programs that do not keep track never ask, so the
-// chord goes at the first such ask, this long after the write at the latest.
+// chord goes at the first such ask, this long after the write at the latest, and without the
+// wait into an application seen not to ask at an earlier paste.
 constexpr platform::Duration clipboardFormatsWait{0.25};
 constexpr double focusTimeout = 0.05;
 constexpr platform::Duration copyWait{0.035};
@@ -53,17 +54,18 @@ std::optional<platform::RunningApplication> frontmostApplication(Desktop& deskto
     return desktop.workspace.frontmostApplication();
 }
 
-// How the focused application pastes when it is a terminal. A native Wayland window is no X
-// window, so without one in front only the accessibility bus tells who has the keyboard.
-std::optional<platform::TerminalPaste> focusedTerminalPaste(Desktop& desktop) {
-    if (const auto frontmost = frontmostApplication(desktop)) return desktop.workspace.terminalPaste(*frontmost);
+// How the focused application, `frontmost` when one is known, pastes when it is a terminal. A
+// native Wayland window is no X window, so without one in front only the accessibility bus tells
+// who has the keyboard.
+std::optional<platform::TerminalPaste> focusedTerminalPaste(Desktop& desktop, const std::optional<platform::RunningApplication>& frontmost) {
+    if (frontmost) return desktop.workspace.terminalPaste(*frontmost);
     const auto focused = desktop.accessibility.focusedAccessible();
     if (!focused) {
         OverlayDebugLog([] { return std::string("focusedTerminalPaste: no application in front is known; taken for no terminal"); });
         return std::nullopt;
     }
     if (!focused->isTerminal) return std::nullopt;
-    return platform::knownTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
+    return platform::knownWaylandTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
 }
 
 struct PasteChord {
@@ -245,9 +247,38 @@ bool pasteText(Desktop& desktop, const std::string& text, const std::optional<Ta
     return pasteTextReplacingSelection(desktop, text, false);
 }
 
+namespace {
+
+// Serves the event loop until another program has asked for the formats of what `pasted` holds,
+// unless `front` was seen not to ask at an earlier paste; what an unknown `front` did is kept.
+void waitForFormatsRequest(Desktop& desktop, platform::Scheduler& clock, platform::Pasteboard& pasted,
+                           const std::optional<TargetApplication>& front) {
+    auto& asks = desktop.asksForClipboardFormats;
+    const auto known = front ? asks.find(*front) : asks.end();
+    if (known != asks.end() && !known->second) return;
+    const bool asked = waitForRequest(clock, pasted, &platform::Pasteboard::setFormatsRequestedHandler, clipboardFormatsWait);
+    if (front && known == asks.end()) asks[*front] = asked;
+}
+
+// Serves the event loop until another program has asked for the pasted text, at the latest until
+// the clipboard would be put back; whether it asked. A paste nobody took while `front` asked for
+// the formats meanwhile went before `front` knew of the text: `front` is known to ask from then on.
+bool waitForPastedTextRequest(Desktop& desktop, platform::Scheduler& clock, platform::Pasteboard& pasted,
+                              const std::optional<TargetApplication>& front) {
+    bool formatsAsked = false;
+    pasted.setFormatsRequestedHandler([&] { formatsAsked = true; });
+    const bool taken = waitForRequest(clock, pasted, &platform::Pasteboard::setContentsRequestedHandler, restoreDelay);
+    pasted.setFormatsRequestedHandler({});
+    if (!taken && formatsAsked && front) desktop.asksForClipboardFormats[*front] = true;
+    return taken;
+}
+
+}  // namespace
+
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard) {
     platform::Pasteboard& pasteboard = desktop.pasteboard;
-    auto terminal = focusedTerminalPaste(desktop);
+    const auto frontmost = frontmostApplication(desktop);
+    auto terminal = focusedTerminalPaste(desktop, frontmost);
     platform::Pasteboard* primary = nullptr;
     if (terminal == platform::TerminalPaste::shiftInsertFromPrimary) {
         primary = desktop.primarySelection;
@@ -278,7 +309,10 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     // Another X client answers within moments or not at all, so these waits go by the real clock
     // whatever the desktop's scheduler is: a nested loop never sees a clock moved from outside it.
     platform::QtScheduler realClock;
-    if (written && seesPaste) waitForRequest(realClock, pasted, &platform::Pasteboard::setFormatsRequestedHandler, clipboardFormatsWait);
+    const std::optional<TargetApplication> front =
+        frontmost ? std::optional(TargetApplication{static_cast<std::int32_t>(frontmost->processIdentifier), frontmost->bundleIdentifier})
+                  : std::nullopt;
+    if (written && seesPaste) waitForFormatsRequest(desktop, realClock, pasted, front);
     if (!written || !postKeyboardShortcut(desktop, chord.keyCode, chord.flags, chord.text)) {
         restore->snapshot.restore(pasteboard);
         if (primary) restore->primarySnapshot->restore(*primary);
@@ -288,7 +322,7 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     if (!seesPaste) return true;
     // A paste nobody asked the text of by the time the clipboard would be put back did not
     // arrive; a reader later than that still finds the text until the restore.
-    const bool taken = waitForRequest(realClock, pasted, &platform::Pasteboard::setContentsRequestedHandler, restoreDelay);
+    const bool taken = waitForPastedTextRequest(desktop, realClock, pasted, front);
     if (!taken) OverlayDebugLog([] { return std::string("pasteTextReplacingSelection: nobody asked for the pasted text"); });
     return taken;
 }
@@ -442,7 +476,7 @@ QCoro::Task<std::optional<TextSelection>> selectedTextTarget(Desktop& desktop) {
 
 // A terminal is never sent the copy shortcut: Control-C would interrupt what runs in it.
 QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desktop& desktop) {
-    if (!desktop.accessibility.isProcessTrusted() || focusedTerminalPaste(desktop)) co_return std::nullopt;
+    if (!desktop.accessibility.isProcessTrusted() || focusedTerminalPaste(desktop, frontmostApplication(desktop))) co_return std::nullopt;
     platform::Pasteboard& pasteboard = desktop.pasteboard;
     const PasteboardSnapshot snapshot = PasteboardSnapshot::capture(pasteboard);
     const std::int64_t countBefore = pasteboard.changeCount();

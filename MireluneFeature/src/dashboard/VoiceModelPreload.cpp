@@ -85,7 +85,7 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
         failure = error.what();
     }
     if (!alive) co_return;
-    dashboard_.set_loadedLocalModelIDs(store->currentState().loadedModelIDs);
+    dashboard_.showLoadedLocalModels();
     if (failure) {
         base::log("Failed to preload local model " + modelID + " on startup: " + *failure);
     } else {

@@ -13,6 +13,7 @@
 #include <sonatra/testing/RandomWhisperModel.h>
 
 #include <base/Error.h>
+#include <platform/SystemSpeechRecognizer.h>
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
@@ -89,6 +90,20 @@ TEST(LocalModelSizeTest, HelperModelsFollowTheirSwitchesAndALoadFailureLeavesNot
     EXPECT_ANY_THROW(platform::testing::run(dashboard.loadLocalTranscriptionModelIntoMemory("openai-whisper-base")));  // not installed
     EXPECT_FALSE(dashboard.isLocalModelInitializing());
     EXPECT_EQ(dashboard.loadedLocalModelIDs(), before);
+}
+
+// The system recogniser has no size in the catalogue: loaded, it shows what pocketsphinx holds.
+TEST(LocalModelSizeTest, TheLoadedSystemRecogniserShowsTheMemoryOfItsModel) {
+    testing::DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    platform::testing::run(dashboard.loadLocalTranscriptionModelIntoMemory("apple-speech"));
+    EXPECT_EQ(dashboard.loadedLocalModelIDs(), std::vector<std::string>{"apple-speech"});
+    EXPECT_EQ(dashboard.loadedLocalModelsMemoryBytes(), platform::SystemSpeechRecognizer::loadedModelBytes());
+    EXPECT_GT(dashboard.loadedLocalModelsMemoryMB(), 30);
+    EXPECT_EQ(dashboard.loadedLocalModelsMemoryFormatted(), std::to_string(dashboard.loadedLocalModelsMemoryMB()) + " MB");
+    platform::testing::run(dashboard.unloadLocalModels());
+    EXPECT_EQ(dashboard.loadedLocalModelsMemoryBytes(), 0u);
+    EXPECT_EQ(dashboard.loadedLocalModelsMemoryFormatted(), "0 MB");
 }
 
 TEST(LocalModelSizeTest, ACancelResetsTheRecordAtOnce) {
@@ -435,6 +450,9 @@ TEST_F(DashboardLocalModelInstallIntegrationTest, AWhisperRowInstallsFromTheWhis
     platform::testing::run(dashboard.loadLocalTranscriptionModelIntoMemory("openai-whisper-tiny"));
     const auto loaded = dashboard.loadedLocalModelIDs();
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "openai-whisper-tiny"), loaded.end());
+    EXPECT_EQ(dashboard.loadedLocalModelsMemoryBytes(), fs::file_size(weights)) << "the loaded file, not the catalogue's size";
+    platform::testing::run(dashboard.unloadLocalModels());
+    EXPECT_EQ(dashboard.loadedLocalModelsMemoryBytes(), 0u);
 }
 
 }  // namespace

@@ -16,8 +16,6 @@
 #include <platform/testing/PrivateSecretService.h>
 #include <platform/testing/Testing.h>
 
-#include <QProcess>
-
 #include <atomic>
 #include <thread>
 
@@ -28,6 +26,7 @@ namespace {
 
 using keelbase::AIProviderValidationState;
 using platform::testing::run;
+using KeychainOperation = platform::testing::InMemoryKeychain::Operation;
 
 // The text of what `task` throws; empty when it throws nothing.
 std::string failureOf(QCoro::Task<void> task) {
@@ -41,6 +40,11 @@ std::string failureOf(QCoro::Task<void> task) {
 
 struct CredentialsFixture : ::testing::Test {
     sonatra::KeychainSonatraCredentialStore& store() { return dashboard.sonatraCredentialStore(); }
+    // Until the dashboard has heard back from the keychain, which it reads on its own thread.
+    bool knows(const std::string& providerID, const std::string& suffix) {
+        return platform::testing::eventually([&] { return dashboard.transcriptionProviderCredentialState(providerID, suffix).isKnown(); },
+                                             [] { platform::testing::processEvents(); });
+    }
     std::optional<std::string> item(const std::string& reference) { return store().readCredential(reference); }
     std::optional<AIProviderValidationState> speechState(const std::string& providerID) {
         const auto& states = dashboard.sonatraSettings().transcriptionProviderValidationStates;
@@ -100,8 +104,8 @@ TEST_F(SpeechProviderCredentialsTest, AnAPIKeyIsStoredTrimmedAndSetsTheStateAndT
 TEST_F(SpeechProviderCredentialsTest, AFieldCredentialMovesFromItsOlderReference) {
     const std::string current = "provider.aliyun.app-key", older = "provider.aliyun.app-key.api-key";
     store().writeCredential("from-before", older);
-    EXPECT_EQ(dashboard.storedTranscriptionProviderCredential("aliyun", "app-key"), "from-before");
     store().writeCredential("   ", current);  // white space under the current reference hides nothing
+    ASSERT_TRUE(knows("aliyun", "app-key"));
     EXPECT_EQ(dashboard.storedTranscriptionProviderCredential("aliyun", "app-key"), "from-before");
     EXPECT_TRUE(dashboard.hasStoredTranscriptionProviderCredential("aliyun", "app-key"));
     EXPECT_EQ(item(older), "from-before");  // reading changes nothing
@@ -128,13 +132,59 @@ TEST_F(SpeechProviderCredentialsTest, TheLogKeepsEightyLines) {
     EXPECT_EQ(dashboard.liveEventLog().back(), "line 78");
 }
 
-QCoro::Task<void> recordCredentialSave(QCoro::Task<void> saving, bool& ended, std::string& failure) {
+QCoro::Task<void> recordEnding(QCoro::Task<void> saving, bool& ended, std::string& failure) {
     try {
         co_await std::move(saving);
     } catch (const std::exception& error) {
         failure = error.what();
     }
     ended = true;
+}
+
+// The pages ask without waiting: a stored key is reading until the keychain, held like a keyring
+// that prompts, answers on its own thread; a refused read leaves it unreadable, never absent, and
+// is not asked again by itself, so a dismissed prompt does not come back at each redraw.
+TEST_F(SpeechProviderCredentialsTest, AStoredKeyIsReadingUntilTheKeychainAnswersAndARefusedReadIsNoAbsence) {
+    using Kind = sonatrasettings::StoredCredentialState::Kind;
+    const struct {
+        const char* provider;
+        std::optional<std::int32_t> refusal;
+        Kind kind;
+        std::optional<std::string> stored;
+    } cases[] = {
+        {"deepgram", std::nullopt, Kind::known, "sk-stored"},
+        {"groq", -2, Kind::unreadable, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        const std::string reference = std::string("provider.") + c.provider + ".api-key";
+        store().writeCredential("sk-stored", reference);
+        harness.keychain->hold(KeychainOperation::read);
+        harness.keychain->setFailure(KeychainOperation::read, c.refusal);
+        EXPECT_EQ(dashboard.transcriptionProviderCredentialState(c.provider, "api-key").kind, Kind::reading);
+        EXPECT_FALSE(dashboard.hasStoredTranscriptionProviderCredential(c.provider, "api-key"));
+        EXPECT_TRUE(platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::read) == 1; },
+                                                  [] { platform::testing::processEvents(); }))
+            << "the read waits on the keychain's thread while this one turns";
+        EXPECT_EQ(dashboard.transcriptionProviderCredentialState(c.provider, "api-key").kind, Kind::reading);
+        harness.keychain->release(KeychainOperation::read);
+        ASSERT_TRUE(platform::testing::eventually(
+            [&] { return dashboard.transcriptionProviderCredentialState(c.provider, "api-key").kind != Kind::reading; },
+            [] { platform::testing::processEvents(); }));
+        const auto state = dashboard.transcriptionProviderCredentialState(c.provider, "api-key");
+        EXPECT_EQ(state.kind, c.kind);
+        EXPECT_EQ(state.failure.empty(), !c.refusal);
+        EXPECT_EQ(dashboard.storedTranscriptionProviderCredential(c.provider, "api-key"), c.stored);
+
+        harness.keychain->hold(KeychainOperation::read);
+        platform::testing::processEvents();
+        EXPECT_EQ(dashboard.transcriptionProviderCredentialState(c.provider, "api-key"), state);
+        platform::testing::processEvents();
+        EXPECT_EQ(harness.keychain->heldCount(KeychainOperation::read), 0u) << "nothing read again";
+        harness.keychain->release(KeychainOperation::read);
+        harness.keychain->setFailure(KeychainOperation::read, std::nullopt);
+        EXPECT_EQ(item(reference), "sk-stored");
+    }
 }
 
 // A keyring that must first ask the person holds the write until they answer; the dashboard's
@@ -154,24 +204,24 @@ TEST_F(SpeechProviderCredentialsTest, ASaveWaitingOnTheKeyringLeavesTheMainThrea
         auto settings = dashboard.sonatraSettings();
         settings.transcriptionProviderValidationStates["deepgram"] = AIProviderValidationState::notConfigured();
         dashboard.set_sonatraSettings(settings);
-        harness.keychain->holdWrites();
+        harness.keychain->hold(KeychainOperation::write);
         // A write made on this thread would keep it until the write is let through; the test
         // then lets it through from elsewhere, late, and the save has ended before it is looked at.
         std::atomic<bool> lookedAt = false;
         std::thread lateRelease([&] {
-            if (!platform::testing::eventually([&] { return lookedAt.load(); })) harness.keychain->releaseWrites();
+            if (!platform::testing::eventually([&] { return lookedAt.load(); })) harness.keychain->release(KeychainOperation::write);
         });
         bool ended = false;
         std::string failure;
-        auto saving = recordCredentialSave(dashboard.saveTranscriptionProviderAPIKey(" k1 ", "deepgram"), ended, failure);
-        const bool pendingWhileTheLoopRuns = platform::testing::eventually([&] { return harness.keychain->heldWriteCount() == 1 && !ended; },
+        auto saving = recordEnding(dashboard.saveTranscriptionProviderAPIKey(" k1 ", "deepgram"), ended, failure);
+        const bool pendingWhileTheLoopRuns = platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::write) == 1 && !ended; },
                                                                             [] { platform::testing::processEvents(); });
         lookedAt = true;
         lateRelease.join();
         EXPECT_TRUE(pendingWhileTheLoopRuns);
         EXPECT_EQ(speechState("deepgram"), AIProviderValidationState::notConfigured());
-        harness.keychain->setFailure(platform::testing::InMemoryKeychain::Operation::write, c.refusal);
-        harness.keychain->releaseWrites();
+        harness.keychain->setFailure(KeychainOperation::write, c.refusal);
+        harness.keychain->release(KeychainOperation::write);
         ASSERT_TRUE(platform::testing::eventually([&] { return ended; }, [] { platform::testing::processEvents(); }));
         EXPECT_EQ(failure.empty(), !c.refusal);
         EXPECT_EQ(item("provider.deepgram.api-key"), c.stored);
@@ -250,6 +300,8 @@ TEST_F(AIProviderCredentialsIntegrationTest, KeysAndHeaderSecretsSetTheConfigura
     EXPECT_EQ(dashboard.sonatraSettings(), before);
 
     store().writeCredential(" \n", "provider.c1.api-key");
+    ASSERT_TRUE(platform::testing::eventually([&] { return dashboard.aiProviderAPIKeyState("c1").isKnown(); },
+                                              [] { platform::testing::processEvents(); }));
     EXPECT_FALSE(dashboard.hasStoredAIProviderAPIKey("c1"));
     EXPECT_EQ(dashboard.storedAIProviderAPIKey("c1"), " \n");
 
@@ -282,6 +334,24 @@ TEST_F(AIProviderCredentialsIntegrationTest, ARefreshStoresTheListAndPicksAModel
         EXPECT_EQ(find("c2")->selectedModelID, c.expectedSelection);
         EXPECT_TRUE(find("c2")->lastValidation.is<AIProviderValidationState::Ready>());
     }
+}
+
+// A model list reads its key afresh on the keychain's thread before it asks the provider; the
+// main thread turns meanwhile and nothing is sent until the key is in.
+TEST_F(AIProviderCredentialsIntegrationTest, AModelListAwaitsItsKeyOffTheMainThread) {
+    harness.keychain->hold(KeychainOperation::read);
+    bool ended = false;
+    std::string failure;
+    auto refreshing = recordEnding(dashboard.refreshAIProviderModels("c1"), ended, failure);
+    EXPECT_TRUE(platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::read) == 1; },
+                                              [] { platform::testing::processEvents(); }));
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_FALSE(ended);
+    harness.keychain->release(KeychainOperation::read);
+    ASSERT_TRUE(platform::testing::eventually([&] { return ended; }, [] { platform::testing::processEvents(); }));
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(find("c1")->lastValidation.is<AIProviderValidationState::Ready>());
+    EXPECT_EQ(dashboard.storedAIProviderAPIKey("c1"), key) << "what the request read is known to the pages too";
 }
 
 TEST_F(AIProviderCredentialsIntegrationTest, ProviderReferencesFindTheFirstConfigurationOfTheProvider) {
@@ -377,8 +447,12 @@ TEST_F(DashboardProviderCredentialsIntegrationTest, AReplyAfterTheObjectHasGoneR
             dashboard.set_sonatraSettings(unchecked);
             auto store = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
             auto credentials = std::make_unique<DashboardProviderCredentials>(dashboard, DashboardProviderCredentials::Seams{store, &harness.scheduler});
+            const std::uint64_t reads = dashboard.storedCredentialReads();
             QCoro::Task<void> running = c.check(*credentials);
             const keelbase::SonatraSettings sent = dashboard.sonatraSettings();
+            // The request goes out once its keychain read has landed.
+            ASSERT_TRUE(platform::testing::eventually([&] { return dashboard.storedCredentialReads() > reads; },
+                                                      [] { platform::testing::processEvents(); }));
             if (objectGoes) credentials.reset();
             EXPECT_EQ(failureOf(std::move(running)), "");
             EXPECT_EQ(dashboard.sonatraSettings() != sent, !objectGoes);
@@ -393,19 +467,9 @@ namespace mirelunefeature {
 namespace {
 
 // secret-tool's answer and exit status.
-std::pair<std::string, int> secretTool(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess tool;
-    tool.start("secret-tool", arguments);
-    if (!tool.waitForStarted(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("secret-tool cannot start");
-    tool.write(input);
-    tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
-    tool.closeWriteChannel();
-    tool.waitForFinished(platform::testing::hangGuardMilliseconds);
-    return {tool.readAllStandardOutput().toStdString(), tool.exitCode()};
-}
-
 std::pair<std::string, int> lookup(const std::string& account) {
-    return secretTool({"lookup", "service", "com.mirelune.sonatra", "account", QString::fromStdString(account)});
+    const auto found = platform::testing::secretTool({"lookup", "service", "com.mirelune.sonatra", "account", account});
+    return {found.output, found.exitStatus};
 }
 
 // The dashboard's credentials in a real keyring on a private session bus.
@@ -425,7 +489,10 @@ TEST_F(CredentialsIntegrationTest, KeysReachTheKeyringTrimmedAndOlderItemsMove) 
     EXPECT_EQ(status, 0);
 
     const std::string older = "provider.aliyun.app-key.api-key";
-    ASSERT_EQ(secretTool({"store", "--label=older", "service", "com.mirelune.sonatra", "account", QString::fromStdString(older)}, "from-tool").second, 0);
+    const auto stored = platform::testing::secretTool({"store", "--label=older", "service", "com.mirelune.sonatra", "account", older}, "from-tool");
+    ASSERT_EQ(stored.exitStatus, 0);
+    ASSERT_TRUE(platform::testing::eventually([&] { return dashboard.transcriptionProviderCredentialState("aliyun", "app-key").isKnown(); },
+                                              [] { platform::testing::processEvents(); }));
     EXPECT_EQ(dashboard.storedTranscriptionProviderCredential("aliyun", "app-key"), "from-tool");
     run(dashboard.saveTranscriptionProviderCredential("replaced", "aliyun", "app-key"));
     EXPECT_EQ(lookup("provider.aliyun.app-key"), (std::pair<std::string, int>{"replaced", 0}));

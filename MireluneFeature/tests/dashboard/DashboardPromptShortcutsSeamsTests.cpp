@@ -1,4 +1,5 @@
 #include "DeliveryTestSupport.h"
+#include "bridge/DashboardProviderCredentials.h"
 
 #include "dashboard/DashboardPromptShortcuts.h"
 #include "dashboard/DashboardResultDelivery.h"
@@ -41,11 +42,14 @@ protected:
 
     sonatra::testing::FakeLanguageModelProvider fake{chatFakeKey};
     std::shared_ptr<sonatra::SonatraHTTPClient> client = std::make_shared<sonatra::URLSessionSonatraHTTPClient>();
+    // The dashboard's keys, read on a keychain thread of their own.
+    DashboardProviderCredentials credentials{
+        dashboard, {std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra"), &harness.scheduler}};
     std::unique_ptr<DashboardResultDelivery> delivery = [this] {
         DashboardResultDelivery::Seams seams;
         seams.defaults = harness.defaults.get();
         seams.httpClient = [this] { return client; };
-        seams.credentials = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
+        seams.readCredentials = [this](std::vector<std::string> references) { return credentials.requestCredentials(std::move(references)); };
         return std::make_unique<DashboardResultDelivery>(std::move(seams));
     }();
     std::unique_ptr<DashboardPromptShortcuts> makeShortcuts() {

@@ -1,3 +1,4 @@
+#include "bridge/DashboardProviderCredentials.h"
 #include "SpokenClips.h"
 #include "VoiceRequestTestSupport.h"
 
@@ -35,6 +36,9 @@ struct ProcessingOverDashboard {
     sonatra::testing::BatchTranscriptionServiceFake service{server, keelbase::CloudTranscriptionProviderAPI::openAICompatible, "sk-test",
                                                             testing::spokenText};
     VoiceRequestTimings finishingTimings;
+    // The dashboard's keys, read on a keychain thread of their own.
+    DashboardProviderCredentials credentials{
+        dashboard, {std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra"), &harness.scheduler}};
     std::unique_ptr<DashboardRequestProcessing> processing = [this] {
         DashboardRequestProcessing::Seams seams;
         seams.scheduler = &harness.scheduler;
@@ -42,7 +46,7 @@ struct ProcessingOverDashboard {
         seams.coordinator = &dashboard.voiceCoordinator();
         seams.cleanup = &dashboard.transcriptCleanupEngine();
         seams.capture = &dashboard.audioCaptureController();
-        seams.credentials = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
+        seams.readCredentials = [this](std::vector<std::string> references) { return credentials.requestCredentials(std::move(references)); };
         seams.httpClient = [this] { return dashboard.sonatraHTTPClient(); };
         seams.engineStore = [this] { return dashboard.localTranscriptionEngineStore(); };
         seams.overlays = dashboard.voiceOverlaySync();

@@ -136,24 +136,26 @@ TEST_F(DashboardStateTest, TheSelectSuppressionFollowsEveryStageAndBothPanels) {
     }
 }
 
-TEST_F(DashboardStateTest, TheMemoryOfTheLoadedModelsCountsTheCatalogueSizes) {
+TEST_F(DashboardStateTest, TheMemoryOfTheLoadedModelsIsShownInDecimalMegabytesToTheNearest) {
     struct Case {
-        std::vector<std::string> loaded;
+        std::uint64_t bytes;
         std::int64_t megabytes;
         std::string text;
     };
     const Case cases[] = {
-        {{}, 0, "0 MB"},
-        {{"no-such-model", "another"}, 0, "0 MB"},
-        {{"openai-whisper-tiny"}, 77, "77 MB"},
-        {{"openai-whisper-small", "openai-whisper-base", "openai-whisper-tiny", "no-such-model"}, 727, "727 MB"},
-        {{"openai-whisper-small", "openai-whisper-small"}, 1000, "1.0 GB"},
-        {{"openai-whisper-large-v3", "openai-whisper-medium"}, 4630, "4.6 GB"},
+        {0, 0, "0 MB"},
+        {499'999, 0, "0 MB"},
+        {500'000, 1, "1 MB"},
+        {37'000'179, 37, "37 MB"},
+        {77'691'713, 78, "78 MB"},
+        {999'499'999, 999, "999 MB"},
+        {999'500'000, 1000, "1.0 GB"},
+        {4'630'000'000, 4630, "4.6 GB"},
     };
     for (const Case& c : cases) {
-        dashboard.set_loadedLocalModelIDs(c.loaded);
-        EXPECT_EQ(dashboard.loadedLocalModelsMemoryMB(), c.megabytes);
-        EXPECT_EQ(dashboard.loadedLocalModelsMemoryFormatted(), c.text);
+        dashboard.set_loadedLocalModelsMemoryBytes(c.bytes);
+        EXPECT_EQ(dashboard.loadedLocalModelsMemoryMB(), c.megabytes) << c.bytes;
+        EXPECT_EQ(dashboard.loadedLocalModelsMemoryFormatted(), c.text) << c.bytes;
     }
 }
 

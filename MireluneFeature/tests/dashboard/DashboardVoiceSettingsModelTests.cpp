@@ -109,6 +109,7 @@ TEST_F(DashboardVoiceSettingsModelTest, EveryReadIsTheDashboardsState) {
              d.set_isLocalModelInitializing(true);
              d.set_localTranscriptionModelStates({{"openai-whisper-base", downloaded}});
              d.set_loadedLocalModelIDs({"openai-whisper-base"});
+             d.set_loadedLocalModelsMemoryBytes(147'951'465);
          },
          [this](const Voice& v) {
              EXPECT_TRUE(v.isLocalModelInitializing());

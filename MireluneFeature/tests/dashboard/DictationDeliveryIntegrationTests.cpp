@@ -4,6 +4,7 @@
 // into a focused xterm, and the picture on the clipboard comes back afterwards; a translation
 // prompt over one selected word of the field replaces only that word.
 #include "DeliveryTestSupport.h"
+#include "PeersInFront.h"
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include "ReplayedVoiceCapture.h"
@@ -95,30 +96,11 @@ protected:
     }
 
     // Starts a peer in the test's folder and waits until its window is in front.
-    void startInFront(const QString& program, const QStringList& arguments, bool exportsAccessibility = false) {
-        auto process = std::make_unique<QProcess>();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        if (exportsAccessibility) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
-        process->start(program, arguments);
-        ASSERT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds)) << program.toStdString();
-        const auto pid = static_cast<std::int64_t>(process->processId());
-        ASSERT_TRUE(X11TestDisplay::settles(
-            [&] {
-                const auto frontmost = workspace.frontmostApplication();
-                return frontmost && frontmost->processIdentifier == pid;
-            },
-            platform::testing::hangGuard))
-            << program.toStdString() << " never came to the front";
-        peers.push_back(std::move(process));
+    void startInFront(const QString& program, const QStringList& arguments) {
+        peers.push_back(testing::startInFront(workspace, folder.path(), program, arguments));
     }
     void startField(const std::string& text, int selectionStart, int selectionLength) {
-        startInFront(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
-                     {QString::fromStdString(fieldFile().string()), QString::fromStdString(text), QString::number(selectionStart),
-                      QString::number(selectionLength)},
-                     true);
+        peers.push_back(testing::startReceivingFieldInFront(workspace, folder.path(), fieldFile(), text, selectionStart, selectionLength, true));
     }
     std::filesystem::path fieldFile() const { return folder / "field.txt"; }
 

@@ -1,3 +1,4 @@
+#include "PeersInFront.h"
 #include "dashboard/TextInputInjectionInternal.h"
 
 #include <platform/testing/PrivateXServerTest.h>
@@ -51,33 +52,16 @@ protected:
         desktop->primarySelection = primarySelection.get();
     }
 
-    // Starts a peer and waits until its window is in front.
-    QProcess& startInFront(const QString& program, const QStringList& arguments, bool exportsAccessibility = false) {
-        auto process = std::make_unique<QProcess>();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        if (exportsAccessibility) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
-        process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(platform::testing::hangGuardMilliseconds)) << program.toStdString();
-        const auto pid = static_cast<std::int64_t>(process->processId());
-        EXPECT_TRUE(X11TestDisplay::settles(
-            [&] {
-                const auto frontmost = workspace->frontmostApplication();
-                return frontmost && frontmost->processIdentifier == pid;
-            },
-            platform::testing::hangGuard))
-            << program.toStdString() << " never came to the front";
-        peers.push_back(std::move(process));
+    // Starts a peer in the test's folder and waits until its window is in front.
+    QProcess& startInFront(const QString& program, const QStringList& arguments) {
+        peers.push_back(mirelunefeature::testing::startInFront(*workspace, folder.path(), program, arguments));
         return *peers.back();
     }
 
     QProcess& startField(const std::string& text, int selectionStart, int selectionLength, bool exportsAccessibility) {
-        return startInFront(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-receiving-field").string()),
-                            {QString::fromStdString(fieldFile().string()), QString::fromStdString(text), QString::number(selectionStart),
-                             QString::number(selectionLength)},
-                            exportsAccessibility);
+        peers.push_back(mirelunefeature::testing::startReceivingFieldInFront(*workspace, folder.path(), fieldFile(), text, selectionStart,
+                                                                            selectionLength, exportsAccessibility));
+        return *peers.back();
     }
 
     std::filesystem::path fieldFile() const { return folder / "field.txt"; }
@@ -200,6 +184,30 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
         expected += text;
         EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == expected; })) << fileText(folder / "out");
         finishPendingRestore(*desktop);
+    }
+}
+
+// A Qt field never asks for the clipboard's formats, so its later pastes go without waiting for
+// an ask; GNOME Terminal, pasted into between them, still waits for its own and gets its text.
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, EachApplicationIsPastedIntoAsItsOwnPastesShowed) {
+    QProcess& field = startField("", 0, 0, false);
+    const auto fieldTarget = frontmostTargetApplication(*desktop);
+    EXPECT_TRUE(pasteText(*desktop, "first", fieldTarget));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == "first"; })) << fileText(fieldFile());
+    finishPendingRestore(*desktop);
+
+    const QString peer = QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string());
+    startInFront(peer, {"sh", "-c", "stty -icanon; cat > out"});
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return std::filesystem::exists(folder / "out"); }));
+    EXPECT_TRUE(pasteText(*desktop, "into the terminal", frontmostTargetApplication(*desktop)));
+    EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(folder / "out") == "into the terminal"; })) << fileText(folder / "out");
+    finishPendingRestore(*desktop);
+
+    ASSERT_TRUE(workspace->activateApplication(field.processId()));
+    ASSERT_TRUE(X11TestDisplay::settles([&] { return frontmostTargetApplication(*desktop) == fieldTarget; }));
+    for (const std::string expected : {"first second", "first second third"}) {
+        EXPECT_TRUE(pasteText(*desktop, expected.substr(expected.rfind(' ')), fieldTarget));
+        EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == expected; })) << fileText(fieldFile());
     }
 }
 

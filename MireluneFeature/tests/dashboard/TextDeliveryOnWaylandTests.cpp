@@ -23,12 +23,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 
 namespace mirelunefeature {
@@ -343,6 +345,41 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTar
     ASSERT_TRUE(accessibility_->focusedAccessible()->isTerminal);
     ASSERT_TRUE(pasteText(desktop_, "ls -l \xC3\xA9", std::nullopt));
     EXPECT_EQ(terminal.received("ls -l \xC3\xA9"), "ls -l \xC3\xA9");
+}
+
+// Typed into GNOME Terminal, the characters the layout lacks pasted in their places: every
+// character once, in order.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, GnomeTerminalGetsTypedTextWithItsPastedCharacters) {
+    const auto& terminal = startInFront(platform::testing::gnomeTerminal());
+    ASSERT_FALSE(HasFailure());
+    const std::string text = "Go forward, caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 ten metres.";
+    typeByKeys(text);
+    EXPECT_EQ(terminal.received(text), text);
+}
+
+// A terminal busy for a moment when a paste comes reads the clipboard's new offer and the chord
+// together: each still gets the text, once. (GNOME Terminal takes Control-Shift-V only once it has
+// looked at the offer, and so passed that chord on as Control-V.) The focus is the one the
+// accessibility bus told before the terminal stopped, which cannot answer the bus meanwhile.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, ATerminalBusyWhenThePasteComesGetsTheTextOnce) {
+    for (const auto& target : {platform::testing::gnomeTerminal(), platform::testing::vteTerminal()}) {
+        SCOPED_TRACE(target.program.toStdString());
+        const auto& terminal = startInFront(target);
+        ASSERT_FALSE(HasFailure());
+        platform::testing::ScriptedAccessibility told;
+        told.focused = accessibility_->focusedAccessible();
+        Desktop desktop{told, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
+        desktop.primarySelection = &primarySelection_;
+        const auto pid = static_cast<pid_t>(terminal.processID());
+        ::kill(pid, SIGSTOP);
+        QTimer::singleShot(300, [pid] { ::kill(pid, SIGCONT); });
+        ASSERT_TRUE(pasteText(desktop, "\xC3\xA9", std::nullopt));
+        EXPECT_EQ(terminal.received("\xC3\xA9"), "\xC3\xA9");
+        waitWhileServing([] { return false; }, std::chrono::milliseconds(500));  // and nothing after it
+        EXPECT_EQ(terminal.received(), "\xC3\xA9");
+        ::kill(pid, SIGCONT);
+        target_.reset();
+    }
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
 
 // Each terminal pastes its own way: the X terminals read the primary selection on Shift-Insert,
 // which holds the text until the restore puts the user's selection back; a native Wayland window
-// is told by the accessibility bus, and what nothing tells gets the plain paste.
+// is told by the accessibility bus (GNOME Terminal there reads the primary selection too), and
+// what nothing tells gets the plain paste.
 TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
     struct Case {
         const char* name;
@@ -148,7 +149,8 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
         std::optional<std::string> primaryDuringPaste;
     };
     const platform::FocusedAccessible geditField{"gedit", 5000, false};
-    const platform::FocusedAccessible vte{"gnome-terminal-server", 5001, true};
+    const platform::FocusedAccessible vte{"lxterminal", 5001, true};
+    const platform::FocusedAccessible gnomeTerminal{"gnome-terminal-server", 5003, true};
     const platform::FocusedAccessible unknownTerminal{"my-own-term", 5002, true};
     const Case cases[] = {
         {"xterm: Shift-Insert from the primary selection", [](auto& f) { f.front(xtermPID); }, true, {{114, shiftFlag}}, "hello"},
@@ -159,6 +161,14 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
              f.front(std::nullopt);
              f.accessibility.focused = vte;
          }, true, {{9, controlShift}}, "their selection"},
+        {"no X window in front, GNOME Terminal has the focus: Shift-Insert from the primary selection", [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = gnomeTerminal;
+         }, true, {{114, shiftFlag}}, "hello"},
+        {"no X window in front, GNOME Terminal without a primary selection: Control-Shift-V", [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = gnomeTerminal;
+         }, false, {{9, controlShift}}, std::nullopt},
         {"no X window in front, a terminal the table lacks", [&](auto& f) {
              f.front(std::nullopt);
              f.accessibility.focused = unknownTerminal;

@@ -5,7 +5,6 @@
 #include "AutomationTextView.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace mireluneoverlays {
@@ -32,12 +31,7 @@ QWidget* transcriptBlock(const AutomationTranscriptBlock& block, const Automatio
 
 AutomationExecutionTurnView::AutomationExecutionTurnView(AutomationExecutionTurnViewModel model, std::function<void()> toggleExpand,
                                                          QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), layout_(new QVBoxLayout(this)), header_(new AutomationCardHeader(this)) {
-    const int padding = int(AutomationCardParts::padding);
-    layout_->setContentsMargins(padding, padding, padding, padding);
-    layout_->setSpacing(int(AutomationCardParts::spacing));
-    layout_->addWidget(header_);
-    header_->setToggle(std::move(toggleExpand));
+    : AutomationExecutionCard(std::move(toggleExpand), parent), model_(std::move(model)) {
     rebuild();
 }
 
@@ -47,11 +41,9 @@ void AutomationExecutionTurnView::setModel(AutomationExecutionTurnViewModel mode
     rebuild();
 }
 
-void AutomationExecutionTurnView::setToggleExpand(std::function<void()> toggleExpand) { header_->setToggle(std::move(toggleExpand)); }
-
 void AutomationExecutionTurnView::rebuild() {
     const auto fonts = model_.fonts();
-    header_->setContent({
+    header().setContent({
         .badge = model_.badgeText(),
         .text = model_.toolName().value_or(""),
         .textFont = fonts.toolName,
@@ -63,28 +55,17 @@ void AutomationExecutionTurnView::rebuild() {
         .accessibilityLabel = model_.accessibilityLabel(),
         .fonts = fonts,
     });
-    delete preview_;
-    preview_ = nullptr;
     delete expandedBody_;
     expandedBody_ = nullptr;
-    if (const auto preview = model_.preview()) {
-        preview_ = new AutomationTextView(monospacedVersion(fonts.preview), AutomationConsoleTone::secondary(0.76), 2, this);
-        preview_->setText(*preview);
-        layout_->addWidget(preview_);
-    }
+    showPreview(model_.preview(), monospacedVersion(fonts.preview));
     if (model_.isExpanded) {
         expandedBody_ = new QWidget(this);
         auto* body = new QVBoxLayout(expandedBody_);
         body->setContentsMargins(0, 0, 0, 0);
         body->setSpacing(int(blockSpacing));
         for (const auto& block : model_.blocks()) body->addWidget(transcriptBlock(block, fonts, expandedBody_));
-        layout_->addWidget(expandedBody_);
+        layout().addWidget(expandedBody_);
     }
-}
-
-void AutomationExecutionTurnView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    AutomationCardParts::paintBackground(painter, QRectF(rect()), palette());
 }
 
 }  // namespace mireluneoverlays

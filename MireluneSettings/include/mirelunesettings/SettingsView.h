@@ -88,6 +88,7 @@ private:
     QWidget* detailColumn();
     void refresh();
     void refreshSidebar();
+    void fitSidebarToRows();
     void showPage();
     void clearPage();
     QWidget* makePage(SettingsSection section);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -39,8 +40,13 @@ public:
     // The installed backend's authorisation, and its request: the handler may run on any thread.
     static SpeechRecognizerAuthorizationStatus authorizationStatus();
     static void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler);
+    // Lets the installed backend load its model ahead of the first recognition, on the calling
+    // thread (it may take a second); base::Error when the model cannot be loaded.
+    static void loadModels();
     // Lets the installed backend free the models it keeps loaded between recognitions.
     static void unloadModels();
+    // The bytes of the models the installed backend holds loaded now.
+    static std::uint64_t loadedModelBytes();
 };
 
 // Makes recognisers: pocketsphinx with its US English model unless a test installed another.
@@ -51,13 +57,18 @@ public:
     virtual SpeechRecognizerAuthorizationStatus authorizationStatus() const = 0;
     // Asks the user if need be; `handler` gets the answer on a thread of the backend's choosing.
     virtual void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const = 0;
+    // Loads the model to keep between recognitions, unless it is kept already; thread-safe.
+    virtual void loadModels() const = 0;
     // Frees the models kept loaded between recognitions; a recognition in progress keeps its own
     // until it ends, and the next one loads again.
     virtual void unloadModels() const = 0;
+    // The bytes of the models loaded now, kept or in use by recognitions; thread-safe.
+    virtual std::uint64_t loadedModelBytes() const = 0;
 
     // English locales only; the model under `modelDirectory` (pocketsphinx's own en-us model
     // by default). Recognises 16 kHz mono 16-bit WAV files on a worker thread, keeping the loaded
     // model until it is unloaded; recognitions at the same time each decode with a model of their own.
+    // A loaded model counts as the size of the files it was read from.
     static std::shared_ptr<const SystemSpeechRecognizerBackend> pocketsphinx(std::optional<std::filesystem::path> modelDirectory = std::nullopt);
 
     static const SystemSpeechRecognizerBackend& current();

@@ -31,11 +31,12 @@ private:
     std::vector<std::shared_ptr<const T>> retired_;
 };
 
-// The one backend of seam T in the process.
+// The one backend of seam T in the process. Never destroyed: a thread still in a backend when
+// the process exits (a keychain read waiting on a prompt) never meets a destroyed one.
 template <class T>
 InstalledBackend<T>& installedBackend() {
-    static InstalledBackend<T> backend;
-    return backend;
+    static auto* backend = new InstalledBackend<T>;
+    return *backend;
 }
 
 }  // namespace platform::detail

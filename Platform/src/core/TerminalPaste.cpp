@@ -40,6 +40,8 @@ constexpr KnownTerminal knownTerminals[] = {
     {"foot", TerminalPaste::controlShiftV},
 };
 
+constexpr const char* gnomeTerminalNames[] = {"gnome-terminal", "gnome-terminal-server", "org.gnome.terminal"};
+
 }  // namespace
 
 std::optional<TerminalPaste> knownTerminalPaste(std::string_view name) {
@@ -47,6 +49,13 @@ std::optional<TerminalPaste> knownTerminalPaste(std::string_view name) {
     for (const KnownTerminal& terminal : knownTerminals)
         if (lowered == terminal.name) return terminal.paste;
     return std::nullopt;
+}
+
+std::optional<TerminalPaste> knownWaylandTerminalPaste(std::string_view name) {
+    const std::string lowered = base::lowercased(name);
+    for (const char* gnomeTerminal : gnomeTerminalNames)
+        if (lowered == gnomeTerminal) return TerminalPaste::shiftInsertFromPrimary;
+    return knownTerminalPaste(name);
 }
 
 }  // namespace platform

@@ -17,8 +17,12 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 
 namespace platform {
 
@@ -71,6 +75,30 @@ RunningApplication identify(const WindowNames& names, const std::vector<DesktopA
     return RunningApplication{id, name, names.pid};
 }
 
+// What tells a file's version apart: a file replaced (a new inode) or rewritten (its time, its
+// length) has another stamp.
+struct FileStamp {
+    std::string path;
+    ino_t inode = 0;
+    timespec modified{};
+    off_t size = 0;
+
+    static FileStamp of(const std::filesystem::path& file) {
+        FileStamp stamp{file.string()};
+        struct stat status {};
+        if (::stat(stamp.path.c_str(), &status) == 0) {
+            stamp.inode = status.st_ino;
+            stamp.modified = status.st_mtim;
+            stamp.size = status.st_size;
+        }
+        return stamp;
+    }
+    friend bool operator==(const FileStamp& a, const FileStamp& b) {
+        return a.path == b.path && a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
+               a.modified.tv_nsec == b.modified.tv_nsec && a.size == b.size;
+    }
+};
+
 }  // namespace
 
 struct FreedesktopWorkspace::Impl {
@@ -80,6 +108,10 @@ struct FreedesktopWorkspace::Impl {
     xcb_window_t root = 0;
     std::unique_ptr<QSocketNotifier> notifier;
     std::optional<xcb_window_t> lastActiveWindow;
+    mutable std::map<std::string, xcb_atom_t, std::less<>> atoms;
+    mutable std::optional<std::vector<DesktopApplication>> listed;
+    mutable std::vector<FileStamp> listedFiles;
+    mutable std::string listedLocale;
     linux_backend::X11Connection display;  // for the displays' layout
 
     explicit Impl(std::vector<std::filesystem::path> applicationFolders) : folders(std::move(applicationFolders)) {
@@ -111,30 +143,56 @@ struct FreedesktopWorkspace::Impl {
         if (connection) xcb_disconnect(connection);
     }
 
+    // The folders' applications, read again only when a folder's files or the messages' locale
+    // have changed: each window's name and each paste's terminal look-up read them.
+    const std::vector<DesktopApplication>& applications() const {
+        std::string locale = DesktopEntry::messagesLocale();
+        std::vector<FileStamp> files;
+        for (const auto& folder : folders) {
+            std::error_code error;
+            for (const auto& item : std::filesystem::directory_iterator(folder, error)) files.push_back(FileStamp::of(item.path()));
+        }
+        if (!listed || files != listedFiles || locale != listedLocale) {
+            listed = DesktopApplications::list(folders, locale);
+            listedFiles = std::move(files);
+            listedLocale = std::move(locale);
+        }
+        return *listed;
+    }
+
+    // An atom keeps its number for the server's life, so each name is asked for once.
     xcb_atom_t atom(const char* name) const {
+        if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
         auto found = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-        return found ? found->atom : xcb_atom_t(XCB_ATOM_NONE);
+        if (!found) return XCB_ATOM_NONE;
+        atoms.emplace(name, found->atom);
+        return found->atom;
+    }
+
+    xcb_get_property_cookie_t askProperty(xcb_window_t window, const char* name) const {
+        return xcb_get_property(connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16);
     }
 
     // The property's bytes; none when the window lacks it or has gone.
-    std::optional<std::string> property(xcb_window_t window, const char* name) const {
-        const xcb_atom_t property = atom(name);
-        if (property == XCB_ATOM_NONE) return std::nullopt;
-        auto found = reply(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr));
+    std::optional<std::string> propertyValue(xcb_get_property_cookie_t asked) const {
+        auto found = reply(xcb_get_property_reply(connection, asked, nullptr));
         if (!found || found->type == XCB_ATOM_NONE) return std::nullopt;
         const auto* bytes = static_cast<const char*>(xcb_get_property_value(found.get()));
         return std::string(bytes, std::size_t(xcb_get_property_value_length(found.get())));
     }
 
-    std::vector<std::uint32_t> cardinals(xcb_window_t window, const char* name) const {
+    std::optional<std::string> property(xcb_window_t window, const char* name) const { return propertyValue(askProperty(window, name)); }
+
+    static std::vector<std::uint32_t> cardinalsOf(const std::optional<std::string>& bytes) {
         std::vector<std::uint32_t> values;
-        if (auto bytes = property(window, name)) {
+        if (bytes) {
             values.resize(bytes->size() / 4);
             if (!values.empty()) std::memcpy(values.data(), bytes->data(), values.size() * 4);
         }
         return values;
     }
+
+    std::vector<std::uint32_t> cardinals(xcb_window_t window, const char* name) const { return cardinalsOf(property(window, name)); }
 
     std::optional<xcb_window_t> activeWindow() const {
         const auto windows = cardinals(root, "_NET_ACTIVE_WINDOW");
@@ -142,17 +200,20 @@ struct FreedesktopWorkspace::Impl {
         return windows.front();
     }
 
+    // The properties are asked for together, so the names cost one round trip.
     WindowNames names(xcb_window_t window) const {
+        const std::array asked{askProperty(window, "_GTK_APPLICATION_ID"), askProperty(window, "_KDE_NET_WM_DESKTOP_FILE"),
+                               askProperty(window, "WM_CLASS"), askProperty(window, "_NET_WM_PID")};
         WindowNames names;
-        for (const char* key : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"})
-            if (auto value = property(window, key); value && !value->empty() && !names.applicationID)
+        for (const xcb_get_property_cookie_t cookie : {asked[0], asked[1]})
+            if (auto value = propertyValue(cookie); value && !value->empty() && !names.applicationID)
                 names.applicationID = desktopFileID(value->substr(0, value->find('\0')));
-        if (auto wmClass = property(window, "WM_CLASS")) {
+        if (auto wmClass = propertyValue(asked[2])) {
             const auto split = wmClass->find('\0');
             names.instance = wmClass->substr(0, split);
             if (split != std::string::npos) names.windowClass = wmClass->substr(split + 1, wmClass->find('\0', split + 1) - split - 1);
         }
-        if (auto pid = cardinals(window, "_NET_WM_PID"); !pid.empty()) names.pid = pid.front();
+        if (auto pid = cardinalsOf(propertyValue(asked[3])); !pid.empty()) names.pid = pid.front();
         return names;
     }
 
@@ -161,7 +222,7 @@ struct FreedesktopWorkspace::Impl {
         if (!connection) return std::nullopt;
         std::vector<std::uint32_t> windows = cardinals(root, "_NET_CLIENT_LIST");
         if (const auto active = activeWindow()) windows.insert(windows.begin(), *active);
-        const auto entries = DesktopApplications::list(folders);
+        const auto& entries = applications();
         for (const std::uint32_t window : windows) {
             WindowNames found = names(window);
             if ((found.applicationID || !found.windowClass.empty()) && identify(found, entries) == wanted) return found;
@@ -172,7 +233,7 @@ struct FreedesktopWorkspace::Impl {
     std::optional<RunningApplication> application(xcb_window_t window) const {
         const WindowNames found = names(window);
         if (!found.applicationID && found.windowClass.empty()) return std::nullopt;
-        return identify(found, DesktopApplications::list(folders));
+        return identify(found, applications());
     }
 
     // A client on screen as the window list gives it: viewable, on the current desktop (or on
@@ -261,7 +322,7 @@ std::optional<TerminalPaste> FreedesktopWorkspace::terminalPaste(const RunningAp
     }
     if (!application.bundleIdentifier) return std::nullopt;
     if (auto known = knownTerminalPaste(*application.bundleIdentifier)) return known;
-    for (const auto& entry : DesktopApplications::list(impl_->folders)) {
+    for (const auto& entry : impl_->applications()) {
         if (entry.id != *application.bundleIdentifier) continue;
         const bool terminal = std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end();
         return terminal ? std::optional(TerminalPaste::controlShiftV) : std::nullopt;
@@ -310,7 +371,7 @@ bool FreedesktopWorkspace::activateApplication(std::int64_t pid) {
 std::vector<RunningApplication> FreedesktopWorkspace::runningApplications() const {
     std::vector<RunningApplication> applications;
     if (!impl_->connection) return applications;
-    const auto entries = DesktopApplications::list(impl_->folders);
+    const auto& entries = impl_->applications();
     for (std::uint32_t window : impl_->cardinals(impl_->root, "_NET_CLIENT_LIST")) {
         const WindowNames names = impl_->names(window);
         if (!names.applicationID && names.windowClass.empty()) continue;
@@ -341,7 +402,7 @@ std::optional<std::vector<OnScreenWindow>> FreedesktopWorkspace::onScreenWindows
 base::NotificationCenter& FreedesktopWorkspace::notificationCenter() { return impl_->center; }
 
 bool FreedesktopWorkspace::launchApplication(const std::string& name) {
-    for (const auto& entry : DesktopApplications::list(impl_->folders))
+    for (const auto& entry : impl_->applications())
         if (entry.name == name) return QProcess::startDetached("gio", {"launch", QString::fromStdString(entry.path.string())});
     return false;
 }

@@ -19,14 +19,33 @@ void silenceLibraryLog() {
     std::call_once(once, [] { err_set_logfp(nullptr); });
 }
 
+// The bytes of the regular files at `path`, at any depth below a folder; what cannot be read
+// counts nothing.
+std::uint64_t bytesOnDisk(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        const auto size = std::filesystem::file_size(path, error);
+        return error ? 0 : size;
+    }
+    std::uint64_t total = 0;
+    for (std::filesystem::recursive_directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) continue;
+        const auto size = it->file_size(entryError);
+        if (!entryError) total += size;
+    }
+    return total;
+}
+
 }  // namespace
 
+// Counts itself among the pool's loaded decoders from its load to its release.
 class PocketsphinxDecoderPool::Decoder {
 public:
-    explicit Decoder(const std::filesystem::path& model) {
+    explicit Decoder(PocketsphinxDecoderPool& pool) : pool_(pool) {
         silenceLibraryLog();
-        const std::string hmm = (model / "en-us").string(), lm = (model / "en-us.lm.bin").string(),
-                          dict = (model / "cmudict-en-us.dict").string();
+        const std::filesystem::path& model = pool.model_;
+        const std::filesystem::path hmm = model / "en-us", lm = model / "en-us.lm.bin", dict = model / "cmudict-en-us.dict";
         // No log file: the library's log is one stream for the whole process, which each decoder
         // given one would close and reopen, under any other decoder loading at the same time.
         config_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), nullptr);
@@ -36,6 +55,10 @@ public:
             cmd_ln_free_r(config_);
             throw base::Error("The speech model in " + model.string() + " cannot be loaded.");
         }
+        const std::uint64_t bytes = bytesOnDisk(hmm) + bytesOnDisk(lm) + bytesOnDisk(dict);
+        std::lock_guard lock(pool_.mutex_);
+        pool_.modelBytes_ = bytes;
+        ++pool_.loaded_;
     }
 
     ~Decoder() {
@@ -45,6 +68,8 @@ public:
         // keep them when freed; without handing them back each loaded decoder would leave as much
         // behind for the rest of the program's life.
         malloc_trim(0);
+        std::lock_guard lock(pool_.mutex_);
+        --pool_.loaded_;
     }
 
     Decoder(const Decoder&) = delete;
@@ -62,6 +87,7 @@ public:
     }
 
 private:
+    PocketsphinxDecoderPool& pool_;
     cmd_ln_t* config_ = nullptr;
     ps_decoder_t* decoder_ = nullptr;
 };
@@ -78,10 +104,25 @@ std::string PocketsphinxDecoderPool::decode(const std::vector<std::int16_t>& sam
         decoder = std::move(kept_);
         takenInRelease = releases_;
     }
-    if (!decoder) decoder = std::make_unique<Decoder>(model_);
+    if (!decoder) decoder = std::make_unique<Decoder>(*this);
     std::string text = decoder->decode(samples);
     giveBack(std::move(decoder), takenInRelease);
     return text;
+}
+
+void PocketsphinxDecoderPool::preload() {
+    std::uint64_t takenInRelease = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (kept_) return;
+        takenInRelease = releases_;
+    }
+    giveBack(std::make_unique<Decoder>(*this), takenInRelease);
+}
+
+std::uint64_t PocketsphinxDecoderPool::loadedBytes() const {
+    std::lock_guard lock(mutex_);
+    return modelBytes_ * static_cast<std::uint64_t>(loaded_);
 }
 
 // Decoders are freed outside the lock: freeing one takes long enough to hold up a recognition.

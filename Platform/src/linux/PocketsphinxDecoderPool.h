@@ -13,6 +13,7 @@ namespace platform::linux_backend {
 // loads the model. A recognition takes a decoder for the worker thread it decodes on and gives it
 // back when done, so a decoder is only ever used by the one thread that took it; a recognition
 // that finds every decoder in use loads one of its own. One decoder is kept while none is in use.
+// Each loaded decoder holds the model's files as read: its memory is counted as their size.
 // Thread-safe.
 class PocketsphinxDecoderPool {
 public:
@@ -24,6 +25,11 @@ public:
     // The best transcription of 16 kHz mono 16-bit samples as one utterance, on the calling
     // thread; base::Error when the model cannot be loaded.
     std::string decode(const std::vector<std::int16_t>& samples);
+    // Loads the decoder to keep, unless one is kept already; base::Error when the model cannot be
+    // loaded. On the calling thread.
+    void preload();
+    // The model files' bytes times the decoders loaded now, kept or in use.
+    std::uint64_t loadedBytes() const;
     // Frees the kept decoder; those in use are freed when their recognitions end, and the next
     // recognition loads the model again.
     void release();
@@ -33,7 +39,9 @@ private:
     void giveBack(std::unique_ptr<Decoder> decoder, std::uint64_t takenInRelease);
 
     const std::filesystem::path model_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::uint64_t modelBytes_ = 0;  // read as the last decoder loaded
+    int loaded_ = 0;
     std::unique_ptr<Decoder> kept_;
     std::uint64_t releases_ = 0;
 };

@@ -102,7 +102,9 @@ public:
         if (!isEnglish(localeIdentifier)) return nullptr;
         return std::make_shared<PocketsphinxRecognizer>(model_, decoders_);
     }
+    void loadModels() const override { decoders_->preload(); }
     void unloadModels() const override { decoders_->release(); }
+    std::uint64_t loadedModelBytes() const override { return decoders_->loadedBytes(); }
     // Linux asks no one whether a program may recognise speech; a missing model is reported by
     // the recogniser's availability instead.
     SpeechRecognizerAuthorizationStatus authorizationStatus() const override {
@@ -144,6 +146,10 @@ void SystemSpeechRecognizer::requestAuthorization(std::function<void(SpeechRecog
     SystemSpeechRecognizerBackend::current().requestAuthorization(std::move(handler));
 }
 
+void SystemSpeechRecognizer::loadModels() { SystemSpeechRecognizerBackend::current().loadModels(); }
+
 void SystemSpeechRecognizer::unloadModels() { SystemSpeechRecognizerBackend::current().unloadModels(); }
+
+std::uint64_t SystemSpeechRecognizer::loadedModelBytes() { return SystemSpeechRecognizerBackend::current().loadedModelBytes(); }
 
 }  // namespace platform

@@ -37,7 +37,12 @@ public:
         GError* error = nullptr;
         SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
         if (error) fail(error);
-        if (!value) return std::nullopt;
+        if (!value) {
+            // A keyring left locked (its unlock prompt dismissed) answers as if nothing were
+            // stored; an item that is there and could not be read is no missing item.
+            if (isStored(s, a)) throw KeychainError(lockedStatus, "The keyring is locked; it was not unlocked.");
+            return std::nullopt;
+        }
         gsize length = 0;
         const gchar* bytes = secret_value_get(value, &length);
         base::Bytes secret(bytes, bytes + length);
@@ -61,6 +66,20 @@ public:
         GError* error = nullptr;
         secret_password_clear_sync(schema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
         if (error) fail(error);
+    }
+
+private:
+    static constexpr std::int32_t lockedStatus = 1;
+
+    // Whether an item exists, locked or not; asks for no unlocking.
+    static bool isStored(const std::string& service, const std::string& account) {
+        GError* error = nullptr;
+        GList* items = secret_password_search_sync(schema(), SECRET_SEARCH_NONE, nullptr, &error, "service", service.c_str(), "account",
+                                                   account.c_str(), nullptr);
+        if (error) fail(error);
+        const bool found = items != nullptr;
+        g_list_free_full(items, g_object_unref);
+        return found;
     }
 };
 

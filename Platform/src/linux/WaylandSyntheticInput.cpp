@@ -5,6 +5,7 @@
 #include <platform/Scheduler.h>
 
 #include "linux/MacKeyCodes.h"
+#include "linux/MediaKeys.h"
 #include "linux/MutterRemoteDesktop.h"
 #include "linux/PortalSyntheticInput.h"
 #include "linux/RemoteDesktopSyntheticInput.h"
@@ -93,7 +94,14 @@ public:
         return pointer_;
     }
 
-    bool postSystemDefined(std::int16_t, std::int64_t, std::int64_t) override { return false; }
+    // A media key goes through the session's keyboard by its evdev code, so that the desktop's
+    // own media-key handling gets it as from a keyboard of its own.
+    bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t) override {
+        const auto event = linux_backend::mediaKeyEvent(subtype, data1);
+        if (!event) return false;
+        std::lock_guard lock(mutex_);
+        return desktop_->keycode(event->key.evdevCode, event->isDown);
+    }
 
     // A remote-desktop session cannot hide the compositor's pointer.
     bool hidePointer() override { return false; }

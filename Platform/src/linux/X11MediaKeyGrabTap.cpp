@@ -53,7 +53,7 @@ private:
 
     void grab() {
         for (std::int32_t keyType : grabbedKeyTypes) {
-            for (xcb_keycode_t key : session_->keycodes(*mediaKeysym(keyType))) {
+            for (xcb_keycode_t key : session_->keycodes(mediaKey(keyType)->keysym)) {
                 bool held = true;
                 for (unsigned combination = 0; combination < 1u << std::size(lockModifiers); ++combination) {
                     std::uint16_t modifiers = 0;

@@ -84,16 +84,13 @@ public:
     }
 
     bool postSystemDefined(std::int16_t subtype, std::int64_t data1, std::int64_t) override {
-        using namespace linux_backend;
-        if (subtype != auxiliaryControlButtons) return false;
-        const auto keysym = mediaKeysym(std::int32_t((std::uint32_t(data1) >> 16) & 0xFFFF));
-        const std::uint8_t state = (std::uint32_t(data1) >> 8) & 0xFF;
-        if (!keysym || (state != keyDownState && state != keyUpState)) return false;
+        const auto event = linux_backend::mediaKeyEvent(subtype, data1);
+        if (!event) return false;
         auto session = connection_.session();
         if (!session) return false;
-        const auto keys = session->keycodes(*keysym);
+        const auto keys = session->keycodes(event->key.keysym);
         if (keys.empty()) return false;
-        return fake(*session, state == keyDownState ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keys.front());
+        return fake(*session, event->isDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keys.front());
     }
 
     bool postKeyEvent(std::uint16_t macKeyCode, bool isDown, std::uint64_t flags, const KeyEventDetails& details) override {

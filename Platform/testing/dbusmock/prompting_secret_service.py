@@ -10,9 +10,14 @@ collection's path or its alias's, /org/freedesktop/secrets/aliases/default), rep
 an item with equal attributes when asked; SearchItems and GetSecrets. Secrets must come in an
 open session. A call that breaks a rule fails as the service would, and each call is logged.
 
+A keyring can also start locked, as after a login that did not unlock it: then a search finds its
+items locked, and reading one takes Unlock, whose prompt ("Unlock the login keyring") waits the
+same way; dismissed, nothing is unlocked.
+
 Mock methods (org.freedesktop.DBus.Mock on the service object): PendingPrompts() counts the
-prompts shown and not answered; AnswerPrompts(dismissed) answers each of them; GetLog() gives
-the log lines so far.
+prompts shown and not answered; AnswerPrompts(dismissed) answers each of them; AddLockedItem(
+attributes, secret) makes the default keyring, locked, with that item; GetLog() gives the log
+lines so far.
 '''
 
 import dbus
@@ -37,6 +42,7 @@ def load(mock, parameters):
     mock.sessions = set()
     mock.collection = None
     mock.items = {}  # path: (attributes, secret bytes, content type)
+    mock.locked = set()  # the paths of the items locked
     mock.prompts = {}  # path: what answering it does, given dismissed
     mock.prompts_made = 0
     mock.shown = []
@@ -101,6 +107,13 @@ def ReadAlias(self, name):
     return dbus.ObjectPath(self.collection) if name == 'default' and self.collection else NO_OBJECT
 
 
+def _make_collection(mock, label, locked):
+    mock.collection = COLLECTION
+    for path in (COLLECTION, DEFAULT_ALIAS):
+        mock.AddObject(path, COLLECTION_IFACE, {'Label': label, 'Locked': locked, 'Items': dbus.Array([], signature='o')}, [])
+    mock.Set(MAIN_IFACE, 'Collections', dbus.Array([COLLECTION], signature='o'))
+
+
 @dbus.service.method(MAIN_IFACE, in_signature='a{sv}s', out_signature='oo')
 def CreateCollection(self, properties, alias):
     self.entries.append(f'CreateCollection alias={alias}')
@@ -110,12 +123,7 @@ def CreateCollection(self, properties, alias):
     def create(dismissed):
         if dismissed:
             return dbus.ObjectPath('/', variant_level=1)
-        self.collection = COLLECTION
-        for path in (COLLECTION, DEFAULT_ALIAS):
-            self.AddObject(path, COLLECTION_IFACE,
-                           {'Label': properties.get(COLLECTION_IFACE + '.Label', ''), 'Locked': False,
-                            'Items': dbus.Array([], signature='o')}, [])
-        self.Set(MAIN_IFACE, 'Collections', dbus.Array([COLLECTION], signature='o'))
+        _make_collection(self, properties.get(COLLECTION_IFACE + '.Label', ''), False)
         return dbus.ObjectPath(COLLECTION, variant_level=1)
 
     return (NO_OBJECT, _add_prompt(self, create))
@@ -141,9 +149,11 @@ def CreateItem(self, properties, secret, replace):
 @dbus.service.method(MAIN_IFACE, in_signature='a{ss}', out_signature='aoao')
 def SearchItems(self, attributes):
     wanted = {str(k): str(v) for k, v in attributes.items()}
-    found = [dbus.ObjectPath(p) for p, item in self.items.items() if wanted.items() <= item[0].items()]
-    self.entries.append(f'SearchItems found={len(found)}')
-    return (dbus.Array(found, signature='o'), dbus.Array([], signature='o'))
+    found = [p for p, item in self.items.items() if wanted.items() <= item[0].items()]
+    unlocked = [dbus.ObjectPath(p) for p in found if p not in self.locked]
+    locked = [dbus.ObjectPath(p) for p in found if p in self.locked]
+    self.entries.append(f'SearchItems found={len(unlocked)} locked={len(locked)}')
+    return (dbus.Array(unlocked, signature='o'), dbus.Array(locked, signature='o'))
 
 
 @dbus.service.method(MAIN_IFACE, in_signature='aoo', out_signature='a{o(oayays)}')
@@ -151,7 +161,7 @@ def GetSecrets(self, items, session):
     _session(self, session)
     secrets = {}
     for path in items:
-        if str(path) in self.items:
+        if str(path) in self.items and str(path) not in self.locked:
             _attributes, value, content_type = self.items[str(path)]
             secrets[path] = (session, dbus.ByteArray(b''), dbus.ByteArray(value), content_type)
     return dbus.Dictionary(secrets, signature='o(oayays)')
@@ -159,7 +169,35 @@ def GetSecrets(self, items, session):
 
 @dbus.service.method(MAIN_IFACE, in_signature='ao', out_signature='aoo')
 def Unlock(self, objects):
-    return (dbus.Array(objects, signature='o'), NO_OBJECT)
+    asked = [str(o) for o in objects]
+    waiting = [p for p in asked if p in self.locked or (p in (COLLECTION, DEFAULT_ALIAS) and self.locked)]
+    if not waiting:
+        return (dbus.Array(objects, signature='o'), NO_OBJECT)
+    self.entries.append(f'Unlock {len(waiting)} locked')
+
+    def unlock(dismissed):
+        if dismissed:
+            return dbus.Array([], signature='o', variant_level=1)
+        for path in self.locked:
+            mockobject.objects[path].Set(ITEM_IFACE, 'Locked', False)
+        self.locked.clear()
+        for path in (COLLECTION, DEFAULT_ALIAS):
+            mockobject.objects[path].Set(COLLECTION_IFACE, 'Locked', False)
+        return dbus.Array([dbus.ObjectPath(p) for p in asked], signature='o', variant_level=1)
+
+    done = [dbus.ObjectPath(p) for p in asked if p not in waiting]
+    return (dbus.Array(done, signature='o'), _add_prompt(self, unlock))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='a{ss}ay', out_signature='')
+def AddLockedItem(self, attributes, secret):
+    if not self.collection:
+        _make_collection(self, 'Login', True)
+    path = f'{COLLECTION}/i{len(self.items) + 1}'
+    values = {str(k): str(v) for k, v in attributes.items()}
+    self.AddObject(path, ITEM_IFACE, {'Attributes': dbus.Dictionary(values, signature='ss'), 'Locked': True}, [])
+    self.items[path] = (values, bytes(secret), 'text/plain')
+    self.locked.add(path)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='', out_signature='u')

@@ -7,8 +7,15 @@ void InMemoryKeychain::failIfScripted(Operation operation) const {
         throw KeychainError(found->second, "Scripted keychain failure.");
 }
 
+void InMemoryKeychain::waitWhileHeld(std::unique_lock<std::mutex>& lock, Operation operation) const {
+    ++held_[operation];
+    released_.wait(lock, [&] { return !holding_.contains(operation); });
+    --held_[operation];
+}
+
 std::optional<base::Bytes> InMemoryKeychain::read(std::string_view service, std::string_view account) const {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    waitWhileHeld(lock, Operation::read);
     failIfScripted(Operation::read);
     auto found = items_.find({std::string(service), std::string(account)});
     if (found == items_.end()) return std::nullopt;
@@ -17,9 +24,7 @@ std::optional<base::Bytes> InMemoryKeychain::read(std::string_view service, std:
 
 void InMemoryKeychain::write(std::string_view service, std::string_view account, const base::Bytes& secret) const {
     std::unique_lock lock(mutex_);
-    ++heldWrites_;
-    released_.wait(lock, [this] { return !holdingWrites_; });
-    --heldWrites_;
+    waitWhileHeld(lock, Operation::write);
     failIfScripted(Operation::write);
     items_[{std::string(service), std::string(account)}] = secret;
 }
@@ -38,22 +43,23 @@ void InMemoryKeychain::setFailure(Operation operation, std::optional<std::int32_
         failures_.erase(operation);
 }
 
-void InMemoryKeychain::holdWrites() {
+void InMemoryKeychain::hold(Operation operation) {
     std::lock_guard lock(mutex_);
-    holdingWrites_ = true;
+    holding_.insert(operation);
 }
 
-void InMemoryKeychain::releaseWrites() {
+void InMemoryKeychain::release(Operation operation) {
     {
         std::lock_guard lock(mutex_);
-        holdingWrites_ = false;
+        holding_.erase(operation);
     }
     released_.notify_all();
 }
 
-std::size_t InMemoryKeychain::heldWriteCount() const {
+std::size_t InMemoryKeychain::heldCount(Operation operation) const {
     std::lock_guard lock(mutex_);
-    return heldWrites_;
+    const auto found = held_.find(operation);
+    return found == held_.end() ? 0 : found->second;
 }
 
 void InMemoryKeychain::setRawItem(std::string_view service, std::string_view account, base::Bytes bytes) {

@@ -20,6 +20,29 @@ NativeWaylandTarget gtk4Entry() {
 
 NativeWaylandTarget vteTerminal() { return {"lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"}, "out"}; }
 
+NativeWaylandTarget gnomeTerminal() {
+    return {QString::fromStdString((sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string()),
+            {"sh", "-c", "stty -icanon; cat > out"},
+            "out"};
+}
+
+namespace {
+
+std::string lineEdited(const std::string& terminalInput) {
+    std::string kept;
+    for (const char byte : terminalInput) {
+        if (byte != '\x7f') {
+            kept += byte;
+            continue;
+        }
+        while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+        if (!kept.empty()) kept.pop_back();
+    }
+    return kept;
+}
+
+}  // namespace
+
 NativeWaylandProgram::NativeWaylandProgram(const NativeWaylandTarget& target, const std::filesystem::path& waylandSocket)
     : receivedFile_(folder_ / target.received) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -51,7 +74,7 @@ NativeWaylandProgram::~NativeWaylandProgram() { stopProcess(process_); }
 
 std::string NativeWaylandProgram::received() const {
     std::ifstream in(receivedFile_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return lineEdited({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 std::string NativeWaylandProgram::received(const std::string& expected) const {

@@ -51,4 +51,17 @@ PrivateSecretService::~PrivateSecretService() {
     stopProcess(*keyring_);
 }
 
+CommandResult secretTool(const std::vector<std::string>& arguments, const std::string& input) {
+    QStringList words;
+    for (const auto& argument : arguments) words << QString::fromStdString(argument);
+    QProcess tool;
+    tool.start("secret-tool", words);
+    if (!tool.waitForStarted(hangGuardMilliseconds)) throw std::runtime_error("secret-tool cannot start");
+    tool.write(QByteArray::fromStdString(input));
+    tool.waitForBytesWritten(hangGuardMilliseconds);
+    tool.closeWriteChannel();
+    tool.waitForFinished(hangGuardMilliseconds);
+    return {tool.exitCode(), tool.readAllStandardOutput().toStdString()};
+}
+
 }  // namespace platform::testing

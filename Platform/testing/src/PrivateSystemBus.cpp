@@ -106,6 +106,52 @@ std::string systemBusConfiguration(const std::filesystem::path& socket) {
 }
 
 
+void placeNamespacedPkexec(const std::filesystem::path& folder, const std::string& argument, const std::string& body,
+                           std::optional<ScopedEnvironment>& path) {
+    std::ofstream(folder / "bus.conf") << systemBusConfiguration("/run/dbus/system_bus_socket");
+    const auto pkexec = folder / "pkexec";
+    std::ofstream(pkexec) << "#!/bin/sh\n"
+                             "exec unshare --mount --propagation private /bin/sh -c '\n"
+                             "  unset DBUS_SYSTEM_BUS_ADDRESS\n"
+                             "  mount -t tmpfs tmpfs /run/dbus || exit 125\n"
+                          << body << "' \"$(dirname \"$0\")\" \"" << argument << "\" \"$@\"\n";
+    std::filesystem::permissions(pkexec, std::filesystem::perms::owner_all);
+    const char* search = std::getenv("PATH");
+    path.emplace("PATH", folder.string() + ":" + (search ? search : "/usr/bin:/bin"));
+}
+
+SessionBusMock::SessionBusMock(const QString& dbusmockTemplate, const char* service, const char* connectionName, const std::string& what,
+                               bool quiet)
+    : service_(QString::fromLatin1(service)), connectionName_(QString::fromLatin1(connectionName)), process_(std::make_unique<QProcess>()) {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address) throw std::runtime_error("no session bus for " + what);
+    address_ = address;
+    guardPeer(*process_);
+    process_->setProcessChannelMode(quiet ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
+    if (quiet) process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", dbusmockTemplate});
+    const bool owned = eventuallyOnTheBus([&] {
+        const QDBusConnectionInterface* names = connection().interface();
+        return names && names->isServiceRegistered(service_).value();
+    });
+    if (!owned) throw std::runtime_error(what + " did not take its name");
+}
+
+SessionBusMock::~SessionBusMock() {
+    stopProcess(*process_);
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QDBusConnection SessionBusMock::connection() const { return QDBusConnection::connectToBus(QString::fromStdString(address_), connectionName_); }
+
+QDBusMessage SessionBusMock::callMock(const QString& path, const QString& method, const QVariantList& arguments) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(service_, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = connection().call(call);
+    if (reply.type() == QDBusMessage::ErrorMessage) throw std::runtime_error(reply.errorMessage().toStdString());
+    return reply;
+}
+
 bool isOnTheSystemBus(const QString& service) {
     QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
     return bus && bus->isServiceRegistered(service);

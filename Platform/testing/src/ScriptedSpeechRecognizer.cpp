@@ -45,9 +45,25 @@ void ScriptedSpeechRecognizer::requestAuthorization(std::function<void(SpeechRec
     answering_.emplace_back([handler = std::move(handler), answer] { handler(answer); });
 }
 
+void ScriptedSpeechRecognizer::loadModels() const {
+    std::lock_guard lock(mutex_);
+    loaded_ = true;
+}
+
 void ScriptedSpeechRecognizer::unloadModels() const {
     std::lock_guard lock(mutex_);
     ++unloads_;
+    loaded_ = false;
+}
+
+std::uint64_t ScriptedSpeechRecognizer::loadedModelBytes() const {
+    std::lock_guard lock(mutex_);
+    return loaded_ ? modelBytes_ : 0;
+}
+
+void ScriptedSpeechRecognizer::setModelBytes(std::uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    modelBytes_ = bytes;
 }
 
 int ScriptedSpeechRecognizer::unloadCount() const {

@@ -1,5 +1,6 @@
 // A full-screen window that prints what it receives, one line each and flushed at once:
-// "ready", "text <utf-8>", "key <Qt key number>", "repeat <Qt key number>", "move <x> <y>" and
+// "ready", "text <utf-8>", "key <Qt key number>", "repeat <Qt key number>", "press <keysym>" and
+// "release <keysym>" (in hex, as the compositor's keymap gives it), "move <x> <y>" and
 // "click <button> <x> <y>", the pointer in the window's own coordinates.
 // Control-V, and Control-Shift-V as terminals take it, paste: "paste" or "paste with shift", then
 // the clipboard's text as a "text" line.
@@ -48,6 +49,10 @@ protected:
         }
         if (!event->text().isEmpty() && event->text().front().isPrint()) say(QStringLiteral("text ") + event->text());
         say(QStringLiteral("key %1").arg(event->key()));
+        say(QStringLiteral("press 0x%1").arg(event->nativeVirtualKey(), 0, 16));
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!event->isAutoRepeat()) say(QStringLiteral("release 0x%1").arg(event->nativeVirtualKey(), 0, 16));
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         say(QStringLiteral("move %1 %2").arg(qRound(event->position().x())).arg(qRound(event->position().y())));

@@ -16,4 +16,13 @@ ConfirmationAlert confirmationAlert(const ConfirmationAlert::Texts& texts, QWidg
     return {box, confirm, cancel};
 }
 
+QMessageBox* openConfirmation(const ConfirmationAlert::Texts& texts, QWidget* parent, std::function<void()> act) {
+    const auto alert = confirmationAlert(texts, parent);
+    QObject::connect(alert.box, &QMessageBox::buttonClicked, parent, [confirm = alert.confirm, act = std::move(act)](QAbstractButton* clicked) {
+        if (clicked == confirm) act();
+    });
+    alert.box->open();
+    return alert.box;
+}
+
 }  // namespace platform::ui

@@ -11,24 +11,10 @@
 
 namespace platform::ui {
 
-namespace {
-
-// The screen the connection was opened on, which is the one DISPLAY names.
-int connectionScreen() {
-    int screen = 0;
-    char* host = nullptr;
-    int display = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) return 0;
-    std::free(host);
-    return screen;
-}
-
-}  // namespace
-
 SelectionOwnerWatch::SelectionOwnerWatch(std::string_view prefix, bool awayFromX) : owned_(awayFromX) {
     xcb_connection_t* connection = x11Connection();
     if (!connection) return;
-    const int screen = connectionScreen();
+    const int screen = x11Screen();
     selection_ = internAtom(connection, std::string(prefix) + std::to_string(screen));
     auto* owner = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection_), nullptr);
     owned_ = owner && owner->owner != XCB_NONE;

@@ -7,6 +7,7 @@
 #include <platform/ui/Screen.h>
 #include <platform/ui/TextMeasurer.h>
 #include <platform/ui/testing/FakeTextMeasurer.h>
+#include <platform/ui/testing/SymbolPixels.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <platform/testing/FixedDisplays.h>
@@ -68,22 +69,6 @@ TEST(TextMeasurerUiTest, DejaVuWidthsRoundUpAndLinesHaveTheirFontsHeight) {
     EXPECT_FALSE(measurer.hasFamily("No Such Family Anywhere"));
 }
 
-QImage drawnSymbol(const char* name) {
-    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
-    return image;
-}
-
-int paintedPixels(const char* name) {
-    const QImage image = drawnSymbol(name);
-    int painted = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
-    return painted;
-}
-
 TEST(IconsUiTest, EverySymbolOfTheOverlaysDrawsAndAnUnknownOneDrawsNothing) {
     platform::ui::testing::ensureWidgetApplication();
     for (const char* name : {"mic.fill", "checkmark.circle.fill", "xmark.circle.fill", "xmark.circle", "xmark", "checkmark",
@@ -91,11 +76,11 @@ TEST(IconsUiTest, EverySymbolOfTheOverlaysDrawsAndAnUnknownOneDrawsNothing) {
                              "ellipsis.bubbles", "doc.on.doc", "magnifyingglass", "ellipsis", "arrow.up.to.line", "star",
                              "star.fill"}) {
         EXPECT_TRUE(platform::ui::Icons::has(name)) << name;
-        EXPECT_GT(paintedPixels(name), 20) << name;
+        EXPECT_GT(platform::ui::testing::paintedSymbolPixels(name), 20) << name;
     }
     for (const char* unknown : {"no.such.symbol", "", "../icons/xmark"}) {
         EXPECT_FALSE(platform::ui::Icons::has(unknown)) << unknown;
-        EXPECT_EQ(paintedPixels(unknown), 0) << unknown;
+        EXPECT_EQ(platform::ui::testing::paintedSymbolPixels(unknown), 0) << unknown;
     }
 }
 
@@ -114,7 +99,7 @@ TEST(IconsUiTest, FilledSymbolsShowTheirShapeWithTheGlyphCutOut) {
         {"waveform.circle.fill", {12, 12}, {12, 3}},
     };
     for (const Case& c : cases) {
-        const QImage image = drawnSymbol(c.name);
+        const QImage image = platform::ui::testing::drawnSymbol(c.name);
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << c.name << ": outside the shape";
         EXPECT_LT(qAlpha(image.pixel(c.cut)), 60) << c.name << ": the glyph";
         EXPECT_EQ(qAlpha(image.pixel(c.filled)), 255) << c.name << ": the shape";
@@ -221,6 +206,29 @@ TEST(ConfirmationAlertUiTest, TheAlertWarnsWindowModallyAndEscapeCancels) {
     EXPECT_EQ(alert.cancel->text(), "Keep");
     EXPECT_EQ(alert.box->escapeButton(), alert.cancel);
     EXPECT_FALSE(alert.box->isVisible());
+}
+
+TEST(ConfirmationAlertUiTest, OnlyTheConfirmingButtonActs) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        const char* name;
+        QMessageBox::ButtonRole pressed;
+        int acts;
+    };
+    for (const Case& c : {Case{"confirm", QMessageBox::DestructiveRole, 1}, Case{"cancel", QMessageBox::RejectRole, 0}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        int acted = 0;
+        QMessageBox* box = platform::ui::openConfirmation({.text = "Delete it?", .confirm = "Delete", .cancel = "Keep"}, &window, [&] { ++acted; });
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(acted, 0);
+        const auto buttons = box->buttons();
+        const auto pressed = std::find_if(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return box->buttonRole(b) == c.pressed; });
+        ASSERT_NE(pressed, buttons.end());
+        (*pressed)->click();
+        EXPECT_EQ(acted, c.acts);
+        EXPECT_FALSE(box->isVisible());
+    }
 }
 
 TEST(LocalizedTest, FallsBackToTheKeyReadsTheTableAndFillsArguments) {

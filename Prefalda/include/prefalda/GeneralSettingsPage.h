@@ -6,7 +6,6 @@
 
 #include <QObject>
 
-#include <array>
 #include <string>
 
 namespace platform {
@@ -29,16 +28,6 @@ class GeneralSettingsPage final : public QObject {
 
 public:
     static constexpr const char* themeChangedNotification = "SiriRemoteAppThemeChanged";
-    struct ThemeOption {
-        const char* tag;
-        const char* symbol;
-        const char* labelKey;
-    };
-    static constexpr std::array<ThemeOption, 3> themeOptions{{
-        {"system", "desktopcomputer", "General.SystemThemeOption"},
-        {"light", "sun.max.fill", "General.LightThemeOption"},
-        {"dark", "moon.fill", "General.DarkThemeOption"},
-    }};
 
     GeneralSettingsPage(PrefaldaModelProtocol& model, platform::UserDefaults& defaults);
     ~GeneralSettingsPage() override;

@@ -186,6 +186,12 @@ CloudBatchTranscriptionProvider::CloudBatchTranscriptionProvider(std::string id,
 
 QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribe(TranscriptionRequest request, base::CancellationToken token) {
     if (request.audioFrames.empty()) throw SonatraError::emptyAudio();
+    auto transcribing = transcribeByAPI(request, token);
+    co_return (co_await std::move(transcribing)).applying(request.languageRoute);
+}
+
+QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribeByAPI(const TranscriptionRequest& request,
+                                                                                  base::CancellationToken token) const {
     switch (api_) {
     case CloudTranscriptionProviderAPI::doubaoOpenSpeech:
         throw SonatraProviderError::unsupportedProvider("Doubao batch transcription is not wired yet.");
@@ -193,30 +199,18 @@ QCoro::Task<TranscriptionResult> CloudBatchTranscriptionProvider::transcribe(Tra
     case CloudTranscriptionProviderAPI::deepgramListen:
     case CloudTranscriptionProviderAPI::elevenLabsScribe:
     case CloudTranscriptionProviderAPI::cartesiaInk:
-    case CloudTranscriptionProviderAPI::mistralTranscriptions: {
-        auto transcribingSingleCall = transcribeSingleCall(request, token);
-        co_return (co_await std::move(transcribingSingleCall)).applying(request.languageRoute);
-    }
-    case CloudTranscriptionProviderAPI::assemblyAITranscript: {
-        auto transcribingAssemblyAI = transcribeAssemblyAI(request, token);
-        co_return (co_await std::move(transcribingAssemblyAI)).applying(request.languageRoute);
-    }
-    case CloudTranscriptionProviderAPI::sonioxTranscriptions: {
-        auto transcribingSoniox = transcribeSoniox(request, token);
-        co_return (co_await std::move(transcribingSoniox)).applying(request.languageRoute);
-    }
-    case CloudTranscriptionProviderAPI::stepFunSSE: {
-        auto transcribingStepFunSSE = transcribeStepFunSSE(request, token);
-        co_return (co_await std::move(transcribingStepFunSSE)).applying(request.languageRoute);
-    }
-    case CloudTranscriptionProviderAPI::glmTranscriptions: {
-        auto transcribingGLM = transcribeGLM(request, token);
-        co_return (co_await std::move(transcribingGLM)).applying(request.languageRoute);
-    }
-    case CloudTranscriptionProviderAPI::aliyunBailian: {
-        auto transcribingAliyunCompatible = transcribeAliyunCompatible(request, token);
-        co_return (co_await std::move(transcribingAliyunCompatible)).applying(request.languageRoute);
-    }
+    case CloudTranscriptionProviderAPI::mistralTranscriptions:
+        return transcribeSingleCall(request, token);
+    case CloudTranscriptionProviderAPI::assemblyAITranscript:
+        return transcribeAssemblyAI(request, token);
+    case CloudTranscriptionProviderAPI::sonioxTranscriptions:
+        return transcribeSoniox(request, token);
+    case CloudTranscriptionProviderAPI::stepFunSSE:
+        return transcribeStepFunSSE(request, token);
+    case CloudTranscriptionProviderAPI::glmTranscriptions:
+        return transcribeGLM(request, token);
+    case CloudTranscriptionProviderAPI::aliyunBailian:
+        return transcribeAliyunCompatible(request, token);
     }
     throw SonatraProviderError::unsupportedProvider("Provider uses a custom cloud transcription flow.");
 }

@@ -17,25 +17,6 @@ namespace fs = std::filesystem;
 using keelbase::LocalTranscriptionModelDescriptor;
 using keelbase::ModelDownloadSource;
 
-// The environment's token; only when the variable is unset, the keychain's. Empty means none.
-std::optional<std::string> hubToken() {
-    const char* name = HuggingFaceMLXModelDownloader::tokenName.data();
-    std::string token;
-    if (qEnvironmentVariableIsSet(name)) {
-        token = qgetenv(name).toStdString();
-    } else {
-        try {
-            const auto secret = platform::Keychain::current().read(HuggingFaceMLXModelDownloader::keychainService,
-                                                                   HuggingFaceMLXModelDownloader::tokenName);
-            if (secret) token.assign(secret->begin(), secret->end());
-        } catch (const platform::KeychainError&) {
-            // Public repositories need no token: a keychain that cannot answer leaves the download without one.
-        }
-    }
-    if (token.empty()) return std::nullopt;
-    return token;
-}
-
 // "<parent>/.huggingface/<name>", removed when the attempt ends, and ".huggingface" with it
 // once no other download uses it.
 class HubCacheFolder {
@@ -107,6 +88,24 @@ QCoro::Task<void> downloadFromHub(LocalTranscriptionModelDescriptor descriptor, 
 
 HuggingFaceMLXModelDownloader::HuggingFaceMLXModelDownloader(const platform::UserDefaults& defaults) : defaults_(&defaults) {}
 
+QCoro::Task<std::optional<std::string>> HuggingFaceMLXModelDownloader::hubToken() const {
+    const char* name = tokenName.data();
+    std::string token;
+    if (qEnvironmentVariableIsSet(name)) {
+        token = qgetenv(name).toStdString();
+    } else {
+        try {
+            auto reading = keychain_.run<std::optional<base::Bytes>>([] { return platform::Keychain::current().read(keychainService, tokenName); });
+            const std::optional<base::Bytes> secret = co_await std::move(reading);
+            if (secret) token.assign(secret->begin(), secret->end());
+        } catch (const platform::KeychainError&) {
+            // Public repositories need no token: a keychain that cannot answer leaves the download without one.
+        }
+    }
+    if (token.empty()) co_return std::nullopt;
+    co_return token;
+}
+
 QCoro::Task<void> HuggingFaceMLXModelDownloader::downloadModel(LocalTranscriptionModelDescriptor descriptor, fs::path destination,
                                                                ProgressHandler progress, base::CancellationToken token) {
     std::exception_ptr failure;
@@ -118,7 +117,11 @@ QCoro::Task<void> HuggingFaceMLXModelDownloader::downloadModel(LocalTranscriptio
                 co_await std::move(downloadingModel);
             } else {
                 // The mirror is a third party: the user's token is not even read for it.
-                auto bearer = source == ModelDownloadSource::huggingFace ? hubToken() : std::nullopt;
+                std::optional<std::string> bearer;
+                if (source == ModelDownloadSource::huggingFace) {
+                    auto readingToken = hubToken();
+                    bearer = co_await std::move(readingToken);
+                }
                 auto downloadingFromHub = downloadFromHub(descriptor, destination, HuggingFaceDownloadEndpoints::hubBaseURL(source), std::move(bearer),
                                                           progress, token);
                 co_await std::move(downloadingFromHub);

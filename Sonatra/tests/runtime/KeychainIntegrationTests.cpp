@@ -4,24 +4,10 @@
 #include <platform/testing/PrivateSecretService.h>
 #include <platform/testing/Testing.h>
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace sonatra {
 namespace {
-
-std::string secretTool(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess tool;
-    tool.start("secret-tool", arguments);
-    if (!tool.waitForStarted(platform::testing::hangGuardMilliseconds)) throw std::runtime_error("secret-tool cannot start");
-    tool.write(input);
-    tool.waitForBytesWritten(platform::testing::hangGuardMilliseconds);
-    tool.closeWriteChannel();
-    tool.waitForFinished(platform::testing::hangGuardMilliseconds);
-    if (tool.exitCode() != 0) throw std::runtime_error("secret-tool failed: " + tool.readAllStandardError().toStdString());
-    return tool.readAllStandardOutput().toStdString();
-}
 
 // One private keyring for the whole suite, started before the suite's first keychain call.
 class KeychainSonatraCredentialStoreIntegrationTest : public ::testing::Test {
@@ -65,9 +51,12 @@ TEST_F(KeychainSonatraCredentialStoreIntegrationTest, WritesReplacesReadsAndDele
 
 TEST_F(KeychainSonatraCredentialStoreIntegrationTest, ItemsAreSharedWithSecretTool) {
     store.writeCredential("sk-from-store", "provider.t.api-key");
-    EXPECT_EQ(secretTool({"lookup", "service", "com.mirelune.sonatra", "account", "provider.t.api-key"}), "sk-from-store");
-    secretTool({"store", "--label=provider.u.api-key", "service", "com.mirelune.sonatra", "account", "provider.u.api-key"},
-               "sk-from-tool");
+    const auto found = platform::testing::secretTool({"lookup", "service", "com.mirelune.sonatra", "account", "provider.t.api-key"});
+    EXPECT_EQ(found.exitStatus, 0);
+    EXPECT_EQ(found.output, "sk-from-store");
+    const auto stored = platform::testing::secretTool(
+        {"store", "--label=provider.u.api-key", "service", "com.mirelune.sonatra", "account", "provider.u.api-key"}, "sk-from-tool");
+    ASSERT_EQ(stored.exitStatus, 0);
     EXPECT_EQ(store.readCredential("provider.u.api-key"), "sk-from-tool");
     EXPECT_EQ(KeychainSonatraCredentialStore("another.service").readCredential("provider.u.api-key"), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <atomic>
 #include <fstream>
 #include <variant>
 
@@ -73,13 +74,17 @@ public:
 
     QCoro::Task<void> unloadModels() override {
         calls_->record("unloadModels", base::Json::object(), false);
+        unloaded_ = true;
         co_return;
     }
+
+    std::uint64_t memoryBytes() const override { return unloaded_ ? 0 : script_.value("memoryBytes", std::uint64_t(0)); }
 
 private:
     const base::Json script_;
     const std::shared_ptr<FakeCoreWhisperPackage::State> state_;
     const std::shared_ptr<FakePackageCalls> calls_;
+    std::atomic<bool> unloaded_ = false;
 };
 
 }  // namespace

@@ -135,6 +135,7 @@ public:
         return gate_->transcribe(std::move(request));
     }
     QCoro::Task<void> unload(base::CancellationToken) override { return gate_->unload(); }
+    std::optional<std::uint64_t> memoryBytes() const override { return gate_->memoryBytes; }
 
 protected:
     std::shared_ptr<GatedLocalEngine> gate_;

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <set>
+#include <string>
 
 class QVBoxLayout;
 
@@ -18,7 +20,8 @@ class SonatraSettingsContainerState;
 // page over the model and its own state, which lives as long as the container: the window
 // keeps one container and changes its section, so drafts and messages survive moving between
 // the voice AI pages. The stored speech-provider credentials are copied into the drafts once,
-// when the recognition models page is first shown. Main thread.
+// when the recognition models page is first shown, or for a provider whose credentials the
+// keychain had not answered for then, once it has. Main thread.
 class SonatraSettingsContainer final : public QWidget {
     Q_OBJECT
 
@@ -37,12 +40,14 @@ public:
 
 private:
     void showPage();
+    void loadDrafts(const std::set<std::string>* only);
 
     SonatraSettingsContainerModel& model_;
     Section section_;
     std::shared_ptr<SonatraSettingsContainerState> state_;
     QVBoxLayout* layout_;
     QPointer<QWidget> page_;
+    std::set<std::string> draftsNotLoaded_;
 };
 
 }  // namespace sonatrasettings

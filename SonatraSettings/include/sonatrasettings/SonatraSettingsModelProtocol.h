@@ -15,6 +15,7 @@
 #include <keelbase/settings/SonatraDebugInfo.h>
 #include <keelbase/settings/SonatraExecutionState.h>
 #include <keelbase/settings/SonatraSettings.h>
+#include <sonatrasettings/StoredCredentialState.h>
 
 #include <base/UUID.h>
 
@@ -51,7 +52,10 @@ namespace sonatrasettings {
 //
 // Credentials are kept under references made of an id and a suffix: a speech provider's id
 // with "api-key" or one of its credential fields' ids, an AI configuration's id with
-// "api-key" or "custom-header." and a header id.
+// "api-key" or "custom-header." and a header id. The synchronous credential members answer from
+// what the model knows and never wait on the keychain: asking for a credential not known yet
+// starts its read, and its landing is a change. Until then its state is reading, and its
+// hasStored… and stored… answers (false, none) say nothing of what is stored.
 class SonatraSettingsModelProtocol {
 public:
     virtual ~SonatraSettingsModelProtocol() = default;
@@ -141,12 +145,14 @@ public:
     // The current reference, else the older one: the first value not blank, trimmed.
     virtual std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID,
                                                                              const std::string& suffix) const = 0;
+    virtual StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const = 0;
     // validating meanwhile, the outcome afterwards; a failure is thrown too.
     virtual QCoro::Task<void> validateTranscriptionProvider(std::string providerID) = 0;
 
     // Language-model providers, by configuration id.
     virtual bool hasStoredAIProviderAPIKey(const std::string& configurationID) const = 0;
     virtual std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const = 0;
+    virtual StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const = 0;
     virtual QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID) = 0;
     virtual QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID) = 0;
     // Returns the reference that names the stored value from then on.

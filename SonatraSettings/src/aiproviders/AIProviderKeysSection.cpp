@@ -224,8 +224,12 @@ void AIProviderKeysSection::refresh() {
         baseURLText_->setText(kit::qText(url ? url->absoluteString() : keysText("AIProviders.NotRequiredValue")));
     }
     if (apiKeyField_) {
+        const std::optional<std::string> unavailable = page_.apiKeyUnavailable(id_);
+        apiKeyField_->setEnabled(!unavailable);
+        apiKeyField_->setPlaceholderText(kit::qText(unavailable.value_or(keysText("AIProviders.APIKeyPlaceholder"))));
+        visibilityButton_->setEnabled(!unavailable);
         apiKeyField_->setEchoMode(view.isAPIKeyVisible ? QLineEdit::Normal : QLineEdit::Password);
-        showKeyText(*apiKeyField_, page_.apiKeyDraft(id_));
+        showKeyText(*apiKeyField_, unavailable ? "" : page_.apiKeyDraft(id_));
         static_cast<RowSymbolButton*>(visibilityButton_)
             ->show(view.isAPIKeyVisible ? "eye" : "eye.slash", false, false, view.isAPIKeyVisible ? "Hide API Key" : "Show API Key");
         deleteKeyButton_->setVisible(page_.hasStoredAPIKey(id_));

@@ -121,6 +121,22 @@ namespace {
 // Outside the coroutines, so that no braced list is made in a co_await expression.
 std::string failureText(std::string_view key, const std::string& message) { return localizedFormat(key, {message}); }
 
+// Makes a change to the keychain; when it fails, the provider's status says why, in
+// `errorFormat`. Answers whether the change was made.
+QCoro::Task<bool> keychainChanged(Context context, std::string id, const char* errorFormat, std::function<QCoro::Task<void>()> change) {
+    try {
+        auto changing = change();
+        co_await std::move(changing);
+        co_return true;
+    } catch (const base::Error& error) {
+        context.setStatus(id, failureText(errorFormat, error.message()));
+    }
+    co_return false;
+}
+
+// Keeps what a change answers in `answer`, which outlives the change.
+QCoro::Task<void> answerInto(QCoro::Task<std::string> change, std::string& answer) { answer = co_await std::move(change); }
+
 std::string foundModelsText(std::size_t count) {
     return localizedFormat("AIProviders.FoundModelsFormat", {std::to_string(count), count == 1 ? "" : "s"});
 }
@@ -230,18 +246,9 @@ QCoro::Task<void> delayedCheck(Context context, base::CancellationToken token, s
 }
 
 QCoro::Task<void> apiKeySave(Context context, std::string id, std::string draft) {
-    std::optional<std::string> failure;
-    try {
-        auto savingAIProviderAPIKey = context.model->saveAIProviderAPIKey(draft, id);
-        co_await std::move(savingAIProviderAPIKey);
-    } catch (const base::Error& error) {
-        failure = error.message();
-    }
-    if (failure) {
-        // The typed text stays beside the error, so the user sees what was not stored.
-        context.setStatus(id, failureText("AIProviders.KeychainErrorFormat", *failure));
-        co_return;
-    }
+    auto saving = keychainChanged(context, id, "AIProviders.KeychainErrorFormat", [&] { return context.model->saveAIProviderAPIKey(draft, id); });
+    // On failure the typed text stays beside the error, so the user sees what was not stored.
+    if (!co_await std::move(saving)) co_return;
     if (base::trimmed(draft).empty()) {
         context.setAPIKey(id, "");
         context.setStatus(id, localizedText("AIProviders.KeyRemovedStatus"));
@@ -253,34 +260,17 @@ QCoro::Task<void> apiKeySave(Context context, std::string id, std::string draft)
 }
 
 QCoro::Task<void> apiKeyDeletion(Context context, std::string id) {
-    std::optional<std::string> failure;
-    try {
-        auto deletingAIProviderAPIKey = context.model->deleteAIProviderAPIKey(id);
-        co_await std::move(deletingAIProviderAPIKey);
-    } catch (const base::Error& error) {
-        failure = error.message();
-    }
-    if (failure) {
-        context.setStatus(id, failureText("AIProviders.KeychainErrorFormat", *failure));
-        co_return;
-    }
+    auto deleting = keychainChanged(context, id, "AIProviders.KeychainErrorFormat", [&] { return context.model->deleteAIProviderAPIKey(id); });
+    if (!co_await std::move(deleting)) co_return;
     context.setAPIKey(id, "");
     context.setStatus(id, localizedText("AIProviders.KeyRemovedStatus"));
 }
 
 QCoro::Task<void> headerSecretSave(Context context, std::string id, std::string headerID, std::string draft) {
     std::string reference;
-    std::optional<std::string> failure;
-    try {
-        auto savingAIProviderCustomHeaderSecret = context.model->saveAIProviderCustomHeaderSecret(draft, id, headerID);
-        reference = co_await std::move(savingAIProviderCustomHeaderSecret);
-    } catch (const base::Error& error) {
-        failure = error.message();
-    }
-    if (failure) {
-        context.setStatus(id, failureText("AIProviders.HeaderKeychainErrorFormat", *failure));
-        co_return;
-    }
+    auto saving = keychainChanged(context, id, "AIProviders.HeaderKeychainErrorFormat",
+                                  [&] { return answerInto(context.model->saveAIProviderCustomHeaderSecret(draft, id, headerID), reference); });
+    if (!co_await std::move(saving)) co_return;
     const bool stored = !base::trimmed(draft).empty();
     context.updateHeader(id, headerID, [&](AIProviderCustomHeader& header) {
         header.valueKeychainReference = stored ? std::optional(reference) : std::nullopt;
@@ -292,17 +282,9 @@ QCoro::Task<void> headerSecretSave(Context context, std::string id, std::string 
 }
 
 QCoro::Task<void> headerSecretDeletion(Context context, std::string id, std::string headerID) {
-    std::optional<std::string> failure;
-    try {
-        auto deletingAIProviderCustomHeaderSecret = context.model->deleteAIProviderCustomHeaderSecret(id, headerID);
-        co_await std::move(deletingAIProviderCustomHeaderSecret);
-    } catch (const base::Error& error) {
-        failure = error.message();
-    }
-    if (failure) {
-        context.setStatus(id, failureText("AIProviders.HeaderKeychainErrorFormat", *failure));
-        co_return;
-    }
+    auto deleting = keychainChanged(context, id, "AIProviders.HeaderKeychainErrorFormat",
+                                    [&] { return context.model->deleteAIProviderCustomHeaderSecret(id, headerID); });
+    if (!co_await std::move(deleting)) co_return;
     // The item is gone, so the header no longer names it: turning the switch on again shows an
     // empty field rather than the mask of a value that does not exist.
     context.updateHeader(id, headerID, [](AIProviderCustomHeader& header) { header.valueKeychainReference.reset(); });

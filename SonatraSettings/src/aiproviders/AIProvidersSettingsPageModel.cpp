@@ -109,7 +109,7 @@ AIProvidersSettingsPageModel::Context AIProvidersSettingsPageModel::context() co
 AIProvidersSettingsPageModel::Seen AIProvidersSettingsPageModel::seenNow() const {
     const auto& settings = model_.sonatraSettings();
     return {settings.selectedAIProviderID, settings.aiProviderConfigurations, state_->aiProviderAPIKeys(),
-            state_->aiProviderCustomHeaderValues()};
+            state_->aiProviderCustomHeaderValues(), model_.aiProviderAPIKeyState(settings.selectedAIProviderID)};
 }
 
 void AIProvidersSettingsPageModel::appear() {
@@ -152,6 +152,8 @@ void AIProvidersSettingsPageModel::observe() {
 void AIProvidersSettingsPageModel::runChangeHandlers(const Seen& old, const Seen& now) {
     const std::string& id = now.selectedID;
     if (old.selectedID != id) resetForSelection(id);
+    // The stored key has been read: the field shows it (or nothing) from now on.
+    else if (!old.apiKeyState.isKnown() && now.apiKeyState.isKnown()) updateDraftValues(id);
 
     const auto* selected = findConfiguration(now.configurations, id);
     if (old.configurations != now.configurations) {
@@ -388,6 +390,10 @@ void AIProvidersSettingsPageModel::setAPIKeyDraft(const std::string& id, const s
 
 bool AIProvidersSettingsPageModel::hasStoredAPIKey(const std::string& id) const { return model_.hasStoredAIProviderAPIKey(id); }
 
+std::optional<std::string> AIProvidersSettingsPageModel::apiKeyUnavailable(const std::string& id) const {
+    return unavailableText(model_.aiProviderAPIKeyState(id));
+}
+
 std::optional<base::URL> AIProvidersSettingsPageModel::baseURLFromText(const std::string& text) {
     const std::string trimmed = base::trimmed(text);
     return trimmed.empty() ? std::nullopt : base::URL::parse(trimmed);
@@ -410,7 +416,7 @@ void AIProvidersSettingsPageModel::setSelectedModelIDText(const std::string& id,
 
 void AIProvidersSettingsPageModel::saveAIProviderAPIKey(const std::string& id) {
     const std::string draft = apiKeyDraft(id);
-    if (holdsMask(draft)) return;
+    if (holdsMask(draft) || apiKeyUnavailable(id)) return;
     if (base::trimmed(draft) == base::trimmed(model_.storedAIProviderAPIKey(id).value_or(""))) return;
     if (view_.autoValidationTask) view_.autoValidationTask->cancel();
     context().setStatus(id, page::localizedText("AIProviders.SavingKeyStatus"));
@@ -418,6 +424,7 @@ void AIProvidersSettingsPageModel::saveAIProviderAPIKey(const std::string& id) {
 }
 
 void AIProvidersSettingsPageModel::toggleAPIKeyVisibility(const std::string& id) {
+    if (apiKeyUnavailable(id)) return;
     if (!view_.isAPIKeyVisible) {
         view_.isAPIKeyVisible = true;
         context().setAPIKey(id, model_.hasStoredAIProviderAPIKey(id) ? model_.storedAIProviderAPIKey(id).value_or("") : "");
@@ -443,7 +450,7 @@ void AIProvidersSettingsPageModel::deleteAIProviderAPIKey(const std::string& id)
 std::optional<std::string> AIProvidersSettingsPageModel::statusMessage(const std::string& id) const {
     const auto& messages = state_->aiProviderStatusMessages();
     const auto found = messages.find(id);
-    return found == messages.end() ? std::nullopt : std::optional(found->second);
+    return found == messages.end() ? apiKeyUnavailable(id) : std::optional(found->second);
 }
 
 bool AIProvidersSettingsPageModel::isFailureStatus(const std::string& message) {

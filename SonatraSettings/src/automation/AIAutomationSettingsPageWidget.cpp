@@ -10,9 +10,7 @@
 #include "../history/SegmentedPicker.h"
 
 #include <keelbase/settings/SonatraSettings.h>
-#include <keyvarn/KeyvarnStyle.h>
-#include <keyvarn/controls/HotkeyRecorderView.h>
-#include <keyvarn/controls/KeyCaptureView.h>
+#include <keyvarn/controls/HotkeyRecorderMount.h>
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 #include <scoutlane/ModelPickerField.h>
 #include <scoutlane/ModelPickerFieldWidget.h>
@@ -37,7 +35,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sonatrasettings {
@@ -204,7 +201,9 @@ void selectValue(QComboBox* combo, int value) {
 AIAutomationSettingsPageWidget::AIAutomationSettingsPageWidget(std::unique_ptr<AIAutomationSettingsPage> page,
                                                                platform::UserDefaults& defaults,
                                                                keyvarn::KeyCaptureEngine::Sources sources, QWidget* parent)
-    : QWidget(parent), page_(std::move(page)), defaults_(defaults), sources_(std::move(sources)) {
+    : QWidget(parent), page_(std::move(page)),
+      defaults_(defaults),
+      recorder_(std::make_unique<keyvarn::HotkeyRecorderMount>(*this, std::move(sources))) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new platform::ui::SettingsScrollContent;
@@ -245,6 +244,8 @@ AIAutomationSettingsPageWidget::~AIAutomationSettingsPageWidget() {
     page_->onChange = nullptr;
     recorder_.reset();
 }
+
+keyvarn::KeyCaptureView* AIAutomationSettingsPageWidget::captureView() const { return recorder_->captureView(); }
 
 QWidget* AIAutomationSettingsPageWidget::make(SonatraSettingsContainerModel& model, const std::shared_ptr<SonatraSettingsContainerState>&) {
     auto& defaults = platform::UserDefaults::standard();
@@ -487,7 +488,8 @@ void AIAutomationSettingsPageWidget::buildScriptOptions() {
                                                 [binding = page_->scriptPresentationBinding(), order](int index) {
                                                     binding.set(order[static_cast<std::size_t>(index)]);
                                                 });
-            presentation_->setFixedWidth(static_cast<int>(AutomationPage::automationSettingsControlWidth));
+            presentation_->setMinimumWidth(static_cast<int>(AutomationPage::automationSettingsControlWidth));
+            presentation_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             control = presentation_;
             break;
         }
@@ -548,28 +550,9 @@ void AIAutomationSettingsPageWidget::refreshScriptOptions() {
 
 // The recorder lives exactly while a method records; its view takes the keys.
 void AIAutomationSettingsPageWidget::refreshRecorder() {
-    if (page_->recordingMethod() && !recorder_) {
-        recorder_ = std::make_unique<keyvarn::HotkeyRecorderView>(
-            page_->isRecordingBinding(), [this](const keyvarn::ShortcutKey& shortcut) { page_->captureShortcut(shortcut); },
-            [this] { page_->cancelCapture(); }, [](const std::optional<std::string>&) {}, nullptr,
-            keyvarn::KeyvarnStyle::defaultStyle().captureInProgressUserDefaultsKey, sources_);
-        captureView_ = new keyvarn::KeyCaptureView(recorder_->engine(), this);
-        captureView_->setFixedSize(0, 0);
-        captureView_->show();
-        recorder_->makeFirstResponder = [view = QPointer<keyvarn::KeyCaptureView>(captureView_)] {
-            if (view) view->setFocus(Qt::OtherFocusReason);
-        };
-        QTimer::singleShot(0, captureView_, [view = QPointer<keyvarn::KeyCaptureView>(captureView_)] {
-            if (view) view->setFocus(Qt::OtherFocusReason);
-        });
-    }
-    if (recorder_) recorder_->refresh();
-    if (!page_->recordingMethod() && recorder_) {
-        recorder_.reset();
-        captureView_->hide();
-        captureView_->deleteLater();
-        captureView_ = nullptr;
-    }
+    recorder_->update({.isRecording = page_->isRecordingBinding(),
+                       .capture = [this](const keyvarn::ShortcutKey& shortcut) { page_->captureShortcut(shortcut); },
+                       .cancel = [this] { page_->cancelCapture(); }});
 }
 
 }  // namespace sonatrasettings

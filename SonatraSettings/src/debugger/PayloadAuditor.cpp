@@ -50,7 +50,7 @@ PayloadAuditor::PayloadAuditor(platform::ui::Binding<int> activeTab, platform::u
     for (int tab = 0; tab < 2; ++tab) {
         auto* button = new QPushButton(QString::fromStdString(localized(tabKeys[tab])));
         button->setCheckable(true);
-        button->setFixedWidth(pickerWidth / 2);
+        button->setMinimumWidth(pickerWidth / 2);
         group->addButton(button, tab);
         picker->addWidget(button);
         tabs_[static_cast<std::size_t>(tab)] = button;

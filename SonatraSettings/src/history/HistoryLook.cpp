@@ -1,5 +1,10 @@
 #include "HistoryLook.h"
 
+#include "../ToneLabel.h"
+
+#include <QBoxLayout>
+#include <QWidget>
+
 #include <cmath>
 
 namespace sonatrasettings {
@@ -35,6 +40,25 @@ QColor HistoryLook::readable(const QColor& color, double opacity, const QColor& 
 
 QColor HistoryLook::cardBackground(const QPalette& palette) {
     return mixed(palette.color(QPalette::Window), DebuggerColors::primary(palette), 0.045);
+}
+
+QWidget* HistoryLook::controlRow(const std::string& title, const std::string& detail, bool detailWraps, QWidget* control) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* titleLabel = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(title));
+    titleLabel->setFont(font(13, platform::ui::semiboldWeight));
+    auto* detailLabel = new ToneLabel(ToneLabel::Tone::secondary, QString::fromStdString(detail));
+    detailLabel->setFont(captionFont());
+    detailLabel->setWordWrap(detailWraps);
+    texts->addWidget(titleLabel);
+    texts->addWidget(detailLabel);
+    layout->addLayout(texts, 1);
+    layout->addWidget(control);
+    return row;
 }
 
 }  // namespace sonatrasettings

@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <string>
+
+class QWidget;
+
 namespace sonatrasettings::HistoryLook {
 
 // Colours of the history and statistics pages that keep 4.5:1 against the window in both
@@ -38,5 +42,9 @@ inline void paintCard(QPainter& painter, const QRectF& rect, const QPalette& pal
     painter.fillPath(shape, DebuggerColors::faint(palette, 0.045));
     platform::ui::Paint::strokeCentred(painter, shape, DebuggerColors::faint(palette, 0.08), 0.5);
 }
+
+// A settings row of these pages: the title over its detail, which wraps if `detailWraps`, with
+// `control` on the trailing side.
+QWidget* controlRow(const std::string& title, const std::string& detail, bool detailWraps, QWidget* control);
 
 }  // namespace sonatrasettings::HistoryLook

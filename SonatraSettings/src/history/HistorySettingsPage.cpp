@@ -55,26 +55,13 @@ QCoro::Task<void> retryDetached(SonatraSettingsModelProtocol& model, base::UUID 
 }
 
 QWidget* historyControls(QComboBox*& picker, SonatraSettingsModelProtocol& model) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(16);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* title = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(localized("Auto-clear history")));
-    title->setFont(HistoryLook::font(13, platform::ui::semiboldWeight));
-    auto* detail = new ToneLabel(ToneLabel::Tone::secondary, QString::fromStdString(localized("Remove entries automatically after the selected cycle.")));
-    detail->setFont(HistoryLook::captionFont());
-    texts->addWidget(title);
-    texts->addWidget(detail);
-    layout->addLayout(texts, 1);
     picker = new QComboBox;
     picker->setAccessibleName(QString::fromStdString(localized("Auto-clear history")));
     for (const auto retention : allRetentions) picker->addItem(QString::fromStdString(keelbase::displayName(retention)));
     picker->setCurrentIndex(static_cast<int>(model.voiceOperationHistoryRetention()));
-    QObject::connect(picker, &QComboBox::activated, row, [&model](int index) { model.setVoiceOperationHistoryRetention(allRetentions[index]); });
-    layout->addWidget(picker);
-    return row;
+    QObject::connect(picker, &QComboBox::activated, picker, [&model](int index) { model.setVoiceOperationHistoryRetention(allRetentions[index]); });
+    return HistoryLook::controlRow(localized("Auto-clear history"), localized("Remove entries automatically after the selected cycle."), false,
+                                   picker);
 }
 
 // Shown while the history's saves fail: what is recorded now is lost.
@@ -245,7 +232,6 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     std::vector<std::string> labels;
     for (const auto filter : allHistoryFilters) labels.push_back(label(filter));
     filterBar_ = new SegmentedPicker(labels, 0, [this](int index) { setFilter(allHistoryFilters[index]); });
-    filterBar_->setMaximumWidth(430);
     filterBar_->setAccessibleName(QString::fromStdString(localized("Entry type")));
     barLayout->addWidget(filterBar_);
     barLayout->addStretch(1);
@@ -365,20 +351,13 @@ QString HistorySettingsPage::emptyStateTitle() const { return emptyTitle_->text(
 bool HistorySettingsPage::hasPagingSentinel() const { return list_->hasSentinel(); }
 
 void HistorySettingsPage::confirmRemoveAll() {
-    const auto alert = platform::ui::confirmationAlert(
+    dialog_ = platform::ui::openConfirmation(
         {.text = QString::fromStdString(localized("Remove all history?")),
          .informativeText = QString::fromStdString(
              localized("This permanently removes every history entry and its audio recording. This action cannot be undone.")),
          .confirm = QString::fromStdString(localized("Remove All")),
          .cancel = QString::fromStdString(localized("Cancel"))},
-        this);
-    auto* box = alert.box;
-    auto* remove = alert.confirm;
-    connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
-        if (clicked == remove) model_.clearAllVoiceOperationHistory();
-    });
-    dialog_ = box;
-    box->open();
+        this, [this] { model_.clearAllVoiceOperationHistory(); });
 }
 
 }  // namespace sonatrasettings

@@ -73,25 +73,9 @@ private:
 
 // The reset row: what it does, and the button that asks.
 QWidget* resetRow(QAbstractButton*& button) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(16);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* title = new ToneLabel(ToneLabel::Tone::primary, QString::fromStdString(localized("Reset statistics")));
-    title->setFont(HistoryLook::font(13, platform::ui::semiboldWeight));
-    auto* detail = new ToneLabel(ToneLabel::Tone::secondary,
-                                 QString::fromStdString(localized("Resets these statistics to zero by clearing the underlying history entries.")));
-    detail->setFont(HistoryLook::captionFont());
-    detail->setWordWrap(true);
-    texts->addWidget(title);
-    texts->addWidget(detail);
-    layout->addLayout(texts, 1);
-    auto* reset = new QPushButton(QString::fromStdString(localized("Reset Statistics")));
-    layout->addWidget(reset);
-    button = reset;
-    return row;
+    button = new QPushButton(QString::fromStdString(localized("Reset Statistics")));
+    return HistoryLook::controlRow(localized("Reset statistics"),
+                                   localized("Resets these statistics to zero by clearing the underlying history entries."), true, button);
 }
 
 }  // namespace
@@ -193,21 +177,14 @@ std::vector<std::pair<std::string, std::string>> StatsSettingsPage::cards() cons
 }
 
 void StatsSettingsPage::confirmReset() {
-    const auto alert = platform::ui::confirmationAlert(
+    dialog_ = platform::ui::openConfirmation(
         {.text = QString::fromStdString(localized("Reset statistics?")),
          .informativeText = QString::fromStdString(localized(
              "These statistics are derived from history, so resetting them permanently clears the underlying history entries and their audio "
              "recordings. This action cannot be undone.")),
          .confirm = QString::fromStdString(localized("Reset Statistics")),
          .cancel = QString::fromStdString(localized("Cancel"))},
-        this);
-    auto* box = alert.box;
-    auto* reset = alert.confirm;
-    connect(box, &QMessageBox::buttonClicked, this, [this, reset](QAbstractButton* clicked) {
-        if (clicked == reset) model_.clearAllVoiceOperationHistory();
-    });
-    dialog_ = box;
-    box->open();
+        this, [this] { model_.clearAllVoiceOperationHistory(); });
 }
 
 }  // namespace sonatrasettings

@@ -5,7 +5,7 @@
 #include "../DebuggerColors.h"
 #include "LineRangeTextEdit.h"
 #include "PageControls.h"
-#include "ShortcutRecorderMount.h"
+#include "ShortcutRecordingControls.h"
 
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
@@ -84,7 +84,7 @@ PromptEditSubPage::PromptEditSubPage(SonatraSettingsModelProtocol& model, keelba
                                      keyvarn::KeyCaptureEngine::Sources sources, QWidget* parent)
     : QWidget(parent),
       editor_(new PromptEditSubPageModel(model, std::move(prompt), isNew, std::move(availableAIModels), std::move(callbacks), this)),
-      recorder_(std::make_unique<polish::ShortcutRecorderMount>(*this, std::move(sources))) {
+      recorder_(std::make_unique<keyvarn::HotkeyRecorderMount>(*this, std::move(sources))) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -233,7 +233,7 @@ void PromptEditSubPage::refresh() {
     }
     const auto apply = [this](const auto& event) { applyShortcutEvent(event); };
     shortcut_->setField(polish::shortcutCaptureField(editor_->shortcutRecording(), apply));
-    recorder_->update(editor_->shortcutRecording(), apply);
+    recorder_->update(polish::hotkeyRecording(editor_->shortcutRecording(), apply));
     polish::refreshSwitch(multipleChoice_, prompt.enableMultipleChoices);
     static_cast<polish::LineRangeTextEdit*>(testInput_)->refresh();
     test_->setEnabled(editor_->canRunTest());

@@ -1,7 +1,7 @@
 #include <sonatrasettings/polish/RawOutputShortcutSection.h>
 
 #include "PageControls.h"
-#include "ShortcutRecorderMount.h"
+#include "ShortcutRecordingControls.h"
 
 #include <keyvarn/controls/ShortcutCaptureFieldWidget.h>
 
@@ -15,7 +15,7 @@ namespace sonatrasettings {
 
 RawOutputShortcutSection::RawOutputShortcutSection(SonatraSettingsModelProtocol& model, keyvarn::KeyCaptureEngine::Sources sources,
                                                    QWidget* parent)
-    : QWidget(parent), model_(model), recorder_(std::make_unique<polish::ShortcutRecorderMount>(*this, std::move(sources))) {
+    : QWidget(parent), model_(model), recorder_(std::make_unique<keyvarn::HotkeyRecorderMount>(*this, std::move(sources))) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* group = new platform::ui::SettingsSectionGroup("Raw output");
@@ -46,7 +46,7 @@ void RawOutputShortcutSection::apply(const std::function<void(ShortcutRecording&
 void RawOutputShortcutSection::refresh() {
     const auto apply = [this](const auto& event) { this->apply(event); };
     field_->setField(polish::shortcutCaptureField(model_.recording(), apply));
-    recorder_->update(model_.recording(), apply);
+    recorder_->update(polish::hotkeyRecording(model_.recording(), apply));
 }
 
 }  // namespace sonatrasettings

@@ -25,7 +25,8 @@ CredentialInputField::CredentialInputField(CredentialInputFieldModel model, QWid
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     entry_ = new QLineEdit;
-    entry_->setPlaceholderText(qText(model_.prompt));
+    entry_->setPlaceholderText(qText(model_.unavailable.value_or(model_.prompt)));
+    entry_->setEnabled(!model_.unavailable);
     entry_->setEchoMode(model_.isSecure ? QLineEdit::Password : QLineEdit::Normal);
     entry_->setAccessibleName(qText(model_.title));
     entry_->installEventFilter(this);
@@ -58,7 +59,7 @@ CredentialInputField::CredentialInputField(CredentialInputFieldModel model, QWid
 }
 
 void CredentialInputField::refresh() {
-    const QString text = qText(model_.text.get());
+    const QString text = model_.unavailable ? QString() : qText(model_.text.get());
     if (entry_->text() != text) entry_->setText(text);
     strip_->setVisible(model_.showsClearButton());
 }

@@ -3,10 +3,11 @@
 namespace sonatrasettings {
 
 void CredentialInputFieldModel::submit() const {
-    if (onPersist) onPersist();
+    if (onPersist && !unavailable) onPersist();
 }
 
 void CredentialInputFieldModel::pressClear() {
+    if (unavailable) return;
     isClearingValue = true;
     if (onClear) onClear();
 }

@@ -38,7 +38,8 @@ TranscriptionModelConfigurationContent::TranscriptionModelConfigurationContent(s
 // What decides which sections and controls are drawn; a change of anything else leaves the
 // controls (and an entry being typed in) in place.
 std::string TranscriptionModelConfigurationContent::structure() const {
-    return base::encode(model_->languageCapability()).dump() + (model_->isRealtimeEnabled() ? "|live" : "|batch");
+    return base::encode(model_->languageCapability()).dump() + (model_->isRealtimeEnabled() ? "|live" : "|batch") + "|" +
+           model_->credentialsAvailability();
 }
 
 void TranscriptionModelConfigurationContent::scheduleRebuild() {
@@ -143,7 +144,7 @@ QWidget* TranscriptionModelConfigurationContent::credentialField(const Transcrip
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto* entry = new CredentialInputField({field.title, field.prompt, field.isSecure, field.text, [this] { model_->endEditing(); },
-                                            [this, field] { model_->clear(field); }});
+                                            [this, field] { model_->clear(field); }, field.unavailable});
     entry->setObjectName(qText("credential:" + field.id));
     row->addWidget(entry, 1, Qt::AlignBottom);
     if (field.showsVerifyButton) {

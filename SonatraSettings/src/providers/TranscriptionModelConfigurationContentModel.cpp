@@ -141,15 +141,28 @@ std::vector<TranscriptionModelConfigurationContentModel::CredentialField> Transc
     if (!cloud) return {};
     if (cloud->credentialFields.empty())
         return {{"api-key", contentText("Transcription.ProviderAPIKeyTitle"), contentText("Transcription.ProviderAPIKeyPlaceholder"), true, true,
-                 draftBinding(apiKeys_)}};
+                 draftBinding(apiKeys_), unavailable("api-key")}};
     std::vector<CredentialField> fields;
     const auto& list = cloud->credentialFields;
     // The first two fields edit the app-id and access-token drafts by position; later ones are
     // not offered.
     for (std::size_t position = 0; position < list.size() && position < 2; ++position)
         fields.push_back({list[position].id, list[position].label, list[position].placeholder, list[position].isSecret, position == 0,
-                          draftBinding(position == 0 ? appIDs_ : accessTokens_)});
+                          draftBinding(position == 0 ? appIDs_ : accessTokens_), unavailable(list[position].id)});
     return fields;
+}
+
+std::optional<std::string> TranscriptionModelConfigurationContentModel::unavailable(const std::string& suffix) const {
+    return unavailableText(model_.transcriptionProviderCredentialState(provider_.id, suffix));
+}
+
+std::string TranscriptionModelConfigurationContentModel::credentialsAvailability() const {
+    const auto* cloud = provider_.backend.cloudProvider();
+    if (!cloud) return {};
+    std::string availability = unavailable("api-key").value_or("");
+    for (std::size_t position = 0; position < cloud->credentialFields.size() && position < 2; ++position)
+        availability += "|" + unavailable(cloud->credentialFields[position].id).value_or("");
+    return availability;
 }
 
 void TranscriptionModelConfigurationContentModel::clear(const CredentialField& field) {
@@ -181,6 +194,8 @@ TranscriptionModelConfigurationContentModel::VerifyButton TranscriptionModelConf
 std::string TranscriptionModelConfigurationContentModel::statusMessage() const {
     const auto messages = statusMessages_.get();
     if (const auto found = messages.find(provider_.id); found != messages.end()) return found->second;
+    if (const auto* cloud = provider_.backend.cloudProvider())
+        if (auto text = unavailable(cloud->credentialFields.empty() ? "api-key" : cloud->credentialFields.front().id)) return *text;
     return settingsDisplayName(validationState_);
 }
 

@@ -105,6 +105,8 @@ QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(Transcr
                                                     std::string primarySuffix) {
     const std::string value = base::trimmed(text);
     auto& model = *self.model_;
+    // A stored value not known yet is neither replaced nor removed by what the draft holds meanwhile.
+    if (!model.transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return;
     if (suffix == ModelsCatalogue::apiKeySuffix) {
         if (value.empty()) {
             auto deletingAPIKey = model.deleteTranscriptionProviderAPIKey(providerID);
@@ -122,6 +124,7 @@ QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(Transcr
             co_await std::move(savingCredential);
         }
     }
+    if (suffix != primarySuffix && !model.transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return;
     const bool hasPrimary = suffix == primarySuffix ? !value.empty() : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
     self.updateTranscriptionProviderValidationState(providerID, hasPrimary);
 }
@@ -198,17 +201,19 @@ void TranscriptionProviderProcedure::scheduleTransientVerifiedState(const std::s
 }
 
 void TranscriptionProviderProcedure::markCloudProviderConfigurationChanged(const std::string& providerID) const {
+    // With neither a draft nor a known stored value, whether it is configured is not known yet.
+    const bool configured = hasPrimaryCredentialDraftOrStored(providerID);
+    const bool knowsConfigured =
+        configured || model_->transcriptionProviderCredentialState(providerID, primaryCredentialSuffix(providerID)).isKnown();
     if (variant_ == Variant::recognitionModels) {
         if (page_) page_->setTransientVerifiedProviderID(std::nullopt);
-        updateTranscriptionProviderValidationState(providerID, hasPrimaryCredentialDraftOrStored(providerID));
+        if (knowsConfigured) updateTranscriptionProviderValidationState(providerID, configured);
         return;
     }
-    const auto* row = ModelsCatalogue::provider(*catalogue_, providerID);
-    if (!row) return;
+    if (!ModelsCatalogue::provider(*catalogue_, providerID)) return;
     const bool wasKnown = page_ && page_->knownConfiguredCloudProviderIDs().contains(providerID);
-    const bool configured = hasPrimaryCredentialDraftOrStored(*row);
     if (page_) page_->setTransientVerifiedProviderID(std::nullopt);
-    updateTranscriptionProviderValidationState(providerID, configured);
+    if (knowsConfigured) updateTranscriptionProviderValidationState(providerID, configured);
     syncKnownConfiguredCloudProviders();
     // A provider that has just become configured opens and comes into view.
     if (page_ && !wasKnown && configured) {

@@ -11,6 +11,7 @@
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
+#include <platform/ui/testing/TextFit.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
@@ -161,6 +162,40 @@ MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer,
     QTest::mouseClick(view.requestButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewModel().status() == DebugRequestStatus::failed; }, platform::testing::hangGuardMilliseconds));
     showAndSave(view, "model-debugger-failed");
+}
+
+// A larger desktop font (qt6ct's, a quarter and a half larger) cuts no text of either debugger:
+// the auditor's tabs, the buttons and the labels take the room their words need.
+MIRELUNE_X_SERVER_TEST_F(DebuggerScreenshotsIntegrationTest, DebuggersOnXServer, AtALargerFontEveryTextFits) {
+    model().update([](auto& live) {
+        live.executionState.recognizedText = "turn the living room lights off please";
+        live.latestDebugInfo.asrModelID = "whisper-1";
+        live.latestDebugInfo.asrDurationMs = 412;
+        live.latestDebugInfo.promptRequest = R"({"model":"gpt-4o-mini"})";
+        live.latestDebugInfo.promptResponse = R"({"choices":[]})";
+    });
+    const QFont usual = QApplication::font();
+    for (const double factor : {1.25, 1.5}) {
+        QFont larger = usual;
+        larger.setPointSizeF(usual.pointSizeF() * factor);
+        QApplication::setFont(larger);
+        SonatraDebuggerView pipeline(model(), pasteboard_, scheduler_);
+        pipeline.resize(760, 760);
+        AIProviderModelDebuggerView models(model());
+        models.resize(760, 620);
+        const std::pair<QWidget*, std::string> views[] = {{&pipeline, "pipeline"}, {&models, "model-debugger"}};
+        for (const auto& [view, name] : views) {
+            for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                const std::string look = (scheme == ColorScheme::light ? "light-" : "dark-") + std::to_string(int(factor * 100));
+                platform::ui::FormwellStyle::applyColorScheme(*view, scheme);
+                view->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(view, platform::testing::hangGuardMilliseconds));
+                QApplication::processEvents();
+                platform::ui::testing::saveScreenshot(*view, "larger-font-" + name + "-" + look);
+                for (const std::string& cut : platform::ui::testing::cutTexts(*view)) ADD_FAILURE() << name << " " << look << ": " << cut;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -12,11 +12,10 @@
 
 #include <platform/ui/FormwellStyle.h>
 #include <platform/ui/Icons.h>
+#include <platform/ui/testing/SymbolPixels.h>
 #include <platform/ui/testing/TextContrast.h>
 
 #include <QAbstractButton>
-#include <QImage>
-#include <QPainter>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -288,15 +287,7 @@ TEST_F(HistoryPagesUiTest, EverySymbolOfTheRowsDraws) {
     for (const char* name : {"clock.arrow.circlepath", "trash", "play.circle", "stop.circle.fill", "arrow.clockwise", "timer", "waveform.slash",
                              "sparkles", "desktopcomputer", "globe", "terminal", "doc.on.doc", "checkmark.circle.fill"}) {
         EXPECT_TRUE(platform::ui::Icons::has(name)) << name;
-        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        platform::ui::Icons::draw(painter, name, QRectF(0, 0, 24, 24), Qt::white);
-        painter.end();
-        int painted = 0;
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) painted += qAlpha(image.pixel(x, y)) > 0;
-        EXPECT_GT(painted, 20) << name;
+        EXPECT_GT(platform::ui::testing::paintedSymbolPixels(name), 20) << name;
     }
 }
 

@@ -41,16 +41,6 @@ public:
         {"purple", "#af52de"},
         {"white", "#ffffff"},
     }};
-    struct ThemeOption {
-        const char* tag;
-        const char* symbol;
-        const char* labelKey;
-    };
-    static constexpr std::array<ThemeOption, 3> themeOptions{{
-        {"system", "desktopcomputer", "General.SystemThemeOption"},
-        {"light", "sun.max.fill", "General.LightThemeOption"},
-        {"dark", "moon.fill", "General.DarkThemeOption"},
-    }};
 
     static constexpr double previewWidth = 350;
     static constexpr double previewHeight = 144;

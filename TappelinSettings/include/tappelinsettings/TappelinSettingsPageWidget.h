@@ -6,7 +6,6 @@
 
 #include <platform/ui/AnimatedValue.h>
 
-#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -20,7 +19,7 @@ class QLabel;
 class QVBoxLayout;
 
 namespace keyvarn {
-class HotkeyRecorderView;
+class HotkeyRecorderMount;
 class ShortcutCaptureFieldWidget;
 }  // namespace keyvarn
 namespace platform::ui {
@@ -64,7 +63,7 @@ public:
     QAbstractButton* resetTrackpadSpeedButton() const { return reset_; }
     keyvarn::ShortcutCaptureFieldWidget* shortcutField() const { return shortcut_; }
     // Null while the page does not record.
-    QWidget* recorderView() const { return captureView_; }
+    QWidget* recorderView() const;
     QComboBox* soundPicker() const { return soundPicker_; }
     QAbstractButton* soundSwitch() const { return sound_; }
     QWidget* typingSpeed() const { return typingSpeed_; }
@@ -90,7 +89,6 @@ private:
     void refreshRecorder();
 
     std::unique_ptr<TappelinSettingsPage> page_;
-    keyvarn::KeyCaptureEngine::Sources sources_;
     tappelin::ScaleContainer* preview_ = nullptr;
     std::map<std::string, HaloDotButton*> dots_;
     std::map<std::string, platform::ui::ThemeOptionButton*> themes_;
@@ -105,8 +103,7 @@ private:
     platform::ui::CleanSlider* trackpadSlider_ = nullptr;
     QAbstractButton* reset_ = nullptr;
     keyvarn::ShortcutCaptureFieldWidget* shortcut_ = nullptr;
-    std::unique_ptr<keyvarn::HotkeyRecorderView> recorder_;
-    QPointer<QWidget> captureView_;
+    std::unique_ptr<keyvarn::HotkeyRecorderMount> recorder_;
     QComboBox* soundPicker_ = nullptr;
     QAbstractButton* sound_ = nullptr;
     QWidget* typingSpeed_ = nullptr;

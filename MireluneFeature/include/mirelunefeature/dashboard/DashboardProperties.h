@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardKeyboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardOverlayProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
@@ -22,9 +23,6 @@
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/automation/scripts/SonatraAutomationProposal.h>
 #include <sondrift/AudioCaptureDebugSnapshot.h>
-#include <tappelin/ActiveKeyBurst.h>
-#include <tappelin/BatterySequenceState.h>
-#include <tappelin/KeyItem.h>
 
 #include <base/UUID.h>
 #include <platform/Clock.h>
@@ -48,10 +46,6 @@ namespace platform::ui {
 class PlayingSound;
 class Sound;
 }
-namespace tappelin {
-class SiriRemoteTappelinPanel;
-class TappelinScrollHandling;
-}  // namespace tappelin
 namespace mireluneoverlays {
 class TerminalCompletionOverlayPanel;
 }
@@ -70,14 +64,9 @@ using OptionalPoint = std::optional<platform::Point>;
 using OptionalTime = std::optional<platform::Duration>;  // a point of the scheduler's uptime
 using Frames = std::vector<sonatra::PCMFrame>;
 using Commands = std::set<keelbase::RemoteCommand>;
-using KeyCodes = std::set<std::uint16_t>;
-using TaskMap = std::map<std::uint16_t, DashboardTask>;
-using BurstTasks = std::map<base::UUID, DashboardTask>;
 using EntryReasons = std::map<base::UUID, std::string>;
 using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState>;
 using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
-using HaloIntensities = std::map<std::uint16_t, double>;
-using ScrollHandlerReference = tappelin::TappelinScrollHandling*;  // not owned
 // The earliest time the scheduler's clock can tell: every elapsed-time test passes against it.
 inline constexpr platform::Duration distantPast{std::numeric_limits<double>::lowest()};
 }  // namespace dashboard
@@ -146,6 +135,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \
     X(stored, dashboard::ModelStates, localTranscriptionModelStates, {})    \
     X(stored, std::vector<std::string>, loadedLocalModelIDs, {})                                                     \
+    X(stored, std::uint64_t, loadedLocalModelsMemoryBytes, 0)                                                        \
     X(stored, bool, isLocalModelInitializing, false)                                                                 \
     X(stored, dashboard::OptionalText, selectedTextBeforeRewrite, std::nullopt)                                     \
     X(stored, dashboard::OptionalText, focusedFieldTextBeforeRewrite, std::nullopt)                                 \
@@ -154,9 +144,8 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalText, activeSelectedTextPromptProcessingID, std::nullopt)                          \
     X(stored, bool, rawOutputCaptureArmed, false)                                                                    \
     X(watched, keelbase::SonatraSettings, sonatraSettings, {})                                                       \
-    X(stored, bool, isTappelinActive, false)                                                                         \
-    X(stored, bool, isKeyboardContentVisible, false)                                                                 \
-    X(watched, bool, isKeyboardAnimationsEnabled, true)                                                              \
+    /* Keychain reads landed so far: what the settings pages know of the stored credentials. */                       \
+    X(stored, std::uint64_t, storedCredentialReads, 0)                                                               \
     X(watched, bool, isSimulateTypingEnabled, false)                                                                 \
     X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
     X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \
@@ -169,42 +158,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::Commands, consumedRemoteTranscriptionReleaseCommands, {})                                   \
     /* The automation's completion badge. */                                                                      \
     X(stored, std::optional<dashboard::ScreenPanel<mireluneoverlays::TerminalCompletionOverlayPanel>>, terminalCompletionPanel, std::nullopt) \
-    X(watched, double, keyboardTrackpadSpeed, 1.5)                                                                   \
-    X(stored, bool, isKeyboardTransitioning, false)                                                                  \
-    X(stored, std::optional<tappelin::KeyItem>, highlightedKey, std::nullopt)                                        \
-    X(stored, dashboard::KeyCodes, physicallyPressedKeyCodes, {})                                                    \
-    X(stored, dashboard::KeyCodes, keyBackgroundLitKeyCodes, {})                                                     \
-    X(stored, dashboard::KeyCodes, keyBackgroundFadingKeyCodes, {})                                                  \
-    X(stored, dashboard::HaloIntensities, keyHaloIntensity, {})                                               \
-    X(stored, std::vector<tappelin::ActiveKeyBurst>, activeKeyBursts, {})                                            \
-    X(stored, dashboard::TaskMap, backgroundFadeTasks, {})                                                           \
-    X(stored, dashboard::TaskMap, haloDecayTasks, {})                                                                \
-    X(stored, dashboard::BurstTasks, burstRemovalTasks, {})                                          \
-    X(stored, std::optional<std::uint16_t>, longPressKeyCode, std::nullopt)                                          \
-    X(stored, std::vector<std::string>, longPressAlternates, {})                                                     \
-    X(stored, bool, isShiftActive, false)                                                                            \
-    X(stored, bool, isCommandActive, false)                                                                          \
-    X(stored, bool, isOptionActive, false)                                                                           \
-    X(stored, bool, isControlActive, false)                                                                          \
-    X(stored, std::shared_ptr<tappelin::SiriRemoteTappelinPanel>, keyboardPanel, nullptr)                            \
-    X(unchecked, dashboard::ScrollHandlerReference, keyboardScrollHandler, nullptr)                               \
-    X(stored, dashboard::OptionalTask, backspaceRepeatTask, std::nullopt)                                            \
-    X(stored, dashboard::OptionalTask, directionRepeatTask, std::nullopt)                                            \
-    X(stored, dashboard::OptionalTask, resizeRepeatTask, std::nullopt)                                               \
-    X(stored, dashboard::OptionalTime, resizeStartTime, std::nullopt)                                                \
-    X(stored, dashboard::OptionalTime, directionStartTime, std::nullopt)                                             \
-    X(stored, dashboard::OptionalPoint, touchStartPos, std::nullopt)                                                 \
-    X(stored, dashboard::OptionalTime, touchStartTime, std::nullopt)                                                 \
-    X(stored, bool, hasMovedSignificantly, false)                                                                    \
-    X(stored, double, keyboardFocusX, 0.5)                                                                           \
-    X(stored, double, keyboardFocusY, 0.5)                                                                           \
-    X(stored, bool, isTouchGlowVisible, false)                                                                       \
-    X(stored, dashboard::OptionalTask, glowFadeTask, std::nullopt)                                                   \
-    X(stored, tappelin::BatterySequenceState, batterySequenceState, tappelin::BatterySequenceState::idle)            \
-    X(stored, dashboard::OptionalTask, batterySequenceTask, std::nullopt)                                            \
-    X(stored, std::int64_t, batteryShakeTrigger, 0)                                                                  \
-    X(stored, dashboard::OptionalPoint, lastTouchPos, std::nullopt)                                                  \
-    X(stored, double, keyboardWidth, 715)                                                                            \
     X(stored, platform::Duration, lastWindowMoveTime, dashboard::distantPast)                                        \
     X(stored, bool, hasLoaded, false)                                                                                \
     X(stored, dashboard::Frames, sonatraCaptureFrames, {})                                                           \
@@ -223,11 +176,13 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     /* Voice request, input side. */                                                                                 \
     X(stored, std::shared_ptr<platform::ui::Sound>, activeCapturedAudioSound, nullptr)
 
-// One name per observable property, the dashboard's own and then its objects', in declaration
-// order; the dashboard's changed() signal carries it.
+// One name per observable property, the dashboard's own, then the keyboard's, then the
+// overlays', in declaration order; the changed() signal of the dashboard and of each of those
+// objects carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };

@@ -126,9 +126,11 @@ public:
     QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) override;
     bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const override;
     std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const override;
+    sonatrasettings::StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const override;
     QCoro::Task<void> validateTranscriptionProvider(std::string providerID) override;
     bool hasStoredAIProviderAPIKey(const std::string& configurationID) const override;
     std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const override;
+    sonatrasettings::StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const override;
     QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID) override;
     QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID) override;
     QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) override;

@@ -33,6 +33,7 @@
 #include <keyvarn/ShortcutKey.h>  // settings bridge
 #include <prefalda/CaptureDiagnostics.h>
 #include <prefalda/PermissionStatus.h>  // settings bridge
+#include <sonatrasettings/StoredCredentialState.h>  // settings bridge
 #include <keelbase/models/LocalModelMemoryAssessment.h>  // settings bridge
 #include <keelbase/models/VADModelStatus.h>  // settings bridge
 #include <keelbase/models/VoiceFocusModelStatus.h>  // settings bridge
@@ -46,6 +47,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,6 +101,7 @@ class DashboardResultDelivery;
 class DashboardSettingsBridge;
 class DashboardSystemActions;
 class DashboardKeyboard;
+class DashboardTappelinModel;
 class DashboardLocalModels;  // settings bridge
 class DashboardProviderCredentials;  // settings bridge
 class DashboardSystemInput;
@@ -115,9 +118,10 @@ class VoiceResultHandling;
 // their own over simulations. Main thread, except the members said to run anywhere.
 //
 // Each observable property of its own has a read, an assignment and an in-place modification
-// (MIRELUNE_OBSERVED_ACCESSORS); the overlays' properties a read and an assignment, which go to
-// the overlays, whose changes it signals as its own.
-class MireluneDashboardModel final : public QObject {
+// (MIRELUNE_OBSERVED_ACCESSORS); the keyboard's properties a read, an assignment and a
+// modification, the overlays' a read and an assignment, which go to those objects, whose changes
+// it signals as its own.
+class MireluneDashboardModel final : public QObject, public DashboardKeyboardConstants {
     Q_OBJECT
 
 public:
@@ -135,7 +139,14 @@ public:
     MireluneDashboardModel& operator=(const MireluneDashboardModel&) = delete;
 
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
-    // The overlays' properties, kept by the overlays.
+    // The keyboard's, kept by it.
+#define MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS(kind, type, name, initial) \
+    const type& name() const;                                           \
+    void set_##name(type value);                                        \
+    void modify_##name(const std::function<void(type&)>& change);
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS)
+#undef MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS
+    // The overlays', kept by the overlays.
 #define MIRELUNE_DASHBOARD_FORWARDED(kind, type, name, initial) \
     const type& name() const;                                    \
     void set_##name(type value);
@@ -153,6 +164,8 @@ public:
     // The on-device engine store, made on the first read.
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& localTranscriptionEngineStore();
     bool hasLocalTranscriptionEngineStore() const { return localTranscriptionEngineStore_ != nullptr; }
+    // Shows what the store holds now: its loaded models and the memory their engines report.
+    void showLoadedLocalModels();
     // $XDG_DATA_HOME/Mirelune/Sonatra/Models, created when missing.
     static std::filesystem::path sonatraModelsDirectory();
     const std::optional<DashboardTask>& selectedLocalModelStartupPreloadTask() const;
@@ -183,10 +196,6 @@ public:
     DashboardVoicePipeline* voicePipeline() const { return voicePipeline_; }
     DashboardSystemInput* systemInput() const { return systemInput_.get(); }
     DashboardSettingsBridge* settingsBridge() const { return settingsBridge_.get(); }
-
-    // The one writer of isTappelinActive: the observable value first, then its mirror, which
-    // also hands the volume keys to the tap or back.
-    void setTappelinActive(bool active);
 
     // The voice request's: the default output is silenced while a capture runs, when the voice
     // settings ask for it, and written back however the request ends (safe when nothing was muted).
@@ -277,50 +286,13 @@ public:
     void refreshAudioRoutes();
     void selectAudioRoute(const std::string& uid);
 
-    // The on-screen keyboard: shown, placed and sized in overlay coordinates, and steered from
-    // the remote's touch surface.
-    void toggleTappelin();
-    void activateTappelin();
-    void deactivateTappelin();
-    // One frame of the touch surface while the keyboard shows: moves the focus and the highlight,
-    // or ends the touch (an empty frame), pressing the highlighted key on a tap.
-    void handleKeyboardTouches(const std::vector<keelbase::SiriRemoteTouchPoint>& touches);
-    void resizeKeyboard(bool increasing, double delta, bool animate);
-    // Applies keyboardWidth about the panel's centre, keeps it on its screen and saves the frame.
-    void updateKeyboardPanelFrame(bool animate);
-    // Up, down, left and right move the panel; other commands leave it.
-    void moveKeyboardPanel(keelbase::RemoteCommand direction, double moveAmount, bool animate);
-    // The settings page's width, taken as given.
-    void updateKeyboardWidth(double width);
-    static constexpr double minKeyboardWidth = 350;
-    // The widest panel whose height fits the visible frame of the screen under the pointer.
-    double maxKeyboardWidth() const;
-    double keyboardHeight() const;
+    // The on-screen keyboard: shown, placed and sized in overlay coordinates, steered from the
+    // remote's touch surface; its keys pressed with the four sticky modifiers, their press
+    // feedback, the held buttons' repeats and the battery reveal.
+    MIRELUNE_KEYBOARD_MEMBERS(MIRELUNE_KEYBOARD_MEMBER_DECLARATION)
     // The screens in overlay coordinates and the pointer on them.
     std::vector<platform::ui::Screen> currentScreens() const;
     std::optional<platform::Point> pointerLocationOnScreens(const std::vector<platform::ui::Screen>& screens) const;
-
-    // The keyboard's keys: presses with the four sticky modifiers, the press feedback, the held
-    // buttons' repeats and the battery reveal.
-    static constexpr std::uint32_t keyEventTag = 0x4F52564B;  // 'ORVK', in every key event pressKey posts
-    static constexpr std::uint64_t backgroundFadeDurationNanoseconds = 300'000'000;
-    static constexpr std::uint64_t haloDecayDelayNanoseconds = 500'000'000;
-    static constexpr std::uint64_t burstEffectDurationNanoseconds = 750'000'000;
-    // A backspace repeat ends by itself this long after its start, should its release be lost.
-    static constexpr double backspaceRepeatLimit = 10.0;
-    void pressKey(const tappelin::KeyItem& key);
-    // Presses highlightedKey, unless a transcription result was confirmed less than 0.5 s ago.
-    void pressHighlightedKey();
-    void registerKeyPressHighlight(std::uint16_t keyCode);
-    void releaseKeyPressHighlight(std::uint16_t keyCode);
-    static const std::set<std::uint16_t>& modifierToggleKeyCodes();
-    void startResizeRepeating(bool increasing);
-    void startBackspaceRepeating();
-    void startDirectionRepeating(keelbase::RemoteCommand direction);
-    void stopResizeRepeating();
-    void stopBackspaceRepeating();
-    void stopDirectionRepeating();
-    void triggerBatterySequence();
     // The keyboard's model, also its settings page's; it signals whenever one of its members changed.
     tappelinsettings::TappelinSettingsModelProtocol& tappelinModel() const;
     // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
@@ -532,13 +504,16 @@ public:
 
     // Settings bridge: speech provider secrets, kept trimmed under "provider.<id>.<suffix>" (a
     // field credential's older reference is read second and removed by the next save), and the
-    // provider check. Store errors pass to the caller; a failed check is stored, then thrown.
+    // provider check. Store errors pass to the caller; a failed check is stored, then thrown. The
+    // synchronous reads answer from what is known, the keychain being read on its own thread;
+    // each landing changes storedCredentialReads.
     QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID);
     QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID);
     QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix);
     QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix);
     bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
     std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
+    sonatrasettings::StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const;
     QCoro::Task<void> validateTranscriptionProvider(std::string providerID);
 
     // Settings bridge: language-model provider secrets by configuration id, the model lists, the
@@ -546,6 +521,7 @@ public:
     // lastValidation, found again by id when it arrives; what fails is masked, stored and thrown.
     bool hasStoredAIProviderAPIKey(const std::string& configurationID) const;
     std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const;
+    sonatrasettings::StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const;
     QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID);
     QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID);
     // Answers the header's reference, also when an empty value deleted the item.
@@ -652,10 +628,8 @@ private:
     void didSet_voiceOperationHistoryEnabled(bool previous);
     void didSet_voiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention previous);
     void didSet_sonatraSettings(const keelbase::SonatraSettings& previous);
-    void didSet_isKeyboardAnimationsEnabled(bool previous);
     void didSet_isSimulateTypingEnabled(bool previous);
     void didSet_simulateTypingSpeed(double previous);
-    void didSet_keyboardTrackpadSpeed(double previous);
 
     // The on-screen keyboard over the dashboard's seams.
     std::unique_ptr<DashboardKeyboard> makeKeyboard();
@@ -665,6 +639,10 @@ private:
     platform::Scheduler& scheduler_;
 
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
+    // The on-screen keyboard's view and settings model, and the keyboard, which keeps its own
+    // state: both outlive the services below, which may still deliver into the keyboard as they end.
+    std::unique_ptr<DashboardTappelinModel> tappelinModel_;
+    std::unique_ptr<DashboardKeyboard> keyboard_;
 
     std::unique_ptr<mirelunestorage::VoiceOperationHistoryStore> voiceOperationHistoryStore_;
     std::shared_ptr<DashboardMirrors> mirrors_ = std::make_shared<DashboardMirrors>();
@@ -687,8 +665,6 @@ private:
     std::optional<DashboardTask> activeTypingTask_;
     std::vector<std::uint64_t> notificationTokens_;
 
-    // The on-screen keyboard, which keeps its view's model.
-    std::unique_ptr<DashboardKeyboard> keyboard_;
     base::CancellationToken delayedWorkLifetime_;
 
     // The overlay panels' own state and steps, and the overlay seams: the environment's

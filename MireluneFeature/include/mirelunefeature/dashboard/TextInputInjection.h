@@ -5,7 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@ struct TargetApplication {
     std::int32_t pid = 0;
     std::optional<std::string> applicationID;
     friend bool operator==(const TargetApplication&, const TargetApplication&) = default;
+    friend auto operator<=>(const TargetApplication&, const TargetApplication&) = default;
 };
 
 // The focused element whose selected text is read or replaced.
@@ -76,6 +79,9 @@ public:
 
     struct PendingRestore;
     std::shared_ptr<PendingRestore> pendingRestore;
+    // Whether each application pasted into asks for the clipboard's formats once this program
+    // has written it, as its pastes on X11 showed.
+    std::map<TargetApplication, bool> asksForClipboardFormats;
 
 private:
     QMetaObject::Connection aboutToQuit_;

@@ -1,20 +1,12 @@
 #pragma once
 
+#include <mireluneoverlays/console/AutomationExecutionCard.h>
 #include <mireluneoverlays/console/AutomationExecutionTurnViewModel.h>
-
-#include <QWidget>
-
-#include <functional>
-
-class QVBoxLayout;
 
 namespace mireluneoverlays {
 
-class AutomationCardHeader;
-class AutomationTextView;
-
 // The card of one agent turn; its owner keeps whether it is expanded. Main thread.
-class AutomationExecutionTurnView final : public QWidget {
+class AutomationExecutionTurnView final : public AutomationExecutionCard {
     Q_OBJECT
 
 public:
@@ -22,24 +14,14 @@ public:
 
     void setModel(AutomationExecutionTurnViewModel model);
     const AutomationExecutionTurnViewModel& model() const { return model_; }
-    void setToggleExpand(std::function<void()> toggleExpand);
 
-    AutomationCardHeader& header() const { return *header_; }
-    // The collapsed preview; null while there is none.
-    AutomationTextView* previewView() const { return preview_; }
     // The expanded body; null while collapsed.
     QWidget* expandedBody() const { return expandedBody_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
 
     AutomationExecutionTurnViewModel model_;
-    QVBoxLayout* layout_;
-    AutomationCardHeader* header_;
-    AutomationTextView* preview_ = nullptr;
     QWidget* expandedBody_ = nullptr;
 };
 

@@ -2,13 +2,6 @@
 
 namespace padquillsettings::testing {
 
-std::vector<std::string> FakePadquillSettingsModel::calls(bool writesOnly) const {
-    std::vector<std::string> members;
-    for (const auto& call : calls_)
-        if (!writesOnly || !call.isRead) members.push_back(call.member);
-    return members;
-}
-
 std::optional<keelbase::RemoteDeviceInfo> FakePadquillSettingsModel::connectedDevice() const {
     return read("connectedDevice", values_.connectedDevice);
 }

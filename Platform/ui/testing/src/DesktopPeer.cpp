@@ -75,9 +75,12 @@ DesktopPeer::DesktopPeer(const std::string& program, const std::vector<std::stri
 
 DesktopPeer::~DesktopPeer() { platform::testing::stopProcess(*process_); }
 
-std::unique_ptr<DesktopPeer> DesktopPeer::trayPanel() {
-    std::unique_ptr<DesktopPeer> panel(new DesktopPeer("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
-                                                                  "200", "--height", "32", "--SetPartialStrut", "true"}));
+std::unique_ptr<DesktopPeer> DesktopPeer::trayPanel(bool dark) {
+    std::vector<std::string> arguments{"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200", "--height", "32",
+                                       "--SetPartialStrut", "true"};
+    // Tinted wholly, over nothing: the panel is the tint's colour.
+    if (dark) arguments.insert(arguments.end(), {"--transparent", "true", "--tint", "0x1d1d1d", "--alpha", "0"});
+    std::unique_ptr<DesktopPeer> panel(new DesktopPeer("trayer", arguments));
     if (!platform::testing::eventually([] { return selectionHasOwner("_NET_SYSTEM_TRAY_S0") && workArea().y() == 32; },
                                        std::chrono::seconds(30)))
         throw std::runtime_error("trayer did not take the system tray and the top of the work area");
@@ -103,6 +106,20 @@ bool selectionHasOwner(const std::string& name) {
     const auto owner = xcbReply(xcb_get_selection_owner_reply(
         connection.get(), xcb_get_selection_owner(connection.get(), atom(connection.get(), name)), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+void setTrayColors(const QColor& normal) {
+    const XcbConnection connection = connectToDisplay();
+    const auto owner = xcbReply(xcb_get_selection_owner_reply(
+        connection.get(), xcb_get_selection_owner(connection.get(), atom(connection.get(), "_NET_SYSTEM_TRAY_S0")), nullptr));
+    if (!owner || owner->owner == XCB_WINDOW_NONE) throw std::runtime_error("no system tray to tell colours");
+    const QRgba64 channels = normal.rgba64();
+    std::vector<std::uint32_t> colors;
+    for (int i = 0; i < 4; ++i) colors.insert(colors.end(), {channels.red(), channels.green(), channels.blue()});
+    xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE, owner->owner, atom(connection.get(), "_NET_SYSTEM_TRAY_COLORS"),
+                        XCB_ATOM_CARDINAL, 32, std::uint32_t(colors.size()), colors.data());
+    xcb_flush(connection.get());
+    std::free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));  // a round trip: it is set
 }
 
 QRect workArea() {

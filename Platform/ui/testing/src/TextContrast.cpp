@@ -23,15 +23,6 @@ namespace platform::ui::testing {
 
 namespace {
 
-double channelLuminance(int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double relativeLuminance(const QColor& color) {
-    return 0.2126 * channelLuminance(color.red()) + 0.7152 * channelLuminance(color.green()) + 0.0722 * channelLuminance(color.blue());
-}
-
 // A button's frame and focus ring are no part of its label.
 constexpr int buttonFrameInset = 4;
 
@@ -75,11 +66,6 @@ double boundaryContrast(const QImage& image, const QRect& area, int ring) {
 }
 
 }  // namespace
-
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double first = relativeLuminance(a), second = relativeLuminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 double drawnContrast(const QImage& image, const QRect& area) {
     const QRect inside = area.intersected(image.rect());

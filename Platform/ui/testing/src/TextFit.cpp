@@ -3,6 +3,8 @@
 #include <platform/ui/ElidedLabel.h>
 #include <platform/ui/OptionButtons.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QWidget>
 
@@ -14,6 +16,16 @@ bool isCut(const QLabel& label) {
     if (label.wordWrap()) return label.heightForWidth(label.width()) > label.height();
     const QSize needed = label.sizeHint();
     return needed.width() > label.width() || needed.height() > label.height();
+}
+
+// The rows' size hints are what their delegate needs to draw them whole.
+void addCutRows(const QAbstractItemView& view, std::vector<std::string>& cut) {
+    const QAbstractItemModel* model = view.model();
+    if (!model) return;
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view.rootIndex());
+        if (view.sizeHintForIndex(index).width() > view.viewport()->width()) cut.push_back(index.data().toString().toStdString());
+    }
 }
 
 }  // namespace
@@ -28,6 +40,12 @@ std::vector<std::string> cutTexts(QWidget& window) {
         if (!chip->isVisibleTo(&window)) continue;
         if (chip->sizeHint().width() > chip->width() || chip->sizeHint().height() > chip->height()) cut.push_back(chip->accessibleName().toStdString());
     }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+        if (button->sizeHint().width() > button->width()) cut.push_back(button->text().toStdString());
+    }
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+        if (view->isVisibleTo(&window)) addCutRows(*view, cut);
     return cut;
 }
 

@@ -8,13 +8,6 @@
 
 namespace prefalda::testing {
 
-std::vector<std::string> FakePrefaldaModel::calls(bool writesOnly) const {
-    std::vector<std::string> members;
-    for (const auto& call : calls_)
-        if (!writesOnly || !call.isRead) members.push_back(call.member);
-    return members;
-}
-
 std::optional<keelbase::RemoteDeviceInfo> FakePrefaldaModel::connectedDevice() const { return read("connectedDevice", values_.connectedDevice); }
 bool FakePrefaldaModel::isBluetoothProfileInstalled() const { return read("isBluetoothProfileInstalled", values_.isBluetoothProfileInstalled); }
 bool FakePrefaldaModel::isAudioDriverInstalled() const { return read("isAudioDriverInstalled", values_.isAudioDriverInstalled); }

@@ -53,6 +53,9 @@ private:
     URLRequest elevenLabsRequest(const TranscriptionRequest& request) const;
     URLRequest cartesiaRequest(const TranscriptionRequest& request) const;
     URLRequest mistralRequest(const TranscriptionRequest& request) const;
+    // The flow of the provider's API, not yet in the request's language route; throws for an API
+    // without a batch flow.
+    QCoro::Task<TranscriptionResult> transcribeByAPI(const TranscriptionRequest& request, base::CancellationToken token) const;
     QCoro::Task<TranscriptionResult> transcribeSingleCall(const TranscriptionRequest& request, base::CancellationToken token) const;
     // Upload, create, then poll every 0.5 s (at most 120 polls) on the shared scheduler.
     QCoro::Task<TranscriptionResult> transcribeAssemblyAI(const TranscriptionRequest& request, base::CancellationToken token) const;

@@ -10,7 +10,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonatra {
@@ -23,6 +25,9 @@ public:
     virtual QCoro::Task<TranscriptionResult> transcribe(LocalTranscriptionRequest request, base::CancellationToken token = {}) = 0;
     // Releases the model; never throws.
     virtual QCoro::Task<void> unload(base::CancellationToken token = {}) = 0;
+    // The bytes of memory its model holds now; none where the engine cannot tell, and its
+    // catalogue size stands for it. Main thread.
+    virtual std::optional<std::uint64_t> memoryBytes() const { return std::nullopt; }
 };
 
 // An engine that can preview the text of audio still being recorded.

@@ -8,6 +8,7 @@
 
 #include <base/Text.h>
 
+#include "CantorelModelTranscription.h"
 #include "engines/packages/BackgroundPool.h"
 
 namespace sonatra {
@@ -63,11 +64,8 @@ CantorelParakeetBatchEngine::CantorelParakeetBatchEngine(const keelbase::LocalTr
 QCoro::Task<TranscriptionResult> CantorelParakeetBatchEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto loading = ensureLoaded();
     auto model = co_await std::move(loading);
-    const int rate = model->sampleRate();
-    auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
     auto language = CantorelLanguage::plain(request.languageRoute.providerLanguage);
-    auto transcribing = tracked(
-        onBackgroundPool([model, samples = std::move(samples), rate, language] { return model->transcribe(samples, rate, language); }));
+    auto transcribing = tracked(transcriptionAtModelRate(std::move(model), request, std::move(language)));
     auto record = co_await std::move(transcribing);
     co_return result(std::move(record.text), record.confidence, std::move(record.language), "cantorel/parakeet-tdt-v3");
 }

@@ -6,6 +6,7 @@
 
 #include <base/Text.h>
 
+#include "CantorelModelTranscription.h"
 #include "engines/packages/BackgroundPool.h"
 
 namespace sonatra {
@@ -67,11 +68,8 @@ CantorelParakeetStreamingEngine::CantorelParakeetStreamingEngine(const keelbase:
 QCoro::Task<TranscriptionResult> CantorelParakeetStreamingEngine::transcribe(LocalTranscriptionRequest request, base::CancellationToken) {
     auto loading = ensureLoaded();
     auto model = co_await std::move(loading);
-    const int rate = model->sampleRate();
-    auto samples = CantorelAudioBridge::pcmFramesToFloat32(request.audioFrames, rate);
     auto language = CantorelLanguage::plain(request.languageRoute.providerLanguage);
-    auto transcribing = tracked(
-        onBackgroundPool([model, samples = std::move(samples), rate, language] { return model->transcribe(samples, rate, language); }));
+    auto transcribing = tracked(transcriptionAtModelRate(std::move(model), request, language));
     auto text = co_await std::move(transcribing);
     co_return TranscriptionResult{std::move(text), std::nullopt, std::move(language), std::nullopt, "cantorel/parakeet-streaming"};
 }

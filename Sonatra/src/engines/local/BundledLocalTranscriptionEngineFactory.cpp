@@ -21,19 +21,13 @@ BundledLocalTranscriptionEngineFactory BundledLocalTranscriptionEngineFactory::s
         std::nullopt, std::make_shared<FoundationSonatraProcessRunner>(), platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp")));
 }
 
-namespace {
-
-QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> ready(std::shared_ptr<LocalTranscriptionEngine> engine) { co_return engine; }
-
-}  // namespace
-
 QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> BundledLocalTranscriptionEngineFactory::loading(
     keelbase::LocalTranscriptionModelDescriptor descriptor, std::filesystem::path modelURL, base::CancellationToken token) {
     switch (descriptor.artifactFormat) {
     case LocalTranscriptionArtifactFormat::whisperCppModel:
         return whisperCppFactory.loadEngine(std::move(descriptor), std::move(modelURL), token);
     case LocalTranscriptionArtifactFormat::systemSpeech:
-        return ready(std::make_shared<AppleSpeechTranscriptionEngine>(descriptor.id));
+        return AppleSpeechTranscriptionEngine::load(descriptor.id);
     case LocalTranscriptionArtifactFormat::mlxCheckpointDirectory:
         return MLXTranscriptionEngineLoader::loadEngine(std::move(descriptor), std::move(modelURL), packages);
     case LocalTranscriptionArtifactFormat::coreWhisperManaged:

@@ -89,6 +89,18 @@ void LocalTranscriptionEngineStore::updateUnloadPolicy(UnloadPolicy policy) { un
 
 bool LocalTranscriptionEngineStore::isLoaded(const std::string& modelID) const { return engines_.contains(modelID); }
 
+std::uint64_t LocalTranscriptionEngineStore::loadedMemoryBytes() const {
+    std::uint64_t total = 0;
+    for (const auto& [modelID, engine] : engines_) {
+        if (const auto told = engine->memoryBytes()) {
+            total += *told;
+        } else if (const auto descriptor = descriptorsByID_.find(modelID); descriptor != descriptorsByID_.end()) {
+            total += static_cast<std::uint64_t>(std::max<std::int64_t>(0, descriptor->second.estimatedDownloadBytes()));
+        }
+    }
+    return total;
+}
+
 std::optional<std::filesystem::path> LocalTranscriptionEngineStore::modelURL(const LocalTranscriptionModelDescriptor& descriptor) const {
     if (descriptor.artifactFormat == LocalTranscriptionArtifactFormat::systemSpeech) return std::filesystem::path("/");
     auto location = modelManager_->finalURL(descriptor.id);

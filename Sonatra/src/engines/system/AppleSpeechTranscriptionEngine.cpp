@@ -15,6 +15,7 @@
 #include <QCoro/QCoroFuture>
 #include <QFuture>
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <unicode/locid.h>
 
@@ -60,9 +61,26 @@ QCoro::Task<TranscriptionResult> AppleSpeechTranscriptionEngine::transcribe(Loca
     co_return result;
 }
 
+QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> AppleSpeechTranscriptionEngine::load(std::string modelID) {
+    QFuture<std::exception_ptr> loading = QtConcurrent::run([]() -> std::exception_ptr {
+        try {
+            platform::SystemSpeechRecognizer::loadModels();
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    if (const std::exception_ptr failure = co_await loading) std::rethrow_exception(failure);
+    co_return std::make_shared<AppleSpeechTranscriptionEngine>(std::move(modelID));
+}
+
 QCoro::Task<void> AppleSpeechTranscriptionEngine::unload(base::CancellationToken) {
     platform::SystemSpeechRecognizer::unloadModels();
     co_return;
+}
+
+std::optional<std::uint64_t> AppleSpeechTranscriptionEngine::memoryBytes() const {
+    return platform::SystemSpeechRecognizer::loadedModelBytes();
 }
 
 std::string AppleSpeechTranscriptionEngine::normalizedAppleSpeechLocale(const std::optional<std::string>& language) {

@@ -129,6 +129,14 @@ TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
     EXPECT_TRUE(sharedBackgroundPool().waitForDone(30'000)) << "a decoding runs on";
 }
 
+// whisper.cpp reads every tensor of the file into memory: the engine holds the file's size.
+TEST_F(LibWhisperPackageIntegrationTest, TheEnginesMemoryIsTheModelFileUntilUnloaded) {
+    const auto engine = run(CoreWhisperTranscriptionEngine::make("openai-whisper-tiny", folder / "openai_whisper-tiny", package));
+    EXPECT_EQ(engine->memoryBytes(), fs::file_size(model));
+    run(engine->unload());
+    EXPECT_EQ(engine->memoryBytes(), 0u);
+}
+
 TEST_F(LibWhisperPackageIntegrationTest, ATranscriptionAfterTheUnloadFails) {
     auto decoder = pipeline();
     run(decoder->unloadModels());

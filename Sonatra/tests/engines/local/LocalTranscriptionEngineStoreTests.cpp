@@ -191,6 +191,27 @@ TEST_F(LocalTranscriptionEngineStoreTest, PublishesEachLoadEvent) {
     EXPECT_EQ(factory->engines[0]->unloadCount, 1);
 }
 
+// An engine that tells its memory is taken at its word, an unloaded one tells 0; one that cannot
+// tell counts at its model's catalogue size.
+TEST_F(LocalTranscriptionEngineStoreTest, TheLoadedMemoryIsWhatTheEnginesTell) {
+    auto catalogued = localModel("catalogued");
+    catalogued.sizeMB = 150;
+    auto& built = makeStore({catalogued, localModel("telling"), localModel("idle")}, {"catalogued", "telling", "idle"});
+    factory->prepare = [](testing::GatedLocalEngine& engine) {
+        if (engine.modelID == "telling") engine.memoryBytes = 37'000'179;
+        if (engine.modelID == "idle") engine.memoryBytes = 0;
+    };
+    EXPECT_EQ(built.loadedMemoryBytes(), 0u);
+    for (const char* model : {"catalogued", "telling", "idle"}) platform::testing::run(built.preload(model));
+    EXPECT_EQ(built.loadedMemoryBytes(), 150'000'000u + 37'000'179u);
+    factory->engines[1]->memoryBytes = 74'000'358;
+    EXPECT_EQ(built.loadedMemoryBytes(), 150'000'000u + 74'000'358u) << "read when asked";
+    platform::testing::run(built.unload("catalogued"));
+    EXPECT_EQ(built.loadedMemoryBytes(), 74'000'358u);
+    platform::testing::run(built.unload(std::nullopt));
+    EXPECT_EQ(built.loadedMemoryBytes(), 0u);
+}
+
 TEST_F(LocalTranscriptionEngineStoreTest, UnloadsAfterEachUseByThePolicy) {
     struct Case {
         Policy policy;

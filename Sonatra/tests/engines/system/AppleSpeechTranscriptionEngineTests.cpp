@@ -137,6 +137,27 @@ TEST_F(AppleSpeechTranscriptionEngineIntegrationTest, UnloadingFreesTheRecognise
     EXPECT_EQ(recognizer->unloadCount(), 1);
 }
 
+// Loading the engine loads pocketsphinx's model, so that the first transcription does not wait
+// for it, and the engine's memory is what the recogniser holds; a model that cannot be loaded
+// fails the load.
+TEST(AppleSpeechTranscriptionEngineLoadTest, LoadsTheRecognisersModelAndReportsItsMemoryUntilUnloaded) {
+    platform::testing::ensureApplication();
+    const platform::testing::TemporaryDirectory folder;
+    {
+        const platform::testing::ScopedSpeechRecognizer installed{platform::SystemSpeechRecognizerBackend::pocketsphinx()};
+        const auto engine = run(AppleSpeechTranscriptionEngine::load("apple-speech"));
+        const std::uint64_t loaded = SystemSpeechRecognizer::loadedModelBytes();
+        EXPECT_GT(loaded, 30'000'000u) << "pocketsphinx's US English model";
+        EXPECT_EQ(engine->memoryBytes(), loaded);
+        run(engine->unload());
+        EXPECT_EQ(engine->memoryBytes(), 0u);
+    }
+    const platform::testing::ScopedSpeechRecognizer missing{platform::SystemSpeechRecognizerBackend::pocketsphinx(folder.path() / "no-model")};
+    EXPECT_EQ(errorOf([] { run(AppleSpeechTranscriptionEngine::load("apple-speech")); }),
+              "The speech model in " + (folder.path() / "no-model").string() + " cannot be loaded.");
+    EXPECT_EQ(SystemSpeechRecognizer::loadedModelBytes(), 0u);
+}
+
 TEST(BundledLocalTranscriptionEngineFactoryTest, PicksTheEngineByArtifactFormat) {
     platform::testing::ensureApplication();
     struct Case {

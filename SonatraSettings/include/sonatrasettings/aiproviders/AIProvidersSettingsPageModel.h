@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sonatrasettings/aiproviders/AIProviderModelListing.h>
+#include <sonatrasettings/StoredCredentialState.h>
 
 #include <keelbase/providers/AIProviderCategory.h>
 #include <keelbase/providers/AIProviderConfiguration.h>
@@ -162,6 +163,9 @@ public:
     // What an edit of the mask typed: the edited text without the mask character.
     static std::string typedOverMask(const std::string& edited);
     bool hasStoredAPIKey(const std::string& id) const;
+    // While the stored key is not known, what the key field says instead; it then takes no
+    // input, and nothing saves, shows or removes a key.
+    std::optional<std::string> apiKeyUnavailable(const std::string& id) const;
     // Trimmed; blank or not a URL is none.
     static std::optional<base::URL> baseURLFromText(const std::string& text);
     // Stores the base URL the text gives and marks the configuration not validated.
@@ -232,6 +236,7 @@ private:
         std::vector<keelbase::AIProviderConfiguration> configurations;
         std::map<std::string, std::string> apiKeys;
         std::map<std::string, std::string> headerValues;
+        StoredCredentialState apiKeyState;  // the selected configuration's
     };
 
     Context context() const;

@@ -19,7 +19,7 @@ class SettingsSectionGroup;
 }
 
 namespace keyvarn {
-class HotkeyRecorderView;
+class HotkeyRecorderMount;
 class KeyCaptureView;
 class ShortcutCaptureFieldWidget;
 }  // namespace keyvarn
@@ -80,7 +80,7 @@ public:
     QComboBox* terminalPicker() const { return terminal_; }
     QComboBox* workingDirectoryPicker() const { return workingDirectory_; }
     QComboBox* environmentPicker() const { return environment_; }
-    keyvarn::KeyCaptureView* captureView() const { return captureView_; }
+    keyvarn::KeyCaptureView* captureView() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -126,7 +126,6 @@ private:
 
     std::unique_ptr<AIAutomationSettingsPage> page_;
     platform::UserDefaults& defaults_;
-    keyvarn::KeyCaptureEngine::Sources sources_;
     QVBoxLayout* column_ = nullptr;
     QWidget* banner_ = nullptr;
     std::map<Method, MethodPart> methods_;
@@ -137,8 +136,7 @@ private:
     QComboBox* terminal_ = nullptr;
     QComboBox* workingDirectory_ = nullptr;
     QComboBox* environment_ = nullptr;
-    std::unique_ptr<keyvarn::HotkeyRecorderView> recorder_;
-    keyvarn::KeyCaptureView* captureView_ = nullptr;
+    std::unique_ptr<keyvarn::HotkeyRecorderMount> recorder_;
 };
 
 }  // namespace sonatrasettings

@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 
 namespace keyvarn {
+class HotkeyRecorderMount;
 class KeyCaptureView;
 class ShortcutCaptureFieldWidget;
 }  // namespace keyvarn
@@ -28,10 +29,6 @@ class GlassButton;
 }
 
 namespace sonatrasettings {
-
-namespace polish {
-class ShortcutRecorderMount;
-}
 
 class PromptTestResultView;
 
@@ -82,7 +79,7 @@ private:
     void applyShortcutEvent(const std::function<void(ShortcutRecording&)>& event);
 
     PromptEditSubPageModel* editor_;
-    std::unique_ptr<polish::ShortcutRecorderMount> recorder_;
+    std::unique_ptr<keyvarn::HotkeyRecorderMount> recorder_;
     std::vector<PromptModelOverrideEntry> overrideEntries_;
     QWidget* headerRow_ = nullptr;
     platform::ui::GlassButton* back_ = nullptr;

@@ -9,15 +9,12 @@
 #include <memory>
 
 namespace keyvarn {
+class HotkeyRecorderMount;
 class KeyCaptureView;
 class ShortcutCaptureFieldWidget;
 }  // namespace keyvarn
 
 namespace sonatrasettings {
-
-namespace polish {
-class ShortcutRecorderMount;
-}
 
 // The "Raw output" group of the polish page: the title and description, the shortcut control
 // over the stored rawOutputShortcut and, only while recording, the invisible recorder. A new
@@ -40,7 +37,7 @@ private:
 
     RawOutputShortcutSectionModel model_;
     keyvarn::ShortcutCaptureFieldWidget* field_ = nullptr;
-    std::unique_ptr<polish::ShortcutRecorderMount> recorder_;
+    std::unique_ptr<keyvarn::HotkeyRecorderMount> recorder_;
 };
 
 }  // namespace sonatrasettings

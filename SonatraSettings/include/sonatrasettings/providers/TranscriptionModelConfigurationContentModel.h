@@ -25,7 +25,8 @@ class TranscriptionModelConfigurationContentModel {
 public:
     using StringMap = std::map<std::string, std::string>;
 
-    // One credential entry and the draft it edits.
+    // One credential entry and the draft it edits; `unavailable` while its stored value is not
+    // known, saying why.
     struct CredentialField {
         std::string id;
         std::string title;
@@ -33,6 +34,7 @@ public:
         bool isSecure = false;
         bool showsVerifyButton = false;
         platform::ui::Binding<std::string> text;
+        std::optional<std::string> unavailable;
     };
 
     // The verify button's look for the current state.
@@ -85,7 +87,11 @@ public:
     void handleVerifyButtonPressed();
     VerifyButton verifyButton() const;
 
+    // The provider's status text; while its primary credential is not known, that, never a
+    // state that would say it is missing.
     std::string statusMessage() const;
+    // What decides how the credential entries are drawn: the stored values known or not.
+    std::string credentialsAvailability() const;
     std::optional<std::string> inlineStatusMessage() const;
     std::optional<std::string> verificationErrorMessage() const;
 
@@ -96,6 +102,7 @@ public:
 
 private:
     platform::ui::Binding<std::string> draftBinding(platform::ui::Binding<StringMap> drafts);
+    std::optional<std::string> unavailable(const std::string& suffix) const;
     void changeConfigurationIfEdited();
 
     keelbase::TranscriptionProviderDescriptor provider_;

@@ -361,8 +361,13 @@ bool FakeSonatraSettingsModel::hasStoredTranscriptionProviderCredential(const st
     return storedTranscriptionProviderCredential(providerID, suffix).has_value();
 }
 
+StoredCredentialState FakeSonatraSettingsModel::transcriptionProviderCredentialState(const std::string&, const std::string&) const {
+    return credentialsState_;
+}
+
 std::optional<std::string> FakeSonatraSettingsModel::storedTranscriptionProviderCredential(const std::string& providerID,
                                                                                            const std::string& suffix) const {
+    if (!credentialsState_.isKnown()) return std::nullopt;
     std::vector<std::string> references = {credentialReference(providerID, suffix)};
     if (suffix != apiKeySuffix) references.push_back(credentialReference(providerID + "." + suffix, apiKeySuffix));
     for (const auto& reference : references) {
@@ -401,7 +406,15 @@ bool FakeSonatraSettingsModel::hasStoredAIProviderAPIKey(const std::string& conf
 }
 
 std::optional<std::string> FakeSonatraSettingsModel::storedAIProviderAPIKey(const std::string& configurationID) const {
+    if (!credentialsState_.isKnown()) return std::nullopt;
     return credential(credentialReference(configurationID, apiKeySuffix));
+}
+
+StoredCredentialState FakeSonatraSettingsModel::aiProviderAPIKeyState(const std::string&) const { return credentialsState_; }
+
+void FakeSonatraSettingsModel::setCredentialsState(StoredCredentialState state) {
+    credentialsState_ = std::move(state);
+    notifier_.notify();
 }
 
 QCoro::Task<void> FakeSonatraSettingsModel::saveAIProviderAPIKey(std::string key, std::string configurationID) {

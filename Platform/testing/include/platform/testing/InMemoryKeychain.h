@@ -5,13 +5,14 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 
 namespace platform::testing {
 
 // A keychain in memory whose operations can be made to fail with a chosen status, whose items can
-// hold any bytes, and whose writes can be held pending, as a Secret Service's are while it waits
-// for the person to answer its prompt.
+// hold any bytes, and whose reads or writes can be held pending, as a Secret Service's are while
+// it waits for the person to answer its prompt.
 class InMemoryKeychain final : public Keychain {
 public:
     enum class Operation { read, write, remove };
@@ -22,24 +23,25 @@ public:
 
     // Every later `operation` fails with `status`; none makes it succeed again.
     void setFailure(Operation operation, std::optional<std::int32_t> status);
-    // From now on each write waits, on the thread that made it, until releaseWrites(); a failure
-    // scripted meanwhile is what the waiting writes end with.
-    void holdWrites();
-    void releaseWrites();
-    // The writes waiting now.
-    std::size_t heldWriteCount() const;
+    // From now on each `operation` waits, on the thread that made it, until release(); a failure
+    // scripted meanwhile is what the waiting ones end with.
+    void hold(Operation operation);
+    void release(Operation operation);
+    // The `operation`s waiting now.
+    std::size_t heldCount(Operation operation) const;
     void setRawItem(std::string_view service, std::string_view account, base::Bytes bytes);
     std::size_t itemCount() const;
 
 private:
     using Key = std::pair<std::string, std::string>;
     void failIfScripted(Operation operation) const;
+    void waitWhileHeld(std::unique_lock<std::mutex>& lock, Operation operation) const;
 
     mutable std::mutex mutex_;
     mutable std::map<Key, base::Bytes> items_;
     std::map<Operation, std::int32_t> failures_;
-    bool holdingWrites_ = false;
-    mutable std::size_t heldWrites_ = 0;
+    std::set<Operation> holding_;
+    mutable std::map<Operation, std::size_t> held_;
     mutable std::condition_variable released_;
 };
 

@@ -29,6 +29,8 @@ struct NativeWaylandTarget {
 NativeWaylandTarget gtk4Entry();
 // A VTE terminal (lxterminal) running `cat` with the terminal's line editing off.
 NativeWaylandTarget vteTerminal();
+// GNOME Terminal (the gnome-terminal.sh peer) running `cat` with the terminal's line editing off.
+NativeWaylandTarget gnomeTerminal();
 
 // `target` started as a native Wayland program (GDK_BACKEND=wayland, no DISPLAY) on the
 // compositor listening at `waylandSocket` (PrivateMutter::waylandSocket()), in a temporary folder
@@ -43,8 +45,9 @@ public:
     std::int64_t processID() const { return process_.processId(); }
     // Waits, serving the event loop, until the accessibility bus shows one of its windows focused.
     ::testing::AssertionResult waitUntilFocused(Accessibility& accessibility);
-    // What it received so far; and, serving the event loop, once that is `expected` or the hang
-    // guard has passed.
+    // What it received so far, as a line editor keeps it: a DEL, which a terminal with its line
+    // editing off passes on for Backspace, erases the character before it. And, serving the event
+    // loop, that once it is `expected` or the hang guard has passed.
     std::string received() const;
     std::string received(const std::string& expected) const;
 

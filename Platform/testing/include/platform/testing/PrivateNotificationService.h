@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-class QProcess;
-
 namespace platform::testing {
+
+class SessionBusMock;
 
 // The desktop's notification service (python-dbusmock's notification_daemon) on the session bus
 // that DBUS_SESSION_BUS_ADDRESS names when it is made, for its lifetime. Throws
@@ -22,8 +22,7 @@ public:
     std::vector<std::string> notifications() const;
 
 private:
-    std::string address_;
-    std::unique_ptr<QProcess> daemon_;
+    std::unique_ptr<SessionBusMock> mock_;
 };
 
 }  // namespace platform::testing

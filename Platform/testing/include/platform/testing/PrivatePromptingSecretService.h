@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
-
-class QProcess;
 
 namespace platform::testing {
+
+class SessionBusMock;
 
 // A Secret Service without a keyring yet (the template dbusmock/prompting_secret_service.py) on
 // the session bus that DBUS_SESSION_BUS_ADDRESS names when it is made (a PrivateSessionBus's), for
@@ -23,10 +22,12 @@ public:
     unsigned pendingPrompts() const;
     // Answers every prompt shown, as the person who dismissed it (or chose a password) would.
     void answerPrompts(bool dismissed) const;
+    // Makes the default keyring, locked, holding the keychain item of `service` and `account`:
+    // reading it then takes a prompt to unlock the keyring.
+    void addLockedItem(const std::string& service, const std::string& account, const std::string& secret) const;
 
 private:
-    std::string address_;
-    std::unique_ptr<QProcess> service_;
+    std::unique_ptr<SessionBusMock> mock_;
 };
 
 }  // namespace platform::testing

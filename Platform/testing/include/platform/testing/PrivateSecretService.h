@@ -1,10 +1,12 @@
 #pragma once
 
 #include <platform/testing/PrivateSessionBus.h>
+#include <platform/testing/Testing.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QProcess;
 
@@ -30,5 +32,10 @@ private:
     std::optional<PrivateSessionBus> bus_;
     std::unique_ptr<QProcess> keyring_;
 };
+
+// secret-tool, the Secret Service's own client, run with `arguments` against the keyring on the
+// bus DBUS_SESSION_BUS_ADDRESS names, `input` on its standard input: its exit status and standard
+// output. Throws std::runtime_error when it cannot start.
+CommandResult secretTool(const std::vector<std::string>& arguments, const std::string& input = {});
 
 }  // namespace platform::testing

@@ -14,7 +14,7 @@ namespace platform::testing {
 
 // A speech recogniser backend that plays, for each locale it knows, a list of callbacks on the
 // main thread, and keeps a copy of every file it was given. Locales it does not know get no
-// recogniser. Its authorisation is scripted too (authorised at first, any raw value allowed); a
+// recogniser. Its model loads and unloads as asked. Its authorisation is scripted too (authorised at first, any raw value allowed); a
 // request is answered with it from a thread of its own, as the system answers.
 class ScriptedSpeechRecognizer final : public SystemSpeechRecognizerBackend {
 public:
@@ -28,7 +28,11 @@ public:
     std::shared_ptr<SystemSpeechRecognizer> recognizer(const std::string& localeIdentifier) const override;
     SpeechRecognizerAuthorizationStatus authorizationStatus() const override;
     void requestAuthorization(std::function<void(SpeechRecognizerAuthorizationStatus)> handler) const override;
+    void loadModels() const override;
     void unloadModels() const override;
+    // What setModelBytes says from a load to the next unload, else nothing.
+    std::uint64_t loadedModelBytes() const override;
+    void setModelBytes(std::uint64_t bytes);
 
     void setAuthorization(SpeechRecognizerAuthorizationStatus status);
     // How later requests are answered (the current status at first); the answer becomes the status.
@@ -63,6 +67,8 @@ private:
     std::optional<SpeechRecognizerAuthorizationStatus> answer_;
     mutable int authorizationRequests_ = 0;
     mutable int unloads_ = 0;
+    mutable bool loaded_ = false;
+    std::uint64_t modelBytes_ = 0;
     mutable std::vector<std::thread> answering_;
 };
 

@@ -17,8 +17,9 @@ namespace platform::testing {
 // reporting what reaches it: "text <utf-8>" for each typed text and for what a paste shortcut
 // (Control-V, or Control-Shift-V as terminals take it) reads from the clipboard, "paste" or
 // "paste with shift" before that, "key <Qt key number>", "repeat <Qt key number>" for a press its
-// toolkit repeats, "move <x> <y>", "click <button> <x> <y>" (the pointer in the window's own
-// coordinates, which are the screen's once waitUntilInPlace() has returned).
+// toolkit repeats, "press <keysym>" and "release <keysym>" (in hex: "press 0x1008ff13"), "move
+// <x> <y>", "click <button> <x> <y>" (the pointer in the window's own coordinates, which are the
+// screen's once waitUntilInPlace() has returned).
 class WaylandEchoWindow {
 public:
     WaylandEchoWindow();

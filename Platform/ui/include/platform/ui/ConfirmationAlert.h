@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMessageBox;
 class QPushButton;
 class QWidget;
@@ -26,5 +28,8 @@ struct ConfirmationAlert {
 };
 
 ConfirmationAlert confirmationAlert(const ConfirmationAlert::Texts& texts, QWidget* parent);
+// The alert, opened: the confirming button runs `act` (on the parent's thread, while the parent
+// lives); cancelling runs nothing.
+QMessageBox* openConfirmation(const ConfirmationAlert::Texts& texts, QWidget* parent, std::function<void()> act);
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,18 @@ private:
     std::string rawValue_, symbol_;
     Binding<std::string> selection_;
 };
+
+// A theme a page offers: the tag it stores, its symbol and the key of its label.
+struct ThemeOption {
+    const char* tag;
+    const char* symbol;
+    const char* labelKey;
+};
+inline constexpr std::array<ThemeOption, 3> themeOptions{{
+    {"system", "desktopcomputer", "General.SystemThemeOption"},
+    {"light", "sun.max.fill", "General.LightThemeOption"},
+    {"dark", "moon.fill", "General.DarkThemeOption"},
+}};
 
 // One choice of a theme: chosen, it makes its tag the bound selection and calls the action with it.
 class ThemeOptionButton final : public QAbstractButton {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QRect>
+
+#include <optional>
+
 namespace platform::ui {
 
 class Notifier;
@@ -13,6 +18,15 @@ namespace SystemTray {
 
 bool isAvailable();
 Notifier& changes();
+
+// The colour an XEmbed tray asks its items' symbols to be drawn in: the normal colour of
+// _NET_SYSTEM_TRAY_COLORS on the window that owns the tray selection. None when the tray tells
+// none, and away from such a tray.
+std::optional<QColor> symbolColor();
+// The tray's colour behind an item shown at `itemGeometry` (global, in device-independent
+// pixels), read off the screen at the item's corners, which a symbol leaves clear. None where the
+// screen cannot be read there.
+std::optional<QColor> backgroundBehind(const QRect& itemGeometry);
 
 }  // namespace SystemTray
 

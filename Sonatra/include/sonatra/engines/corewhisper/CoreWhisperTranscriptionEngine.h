@@ -22,6 +22,7 @@ public:
     QCoro::Task<TranscriptionResult> transcribe(LocalTranscriptionRequest request, base::CancellationToken token = {}) override;
     QCoro::Task<platform::AsyncStream<std::string>> previewStream(LocalTranscriptionRequest request, base::CancellationToken token = {}) override;
     QCoro::Task<void> unload(base::CancellationToken token = {}) override;
+    std::optional<std::uint64_t> memoryBytes() const override { return pipeline_->memoryBytes(); }
 
     // The package's settings for this request.
     CoreWhisperPackage::DecodingOptions decodingOptions(const LocalTranscriptionRequest& request) const;

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -60,6 +61,9 @@ public:
     // never fails.
     QCoro::Task<void> unload(std::optional<std::string> modelID);
     keelbase::LocalTranscriptionEngineState currentState() const { return state_; }
+    // The memory the loaded engines say their models hold, each engine that cannot tell counted
+    // at its model's catalogue size.
+    std::uint64_t loadedMemoryBytes() const;
 
 private:
     struct Use {

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,6 +81,8 @@ public:
         virtual QCoro::Task<std::vector<Result>> transcribe(std::vector<float> samples, DecodingOptions options,
                                                             ProgressCallback progress, base::CancellationToken token = {}) = 0;
         virtual QCoro::Task<void> unloadModels() = 0;
+        // The bytes of the model it holds loaded, none once it is unloaded; thread-safe.
+        virtual std::uint64_t memoryBytes() const = 0;
     };
 
     virtual ~CoreWhisperPackage() = default;

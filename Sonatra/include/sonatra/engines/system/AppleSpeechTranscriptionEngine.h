@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace sonatra {
@@ -16,10 +17,15 @@ namespace sonatra {
 class AppleSpeechTranscriptionEngine final : public QObject, public LocalTranscriptionEngine {
 public:
     explicit AppleSpeechTranscriptionEngine(std::string modelID) : modelID_(std::move(modelID)) {}
+    // An engine whose recogniser has loaded its model, on a worker thread; the recogniser's error
+    // when it cannot.
+    static QCoro::Task<std::shared_ptr<LocalTranscriptionEngine>> load(std::string modelID);
 
     std::string modelID() const override { return modelID_; }
     QCoro::Task<TranscriptionResult> transcribe(LocalTranscriptionRequest request, base::CancellationToken token = {}) override;
     QCoro::Task<void> unload(base::CancellationToken token = {}) override;
+    // What the recogniser holds loaded, for this engine's transcriptions and any other's.
+    std::optional<std::uint64_t> memoryBytes() const override;
 
 private:
     static std::string normalizedAppleSpeechLocale(const std::optional<std::string>& language);

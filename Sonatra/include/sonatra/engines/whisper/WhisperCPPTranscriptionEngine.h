@@ -26,6 +26,8 @@ public:
     std::string modelID() const override { return modelID_; }
     QCoro::Task<TranscriptionResult> transcribe(LocalTranscriptionRequest request, base::CancellationToken token = {}) override;
     QCoro::Task<void> unload(base::CancellationToken token = {}) override;
+    // The tool holds the model, in a process of its own and only while it runs.
+    std::optional<std::uint64_t> memoryBytes() const override { return 0; }
 
     // The tool's text without time brackets, its log lines and line breaks.
     static std::string cleanedTranscript(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include <prefalda/PrefaldaModelProtocol.h>
 
-#include <platform/ui/Notifier.h>
+#include <platform/ui/testing/ScriptedModel.h>
 
 #include <base/Error.h>
 
@@ -12,45 +12,35 @@
 
 namespace prefalda::testing {
 
-// A dashboard model whose every member answers from a scripted value. script() changes a value
-// and notifies, as the real model does after a change; every call, reads included, is logged
-// by its member name. An installer with a scripted failure throws it. Main thread.
-class FakePrefaldaModel final : public PrefaldaModelProtocol {
+// The capture diagnostics are scripted field by field, as values.isAudioCapturing.
+struct FakePrefaldaModelValues : CaptureDiagnostics {
+    std::optional<keelbase::RemoteDeviceInfo> connectedDevice;
+    bool isBluetoothProfileInstalled = false;
+    bool isAudioDriverInstalled = false;
+    std::string overlayStyle = "siri";
+    bool voiceOperationHistoryEnabled = true;
+    std::int64_t voiceOperationHistoryEntriesTotalCount = 0;
+    bool isPacketLoggerHelperInstalled = false;
+    std::optional<std::string> installBluetoothProfileFailure;
+    std::optional<std::string> installAudioDriverFailure;
+    std::optional<std::string> installPacketLoggerHelperFailure;
+    // The installers wait for releaseInstalls(), then fail as scripted at that moment.
+    bool installsWait = false;
+    PermissionStatus microphonePermissionStatus = PermissionStatus::granted;
+    std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices;
+    std::optional<base::UUID> connectedBluetoothDeviceID;
+    std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle;
+    std::optional<std::string> packetLoggerRemoteAddress;
+    std::unordered_set<keelbase::RemoteCommand> activePressedButtons;
+    std::vector<keelbase::SiriRemoteTouchPoint> activeTouches;
+};
+
+// A dashboard model whose every member answers from a scripted value, every call logged (see
+// ScriptedModel). An installer with a scripted failure throws it. Main thread.
+class FakePrefaldaModel final : public PrefaldaModelProtocol, public platform::ui::testing::ScriptedModel<FakePrefaldaModelValues> {
 public:
-    // The capture diagnostics are scripted field by field, as values.isAudioCapturing.
-    struct Values : CaptureDiagnostics {
-        std::optional<keelbase::RemoteDeviceInfo> connectedDevice;
-        bool isBluetoothProfileInstalled = false;
-        bool isAudioDriverInstalled = false;
-        std::string overlayStyle = "siri";
-        bool voiceOperationHistoryEnabled = true;
-        std::int64_t voiceOperationHistoryEntriesTotalCount = 0;
-        bool isPacketLoggerHelperInstalled = false;
-        std::optional<std::string> installBluetoothProfileFailure;
-        std::optional<std::string> installAudioDriverFailure;
-        std::optional<std::string> installPacketLoggerHelperFailure;
-        // The installers wait for releaseInstalls(), then fail as scripted at that moment.
-        bool installsWait = false;
-        PermissionStatus microphonePermissionStatus = PermissionStatus::granted;
-        std::vector<keelbase::BluetoothRemoteDevice> bluetoothDevices;
-        std::optional<base::UUID> connectedBluetoothDeviceID;
-        std::optional<keelbase::BluetoothScanObstacle> bluetoothScanObstacle;
-        std::optional<std::string> packetLoggerRemoteAddress;
-        std::unordered_set<keelbase::RemoteCommand> activePressedButtons;
-        std::vector<keelbase::SiriRemoteTouchPoint> activeTouches;
-    };
+    using Values = FakePrefaldaModelValues;
 
-    // Changes the scripted values, then notifies.
-    template <class Change>
-    void script(Change&& change) {
-        change(values_);
-        changes_.notify();
-    }
-    const Values& values() const { return values_; }
-
-    // The members called, in order; the calls other than reads with `writesOnly`.
-    std::vector<std::string> calls(bool writesOnly = false) const;
-    void clearCalls() { calls_.clear(); }
     // Lets every waiting installer finish.
     void releaseInstalls() { installGate_.notify(); }
 
@@ -87,21 +77,8 @@ public:
     CaptureDiagnostics captureDiagnostics() const override;
 
 private:
-    struct Call {
-        std::string member;
-        bool isRead;
-    };
-    template <class T>
-    T read(const char* member, const T& value) const {
-        calls_.push_back({member, true});
-        return value;
-    }
-    void called(const char* member) { calls_.push_back({member, false}); }
     QCoro::Task<void> install(const char* member, std::optional<std::string> Values::*failure);
 
-    Values values_;
-    mutable std::vector<Call> calls_;
-    platform::ui::Notifier changes_;
     platform::ui::Notifier installGate_;
 };
 

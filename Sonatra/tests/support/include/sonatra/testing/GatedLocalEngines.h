@@ -110,6 +110,7 @@ public:
     std::vector<LocalTranscriptionRequest> previewRequests;
     std::vector<LocalTranscriptionRequest> sessionRequests;
     int unloadCount = 0;
+    std::optional<std::uint64_t> memoryBytes;  // what the engine tells of its memory
     bool transcribing = false;
 
 private:

@@ -110,6 +110,10 @@ public:
     void plantCredential(const std::string& reference, const std::string& value);
     std::optional<std::string> credential(const std::string& reference) const;
     static std::string credentialReference(const std::string& id, const std::string& suffix);
+    // What every stored credential answers as, as the program's model does while its keychain is
+    // read (reading) or after the read failed (unreadable): the hasStored… and stored… members
+    // then answer false and none, the store itself unchanged. Announces the change.
+    void setCredentialsState(StoredCredentialState state);
 
     // The routes the audio capture controller lists: each refreshAudioRoutes() makes them the
     // input devices on the next turn of the main loop, after the call has returned.
@@ -174,12 +178,14 @@ public:
     QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) override;
     QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) override;
     bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const override;
+    StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const override;
     std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID,
                                                                      const std::string& suffix) const override;
     QCoro::Task<void> validateTranscriptionProvider(std::string providerID) override;
 
     bool hasStoredAIProviderAPIKey(const std::string& configurationID) const override;
     std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const override;
+    StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const override;
     QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID) override;
     QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID) override;
     QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID,
@@ -258,6 +264,7 @@ private:
     std::optional<base::UUID> playing_;
     std::unordered_set<base::UUID> retrying_;
     std::map<std::string, std::string> credentials_;
+    StoredCredentialState credentialsState_;
     std::vector<Call> calls_;
     HeldCalls held_;
     mirelunestorage::VoiceOperationHistoryStore* store_ = nullptr;

@@ -52,6 +52,14 @@ inline std::vector<keelbase::VoiceOperationHistoryEntry> historyEntries(int coun
     return entries;
 }
 
+// Waits until the model knows the stored credential: the program's model reads the keychain off
+// the main thread, and a credential asked for the first time is reading until that lands.
+template <class Model>
+bool knowsCredential(Model& model, const std::string& providerID, const std::string& suffix) {
+    return platform::testing::eventually([&] { return model.transcriptionProviderCredentialState(providerID, suffix).isKnown(); },
+                                         [] { platform::testing::processEvents(); });
+}
+
 // The first cloud speech provider of the catalogue with (or without) credential fields.
 inline const keelbase::TranscriptionProviderDescriptor& cloudProvider(bool withFields) {
     for (const auto& row : keelbase::SonatraDefaults::transcriptionProviders()) {
@@ -158,6 +166,7 @@ TYPED_TEST_P(SonatraSettingsModelContractTest, StoredCredentialsReadTrimmedFromT
         const std::string suffix = "field" + std::to_string(index++);
         if (c.current) this->harness.plantCredential(contract::reference(id, suffix), *c.current);
         if (c.older) this->harness.plantCredential(contract::reference(id + "." + suffix, "api-key"), *c.older);
+        ASSERT_TRUE(contract::knowsCredential(model, id, suffix)) << c.name;
         EXPECT_EQ(model.storedTranscriptionProviderCredential(id, suffix), c.expected) << c.name;
         EXPECT_EQ(model.hasStoredTranscriptionProviderCredential(id, suffix), c.expected.has_value()) << c.name;
     }
@@ -168,6 +177,7 @@ TYPED_TEST_P(SonatraSettingsModelContractTest, SavingACredentialFoundUnderTheOld
     const std::string id = contract::cloudProvider(true).id;
     const std::string older = contract::reference(id + ".secret", "api-key");
     this->harness.plantCredential(older, "legacy-value");
+    ASSERT_TRUE(contract::knowsCredential(model, id, "secret"));
     const auto value = model.storedTranscriptionProviderCredential(id, "secret");
     ASSERT_EQ(value, "legacy-value");
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/ui/Contrast.h>
+
 #include <string>
 #include <vector>
 
@@ -11,9 +13,7 @@ class QWidget;
 
 namespace platform::ui::testing {
 
-// The contrast of two colours as the accessibility guidelines define it: (L1 + 0.05) / (L2 + 0.05)
-// of their relative luminances, the lighter first; from 1 to 21. Readable text needs 4.5.
-double contrastRatio(const QColor& a, const QColor& b);
+using platform::ui::contrastRatio;
 
 // The contrast of what is drawn in `area` of `image` against the background behind it: the
 // area's most common colour is the background, the pixel that stands out most from it the

@@ -1,6 +1,6 @@
-#include <mirelunefeature/root/MacGlassButtonStyle.h>
-#include <mirelunefeature/root/MireluneRootView.h>
-#include <mirelunefeature/root/MireluneRootViewModel.h>
+#include <mirelunefeature/popover/MacGlassButtonStyle.h>
+#include <mirelunefeature/popover/MireluneRootView.h>
+#include <mirelunefeature/popover/MireluneRootViewModel.h>
 #include <mirelunefeature/testing/DashboardHarness.h>
 
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>

@@ -1,4 +1,4 @@
-#include <mirelunefeature/root/MacGlassButtonStyle.h>
+#include <mirelunefeature/popover/MacGlassButtonStyle.h>
 
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>

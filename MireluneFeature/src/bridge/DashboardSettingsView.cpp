@@ -1,4 +1,4 @@
-#include <mirelunefeature/root/DashboardSettingsView.h>
+#include <mirelunefeature/bridge/DashboardSettingsView.h>
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>

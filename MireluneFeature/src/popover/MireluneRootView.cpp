@@ -1,8 +1,8 @@
-#include <mirelunefeature/root/MireluneRootView.h>
+#include <mirelunefeature/popover/MireluneRootView.h>
 
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/root/MacGlassButtonStyle.h>
+#include <mirelunefeature/popover/MacGlassButtonStyle.h>
 #include <mirelunefeaturecore/AccessibilityPermissionPrompt.h>
 
 #include <padquill/SiriRemoteWidget.h>

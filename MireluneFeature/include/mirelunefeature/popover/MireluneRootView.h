@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mirelunefeature/root/MireluneRootViewModel.h>
+#include <mirelunefeature/popover/MireluneRootViewModel.h>
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include <mirelunefeature/root/MireluneRootViewModel.h>
+#include <mirelunefeature/popover/MireluneRootViewModel.h>
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 

@@ -1,4 +1,4 @@
-#include "CPty/CPty.h"
+#include "pty/CPty.h"
 
 #include <platform/ChildSignals.h>
 

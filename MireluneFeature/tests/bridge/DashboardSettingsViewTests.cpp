@@ -1,6 +1,6 @@
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/root/DashboardSettingsView.h>
+#include <mirelunefeature/bridge/DashboardSettingsView.h>
 
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/PrivateXServerTest.h>

@@ -1,0 +1,208 @@
+// The voice AI pages over the dashboard while its keychain has not answered yet: the key fields
+// neither show a stored key as missing nor save what they hold meanwhile, and the stored key is
+// there once the keychain answers.
+#include "DashboardTestSupport.h"
+
+#include <mirelunefeature/dashboard/DashboardSettingsModel.h>
+#include <sonatrasettings/SonatraSettingsContainer.h>
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
+
+#include <keelbase/settings/SonatraDefaults.h>
+#include <platform/AsyncKeychain.h>
+#include <platform/Keychain.h>
+#include <platform/testing/InMemoryKeychain.h>
+#include <platform/testing/PrivatePromptingSecretService.h>
+#include <platform/testing/PrivateSessionBus.h>
+#include <platform/testing/Testing.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace mirelunefeature {
+namespace {
+
+using Section = sonatrasettings::SonatraSettingsNavigation::Section;
+using KeychainOperation = platform::testing::InMemoryKeychain::Operation;
+
+constexpr const char* sonatraService = "com.mirelune.sonatra";
+const std::string readingText = "Reading the keychain…";
+
+// The first cloud speech provider of the catalogue that takes only an API key.
+std::string firstKeyedCloudProvider() {
+    for (const auto& row : keelbase::SonatraDefaults::transcriptionProviders())
+        if (const auto* cloud = row.backend.cloudProvider(); cloud && cloud->credentialFields.empty()) return row.id;
+    throw std::logic_error("no cloud provider takes only an API key");
+}
+
+std::vector<std::string> visibleLabelTexts(const QWidget& widget) {
+    std::vector<std::string> texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>())
+        if (label->isVisibleTo(&widget)) texts.push_back(label->text().toStdString());
+    return texts;
+}
+
+bool showsText(const std::vector<std::string>& texts, const std::string& wanted) {
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+class DashboardCredentialReadsUiTest : public ::testing::Test {
+protected:
+    DashboardCredentialReadsUiTest() {
+        auto settings = dashboard.sonatraSettings();
+        settings.selectedTranscriptionProviderID = provider;
+        dashboard.set_sonatraSettings(settings);
+    }
+    void settle() {
+        harness.settle();
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    }
+    // Opens the provider's settings on the recognition page's catalogue.
+    void openProvider(sonatrasettings::SonatraSettingsContainer& container) {
+        auto* page = dynamic_cast<sonatrasettings::RecognitionModelsSettingsPage*>(container.page());
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(&page->installedModelsCard(), Qt::LeftButton);
+        settle();
+        catalogue = page->catalogue();
+        ASSERT_NE(row(), nullptr);
+        row()->rowSpec().toggleExpansion();
+        settle();
+    }
+    sonatrasettings::CloudModelRow* row() const { return catalogue ? catalogue->cloudRow(provider) : nullptr; }
+    // The key field as drawn now (a landing read draws it again).
+    QLineEdit* keyField() const {
+        QWidget* field = row() ? row()->findChild<QWidget*>("credential:api-key") : nullptr;
+        return field ? field->findChild<QLineEdit*>() : nullptr;
+    }
+    // Every way the page may be made to save its field: in and out of it, Return, typing.
+    void useTheField(QLineEdit& entry) {
+        entry.setFocus();
+        settle();
+        QTest::keyClicks(&entry, "x");
+        QTest::keyClick(&entry, Qt::Key_Return);
+        entry.clearFocus();
+        settle();
+    }
+
+    testing::WidgetApplicationFirst application;
+    testing::DashboardHarness harness;
+    MireluneDashboardModel& dashboard = harness.dashboard();
+    DashboardSettingsModel model{dashboard};
+    const std::string provider = firstKeyedCloudProvider();
+    const std::string reference = "provider." + provider + ".api-key";
+    QPointer<sonatrasettings::TranscriptionModelsSettingsPage> catalogue;
+};
+
+// The keychain's read waits (as on a keyring that prompts to unlock): the field says it is
+// reading and takes nothing, the status claims no missing key, using the page saves nothing;
+// once the read lands the field holds the stored key, which was never touched.
+TEST_F(DashboardCredentialReadsUiTest, WhileTheKeychainIsReadTheKeyFieldSavesNothingAndTheStoredKeySurvives) {
+    harness.keychain->write(sonatraService, reference, {'s', 'k', '-', '1'});
+    harness.keychain->hold(KeychainOperation::read);
+    const keelbase::SonatraSettings before = dashboard.sonatraSettings();
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    openProvider(container);
+    QLineEdit* entry = keyField();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::read) == 1; },
+                                              [&] { settle(); }));
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_EQ(entry->placeholderText().toStdString(), readingText);
+    const auto texts = visibleLabelTexts(*row());
+    EXPECT_TRUE(showsText(texts, readingText));
+    EXPECT_FALSE(showsText(texts, "Not configured"));
+
+    useTheField(*keyField());
+    EXPECT_EQ(harness.keychain->heldCount(KeychainOperation::read), 1u) << "nothing read or written behind the read";
+    EXPECT_EQ(harness.keychain->heldCount(KeychainOperation::write), 0u);
+
+    harness.keychain->release(KeychainOperation::read);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
+    entry = keyField();
+    EXPECT_EQ(entry->text().toStdString(), "sk-1");
+    EXPECT_EQ(harness.keychain->read(sonatraService, reference), (base::Bytes{'s', 'k', '-', '1'}));
+    EXPECT_EQ(dashboard.sonatraSettings(), before) << "no state written from a key not known";
+}
+
+QCoro::Task<void> readInto(const platform::AsyncKeychain& keychain, std::string account, std::optional<std::optional<base::Bytes>>& read) {
+    auto reading = keychain.run<std::optional<base::Bytes>>([account] { return platform::Keychain::current().read(sonatraService, account); });
+    read = co_await std::move(reading);
+}
+
+// The same page over a real Secret Service whose keyring is locked: the page's read asks to
+// unlock it, and the prompt waits while the window goes on painting and taking input.
+class DashboardLockedKeyringIntegrationTest : public DashboardCredentialReadsUiTest {
+protected:
+    DashboardLockedKeyringIntegrationTest() {
+        platform::Keychain::setCurrent(nullptr);
+        keyring.addLockedItem(sonatraService, reference, "sk-locked");
+    }
+    // Opens the page and waits for its read's prompt, checking that the window paints and takes
+    // typing meanwhile.
+    void openWhileThePromptWaits(sonatrasettings::SonatraSettingsContainer& container) {
+        container.resize(900, 900);
+        container.show();
+        settle();
+        openProvider(container);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        EXPECT_FALSE(container.grab().isNull());
+        QTest::keyClicks(&catalogue->searchField(), "zz");
+        settle();
+        EXPECT_EQ(catalogue->searchField().text(), "zz");
+        catalogue->searchField().clear();
+        settle();
+        ASSERT_NE(keyField(), nullptr);
+        EXPECT_FALSE(keyField()->isEnabled());
+        EXPECT_EQ(keyField()->placeholderText().toStdString(), readingText);
+    }
+
+    platform::testing::PrivateSessionBus bus;
+    platform::testing::PrivatePromptingSecretService keyring;
+};
+
+TEST_F(DashboardLockedKeyringIntegrationTest, OnceTheKeyringIsUnlockedThePageShowsTheStoredKey) {
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    openWhileThePromptWaits(container);
+    keyring.answerPrompts(false);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
+    EXPECT_EQ(keyField()->text().toStdString(), "sk-locked");
+}
+
+// A dismissed unlock leaves the page saying the keychain could not be read; the field takes
+// nothing and removes nothing, and no new prompt comes by itself.
+TEST_F(DashboardLockedKeyringIntegrationTest, ADismissedUnlockLeavesThePageSayingTheKeychainCouldNotBeRead) {
+    const keelbase::SonatraSettings before = dashboard.sonatraSettings();
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    openWhileThePromptWaits(container);
+    keyring.answerPrompts(true);
+    ASSERT_TRUE(platform::testing::eventually(
+        [&] { return keyField() && keyField()->placeholderText().toStdString().starts_with("The keychain could not be read"); },
+        [&] { settle(); }));
+    EXPECT_FALSE(keyField()->isEnabled());
+    EXPECT_TRUE(std::ranges::any_of(visibleLabelTexts(*row()), [](const std::string& text) {
+        return text.starts_with("The keychain could not be read");
+    }));
+    useTheField(*keyField());
+    EXPECT_EQ(keyring.pendingPrompts(), 0u);
+    EXPECT_EQ(dashboard.sonatraSettings(), before);
+    EXPECT_EQ(dashboard.transcriptionProviderCredentialState(provider, "api-key").kind,
+              sonatrasettings::StoredCredentialState::Kind::unreadable);
+
+    // The item is still there: unlocked now, the keychain gives it.
+    platform::AsyncKeychain keychain;
+    std::optional<std::optional<base::Bytes>> read;
+    auto reading = readInto(keychain, reference, read);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    keyring.answerPrompts(false);
+    ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
+    EXPECT_EQ(*read, (base::Bytes{'s', 'k', '-', 'l', 'o', 'c', 'k', 'e', 'd'}));
+}
+
+}  // namespace
+}  // namespace mirelunefeature

@@ -5,8 +5,8 @@
 #include <platform/SyntheticInput.h>
 #include <platform/testing/PrivateXServer.h>
 
-#include "linux/RemoteDesktopSession.h"
-#include "linux/RemoteDesktopSyntheticInput.h"
+#include "linux/wayland/RemoteDesktopSession.h"
+#include "linux/wayland/RemoteDesktopSyntheticInput.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "linux/EvdevTouchFrames.h"
+#include "linux/input/EvdevTouchFrames.h"
 
 #include <gtest/gtest.h>
 

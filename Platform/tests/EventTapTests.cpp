@@ -9,7 +9,7 @@
 #include <platform/testing/SimulatedEventTaps.h>
 #include <platform/testing/Testing.h>
 
-#include "linux/RawInputTranslator.h"
+#include "linux/x11/RawInputTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 
-#include "linux/MutterRemoteDesktop.h"
-#include "linux/PortalSyntheticInput.h"
-#include "linux/SyntheticInputBackend.h"
+#include "linux/wayland/MutterRemoteDesktop.h"
+#include "linux/wayland/PortalSyntheticInput.h"
+#include "linux/wayland/SyntheticInputBackend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

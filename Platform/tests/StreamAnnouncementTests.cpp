@@ -1,4 +1,4 @@
-#include "linux/StreamAnnouncement.h"
+#include "linux/wayland/StreamAnnouncement.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <platform/testing/Testing.h>
 #include <platform/testing/WaylandEchoWindow.h>
 
-#include "linux/MutterRemoteDesktop.h"
-#include "linux/SeatKeyboard.h"
+#include "linux/wayland/MutterRemoteDesktop.h"
+#include "linux/wayland/SeatKeyboard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/InstalledBackend.h"
 
-#include "linux/XkbKeyboardLayout.h"
+#include "linux/input/XkbKeyboardLayout.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include "core/InstalledBackend.h"
 
-#include "linux/X11ModifierKeyState.h"
+#include "linux/x11/X11ModifierKeyState.h"
 
 namespace platform {
 

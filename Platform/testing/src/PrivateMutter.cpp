@@ -3,7 +3,7 @@
 
 #include "PrivateSystemBus.h"
 
-#include "linux/MutterRemoteDesktop.h"
+#include "linux/wayland/MutterRemoteDesktop.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

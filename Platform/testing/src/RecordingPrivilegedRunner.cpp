@@ -1,6 +1,6 @@
 #include <platform/testing/RecordingPrivilegedRunner.h>
 
-#include "linux/PrivilegedCommand.h"
+#include "linux/desktop/PrivilegedCommand.h"
 
 #include <base/Error.h>
 

@@ -2,11 +2,11 @@
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include "automation/CredentialReadingChatCompletionClient.h"
+
 #include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
 #include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
 #include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
-#include <sonatra/llm/URLSessionChatCompletionClient.h>
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/transport/SonatraHTTPClient.h>
 
 #include <platform/ui/OverlayWindow.h>
@@ -25,11 +25,8 @@ AutomationClientFactory AutomationClientFactory::live(MireluneDashboardModel& mo
     };
     factory.makeScriptExecutor = [] { return std::make_unique<sonatra::ProcessScriptAutomationExecutor>(); };
     factory.makeChatClient = [&model]() -> std::shared_ptr<sonatra::ChatCompletionClient> {
-        // The client keeps references; the deleter keeps the HTTP client alive as long.
-        std::shared_ptr<sonatra::SonatraHTTPClient> session = model.sonatraHTTPClient();
-        return std::shared_ptr<sonatra::ChatCompletionClient>(
-            new sonatra::URLSessionChatCompletionClient(*session, model.sonatraCredentialStore()),
-            [session](sonatra::ChatCompletionClient* client) { delete client; });
+        return std::make_shared<CredentialReadingChatCompletionClient>(
+            model.sonatraHTTPClient(), [&model](std::vector<std::string> references) { return model.readRequestCredentials(std::move(references)); });
     };
     factory.makeCompletionWindow = [] { return std::make_shared<platform::ui::OverlayWindow>(platform::ui::floatingWindowLevel); };
     return factory;

@@ -68,5 +68,9 @@ QCoro::Task<void> MireluneDashboardModel::validateAIProviderOfProvider(std::stri
 QCoro::Task<void> MireluneDashboardModel::validateAIProvider(std::string configurationID) {
     return providerCredentials_->validateAIProvider(std::move(configurationID));
 }
+QCoro::Task<std::shared_ptr<const sonatra::SonatraCredentialStore>> MireluneDashboardModel::readRequestCredentials(
+    std::vector<std::string> references) {
+    return providerCredentials_->requestCredentials(std::move(references));
+}
 
 }  // namespace mirelunefeature

@@ -46,11 +46,10 @@ QCoro::Task<sonatra::TranscriptionResult> DashboardRequestProcessing::transcribe
     auto reading = seams_.readCredentials(bridge::transcriptionProviderRequestReferences(*row));
     std::shared_ptr<const sonatra::SonatraCredentialStore> credentials = co_await std::move(reading);
     auto batch = std::make_shared<sonatra::CloudBatchTranscriptionProvider>(
-        row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel), std::move(credentials),
-        seams_.httpClient());
+        row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel), credentials, seams_.httpClient());
     const auto options = settings.resolvedProviderOptions(*row);
     if (allowsRealtime) {
-        if (auto realtime = dashboard_.makeRealtimeTranscriptionProvider(*row, settings)) {
+        if (auto realtime = dashboard_.makeRealtimeTranscriptionProvider(*row, settings, credentials)) {
             sonatra::TranscriptionRequest request{
                 std::move(frames),
                 sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::realtime,

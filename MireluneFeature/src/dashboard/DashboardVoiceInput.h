@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/bridge/ProviderCredentials.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
 #include <mirelunefeature/dashboard/VoiceRequestTimings.h>
@@ -10,7 +11,6 @@
 #include <pellucor/RemoteButtonPhase.h>
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/engines/whisper/WhisperCPPExecutableLocator.h>
-#include <sonatra/runtime/ResolvedASRLanguageRoute.h>
 
 #include <base/LivenessToken.h>
 #include <base/UUID.h>
@@ -69,9 +69,9 @@ public:
         sonatra::SonatraTranscriptionCoordinator* coordinator = nullptr;
         DashboardSystemInput* systemInput = nullptr;  // none: no target application and no rewrite source
         sonatra::WhisperCPPExecutableLocator whisperLocator;  // whether the whisper.cpp models can run
-        // The streaming sessions' keys, and the maker of their connectors (none: over the
-        // system's TLS settings).
-        std::shared_ptr<const sonatra::SonatraCredentialStore> credentials;
+        // The streaming sessions' keys, read for each session, and the maker of their connectors
+        // (none: over the system's TLS settings).
+        bridge::RequestCredentialsReader readCredentials;
         std::function<std::shared_ptr<sonatra::SonatraWebSocketConnector>()> makeWebSocketConnector;
         std::shared_ptr<sonatra::CantorelPackage> cantorelPackage;  // the isolator's; none takes the process's
     };
@@ -133,7 +133,8 @@ public:
     void finishSiriRemoteSonatraAudioCollectionIfNeeded();
     QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame);
     std::shared_ptr<sonatra::RealtimeTranscriptionProvider> makeRealtimeTranscriptionProvider(
-        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings);
+        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
+        std::shared_ptr<const sonatra::SonatraCredentialStore> credentials);
     void startRealtimeCaptureIfAvailable();
 
     // The selected on-device model loaded at the first load, and again half a second after the
@@ -149,8 +150,7 @@ private:
     QCoro::Task<void> registerArmedRequest(base::UUID requestID, keelbase::VoiceCapturePurpose purpose);
     void undoRefusedArming();
     bool captureRewriteSource(keelbase::RemoteCommand command);
-    QCoro::Task<void> runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
-                                         sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings, base::UUID requestID);
+    QCoro::Task<void> runRealtimeSession(keelbase::TranscriptionProviderDescriptor row, keelbase::SonatraSettings settings, base::UUID requestID);
     QCoro::Task<void> readRealtimePartialResults(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, base::UUID requestID,
                                                  DashboardTask task);
     void startPreloadTask(bool afterDebounce);

@@ -92,8 +92,9 @@ QCoro::Task<void> MireluneDashboardModel::processVoiceFocusObserverFrame(sonatra
     return voiceInput_->processVoiceFocusObserverFrame(std::move(frame));
 }
 std::shared_ptr<sonatra::RealtimeTranscriptionProvider> MireluneDashboardModel::makeRealtimeTranscriptionProvider(
-    const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings) {
-    return voiceInput_->makeRealtimeTranscriptionProvider(descriptor, settings);
+    const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
+    std::shared_ptr<const sonatra::SonatraCredentialStore> credentials) {
+    return voiceInput_->makeRealtimeTranscriptionProvider(descriptor, settings, std::move(credentials));
 }
 void MireluneDashboardModel::startRealtimeCaptureIfAvailable() { voiceInput_->startRealtimeCaptureIfAvailable(); }
 

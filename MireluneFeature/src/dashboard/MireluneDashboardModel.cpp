@@ -117,7 +117,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         .coordinator = voiceCoordinator_.get(),
         .systemInput = systemInput_.get(),
         .whisperLocator = environment_.whisperLocator,
-        .credentials = sonatraCredentialStore_,
+        .readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); },
         .makeWebSocketConnector = environment_.makeWebSocketConnector,
         .cantorelPackage = environment_.cantorelPackage});
     resultDelivery_ = makeResultDelivery();

@@ -2,6 +2,8 @@
 
 #include "VoiceRequestSupport.h"
 
+#include <mirelunefeature/bridge/ProviderCredentials.h>
+
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
@@ -57,7 +59,8 @@ std::shared_ptr<sonatra::RealtimeTranscriptionProvider> cloudRealtimeProvider(Cl
 }  // namespace
 
 std::shared_ptr<sonatra::RealtimeTranscriptionProvider> DashboardVoiceInput::makeRealtimeTranscriptionProvider(
-    const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings) {
+    const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
+    std::shared_ptr<const sonatra::SonatraCredentialStore> credentials) {
     if (!settings.isRealtimeEnabled(descriptor.id, descriptor.supportsRealtime)) return nullptr;
     sonatra::TranscriptionProviderOptions options = settings.resolvedProviderOptions(descriptor);
     if (const auto* model = descriptor.backend.localModel()) {
@@ -72,7 +75,7 @@ std::shared_ptr<sonatra::RealtimeTranscriptionProvider> DashboardVoiceInput::mak
     if (!cloud || !cloud->realtimeAPI || !baseURL || !modelID) return nullptr;
     auto connector = seams_.makeWebSocketConnector ? seams_.makeWebSocketConnector()
                                                    : std::make_shared<sonatra::URLSessionSonatraWebSocketConnector>();
-    sonatra::RealtimeTranscriptionEndpoint endpoint{*baseURL, descriptor.id, *modelID, seams_.credentials, std::move(connector)};
+    sonatra::RealtimeTranscriptionEndpoint endpoint{*baseURL, descriptor.id, *modelID, std::move(credentials), std::move(connector)};
     auto provider = cloudRealtimeProvider(*cloud->realtimeAPI, std::move(endpoint), std::move(options));
     if (!provider) return nullptr;
     return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::move(provider));
@@ -84,35 +87,41 @@ void DashboardVoiceInput::startRealtimeCaptureIfAvailable() {
     keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
     const auto* row = voicerequest::catalogueRow(settings.selectedTranscriptionProviderID);
     if (!row || !settings.isRealtimeEnabled(row->id, row->supportsRealtime)) return;
-    auto provider = makeRealtimeTranscriptionProvider(*row, settings);
-    if (!provider) return;
-    const auto* model = row->backend.localModel();
-    const std::optional<std::string> modelID = model ? std::optional(model->id) : settings.resolvedRealtimeModelID(*row);
-    sonatra::ResolvedASRLanguageRoute route = sonatra::ASRLanguageRoutingResolver::resolve(
-        settings.configuration(*row).languageSelection, *row, keelbase::ASRTranscriptionTransport::realtime, modelID);
-    runRealtimeSession(std::move(provider), std::move(route), std::move(settings), *requestID);
+    runRealtimeSession(*row, std::move(settings), *requestID);
 }
 
-QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(std::shared_ptr<sonatra::RealtimeTranscriptionProvider> provider,
-                                                          sonatra::ResolvedASRLanguageRoute route, keelbase::SonatraSettings settings,
+QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(keelbase::TranscriptionProviderDescriptor row, keelbase::SonatraSettings settings,
                                                           base::UUID requestID) {
     const base::LivenessWatch alive = liveness_.watch();
+    const auto stillCapturing = [&] { return alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing(); };
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
-    sonatra::RealtimeTranscriptionStartRequest start{std::move(route), settings.dictionaryContext};
     try {
+        // A cloud session's keys are read on the keychain's thread before it opens.
+        std::shared_ptr<const sonatra::SonatraCredentialStore> credentials;
+        if (row.backend.cloudProvider() && mirelunestorage::AppPrivacySettings::allowsRemoteASR(*seams_.defaults)) {
+            auto reading = seams_.readCredentials(bridge::transcriptionProviderRequestReferences(row));
+            credentials = co_await std::move(reading);
+            if (!stillCapturing()) co_return;
+        }
+        auto provider = makeRealtimeTranscriptionProvider(row, settings, std::move(credentials));
+        if (!provider) co_return;
+        const auto* model = row.backend.localModel();
+        const std::optional<std::string> modelID = model ? std::optional(model->id) : settings.resolvedRealtimeModelID(row);
+        sonatra::RealtimeTranscriptionStartRequest start{
+            sonatra::ASRLanguageRoutingResolver::resolve(settings.configuration(row).languageSelection, row,
+                                                         keelbase::ASRTranscriptionTransport::realtime, modelID),
+            settings.dictionaryContext};
         auto startingSession = provider->startSession(std::move(start));
         session = co_await std::move(startingSession);
     } catch (const std::exception&) {
-        if (alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
-            dashboard_.appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
-        }
+        if (stillCapturing()) dashboard_.appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
         co_return;
     }
     auto capture = std::make_shared<sonatra::RealtimeTranscriptionCapture>(std::move(session));
     // Publishing the capture and copying the backlog happen in one step, so no frame is both in
     // the backlog and sent live, and none is missed.
     std::optional<dashboard::Frames> backlog;
-    if (alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing()) {
+    if (stillCapturing()) {
         dashboard_.set_activeRealtimeCapture(capture);
         const DashboardTask partialTask;
         dashboard_.set_activeRealtimePartialTask(partialTask);

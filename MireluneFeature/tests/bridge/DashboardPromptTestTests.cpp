@@ -1,7 +1,4 @@
-#include "DashboardTestSupport.h"
-
-#include <sonatra/runtime/KeychainSonatraCredentialStore.h>
-#include <sonatra/testing/FakeLanguageModelProvider.h>
+#include "LanguageModelFakeTest.h"
 
 #include <platform/testing/Testing.h>
 
@@ -11,18 +8,12 @@ namespace {
 using platform::testing::run;
 
 // A prompt test against the language-model fake, configured as "c1" with its key.
-struct PromptTestIntegrationTest : ::testing::Test {
+struct PromptTestIntegrationTest : testing::LanguageModelFakeTest {
     PromptTestIntegrationTest() {
-        keelbase::AIProviderConfiguration configuration;
-        configuration.id = "c1";
-        configuration.providerID = "openai";
-        configuration.baseURL = fake.baseURL();
         keelbase::SonatraSettings settings = dashboard.sonatraSettings();
-        settings.aiProviderConfigurations = {configuration};
         settings.defaultPromptModel = keelbase::AIModelReference{"model-a", "Model A", "c1", false, std::nullopt};
         settings.openccMode = "none";
         dashboard.set_sonatraSettings(settings);
-        dashboard.sonatraCredentialStore().writeCredential(key, "provider.c1.api-key");
     }
     std::string failureOf(keelbase::TranscriptionPrompt prompt, std::string input) {
         try {
@@ -40,10 +31,6 @@ struct PromptTestIntegrationTest : ::testing::Test {
         return result;
     }
 
-    const std::string key = "sk-fake-key-0123456789";
-    sonatra::testing::FakeLanguageModelProvider fake{key};
-    testing::DashboardHarness harness;
-    MireluneDashboardModel& dashboard = harness.dashboard();
 };
 
 TEST_F(PromptTestIntegrationTest, AnswersThePromptsRewrite) {

@@ -5,6 +5,9 @@
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <sonatrasettings/SonatraSettingsContainer.h>
+#include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
+#include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
 
@@ -128,6 +131,46 @@ TEST_F(DashboardCredentialReadsUiTest, WhileTheKeychainIsReadTheKeyFieldSavesNot
     EXPECT_EQ(entry->text().toStdString(), "sk-1");
     EXPECT_EQ(harness.keychain->read(sonatraService, reference), (base::Bytes{'s', 'k', '-', '1'}));
     EXPECT_EQ(dashboard.sonatraSettings(), before) << "no state written from a key not known";
+}
+
+// The AI providers page over the dashboard, its configuration "c1" with a stored key, while the
+// keychain's read waits: the key field says it is reading and takes nothing, using it saves
+// nothing; once the read lands the field shows the stored key's mask, the key never touched.
+TEST_F(DashboardCredentialReadsUiTest, WhileTheKeychainIsReadTheAIProviderKeyFieldSavesNothingAndTheStoredKeySurvives) {
+    const std::string aiReference = "provider.c1.api-key";
+    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+        keelbase::AIProviderConfiguration configuration;
+        configuration.id = "c1";
+        configuration.providerID = "openai";
+        settings.aiProviderConfigurations = {configuration};
+    });
+    harness.keychain->write(sonatraService, aiReference, {'s', 'k', '-', '2'});
+    harness.keychain->hold(KeychainOperation::read);
+    sonatrasettings::SonatraSettingsContainer container(model, Section::aiProviders);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+    ASSERT_NE(page, nullptr);
+    page->pageModel().select("c1");
+    settle();
+    const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->findChild<QLineEdit*>("apiKeyField") : nullptr; };
+    ASSERT_NE(field(), nullptr);
+    ASSERT_TRUE(platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::read) == 1; },
+                                              [&] { settle(); }));
+    EXPECT_FALSE(field()->isEnabled());
+    EXPECT_EQ(field()->placeholderText().toStdString(), readingText);
+
+    const keelbase::SonatraSettings before = dashboard.sonatraSettings();
+    useTheField(*field());
+    EXPECT_EQ(harness.keychain->heldCount(KeychainOperation::read), 1u) << "nothing read or written behind the read";
+    EXPECT_EQ(harness.keychain->heldCount(KeychainOperation::write), 0u);
+    EXPECT_EQ(dashboard.sonatraSettings(), before) << "no state written from a key not known";
+
+    harness.keychain->release(KeychainOperation::read);
+    ASSERT_TRUE(platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); }));
+    EXPECT_EQ(field()->text().toStdString(), sonatrasettings::AIProvidersSettingsPageModel::apiKeyMaskString);
+    EXPECT_EQ(harness.keychain->read(sonatraService, aiReference), (base::Bytes{'s', 'k', '-', '2'}));
 }
 
 QCoro::Task<void> readInto(const platform::AsyncKeychain& keychain, std::string account, std::optional<std::optional<base::Bytes>>& read) {

@@ -3,9 +3,16 @@
 #include "VoiceRealtimeOpenAISupport.h"
 
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
+#include <sonatra/runtime/InMemorySonatraCredentialStore.h>
 #include <sonatra/runtime/KeychainSonatraCredentialStore.h>
 #include <sonatra/testing/DeepgramRealtimeServiceFake.h>
 #include <sonatra/testing/FakeWebSocketServer.h>
+
+#include <platform/testing/InMemoryKeychain.h>
+#include <platform/testing/Testing.h>
+
+#include <atomic>
+#include <thread>
 
 namespace mirelunefeature {
 namespace {
@@ -13,6 +20,7 @@ namespace {
 using keelbase::CloudRealtimeTranscriptionAPI;
 using keelbase::VoiceCapturePurpose;
 using sonatra::testing::FakeWebSocketServer;
+using KeychainOperation = platform::testing::InMemoryKeychain::Operation;
 
 constexpr const char* deepgramKey = "dg-secret-123";
 
@@ -50,11 +58,13 @@ protected:
     sonatra::testing::DeepgramRealtimeServiceFake service{server, deepgramKey};
 };
 
-// Deepgram's session is ready at once and connects at its first audio.
+// Deepgram's session is ready once its key is read and connects at its first audio: the blocks
+// collected before go out as the backlog, the later ones live.
 TEST_F(VoiceRealtimeCaptureIntegrationTest, EveryBlockGoesOutOnceInOrder) {
     startCapture();
-    ASSERT_NE(dashboard.activeRealtimeCapture(), nullptr);
-    for (int block = 0; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
+    for (int block = 0; block < 2; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
+    ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr; }));
+    for (int block = 2; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, std::int16_t(100 + block)));
     ASSERT_TRUE(settleUntil([&] { return service.audio().size() >= bytesOf(dashboard.sonatraCaptureFrames()); }));
     base::Bytes expected;
     for (const auto& frame : dashboard.sonatraCaptureFrames())
@@ -118,15 +128,47 @@ TEST_F(VoiceRealtimeCaptureIntegrationTest, ASessionThatCannotOpenIsLoggedAndLea
     EXPECT_TRUE(dashboard.isSonatraCapturing()) << "the capture goes on for the batch path";
 }
 
+// A keyring that must first ask the person holds the key's read: the event loop goes on
+// meanwhile and no session opens; once the keychain answers, the session opens with the key and
+// takes what was collected in between.
+TEST_F(VoiceRealtimeCaptureIntegrationTest, ASessionWaitsOffTheMainThreadForItsKey) {
+    harness.keychain->hold(KeychainOperation::read);
+    // A read made on this thread would keep it until let through; the read is then let through
+    // from elsewhere, late, and the session is looked at only after that.
+    std::atomic<bool> lookedAt = false;
+    std::thread lateRelease([&] {
+        if (!platform::testing::eventually([&] { return lookedAt.load(); })) harness.keychain->release(KeychainOperation::read);
+    });
+    startCapture();
+    dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, 300));
+    const bool heldWhileTheLoopRuns =
+        platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::read) == 1; }, [&] { harness.settle(); });
+    lookedAt = true;
+    lateRelease.join();
+    EXPECT_TRUE(heldWhileTheLoopRuns);
+    EXPECT_EQ(dashboard.activeRealtimeCapture(), nullptr);
+    EXPECT_TRUE(server.upgrades().empty());
+
+    harness.keychain->release(KeychainOperation::read);
+    ASSERT_TRUE(settleUntil([&] { return dashboard.activeRealtimeCapture() != nullptr; }));
+    dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, 301));
+    ASSERT_TRUE(settleUntil([&] { return service.audio().size() == bytesOf(dashboard.sonatraCaptureFrames()); }));
+    EXPECT_TRUE(service.problems().empty()) << service.problems().front();
+}
+
 class VoiceRealtimeOpenAIIntegrationTest : public testing::VoiceRealtimeOpenAITest {};
 
-// The request ends while its session is still opening: the session that opens afterwards is
-// closed, and nothing of it reaches the dashboard.
+// The request ends while its session is still being prepared, its key being read: no session
+// opens for it, and nothing of it reaches the dashboard.
 TEST_F(VoiceRealtimeOpenAIIntegrationTest, ASessionThatOpensAfterTheStopIsCancelled) {
+    harness.keychain->hold(KeychainOperation::read);
     startCapture();
     dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, 500));
     dashboard.cancelActiveVoiceRequest();
-    ASSERT_TRUE(settleUntil([&] { return server.peerCount() == 1 && server.peer().isClosed(); }));
+    harness.keychain->release(KeychainOperation::read);
+    ASSERT_TRUE(settleUntil([&] { return dashboard.transcriptionProviderCredentialState("openai-transcription", "api-key").isKnown(); }));
+    for (int round = 0; round < 20; ++round) harness.settle();
+    EXPECT_EQ(server.peerCount(), 0u) << "no connection for an ended request";
     EXPECT_EQ(dashboard.activeRealtimeCapture(), nullptr);
     EXPECT_EQ(dashboard.activeRealtimePartialTask(), std::nullopt);
     EXPECT_TRUE(service.audio().empty()) << "the backlog of an ended request is not sent";
@@ -162,11 +204,12 @@ TEST_F(VoiceRealtimeProviderTest, OnlyTheStreamingAPIsAndOnDeviceModelsGiveAProv
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.id == c.providerID; });
         ASSERT_NE(row, rows.end());
         keelbase::SonatraSettings settings = dashboard.sonatraSettings();
-        EXPECT_EQ(dashboard.makeRealtimeTranscriptionProvider(*row, settings), nullptr) << "realtime off";
+        const auto keys = std::make_shared<sonatra::InMemorySonatraCredentialStore>();
+        EXPECT_EQ(dashboard.makeRealtimeTranscriptionProvider(*row, settings, keys), nullptr) << "realtime off";
         settings.setRealtimeEnabled(true, row->id);
-        EXPECT_EQ(dashboard.makeRealtimeTranscriptionProvider(*row, settings) != nullptr, c.streams);
+        EXPECT_EQ(dashboard.makeRealtimeTranscriptionProvider(*row, settings, keys) != nullptr, c.streams);
         setFullPrivacy(true);
-        EXPECT_EQ(dashboard.makeRealtimeTranscriptionProvider(*row, settings) != nullptr, c.streams && row->backend.localModel() != nullptr)
+        EXPECT_EQ(dashboard.makeRealtimeTranscriptionProvider(*row, settings, keys) != nullptr, c.streams && row->backend.localModel() != nullptr)
             << "full privacy";
         setFullPrivacy(false);
     }

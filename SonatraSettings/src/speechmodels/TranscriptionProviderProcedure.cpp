@@ -56,7 +56,13 @@ std::string TranscriptionProviderProcedure::primaryCredentialSuffix(const std::s
 AIProviderValidationState TranscriptionProviderProcedure::transcriptionProviderValidationState(const std::string& providerID) const {
     const auto& states = model_->sonatraSettings().transcriptionProviderValidationStates;
     const auto found = states.find(providerID);
-    return found == states.end() ? AIProviderValidationState::notValidated() : found->second;
+    const AIProviderValidationState saved = found == states.end() ? AIProviderValidationState::notValidated() : found->second;
+    // The saved "not configured" may be the defaults' or one left from before the key was stored;
+    // a stored key is configured whatever it says, as the row's mark shows.
+    if (!saved.is<AIProviderValidationState::NotConfigured>()) return saved;
+    const auto* row = ModelsCatalogue::provider(*catalogue_, providerID);
+    if (!row || !row->backend.cloudProvider() || !hasStoredPrimaryCredential(*row)) return saved;
+    return AIProviderValidationState::notValidated();
 }
 
 bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const std::string& providerID) const {

@@ -4,6 +4,7 @@
 
 #include <sonatrasettings/providers/AIProviderValidationStateDisplay.h>
 #include <sonatrasettings/providers/TranscriptionLanguageDisplay.h>
+#include <sonatrasettings/providers/TranscriptionModelConfigurationContentModel.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPageModel.h>
 
 #include <mirelunestorage/AppPrivacySettings.h>
@@ -369,6 +370,64 @@ TEST_F(TranscriptionModelsSettingsPageModelTest, ACloudStatusLineFallsBackToTheS
     EXPECT_EQ(catalogue->transcriptionProviderStatusMessage(keyed), settingsDisplayName(AIProviderValidationState::notValidated()));
     state()->setTranscriptionProviderStatusMessages({{keyed.id, "Checking"}});
     EXPECT_EQ(catalogue->transcriptionProviderStatusMessage(keyed), "Checking");
+}
+
+// The row's mark and the status line under it come from one state: a stored key is configured on
+// both, also where the saved check state is still the defaults' "not configured"; while the
+// keychain is read, could not be read, or a save is under way or failed, neither claims the key.
+TEST_F(TranscriptionModelsSettingsPageModelTest, TheMarkAndTheStatusLineSayTheSame) {
+    using Mark = CloudModelRowSpec::StatusMark;
+    auto catalogue = page(Tab::cloud);
+    const auto& keyed = SpeechFixture::row(SpeechFixture::apiKeyCloud);
+    const std::string reference = testing::FakeSonatraSettingsModel::credentialReference(keyed.id, "api-key");
+    enum class Save { none, underWay, failed };
+    const struct {
+        const char* label;
+        bool stored;
+        std::optional<StoredCredentialState> keychain;  // none: known
+        Save save;
+        Mark mark;
+        std::string line;
+    } cases[] = {
+        {"no key", false, std::nullopt, Save::none, Mark::none, "Not configured"},
+        {"key stored", true, std::nullopt, Save::none, Mark::configured, "Not verified yet"},
+        {"reading", true, StoredCredentialState::reading(), Save::none, Mark::none, "Reading the keychain…"},
+        {"unreadable", true, StoredCredentialState::unreadable("locked"), Save::none, Mark::none, "The keychain could not be read: locked"},
+        {"saving", false, std::nullopt, Save::underWay, Mark::none, "Saving the credential…"},
+        {"not saved", false, std::nullopt, Save::failed, Mark::none, "The credential could not be saved: dismissed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.stored)
+            model().plantCredential(reference, "sk-stored");
+        else
+            platform::testing::run(model().deleteTranscriptionProviderAPIKey(keyed.id));
+        model().setCredentialsState(c.keychain.value_or(StoredCredentialState{}));
+        setValidation(keyed.id, AIProviderValidationState::notConfigured());
+        state()->setTranscriptionProviderStatusMessages({});
+        state()->setTranscriptionProviderAPIKeys({});
+        if (c.save != Save::none) {
+            model().scripts.saveTranscriptionProviderAPIKey =
+                c.save == Save::failed ? testing::AsyncScript<testing::NoValue>::failing("dismissed") : testing::AsyncScript<testing::NoValue>{}.held();
+            state()->setTranscriptionProviderAPIKeys({{keyed.id, "sk-typed"}});
+            catalogue->cloudModelRow(keyed).editor.onPersistCredentials();
+        }
+
+        const auto rowSpec = catalogue->cloudModelRow(keyed);
+        const ConfigurationContentSpec& editor = rowSpec.editor;
+        TranscriptionModelConfigurationContentModel content(
+            editor.provider, model(), state()->transcriptionProviderAPIKeysBinding(), state()->transcriptionProviderStatusMessagesBinding(),
+            state()->transcriptionProviderAppIDsBinding(), state()->transcriptionProviderAccessTokensBinding(), editor.onPersistCredentials,
+            editor.onValidateKey, editor.onConfigurationChanged, editor.validationState, editor.showsTransientVerifiedState,
+            editor.suppressInlineStatusMessage);
+        EXPECT_EQ(rowSpec.statusMark, c.mark);
+        EXPECT_EQ(content.inlineStatusMessage(), c.line);
+
+        if (c.save == Save::underWay) {
+            model().scripts.saveTranscriptionProviderAPIKey = {};
+            ASSERT_TRUE(model().held().release("saveTranscriptionProviderAPIKey"));
+        }
+    }
 }
 
 }  // namespace

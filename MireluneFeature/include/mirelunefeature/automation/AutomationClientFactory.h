@@ -23,7 +23,8 @@ struct AutomationClientFactory {
     std::function<std::shared_ptr<platform::ui::WindowPort>()> makeCompletionWindow;
 
     // The real clients, the agents' tools looked for under the user's home folder, chat over
-    // the dashboard's HTTP client and credential store, a floating overlay window.
+    // the dashboard's HTTP client with the keys read for each call off the main thread, a
+    // floating overlay window.
     static AutomationClientFactory live(MireluneDashboardModel& model);
 };
 

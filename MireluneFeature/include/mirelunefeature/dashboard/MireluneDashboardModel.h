@@ -75,6 +75,7 @@ class TappelinSettingsModelProtocol;
 }
 namespace sonatra {
 class KeychainSonatraCredentialStore;
+class SonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class SonatraHTTPClient;
 class RealtimeTranscriptionProvider;
@@ -441,9 +442,11 @@ public:
     // Times each captured frame through the speaker isolator; its decisions are not applied.
     QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame);
 
-    // The streaming session of the selected speech provider, when it offers one and may be used.
+    // The streaming session of the selected speech provider, when it offers one and may be used;
+    // a cloud session sends the keys in `credentials`, read beforehand off the main thread.
     std::shared_ptr<sonatra::RealtimeTranscriptionProvider> makeRealtimeTranscriptionProvider(
-        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings);
+        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
+        std::shared_ptr<const sonatra::SonatraCredentialStore> credentials);
     void startRealtimeCaptureIfAvailable();
 
     QCoro::Task<void> preloadSelectedLocalModelIfNeeded();
@@ -534,6 +537,9 @@ public:
     QCoro::Task<void> validateAIProviderOfProvider(std::string providerID);
     // Also takes a provider id or text with white space around it.
     QCoro::Task<void> validateAIProvider(std::string configurationID);
+    // The references read afresh on the keychain's thread, in a store of their own for one
+    // request; a keychain failure is thrown.
+    QCoro::Task<std::shared_ptr<const sonatra::SonatraCredentialStore>> readRequestCredentials(std::vector<std::string> references);
 
     // Settings bridge: the remote, the add-ons and their installers, the microphone permission,
     // the updater, the outside automation tools and the keyboard's toggle shortcut.

@@ -43,6 +43,8 @@ public:
 
     // The provider id's form: an id outside the catalogue counts as an API-key provider.
     std::string primaryCredentialSuffix(const std::string& providerID) const;
+    // The check state every part of a row shows: the saved one, except that a cloud provider
+    // whose primary credential is stored is never "not configured" but "not validated".
     keelbase::AIProviderValidationState transcriptionProviderValidationState(const std::string& providerID) const;
     bool hasPrimaryCredentialDraftOrStored(const std::string& providerID) const;
     bool hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const;

@@ -5,7 +5,7 @@
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/bridge/DashboardSettingsView.h>
+#include <mirelunefeature/settings/DashboardSettingsView.h>
 #include <mirelunefeature/popover/MireluneRootView.h>
 #include <prefalda/AcknowledgmentsView.h>
 #include <prefalda/AnalyticsConsentView.h>

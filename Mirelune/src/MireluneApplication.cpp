@@ -12,7 +12,7 @@
 #include <mirelune/TerminationSignals.h>
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/bridge/DashboardSettingsView.h>
+#include <mirelunefeature/settings/DashboardSettingsView.h>
 #include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <padquill/SettingsWindowHelpers.h>
 

@@ -1,5 +1,5 @@
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
-#include <mirelunefeature/bridge/DashboardSettingsView.h>
+#include <mirelunefeature/settings/DashboardSettingsView.h>
 #include <mirelunefeature/shortcuts/GlobalShortcutManager.h>
 #include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunesettings/SettingsSection.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mirelunefeature/bridge/ProviderCredentials.h>
+#include <mirelunefeature/settings/ProviderCredentials.h>
 
 #include <sonatra/llm/ChatCompletionClient.h>
 

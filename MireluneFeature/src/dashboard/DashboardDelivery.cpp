@@ -3,8 +3,8 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
-#include "bridge/DashboardProviderCredentials.h"
-#include "dashboard/DashboardResultDelivery.h"
+#include "dashboard/delivery/DashboardResultDelivery.h"
+#include "settings/DashboardProviderCredentials.h"
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
 

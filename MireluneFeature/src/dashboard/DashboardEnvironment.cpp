@@ -2,7 +2,7 @@
 
 #include "dashboard/DesktopSystemInput.h"
 
-#include <mirelunefeature/bridge/LiveSettingsBridge.h>  // settings bridge
+#include <mirelunefeature/settings/LiveSettingsBridge.h>  // settings bridge
 
 #include <mirelunefeature/automation/DashboardAutomation.h>
 #include <mirelunefeature/dashboard/DashboardDelivery.h>

@@ -4,8 +4,8 @@
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 
-#include "dashboard/DashboardOverlays.h"
-#include "dashboard/DashboardVoiceInput.h"
+#include "dashboard/overlays/DashboardOverlays.h"
+#include "dashboard/voiceinput/DashboardVoiceInput.h"
 
 #include <keelbase/automation/AutomationScriptDecoder.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>

@@ -1,6 +1,6 @@
 #include "dashboard/DesktopSystemInput.h"
 
-#include "dashboard/TextInputInjectionInternal.h"
+#include "dashboard/delivery/TextInputInjectionInternal.h"
 
 #include <mirelunefeature/dashboard/JapaneseWordSegmenter.h>
 #include <mirelunefeature/dashboard/PhysicalKeyboardSync.h>

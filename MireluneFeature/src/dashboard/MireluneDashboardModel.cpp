@@ -1,25 +1,25 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <mirelunefeature/DashboardSystemActions.h>
-#include <mirelunefeature/bridge/LocalModelDownloads.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/DashboardTappelinModel.h>
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
+#include <mirelunefeature/settings/LocalModelDownloads.h>
 // The voice request's seams.
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
-#include "bridge/DashboardHistoryBrowser.h"
-#include "bridge/DashboardLocalModels.h"
-#include "bridge/DashboardProviderCredentials.h"
-#include "dashboard/DashboardKeyboard.h"
-#include "dashboard/DashboardOverlays.h"
-#include "dashboard/DashboardPromptShortcuts.h"
-#include "dashboard/DashboardRequestProcessing.h"
-#include "dashboard/DashboardResultDelivery.h"
-#include "dashboard/DashboardVoiceInput.h"
+#include "dashboard/delivery/DashboardResultDelivery.h"
+#include "dashboard/keyboard/DashboardKeyboard.h"
+#include "dashboard/overlays/DashboardOverlays.h"
+#include "dashboard/processing/DashboardRequestProcessing.h"
+#include "dashboard/promptshortcuts/DashboardPromptShortcuts.h"
+#include "dashboard/voiceinput/DashboardVoiceInput.h"
+#include "settings/DashboardHistoryBrowser.h"
+#include "settings/DashboardLocalModels.h"
+#include "settings/DashboardProviderCredentials.h"
 
 #include <mireluneoverlays/DragLockChargeController.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>

@@ -1,7 +1,7 @@
 #include <mirelunefeature/testing/DashboardSettingsModelHarness.h>
 
-#include <mirelunefeature/bridge/LiveSettingsBridge.h>
 #include <mirelunefeature/dashboard/WavData.h>
+#include <mirelunefeature/settings/LiveSettingsBridge.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mirelunefeature/bridge/LocalModelDownloads.h>
+#include <mirelunefeature/settings/LocalModelDownloads.h>
 
 #include <coroutine>
 #include <exception>

@@ -1,0 +1,116 @@
+#include "dashboard/voiceinput/DashboardVoiceInput.h"
+
+#include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+
+#include <keelbase/audio/AudioInputDevice.h>
+#include <sonatra/realtime/RealtimeTranscriptionCapture.h>
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+
+#include <algorithm>
+
+namespace mirelunefeature {
+
+namespace {
+
+sonatra::PCMFrame frameOf(const sondrift::DecodedVoiceAudio& audio) {
+    return {base::Bytes(audio.pcm16LittleEndian.begin(), audio.pcm16LittleEndian.end()), audio.sampleRate, audio.channelCount,
+            audio.sampleCount};
+}
+
+}  // namespace
+
+DashboardVoiceInput::DashboardVoiceInput(MireluneDashboardModel& dashboard, Seams seams)
+    : dashboard_(dashboard), seams_(std::move(seams)) {}
+
+DashboardVoiceInput::~DashboardVoiceInput() {
+    if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
+}
+
+std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscriptionInputDevice() const {
+    std::vector<keelbase::AudioInputDevice> routes;
+    for (const auto& route : dashboard_.audioCaptureDebug().availableRoutes) {
+        if (route.kind == keelbase::AudioInputRouteKind::systemMicrophone) routes.push_back(route);
+    }
+    const auto withUID = [&](const std::string& uid) {
+        return std::find_if(routes.begin(), routes.end(), [&](const auto& route) { return route.uid == uid; });
+    };
+    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    if (settings.selectedTranscriptionInputDeviceID) {
+        if (const auto route = withUID(*settings.selectedTranscriptionInputDeviceID); route != routes.end()) return *route;
+    }
+    for (const auto& uid : settings.transcriptionInputDevicePriority) {
+        if (const auto route = withUID(uid); route != routes.end()) return *route;
+    }
+    if (const auto preferred = std::find_if(routes.begin(), routes.end(), [](const auto& route) { return route.isPreferred; });
+        preferred != routes.end()) {
+        return *preferred;
+    }
+    if (routes.empty()) return std::nullopt;
+    return routes.front();
+}
+
+bool DashboardVoiceInput::startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing) {
+    if (!dashboard_.activeSonatraRequestID()) return false;
+    if (dashboard_.activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
+    if (!dashboard_.isSonatraCapturing()) return false;
+    if (dashboard_.isSonatraAudioCollectionFinishing()) return false;
+    if (dashboard_.isSystemMicrophoneVoiceCaptureActive()) return false;
+    if (dashboard_.isSiriRemoteMicrophoneCaptureActive()) return false;
+
+    const auto device = selectedTranscriptionInputDevice();
+    if (device && device->kind == keelbase::AudioInputRouteKind::systemMicrophone) {
+        dashboard_.set_isSystemMicrophoneVoiceCaptureActive(true);
+        seams_.audioCapture->selectRoute(device->uid);
+        seams_.audioCapture->beginCapture();
+        return true;
+    }
+    if (requestRouteRefreshIfMissing) seams_.audioCapture->refreshRoutes();
+    return false;
+}
+
+void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
+    if (!dashboard_.isSonatraCapturing() && dashboard_.activeSonatraRequestID() &&
+        dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+        beginSiriRemoteSonatraAudioCollectionIfArmed();
+    }
+
+    // A new peak shows at once; without new sound the level falls to 35 % per block.
+    const float decayed = dashboard_.voiceCaptureLivePeakLevel() * 0.35f;
+    dashboard_.set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
+
+    const sonatra::PCMFrame frame = frameOf(audio);
+    if (dashboard_.isSonatraCapturing()) {
+        dashboard_.modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        dashboard_.modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        if (const auto capture = dashboard_.activeRealtimeCapture()) {
+            [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, sonatra::PCMFrame frame) -> QCoro::Task<void> {
+                auto appending = capture->append(std::move(frame));
+                co_await std::move(appending);
+            }(capture, frame);
+        }
+        const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+        if (settings.voiceFocusEnabled || settings.voiceActivityDetectionGatingEnabled) processVoiceFocusObserverFrame(frame);
+    }
+    if (dashboard_.isTestRecording()) {
+        dashboard_.modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        dashboard_.modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
+    }
+}
+
+void DashboardVoiceInput::handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot) {
+    dashboard_.set_audioCaptureDebug(snapshot);
+    if (!snapshot.isCapturing) {
+        if (const auto device = selectedTranscriptionInputDevice(); device && device->uid != snapshot.selectedRouteUID) {
+            seams_.audioCapture->selectRoute(device->uid);
+        }
+    }
+    startSystemMicrophoneVoiceCaptureIfReady(false);
+    if (dashboard_.voicePipeline()) dashboard_.voicePipeline()->syncVoiceCaptureOverlay(3.0);
+}
+
+void DashboardVoiceInput::refreshAudioRoutes() { seams_.audioCapture->refreshRoutes(); }
+
+void DashboardVoiceInput::selectAudioRoute(const std::string& uid) { seams_.audioCapture->selectRoute(uid); }
+
+}  // namespace mirelunefeature

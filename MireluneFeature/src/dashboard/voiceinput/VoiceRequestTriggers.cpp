@@ -1,0 +1,234 @@
+#include "dashboard/voiceinput/DashboardVoiceInput.h"
+
+#include "dashboard/VoiceRequestSupport.h"
+
+#include <mirelunefeature/dashboard/DashboardSystemInput.h>
+#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/dashboard/VoiceResultHandling.h>
+
+#include <sondrift/SiriRemoteAudioCaptureController.h>
+
+#include <base/Text.h>
+
+namespace mirelunefeature {
+
+namespace {
+
+using keelbase::RemoteCommand;
+using pellucor::RemoteButtonPhase;
+
+VoiceCaptureInputSource inputSourceFor(RemoteCommand command) {
+    return command == RemoteCommand::microphoneHold ? VoiceCaptureInputSource::siriRemoteMicrophone : VoiceCaptureInputSource::systemMicrophone;
+}
+
+template <class Stage>
+const keelbase::VoiceCapturePurpose* purposeWhile(const keelbase::VoiceCaptureStage& stage) {
+    if (const auto* value = std::get_if<Stage>(&stage.value)) return &value->purpose;
+    return nullptr;
+}
+
+// The purpose of a request that records, transcribes or processes.
+const keelbase::VoiceCapturePurpose* livePurpose(const keelbase::VoiceCaptureStage& stage) {
+    if (const auto* purpose = purposeWhile<keelbase::VoiceCaptureStage::Recording>(stage)) return purpose;
+    if (const auto* purpose = purposeWhile<keelbase::VoiceCaptureStage::Transcribing>(stage)) return purpose;
+    return purposeWhile<keelbase::VoiceCaptureStage::Processing>(stage);
+}
+
+}  // namespace
+
+void DashboardVoiceInput::handleRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase,
+                                                          std::optional<std::string> promptID) {
+    // `back` cancels a recording, so it never starts one.
+    if (command == RemoteCommand::back) return;
+    if (phase == RemoteButtonPhase::released) {
+        auto times = dashboard_.remoteTranscriptionPressStartedAt();
+        times.erase(command);
+        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+        auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+        consumed.erase(command);
+        dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+        return;
+    }
+    armRemoteRequest(command, std::move(promptID), std::nullopt);
+}
+
+void DashboardVoiceInput::handleRemoteAIAutomationAction(RemoteCommand command, RemoteButtonPhase phase,
+                                                         keelbase::AIAutomationMethod method) {
+    if (command == RemoteCommand::back) return;
+    if (phase == RemoteButtonPhase::released) {
+        handleRemoteTranscriptionAction(command, phase, std::nullopt);
+        return;
+    }
+    armRemoteRequest(command, std::nullopt, method);
+}
+
+QCoro::Task<void> DashboardVoiceInput::armRemoteRequest(RemoteCommand command, std::optional<std::string> promptID,
+                                                        std::optional<keelbase::AIAutomationMethod> method) {
+    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    times[command] = platform::Duration{seams_.scheduler->now().secondsSinceReferenceDate};  // wall-clock seconds
+    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+    auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+    consumed.erase(command);
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    const auto* found = voicerequest::prompt(dashboard_.sonatraSettings(), promptID);
+    const bool isRewrite = !method && found && found->mode == keelbase::TranscriptionPromptMode::rewrite;
+
+    // The press returns before arming, so its release may be handled first.
+    const base::LivenessWatch alive = liveness_.watch();
+    co_await voicerequest::MainThreadYield{};
+    if (!alive) co_return;
+    if (isRewrite && !captureRewriteSource(command)) co_return;
+    const VoiceCaptureInputSource source = inputSourceFor(command);
+    const bool armed = method ? beginAIAutomationCapture(*method, source) : beginTranscriptionCapture(promptID, source);
+    if (!armed) {
+        auto remaining = dashboard_.remoteTranscriptionPressStartedAt();
+        remaining.erase(command);
+        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(remaining));
+        co_return;
+    }
+    dashboard_.set_activeRemoteTranscriptionCommand(command);
+    if (command == RemoteCommand::microphoneHold) {
+        seams_.audioCapture->beginSiriRemoteMicrophoneCapture();
+        beginSiriRemoteSonatraAudioCollectionIfArmed();
+    }
+}
+
+bool DashboardVoiceInput::captureRewriteSource(RemoteCommand command) {
+    const auto target = seams_.systemInput ? seams_.systemInput->focusedTextTarget() : std::nullopt;
+    if (target) {
+        if (auto selected = seams_.systemInput->selectedText(*target); selected && !selected->empty()) {
+            dashboard_.setTextTargetBeforeRewrite(target);
+            dashboard_.set_selectedTextBeforeRewrite(selected);
+            dashboard_.set_focusedFieldTextBeforeRewrite(seams_.systemInput->focusedFieldText(*target));
+            dashboard_.set_rewriteSourceText(std::move(selected));
+            dashboard_.set_isSelectionBasedRewrite(true);
+            return true;
+        }
+        const std::string value = base::trimmed(seams_.systemInput->focusedFieldText(*target).value_or(""));
+        if (!value.empty()) {
+            dashboard_.setTextTargetBeforeRewrite(target);
+            dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
+            dashboard_.set_focusedFieldTextBeforeRewrite(value);
+            dashboard_.set_rewriteSourceText(value);
+            dashboard_.set_isSelectionBasedRewrite(false);
+            return true;
+        }
+    }
+    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    times.erase(command);
+    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+    dashboard_.appendLiveEventLines({"No text field found to rewrite"});
+    return false;
+}
+
+bool DashboardVoiceInput::handleActiveRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase) {
+    if (dashboard_.activeRemoteTranscriptionCommand() != command) return false;
+    const bool fromRemote = dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone;
+    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    const auto pressed = times.find(command);
+    const std::optional<platform::Duration> pressedAt = pressed == times.end() ? std::nullopt : std::optional(pressed->second);
+    if (phase == RemoteButtonPhase::released) {
+        if (dashboard_.consumedRemoteTranscriptionReleaseCommands().contains(command)) {
+            auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+            consumed.erase(command);
+            dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+            return true;
+        }
+        times.erase(command);
+        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+        if (fromRemote) {
+            // Every release of the remote's own button ends its recording, however short the press.
+            completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
+        } else if (pressedAt && seams_.scheduler->now().secondsSinceReferenceDate - pressedAt->count() >=
+                                    MireluneDashboardModel::remoteTranscriptionHoldThreshold) {
+            completeActiveRemoteTranscriptionCapture(std::nullopt);
+        }
+        return true;
+    }
+    if (fromRemote && command == RemoteCommand::microphoneHold) return true;
+    times.erase(command);
+    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+    auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+    consumed.insert(command);
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    completeActiveRemoteTranscriptionCapture(command);
+    return true;
+}
+
+void DashboardVoiceInput::completeActiveRemoteTranscriptionCapture(std::optional<RemoteCommand> preservingConsumedReleaseFor) {
+    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) {
+        dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+        dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    }
+    dashboard_.set_activeRemoteTranscriptionCommand(std::nullopt);
+    dashboard_.set_remoteTranscriptionPressStartedAt({});
+    dashboard::Commands consumed;
+    if (preservingConsumedReleaseFor) consumed.insert(*preservingConsumedReleaseFor);
+    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    if (dashboard_.isSonatraCapturing()) {
+        dashboard_.finishSonatraAudioCollectionIfNeeded(preservingConsumedReleaseFor);
+    } else if (dashboard_.activeSonatraRequestID()) {
+        // Armed, but no audio yet: there is nothing to process.
+        dashboard_.cancelActiveVoiceRequest();
+    }
+}
+
+QCoro::Task<void> DashboardVoiceInput::handleRawOutputShortcut() {
+    if (dashboard_.activeSelectedTextPromptProcessingID() && dashboard_.voiceResultHandling()) {
+        dashboard_.voiceResultHandling()->cancelSelectedTextPromptProcessing(false);
+    }
+    dashboard_.set_rawOutputCaptureArmed(beginTranscriptionCapture(std::nullopt, VoiceCaptureInputSource::systemMicrophone));
+    co_return;
+}
+
+bool DashboardVoiceInput::finishActiveRawOutputVoiceCaptureIfPossible() {
+    if (!dashboard_.rawOutputCaptureArmed()) return false;
+    const bool active = isRawOutputVoiceCaptureActive();
+    dashboard_.set_rawOutputCaptureArmed(false);
+    if (!active) return false;
+    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    return true;
+}
+
+void DashboardVoiceInput::handleAIAutomationShortcut(keelbase::AIAutomationMethod method) {
+    if (activeAIAutomationVoiceCaptureMethod() == method) {
+        dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+        return;
+    }
+    [](DashboardVoiceInput* self, base::LivenessWatch alive, keelbase::AIAutomationMethod method) -> QCoro::Task<void> {
+        co_await voicerequest::MainThreadYield{};
+        if (alive) self->beginAIAutomationCapture(method, VoiceCaptureInputSource::systemMicrophone);
+    }(this, liveness_.watch(), method);
+}
+
+bool DashboardVoiceInput::finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method) {
+    if (activeAIAutomationVoiceCaptureMethod() != method) return false;
+    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    return true;
+}
+
+bool DashboardVoiceInput::finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID) {
+    if (activePromptPostProcessingPromptID() != promptID) return false;
+    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    return true;
+}
+
+bool DashboardVoiceInput::isRawOutputVoiceCaptureActive() const {
+    return dashboard_.rawOutputCaptureArmed() && livePurpose(dashboard_.sonatraExecutionState().stage) != nullptr;
+}
+
+std::optional<keelbase::AIAutomationMethod> DashboardVoiceInput::activeAIAutomationVoiceCaptureMethod() const {
+    if (!dashboard_.isSonatraCapturing()) return std::nullopt;
+    const auto recording = voicerequest::recording(dashboard_.sonatraExecutionState().stage);
+    if (!recording || !recording->purpose.is<keelbase::VoiceCapturePurpose::AIAutomation>()) return std::nullopt;
+    return dashboard_.activeAIAutomationMethod();
+}
+
+std::optional<std::string> DashboardVoiceInput::activePromptPostProcessingPromptID() const {
+    const auto* purpose = livePurpose(dashboard_.sonatraExecutionState().stage);
+    if (!purpose) return std::nullopt;
+    const auto* prompt = std::get_if<keelbase::VoiceCapturePurpose::PromptPostProcessing>(&purpose->value);
+    return prompt ? prompt->promptID : std::nullopt;
+}
+
+}  // namespace mirelunefeature

@@ -7,6 +7,7 @@
 
 #include <base/Error.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -259,6 +260,47 @@ TEST(QtSchedulerTest, PostToMainThreadRunsOnTheMainThread) {
     std::thread([&] { platform::postToMainThread([&] { onMain = platform::isMainThread(); }); }).join();
     platform::testing::processEvents();
     EXPECT_TRUE(onMain);
+}
+
+// Posts from a thread while an application of its own is made and destroyed; 0 when each post
+// behaved as said, and some were refused once the application began to go.
+int postAcrossAnApplicationsLife() {
+    bool threwWithoutApplication = false;
+    try {
+        platform::postToMainThread([] {});
+    } catch (const base::Error&) {
+        threwWithoutApplication = true;
+    }
+    const bool refusedWithoutApplication = !platform::tryPostToMainThread([] {});
+    int argc = 1;
+    char name[] = "scheduler-tests";
+    char* argv[] = {name, nullptr};
+    auto* application = new QCoreApplication(argc, argv);
+    const bool taken = platform::tryPostToMainThread([] {});
+    std::atomic<bool> stop = false;
+    std::atomic<int> refused = 0;
+    std::thread poster([&] {
+        while (!stop) {
+            platform::postToMainThread([] {});
+            if (!platform::tryPostToMainThread([] {})) ++refused;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    delete application;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop = true;
+    poster.join();
+    platform::postToMainThread([] {});
+    const bool refusedAfter = !platform::tryPostToMainThread([] {});
+    return threwWithoutApplication && refusedWithoutApplication && taken && refused > 0 && refusedAfter ? 0 : 1;
+}
+
+// Threads that end late, as the application is destroyed at quit, may still post: from the start
+// of its destruction their work is dropped, never a throw on their thread or a post into an
+// application half gone. Before any application, posting is a mistake and says so.
+TEST(QtSchedulerTest, PostsAfterTheApplicationBeganToGoAreDropped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(postAcrossAnApplicationsLife()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SchedulerConcurrencyTest, SleepCancelledFromAnotherThreadResumesOnTheMainThread) {

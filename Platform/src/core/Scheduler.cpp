@@ -20,6 +20,45 @@ namespace {
 
 std::atomic<Scheduler*> installedScheduler{nullptr};
 
+// The application taking work from other threads: set as each application is made and cleared
+// when its destruction begins (its post routines run first), so that work posted late is dropped
+// instead of reaching an application half destroyed or gone. Never destroyed: threads may still
+// post while the process exits.
+struct MainLoopGate {
+    std::mutex mutex;
+    QCoreApplication* open = nullptr;
+    bool opened = false;  // an application was made; without one, posting is a caller's mistake
+};
+
+MainLoopGate& mainLoopGate() {
+    static auto* gate = new MainLoopGate;
+    return *gate;
+}
+
+void openMainLoop() {
+    MainLoopGate& gate = mainLoopGate();
+    std::lock_guard lock(gate.mutex);
+    gate.open = QCoreApplication::instance();
+    gate.opened = true;
+    qAddPostRoutine([] {
+        MainLoopGate& gate = mainLoopGate();
+        std::lock_guard lock(gate.mutex);
+        gate.open = nullptr;
+    });
+}
+
+Q_COREAPP_STARTUP_FUNCTION(openMainLoop)
+
+enum class Posting { queued, noApplication, ending };
+
+Posting postIfOpen(Work& work) {
+    MainLoopGate& gate = mainLoopGate();
+    std::lock_guard lock(gate.mutex);
+    if (!gate.open) return gate.opened ? Posting::ending : Posting::noApplication;
+    QMetaObject::invokeMethod(gate.open, std::move(work), Qt::QueuedConnection);
+    return Posting::queued;
+}
+
 // Never destroyed: threads of process-wide queues may still set timers while the process exits.
 Scheduler& defaultScheduler() {
     static auto* scheduler = new QtScheduler;
@@ -116,10 +155,11 @@ void Scheduler::setShared(Scheduler* scheduler) { installedScheduler.store(sched
 const Clock& Clock::shared() { return Scheduler::shared(); }
 
 void postToMainThread(Work work) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application) throw base::Error("Scheduler", 1, "There is no main event loop to post to.");
-    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+    if (postIfOpen(work) == Posting::noApplication)
+        throw base::Error("Scheduler", 1, "There is no main event loop to post to.");
 }
+
+bool tryPostToMainThread(Work work) { return postIfOpen(work) == Posting::queued; }
 
 bool isMainThread() {
     QCoreApplication* application = QCoreApplication::instance();

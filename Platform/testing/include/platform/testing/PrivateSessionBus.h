@@ -2,18 +2,18 @@
 
 #include <platform/testing/Testing.h>
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
-
-class QProcess;
 
 namespace platform::testing {
 
 // A private session bus (dbus-daemon) for the tests of what the program says on the session bus.
 // DBUS_SESSION_BUS_ADDRESS points at it for its lifetime, so make it before the process's first
-// session-bus use: Qt keeps the first bus it reaches. Throws std::runtime_error when the daemon
-// cannot start. Destruction stops the daemon.
+// session-bus use: Qt and GLib keep the first bus they reach. One daemon serves every
+// PrivateSessionBus of the process, started with the first and ended with the process, so that
+// the tests of one executable can run one after the other; destruction ends the services the bus
+// started on demand. Throws std::runtime_error when the daemon cannot start.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -24,8 +24,8 @@ public:
     const std::string& address() const { return address_; }
 
 private:
-    std::unique_ptr<QProcess> daemon_;
     std::string address_;
+    std::int32_t busPID_ = 0;
     std::optional<ScopedEnvironment> variable_;
 };
 

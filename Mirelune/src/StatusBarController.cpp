@@ -96,8 +96,12 @@ StatusBarController::StatusBarController(StatusPopover& popover, std::function<v
         if (byOutsidePress) reopenGate_.closedByOutsidePress(secondsNow());
     });
     connect(&platform::ui::SystemTray::changes(), &platform::ui::Notifier::changed, this, [this] {
-        if (platform::ui::SystemTray::isAvailable() && !statusItem_) showStatusItem();
-        showPanelIcon();
+        if (platform::ui::SystemTray::isAvailable() && !statusItem_) {
+            showStatusItem();
+        } else {
+            showPanelIcon();
+            showPanelIconOnceTrayPainted();  // a tray taking another's place
+        }
         Q_EMIT trayChanged();
     });
     if (platform::ui::SystemTray::isAvailable()) {
@@ -119,7 +123,12 @@ void StatusBarController::showStatusItem() {
         handleStatusItemClick(trayActivation(reason), QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
     });
     statusItem_->show();
-    // The tray places the item a moment after it is shown; only then can its background be read.
+    showPanelIconOnceTrayPainted();
+}
+
+// A tray places the item, and paints behind it, a moment after it takes it; only then can its
+// background be read.
+void StatusBarController::showPanelIconOnceTrayPainted() {
     for (const double seconds : {0.5, 2.0}) {
         platform::Scheduler::shared().after(platform::Duration(seconds), [self = QPointer<StatusBarController>(this)] {
             if (self) self->showPanelIcon();

@@ -56,15 +56,21 @@ protected:
     void expectReadableIn(const Tray& tray) {
         ui::ensureWidgetApplication();
         platform::ui::setSystemColorSchemeOverride(platform::ui::ColorScheme::dark);
-        const auto panel = ui::DesktopPeer::trayPanel(tray.dark);
+        auto panel = ui::DesktopPeer::trayPanel(tray.dark);
         if (tray.told) ui::setTrayColors(*tray.told);
         StatusPopover popover(std::make_unique<QLabel>("Remote"));
         StatusBarController controller(popover, [] {}, dashboard, *defaults, StatusMenuActions(dashboard, alerts, {}));
         ASSERT_TRUE(controller.statusItem()) << "no item in the tray";
+        expectDrawnIn(controller, tray);
+        platform::ui::setSystemColorSchemeOverride(std::nullopt);
+    }
+
+    // Once the tray has placed the item and the looks after placing have run.
+    void expectDrawnIn(StatusBarController& controller, const Tray& tray) {
         const auto events = [] { QCoreApplication::processEvents(); };
         ASSERT_TRUE(platform::testing::eventually([&] { return panelArea.contains(controller.statusItem()->geometry()); }, events, 30s))
             << "the tray never placed the item";
-        scheduler.advance(platform::Duration(2.0));  // the looks after placing
+        scheduler.advance(platform::Duration(2.0));
         const QRect item = controller.statusItem()->geometry();
         QImage picture;
         const auto drawnInInk = [&] {
@@ -78,11 +84,13 @@ protected:
                 }
             return inked >= local.width() * local.height() / 8 && other == 0;
         };
-        EXPECT_TRUE(platform::testing::eventually(drawnInInk, events, 10s)) << "the symbol is not drawn in the tray's ink";
+        EXPECT_TRUE(platform::testing::eventually(drawnInInk, events, 10s)) << "the symbol is not drawn in the " << tray.name << " tray's ink";
         ui::saveScreenshot(picture.scaled(picture.size() * 4), std::string("tray-icon-") + tray.name);
         EXPECT_GE(ui::drawnContrast(picture, item.translated(-panelArea.topLeft())), 4.5);
-        platform::ui::setSystemColorSchemeOverride(std::nullopt);
     }
+
+    static inline const Tray light{"light", false, std::nullopt, QColor(0x1c, 0x1c, 0x1e), QColor(Qt::white)};
+    static inline const Tray dark{"dark", true, std::nullopt, QColor(Qt::white), QColor(0x1c, 0x1c, 0x1e)};
 
     platform::testing::ManualScheduler scheduler{base::Date{500}};
     platform::testing::ScopedSharedScheduler installed{scheduler};
@@ -93,15 +101,29 @@ protected:
 };
 
 MIRELUNE_X_SERVER_TEST_F(StatusItemTrayIntegrationTest, StatusItemInTray, OnALightTrayTheSymbolIsNearBlack) {
-    expectReadableIn({"light", false, std::nullopt, QColor(0x1c, 0x1c, 0x1e), QColor(Qt::white)});
+    expectReadableIn(light);
 }
 
 MIRELUNE_X_SERVER_TEST_F(StatusItemTrayIntegrationTest, StatusItemInTray, OnADarkTrayTheSymbolIsWhite) {
-    expectReadableIn({"dark", true, std::nullopt, QColor(Qt::white), QColor(0x1c, 0x1c, 0x1e)});
+    expectReadableIn(dark);
 }
 
 MIRELUNE_X_SERVER_TEST_F(StatusItemTrayIntegrationTest, StatusItemInTray, ATrayThatTellsItsSymbolColourGetsIt) {
     expectReadableIn({"told-colour", false, QColor(0x10, 0x30, 0x80), QColor(0x10, 0x30, 0x80), QColor(Qt::white)});
+}
+
+// A tray that takes another's place paints a moment after it appears: the item reads it again as
+// it does when first shown, without waiting for a click.
+MIRELUNE_X_SERVER_TEST_F(StatusItemTrayIntegrationTest, StatusItemInTray, ATrayThatTakesAnothersPlaceGetsItsInk) {
+    ui::ensureWidgetApplication();
+    auto panel = ui::DesktopPeer::trayPanel(light.dark);
+    StatusPopover popover(std::make_unique<QLabel>("Remote"));
+    StatusBarController controller(popover, [] {}, dashboard, *defaults, StatusMenuActions(dashboard, alerts, {}));
+    ASSERT_TRUE(controller.statusItem()) << "no item in the tray";
+    expectDrawnIn(controller, light);
+    panel.reset();
+    panel = ui::DesktopPeer::trayPanel(dark.dark);
+    expectDrawnIn(controller, {"replaced-by-dark", true, std::nullopt, dark.ink, dark.other});
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ private:
     // the item has been placed, when the desktop turns light or dark, when a tray comes and at
     // each click on the item.
     void showPanelIcon();
+    // showPanelIcon 0.5 s and 2 s from now, once a tray that took the item has placed and painted it.
+    void showPanelIconOnceTrayPainted();
     void fillMenu(QMenu& menu, const std::vector<StatusMenuEntry>& entries);
     std::vector<StatusMenuEntry> currentEntries();
     QRect availableGeometry(QPoint near) const;

@@ -67,6 +67,9 @@ public:
     bool pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) override {
         return TextInputInjection::pasteTextReplacingSelection(desktop_, text, keepInClipboard);
     }
+    void prepareToPasteInto(const TextInputInjection::TargetApplication& target) override {
+        TextInputInjection::prepareToPasteInto(desktop_, target);
+    }
     void copyToPasteboard(const std::string& text) override { TextInputInjection::copyToPasteboard(desktop_, text); }
     bool restoreTargetApplicationIfNeeded(const std::optional<TextInputInjection::TargetApplication>& target) override {
         return TextInputInjection::restoreTargetApplicationIfNeeded(desktop_, target);

@@ -56,6 +56,9 @@ public:
         log_->record("pasteTextReplacingSelection \"" + text + "\"" + (keepInClipboard ? " keep" : ""));
         return log_->pasteSucceeds;
     }
+    void prepareToPasteInto(const TextInputInjection::TargetApplication& target) override {
+        log_->preparedPasteTargets.push_back(target);
+    }
     void copyToPasteboard(const std::string& text) override { log_->record("copyToPasteboard \"" + text + "\""); }
     bool restoreTargetApplicationIfNeeded(const std::optional<TextInputInjection::TargetApplication>& target) override {
         log_->record("restoreTargetApplicationIfNeeded " + (target ? std::to_string(target->pid) : std::string("none")));

@@ -35,6 +35,9 @@ public:
     // False when the keys could not be posted (the clipboard is then put back at once) or, on
     // X11, when nobody asked for the pasted text in time.
     virtual bool pasteTextReplacingSelection(const std::string& text, bool keepInClipboard) = 0;
+    // Learns before the request's paste what the paste would wait to find out of `target`
+    // (TextInputInjection::prepareToPasteInto).
+    virtual void prepareToPasteInto(const TextInputInjection::TargetApplication& target) = 0;
     virtual QCoro::Task<void> waitBriefly() = 0;
     // Types `text` key by key, the delays between keys divided by `speedMultiplier` (at least
     // 0.1); stops between keys once `token` is cancelled.

@@ -57,9 +57,9 @@ struct SelectionWithContext {
     friend bool operator==(const SelectionWithContext&, const SelectionWithContext&) = default;
 };
 
-// The desktop the operations reach, and the one restore of the clipboard that a paste may
-// leave pending, which is finished at once when the application is about to quit. One per
-// program; tests make theirs over simulations. The seams outlive it.
+// The desktop the operations reach, and the one restore of the clipboard that a paste (or the
+// clipboard taken before one) may leave pending, which is finished at once when the application
+// is about to quit. One per program; tests make theirs over simulations. The seams outlive it.
 class Desktop {
 public:
     Desktop(platform::Accessibility& accessibility, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
@@ -95,6 +95,12 @@ void finishPendingRestore(Desktop& desktop);
 std::optional<TargetApplication> targetApplication(Desktop& desktop, const platform::RunningApplication& application);
 // The application in front, unless it is this program.
 std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop);
+// Learns, while the request that will paste into `target` runs, what its first paste would have
+// waited to find out: on X11, where no paste into `target` showed whether it asks for the
+// clipboard's formats, the clipboard is taken with what it holds (which the paste then puts back
+// without reading it again), and `target` asks when a formats request comes within the paste's
+// formats wait. Nothing on Wayland, with the clipboard empty, or while a restore is pending.
+void prepareToPasteInto(Desktop& desktop, const TargetApplication& target);
 // Pastes `text` into the target, brought back to the front when this program took it, with the
 // chord that the focused application takes (a terminal's own); copies the text instead, with
 // false, when it cannot paste. False too where the paste is seen not taken (on X11, nobody

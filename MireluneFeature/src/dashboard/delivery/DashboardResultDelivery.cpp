@@ -170,6 +170,11 @@ void DashboardResultDelivery::presentTranscriptionResultIfNeeded(const std::stri
     seams_.log({"Transcription ready; showing result overlay"});
 }
 
+void DashboardResultDelivery::setTarget(std::optional<TextInputInjection::TargetApplication> target) {
+    target_ = std::move(target);
+    if (target_ && seams_.input) seams_.input->prepareToPasteInto(*target_);
+}
+
 bool DashboardResultDelivery::injectTranscribedText(const std::string& text) {
     if (text.empty() || !seams_.input) return false;
     DashboardSystemInput& input = *seams_.input;

@@ -83,9 +83,10 @@ public:
     void applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection);
     void clearRewriteCaptureState();
 
-    // The application the running request delivers into, and the field a rewrite works on.
+    // The application the running request delivers into, and the field a rewrite works on. A
+    // target set has its paste prepared while the request runs (DashboardSystemInput).
     const std::optional<TextInputInjection::TargetApplication>& target() const { return target_; }
-    void setTarget(std::optional<TextInputInjection::TargetApplication> target) { target_ = std::move(target); }
+    void setTarget(std::optional<TextInputInjection::TargetApplication> target);
     const std::optional<TextInputInjection::TextTarget>& rewriteTarget() const { return rewriteTarget_; }
     void setRewriteTarget(std::optional<TextInputInjection::TextTarget> target) { rewriteTarget_ = std::move(target); }
     // The selection rewrite that a prompt shortcut started, which cancelSelectedTextPromptProcessing

@@ -124,6 +124,7 @@ Desktop::~Desktop() {
     if (pendingRestore) {
         pendingRestore->drop();
         setFetchedHandlers(*this, {});
+        pasteboard.setFormatsRequestedHandler({});
     }
 }
 
@@ -274,6 +275,31 @@ bool waitForPastedTextRequest(Desktop& desktop, platform::Scheduler& clock, plat
 }
 
 }  // namespace
+
+void prepareToPasteInto(Desktop& desktop, const TargetApplication& target) {
+    platform::Pasteboard& pasteboard = desktop.pasteboard;
+    if (platform::isWaylandSession() || !pasteboard.seesRequests() || !desktop.accessibility.isProcessTrusted()) return;
+    if (desktop.pendingRestore || desktop.asksForClipboardFormats.contains(target)) return;
+    auto taken = std::make_shared<Desktop::PendingRestore>();
+    taken->snapshot = PasteboardSnapshot::capture(pasteboard);
+    if (taken->snapshot.items.empty()) return;  // nothing to take the clipboard with
+    taken->snapshot.restore(pasteboard);
+    taken->countAfterWrite = pasteboard.changeCount();
+    desktop.pendingRestore = taken;
+    // A paste that comes sooner takes the clipboard over, with the handler, and finds out itself.
+    const auto current = [&desktop, weak = std::weak_ptr(taken)] {
+        const auto still = weak.lock();
+        return still && desktop.pendingRestore == still;
+    };
+    pasteboard.setFormatsRequestedHandler([&desktop, target, current] {
+        if (current()) desktop.asksForClipboardFormats[target] = true;
+    });
+    desktop.scheduler.after(clipboardFormatsWait, [&desktop, target, current] {
+        if (!current()) return;
+        desktop.pasteboard.setFormatsRequestedHandler({});
+        desktop.asksForClipboardFormats.try_emplace(target, false);
+    });
+}
 
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard) {
     platform::Pasteboard& pasteboard = desktop.pasteboard;

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace mirelunefeature {
@@ -208,6 +209,41 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     for (const std::string expected : {"first second", "first second third"}) {
         EXPECT_TRUE(pasteText(*desktop, expected.substr(expected.rfind(' ')), fieldTarget));
         EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(fieldFile()) == expected; })) << fileText(fieldFile());
+    }
+}
+
+// Prepared while its request runs, each application's first paste knows already whether to wait
+// for its formats request: the Qt field never asks, GNOME Terminal does and still gets its text.
+// What the user had copied comes back after each paste, read once.
+MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, APreparedPasteHasLearnedWhetherItsApplicationAsks) {
+    copyWithXclip("", "the user's words");
+    const QString terminal = QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string());
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        std::filesystem::path typedInto;
+        bool asks;
+    } cases[] = {
+        {"the Qt field", [&] { startField("", 0, 0, false); }, fieldFile(), false},
+        {"GNOME Terminal",
+         [&] {
+             startInFront(terminal, {"sh", "-c", "stty -icanon; cat > out"});
+             ASSERT_TRUE(X11TestDisplay::settles([&] { return std::filesystem::exists(folder / "out"); }));
+         },
+         folder / "out", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        const auto target = frontmostTargetApplication(*desktop);
+        ASSERT_TRUE(target);
+        prepareToPasteInto(*desktop, *target);
+        ASSERT_TRUE(X11TestDisplay::settles([&] { return desktop->asksForClipboardFormats.contains(*target); }));
+        EXPECT_EQ(desktop->asksForClipboardFormats.at(*target), c.asks);
+        EXPECT_TRUE(pasteText(*desktop, "dictated", target));
+        EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(c.typedInto) == "dictated"; })) << fileText(c.typedInto);
+        finishPendingRestore(*desktop);
+        EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "the user's words");
     }
 }
 

@@ -350,6 +350,7 @@ TEST_F(VoiceRequestArmingTest, TheTargetIsTheApplicationInFrontUnlessItIsThisOne
         dashboard.cancelActiveVoiceRequest();
         harness.settle();
     }
+    EXPECT_EQ(harness.ports->preparedPasteTargets, std::vector{editor}) << "the paste into the target is prepared as the request arms";
     dashboard.armSonatraCapture(VoiceCapturePurpose::transcription(), std::nullopt, "first", VoiceCaptureInputSource::systemMicrophone);
     const auto first = dashboard.activeSonatraRequestID();
     dashboard.armSonatraCapture(VoiceCapturePurpose::transcription(), std::nullopt, "second", VoiceCaptureInputSource::systemMicrophone);

@@ -43,6 +43,9 @@ public:
     bool pasteSucceeds = true;
     bool restoreActivates = false;
     bool ownApplicationFrontmost = false;
+    // The applications a paste was prepared for, apart from the calls: every request armed over
+    // one prepares it.
+    std::vector<TextInputInjection::TargetApplication> preparedPasteTargets;
 
 private:
     mutable std::mutex mutex_;

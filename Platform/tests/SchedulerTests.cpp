@@ -1,6 +1,7 @@
 #include <platform/testing/ManualScheduler.h>
 #include <platform/Hop.h>
 #include <platform/Scheduler.h>
+#include <platform/MainThreadPost.h>
 #include <platform/SerialQueue.h>
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>

@@ -55,13 +55,8 @@ public:
     TimerHandle after(Duration delay, Work work, QueueHandle queue = {}) override;
 };
 
-// Queues `work` to the main thread's event loop. Throws when no application was ever made; from
-// the start of the application's destruction on, the work is dropped (threads ending late at exit
-// post into a loop that will not run again). Any thread.
+// Queues `work` to the main thread's event loop.
 void postToMainThread(Work work);
-// Queues `work` unless no application takes work (none made yet, or its destruction has begun);
-// false then, the work dropped. Any thread.
-bool tryPostToMainThread(Work work);
 bool isMainThread();
 
 }  // namespace platform

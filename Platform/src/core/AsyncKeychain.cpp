@@ -1,6 +1,6 @@
 #include <platform/AsyncKeychain.h>
 
-#include <platform/Scheduler.h>
+#include <platform/MainThreadPost.h>
 
 #include <condition_variable>
 #include <deque>

@@ -1,4 +1,5 @@
 #include <platform/Scheduler.h>
+#include <platform/MainThreadPost.h>
 #include <platform/SerialQueue.h>
 
 #include <base/Error.h>

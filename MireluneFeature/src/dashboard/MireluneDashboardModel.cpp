@@ -120,6 +120,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         .readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); },
         .makeWebSocketConnector = environment_.makeWebSocketConnector,
         .cantorelPackage = environment_.cantorelPackage});
+    connect(voiceInput_.get(), &DashboardVoiceInput::changed, this, &MireluneDashboardModel::changed);
     resultDelivery_ = makeResultDelivery();
     promptShortcuts_ = std::make_unique<DashboardPromptShortcuts>(*this, DashboardPromptShortcuts::Seams{
         systemInput_.get(), environment_.accessibility.get(), resultDelivery_.get(),

@@ -20,6 +20,10 @@ sonatra::PCMFrame frameOf(const sondrift::DecodedVoiceAudio& audio) {
 
 }  // namespace
 
+#define MIRELUNE_VOICE_INPUT_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardVoiceInput, kind, type, name)
+MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_VOICE_INPUT_SETTER)
+#undef MIRELUNE_VOICE_INPUT_SETTER
+
 DashboardVoiceInput::DashboardVoiceInput(MireluneDashboardModel& dashboard, Seams seams)
     : dashboard_(dashboard), seams_(std::move(seams)) {}
 
@@ -29,7 +33,7 @@ DashboardVoiceInput::~DashboardVoiceInput() {
 
 std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscriptionInputDevice() const {
     std::vector<keelbase::AudioInputDevice> routes;
-    for (const auto& route : dashboard_.audioCaptureDebug().availableRoutes) {
+    for (const auto& route : audioCaptureDebug().availableRoutes) {
         if (route.kind == keelbase::AudioInputRouteKind::systemMicrophone) routes.push_back(route);
     }
     const auto withUID = [&](const std::string& uid) {
@@ -76,8 +80,8 @@ void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAu
     }
 
     // A new peak shows at once; without new sound the level falls to 35 % per block.
-    const float decayed = dashboard_.voiceCaptureLivePeakLevel() * 0.35f;
-    dashboard_.set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
+    const float decayed = voiceCaptureLivePeakLevel() * 0.35f;
+    set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
 
     const sonatra::PCMFrame frame = frameOf(audio);
     if (dashboard_.isSonatraCapturing()) {
@@ -99,7 +103,7 @@ void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAu
 }
 
 void DashboardVoiceInput::handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot) {
-    dashboard_.set_audioCaptureDebug(snapshot);
+    set_audioCaptureDebug(snapshot);
     if (!snapshot.isCapturing) {
         if (const auto device = selectedTranscriptionInputDevice(); device && device->uid != snapshot.selectedRouteUID) {
             seams_.audioCapture->selectRoute(device->uid);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <mirelunefeature/settings/ProviderCredentials.h>
+#include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
+#include <mirelunefeature/dashboard/DashboardVoiceInputProperties.h>
+#include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
 #include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 
@@ -16,6 +19,8 @@
 #include <base/UUID.h>
 
 #include <QCoro/QCoroTask>
+
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -60,7 +65,9 @@ class MireluneDashboardModel;
 // ends it hands over to the dashboard's processing. The dashboard's members of the same names
 // delegate here and say what each does. Owned by the dashboard, which outlives it; its tasks do
 // nothing once it has gone. Main thread.
-class DashboardVoiceInput final {
+class DashboardVoiceInput final : public QObject {
+    Q_OBJECT
+
 public:
     struct Seams {
         platform::UserDefaults* defaults = nullptr;  // the privacy switches
@@ -78,71 +85,24 @@ public:
 
     DashboardVoiceInput(MireluneDashboardModel& dashboard, Seams seams);
     // The preload task is cancelled.
-    ~DashboardVoiceInput();
+    ~DashboardVoiceInput() override;
     DashboardVoiceInput(const DashboardVoiceInput&) = delete;
     DashboardVoiceInput& operator=(const DashboardVoiceInput&) = delete;
 
-    // The audio routes and the decoded blocks.
-    std::optional<keelbase::AudioInputDevice> selectedTranscriptionInputDevice() const;
-    bool startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing);
-    void handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio);
-    void handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot);
-    void refreshAudioRoutes();
-    void selectAudioRoute(const std::string& uid);
-
-    // The remote's buttons and the shortcuts.
-    void handleRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
-                                         std::optional<std::string> promptID);
-    void handleRemoteAIAutomationAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
-                                        keelbase::AIAutomationMethod method);
-    bool handleActiveRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
-    void completeActiveRemoteTranscriptionCapture(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor);
-    QCoro::Task<void> handleRawOutputShortcut();
-    bool finishActiveRawOutputVoiceCaptureIfPossible();
-    void handleAIAutomationShortcut(keelbase::AIAutomationMethod method);
-    bool finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method);
-    bool finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID);
-    bool isRawOutputVoiceCaptureActive() const;
-    std::optional<keelbase::AIAutomationMethod> activeAIAutomationVoiceCaptureMethod() const;
-    std::optional<std::string> activePromptPostProcessingPromptID() const;
+    MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
+    MIRELUNE_VOICE_INPUT_MEMBERS(MIRELUNE_VOICE_INPUT_MEMBER_DECLARATION)
 
     // The stages of the capture being finished, stamped from the release on (by the remote's
     // drain, else by the processing's stop), until the processing takes them over.
     VoiceRequestTimings& finishingRequestTimings() { return finishingRequestTimings_; }
 
-    // Arming.
-    std::optional<std::string> transcriptionCaptureUnavailableReason() const;
-    bool beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource);
-    bool beginAIAutomationCapture(keelbase::AIAutomationMethod method, VoiceCaptureInputSource inputSource);
-    void armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary, const std::string& logMessage,
-                           VoiceCaptureInputSource inputSource);
-
-    // The speech test and the last capture's audio.
-    void armSonatraTranscriptionTest();
-    void cancelSonatraTranscriptionTest();
-    void finishActiveVoiceCaptureIfPossible();
-    void playLatestCapturedAudio();
-    double latestCapturedAudioDuration() const;
-
-    // The collection, the remote's drain, the speaker isolator and the streaming session.
-    void beginSystemSonatraAudioCollectionIfArmed();
-    void beginSiriRemoteSonatraAudioCollectionIfArmed();
-    void beginSonatraAudioCollectionIfArmed();
-    void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
-    QCoro::Task<void> waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task);
-    void finishSiriRemoteSonatraAudioCollectionIfNeeded();
-    QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame);
-    std::shared_ptr<sonatra::RealtimeTranscriptionProvider> makeRealtimeTranscriptionProvider(
-        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
-        std::shared_ptr<const sonatra::SonatraCredentialStore> credentials);
-    void startRealtimeCaptureIfAvailable();
-
-    // The selected on-device model loaded at the first load, and again half a second after the
-    // choice of it or of its switch changed; the task of the last start.
+    // The selected on-device model's preload at the first load, and after a change of it or of
+    // its switch.
     void startSelectedLocalModelStartupPreloadIfNeeded();
     void scheduleSelectedLocalModelStartupPreloadIfNeeded(const keelbase::SonatraSettings& previousSettings);
-    QCoro::Task<void> preloadSelectedLocalModelIfNeeded();
-    const std::optional<DashboardTask>& selectedLocalModelStartupPreloadTask() const { return selectedLocalModelStartupPreloadTask_; }
+
+Q_SIGNALS:
+    void changed(mirelunefeature::DashboardProperty property);
 
 private:
     QCoro::Task<void> armRemoteRequest(keelbase::RemoteCommand command, std::optional<std::string> promptID,
@@ -157,6 +117,7 @@ private:
 
     MireluneDashboardModel& dashboard_;
     Seams seams_;
+    MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
     // One isolator creation at a time; a failed one is not tried again before the next capture.
     bool isCreatingVoiceFocusIsolator_ = false;
     bool voiceFocusIsolatorFailedThisCapture_ = false;

@@ -55,16 +55,16 @@ void DashboardVoiceInput::beginSonatraAudioCollectionIfArmed() {
     // Emptied before the realtime session is asked for: it takes every frame collected from here on.
     dashboard_.set_sonatraCaptureFrames({});
     dashboard_.set_voiceFocusAcceptedFrames({});
-    dashboard_.set_voiceFocusCumulativeMs(0);
-    dashboard_.set_vadGatingCumulativeMs(0);
-    dashboard_.set_voiceCaptureLivePeakLevel(0);
+    set_voiceFocusCumulativeMs(0);
+    set_vadGatingCumulativeMs(0);
+    set_voiceCaptureLivePeakLevel(0);
     dashboard_.set_activeRealtimeCapture(nullptr);
     if (dashboard_.activeRealtimePartialTask()) {
         dashboard_.activeRealtimePartialTask()->cancel();
         dashboard_.set_activeRealtimePartialTask(std::nullopt);
     }
     voiceFocusIsolatorFailedThisCapture_ = false;
-    if (const auto isolator = dashboard_.voiceFocusIsolator()) {
+    if (const auto isolator = voiceFocusIsolator()) {
         [](std::shared_ptr<sonatra::CantorelSpeakerIsolator> isolator) -> QCoro::Task<void> {
             co_await isolator->reset();
         }(isolator);

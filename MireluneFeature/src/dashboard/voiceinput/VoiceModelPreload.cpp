@@ -43,6 +43,10 @@ void DashboardVoiceInput::scheduleSelectedLocalModelStartupPreloadIfNeeded(const
     startPreloadTask(true);
 }
 
+const std::optional<DashboardTask>& DashboardVoiceInput::selectedLocalModelStartupPreloadTask() const {
+    return selectedLocalModelStartupPreloadTask_;
+}
+
 void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
     const DashboardTask task;
     selectedLocalModelStartupPreloadTask_ = task;

@@ -106,7 +106,7 @@ bool DashboardVoiceInput::beginAIAutomationCapture(AIAutomationMethod method, Vo
         dashboard_.set_sonatraAutomationResultSummary(*reason);
         return false;
     }
-    dashboard_.set_activeAIAutomationMethod(method);
+    set_activeAIAutomationMethod(method);
     armSonatraCapture(keelbase::VoiceCapturePurpose::aiAutomation(), std::nullopt,
                       voicerequest::text("Dashboard.AIAutomationCaptureArmedLog"), inputSource);
     return true;

@@ -221,7 +221,7 @@ std::optional<keelbase::AIAutomationMethod> DashboardVoiceInput::activeAIAutomat
     if (!dashboard_.isSonatraCapturing()) return std::nullopt;
     const auto recording = voicerequest::recording(dashboard_.sonatraExecutionState().stage);
     if (!recording || !recording->purpose.is<keelbase::VoiceCapturePurpose::AIAutomation>()) return std::nullopt;
-    return dashboard_.activeAIAutomationMethod();
+    return activeAIAutomationMethod();
 }
 
 std::optional<std::string> DashboardVoiceInput::activePromptPostProcessingPromptID() const {

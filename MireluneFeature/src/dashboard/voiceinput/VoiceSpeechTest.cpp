@@ -52,10 +52,10 @@ void DashboardVoiceInput::playLatestCapturedAudio() {
     auto wav = createWavData(*frames);
     if (!wav) return;
     // Stopped before the new sound is made, so a sound that cannot be made leaves nothing playing.
-    if (const auto& playing = dashboard_.activeCapturedAudioSound()) playing->stop();
+    if (const auto& playing = activeCapturedAudioSound()) playing->stop();
     auto sound = platform::ui::SoundEffectPlayer::shared().makeSound(std::move(*wav));
     if (!sound || !sound->play()) return;
-    dashboard_.set_activeCapturedAudioSound(std::move(sound));
+    set_activeCapturedAudioSound(std::move(sound));
 }
 
 double DashboardVoiceInput::latestCapturedAudioDuration() const {

@@ -78,7 +78,6 @@ class KeychainSonatraCredentialStore;
 class SonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class SonatraHTTPClient;
-class RealtimeTranscriptionProvider;
 class SonatraTranscriptionCoordinator;
 class TranscriptCleanupEngine;
 class TranscriptionModelManager;
@@ -618,7 +617,8 @@ private:
     std::unique_ptr<VoiceOverlaySync> standInVoiceOverlaySync_;
     DashboardVoicePipeline* voicePipeline_ = nullptr;
     VoiceOverlaySync* voiceOverlaySync_ = nullptr;
-    // The voice request's input side: its own state and steps.
+    // The voice request's input side: its own state and steps, over the dashboard's seams.
+    std::unique_ptr<DashboardVoiceInput> makeVoiceInput();
     std::unique_ptr<DashboardVoiceInput> voiceInput_;
     // Voice request, processing side.
     // Where a finished text goes: the dashboard's own delivery, unless the environment made a stand-in.

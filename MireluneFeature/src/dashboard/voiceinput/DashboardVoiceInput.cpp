@@ -1,7 +1,6 @@
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
 
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <keelbase/audio/AudioInputDevice.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
@@ -24,8 +23,7 @@ sonatra::PCMFrame frameOf(const sondrift::DecodedVoiceAudio& audio) {
 MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_VOICE_INPUT_SETTER)
 #undef MIRELUNE_VOICE_INPUT_SETTER
 
-DashboardVoiceInput::DashboardVoiceInput(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)) {}
+DashboardVoiceInput::DashboardVoiceInput(Seams seams) : seams_(std::move(seams)) {}
 
 DashboardVoiceInput::~DashboardVoiceInput() {
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
@@ -39,7 +37,7 @@ std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscrip
     const auto withUID = [&](const std::string& uid) {
         return std::find_if(routes.begin(), routes.end(), [&](const auto& route) { return route.uid == uid; });
     };
-    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings& settings = sonatraSettings();
     if (settings.selectedTranscriptionInputDeviceID) {
         if (const auto route = withUID(*settings.selectedTranscriptionInputDeviceID); route != routes.end()) return *route;
     }
@@ -55,16 +53,16 @@ std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscrip
 }
 
 bool DashboardVoiceInput::startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing) {
-    if (!dashboard_.activeSonatraRequestID()) return false;
-    if (dashboard_.activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
-    if (!dashboard_.isSonatraCapturing()) return false;
-    if (dashboard_.isSonatraAudioCollectionFinishing()) return false;
-    if (dashboard_.isSystemMicrophoneVoiceCaptureActive()) return false;
-    if (dashboard_.isSiriRemoteMicrophoneCaptureActive()) return false;
+    if (!activeSonatraRequestID()) return false;
+    if (activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
+    if (!isSonatraCapturing()) return false;
+    if (isSonatraAudioCollectionFinishing()) return false;
+    if (isSystemMicrophoneVoiceCaptureActive()) return false;
+    if (isSiriRemoteMicrophoneCaptureActive()) return false;
 
     const auto device = selectedTranscriptionInputDevice();
     if (device && device->kind == keelbase::AudioInputRouteKind::systemMicrophone) {
-        dashboard_.set_isSystemMicrophoneVoiceCaptureActive(true);
+        set_isSystemMicrophoneVoiceCaptureActive(true);
         seams_.audioCapture->selectRoute(device->uid);
         seams_.audioCapture->beginCapture();
         return true;
@@ -74,8 +72,8 @@ bool DashboardVoiceInput::startSystemMicrophoneVoiceCaptureIfReady(bool requestR
 }
 
 void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
-    if (!dashboard_.isSonatraCapturing() && dashboard_.activeSonatraRequestID() &&
-        dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+    if (!isSonatraCapturing() && activeSonatraRequestID() &&
+        activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
         beginSiriRemoteSonatraAudioCollectionIfArmed();
     }
 
@@ -84,21 +82,21 @@ void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAu
     set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
 
     const sonatra::PCMFrame frame = frameOf(audio);
-    if (dashboard_.isSonatraCapturing()) {
-        dashboard_.modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        dashboard_.modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        if (const auto capture = dashboard_.activeRealtimeCapture()) {
+    if (isSonatraCapturing()) {
+        modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        if (const auto capture = activeRealtimeCapture()) {
             [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, sonatra::PCMFrame frame) -> QCoro::Task<void> {
                 auto appending = capture->append(std::move(frame));
                 co_await std::move(appending);
             }(capture, frame);
         }
-        const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+        const keelbase::SonatraSettings& settings = sonatraSettings();
         if (settings.voiceFocusEnabled || settings.voiceActivityDetectionGatingEnabled) processVoiceFocusObserverFrame(frame);
     }
-    if (dashboard_.isTestRecording()) {
-        dashboard_.modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        dashboard_.modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
+    if (isTestRecording()) {
+        modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
     }
 }
 
@@ -110,7 +108,7 @@ void DashboardVoiceInput::handleAudioCaptureSnapshot(const sondrift::AudioCaptur
         }
     }
     startSystemMicrophoneVoiceCaptureIfReady(false);
-    if (dashboard_.voicePipeline()) dashboard_.voicePipeline()->syncVoiceCaptureOverlay(3.0);
+    if (seams_.pipeline) seams_.pipeline->syncVoiceCaptureOverlay(3.0);
 }
 
 void DashboardVoiceInput::refreshAudioRoutes() { seams_.audioCapture->refreshRoutes(); }

@@ -2,8 +2,6 @@
 
 #include "dashboard/VoiceRequestSupport.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include <sonatra/engines/cantorel/CantorelSpeakerIsolator.h>
 
 namespace mirelunefeature {
@@ -49,7 +47,7 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
     if (!alive) co_return;
     const std::int64_t milliseconds = voicerequest::wholeMilliseconds((seams_.scheduler->uptime() - start).count());
     // Read after the frame was processed: a switch flipped meanwhile counts from this frame on.
-    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings& settings = sonatraSettings();
     if (settings.voiceFocusEnabled) set_voiceFocusCumulativeMs(voiceFocusCumulativeMs() + milliseconds);
     if (settings.voiceActivityDetectionGatingEnabled) {
         set_vadGatingCumulativeMs(vadGatingCumulativeMs() + milliseconds);

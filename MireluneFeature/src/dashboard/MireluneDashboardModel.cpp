@@ -110,16 +110,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
         std::make_unique<DashboardProviderCredentials>(*this, DashboardProviderCredentials::Seams{sonatraCredentialStore_, &scheduler_});
 
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
-    voiceInput_ = std::make_unique<DashboardVoiceInput>(*this, DashboardVoiceInput::Seams{
-        .defaults = &defaults_,
-        .scheduler = &scheduler_,
-        .audioCapture = audioCaptureController_.get(),
-        .coordinator = voiceCoordinator_.get(),
-        .systemInput = systemInput_.get(),
-        .whisperLocator = environment_.whisperLocator,
-        .readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); },
-        .makeWebSocketConnector = environment_.makeWebSocketConnector,
-        .cantorelPackage = environment_.cantorelPackage});
+    voiceInput_ = makeVoiceInput();
     resultDelivery_ = makeResultDelivery();
     promptShortcuts_ = std::make_unique<DashboardPromptShortcuts>(*this, DashboardPromptShortcuts::Seams{
         systemInput_.get(), environment_.accessibility.get(), resultDelivery_.get(),

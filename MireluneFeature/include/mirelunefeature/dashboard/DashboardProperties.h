@@ -3,6 +3,7 @@
 #include <mirelunefeature/dashboard/DashboardKeyboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardOverlayProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
+#include <mirelunefeature/dashboard/DashboardVoiceInputProperties.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
 
@@ -22,7 +23,6 @@
 #include <pellucor/ConnectedRemoteHIDDevice.h>
 #include <sonatra/audio/PCMFrame.h>
 #include <sonatra/automation/scripts/SonatraAutomationProposal.h>
-#include <sondrift/AudioCaptureDebugSnapshot.h>
 
 #include <base/UUID.h>
 #include <platform/Clock.h>
@@ -38,7 +38,6 @@
 #include <vector>
 
 namespace sonatra {
-class CantorelSpeakerIsolator;
 class RealtimeTranscriptionCapture;
 }  // namespace sonatra
 // Voice request, input side.
@@ -93,7 +92,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalText, packetLoggerLastAcceptedPayloadPreview, std::nullopt)                        \
     X(stored, std::vector<std::string>, liveEventLog, {})                                                            \
     X(stored, dashboard::Commands, activePressedButtons, {})                                                         \
-    X(stored, sondrift::AudioCaptureDebugSnapshot, audioCaptureDebug, sondrift::AudioCaptureDebugSnapshot::idle({})) \
     X(stored, std::vector<keelbase::SiriRemoteTouchPoint>, activeTouches, {})                                        \
     X(stored, std::optional<int>, siriRemoteBatteryLevel, std::nullopt)                                              \
     X(stored, keelbase::AutomationDependencyStatus, computerUseAutomationStatus, {})                                 \
@@ -150,7 +148,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
     X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \
     X(stored, dashboard::OptionalSource, activeVoiceCaptureInputSource, std::nullopt)                                \
-    X(stored, keelbase::AIAutomationMethod, activeAIAutomationMethod, keelbase::AIAutomationMethod::auto_)           \
     X(stored, bool, isSiriRemoteMicrophoneCaptureActive, false)                                                      \
     X(stored, dashboard::OptionalTask, pendingSiriRemoteMicrophoneFinishTask, std::nullopt)                          \
     X(stored, std::optional<keelbase::RemoteCommand>, activeRemoteTranscriptionCommand, std::nullopt)                \
@@ -162,28 +159,23 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, bool, hasLoaded, false)                                                                                \
     X(stored, dashboard::Frames, sonatraCaptureFrames, {})                                                           \
     X(stored, dashboard::Frames, voiceFocusAcceptedFrames, {})                                                       \
-    X(stored, std::shared_ptr<sonatra::CantorelSpeakerIsolator>, voiceFocusIsolator, nullptr)                        \
-    X(stored, std::int64_t, voiceFocusCumulativeMs, 0)                                                               \
-    X(stored, std::int64_t, vadGatingCumulativeMs, 0)                                                                \
     X(stored, std::shared_ptr<sonatra::RealtimeTranscriptionCapture>, activeRealtimeCapture, nullptr)                \
     X(stored, dashboard::OptionalTask, activeRealtimePartialTask, std::nullopt)                                      \
     X(stored, dashboard::OptionalUUID, activeSonatraRequestID, std::nullopt)                                        \
     X(stored, bool, isSonatraCapturing, false)                                                                       \
     X(stored, bool, isSonatraAudioCollectionFinishing, false)                                                        \
     X(stored, bool, isSystemMicrophoneVoiceCaptureActive, false)                                                     \
-    X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)                                          \
-    X(stored, float, voiceCaptureLivePeakLevel, 0)                                                                   \
-    /* Voice request, input side. */                                                                                 \
-    X(stored, std::shared_ptr<platform::ui::Sound>, activeCapturedAudioSound, nullptr)
+    X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)
 
-// One name per observable property, the dashboard's own, then the keyboard's, then the
-// overlays', in declaration order; the changed() signal of the dashboard and of each of those
-// objects carries it.
+// One name per observable property, the dashboard's own, then the keyboard's, the overlays' and
+// the voice input's, in declaration order; the changed() signal of the dashboard and of each of
+// those objects carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
 

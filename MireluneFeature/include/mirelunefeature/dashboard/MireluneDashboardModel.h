@@ -78,7 +78,6 @@ class KeychainSonatraCredentialStore;
 class SonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class SonatraHTTPClient;
-class RealtimeTranscriptionProvider;
 class SonatraTranscriptionCoordinator;
 class TranscriptCleanupEngine;
 class TranscriptionModelManager;
@@ -119,9 +118,9 @@ class VoiceResultHandling;
 // their own over simulations. Main thread, except the members said to run anywhere.
 //
 // Each observable property of its own has a read, an assignment and an in-place modification
-// (MIRELUNE_OBSERVED_ACCESSORS); the keyboard's properties a read, an assignment and a
-// modification, the overlays' a read and an assignment, which go to those objects, whose changes
-// it signals as its own.
+// (MIRELUNE_OBSERVED_ACCESSORS); the keyboard's and the voice input's properties a read, an
+// assignment and a modification, the overlays' a read and an assignment, which go to those
+// objects, whose changes it signals as its own.
 class MireluneDashboardModel final : public QObject, public DashboardKeyboardConstants {
     Q_OBJECT
 
@@ -140,13 +139,14 @@ public:
     MireluneDashboardModel& operator=(const MireluneDashboardModel&) = delete;
 
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
-    // The keyboard's, kept by it.
-#define MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS(kind, type, name, initial) \
-    const type& name() const;                                           \
-    void set_##name(type value);                                        \
+    // The keyboard's and the voice input's, kept by them.
+#define MIRELUNE_DASHBOARD_DELEGATED_ACCESSORS(kind, type, name, initial) \
+    const type& name() const;                                            \
+    void set_##name(type value);                                         \
     void modify_##name(const std::function<void(type&)>& change);
-    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS)
-#undef MIRELUNE_DASHBOARD_KEYBOARD_ACCESSORS
+    MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_DELEGATED_ACCESSORS)
+    MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_DASHBOARD_DELEGATED_ACCESSORS)
+#undef MIRELUNE_DASHBOARD_DELEGATED_ACCESSORS
     // The overlays', kept by the overlays.
 #define MIRELUNE_DASHBOARD_FORWARDED(kind, type, name, initial) \
     const type& name() const;                                    \
@@ -169,7 +169,6 @@ public:
     void showLoadedLocalModels();
     // $XDG_DATA_HOME/Mirelune/Sonatra/Models, created when missing.
     static std::filesystem::path sonatraModelsDirectory();
-    const std::optional<DashboardTask>& selectedLocalModelStartupPreloadTask() const;
 
     // Services and handles, made at creation and never replaced.
     mirelunestorage::VoiceOperationHistoryStore* voiceOperationHistoryStore() const { return voiceOperationHistoryStore_.get(); }
@@ -279,14 +278,6 @@ public:
     void disconnectBluetoothDevice();
     bool shouldRouteSiriRemoteMicrophoneToVoiceCapture() const;
 
-    // Voice input.
-    std::optional<keelbase::AudioInputDevice> selectedTranscriptionInputDevice() const;
-    bool startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing);
-    void handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio);
-    void handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot);
-    void refreshAudioRoutes();
-    void selectAudioRoute(const std::string& uid);
-
     // The on-screen keyboard: shown, placed and sized in overlay coordinates, steered from the
     // remote's touch surface; its keys pressed with the four sticky modifiers, their press
     // feedback, the held buttons' repeats and the battery reveal.
@@ -383,40 +374,9 @@ public:
     std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
     const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const;
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target);
-    // Voice request, input side: triggers, arming, the speech test, collection, drain, voice focus, realtime, preload.
-    // Remote buttons bound to a voice action: a press arms in a task of its own; a press held at
-    // least remoteTranscriptionHoldThreshold ends the recording at its release, a shorter one
-    // leaves it recording until the button is pressed again.
-    void handleRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
-                                         std::optional<std::string> promptID);
-    void handleRemoteAIAutomationAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
-                                        keelbase::AIAutomationMethod method);
-    // True when the event belongs to the button that armed the request now recording.
-    bool handleActiveRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
-    void completeActiveRemoteTranscriptionCapture(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor);
-    // The shortcuts and the status menu; the finish operations tell whether they ended a recording.
-    QCoro::Task<void> handleRawOutputShortcut();
-    bool finishActiveRawOutputVoiceCaptureIfPossible();
-    void handleAIAutomationShortcut(keelbase::AIAutomationMethod method);
-    bool finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method);
-    bool finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID);
-    bool isRawOutputVoiceCaptureActive() const;
-    std::optional<keelbase::AIAutomationMethod> activeAIAutomationVoiceCaptureMethod() const;
-    // The prompt of the prompt request that records, transcribes or processes.
-    std::optional<std::string> activePromptPostProcessingPromptID() const;
-
-    // Arming: the localised reason why no request can start now, and the three ways in.
-    std::optional<std::string> transcriptionCaptureUnavailableReason() const;
-    bool beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource);
-    bool beginAIAutomationCapture(keelbase::AIAutomationMethod method, VoiceCaptureInputSource inputSource);
-    void armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary, const std::string& logMessage,
-                           VoiceCaptureInputSource inputSource);
-
-    // The speech test of the voice settings, and the last capture's audio.
-    void armSonatraTranscriptionTest();
-    void cancelSonatraTranscriptionTest();
-    void finishActiveVoiceCaptureIfPossible();
-    void playLatestCapturedAudio();
+    // Voice request, input side: the audio routes, triggers, arming, the speech test, collection,
+    // drain, voice focus, realtime, preload.
+    MIRELUNE_VOICE_INPUT_MEMBERS(MIRELUNE_VOICE_INPUT_MEMBER_DECLARATION)
     // Settings bridge: the microphone test. A recording takes every decoded block while it runs;
     // its playback shows a progress from 0 to 1, updated every 30 ms, that returns to 0 100 ms
     // after the end.
@@ -426,30 +386,6 @@ public:
     void stopTestRecordingPlayback();
     bool hasTestRecording() const { return !testRecordingFrames().empty(); }
     bool isTestRecordingPlaying() const { return playbackTimerTask().has_value(); }
-    double latestCapturedAudioDuration() const;
-
-    // Audio collection starts once per request, from the source it was armed with.
-    void beginSystemSonatraAudioCollectionIfArmed();
-    void beginSiriRemoteSonatraAudioCollectionIfArmed();
-    void beginSonatraAudioCollectionIfArmed();
-
-    // The remote's microphone ends after its queued packets are decoded, waiting up to 10 × 50 ms
-    // for a first frame that is still on its way.
-    void completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
-    QCoro::Task<void> waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task);
-    void finishSiriRemoteSonatraAudioCollectionIfNeeded();
-
-    // Times each captured frame through the speaker isolator; its decisions are not applied.
-    QCoro::Task<void> processVoiceFocusObserverFrame(sonatra::PCMFrame frame);
-
-    // The streaming session of the selected speech provider, when it offers one and may be used;
-    // a cloud session sends the keys in `credentials`, read beforehand off the main thread.
-    std::shared_ptr<sonatra::RealtimeTranscriptionProvider> makeRealtimeTranscriptionProvider(
-        const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
-        std::shared_ptr<const sonatra::SonatraCredentialStore> credentials);
-    void startRealtimeCaptureIfAvailable();
-
-    QCoro::Task<void> preloadSelectedLocalModelIfNeeded();
 
     // Delivery and prompts: a prompt run on a text (none when no prompt applies), the overlay
     // model's copy of the dashboard, the panels kept one per target screen, the overlays'
@@ -681,7 +617,8 @@ private:
     std::unique_ptr<VoiceOverlaySync> standInVoiceOverlaySync_;
     DashboardVoicePipeline* voicePipeline_ = nullptr;
     VoiceOverlaySync* voiceOverlaySync_ = nullptr;
-    // The voice request's input side: its own state and steps.
+    // The voice request's input side: its own state and steps, over the dashboard's seams.
+    std::unique_ptr<DashboardVoiceInput> makeVoiceInput();
     std::unique_ptr<DashboardVoiceInput> voiceInput_;
     // Voice request, processing side.
     // Where a finished text goes: the dashboard's own delivery, unless the environment made a stand-in.

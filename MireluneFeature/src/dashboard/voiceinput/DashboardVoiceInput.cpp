@@ -1,7 +1,6 @@
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
 
 #include <mirelunefeature/dashboard/DashboardVoicePipeline.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <keelbase/audio/AudioInputDevice.h>
 #include <sonatra/realtime/RealtimeTranscriptionCapture.h>
@@ -20,8 +19,11 @@ sonatra::PCMFrame frameOf(const sondrift::DecodedVoiceAudio& audio) {
 
 }  // namespace
 
-DashboardVoiceInput::DashboardVoiceInput(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)) {}
+#define MIRELUNE_VOICE_INPUT_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardVoiceInput, kind, type, name)
+MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_VOICE_INPUT_SETTER)
+#undef MIRELUNE_VOICE_INPUT_SETTER
+
+DashboardVoiceInput::DashboardVoiceInput(Seams seams) : seams_(std::move(seams)) {}
 
 DashboardVoiceInput::~DashboardVoiceInput() {
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
@@ -29,13 +31,13 @@ DashboardVoiceInput::~DashboardVoiceInput() {
 
 std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscriptionInputDevice() const {
     std::vector<keelbase::AudioInputDevice> routes;
-    for (const auto& route : dashboard_.audioCaptureDebug().availableRoutes) {
+    for (const auto& route : audioCaptureDebug().availableRoutes) {
         if (route.kind == keelbase::AudioInputRouteKind::systemMicrophone) routes.push_back(route);
     }
     const auto withUID = [&](const std::string& uid) {
         return std::find_if(routes.begin(), routes.end(), [&](const auto& route) { return route.uid == uid; });
     };
-    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings& settings = sonatraSettings();
     if (settings.selectedTranscriptionInputDeviceID) {
         if (const auto route = withUID(*settings.selectedTranscriptionInputDeviceID); route != routes.end()) return *route;
     }
@@ -51,16 +53,16 @@ std::optional<keelbase::AudioInputDevice> DashboardVoiceInput::selectedTranscrip
 }
 
 bool DashboardVoiceInput::startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing) {
-    if (!dashboard_.activeSonatraRequestID()) return false;
-    if (dashboard_.activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
-    if (!dashboard_.isSonatraCapturing()) return false;
-    if (dashboard_.isSonatraAudioCollectionFinishing()) return false;
-    if (dashboard_.isSystemMicrophoneVoiceCaptureActive()) return false;
-    if (dashboard_.isSiriRemoteMicrophoneCaptureActive()) return false;
+    if (!activeSonatraRequestID()) return false;
+    if (activeVoiceCaptureInputSource() != VoiceCaptureInputSource::systemMicrophone) return false;
+    if (!isSonatraCapturing()) return false;
+    if (isSonatraAudioCollectionFinishing()) return false;
+    if (isSystemMicrophoneVoiceCaptureActive()) return false;
+    if (isSiriRemoteMicrophoneCaptureActive()) return false;
 
     const auto device = selectedTranscriptionInputDevice();
     if (device && device->kind == keelbase::AudioInputRouteKind::systemMicrophone) {
-        dashboard_.set_isSystemMicrophoneVoiceCaptureActive(true);
+        set_isSystemMicrophoneVoiceCaptureActive(true);
         seams_.audioCapture->selectRoute(device->uid);
         seams_.audioCapture->beginCapture();
         return true;
@@ -70,43 +72,43 @@ bool DashboardVoiceInput::startSystemMicrophoneVoiceCaptureIfReady(bool requestR
 }
 
 void DashboardVoiceInput::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
-    if (!dashboard_.isSonatraCapturing() && dashboard_.activeSonatraRequestID() &&
-        dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
+    if (!isSonatraCapturing() && activeSonatraRequestID() &&
+        activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone) {
         beginSiriRemoteSonatraAudioCollectionIfArmed();
     }
 
     // A new peak shows at once; without new sound the level falls to 35 % per block.
-    const float decayed = dashboard_.voiceCaptureLivePeakLevel() * 0.35f;
-    dashboard_.set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
+    const float decayed = voiceCaptureLivePeakLevel() * 0.35f;
+    set_voiceCaptureLivePeakLevel(decayed <= audio.peakLevel ? audio.peakLevel : decayed);
 
     const sonatra::PCMFrame frame = frameOf(audio);
-    if (dashboard_.isSonatraCapturing()) {
-        dashboard_.modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        dashboard_.modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        if (const auto capture = dashboard_.activeRealtimeCapture()) {
+    if (isSonatraCapturing()) {
+        modify_sonatraCaptureFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        modify_voiceFocusAcceptedFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        if (const auto capture = activeRealtimeCapture()) {
             [](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture, sonatra::PCMFrame frame) -> QCoro::Task<void> {
                 auto appending = capture->append(std::move(frame));
                 co_await std::move(appending);
             }(capture, frame);
         }
-        const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+        const keelbase::SonatraSettings& settings = sonatraSettings();
         if (settings.voiceFocusEnabled || settings.voiceActivityDetectionGatingEnabled) processVoiceFocusObserverFrame(frame);
     }
-    if (dashboard_.isTestRecording()) {
-        dashboard_.modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
-        dashboard_.modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
+    if (isTestRecording()) {
+        modify_testRecordingFrames([&](dashboard::Frames& frames) { frames.push_back(frame); });
+        modify_testRecordingAmplitudes([&](std::vector<float>& amplitudes) { amplitudes.push_back(audio.peakLevel); });
     }
 }
 
 void DashboardVoiceInput::handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot) {
-    dashboard_.set_audioCaptureDebug(snapshot);
+    set_audioCaptureDebug(snapshot);
     if (!snapshot.isCapturing) {
         if (const auto device = selectedTranscriptionInputDevice(); device && device->uid != snapshot.selectedRouteUID) {
             seams_.audioCapture->selectRoute(device->uid);
         }
     }
     startSystemMicrophoneVoiceCaptureIfReady(false);
-    if (dashboard_.voicePipeline()) dashboard_.voicePipeline()->syncVoiceCaptureOverlay(3.0);
+    if (seams_.pipeline) seams_.pipeline->syncVoiceCaptureOverlay(3.0);
 }
 
 void DashboardVoiceInput::refreshAudioRoutes() { seams_.audioCapture->refreshRoutes(); }

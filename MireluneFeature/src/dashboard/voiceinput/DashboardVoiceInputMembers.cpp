@@ -1,106 +1,86 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include <mirelunefeature/dashboard/VoiceResultHandling.h>
+
+#include "dashboard/RequestCaptureRelease.h"
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
 
 #include <keelbase/audio/AudioInputDevice.h>
 
 namespace mirelunefeature {
 
-std::optional<keelbase::AudioInputDevice> MireluneDashboardModel::selectedTranscriptionInputDevice() const {
-    return voiceInput_->selectedTranscriptionInputDevice();
-}
-bool MireluneDashboardModel::startSystemMicrophoneVoiceCaptureIfReady(bool requestRouteRefreshIfMissing) {
-    return voiceInput_->startSystemMicrophoneVoiceCaptureIfReady(requestRouteRefreshIfMissing);
-}
-void MireluneDashboardModel::handleDecodedVoiceAudio(const sondrift::DecodedVoiceAudio& audio) {
-    voiceInput_->handleDecodedVoiceAudio(audio);
-}
-void MireluneDashboardModel::handleAudioCaptureSnapshot(const sondrift::AudioCaptureDebugSnapshot& snapshot) {
-    voiceInput_->handleAudioCaptureSnapshot(snapshot);
-}
-void MireluneDashboardModel::refreshAudioRoutes() { voiceInput_->refreshAudioRoutes(); }
-void MireluneDashboardModel::selectAudioRoute(const std::string& uid) { voiceInput_->selectAudioRoute(uid); }
+#define MIRELUNE_DASHBOARD_VOICE_INPUT_FORWARD(kind, type, name, initial)                                         \
+    const type& MireluneDashboardModel::name() const { return voiceInput_->name(); }                             \
+    void MireluneDashboardModel::set_##name(type value) { voiceInput_->set_##name(std::move(value)); }           \
+    void MireluneDashboardModel::modify_##name(const std::function<void(type&)>& change) { voiceInput_->modify_##name(change); }
+MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_DASHBOARD_VOICE_INPUT_FORWARD)
+#undef MIRELUNE_DASHBOARD_VOICE_INPUT_FORWARD
 
-void MireluneDashboardModel::handleRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
-                                                             std::optional<std::string> promptID) {
-    voiceInput_->handleRemoteTranscriptionAction(command, phase, std::move(promptID));
-}
-void MireluneDashboardModel::handleRemoteAIAutomationAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase,
-                                                            keelbase::AIAutomationMethod method) {
-    voiceInput_->handleRemoteAIAutomationAction(command, phase, method);
-}
-bool MireluneDashboardModel::handleActiveRemoteTranscriptionAction(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase) {
-    return voiceInput_->handleActiveRemoteTranscriptionAction(command, phase);
-}
-void MireluneDashboardModel::completeActiveRemoteTranscriptionCapture(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor) {
-    voiceInput_->completeActiveRemoteTranscriptionCapture(preservingConsumedReleaseFor);
-}
-QCoro::Task<void> MireluneDashboardModel::handleRawOutputShortcut() { return voiceInput_->handleRawOutputShortcut(); }
-bool MireluneDashboardModel::finishActiveRawOutputVoiceCaptureIfPossible() {
-    return voiceInput_->finishActiveRawOutputVoiceCaptureIfPossible();
-}
-void MireluneDashboardModel::handleAIAutomationShortcut(keelbase::AIAutomationMethod method) {
-    voiceInput_->handleAIAutomationShortcut(method);
-}
-bool MireluneDashboardModel::finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method) {
-    return voiceInput_->finishActiveAIAutomationShortcutVoiceCaptureIfPossible(method);
-}
-bool MireluneDashboardModel::finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID) {
-    return voiceInput_->finishActivePromptShortcutVoiceCaptureIfPossible(promptID);
-}
-bool MireluneDashboardModel::isRawOutputVoiceCaptureActive() const { return voiceInput_->isRawOutputVoiceCaptureActive(); }
-std::optional<keelbase::AIAutomationMethod> MireluneDashboardModel::activeAIAutomationVoiceCaptureMethod() const {
-    return voiceInput_->activeAIAutomationVoiceCaptureMethod();
-}
-std::optional<std::string> MireluneDashboardModel::activePromptPostProcessingPromptID() const {
-    return voiceInput_->activePromptPostProcessingPromptID();
-}
+#define MIRELUNE_DASHBOARD_VOICE_INPUT_MEMBER(result, name, parameters, arguments, qualifier) \
+    result MireluneDashboardModel::name parameters qualifier { return voiceInput_->name arguments; }
+MIRELUNE_VOICE_INPUT_MEMBERS(MIRELUNE_DASHBOARD_VOICE_INPUT_MEMBER)
+#undef MIRELUNE_DASHBOARD_VOICE_INPUT_MEMBER
 
-std::optional<std::string> MireluneDashboardModel::transcriptionCaptureUnavailableReason() const {
-    return voiceInput_->transcriptionCaptureUnavailableReason();
-}
-bool MireluneDashboardModel::beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource) {
-    return voiceInput_->beginTranscriptionCapture(std::move(promptID), inputSource);
-}
-bool MireluneDashboardModel::beginAIAutomationCapture(keelbase::AIAutomationMethod method, VoiceCaptureInputSource inputSource) {
-    return voiceInput_->beginAIAutomationCapture(method, inputSource);
-}
-void MireluneDashboardModel::armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary,
-                                               const std::string& logMessage, VoiceCaptureInputSource inputSource) {
-    voiceInput_->armSonatraCapture(std::move(purpose), std::move(armedSummary), logMessage, inputSource);
-}
-
-void MireluneDashboardModel::armSonatraTranscriptionTest() { voiceInput_->armSonatraTranscriptionTest(); }
-void MireluneDashboardModel::cancelSonatraTranscriptionTest() { voiceInput_->cancelSonatraTranscriptionTest(); }
-void MireluneDashboardModel::finishActiveVoiceCaptureIfPossible() { voiceInput_->finishActiveVoiceCaptureIfPossible(); }
-void MireluneDashboardModel::playLatestCapturedAudio() { voiceInput_->playLatestCapturedAudio(); }
-double MireluneDashboardModel::latestCapturedAudioDuration() const { return voiceInput_->latestCapturedAudioDuration(); }
-
-void MireluneDashboardModel::beginSystemSonatraAudioCollectionIfArmed() { voiceInput_->beginSystemSonatraAudioCollectionIfArmed(); }
-void MireluneDashboardModel::beginSiriRemoteSonatraAudioCollectionIfArmed() { voiceInput_->beginSiriRemoteSonatraAudioCollectionIfArmed(); }
-void MireluneDashboardModel::beginSonatraAudioCollectionIfArmed() { voiceInput_->beginSonatraAudioCollectionIfArmed(); }
-void MireluneDashboardModel::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
-    voiceInput_->completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
-}
-QCoro::Task<void> MireluneDashboardModel::waitForSiriRemoteVoiceFramesToArriveIfNeeded(DashboardTask task) {
-    return voiceInput_->waitForSiriRemoteVoiceFramesToArriveIfNeeded(std::move(task));
-}
-void MireluneDashboardModel::finishSiriRemoteSonatraAudioCollectionIfNeeded() {
-    voiceInput_->finishSiriRemoteSonatraAudioCollectionIfNeeded();
-}
-QCoro::Task<void> MireluneDashboardModel::processVoiceFocusObserverFrame(sonatra::PCMFrame frame) {
-    return voiceInput_->processVoiceFocusObserverFrame(std::move(frame));
-}
-std::shared_ptr<sonatra::RealtimeTranscriptionProvider> MireluneDashboardModel::makeRealtimeTranscriptionProvider(
-    const keelbase::TranscriptionProviderDescriptor& descriptor, const keelbase::SonatraSettings& settings,
-    std::shared_ptr<const sonatra::SonatraCredentialStore> credentials) {
-    return voiceInput_->makeRealtimeTranscriptionProvider(descriptor, settings, std::move(credentials));
-}
-void MireluneDashboardModel::startRealtimeCaptureIfAvailable() { voiceInput_->startRealtimeCaptureIfAvailable(); }
-
-QCoro::Task<void> MireluneDashboardModel::preloadSelectedLocalModelIfNeeded() { return voiceInput_->preloadSelectedLocalModelIfNeeded(); }
-const std::optional<DashboardTask>& MireluneDashboardModel::selectedLocalModelStartupPreloadTask() const {
-    return voiceInput_->selectedLocalModelStartupPreloadTask();
+std::unique_ptr<DashboardVoiceInput> MireluneDashboardModel::makeVoiceInput() {
+    DashboardVoiceInput::Seams seams;
+    seams.defaults = &defaults_;
+    seams.scheduler = &scheduler_;
+    seams.audioCapture = audioCaptureController_.get();
+    seams.coordinator = voiceCoordinator_.get();
+    seams.systemInput = systemInput_.get();
+    seams.whisperLocator = environment_.whisperLocator;
+    seams.readCredentials = [this](std::vector<std::string> references) { return providerCredentials_->requestCredentials(std::move(references)); };
+    seams.makeWebSocketConnector = environment_.makeWebSocketConnector;
+    seams.cantorelPackage = environment_.cantorelPackage;
+#define MIRELUNE_VOICE_INPUT_ROW_read(type, name) seams.name.get = [this]() -> const type& { return name(); };
+#define MIRELUNE_VOICE_INPUT_ROW_assigned(type, name) \
+    MIRELUNE_VOICE_INPUT_ROW_read(type, name) seams.name.set = [this](type value) { set_##name(std::move(value)); };
+#define MIRELUNE_VOICE_INPUT_ROW_modified(type, name) \
+    MIRELUNE_VOICE_INPUT_ROW_assigned(type, name) seams.name.modify = [this](const std::function<void(type&)>& change) { modify_##name(change); };
+#define MIRELUNE_VOICE_INPUT_ROW(kind, type, name) MIRELUNE_VOICE_INPUT_ROW_##kind(type, name)
+    MIRELUNE_VOICE_INPUT_SHARED_ROWS(MIRELUNE_VOICE_INPUT_ROW)
+#undef MIRELUNE_VOICE_INPUT_ROW
+#undef MIRELUNE_VOICE_INPUT_ROW_modified
+#undef MIRELUNE_VOICE_INPUT_ROW_assigned
+#undef MIRELUNE_VOICE_INPUT_ROW_read
+    seams.log = [this](std::vector<std::string> lines) { appendLiveEventLines(lines); };
+    seams.overlaySync = voiceOverlaySync_;
+    seams.pipeline = voicePipeline_;
+    seams.dismissResult = [this] { dismissTranscriptionResultOverlay(); };
+    seams.clearError = [this] { setSonatraErrorPresentation(std::nullopt); };
+    seams.syncButtonRouting = [this] { syncSelectMouseRoutingSuppression(); };
+    seams.cancelSummaryAutoDismiss = [this] {
+        if (summaryAutoDismissTask()) summaryAutoDismissTask()->cancel();
+        summaryAutoDismissTask().reset();
+    };
+    seams.forgetSelectionRewrite = [this] {
+        setActiveSelectedTextPromptRequestID(std::nullopt);
+        if (activeSelectedTextPromptTask()) activeSelectedTextPromptTask()->cancel();
+        activeSelectedTextPromptTask().reset();
+    };
+    seams.cancelSelectionRewrite = [this](bool playSound) {
+        if (voiceResultHandling_) voiceResultHandling_->cancelSelectedTextPromptProcessing(playSound);
+    };
+    seams.setDeliveryTarget = [this](std::optional<TextInputInjection::TargetApplication> target) {
+        setVoiceCaptureTextInjectionTarget(std::move(target));
+    };
+    seams.rewriteTarget.get = [this]() -> const std::optional<TextInputInjection::TextTarget>& { return textTargetBeforeRewrite(); };
+    seams.rewriteTarget.set = [this](std::optional<TextInputInjection::TextTarget> target) { setTextTargetBeforeRewrite(std::move(target)); };
+    seams.clearRewriteCapture = [this] { clearRewriteCaptureState(); };
+    seams.finishCollection = [this](std::optional<keelbase::RemoteCommand> preserving) { finishSonatraAudioCollectionIfNeeded(preserving); };
+    seams.cancelRequest = [this] { cancelActiveVoiceRequest(); };
+    seams.tearDownEndedRequest = [this] { tearDownEndedVoiceRequest(); };
+    seams.endCapture = [this](std::shared_ptr<sonatra::RealtimeTranscriptionCapture> capture) { endCaptureAndCancelRealtime(std::move(capture)); };
+    seams.releaseCapture = [this] { return voicerequest::releaseRequestCapture(*this); };
+    seams.resetButtonState = [this] { resetRemoteTranscriptionButtonState(); };
+    seams.muteOutput = [this] { muteSystemAudioForDictation(); };
+    seams.restoreOutput = [this] { restoreSystemAudioAfterDictation(); };
+    seams.engineStore = [this] { return localTranscriptionEngineStore(); };
+    seams.showLoadedModels = [this] { showLoadedLocalModels(); };
+    seams.deleteModel = [this](std::string modelID) { return deleteLocalTranscriptionModel(std::move(modelID)); };
+    auto voiceInput = std::make_unique<DashboardVoiceInput>(std::move(seams));
+    connect(voiceInput.get(), &DashboardVoiceInput::changed, this, &MireluneDashboardModel::changed);
+    return voiceInput;
 }
 
 }  // namespace mirelunefeature

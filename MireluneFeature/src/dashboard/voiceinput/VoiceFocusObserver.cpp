@@ -2,8 +2,6 @@
 
 #include "dashboard/VoiceRequestSupport.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include <sonatra/engines/cantorel/CantorelSpeakerIsolator.h>
 
 namespace mirelunefeature {
@@ -16,7 +14,7 @@ constexpr float voiceFocusMatchThreshold = 0.55f;
 
 QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::PCMFrame frame) {
     const base::LivenessWatch alive = liveness_.watch();
-    if (!dashboard_.voiceFocusIsolator()) {
+    if (!voiceFocusIsolator()) {
         // Frames come every 20 ms: while one creation runs, or after one failed in this capture,
         // they pass unobserved instead of each trying again.
         if (isCreatingVoiceFocusIsolator_ || voiceFocusIsolatorFailedThisCapture_) co_return;
@@ -35,9 +33,9 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
             voiceFocusIsolatorFailedThisCapture_ = true;
             co_return;
         }
-        dashboard_.set_voiceFocusIsolator(std::move(made));
+        set_voiceFocusIsolator(std::move(made));
     }
-    const std::shared_ptr<sonatra::CantorelSpeakerIsolator> isolator = dashboard_.voiceFocusIsolator();
+    const std::shared_ptr<sonatra::CantorelSpeakerIsolator> isolator = voiceFocusIsolator();
     if (!isolator) co_return;
     const platform::Duration start = seams_.scheduler->uptime();
     try {
@@ -49,10 +47,10 @@ QCoro::Task<void> DashboardVoiceInput::processVoiceFocusObserverFrame(sonatra::P
     if (!alive) co_return;
     const std::int64_t milliseconds = voicerequest::wholeMilliseconds((seams_.scheduler->uptime() - start).count());
     // Read after the frame was processed: a switch flipped meanwhile counts from this frame on.
-    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
-    if (settings.voiceFocusEnabled) dashboard_.set_voiceFocusCumulativeMs(dashboard_.voiceFocusCumulativeMs() + milliseconds);
+    const keelbase::SonatraSettings& settings = sonatraSettings();
+    if (settings.voiceFocusEnabled) set_voiceFocusCumulativeMs(voiceFocusCumulativeMs() + milliseconds);
     if (settings.voiceActivityDetectionGatingEnabled) {
-        dashboard_.set_vadGatingCumulativeMs(dashboard_.vadGatingCumulativeMs() + milliseconds);
+        set_vadGatingCumulativeMs(vadGatingCumulativeMs() + milliseconds);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "dashboard/VoiceRequestSupport.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 
@@ -25,14 +23,14 @@ bool isOnDeviceProvider(const std::string& providerID) {
 
 void DashboardVoiceInput::startSelectedLocalModelStartupPreloadIfNeeded() {
     if (selectedLocalModelStartupPreloadTask_) selectedLocalModelStartupPreloadTask_->cancel();
-    const keelbase::SonatraSettings& settings = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings& settings = sonatraSettings();
     if (!settings.loadLocalModelOnStartup) return;
     if (!isOnDeviceProvider(settings.selectedTranscriptionProviderID)) return;
     startPreloadTask(false);
 }
 
 void DashboardVoiceInput::scheduleSelectedLocalModelStartupPreloadIfNeeded(const keelbase::SonatraSettings& previousSettings) {
-    const keelbase::SonatraSettings& current = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings& current = sonatraSettings();
     if (current.loadLocalModelOnStartup == previousSettings.loadLocalModelOnStartup &&
         current.selectedTranscriptionProviderID == previousSettings.selectedTranscriptionProviderID) {
         return;
@@ -41,6 +39,10 @@ void DashboardVoiceInput::scheduleSelectedLocalModelStartupPreloadIfNeeded(const
     if (!current.loadLocalModelOnStartup) return;
     if (!isOnDeviceProvider(current.selectedTranscriptionProviderID)) return;
     startPreloadTask(true);
+}
+
+const std::optional<DashboardTask>& DashboardVoiceInput::selectedLocalModelStartupPreloadTask() const {
+    return selectedLocalModelStartupPreloadTask_;
 }
 
 void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
@@ -63,13 +65,13 @@ void DashboardVoiceInput::startPreloadTask(bool afterDebounce) {
 
 QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     // The settings of now, not of the change that started the task.
-    const keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings settings = sonatraSettings();
     if (!settings.loadLocalModelOnStartup) co_return;
     const auto* row = voicerequest::catalogueRow(settings.selectedTranscriptionProviderID);
     const auto* model = row ? row->backend.localModel() : nullptr;
     if (!model) co_return;
     const std::string modelID = model->id;
-    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = seams_.engineStore();
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> failure;
     bool damaged = false;
@@ -85,7 +87,7 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
         failure = error.what();
     }
     if (!alive) co_return;
-    dashboard_.showLoadedLocalModels();
+    seams_.showLoadedModels();
     if (failure) {
         base::log("Failed to preload local model " + modelID + " on startup: " + *failure);
     } else {
@@ -95,7 +97,7 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     // Kept, the file would fail every start; removed, the model shows as not downloaded.
     std::optional<std::string> removal;
     try {
-        auto removing = dashboard_.deleteLocalTranscriptionModel(modelID);
+        auto removing = seams_.deleteModel(modelID);
         co_await std::move(removing);
     } catch (const std::exception& error) {
         removal = error.what();

@@ -4,7 +4,6 @@
 
 #include <mirelunefeature/settings/ProviderCredentials.h>
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include <mirelunestorage/AppPrivacySettings.h>
@@ -65,7 +64,7 @@ std::shared_ptr<sonatra::RealtimeTranscriptionProvider> DashboardVoiceInput::mak
     sonatra::TranscriptionProviderOptions options = settings.resolvedProviderOptions(descriptor);
     if (const auto* model = descriptor.backend.localModel()) {
         return std::make_shared<sonatra::LanguageContextRealtimeTranscriptionProvider>(std::make_shared<sonatra::LocalRealtimeTranscriptionProvider>(
-            *model, dashboard_.localTranscriptionEngineStore(), std::move(options), localPreviewInterval));
+            *model, seams_.engineStore(), std::move(options), localPreviewInterval));
     }
     // Full privacy mode keeps the microphone off the network, the speech test's included.
     if (!mirelunestorage::AppPrivacySettings::allowsRemoteASR(*seams_.defaults)) return nullptr;
@@ -82,9 +81,9 @@ std::shared_ptr<sonatra::RealtimeTranscriptionProvider> DashboardVoiceInput::mak
 }
 
 void DashboardVoiceInput::startRealtimeCaptureIfAvailable() {
-    const auto requestID = dashboard_.activeSonatraRequestID();
+    const auto requestID = activeSonatraRequestID();
     if (!requestID) return;
-    keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
+    keelbase::SonatraSettings settings = sonatraSettings();
     const auto* row = voicerequest::catalogueRow(settings.selectedTranscriptionProviderID);
     if (!row || !settings.isRealtimeEnabled(row->id, row->supportsRealtime)) return;
     runRealtimeSession(*row, std::move(settings), *requestID);
@@ -93,7 +92,7 @@ void DashboardVoiceInput::startRealtimeCaptureIfAvailable() {
 QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(keelbase::TranscriptionProviderDescriptor row, keelbase::SonatraSettings settings,
                                                           base::UUID requestID) {
     const base::LivenessWatch alive = liveness_.watch();
-    const auto stillCapturing = [&] { return alive && dashboard_.activeSonatraRequestID() == requestID && dashboard_.isSonatraCapturing(); };
+    const auto stillCapturing = [&] { return alive && activeSonatraRequestID() == requestID && isSonatraCapturing(); };
     std::shared_ptr<sonatra::RealtimeTranscriptionSession> session;
     try {
         // A cloud session's keys are read on the keychain's thread before it opens.
@@ -114,7 +113,7 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(keelbase::Transcriptio
         auto startingSession = provider->startSession(std::move(start));
         session = co_await std::move(startingSession);
     } catch (const std::exception&) {
-        if (stillCapturing()) dashboard_.appendLiveEventLines({"Realtime transcription unavailable; batch fallback will run on release"});
+        if (stillCapturing()) seams_.log({"Realtime transcription unavailable; batch fallback will run on release"});
         co_return;
     }
     auto capture = std::make_shared<sonatra::RealtimeTranscriptionCapture>(std::move(session));
@@ -122,11 +121,11 @@ QCoro::Task<void> DashboardVoiceInput::runRealtimeSession(keelbase::Transcriptio
     // the backlog and sent live, and none is missed.
     std::optional<dashboard::Frames> backlog;
     if (stillCapturing()) {
-        dashboard_.set_activeRealtimeCapture(capture);
+        set_activeRealtimeCapture(capture);
         const DashboardTask partialTask;
-        dashboard_.set_activeRealtimePartialTask(partialTask);
+        set_activeRealtimePartialTask(partialTask);
         readRealtimePartialResults(capture, requestID, partialTask);
-        backlog = dashboard_.sonatraCaptureFrames();
+        backlog = sonatraCaptureFrames();
     }
     if (backlog) {
         auto appending = capture->append(std::move(*backlog));
@@ -146,20 +145,20 @@ QCoro::Task<void> DashboardVoiceInput::readRealtimePartialResults(std::shared_pt
             auto element = co_await std::move(nextElement);
             if (!element) break;
             if (!alive) co_return;
-            if (dashboard_.activeSonatraRequestID() != requestID) continue;
+            if (activeSonatraRequestID() != requestID) continue;
             std::string text = base::trimmed(element->text);
             if (!element->isFinal && text == lastPublished) continue;
             lastPublished = text;
-            keelbase::SonatraExecutionState state = dashboard_.sonatraExecutionState();
+            keelbase::SonatraExecutionState state = sonatraExecutionState();
             state.partialText = text;
             if (element->isFinal) state.recognizedText = text;
-            dashboard_.set_sonatraExecutionState(std::move(state));
-            if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->refreshVoiceCaptureOverlayLayout();
+            set_sonatraExecutionState(std::move(state));
+            if (seams_.overlaySync) seams_.overlaySync->refreshVoiceCaptureOverlayLayout();
         }
     } catch (const base::CancellationError&) {
     } catch (const std::exception& error) {
-        if (alive && dashboard_.activeSonatraRequestID() == requestID) {
-            dashboard_.appendLiveEventLines({"Realtime transcription stopped: " + sonatra::SecretRedactor::redact(error.what())});
+        if (alive && activeSonatraRequestID() == requestID) {
+            seams_.log({"Realtime transcription stopped: " + sonatra::SecretRedactor::redact(error.what())});
         }
     }
 }

@@ -2,8 +2,6 @@
 
 #include "dashboard/VoiceRequestSupport.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
 #include <keelbase/audio/AudioInputDevice.h>
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
@@ -20,18 +18,17 @@ constexpr platform::Duration firstFrameWaitPass{0.05};
 }  // namespace
 
 void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain() {
-    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
     VoiceRequestTimings& timings = finishingRequestTimings_;
     timings = {};
     timings.released = seams_.scheduler->uptime().count();
-    dashboard_.resetRemoteTranscriptionButtonState();
+    seams_.resetButtonState();
     const DashboardTask task;
-    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(task);
+    set_pendingSiriRemoteMicrophoneFinishTask(task);
     [](DashboardVoiceInput* self, base::LivenessWatch alive, DashboardTask task) -> QCoro::Task<void> {
         // The drain itself cannot be cancelled: a replaced task still drains, but never finishes.
         const sondrift::RemoteCaptureTimings capture = co_await self->seams_.audioCapture->endCaptureAfterDrainingQueuedAudio();
         if (!alive) co_return;
-        MireluneDashboardModel& dashboard = self->dashboard_;
         if (!task.isCancelled()) {
             self->finishingRequestTimings_.drained = self->seams_.scheduler->uptime().count();
             self->finishingRequestTimings_.capture = capture;
@@ -39,7 +36,7 @@ void DashboardVoiceInput::completeActiveSiriRemoteTranscriptionCaptureAfterDecod
         auto waitingForSiriRemoteVoiceFramesToArriveIfNeeded = self->waitForSiriRemoteVoiceFramesToArriveIfNeeded(task);
         co_await std::move(waitingForSiriRemoteVoiceFramesToArriveIfNeeded);
         if (!alive || task.isCancelled()) co_return;
-        if (dashboard.pendingSiriRemoteMicrophoneFinishTask()) dashboard.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+        if (self->pendingSiriRemoteMicrophoneFinishTask()) self->set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
         self->finishSiriRemoteSonatraAudioCollectionIfNeeded();
     }(this, liveness_.watch(), task);
 }
@@ -48,8 +45,8 @@ QCoro::Task<void> DashboardVoiceInput::waitForSiriRemoteVoiceFramesToArriveIfNee
     const base::LivenessWatch alive = liveness_.watch();
     const auto stillWaiting = [&] {
         if (!alive || task.isCancelled()) return false;
-        return dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone &&
-               dashboard_.isSonatraCapturing() && dashboard_.sonatraCaptureFrames().empty();
+        return activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone &&
+               isSonatraCapturing() && sonatraCaptureFrames().empty();
     };
     if (!stillWaiting()) co_return;
     for (int pass = 0; pass < firstFrameWaitPasses; ++pass) {
@@ -66,13 +63,13 @@ QCoro::Task<void> DashboardVoiceInput::waitForSiriRemoteVoiceFramesToArriveIfNee
 }
 
 void DashboardVoiceInput::finishSiriRemoteSonatraAudioCollectionIfNeeded() {
-    if (dashboard_.isSonatraCapturing()) {
-        dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
-    } else if (dashboard_.activeSonatraRequestID() && dashboard_.isSiriRemoteMicrophoneCaptureActive()) {
+    if (isSonatraCapturing()) {
+        seams_.finishCollection(std::nullopt);
+    } else if (activeSonatraRequestID() && isSiriRemoteMicrophoneCaptureActive()) {
         // The remote's microphone was claimed, but collection never started: nothing to process.
-        dashboard_.cancelActiveVoiceRequest();
+        seams_.cancelRequest();
     }
-    dashboard_.set_isSiriRemoteMicrophoneCaptureActive(false);
+    set_isSiriRemoteMicrophoneCaptureActive(false);
     if (const auto device = selectedTranscriptionInputDevice()) seams_.audioCapture->selectRoute(device->uid);
 }
 

@@ -3,7 +3,6 @@
 #include "dashboard/VoiceRequestSupport.h"
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -36,8 +35,8 @@ bool isAutomationMethodEnabled(const keelbase::AIAutomationConfiguration& config
 }  // namespace
 
 std::optional<std::string> DashboardVoiceInput::transcriptionCaptureUnavailableReason() const {
-    if (dashboard_.activeSonatraRequestID()) return voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError");
-    const auto* row = voicerequest::catalogueRow(dashboard_.sonatraSettings().selectedTranscriptionProviderID);
+    if (activeSonatraRequestID()) return voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError");
+    const auto* row = voicerequest::catalogueRow(sonatraSettings().selectedTranscriptionProviderID);
     if (!row) return voicerequest::text("Dashboard.ChooseTranscriptionModelError");
     const auto* model = row->backend.localModel();
     if (!model) {
@@ -46,8 +45,8 @@ std::optional<std::string> DashboardVoiceInput::transcriptionCaptureUnavailableR
         }
         return std::nullopt;
     }
-    const auto state = dashboard_.localTranscriptionModelStates().find(model->id);
-    if (state == dashboard_.localTranscriptionModelStates().end() || !state->second.isDownloaded) {
+    const auto state = localTranscriptionModelStates().find(model->id);
+    if (state == localTranscriptionModelStates().end() || !state->second.isDownloaded) {
         return voicerequest::text("Dashboard.InstallSelectedLocalModelError");
     }
     if (model->engineType == keelbase::LocalTranscriptionEngineType::whisperCpp && !seams_.whisperLocator.executableURL()) {
@@ -57,31 +56,29 @@ std::optional<std::string> DashboardVoiceInput::transcriptionCaptureUnavailableR
 }
 
 bool DashboardVoiceInput::beginTranscriptionCapture(std::optional<std::string> promptID, VoiceCaptureInputSource inputSource) {
-    if (dashboard_.isTestRecording()) return false;
-    dashboard_.dismissTranscriptionResultOverlay();
+    if (isTestRecording()) return false;
+    seams_.dismissResult();
     if (const auto reason = transcriptionCaptureUnavailableReason()) {
-        dashboard_.appendLiveEventLines({*reason});
-        dashboard_.set_sonatraAutomationResultSummary(*reason);
+        seams_.log({*reason});
+        set_sonatraAutomationResultSummary(*reason);
         return false;
     }
-    const keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
-    dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
-    dashboard_.set_rawOutputCaptureArmed(false);
-    dashboard_.setActiveSelectedTextPromptRequestID(std::nullopt);
-    if (dashboard_.activeSelectedTextPromptTask()) dashboard_.activeSelectedTextPromptTask()->cancel();
-    dashboard_.activeSelectedTextPromptTask().reset();
+    const keelbase::SonatraSettings settings = sonatraSettings();
+    set_activeSelectedTextPromptProcessingID(std::nullopt);
+    set_rawOutputCaptureArmed(false);
+    seams_.forgetSelectionRewrite();
 
     std::string name;
     const auto* prompt = voicerequest::prompt(settings, promptID);
     if (prompt && prompt->mode == keelbase::TranscriptionPromptMode::rewrite) {
         // The source was captured by the trigger; it must still be there and hold text.
-        if (!dashboard_.textTargetBeforeRewrite() || base::trimmed(dashboard_.rewriteSourceText().value_or("")).empty()) {
-            dashboard_.appendLiveEventLines({"No text field found to rewrite"});
+        if (!seams_.rewriteTarget.get() || base::trimmed(rewriteSourceText().value_or("")).empty()) {
+            seams_.log({"No text field found to rewrite"});
             return false;
         }
         name = prompt->displayName;
     } else {
-        dashboard_.clearRewriteCaptureState();
+        seams_.clearRewriteCapture();
         name = prompt ? prompt->displayName : voicerequest::text("Dashboard.NoneOption");
     }
     armSonatraCapture(keelbase::VoiceCapturePurpose::promptPostProcessing(promptID),
@@ -93,20 +90,20 @@ bool DashboardVoiceInput::beginTranscriptionCapture(std::optional<std::string> p
 bool DashboardVoiceInput::beginAIAutomationCapture(AIAutomationMethod method, VoiceCaptureInputSource inputSource) {
     if (!mirelunestorage::AppPrivacySettings::allowsAIAutomation(*seams_.defaults)) {
         const std::string text = voicerequest::text("Dashboard.AIAutomationDisabledByPrivacyLog");
-        dashboard_.appendLiveEventLines({text});
-        dashboard_.set_sonatraAutomationResultSummary(text);
+        seams_.log({text});
+        set_sonatraAutomationResultSummary(text);
         return false;
     }
-    if (!isAutomationMethodEnabled(dashboard_.sonatraSettings().automationConfiguration, method)) {
-        dashboard_.appendLiveEventLines({voicerequest::text("Dashboard.AIAutomationDisabledLog")});
+    if (!isAutomationMethodEnabled(sonatraSettings().automationConfiguration, method)) {
+        seams_.log({voicerequest::text("Dashboard.AIAutomationDisabledLog")});
         return false;
     }
     if (const auto reason = transcriptionCaptureUnavailableReason()) {
-        dashboard_.appendLiveEventLines({*reason});
-        dashboard_.set_sonatraAutomationResultSummary(*reason);
+        seams_.log({*reason});
+        set_sonatraAutomationResultSummary(*reason);
         return false;
     }
-    dashboard_.set_activeAIAutomationMethod(method);
+    set_activeAIAutomationMethod(method);
     armSonatraCapture(keelbase::VoiceCapturePurpose::aiAutomation(), std::nullopt,
                       voicerequest::text("Dashboard.AIAutomationCaptureArmedLog"), inputSource);
     return true;
@@ -114,43 +111,42 @@ bool DashboardVoiceInput::beginAIAutomationCapture(AIAutomationMethod method, Vo
 
 void DashboardVoiceInput::armSonatraCapture(keelbase::VoiceCapturePurpose purpose, std::optional<std::string> armedSummary,
                                             const std::string& logMessage, VoiceCaptureInputSource inputSource) {
-    if (dashboard_.activeSonatraRequestID()) {
-        dashboard_.appendLiveEventLines({"Voice capture is already active"});
+    if (activeSonatraRequestID()) {
+        seams_.log({"Voice capture is already active"});
         return;
     }
     const base::UUID requestID = base::UUID::random();
-    dashboard_.set_activeSonatraRequestID(requestID);
-    dashboard_.set_sonatraCaptureFrames({});
-    dashboard_.set_activeVoiceCaptureInputSource(inputSource);
-    dashboard_.set_voiceCaptureOverlayInputSource(inputSource);
+    set_activeSonatraRequestID(requestID);
+    set_sonatraCaptureFrames({});
+    set_activeVoiceCaptureInputSource(inputSource);
+    set_voiceCaptureOverlayInputSource(inputSource);
 
     std::optional<TextInputInjection::TargetApplication> target = seams_.systemInput ? seams_.systemInput->frontmostTarget() : std::nullopt;
     if (target && seams_.systemInput->isOwnApplication(*target)) target.reset();
-    dashboard_.setVoiceCaptureTextInjectionTarget(std::move(target));
+    seams_.setDeliveryTarget(std::move(target));
 
-    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    dashboard_.set_latestDebugInfo({});
-    dashboard_.set_latestCapturedAudioFrames(std::nullopt);
-    dashboard_.set_pendingAIAutomationProposal(std::nullopt);
-    dashboard_.set_sonatraAutomationResultSummary(std::move(armedSummary));
-    dashboard_.set_isSonatraCapturing(false);
-    dashboard_.set_isSonatraAudioCollectionFinishing(false);
-    dashboard_.set_isSiriRemoteMicrophoneCaptureActive(false);
+    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    set_latestDebugInfo({});
+    set_latestCapturedAudioFrames(std::nullopt);
+    set_pendingAIAutomationProposal(std::nullopt);
+    set_sonatraAutomationResultSummary(std::move(armedSummary));
+    set_isSonatraCapturing(false);
+    set_isSonatraAudioCollectionFinishing(false);
+    set_isSiriRemoteMicrophoneCaptureActive(false);
 
-    dashboard_.setSonatraErrorPresentation(std::nullopt);
-    dashboard_.syncSelectMouseRoutingSuppression();
-    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncSonatraErrorOverlay();
+    seams_.clearError();
+    seams_.syncButtonRouting();
+    if (seams_.overlaySync) seams_.overlaySync->syncSonatraErrorOverlay();
 
     keelbase::VoiceCapturePurpose stagePurpose = purpose;
     keelbase::SonatraExecutionState state;
     state.stage = keelbase::VoiceCaptureStage::recording(requestID, std::move(stagePurpose));
-    state.selectedProviderID = dashboard_.sonatraSettings().selectedTranscriptionProviderID;
-    dashboard_.set_sonatraExecutionState(std::move(state));
-    dashboard_.appendLiveEventLines({logMessage});
-    if (dashboard_.summaryAutoDismissTask()) dashboard_.summaryAutoDismissTask()->cancel();
-    dashboard_.summaryAutoDismissTask().reset();
-    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
+    state.selectedProviderID = sonatraSettings().selectedTranscriptionProviderID;
+    set_sonatraExecutionState(std::move(state));
+    seams_.log({logMessage});
+    seams_.cancelSummaryAutoDismiss();
+    if (seams_.overlaySync) seams_.overlaySync->syncVoiceCaptureOverlay(3.0);
 
     registerArmedRequest(requestID, std::move(purpose));
 }
@@ -159,16 +155,16 @@ QCoro::Task<void> DashboardVoiceInput::registerArmedRequest(base::UUID requestID
     const base::LivenessWatch alive = liveness_.watch();
     co_await voicerequest::MainThreadYield{};
     // A request cancelled before its registration must not hold the coordinator for the next one.
-    if (!alive || dashboard_.activeSonatraRequestID() != requestID) co_return;
+    if (!alive || activeSonatraRequestID() != requestID) co_return;
     try {
         seams_.coordinator->beginRecording(requestID, purpose);
     } catch (const std::exception& error) {
-        if (dashboard_.activeSonatraRequestID() == requestID) undoRefusedArming();
-        dashboard_.appendLiveEventLines({std::string("Voice capture busy: ") + error.what()});
+        if (activeSonatraRequestID() == requestID) undoRefusedArming();
+        seams_.log({std::string("Voice capture busy: ") + error.what()});
         co_return;
     }
-    if (dashboard_.activeSonatraRequestID() == requestID &&
-        dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::systemMicrophone) {
+    if (activeSonatraRequestID() == requestID &&
+        activeVoiceCaptureInputSource() == VoiceCaptureInputSource::systemMicrophone) {
         beginSystemSonatraAudioCollectionIfArmed();
     }
 }
@@ -176,16 +172,16 @@ QCoro::Task<void> DashboardVoiceInput::registerArmedRequest(base::UUID requestID
 // What a remote-microphone request had started before its registration was refused ends as
 // for a cancellation, without its sound: the capture, the streaming session, the muted output.
 void DashboardVoiceInput::undoRefusedArming() {
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = dashboard_.activeRealtimeCapture();
-    dashboard_.tearDownEndedVoiceRequest();
-    dashboard_.set_voiceCaptureOverlayInputSource(std::nullopt);
-    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
-    dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
-    dashboard_.set_sonatraCaptureFrames({});
-    dashboard_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    dashboard_.set_sonatraAutomationResultSummary(std::nullopt);
-    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
-    dashboard_.endCaptureAndCancelRealtime(std::move(realtimeCapture));
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = activeRealtimeCapture();
+    seams_.tearDownEndedRequest();
+    set_voiceCaptureOverlayInputSource(std::nullopt);
+    if (pendingSiriRemoteMicrophoneFinishTask()) pendingSiriRemoteMicrophoneFinishTask()->cancel();
+    set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    set_sonatraCaptureFrames({});
+    set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    set_sonatraAutomationResultSummary(std::nullopt);
+    if (seams_.overlaySync) seams_.overlaySync->syncVoiceCaptureOverlay(3.0);
+    seams_.endCapture(std::move(realtimeCapture));
 }
 
 }  // namespace mirelunefeature

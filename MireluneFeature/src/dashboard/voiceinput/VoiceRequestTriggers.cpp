@@ -4,7 +4,6 @@
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-#include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
 #include <sondrift/SiriRemoteAudioCaptureController.h>
 
@@ -41,12 +40,12 @@ void DashboardVoiceInput::handleRemoteTranscriptionAction(RemoteCommand command,
     // `back` cancels a recording, so it never starts one.
     if (command == RemoteCommand::back) return;
     if (phase == RemoteButtonPhase::released) {
-        auto times = dashboard_.remoteTranscriptionPressStartedAt();
+        auto times = remoteTranscriptionPressStartedAt();
         times.erase(command);
-        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
-        auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+        set_remoteTranscriptionPressStartedAt(std::move(times));
+        auto consumed = consumedRemoteTranscriptionReleaseCommands();
         consumed.erase(command);
-        dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+        set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
         return;
     }
     armRemoteRequest(command, std::move(promptID), std::nullopt);
@@ -64,13 +63,13 @@ void DashboardVoiceInput::handleRemoteAIAutomationAction(RemoteCommand command, 
 
 QCoro::Task<void> DashboardVoiceInput::armRemoteRequest(RemoteCommand command, std::optional<std::string> promptID,
                                                         std::optional<keelbase::AIAutomationMethod> method) {
-    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    auto times = remoteTranscriptionPressStartedAt();
     times[command] = platform::Duration{seams_.scheduler->now().secondsSinceReferenceDate};  // wall-clock seconds
-    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
-    auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+    set_remoteTranscriptionPressStartedAt(std::move(times));
+    auto consumed = consumedRemoteTranscriptionReleaseCommands();
     consumed.erase(command);
-    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
-    const auto* found = voicerequest::prompt(dashboard_.sonatraSettings(), promptID);
+    set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    const auto* found = voicerequest::prompt(sonatraSettings(), promptID);
     const bool isRewrite = !method && found && found->mode == keelbase::TranscriptionPromptMode::rewrite;
 
     // The press returns before arming, so its release may be handled first.
@@ -81,12 +80,12 @@ QCoro::Task<void> DashboardVoiceInput::armRemoteRequest(RemoteCommand command, s
     const VoiceCaptureInputSource source = inputSourceFor(command);
     const bool armed = method ? beginAIAutomationCapture(*method, source) : beginTranscriptionCapture(promptID, source);
     if (!armed) {
-        auto remaining = dashboard_.remoteTranscriptionPressStartedAt();
+        auto remaining = remoteTranscriptionPressStartedAt();
         remaining.erase(command);
-        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(remaining));
+        set_remoteTranscriptionPressStartedAt(std::move(remaining));
         co_return;
     }
-    dashboard_.set_activeRemoteTranscriptionCommand(command);
+    set_activeRemoteTranscriptionCommand(command);
     if (command == RemoteCommand::microphoneHold) {
         seams_.audioCapture->beginSiriRemoteMicrophoneCapture();
         beginSiriRemoteSonatraAudioCollectionIfArmed();
@@ -97,45 +96,45 @@ bool DashboardVoiceInput::captureRewriteSource(RemoteCommand command) {
     const auto target = seams_.systemInput ? seams_.systemInput->focusedTextTarget() : std::nullopt;
     if (target) {
         if (auto selected = seams_.systemInput->selectedText(*target); selected && !selected->empty()) {
-            dashboard_.setTextTargetBeforeRewrite(target);
-            dashboard_.set_selectedTextBeforeRewrite(selected);
-            dashboard_.set_focusedFieldTextBeforeRewrite(seams_.systemInput->focusedFieldText(*target));
-            dashboard_.set_rewriteSourceText(std::move(selected));
-            dashboard_.set_isSelectionBasedRewrite(true);
+            seams_.rewriteTarget.set(target);
+            set_selectedTextBeforeRewrite(selected);
+            set_focusedFieldTextBeforeRewrite(seams_.systemInput->focusedFieldText(*target));
+            set_rewriteSourceText(std::move(selected));
+            set_isSelectionBasedRewrite(true);
             return true;
         }
         const std::string value = base::trimmed(seams_.systemInput->focusedFieldText(*target).value_or(""));
         if (!value.empty()) {
-            dashboard_.setTextTargetBeforeRewrite(target);
-            dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
-            dashboard_.set_focusedFieldTextBeforeRewrite(value);
-            dashboard_.set_rewriteSourceText(value);
-            dashboard_.set_isSelectionBasedRewrite(false);
+            seams_.rewriteTarget.set(target);
+            set_selectedTextBeforeRewrite(std::nullopt);
+            set_focusedFieldTextBeforeRewrite(value);
+            set_rewriteSourceText(value);
+            set_isSelectionBasedRewrite(false);
             return true;
         }
     }
-    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    auto times = remoteTranscriptionPressStartedAt();
     times.erase(command);
-    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
-    dashboard_.appendLiveEventLines({"No text field found to rewrite"});
+    set_remoteTranscriptionPressStartedAt(std::move(times));
+    seams_.log({"No text field found to rewrite"});
     return false;
 }
 
 bool DashboardVoiceInput::handleActiveRemoteTranscriptionAction(RemoteCommand command, RemoteButtonPhase phase) {
-    if (dashboard_.activeRemoteTranscriptionCommand() != command) return false;
-    const bool fromRemote = dashboard_.activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone;
-    auto times = dashboard_.remoteTranscriptionPressStartedAt();
+    if (activeRemoteTranscriptionCommand() != command) return false;
+    const bool fromRemote = activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone;
+    auto times = remoteTranscriptionPressStartedAt();
     const auto pressed = times.find(command);
     const std::optional<platform::Duration> pressedAt = pressed == times.end() ? std::nullopt : std::optional(pressed->second);
     if (phase == RemoteButtonPhase::released) {
-        if (dashboard_.consumedRemoteTranscriptionReleaseCommands().contains(command)) {
-            auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+        if (consumedRemoteTranscriptionReleaseCommands().contains(command)) {
+            auto consumed = consumedRemoteTranscriptionReleaseCommands();
             consumed.erase(command);
-            dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+            set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
             return true;
         }
         times.erase(command);
-        dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
+        set_remoteTranscriptionPressStartedAt(std::move(times));
         if (fromRemote) {
             // Every release of the remote's own button ends its recording, however short the press.
             completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
@@ -147,52 +146,50 @@ bool DashboardVoiceInput::handleActiveRemoteTranscriptionAction(RemoteCommand co
     }
     if (fromRemote && command == RemoteCommand::microphoneHold) return true;
     times.erase(command);
-    dashboard_.set_remoteTranscriptionPressStartedAt(std::move(times));
-    auto consumed = dashboard_.consumedRemoteTranscriptionReleaseCommands();
+    set_remoteTranscriptionPressStartedAt(std::move(times));
+    auto consumed = consumedRemoteTranscriptionReleaseCommands();
     consumed.insert(command);
-    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
     completeActiveRemoteTranscriptionCapture(command);
     return true;
 }
 
 void DashboardVoiceInput::completeActiveRemoteTranscriptionCapture(std::optional<RemoteCommand> preservingConsumedReleaseFor) {
-    if (dashboard_.pendingSiriRemoteMicrophoneFinishTask()) {
-        dashboard_.pendingSiriRemoteMicrophoneFinishTask()->cancel();
-        dashboard_.set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
+    if (pendingSiriRemoteMicrophoneFinishTask()) {
+        pendingSiriRemoteMicrophoneFinishTask()->cancel();
+        set_pendingSiriRemoteMicrophoneFinishTask(std::nullopt);
     }
-    dashboard_.set_activeRemoteTranscriptionCommand(std::nullopt);
-    dashboard_.set_remoteTranscriptionPressStartedAt({});
+    set_activeRemoteTranscriptionCommand(std::nullopt);
+    set_remoteTranscriptionPressStartedAt({});
     dashboard::Commands consumed;
     if (preservingConsumedReleaseFor) consumed.insert(*preservingConsumedReleaseFor);
-    dashboard_.set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
-    if (dashboard_.isSonatraCapturing()) {
-        dashboard_.finishSonatraAudioCollectionIfNeeded(preservingConsumedReleaseFor);
-    } else if (dashboard_.activeSonatraRequestID()) {
+    set_consumedRemoteTranscriptionReleaseCommands(std::move(consumed));
+    if (isSonatraCapturing()) {
+        seams_.finishCollection(preservingConsumedReleaseFor);
+    } else if (activeSonatraRequestID()) {
         // Armed, but no audio yet: there is nothing to process.
-        dashboard_.cancelActiveVoiceRequest();
+        seams_.cancelRequest();
     }
 }
 
 QCoro::Task<void> DashboardVoiceInput::handleRawOutputShortcut() {
-    if (dashboard_.activeSelectedTextPromptProcessingID() && dashboard_.voiceResultHandling()) {
-        dashboard_.voiceResultHandling()->cancelSelectedTextPromptProcessing(false);
-    }
-    dashboard_.set_rawOutputCaptureArmed(beginTranscriptionCapture(std::nullopt, VoiceCaptureInputSource::systemMicrophone));
+    if (activeSelectedTextPromptProcessingID()) seams_.cancelSelectionRewrite(false);
+    set_rawOutputCaptureArmed(beginTranscriptionCapture(std::nullopt, VoiceCaptureInputSource::systemMicrophone));
     co_return;
 }
 
 bool DashboardVoiceInput::finishActiveRawOutputVoiceCaptureIfPossible() {
-    if (!dashboard_.rawOutputCaptureArmed()) return false;
+    if (!rawOutputCaptureArmed()) return false;
     const bool active = isRawOutputVoiceCaptureActive();
-    dashboard_.set_rawOutputCaptureArmed(false);
+    set_rawOutputCaptureArmed(false);
     if (!active) return false;
-    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    seams_.finishCollection(std::nullopt);
     return true;
 }
 
 void DashboardVoiceInput::handleAIAutomationShortcut(keelbase::AIAutomationMethod method) {
     if (activeAIAutomationVoiceCaptureMethod() == method) {
-        dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+        seams_.finishCollection(std::nullopt);
         return;
     }
     [](DashboardVoiceInput* self, base::LivenessWatch alive, keelbase::AIAutomationMethod method) -> QCoro::Task<void> {
@@ -203,29 +200,29 @@ void DashboardVoiceInput::handleAIAutomationShortcut(keelbase::AIAutomationMetho
 
 bool DashboardVoiceInput::finishActiveAIAutomationShortcutVoiceCaptureIfPossible(keelbase::AIAutomationMethod method) {
     if (activeAIAutomationVoiceCaptureMethod() != method) return false;
-    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    seams_.finishCollection(std::nullopt);
     return true;
 }
 
 bool DashboardVoiceInput::finishActivePromptShortcutVoiceCaptureIfPossible(const std::string& promptID) {
     if (activePromptPostProcessingPromptID() != promptID) return false;
-    dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt);
+    seams_.finishCollection(std::nullopt);
     return true;
 }
 
 bool DashboardVoiceInput::isRawOutputVoiceCaptureActive() const {
-    return dashboard_.rawOutputCaptureArmed() && livePurpose(dashboard_.sonatraExecutionState().stage) != nullptr;
+    return rawOutputCaptureArmed() && livePurpose(sonatraExecutionState().stage) != nullptr;
 }
 
 std::optional<keelbase::AIAutomationMethod> DashboardVoiceInput::activeAIAutomationVoiceCaptureMethod() const {
-    if (!dashboard_.isSonatraCapturing()) return std::nullopt;
-    const auto recording = voicerequest::recording(dashboard_.sonatraExecutionState().stage);
+    if (!isSonatraCapturing()) return std::nullopt;
+    const auto recording = voicerequest::recording(sonatraExecutionState().stage);
     if (!recording || !recording->purpose.is<keelbase::VoiceCapturePurpose::AIAutomation>()) return std::nullopt;
-    return dashboard_.activeAIAutomationMethod();
+    return activeAIAutomationMethod();
 }
 
 std::optional<std::string> DashboardVoiceInput::activePromptPostProcessingPromptID() const {
-    const auto* purpose = livePurpose(dashboard_.sonatraExecutionState().stage);
+    const auto* purpose = livePurpose(sonatraExecutionState().stage);
     if (!purpose) return std::nullopt;
     const auto* prompt = std::get_if<keelbase::VoiceCapturePurpose::PromptPostProcessing>(&purpose->value);
     return prompt ? prompt->promptID : std::nullopt;

@@ -1,6 +1,5 @@
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
 
-#include "dashboard/RequestCaptureRelease.h"
 #include "dashboard/VoiceRequestSupport.h"
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
@@ -16,8 +15,8 @@
 namespace mirelunefeature {
 
 void DashboardVoiceInput::armSonatraTranscriptionTest() {
-    if (dashboard_.activeSonatraRequestID()) {
-        dashboard_.appendLiveEventLines({voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError")});
+    if (activeSonatraRequestID()) {
+        seams_.log({voicerequest::text("Dashboard.VoiceCaptureAlreadyActiveError")});
         return;
     }
     armSonatraCapture(keelbase::VoiceCapturePurpose::transcriptionTest(), voicerequest::text("Dashboard.TranscriptionTestArmedSummary"),
@@ -25,41 +24,41 @@ void DashboardVoiceInput::armSonatraTranscriptionTest() {
 }
 
 void DashboardVoiceInput::cancelSonatraTranscriptionTest() {
-    if (!dashboard_.activeSonatraRequestID()) return;
-    dashboard_.set_pendingAIAutomationProposal(std::nullopt);
-    dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
-    dashboard_.set_rawOutputCaptureArmed(false);
-    dashboard_.set_activeSonatraRequestID(std::nullopt);
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = voicerequest::releaseRequestCapture(dashboard_);
+    if (!activeSonatraRequestID()) return;
+    set_pendingAIAutomationProposal(std::nullopt);
+    set_activeSelectedTextPromptProcessingID(std::nullopt);
+    set_rawOutputCaptureArmed(false);
+    set_activeSonatraRequestID(std::nullopt);
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = seams_.releaseCapture();
     // Released at once, so that a request armed before the services below end is never dropped.
     seams_.coordinator->cancel();
-    dashboard_.set_sonatraAutomationResultSummary(voicerequest::text("Dashboard.TranscriptionTestCancelledSummary"));
-    dashboard_.set_sonatraAutomationResultIsCancellation(true);
-    dashboard_.restoreSystemAudioAfterDictation();
-    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncVoiceCaptureOverlay(3.0);
-    dashboard_.setSonatraErrorPresentation(std::nullopt);
-    dashboard_.syncSelectMouseRoutingSuppression();
-    if (dashboard_.voiceOverlaySync()) dashboard_.voiceOverlaySync()->syncSonatraErrorOverlay();
+    set_sonatraAutomationResultSummary(voicerequest::text("Dashboard.TranscriptionTestCancelledSummary"));
+    set_sonatraAutomationResultIsCancellation(true);
+    seams_.restoreOutput();
+    if (seams_.overlaySync) seams_.overlaySync->syncVoiceCaptureOverlay(3.0);
+    seams_.clearError();
+    seams_.syncButtonRouting();
+    if (seams_.overlaySync) seams_.overlaySync->syncSonatraErrorOverlay();
 
-    dashboard_.endCaptureAndCancelRealtime(std::move(realtimeCapture));
+    seams_.endCapture(std::move(realtimeCapture));
 }
 
-void DashboardVoiceInput::finishActiveVoiceCaptureIfPossible() { dashboard_.finishSonatraAudioCollectionIfNeeded(std::nullopt); }
+void DashboardVoiceInput::finishActiveVoiceCaptureIfPossible() { seams_.finishCollection(std::nullopt); }
 
 void DashboardVoiceInput::playLatestCapturedAudio() {
-    const auto& frames = dashboard_.latestCapturedAudioFrames();
+    const auto& frames = latestCapturedAudioFrames();
     if (!frames || frames->empty()) return;
     auto wav = createWavData(*frames);
     if (!wav) return;
     // Stopped before the new sound is made, so a sound that cannot be made leaves nothing playing.
-    if (const auto& playing = dashboard_.activeCapturedAudioSound()) playing->stop();
+    if (const auto& playing = activeCapturedAudioSound()) playing->stop();
     auto sound = platform::ui::SoundEffectPlayer::shared().makeSound(std::move(*wav));
     if (!sound || !sound->play()) return;
-    dashboard_.set_activeCapturedAudioSound(std::move(sound));
+    set_activeCapturedAudioSound(std::move(sound));
 }
 
 double DashboardVoiceInput::latestCapturedAudioDuration() const {
-    const auto& frames = dashboard_.latestCapturedAudioFrames();
+    const auto& frames = latestCapturedAudioFrames();
     return frames ? MireluneDashboardModel::voiceOperationSpeechDurationSeconds(*frames).value_or(0) : 0;
 }
 

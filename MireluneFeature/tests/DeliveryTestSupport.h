@@ -14,18 +14,23 @@
 
 namespace mirelunefeature::testing {
 
-// The chat-completions fake as the one configured language model, "model-a" of a compatible
-// provider on 127.0.0.1 with the fake's key stored, and that model as the prompts' default.
-inline void useChatFake(MireluneDashboardModel& dashboard, const sonatra::testing::FakeLanguageModelProvider& fake, const std::string& key) {
-    auto settings = dashboard.sonatraSettings();
+// The chat-completions fake as the one configured language model of `settings`, "model-a" of a
+// compatible provider on 127.0.0.1 (its key under chatFakeKeyReference), and that model as the
+// prompts' default.
+inline const std::string chatFakeKeyReference = sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key");
+inline keelbase::SonatraSettings withChatFake(keelbase::SonatraSettings settings, const sonatra::testing::FakeLanguageModelProvider& fake) {
     keelbase::AIProviderConfiguration local;
     local.id = "local-chat";
     local.providerID = "openai-compatible";
     local.baseURL = fake.baseURL();
     settings.aiProviderConfigurations = {local};
     settings.defaultPromptModel = keelbase::AIModelReference{"model-a", "Model A", "local-chat"};
-    dashboard.set_sonatraSettings(settings);
-    dashboard.sonatraCredentialStore().writeCredential(key, sonatra::AIProviderRequestBuilder::credentialReference("local-chat", "api-key"));
+    return settings;
+}
+// The same in the dashboard's settings, with the fake's key stored.
+inline void useChatFake(MireluneDashboardModel& dashboard, const sonatra::testing::FakeLanguageModelProvider& fake, const std::string& key) {
+    dashboard.set_sonatraSettings(withChatFake(dashboard.sonatraSettings(), fake));
+    dashboard.sonatraCredentialStore().writeCredential(key, chatFakeKeyReference);
 }
 
 // One prompt, "tidy", the default one.

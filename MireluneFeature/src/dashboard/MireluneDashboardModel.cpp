@@ -88,8 +88,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     // Phase A: every stored value gets its initial value; nothing observes yet.
     voiceOperationHistoryStore_ =
         mirelunestorage::VoiceOperationHistoryStore::openKeepingFailure(mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL(), defaults_);
-    historyBrowser_ =
-        std::make_unique<DashboardHistoryBrowser>(*this, DashboardHistoryBrowser::Seams{voiceOperationHistoryStore_.get(), &scheduler_});
+    historyBrowser_ = makeHistoryBrowser();
     set_voiceOperationHistoryOpenFailure(voiceOperationHistoryStore_->openFailureReason());
     readStoredSettings();
     tappelinModel_ = std::make_unique<DashboardTappelinModel>(*this);
@@ -103,18 +102,13 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     overlays_ = makeOverlays();
     voicePipeline_ = standInVoicePipeline_ ? standInVoicePipeline_.get() : overlays_.get();
     voiceOverlaySync_ = standInVoiceOverlaySync_ ? standInVoiceOverlaySync_.get() : overlays_.get();
-    localModels_ = std::make_unique<DashboardLocalModels>(*this, DashboardLocalModels::Seams{
-        environment_.localModelDownloads ? environment_.localModelDownloads : makeLocalModelDownloads(transcriptionModelManager_), &scheduler_,
-        environment_.modelFolderWalk});
-    providerCredentials_ =
-        std::make_unique<DashboardProviderCredentials>(*this, DashboardProviderCredentials::Seams{sonatraCredentialStore_, &scheduler_});
+    localModels_ = makeLocalModels();
+    providerCredentials_ = makeProviderCredentials();
 
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     voiceInput_ = makeVoiceInput();
     resultDelivery_ = makeResultDelivery();
-    promptShortcuts_ = std::make_unique<DashboardPromptShortcuts>(*this, DashboardPromptShortcuts::Seams{
-        systemInput_.get(), environment_.accessibility.get(), resultDelivery_.get(),
-        [overlays = overlays_.get()](mireluneoverlays::OverlaySoundEffect effect) { overlays->playOverlaySound(effect); }});
+    promptShortcuts_ = makePromptShortcuts();
     resultDelivery_->setSelectionRewrite(promptShortcuts_.get());
     settingsBridge_ = environment_.makeSettingsBridge ? environment_.makeSettingsBridge(*this) : nullptr;
     // The voice request's seams.

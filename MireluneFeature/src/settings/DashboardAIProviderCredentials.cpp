@@ -1,6 +1,5 @@
 #include "settings/DashboardProviderCredentials.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/settings/ProviderCredentials.h>
 #include <mirelunefeature/settings/SecretMasking.h>
 
@@ -40,6 +39,19 @@ keelbase::ResolvedAIProvider configurationWithTemplate(const keelbase::SonatraSe
     throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(configurationID));
 }
 
+// One listing of the provider's models by `discover`, its secrets read afresh for the request.
+template <class Result>
+QCoro::Task<Result> discoverModels(DashboardProviderCredentials& credentials, std::shared_ptr<sonatra::SonatraHTTPClient> session,
+                                   keelbase::ResolvedAIProvider provider,
+                                   QCoro::Task<Result> (sonatra::URLSessionAIModelDiscoveryClient::*discover)(
+                                       const keelbase::AIProviderDescriptor&, const keelbase::AIProviderConfiguration&)) {
+    auto reading = credentials.requestCredentials(bridge::aiProviderRequestReferences(provider.configuration));
+    const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
+    sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
+    auto discovering = (client.*discover)(provider.descriptor, provider.configuration);
+    co_return co_await std::move(discovering);
+}
+
 std::string configurationIDForReference(const keelbase::SonatraSettings& settings, const std::string& reference) {
     const auto found = keelbase::configuration(settings.aiProviderConfigurations, reference);
     if (!found) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(reference));
@@ -50,7 +62,7 @@ std::string configurationIDForReference(const keelbase::SonatraSettings& setting
 
 bool DashboardProviderCredentials::recordAIProviderOutcome(const std::string& configurationID, keelbase::AIProviderValidationState state,
                                                            const std::vector<keelbase::AIModelReference>* models) {
-    keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
+    keelbase::SonatraSettings settings = seams_.settings();
     auto& configurations = settings.aiProviderConfigurations;
     const auto found = std::find_if(configurations.begin(), configurations.end(), [&](const auto& c) { return c.id == configurationID; });
     if (found == configurations.end()) return false;
@@ -59,7 +71,7 @@ bool DashboardProviderCredentials::recordAIProviderOutcome(const std::string& co
         found->discoveredModels = *models;
         if (!found->selectedModelID && !models->empty()) found->selectedModelID = models->front().id;
     }
-    dashboard_.set_sonatraSettings(std::move(settings));
+    seams_.setSettings(std::move(settings));
     return true;
 }
 
@@ -111,21 +123,17 @@ QCoro::Task<void> DashboardProviderCredentials::deleteAIProviderCustomHeaderSecr
 }
 
 QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModelsOfProvider(std::string providerID) {
-    auto refreshingAIProviderModels = refreshAIProviderModels(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
+    auto refreshingAIProviderModels = refreshAIProviderModels(configurationIDForReference(seams_.settings(), providerID));
     co_await std::move(refreshingAIProviderModels);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::string configurationID) {
-    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(dashboard_.sonatraSettings(), configurationID);
-    const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
+    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(seams_.settings(), configurationID);
     const base::LivenessWatch alive = liveness_.watch();
     std::vector<keelbase::AIModelReference> models;
     std::exception_ptr failure;
     try {
-        auto reading = requestCredentials(bridge::aiProviderRequestReferences(provider.configuration));
-        const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
-        sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
-        auto discovering = client.discoverModels(provider.descriptor, provider.configuration);
+        auto discovering = discoverModels(*this, seams_.httpClient(), provider, &sonatra::URLSessionAIModelDiscoveryClient::discoverModels);
         models = co_await std::move(discovering);
     } catch (...) {
         failure = std::current_exception();
@@ -139,15 +147,12 @@ QCoro::Task<void> DashboardProviderCredentials::refreshAIProviderModels(std::str
 }
 
 QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCredentials::debugAIProviderModelDiscovery(std::string configurationID) {
-    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(dashboard_.sonatraSettings(), configurationID);
-    const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
+    const keelbase::ResolvedAIProvider provider = configurationWithTemplate(seams_.settings(), configurationID);
     const base::LivenessWatch alive = liveness_.watch();
     keelbase::AIProviderModelDiscoveryDebugResult result;
     try {
-        auto reading = requestCredentials(bridge::aiProviderRequestReferences(provider.configuration));
-        const std::shared_ptr<const sonatra::SonatraCredentialStore> store = co_await std::move(reading);
-        sonatra::URLSessionAIModelDiscoveryClient client(*session, *store);
-        auto discovering = client.discoverModelsWithDebugTrace(provider.descriptor, provider.configuration);
+        auto discovering =
+            discoverModels(*this, seams_.httpClient(), provider, &sonatra::URLSessionAIModelDiscoveryClient::discoverModelsWithDebugTrace);
         result = co_await std::move(discovering);
     } catch (...) {
         bridge::rethrowMasked(std::current_exception());
@@ -168,17 +173,17 @@ QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardProviderCred
 }
 
 QCoro::Task<void> DashboardProviderCredentials::validateAIProviderOfProvider(std::string providerID) {
-    auto validatingAIProvider = validateAIProvider(configurationIDForReference(dashboard_.sonatraSettings(), providerID));
+    auto validatingAIProvider = validateAIProvider(configurationIDForReference(seams_.settings(), providerID));
     co_await std::move(validatingAIProvider);
 }
 
 QCoro::Task<void> DashboardProviderCredentials::validateAIProvider(std::string configurationID) {
-    const auto resolved = keelbase::resolveAIProvider(dashboard_.sonatraSettings().aiProviderConfigurations, configurationID);
+    const auto resolved = keelbase::resolveAIProvider(seams_.settings().aiProviderConfigurations, configurationID);
     if (!resolved) throw sonatra::SonatraProviderError::unsupportedProvider(sonatra::SecretRedactor::redact(configurationID));
     const std::string id = resolved->configuration.id;
     recordAIProviderOutcome(id, State::validating());
 
-    const std::shared_ptr<sonatra::SonatraHTTPClient> session = dashboard_.sonatraHTTPClient();
+    const std::shared_ptr<sonatra::SonatraHTTPClient> session = seams_.httpClient();
     const base::LivenessWatch alive = liveness_.watch();
     State state;
     std::exception_ptr failure;

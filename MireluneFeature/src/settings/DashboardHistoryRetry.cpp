@@ -1,6 +1,5 @@
 #include "settings/DashboardHistoryBrowser.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 #include <mirelunefeature/settings/HistoryRetries.h>
 #include <mirelunefeature/settings/SecretMasking.h>
@@ -11,8 +10,6 @@
 
 #include <base/Text.h>
 #include <platform/Scheduler.h>
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -33,45 +30,45 @@ std::optional<Entry> loadedEntry(const std::vector<Entry>& entries, const base::
 
 bool failedWith(const Entry& entry, Failure::Case kind) { return entry.failureStatus && entry.failureStatus->kind == kind; }
 
-base::Date retryTime(const QPointer<MireluneDashboardModel>& self) { return self->environment().scheduler->now(); }
+using Seams = DashboardHistoryBrowser::Seams;
+
+base::Date retryTime(const Seams& seams) { return seams.scheduler->now(); }
 
 // The whole retry's outcome over `base`; none when nothing is to be written (the recording is
-// unusable, or the dashboard went).
-QCoro::Task<std::optional<Entry>> wholeRetryOutcome(QPointer<MireluneDashboardModel> self, Entry base) {
+// unusable, or the browser went). `seams` are read only while the browser lives.
+QCoro::Task<std::optional<Entry>> wholeRetryOutcome(const Seams* seams, base::LivenessWatch alive, Entry base) {
     std::optional<dashboard::Frames> frames = bridge::storedRetryRecording(*base.audioRecordingFilename);
     if (!frames) co_return std::nullopt;
     sonatra::TranscriptionResult transcription;
     std::exception_ptr failure;
     try {
-        auto transcribing = self->transcribeSonatraFrames(std::move(*frames), false);
+        auto transcribing = seams->transcribe(std::move(*frames));
         transcription = co_await std::move(transcribing);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) co_return std::nullopt;
-    if (failure) co_return bridge::retryFailed(std::move(base), Failure::asrFailure(bridge::maskedFailureMessage(failure)), retryTime(self));
+    if (!alive) co_return std::nullopt;
+    if (failure) co_return bridge::retryFailed(std::move(base), Failure::asrFailure(bridge::maskedFailureMessage(failure)), retryTime(*seams));
 
-    const keelbase::SonatraSettings settings = self->sonatraSettings();
-    const std::string cleaned = self->transcriptCleanupEngine().clean(
-        transcription.text, {settings.dictionaryTerms, settings.dictionaryContext, settings.wordCorrectionThreshold, true, true},
-        transcription.language ? transcription.language : transcription.effectiveLanguage);
+    const keelbase::SonatraSettings settings = seams->settings();
+    const std::string cleaned = seams->clean(transcription, settings);
     if (base::isBlank(cleaned)) {
         co_return bridge::retryFailed(std::move(base), Failure::asrFailure(bridge::maskedFailureMessage(sonatra::SonatraError::emptyAudio())),
-                                      retryTime(self));
+                                      retryTime(*seams));
     }
     std::optional<keelbase::PromptPostProcessResult> result;
     if (base.kind == VoiceOperationHistoryKind::polishedRecognition) {
         try {
-            auto processing = self->postProcessTranscript(cleaned, settings, std::nullopt);
+            auto processing = seams->postProcess(cleaned, settings);
             result = co_await std::move(processing);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self) co_return std::nullopt;
+        if (!alive) co_return std::nullopt;
     }
-    Entry succeeded = bridge::wholeRetrySucceeded(std::move(base), transcription.text, cleaned, result, retryTime(self));
+    Entry succeeded = bridge::wholeRetrySucceeded(std::move(base), transcription.text, cleaned, result, retryTime(*seams));
     // A failed prompt keeps the new transcript and leaves the entry to the language-model retry.
-    if (failure) co_return bridge::retryFailed(std::move(succeeded), Failure::llmFailure(bridge::maskedFailureMessage(failure)), retryTime(self));
+    if (failure) co_return bridge::retryFailed(std::move(succeeded), Failure::llmFailure(bridge::maskedFailureMessage(failure)), retryTime(*seams));
     co_return succeeded;
 }
 
@@ -101,41 +98,42 @@ QCoro::Task<RewrittenText> automationRetryText(VoiceAutomationHandling* automati
 }
 
 // The language-model retry's outcome over `base`; none when nothing is to be written (a raw
-// entry, no prompt applying, no automation side, or the dashboard went).
-QCoro::Task<std::optional<Entry>> languageModelRetryOutcome(QPointer<MireluneDashboardModel> self, Entry base, std::string text) {
-    const keelbase::SonatraSettings settings = self->sonatraSettings();
+// entry, no prompt applying, no automation side, or the browser went).
+QCoro::Task<std::optional<Entry>> languageModelRetryOutcome(const Seams* seams, base::LivenessWatch alive, Entry base, std::string text) {
+    const keelbase::SonatraSettings settings = seams->settings();
+    VoiceAutomationHandling* const automation = seams->automation ? seams->automation() : nullptr;
     std::optional<RewrittenText> rewritten;
     std::exception_ptr failure;
     try {
         if (base.kind == VoiceOperationHistoryKind::polishedRecognition) {
-            auto processing = self->postProcessTranscript(std::move(text), settings, std::nullopt);
+            auto processing = seams->postProcess(std::move(text), settings);
             const std::optional<keelbase::PromptPostProcessResult> result = co_await std::move(processing);
             if (result) rewritten = RewrittenText{base::trimmed(result->text), result->text};
-        } else if (base.kind == VoiceOperationHistoryKind::aiAutomation && self->voiceAutomationHandling()) {
-            auto rewriting = automationRetryText(self->voiceAutomationHandling(), std::move(text), settings,
+        } else if (base.kind == VoiceOperationHistoryKind::aiAutomation && automation) {
+            auto rewriting = automationRetryText(automation, std::move(text), settings,
                                                  base.automationMethod.value_or(AIAutomationMethod::auto_));
             rewritten = co_await std::move(rewriting);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) co_return std::nullopt;
-    if (failure) co_return bridge::retryFailed(std::move(base), Failure::llmFailure(bridge::maskedFailureMessage(failure)), retryTime(self));
+    if (!alive) co_return std::nullopt;
+    if (failure) co_return bridge::retryFailed(std::move(base), Failure::llmFailure(bridge::maskedFailureMessage(failure)), retryTime(*seams));
     if (!rewritten) co_return std::nullopt;
-    co_return bridge::languageModelRetrySucceeded(std::move(base), std::move(rewritten->polishedText), std::move(rewritten->finalText), retryTime(self));
+    co_return bridge::languageModelRetrySucceeded(std::move(base), std::move(rewritten->polishedText), std::move(rewritten->finalText),
+                                                  retryTime(*seams));
 }
 
 }  // namespace
 
 QCoro::Task<void> DashboardHistoryBrowser::retryVoiceOperationHistoryEntry(base::UUID id) {
-    std::optional<Entry> base = loadedEntry(dashboard_.voiceOperationHistoryEntries(), id);
+    std::optional<Entry> base = loadedEntry(voiceOperationHistoryEntries(), id);
     if (!base || !failedWith(*base, Failure::Case::asrFailure) || !base->audioRecordingFilename) co_return;
-    // The dashboard owns this browser: while it lives, so does the browser.
-    const QPointer<MireluneDashboardModel> self(&dashboard_);
+    const base::LivenessWatch alive = liveness_.watch();
     const bridge::HistoryRetryTracker::Ticket ticket = beginRetry(id);
-    auto retrying = wholeRetryOutcome(self, std::move(*base));
+    auto retrying = wholeRetryOutcome(&seams_, alive, std::move(*base));
     const std::optional<Entry> outcome = co_await std::move(retrying);
-    if (!self) co_return;
+    if (!alive) co_return;
     if (outcome) recordRetryOutcome(ticket, *outcome);
     // No outcome: the recording went or was spoiled after the page was built; the row now says why.
     else updateProblems();
@@ -143,35 +141,35 @@ QCoro::Task<void> DashboardHistoryBrowser::retryVoiceOperationHistoryEntry(base:
 }
 
 QCoro::Task<void> DashboardHistoryBrowser::retryVoiceOperationHistoryLLM(base::UUID id) {
-    std::optional<Entry> base = loadedEntry(dashboard_.voiceOperationHistoryEntries(), id);
+    std::optional<Entry> base = loadedEntry(voiceOperationHistoryEntries(), id);
     if (!base || !failedWith(*base, Failure::Case::llmFailure)) co_return;
     std::optional<std::string> text = bridge::cleanedTranscriptForRetry(*base);
     if (!text) co_return;
-    const QPointer<MireluneDashboardModel> self(&dashboard_);
+    const base::LivenessWatch alive = liveness_.watch();
     const bridge::HistoryRetryTracker::Ticket ticket = beginRetry(id);
-    auto retrying = languageModelRetryOutcome(self, std::move(*base), std::move(*text));
+    auto retrying = languageModelRetryOutcome(&seams_, alive, std::move(*base), std::move(*text));
     const std::optional<Entry> outcome = co_await std::move(retrying);
-    if (!self) co_return;
+    if (!alive) co_return;
     if (outcome) recordRetryOutcome(ticket, *outcome);
     endRetry(id);
 }
 
 bridge::HistoryRetryTracker::Ticket DashboardHistoryBrowser::beginRetry(const base::UUID& id) {
-    dashboard_.modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.insert(id); });
+    modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.insert(id); });
     return retries_.begin(id);
 }
 
 void DashboardHistoryBrowser::recordRetryOutcome(const bridge::HistoryRetryTracker::Ticket& ticket, const Entry& entry) {
     // Not through the dashboard's recordVoiceOperationHistoryEntry: with the history off that
     // removes the recording, which belongs to the stored entry that stays as it was.
-    if (!dashboard_.voiceOperationHistoryEnabled() || retries_.isGone(ticket)) return;
+    if (!seams_.isHistoryEnabled() || retries_.isGone(ticket)) return;
     if (seams_.store) seams_.store->append(entry);
     refreshVoiceOperationHistoryEntries();
 }
 
 void DashboardHistoryBrowser::endRetry(const base::UUID& id) {
     retries_.end();
-    dashboard_.modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.erase(id); });
+    modify_retryingVoiceOperationHistoryEntryIDs([&](std::set<base::UUID>& ids) { ids.erase(id); });
 }
 
 }  // namespace mirelunefeature

@@ -1,6 +1,5 @@
 #include "settings/DashboardLocalModels.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/settings/LocalModelDownloads.h>
 #include <mirelunefeature/settings/LocalModelStates.h>
 #include <mirelunefeature/settings/SecretMasking.h>
@@ -16,7 +15,6 @@
 #include <platform/Scheduler.h>
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -42,11 +40,15 @@ using ProgressStream = bridge::LatestValueStream<keelbase::LocalTranscriptionMod
 
 }  // namespace
 
-DashboardLocalModels::DashboardLocalModels(MireluneDashboardModel& dashboard, Seams seams) : dashboard_(dashboard), seams_(std::move(seams)) {}
+#define MIRELUNE_LOCAL_MODELS_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardLocalModels, kind, type, name)
+MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_LOCAL_MODELS_SETTER)
+#undef MIRELUNE_LOCAL_MODELS_SETTER
+
+DashboardLocalModels::DashboardLocalModels(Seams seams) : seams_(std::move(seams)) {}
 
 template <class Update>
 void DashboardLocalModels::markLocalTranscriptionModel(const std::string& modelID, Update update) {
-    dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
+    modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
         auto found = states.find(modelID);
         if (found == states.end()) found = states.emplace(modelID, keelbase::LocalTranscriptionModelState::missing(modelID)).first;
         update(found->second);
@@ -54,15 +56,14 @@ void DashboardLocalModels::markLocalTranscriptionModel(const std::string& modelI
 }
 
 void DashboardLocalModels::applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID) {
-    const auto& states = dashboard_.localTranscriptionModelStates();
+    const auto& states = localTranscriptionModelStates();
     const auto found = states.find(modelID);
     const auto merged = bridge::progressMergedModelState(found == states.end() ? std::nullopt : std::optional(found->second), report);
-    dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& stored) { stored[modelID] = merged; });
+    modify_localTranscriptionModelStates([&](dashboard::ModelStates& stored) { stored[modelID] = merged; });
 }
 
 QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::string modelID) {
-    // The dashboard owns this object: while it lives, so does the object.
-    QPointer<MireluneDashboardModel> self(&dashboard_);
+    const base::LivenessWatch self = liveness_.watch();
     const std::shared_ptr<LocalModelDownloads> manager = seams_.downloads;
     markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) {
         state.isDownloading = true;
@@ -73,7 +74,7 @@ QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::stri
     const auto stream = std::make_shared<ProgressStream>();
     // Shows each report it takes, then pauses before the next, so the page redraws at most once
     // per interval and always with the newest report. Ends when the stream is finished and read.
-    QCoro::Task<void> consumer = [](QPointer<MireluneDashboardModel> self, DashboardLocalModels* models, platform::Scheduler* scheduler,
+    QCoro::Task<void> consumer = [](base::LivenessWatch self, DashboardLocalModels* models, platform::Scheduler* scheduler,
                                     std::shared_ptr<ProgressStream> stream, std::string modelID) -> QCoro::Task<void> {
         while (true) {
             std::optional<keelbase::LocalTranscriptionModelState> report = co_await stream->next();
@@ -105,7 +106,7 @@ QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::stri
         co_return;
     }
     if (installed) {
-        dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) { states[modelID] = *installed; });
+        modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) { states[modelID] = *installed; });
         co_return;
     }
     if (base::isCancellation(failure)) {
@@ -128,37 +129,37 @@ QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::stri
 }
 
 QCoro::Task<void> DashboardLocalModels::deleteLocalTranscriptionModel(std::string modelID) {
-    QPointer<MireluneDashboardModel> self(&dashboard_);
+    const base::LivenessWatch self = liveness_.watch();
     const std::shared_ptr<LocalModelDownloads> manager = seams_.downloads;
     auto removal = manager->deleteModel(modelID);
     co_await std::move(removal);
     auto reading = manager->snapshot();
     sonatra::LocalTranscriptionModelManagerSnapshot snapshot = co_await std::move(reading);
-    if (self) dashboard_.set_localTranscriptionModelStates(std::move(snapshot.states));
+    if (self) set_localTranscriptionModelStates(std::move(snapshot.states));
 }
 
 void DashboardLocalModels::cancelLocalTranscriptionModelInstall(const std::string& modelID) {
     // The page sees the reset at once; the stopped transfer's files go afterwards.
-    dashboard_.modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
+    modify_localTranscriptionModelStates([&](dashboard::ModelStates& states) {
         const auto found = states.find(modelID);
         states[modelID] = bridge::resetModelState(found == states.end() ? keelbase::LocalTranscriptionModelState::missing(modelID) : found->second);
     });
-    [](QPointer<MireluneDashboardModel> self, std::shared_ptr<LocalModelDownloads> manager, std::string modelID) -> QCoro::Task<void> {
+    [](base::LivenessWatch alive, DashboardLocalModels* self, std::shared_ptr<LocalModelDownloads> manager, std::string modelID) -> QCoro::Task<void> {
         manager->cancelDownload(modelID);
-        if (!self) co_return;
+        if (!alive) co_return;
         try {
             auto deletingLocalTranscriptionModel = self->deleteLocalTranscriptionModel(modelID);
             co_await std::move(deletingLocalTranscriptionModel);
         } catch (const std::exception&) {
             // Whatever the delete left, the next refresh shows.
         }
-    }(QPointer<MireluneDashboardModel>(&dashboard_), seams_.downloads, modelID);
+    }(liveness_.watch(), this, seams_.downloads, modelID);
 }
 
 QCoro::Task<void> DashboardLocalModels::loadLocalTranscriptionModelIntoMemory(std::string modelID) {
-    QPointer<MireluneDashboardModel> self(&dashboard_);
-    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
-    dashboard_.set_isLocalModelInitializing(true);
+    const base::LivenessWatch self = liveness_.watch();
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = seams_.engineStore();
+    seams_.setInitializing(true);
     std::exception_ptr failure;
     try {
         auto loading = store->preload(modelID);
@@ -167,17 +168,17 @@ QCoro::Task<void> DashboardLocalModels::loadLocalTranscriptionModelIntoMemory(st
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (!failure) dashboard_.showLoadedLocalModels();
-    dashboard_.set_isLocalModelInitializing(false);
+    if (!failure) seams_.showLoadedModels();
+    seams_.setInitializing(false);
     if (failure) bridge::rethrowMasked(failure);
 }
 
 QCoro::Task<void> DashboardLocalModels::unloadLocalModels() {
-    QPointer<MireluneDashboardModel> self(&dashboard_);
-    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = dashboard_.localTranscriptionEngineStore();
+    const base::LivenessWatch self = liveness_.watch();
+    const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = seams_.engineStore();
     auto unloading = store->unload(std::nullopt);
     co_await std::move(unloading);
-    if (self) dashboard_.showLoadedLocalModels();
+    if (self) seams_.showLoadedModels();
 }
 
 QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardLocalModels::localTranscriptionModelMemoryAssessment(std::string modelID) {
@@ -193,8 +194,7 @@ QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardLocalM
 void DashboardLocalModels::refreshLocalTranscriptionModelStates() {
     if (localTranscriptionModelStateRefreshTask_) return;
     localTranscriptionModelStateRefreshTask_ = DashboardTask();
-    [](QPointer<MireluneDashboardModel> self, DashboardLocalModels* models) -> QCoro::Task<void> {
-        if (!self) co_return;
+    [](base::LivenessWatch self, DashboardLocalModels* models) -> QCoro::Task<void> {
         const std::shared_ptr<LocalModelDownloads> manager = models->seams_.downloads;
         std::optional<sonatra::LocalTranscriptionModelManagerSnapshot> snapshot;
         std::string failure;
@@ -206,14 +206,14 @@ void DashboardLocalModels::refreshLocalTranscriptionModelStates() {
         }
         if (!self) co_return;
         if (!snapshot) {
-            self->appendLiveEventLines({"Sonatra model state refresh failed: " + failure});
+            models->seams_.log({"Sonatra model state refresh failed: " + failure});
             models->localTranscriptionModelStateRefreshTask_.reset();
             co_return;
         }
-        self->set_localTranscriptionModelStates(bridge::mergedModelStates(self->localTranscriptionModelStates(), snapshot->states));
-        self->showLoadedLocalModels();
+        models->set_localTranscriptionModelStates(bridge::mergedModelStates(models->localTranscriptionModelStates(), snapshot->states));
+        models->seams_.showLoadedModels();
         models->localTranscriptionModelStateRefreshTask_.reset();
-    }(QPointer<MireluneDashboardModel>(&dashboard_), this);
+    }(liveness_.watch(), this);
 }
 
 }  // namespace mirelunefeature

@@ -1,50 +1,62 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
+#include <mirelunefeature/dashboard/Observed.h>
+#include <mirelunefeature/settings/DashboardLocalModelsProperties.h>
 #include <mirelunefeature/settings/LocalModelSize.h>
 
-#include <keelbase/models/LocalModelMemoryAssessment.h>
-#include <keelbase/models/LocalTranscriptionModelState.h>
+#include <base/LivenessToken.h>
 
-#include <QCoro/QCoroTask>
+#include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Scheduler;
+}
+namespace sonatra {
+class LocalTranscriptionEngineStore;
 }
 
 namespace mirelunefeature {
 
 class LocalModelDownloads;
-class MireluneDashboardModel;
 
 // The settings pages' on-device models: their states from the download manager, installing with
 // throttled progress, cancelling and deleting, loading into memory and unloading, and the memory
-// check before a load. The states, the loaded ids and the loading flag are the dashboard's
-// observable properties, read and written through it, as is its engine store; this object keeps
-// the downloads and the refresh that runs. Owned by the dashboard, which outlives it. Main thread.
-class DashboardLocalModels final {
+// check before a load. It keeps the states and signals their changes; the dashboard re-exposes
+// both under the same names. It also keeps the downloads and the refresh that runs; the engine
+// store, the loading flag (which the voice request also writes) and the loaded models shown it
+// reaches through its seams. Its tasks do nothing more once it has gone. Main thread.
+class DashboardLocalModels final : public QObject {
+    Q_OBJECT
+
 public:
     struct Seams {
         std::shared_ptr<LocalModelDownloads> downloads;
         platform::Scheduler* scheduler = nullptr;  // the pause between progress reports
         bridge::FolderWalk modelFolderWalk;        // none: the folder is walked on disk
+        std::function<std::shared_ptr<sonatra::LocalTranscriptionEngineStore>()> engineStore;  // made on the first call
+        std::function<void(bool initializing)> setInitializing;  // isLocalModelInitializing
+        // The engine store's loaded models and their memory shown again.
+        std::function<void()> showLoadedModels;
+        std::function<void(std::vector<std::string> lines)> log;
     };
 
-    DashboardLocalModels(MireluneDashboardModel& dashboard, Seams seams);
+    explicit DashboardLocalModels(Seams seams);
     DashboardLocalModels(const DashboardLocalModels&) = delete;
     DashboardLocalModels& operator=(const DashboardLocalModels&) = delete;
 
-    void refreshLocalTranscriptionModelStates();
-    QCoro::Task<void> deleteLocalTranscriptionModel(std::string modelID);
-    QCoro::Task<void> installLocalTranscriptionModel(std::string modelID);
-    void cancelLocalTranscriptionModelInstall(const std::string& modelID);
-    QCoro::Task<void> loadLocalTranscriptionModelIntoMemory(std::string modelID);
-    QCoro::Task<void> unloadLocalModels();
-    QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID);
+    MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
+    MIRELUNE_LOCAL_MODELS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+
+Q_SIGNALS:
+    void changed(mirelunefeature::DashboardProperty property);
 
 private:
     // Applies `update` to the model's record (from the empty record when it has none) and stores it.
@@ -52,9 +64,11 @@ private:
     void markLocalTranscriptionModel(const std::string& modelID, Update update);
     void applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID);
 
-    MireluneDashboardModel& dashboard_;
     Seams seams_;
+    MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
     std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
+    // Watched by the tasks, which may outlive the object.
+    base::LivenessToken liveness_;
 };
 
 }  // namespace mirelunefeature

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardProperties.h>
+#include <mirelunefeature/dashboard/Observed.h>
+#include <mirelunefeature/settings/DashboardProviderCredentialsProperties.h>
+
 #include <keelbase/providers/AIModelReference.h>
 #include <keelbase/providers/AIProviderModelDiscoveryDebugResult.h>
 #include <keelbase/providers/AIProviderValidationState.h>
+#include <keelbase/settings/SonatraSettings.h>
 
 #include "settings/KnownCredentials.h"
 
@@ -12,7 +17,9 @@
 #include <platform/AsyncKeychain.h>
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,60 +31,49 @@ class Scheduler;
 namespace sonatra {
 class KeychainSonatraCredentialStore;
 class SonatraCredentialStore;
-}
+class SonatraHTTPClient;
+}  // namespace sonatra
 
 namespace mirelunefeature {
-
-class MireluneDashboardModel;
 
 // The settings pages' provider secrets and checks: speech provider credentials kept trimmed
 // under "provider.<id>.<suffix>" (a field credential's older reference read second and removed by
 // the next save) with the provider check, and language-model provider secrets by configuration
 // id with the model lists, the debugger's traced listing and the chat check. Every outcome lands
-// in the dashboard's sonatraSettings, read and written through it, and the requests go through
-// its HTTP client; this object keeps the keychain it writes and how an outcome is recorded. Every
-// keychain call runs on the keychain's own thread (AsyncKeychain), so a keyring that prompts never
-// stops the event loop: saves and removals are awaited and their failure thrown once it comes;
+// in the settings, read and written through its seams, and the requests go through the client
+// its seam gives; it keeps the keychain it writes, how an outcome is recorded and the count of
+// keychain reads landed, which it signals and the dashboard re-exposes. Every keychain call runs
+// on the keychain's own thread (AsyncKeychain), so a keyring that prompts never stops the event loop: saves and removals are awaited and their failure thrown once it comes;
 // the pages' synchronous reads answer from what is known (KnownCredentials), which lands as a
 // change of storedCredentialReads; a check or a model list awaits a fresh read of the secrets it
-// sends. A check or a save still running when this object has gone records nothing. Owned by the
-// dashboard, which outlives it. Main thread.
-class DashboardProviderCredentials final {
+// sends. A check or a save still running when this object has gone records nothing. Main thread.
+class DashboardProviderCredentials final : public QObject {
+    Q_OBJECT
+
 public:
     struct Seams {
         std::shared_ptr<sonatra::KeychainSonatraCredentialStore> store;  // shared with the providers of a request
         platform::Scheduler* scheduler = nullptr;                        // the time of a check's outcome
+        // The settings of now, where the outcomes land, and their assignment.
+        std::function<keelbase::SonatraSettings()> settings;
+        std::function<void(keelbase::SonatraSettings)> setSettings;
+        std::function<std::shared_ptr<sonatra::SonatraHTTPClient>()> httpClient;
+        std::function<void(std::vector<std::string> lines)> log;
     };
 
-    DashboardProviderCredentials(MireluneDashboardModel& dashboard, Seams seams);
+    explicit DashboardProviderCredentials(Seams seams);
     DashboardProviderCredentials(const DashboardProviderCredentials&) = delete;
     DashboardProviderCredentials& operator=(const DashboardProviderCredentials&) = delete;
 
-    QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID);
-    QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID);
-    QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix);
-    QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix);
-    bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
-    std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
-    sonatrasettings::StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const;
-    QCoro::Task<void> validateTranscriptionProvider(std::string providerID);
-
-    bool hasStoredAIProviderAPIKey(const std::string& configurationID) const;
-    std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const;
-    sonatrasettings::StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const;
-    QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID);
-    QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID);
-    QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID);
-    QCoro::Task<void> deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID);
-    QCoro::Task<void> refreshAIProviderModelsOfProvider(std::string providerID);
-    QCoro::Task<void> refreshAIProviderModels(std::string configurationID);
-    QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> debugAIProviderModelDiscovery(std::string configurationID);
-    QCoro::Task<void> validateAIProviderOfProvider(std::string providerID);
-    QCoro::Task<void> validateAIProvider(std::string configurationID);
+    MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
+    MIRELUNE_PROVIDER_CREDENTIALS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
     // The references read afresh on the keychain's thread, in a store of their own for one
     // request (bridge::RequestCredentialsReader); a keychain failure is thrown.
     QCoro::Task<std::shared_ptr<const sonatra::SonatraCredentialStore>> requestCredentials(std::vector<std::string> references);
+
+Q_SIGNALS:
+    void changed(mirelunefeature::DashboardProperty property);
 
 private:
     void setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state);
@@ -95,8 +91,8 @@ private:
     // not blank, trimmed; reading or unreadable while one asked before it is.
     KnownCredentials::Entry transcriptionEntry(const std::string& providerID, const std::string& suffix) const;
 
-    MireluneDashboardModel& dashboard_;
     Seams seams_;
+    MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
     platform::AsyncKeychain keychain_;
     KnownCredentials known_;
     // Watched by the checks, which may outlive this object.

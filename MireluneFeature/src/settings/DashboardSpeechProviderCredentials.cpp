@@ -1,6 +1,5 @@
 #include "settings/DashboardProviderCredentials.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/settings/ProviderCredentials.h>
 #include <mirelunefeature/settings/SecretMasking.h>
 
@@ -17,10 +16,12 @@
 
 namespace mirelunefeature {
 
-DashboardProviderCredentials::DashboardProviderCredentials(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)), known_(seams_.store, keychain_, [&dashboard] {
-          dashboard.set_storedCredentialReads(dashboard.storedCredentialReads() + 1);
-      }) {}
+#define MIRELUNE_PROVIDER_CREDENTIALS_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardProviderCredentials, kind, type, name)
+MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_PROVIDER_CREDENTIALS_SETTER)
+#undef MIRELUNE_PROVIDER_CREDENTIALS_SETTER
+
+DashboardProviderCredentials::DashboardProviderCredentials(Seams seams)
+    : seams_(std::move(seams)), known_(seams_.store, keychain_, [this] { set_storedCredentialReads(storedCredentialReads() + 1); }) {}
 
 sonatrasettings::StoredCredentialState DashboardProviderCredentials::stateOf(const KnownCredentials::Entry& entry) {
     switch (entry.kind) {
@@ -31,9 +32,9 @@ sonatrasettings::StoredCredentialState DashboardProviderCredentials::stateOf(con
 }
 
 void DashboardProviderCredentials::setTranscriptionProviderValidationState(const std::string& providerID, keelbase::AIProviderValidationState state) {
-    keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
+    keelbase::SonatraSettings settings = seams_.settings();
     settings.transcriptionProviderValidationStates[providerID] = std::move(state);
-    dashboard_.set_sonatraSettings(std::move(settings));
+    seams_.setSettings(std::move(settings));
 }
 
 QCoro::Task<bool> DashboardProviderCredentials::storeTrimmed(std::string value, std::string reference) {
@@ -85,7 +86,7 @@ QCoro::Task<void> DashboardProviderCredentials::saveTranscriptionProviderAPIKey(
     if (!alive) co_return;
     setTranscriptionProviderValidationState(providerID, present ? keelbase::AIProviderValidationState::notValidated()
                                                                 : keelbase::AIProviderValidationState::notConfigured());
-    dashboard_.appendLiveEventLines({(present ? "Saved " : "Removed ") + providerID + " transcription API key"});
+    seams_.log({(present ? "Saved " : "Removed ") + providerID + " transcription API key"});
 }
 
 QCoro::Task<void> DashboardProviderCredentials::deleteTranscriptionProviderAPIKey(std::string providerID) {
@@ -130,7 +131,7 @@ QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(st
     keelbase::TranscriptionProviderDescriptor descriptor = *row;
     // The check goes where the requests go: to the endpoint the user set, else the catalogue's.
     if (auto* cloud = std::get_if<keelbase::CloudTranscriptionProviderDescriptor>(&descriptor.backend.value))
-        cloud->baseURL = dashboard_.sonatraSettings().resolvedBatchBaseURL(descriptor);
+        cloud->baseURL = seams_.settings().resolvedBatchBaseURL(descriptor);
 
     setTranscriptionProviderValidationState(providerID, keelbase::AIProviderValidationState::validating());
     const base::LivenessWatch alive = liveness_.watch();
@@ -149,8 +150,8 @@ QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(st
         bridge::rethrowMasked(unread);
     }
     if (!alive) co_return;
-    const sonatra::CloudTranscriptionValidationClient client(credentials, dashboard_.sonatraHTTPClient());
-    const std::optional<std::string> modelID = dashboard_.sonatraSettings().resolvedBatchModelID(descriptor);
+    const sonatra::CloudTranscriptionValidationClient client(credentials, seams_.httpClient());
+    const std::optional<std::string> modelID = seams_.settings().resolvedBatchModelID(descriptor);
     auto validating = client.validate(descriptor, providerID, modelID, seams_.scheduler->now());
     const keelbase::AIProviderValidationState state = co_await std::move(validating);
     if (!alive) co_return;

@@ -82,7 +82,7 @@ protected:
         const auto frames = testing::clips().speech();
         board.set_sonatraCaptureFrames(frames);
         board.set_voiceFocusAcceptedFrames(frames);
-        board.finishSonatraAudioCollectionIfNeeded();
+        board.finishSonatraAudioCollectionIfNeeded(std::nullopt);
         ASSERT_TRUE(platform::testing::eventually([&] { return !board.activeSonatraRequestID() && board.transcriptionResultPresentation(); },
                                                   platform::testing::processEvents));
     }

@@ -446,12 +446,18 @@ TEST_F(DashboardProviderCredentialsIntegrationTest, AReplyAfterTheObjectHasGoneR
             SCOPED_TRACE(std::string(c.name) + (objectGoes ? ", object gone" : ", object kept"));
             dashboard.set_sonatraSettings(unchecked);
             auto store = std::make_shared<sonatra::KeychainSonatraCredentialStore>("com.mirelune.sonatra");
-            auto credentials = std::make_unique<DashboardProviderCredentials>(dashboard, DashboardProviderCredentials::Seams{store, &harness.scheduler});
-            const std::uint64_t reads = dashboard.storedCredentialReads();
+            DashboardProviderCredentials::Seams seams;
+            seams.store = store;
+            seams.scheduler = &harness.scheduler;
+            seams.settings = [this] { return dashboard.sonatraSettings(); };
+            seams.setSettings = [this](keelbase::SonatraSettings settings) { dashboard.set_sonatraSettings(std::move(settings)); };
+            seams.httpClient = [this] { return dashboard.sonatraHTTPClient(); };
+            seams.log = [](std::vector<std::string>) {};
+            auto credentials = std::make_unique<DashboardProviderCredentials>(std::move(seams));
             QCoro::Task<void> running = c.check(*credentials);
             const keelbase::SonatraSettings sent = dashboard.sonatraSettings();
             // The request goes out once its keychain read has landed.
-            ASSERT_TRUE(platform::testing::eventually([&] { return dashboard.storedCredentialReads() > reads; },
+            ASSERT_TRUE(platform::testing::eventually([&] { return credentials->storedCredentialReads() > 0; },
                                                       [] { platform::testing::processEvents(); }));
             if (objectGoes) credentials.reset();
             EXPECT_EQ(failureOf(std::move(running)), "");

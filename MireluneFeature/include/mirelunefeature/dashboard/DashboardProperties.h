@@ -6,6 +6,9 @@
 #include <mirelunefeature/dashboard/DashboardVoiceInputProperties.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
+#include <mirelunefeature/settings/DashboardHistoryBrowserProperties.h>
+#include <mirelunefeature/settings/DashboardLocalModelsProperties.h>
+#include <mirelunefeature/settings/DashboardProviderCredentialsProperties.h>
 
 #include <keelbase/automation/AIAutomationMethod.h>
 #include <keelbase/automation/AutomationDependencyStatus.h>
@@ -63,8 +66,6 @@ using OptionalPoint = std::optional<platform::Point>;
 using OptionalTime = std::optional<platform::Duration>;  // a point of the scheduler's uptime
 using Frames = std::vector<sonatra::PCMFrame>;
 using Commands = std::set<keelbase::RemoteCommand>;
-using EntryReasons = std::map<base::UUID, std::string>;
-using ModelStates = std::map<std::string, keelbase::LocalTranscriptionModelState>;
 using PressTimes = std::map<keelbase::RemoteCommand, platform::Duration>;
 // The earliest time the scheduler's clock can tell: every elapsed-time test passes against it.
 inline constexpr platform::Duration distantPast{std::numeric_limits<double>::lowest()};
@@ -117,21 +118,9 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalText, sonatraAutomationModelSummary, std::nullopt)                                 \
     X(stored, dashboard::OptionalText, sonatraAutomationSuccessMessage, std::nullopt)                               \
     X(watched, bool, voiceOperationHistoryEnabled, true)                                                             \
-    X(stored, std::vector<keelbase::VoiceOperationHistoryEntry>, voiceOperationHistoryEntries, {})                   \
-    X(stored, std::int64_t, voiceOperationHistoryEntriesTotalCount, 0)                                               \
-    X(stored, std::int64_t, voiceOperationHistoryAudioSizeBytes, 0)                                                  \
-    X(stored, std::int64_t, voiceOperationHistoryPageOffset, 0)                                                      \
     X(watched, keelbase::VoiceOperationHistoryRetention, voiceOperationHistoryRetention,                             \
       keelbase::VoiceOperationHistoryRetention::never)                                                               \
-    X(stored, dashboard::OptionalUUID, playingVoiceOperationHistoryEntryID, std::nullopt)                           \
-    X(stored, std::set<base::UUID>, retryingVoiceOperationHistoryEntryIDs, {})                                       \
-    X(stored, dashboard::EntryReasons, voiceOperationHistoryRetryUnavailableReasons, {})                          \
-    X(stored, dashboard::OptionalText, voiceOperationHistorySaveFailure, std::nullopt)                              \
-    X(stored, dashboard::OptionalText, voiceOperationHistoryOpenFailure, std::nullopt)                              \
-    X(stored, std::shared_ptr<platform::ui::Sound>, activeVoiceOperationHistorySound, nullptr)                       \
-    X(stored, dashboard::OptionalTask, voiceOperationHistoryPlaybackTask, std::nullopt)                              \
     X(stored, std::shared_ptr<GhosttyTerminalSession>, activeGhosttyTerminalSession, nullptr)                        \
-    X(stored, dashboard::ModelStates, localTranscriptionModelStates, {})    \
     X(stored, std::vector<std::string>, loadedLocalModelIDs, {})                                                     \
     X(stored, std::uint64_t, loadedLocalModelsMemoryBytes, 0)                                                        \
     X(stored, bool, isLocalModelInitializing, false)                                                                 \
@@ -142,8 +131,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalText, activeSelectedTextPromptProcessingID, std::nullopt)                          \
     X(stored, bool, rawOutputCaptureArmed, false)                                                                    \
     X(watched, keelbase::SonatraSettings, sonatraSettings, {})                                                       \
-    /* Keychain reads landed so far: what the settings pages know of the stored credentials. */                       \
-    X(stored, std::uint64_t, storedCredentialReads, 0)                                                               \
     X(watched, bool, isSimulateTypingEnabled, false)                                                                 \
     X(watched, double, simulateTypingSpeed, 1.0)                                                                     \
     X(stored, dashboard::OptionalTime, lastTranscriptionConfirmationTime, std::nullopt)                              \
@@ -167,15 +154,18 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, bool, isSystemMicrophoneVoiceCaptureActive, false)                                                     \
     X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)
 
-// One name per observable property, the dashboard's own, then the keyboard's, the overlays' and
-// the voice input's, in declaration order; the changed() signal of the dashboard and of each of
-// those objects carries it.
+// One name per observable property, the dashboard's own, then the keyboard's, the overlays',
+// the voice input's and the settings pages' (history, models, providers), in declaration order;
+// the changed() signal of the dashboard and of each of those objects carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
     MIRELUNE_DASHBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_KEYBOARD_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_VOICE_INPUT_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
 

@@ -2,7 +2,9 @@
 
 #include <mirelunefeature/dashboard/DashboardEnvironment.h>
 #include <mirelunefeature/dashboard/DashboardMirrors.h>
+#include <mirelunefeature/dashboard/DashboardPromptShortcutMembers.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
+#include <mirelunefeature/dashboard/DashboardRequestProcessingMembers.h>
 #include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
 
@@ -118,9 +120,9 @@ class VoiceResultHandling;
 // their own over simulations. Main thread, except the members said to run anywhere.
 //
 // Each observable property of its own has a read, an assignment and an in-place modification
-// (MIRELUNE_OBSERVED_ACCESSORS); the keyboard's and the voice input's properties a read, an
-// assignment and a modification, the overlays' a read and an assignment, which go to those
-// objects, whose changes it signals as its own.
+// (MIRELUNE_OBSERVED_ACCESSORS); the keyboard's, the voice input's and the settings pages'
+// objects' properties a read, an assignment and a modification, the overlays' a read and an
+// assignment, which go to those objects, whose changes it signals as its own.
 class MireluneDashboardModel final : public QObject, public DashboardKeyboardConstants {
     Q_OBJECT
 
@@ -153,6 +155,11 @@ public:
     void set_##name(type value);
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_FORWARDED)
 #undef MIRELUNE_DASHBOARD_FORWARDED
+    // The settings pages', kept by their objects: the history page's, the model pages', the
+    // provider pages'.
+    MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
 
     // Lifecycle, called by the program when its runtime services start.
     static void configureDownloadSourceEnvironment(const platform::UserDefaults& defaults);
@@ -308,33 +315,9 @@ public:
     VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_; }
     VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_; }
     VoiceAutomationHandling* voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
-    // Stops every source of the recording request and hands its audio to one processing task;
-    // `preservingConsumedReleaseFor` is the button whose coming release is swallowed. Does
-    // nothing unless a request records.
-    void finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor = std::nullopt);
-    // The processing task of the last stop, cancelled with its request; none before the first.
-    const std::optional<DashboardTask>& activeVoiceRequestProcessingTask() const;
-    // Copies the coordinator's state, keeping the shown partial text when it has none.
-    void updateSonatraStateFromCoordinator();
-    // Ends the request `requestID` that held no speech: history entry, analytics, teardown. For a
-    // request no longer active only `realtimeCapture` is cancelled.
-    void completeSonatraRequestWithoutSpeech(const base::UUID& requestID, const keelbase::VoiceCapturePurpose& purpose,
-                                             const dashboard::Frames& frames, std::optional<double> speechDurationSeconds,
-                                             std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
-                                             keelbase::DictationAnalyticsEvent::Source analyticsSource);
-    // Ends the request `requestID` with `error`: coordinator failed, teardown, log line, error
-    // panel. Nothing for a request no longer active.
-    void failSonatraRequest(const base::UUID& requestID, const std::exception& error);
-    // Abandons whatever request or selection rewrite runs, leaving no trace; safe when none does.
-    void cancelActiveVoiceRequest();
-    // The teardown that a no-speech ending, a failure and a refused arming share, and the end of
-    // the capture and of the streaming session after it, which never waits for either.
-    void tearDownEndedVoiceRequest();
-    void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
+    MIRELUNE_REQUEST_PROCESSING_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // True when the request or its panels took the button.
     bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
-    // Forgets the held transcription button, its press times and the releases to swallow.
-    void resetRemoteTranscriptionButtonState();
     // The user text of an error of the voice road (not yet redacted), and whether it belongs to
     // the speech-recognition stage.
     static std::string sonatraFailureMessage(const std::exception& error);
@@ -346,9 +329,8 @@ public:
                                   keelbase::DictationAnalyticsEvent::Source source, bool success,
                                   std::optional<std::string> failureReason, const std::optional<std::string>& outputText);
     // History of voice operations: the recording of `frames` saved as "<ID>.wav" while the history
-    // is on (its name, none when nothing was written), and the reload of the first page.
+    // is on (its name, none when nothing was written).
     std::optional<std::string> saveVoiceOperationHistoryAudio(const dashboard::Frames& frames, const base::UUID& id);
-    void refreshVoiceOperationHistoryEntries();
     // The recording written whatever the history switch says; none on any failure.
     std::optional<std::string> writeVoiceOperationRecording(const dashboard::Frames& frames, const base::UUID& id);
     // Appends the entry and reloads the page, only while the history is still on.
@@ -357,20 +339,9 @@ public:
     static std::optional<std::string> voiceOperationModelDisplayName(const std::optional<std::string>& modelID,
                                                                      const std::optional<std::string>& providerID,
                                                                      const keelbase::SonatraSettings& settings);
-    // Transcribes the frames with the selected speech provider: on this machine, or in the cloud
-    // in one request or, when `allowsRealtime`, through a streaming session that falls back to
-    // it. Throws the provider's errors unchanged.
-    QCoro::Task<sonatra::TranscriptionResult> transcribeSonatraFrames(dashboard::Frames frames, bool allowsRealtime,
-                                                                     base::CancellationToken token = {});
-    // Shows that the provider's on-device model is loading when it is not loaded yet; returns at
-    // once (the load happens in the transcription).
-    void awaitLocalModelInitializationIfNeeded(const std::string& providerID);
     // The main thread's one HTTP client, made on the first read.
     const std::shared_ptr<sonatra::SonatraHTTPClient>& sonatraHTTPClient();
     // Request state that nothing observes.
-    const std::optional<base::UUID>& activeSelectedTextPromptRequestID() const;
-    void setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id);
-    std::optional<DashboardTask>& activeSelectedTextPromptTask();
     std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
     const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const;
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target);
@@ -415,15 +386,7 @@ public:
     // The choice's character range (grapheme clusters) of `sourceText` replaced, clamped to it.
     void applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection);
     void clearRewriteCaptureState();
-    // A prompt's global shortcut: retargets the request that runs, else arms a rewrite over the
-    // selection or field, rewrites the selection directly, or arms a capture for the prompt.
-    QCoro::Task<void> handlePromptShortcut(std::string promptID);
-    bool retargetActiveVoiceCapture(const keelbase::TranscriptionPrompt& prompt);
-    void startSelectedTextPromptProcessing(const keelbase::TranscriptionPrompt& prompt, const std::string& selectedText,
-                                           const TextInputInjection::TextTarget& target);
-    QCoro::Task<void> applyPrompt(keelbase::TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
-                                  base::UUID requestID);
-    void cancelSelectedTextPromptProcessing(bool playSound);
+    MIRELUNE_PROMPT_SHORTCUT_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
     // Request state that nothing observes: the field a rewrite works on, and the auto-dismiss of
     // the summary that arming cancels.
@@ -441,38 +404,8 @@ public:
     void flushAnalytics(bool force);
     void applyFullPrivacyModeIfNeeded();
 
-    // Settings bridge: speech provider secrets, kept trimmed under "provider.<id>.<suffix>" (a
-    // field credential's older reference is read second and removed by the next save), and the
-    // provider check. Store errors pass to the caller; a failed check is stored, then thrown. The
-    // synchronous reads answer from what is known, the keychain being read on its own thread;
-    // each landing changes storedCredentialReads.
-    QCoro::Task<void> saveTranscriptionProviderAPIKey(std::string key, std::string providerID);
-    QCoro::Task<void> deleteTranscriptionProviderAPIKey(std::string providerID);
-    QCoro::Task<void> saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix);
-    QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix);
-    bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
-    std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const;
-    sonatrasettings::StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const;
-    QCoro::Task<void> validateTranscriptionProvider(std::string providerID);
-
-    // Settings bridge: language-model provider secrets by configuration id, the model lists, the
-    // debugger's traced listing and the chat check. Each outcome lands in the configuration's
-    // lastValidation, found again by id when it arrives; what fails is masked, stored and thrown.
-    bool hasStoredAIProviderAPIKey(const std::string& configurationID) const;
-    std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const;
-    sonatrasettings::StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const;
-    QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID);
-    QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID);
-    // Answers the header's reference, also when an empty value deleted the item.
-    QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID);
-    QCoro::Task<void> deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID);
-    // By provider reference (a configuration id, else a provider id).
-    QCoro::Task<void> refreshAIProviderModelsOfProvider(std::string providerID);
-    QCoro::Task<void> refreshAIProviderModels(std::string configurationID);
-    QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> debugAIProviderModelDiscovery(std::string configurationID);
-    QCoro::Task<void> validateAIProviderOfProvider(std::string providerID);
-    // Also takes a provider id or text with white space around it.
-    QCoro::Task<void> validateAIProvider(std::string configurationID);
+    // Settings bridge: the provider pages' secrets, checks and model lists.
+    MIRELUNE_PROVIDER_CREDENTIALS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // The references read afresh on the keychain's thread, in a store of their own for one
     // request; a keychain failure is thrown.
     QCoro::Task<std::shared_ptr<const sonatra::SonatraCredentialStore>> readRequestCredentials(std::vector<std::string> references);
@@ -506,42 +439,10 @@ public:
     std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const;
     bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const;
 
-    // Settings bridge: the history page's paging (100 more until the last refresh's total),
-    // deletion of one entry or all, each stopping a playback of what goes, and the playback's stop.
-    // The toggle stops the entry that plays, or plays another's recording in its place; a watcher
-    // polls the sound every 0.12 s and clears the playing id once it has ended.
-    void toggleVoiceOperationHistoryAudio(const base::UUID& id);
-    void loadMoreVoiceOperationHistoryEntries();
-    void deleteVoiceOperationHistoryEntry(const base::UUID& id);
-    void clearAllVoiceOperationHistory();
-    void stopVoiceOperationHistoryAudio();
-    // Settings bridge: the history page's retries of a loaded entry, which write their outcome
-    // over the stored entry (moving it to the top) and never throw. The whole retry takes an
-    // entry whose recognition failed through its recording again: transcription by the speech
-    // provider selected now, cleanup and, for a polished entry, the prompt. The language-model
-    // retry takes an entry whose prompt step failed through that step again. The id is among
-    // retryingVoiceOperationHistoryEntryIDs meanwhile. Nothing is written while the history is
-    // off, nor once the entry was deleted; failure texts are masked.
-    QCoro::Task<void> retryVoiceOperationHistoryEntry(base::UUID id);
-    QCoro::Task<void> retryVoiceOperationHistoryLLM(base::UUID id);
-    // Settings bridge: the on-device models' states merged from the download manager's report, and
-    // the models in memory; one refresh runs at a time and covers the requests made meanwhile.
-    void refreshLocalTranscriptionModelStates();
-    // A model's files removed and every model's state read again; a cancel resets the record at
-    // once and removes what the stopped download left. Loading sets isLocalModelInitializing
-    // meanwhile; the loaded ids follow the engine store.
-    QCoro::Task<void> deleteLocalTranscriptionModel(std::string modelID);
-    // Downloads and installs the model. The page sees at most one progress report every 200 ms,
-    // always the newest, and the final record once the last report is shown. A cancelled install
-    // removes what it left, resets the record and throws base::CancellationError; a failed one
-    // records the masked error as lastError and throws it.
-    QCoro::Task<void> installLocalTranscriptionModel(std::string modelID);
-    void cancelLocalTranscriptionModelInstall(const std::string& modelID);
-    QCoro::Task<void> loadLocalTranscriptionModelIntoMemory(std::string modelID);
-    QCoro::Task<void> unloadLocalModels();
-    // The model's size on disk (else the catalogue's) against the memory free now, measured off the
-    // main thread; none for an unknown model and for the system recogniser.
-    QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> localTranscriptionModelMemoryAssessment(std::string modelID);
+    // Settings bridge: the history page's paging, deletion, playback and retries.
+    MIRELUNE_HISTORY_BROWSER_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    // Settings bridge: the on-device models' states, downloads, deletion, loading and memory check.
+    MIRELUNE_LOCAL_MODELS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // True where the speaker-isolation package is installed (the environment's, else the
     // process's): never on Linux.
     bool isVoiceFocusAvailable() const;
@@ -634,6 +535,7 @@ private:
     // Delivery and prompts.
     std::unique_ptr<DashboardResultDelivery> makeResultDelivery();
     // The prompts' shortcuts and the selection rewrite they start.
+    std::unique_ptr<DashboardPromptShortcuts> makePromptShortcuts();
     std::unique_ptr<DashboardPromptShortcuts> promptShortcuts_;
     // Settings bridge.
     keelbase::AutomationDependencyReadiness automationInstallerReadiness(keelbase::AIAutomationMethod method) const;
@@ -641,10 +543,13 @@ private:
     QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
     QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
     // The history page's own state and steps.
+    std::unique_ptr<DashboardHistoryBrowser> makeHistoryBrowser();
     std::unique_ptr<DashboardHistoryBrowser> historyBrowser_;
     // The model pages' own state and steps.
+    std::unique_ptr<DashboardLocalModels> makeLocalModels();
     std::unique_ptr<DashboardLocalModels> localModels_;
     // The provider pages' secrets and checks.
+    std::unique_ptr<DashboardProviderCredentials> makeProviderCredentials();
     std::unique_ptr<DashboardProviderCredentials> providerCredentials_;
     bool isCheckingBluetoothProfile_ = false;
     mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer

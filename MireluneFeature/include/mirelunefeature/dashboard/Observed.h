@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -67,3 +68,21 @@ private:
 #define MIRELUNE_OBSERVED_COMPARES_stored true
 #define MIRELUNE_OBSERVED_COMPARES_watched true
 #define MIRELUNE_OBSERVED_COMPARES_unchecked false
+
+// One row of a capability object's member table (result, name, parameters, arguments,
+// qualifier), declared; the object and the dashboard's face, which forwards it, declare it so.
+#define MIRELUNE_MEMBER_DECLARATION(result, name, parameters, arguments, qualifier) result name parameters qualifier;
+
+// A face's forwards to the capability object its pointer member `object` holds: of one row of the
+// object's property table, a read, an assignment and an in-place modification, declared in the
+// face's class and defined in its source; and of one row of its member table, the definition.
+#define MIRELUNE_FORWARDED_PROPERTY_DECLARATION(kind, type, name, initial) \
+    const type& name() const;                                            \
+    void set_##name(type value);                                         \
+    void modify_##name(const std::function<void(type&)>& change);
+#define MIRELUNE_FORWARDED_PROPERTY(Face, object, type, name)                                    \
+    const type& Face::name() const { return object->name(); }                                    \
+    void Face::set_##name(type value) { object->set_##name(std::move(value)); }                  \
+    void Face::modify_##name(const std::function<void(type&)>& change) { object->modify_##name(change); }
+#define MIRELUNE_FORWARDED_MEMBER(Face, object, result, name, parameters, arguments, qualifier) \
+    result Face::name parameters qualifier { return object->name arguments; }

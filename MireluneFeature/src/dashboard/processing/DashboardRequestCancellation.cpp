@@ -1,7 +1,6 @@
 #include "dashboard/processing/DashboardRequestProcessing.h"
-#include "dashboard/RequestCaptureRelease.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/dashboard/VoiceRequestState.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 
@@ -51,8 +50,8 @@ QCoro::Task<void> endCancelledRequestServices(sondrift::SiriRemoteAudioCaptureCo
 }  // namespace
 
 void DashboardRequestProcessing::cancelActiveVoiceRequest() {
-    MireluneDashboardModel& d = dashboard_;
-    if (d.activeSelectedTextPromptProcessingID() || d.activeSelectedTextPromptRequestID()) {
+    VoiceRequestState& d = state_;
+    if (seams_.isRewritingSelection()) {
         if (seams_.delivery) seams_.delivery->cancelSelectedTextPromptProcessing(true);
         return;
     }
@@ -62,25 +61,21 @@ void DashboardRequestProcessing::cancelActiveVoiceRequest() {
     const std::optional<base::UUID> executionID = d.activeCUAExecutionID();
     d.set_pendingAIAutomationProposal(std::nullopt);
     d.set_rawOutputCaptureArmed(false);
-    if (d.activeSelectedTextPromptTask()) d.activeSelectedTextPromptTask()->cancel();
-    d.activeSelectedTextPromptTask().reset();
-    if (d.activeAIAutomationTask()) d.activeAIAutomationTask()->cancel();
-    d.activeAIAutomationTask().reset();
+    seams_.cancelSideTasks();
     // The processing task ends silently at its next step.
     if (processingTask_) processingTask_->cancel();
     processingTask_.reset();
 
     d.set_activeSonatraRequestID(std::nullopt);
     d.set_activeCUAExecutionID(std::nullopt);
-    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = voicerequest::releaseRequestCapture(d);
+    std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = seams_.releaseCapture();
     d.set_sonatraAutomationResultSummary(std::nullopt);
     // Released here rather than after the services below, so that a request armed meanwhile is
     // never the one dropped.
     seams_.coordinator->cancel();
-    d.restoreSystemAudioAfterDictation();
+    seams_.restoreSystemAudio();
     syncVoiceCaptureOverlay();
-    d.setSonatraErrorPresentation(std::nullopt);
-    if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
+    presentError(std::nullopt);
 
     const keelbase::AIAutomationMethod method = d.activeAIAutomationMethod();
     platform::postToMainThread([capture = seams_.capture, alive = liveness_.watch(), realtimeCapture = std::move(realtimeCapture),

@@ -1,6 +1,7 @@
 #include "dashboard/processing/DashboardRequestProcessing.h"
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/dashboard/VoiceRequestState.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 
 #include "VoiceRequestEndings.h"
@@ -60,21 +61,21 @@ void closeRealtimeCapture(std::shared_ptr<sonatra::RealtimeTranscriptionCapture>
 }
 
 void DashboardRequestProcessing::resetRemoteTranscriptionButtonState() {
-    if (dashboard_.activeRemoteTranscriptionCommand()) dashboard_.set_activeRemoteTranscriptionCommand(std::nullopt);
-    dashboard_.set_remoteTranscriptionPressStartedAt({});
-    dashboard_.set_consumedRemoteTranscriptionReleaseCommands({});
+    if (state_.activeRemoteTranscriptionCommand()) state_.set_activeRemoteTranscriptionCommand(std::nullopt);
+    state_.set_remoteTranscriptionPressStartedAt({});
+    state_.set_consumedRemoteTranscriptionReleaseCommands({});
 }
 
 void DashboardRequestProcessing::updateSonatraStateFromCoordinator() {
     keelbase::SonatraExecutionState state = seams_.coordinator->currentState();
-    if (!state.partialText) state.partialText = dashboard_.sonatraExecutionState().partialText;
-    if (!state.stage.is<VoiceCaptureStage::Recording>()) dashboard_.set_isSonatraAudioCollectionFinishing(false);
-    dashboard_.set_sonatraExecutionState(std::move(state));
+    if (!state.partialText) state.partialText = state_.sonatraExecutionState().partialText;
+    if (!state.stage.is<VoiceCaptureStage::Recording>()) state_.set_isSonatraAudioCollectionFinishing(false);
+    state_.set_sonatraExecutionState(std::move(state));
     syncVoiceCaptureOverlay();
 }
 
 void DashboardRequestProcessing::tearDownEndedVoiceRequest() {
-    MireluneDashboardModel& d = dashboard_;
+    VoiceRequestState& d = state_;
     d.set_activeSonatraRequestID(std::nullopt);
     d.set_activeCUAExecutionID(std::nullopt);
     d.set_pendingAIAutomationProposal(std::nullopt);
@@ -88,7 +89,7 @@ void DashboardRequestProcessing::tearDownEndedVoiceRequest() {
     d.set_activeRealtimeCapture(nullptr);
     if (const auto& task = d.activeRealtimePartialTask()) task->cancel();
     d.set_activeRealtimePartialTask(std::nullopt);
-    d.restoreSystemAudioAfterDictation();
+    seams_.restoreSystemAudio();
 }
 
 void DashboardRequestProcessing::endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture) {
@@ -105,7 +106,7 @@ void DashboardRequestProcessing::completeSonatraRequestWithoutSpeech(const base:
                                                                      std::optional<double> speechDurationSeconds,
                                                                      std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
                                                                      keelbase::DictationAnalyticsEvent::Source analyticsSource) {
-    MireluneDashboardModel& d = dashboard_;
+    VoiceRequestState& d = state_;
     if (d.activeSonatraRequestID() != requestID) {
         closeRealtimeCapture(std::move(realtimeCapture));
         return;
@@ -124,11 +125,11 @@ void DashboardRequestProcessing::completeSonatraRequestWithoutSpeech(const base:
         entry.createdAt = seams_.scheduler->now();
         entry.asrModelID = asrModelID;
         entry.speechDurationSeconds = speechDurationSeconds;
-        entry.audioRecordingFilename = d.writeVoiceOperationRecording(frames, requestID);
+        entry.audioRecordingFilename = seams_.writeRecording(frames, requestID);
         entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::noSpeechDetected("No speech detected");
-        d.recordVoiceOperationHistoryEntry(entry);
+        seams_.recordHistoryEntry(entry);
     }
-    d.recordDictationAnalytics(speechDurationSeconds, asrModelID, analyticsSource, false, "no_speech", std::nullopt);
+    seams_.recordAnalytics(speechDurationSeconds, asrModelID, analyticsSource, false, "no_speech", std::nullopt);
     if (const auto& proposal = d.pendingAIAutomationProposal()) {
         mirelunestorage::VoiceOperationHistoryStore::deleteAudioRecording(proposal->audioRecordingFilename);
     }
@@ -147,7 +148,7 @@ void DashboardRequestProcessing::completeSonatraRequestWithoutSpeech(const base:
 }
 
 void DashboardRequestProcessing::failSonatraRequest(const base::UUID& requestID, const std::exception& error) {
-    MireluneDashboardModel& d = dashboard_;
+    VoiceRequestState& d = state_;
     if (d.activeSonatraRequestID() != requestID) return;
     const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
     const std::optional<VoiceCapturePurpose> purpose = purposeOfStage(d.sonatraExecutionState().stage);
@@ -156,7 +157,9 @@ void DashboardRequestProcessing::failSonatraRequest(const base::UUID& requestID,
 
     std::optional<std::string> proposalRecording;
     if (const auto& proposal = d.pendingAIAutomationProposal()) proposalRecording = proposal->audioRecordingFilename;
-    d.modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
+    keelbase::SonatraDebugInfo debugInfo = d.latestDebugInfo();
+    debugInfo.lastError = message;
+    d.set_latestDebugInfo(std::move(debugInfo));
     std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture = d.activeRealtimeCapture();
     tearDownEndedVoiceRequest();
     mirelunestorage::VoiceOperationHistoryStore::deleteAudioRecording(proposalRecording);
@@ -165,10 +168,9 @@ void DashboardRequestProcessing::failSonatraRequest(const base::UUID& requestID,
     d.set_sonatraAutomationResultSummary(message);
     d.set_sonatraAutomationResultDetail(std::nullopt);
     d.set_sonatraAutomationProgressDetail(std::nullopt);
-    d.appendLiveEventLines({failureLabel(purpose, d.sonatraSettings()) + " failed: " + message});
+    seams_.log({failureLabel(purpose, d.sonatraSettings()) + " failed: " + message});
     syncVoiceCaptureOverlay();
-    d.setSonatraErrorPresentation(mireluneoverlays::SonatraErrorPresentation(message));
-    if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
+    presentError(mireluneoverlays::SonatraErrorPresentation(message));
     endCaptureAndCancelRealtime(std::move(realtimeCapture));
 }
 

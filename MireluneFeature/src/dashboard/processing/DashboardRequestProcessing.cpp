@@ -1,6 +1,7 @@
 #include "dashboard/processing/DashboardRequestProcessing.h"
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/dashboard/VoiceRequestState.h>
 #include <mirelunefeature/dashboard/VoiceAutomationHandling.h>
 #include <mirelunefeature/dashboard/VoiceOverlaySync.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
@@ -112,12 +113,13 @@ private:
     // dashboard's; otherwise the task ends without a trace, and the streaming session it took is
     // closed.
     bool stillActive() const {
-        if (alive_ && !in_.task.isCancelled() && dashboard().activeSonatraRequestID() == in_.requestID) return true;
+        if (alive_ && !in_.task.isCancelled() && state().activeSonatraRequestID() == in_.requestID) return true;
         closeRealtimeCapture(in_.realtimeCapture);
         return false;
     }
 
-    MireluneDashboardModel& dashboard() const { return owner_.dashboard_; }
+    VoiceRequestState& state() const { return owner_.state_; }
+    const DashboardRequestProcessing::Seams& seams() const { return owner_.seams_; }
     platform::Scheduler& clock() const { return *owner_.seams_.scheduler; }
     double stamp() const { return clock().uptime().count(); }
 
@@ -128,7 +130,7 @@ private:
         owner_.updateSonatraStateFromCoordinator();
         if (in_.frames.empty()) throw sonatra::SonatraError::emptyAudio();
 
-        const std::string providerID = dashboard().sonatraSettings().selectedTranscriptionProviderID;
+        const std::string providerID = state().sonatraSettings().selectedTranscriptionProviderID;
         const auto analysis = sonatra::AudioSpeechActivityDetector::analyze(in_.frames, speechCheck);
         if (!analysis.containsSpeech) {
             owner_.completeSonatraRequestWithoutSpeech(in_.requestID, in_.purpose, in_.frames, analysis.durationSeconds,
@@ -142,13 +144,13 @@ private:
         co_await transcribe();
         if (!stillActive()) co_return;
         in_.timings.recognitionEnded = stamp();
-        dashboard().set_isLocalModelInitializing(false);
+        state().set_isLocalModelInitializing(false);
         syncOverlay();
         const std::int64_t asrDurationMs = voicerequest::wholeMilliseconds((clock().uptime() - asrStart).count());
-        if (const auto& partialTask = dashboard().activeRealtimePartialTask()) partialTask->cancel();
-        dashboard().set_activeRealtimePartialTask(std::nullopt);
+        if (const auto& partialTask = state().activeRealtimePartialTask()) partialTask->cancel();
+        state().set_activeRealtimePartialTask(std::nullopt);
 
-        progress_.settings = dashboard().sonatraSettings();
+        progress_.settings = state().sonatraSettings();
         const keelbase::SonatraSettings& settings = *progress_.settings;
         const sonatra::TranscriptionResult& transcription = *progress_.transcription;
         std::optional<std::int64_t> autocorrectDurationMs;
@@ -199,12 +201,12 @@ private:
 
         const keelbase::TranscriptionPrompt* prompt = plan.skipPostProcessing ? nullptr : target;
         const Mode mode = presentationModeOf(prompt);
-        const bool isSelection = dashboard().isSelectionBasedRewrite();
+        const bool isSelection = state().isSelectionBasedRewrite();
         std::string finalText = processedText && !processedText->empty() ? *processedText : cleanedText;
 
         std::optional<std::vector<keelbase::RewriteChoice>> choices;
         if (prompt && prompt->enableMultipleChoices) {
-            const std::string originalInput = mode == Mode::rewrite ? dashboard().rewriteSourceText().value_or(cleanedText) : cleanedText;
+            const std::string originalInput = mode == Mode::rewrite ? state().rewriteSourceText().value_or(cleanedText) : cleanedText;
             choices = sonatra::PromptOutputParser::parseMultipleChoicesStructured(finalText, originalInput);
             if (choices && choices->empty()) choices.reset();
             if (choices && settings.openccMode != "none") {
@@ -215,7 +217,7 @@ private:
         if ((plan.shouldPresentResult || mode == Mode::rewrite) && delivery) {
             in_.timings.deliveryStarted = stamp();
             delivery->presentTranscriptionResultIfNeeded(
-                finalText, choices, mode == Mode::rewrite ? dashboard().rewriteSourceText() : std::nullopt, std::nullopt, mode, isSelection);
+                finalText, choices, mode == Mode::rewrite ? state().rewriteSourceText() : std::nullopt, std::nullopt, mode, isSelection);
             in_.timings.delivered = stamp();
         }
 
@@ -232,12 +234,12 @@ private:
         debugInfo.autocorrectDurationMs = autocorrectDurationMs;
         debugInfo.asrLanguageDiagnostics = transcription.providerDiagnostics;
         debugInfo.hasAudio = true;
-        debugInfo.lastError = dashboard().latestDebugInfo().lastError;
-        if (settings.voiceFocusEnabled) debugInfo.voiceFocusDurationMs = dashboard().voiceFocusCumulativeMs();
-        if (settings.voiceActivityDetectionGatingEnabled) debugInfo.vadGatingDurationMs = dashboard().vadGatingCumulativeMs();
+        debugInfo.lastError = state().latestDebugInfo().lastError;
+        if (settings.voiceFocusEnabled) debugInfo.voiceFocusDurationMs = state().voiceFocusCumulativeMs();
+        if (settings.voiceActivityDetectionGatingEnabled) debugInfo.vadGatingDurationMs = state().vadGatingCumulativeMs();
 
         if (!plan.isTest) {
-            if (dashboard().voiceOperationHistoryEnabled()) {
+            if (state().voiceOperationHistoryEnabled()) {
                 keelbase::VoiceOperationHistoryEntry entry;
                 entry.id = base::UUID::random();
                 entry.kind = result ? VoiceOperationHistoryKind::polishedRecognition : VoiceOperationHistoryKind::rawRecognition;
@@ -259,25 +261,25 @@ private:
                 entry.autocorrectDurationMilliseconds = autocorrectDurationMs;
                 if (result) entry.promptDurationMilliseconds = result->elapsedMilliseconds;
                 entry.speechDurationSeconds = MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames);
-                entry.audioRecordingFilename = dashboard().saveVoiceOperationHistoryAudio(in_.frames, entry.id);
-                dashboard().recordVoiceOperationHistoryEntry(entry);
+                entry.audioRecordingFilename = seams().saveHistoryAudio(in_.frames, entry.id);
+                seams().recordHistoryEntry(entry);
                 in_.timings.stored = stamp();
             }
-            dashboard().recordDictationAnalytics(MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames),
+            seams().recordAnalytics(MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames),
                                                  settings.selectedTranscriptionProviderID, in_.analyticsSource, true, std::nullopt, finalText);
         }
 
-        dashboard().set_latestDebugInfo(std::move(debugInfo));
-        dashboard().set_activeSonatraRequestID(std::nullopt);
+        state().set_latestDebugInfo(std::move(debugInfo));
+        state().set_activeSonatraRequestID(std::nullopt);
         keelbase::SonatraExecutionState finished = keelbase::SonatraExecutionState::idle();
         finished.recognizedText = transcription.text;
         finished.cleanedText = cleanedText;
         finished.postProcessedText = processedText && !processedText->empty() ? processedText : std::nullopt;
         finished.selectedProviderID = result ? result->providerID : settings.selectedTranscriptionProviderID;
         if (result) finished.selectedModelID = result->modelID;
-        dashboard().set_sonatraExecutionState(std::move(finished));
-        dashboard().set_sonatraAutomationResultSummary(std::nullopt);
-        dashboard().appendLiveEventLines({plan.summary + ": " + finalText});
+        state().set_sonatraExecutionState(std::move(finished));
+        state().set_sonatraAutomationResultSummary(std::nullopt);
+        seams().log({plan.summary + ": " + finalText});
         syncOverlay();
         base::writeToDebugLog(voiceRequestTimingsLine(in_.timings));
     }
@@ -315,7 +317,7 @@ private:
     }
 
     void recordFailure(const std::exception& error) {
-        MireluneDashboardModel& model = dashboard();
+        VoiceRequestState& model = state();
         const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
         const bool asrSucceeded = progress_.transcription.has_value();
         const std::optional<double> duration = MireluneDashboardModel::voiceOperationSpeechDurationSeconds(in_.frames);
@@ -331,11 +333,11 @@ private:
             if (model.voiceOperationHistoryEnabled()) {
                 if (progress_.transcription) entry.originalTranscript = progress_.transcription->text;
                 if (progress_.cleanedText && !progress_.cleanedText->empty()) entry.cleanedTranscript = progress_.cleanedText;
-                entry.audioRecordingFilename = model.saveVoiceOperationHistoryAudio(in_.frames, in_.requestID);
+                entry.audioRecordingFilename = seams().saveHistoryAudio(in_.frames, in_.requestID);
                 entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::llmFailure(message);
-                model.recordVoiceOperationHistoryEntry(entry);
+                seams().recordHistoryEntry(entry);
             }
-            model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "llm_failure", std::nullopt);
+            seams().recordAnalytics(duration, asrModelID, in_.analyticsSource, false, "llm_failure", std::nullopt);
             owner_.failSonatraRequest(in_.requestID, error);
             return;
         }
@@ -347,17 +349,17 @@ private:
             return;
         }
         if (in_.frames.empty()) {
-            model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "empty_audio", std::nullopt);
+            seams().recordAnalytics(duration, asrModelID, in_.analyticsSource, false, "empty_audio", std::nullopt);
             owner_.failSonatraRequest(in_.requestID, error);
             return;
         }
         if (model.voiceOperationHistoryEnabled()) {
             entry.asrModelID = asrModelID;
-            entry.audioRecordingFilename = model.writeVoiceOperationRecording(in_.frames, in_.requestID);
+            entry.audioRecordingFilename = seams().writeRecording(in_.frames, in_.requestID);
             entry.failureStatus = keelbase::VoiceOperationHistoryFailureStatus::asrFailure(message);
-            model.recordVoiceOperationHistoryEntry(entry);
+            seams().recordHistoryEntry(entry);
         }
-        model.recordDictationAnalytics(duration, asrModelID, in_.analyticsSource, false, "asr_failure", std::nullopt);
+        seams().recordAnalytics(duration, asrModelID, in_.analyticsSource, false, "asr_failure", std::nullopt);
         owner_.failSonatraRequest(in_.requestID, error);
     }
 
@@ -369,8 +371,7 @@ private:
     Progress progress_;
 };
 
-DashboardRequestProcessing::DashboardRequestProcessing(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)) {}
+DashboardRequestProcessing::DashboardRequestProcessing(Seams seams) : seams_(std::move(seams)), state_(*seams_.state) {}
 
 DashboardRequestProcessing::~DashboardRequestProcessing() {
     // The voice request's task ends at its next step.
@@ -381,8 +382,15 @@ void DashboardRequestProcessing::syncVoiceCaptureOverlay() {
     if (seams_.overlays) seams_.overlays->syncVoiceCaptureOverlay(3.0);
 }
 
+void DashboardRequestProcessing::presentError(std::optional<mireluneoverlays::SonatraErrorPresentation> presentation) {
+    seams_.presentError(std::move(presentation));
+    if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
+}
+
+const std::optional<DashboardTask>& DashboardRequestProcessing::activeVoiceRequestProcessingTask() const { return processingTask_; }
+
 void DashboardRequestProcessing::finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor) {
-    MireluneDashboardModel& d = dashboard_;
+    VoiceRequestState& d = state_;
     if (!d.isSonatraCapturing() || !d.activeSonatraRequestID()) return;
     const auto* recording = std::get_if<VoiceCaptureStage::Recording>(&d.sonatraExecutionState().stage.value);
     if (!recording || recording->requestID != *d.activeSonatraRequestID()) return;
@@ -410,10 +418,11 @@ void DashboardRequestProcessing::finishSonatraAudioCollectionIfNeeded(std::optio
     if (d.activeVoiceCaptureInputSource()) d.set_activeVoiceCaptureInputSource(std::nullopt);
     resetRemoteTranscriptionButtonState();
     if (preservingConsumedReleaseFor) {
-        d.modify_consumedRemoteTranscriptionReleaseCommands(
-            [&](dashboard::Commands& commands) { commands.insert(*preservingConsumedReleaseFor); });
+        dashboard::Commands commands = d.consumedRemoteTranscriptionReleaseCommands();
+        commands.insert(*preservingConsumedReleaseFor);
+        d.set_consumedRemoteTranscriptionReleaseCommands(std::move(commands));
     }
-    d.restoreSystemAudioAfterDictation();
+    seams_.restoreSystemAudio();
 
     inputs.frames = d.sonatraSettings().voiceFocusEnabled ? d.voiceFocusAcceptedFrames() : d.sonatraCaptureFrames();
     d.set_sonatraCaptureFrames({});

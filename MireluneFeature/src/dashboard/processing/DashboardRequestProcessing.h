@@ -1,13 +1,17 @@
 #pragma once
 
 #include <mirelunefeature/dashboard/DashboardProperties.h>
+#include <mirelunefeature/dashboard/DashboardRequestProcessingMembers.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
 #include <mirelunefeature/dashboard/VoiceRequestTimings.h>
 #include <mirelunefeature/settings/ProviderCredentials.h>
 
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
+#include <keelbase/catalogue/TranscriptionProviderDescriptor.h>
+#include <keelbase/history/VoiceOperationHistoryEntry.h>
 #include <keelbase/presentation/VoiceCapturePurpose.h>
 #include <keelbase/remote/RemoteCommand.h>
+#include <mireluneoverlays/SonatraErrorPresentation.h>
 #include <sonatra/runtime/TranscriptionResult.h>
 
 #include <base/CancellationToken.h>
@@ -21,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Scheduler;
@@ -29,6 +34,8 @@ class UserDefaults;
 namespace sonatra {
 class LocalTranscriptionEngineStore;
 class RealtimeTranscriptionCapture;
+class RealtimeTranscriptionProvider;
+class SonatraCredentialStore;
 class SonatraHTTPClient;
 class SonatraTranscriptionCoordinator;
 class TranscriptCleanupEngine;
@@ -39,19 +46,20 @@ class SiriRemoteAudioCaptureController;
 
 namespace mirelunefeature {
 
-class MireluneDashboardModel;
 class VoiceAutomationHandling;
 class VoiceOverlaySync;
+class VoiceRequestState;
 class VoiceResultHandling;
 
 // The voice request's processing, from the end of its collection to one of its endings: the
 // speech check, on-device or cloud transcription, cleanup, the prompt and the hand-over of the
 // finished text to the delivery, history and analytics; the request without speech, the failed
-// one and the cancelled one. The request's observable state is the dashboard's, read and written
-// through it; this object keeps the processing task, and reaches the panels, the delivery and the
-// automation through its seams. The dashboard's members of the same names delegate here and say
-// what each does. Owned by the dashboard, which outlives it; its going cancels the task, which
-// then does nothing more. Main thread.
+// one and the cancelled one. It keeps the processing task; the request's observable rows, which
+// the input side and the prompts' shortcuts also write, it reads and writes through the shared
+// request state, and it reaches the panels, the delivery, the automation, the history and the
+// input side through its seams, all of which it needs but those said to be optional. The
+// dashboard forwards its members under the same names. Its going cancels the task, which then
+// does nothing more. Main thread.
 class DashboardRequestProcessing final {
 public:
     struct Seams {
@@ -60,51 +68,63 @@ public:
         sonatra::SonatraTranscriptionCoordinator* coordinator = nullptr;
         sonatra::TranscriptCleanupEngine* cleanup = nullptr;
         sondrift::SiriRemoteAudioCaptureController* capture = nullptr;
+        std::shared_ptr<VoiceRequestState> state;
         bridge::RequestCredentialsReader readCredentials;  // the cloud providers' keys
         std::function<std::shared_ptr<sonatra::SonatraHTTPClient>()> httpClient;
         std::function<std::shared_ptr<sonatra::LocalTranscriptionEngineStore>()> engineStore;  // made on the first call
+        // The streaming session of a cloud provider, when it offers one and may be used; none
+        // (or no seam) transcribes in one request.
+        std::function<std::shared_ptr<sonatra::RealtimeTranscriptionProvider>(
+            const keelbase::TranscriptionProviderDescriptor&, const keelbase::SonatraSettings&,
+            std::shared_ptr<const sonatra::SonatraCredentialStore>)>
+            makeRealtimeProvider;
         // The request's panels, where its finished text goes and its automation side; none: that
         // side is left out.
         VoiceOverlaySync* overlays = nullptr;
         VoiceResultHandling* delivery = nullptr;
         VoiceAutomationHandling* automation = nullptr;
+        // The error panel's presentation (none withdraws it); the panel is synced afterwards.
+        std::function<void(std::optional<mireluneoverlays::SonatraErrorPresentation>)> presentError;
+        std::function<void(std::vector<std::string> lines)> log;
+        // The default output written back after a capture silenced it.
+        std::function<void()> restoreSystemAudio;
         // The stages of the capture being finished, which the input side stamps until the
         // processing takes them over.
         std::function<VoiceRequestTimings&()> finishingTimings;
+        // The cancel's share of the input side: the capture's flags, sources and frames cleared
+        // and the streaming session handed back (RequestCaptureRelease).
+        std::function<std::shared_ptr<sonatra::RealtimeTranscriptionCapture>()> releaseCapture;
+        // A selection rewrite runs, which a cancel ends in the request's place; and the rewrite's
+        // and the automation's tasks that a cancelled request ends.
+        std::function<bool()> isRewritingSelection;
+        std::function<void()> cancelSideTasks;
+        // The history and the usage analytics: the recording saved while the history is on, and
+        // written whatever it says (its name; none when nothing was written), an entry recorded,
+        // one dictation counted.
+        std::function<std::optional<std::string>(const dashboard::Frames&, const base::UUID&)> saveHistoryAudio;
+        std::function<std::optional<std::string>(const dashboard::Frames&, const base::UUID&)> writeRecording;
+        std::function<void(const keelbase::VoiceOperationHistoryEntry&)> recordHistoryEntry;
+        std::function<void(std::optional<double> durationSeconds, const std::string& asrModel, keelbase::DictationAnalyticsEvent::Source,
+                           bool success, std::optional<std::string> failureReason, const std::optional<std::string>& outputText)>
+            recordAnalytics;
     };
 
-    DashboardRequestProcessing(MireluneDashboardModel& dashboard, Seams seams);
+    explicit DashboardRequestProcessing(Seams seams);
     ~DashboardRequestProcessing();
     DashboardRequestProcessing(const DashboardRequestProcessing&) = delete;
     DashboardRequestProcessing& operator=(const DashboardRequestProcessing&) = delete;
 
-    void finishSonatraAudioCollectionIfNeeded(std::optional<keelbase::RemoteCommand> preservingConsumedReleaseFor);
-    const std::optional<DashboardTask>& activeVoiceRequestProcessingTask() const { return processingTask_; }
-    void updateSonatraStateFromCoordinator();
-    void completeSonatraRequestWithoutSpeech(const base::UUID& requestID, const keelbase::VoiceCapturePurpose& purpose,
-                                             const dashboard::Frames& frames, std::optional<double> speechDurationSeconds,
-                                             std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture,
-                                             keelbase::DictationAnalyticsEvent::Source analyticsSource);
-    void failSonatraRequest(const base::UUID& requestID, const std::exception& error);
-    void cancelActiveVoiceRequest();
-    void resetRemoteTranscriptionButtonState();
-    QCoro::Task<sonatra::TranscriptionResult> transcribeSonatraFrames(dashboard::Frames frames, bool allowsRealtime,
-                                                                     base::CancellationToken token);
-    void awaitLocalModelInitializationIfNeeded(const std::string& providerID);
-    // The teardown that a no-speech ending and a failure share (and the input side's ends).
-    void tearDownEndedVoiceRequest();
-    // Ends the capture and closes the streaming session after what is queued now; the capture
-    // only while this lives.
-    void endCaptureAndCancelRealtime(std::shared_ptr<sonatra::RealtimeTranscriptionCapture> realtimeCapture);
+    MIRELUNE_REQUEST_PROCESSING_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
 private:
     // One request's processing task, from its first step to its end.
     class Run;
 
     void syncVoiceCaptureOverlay();
+    void presentError(std::optional<mireluneoverlays::SonatraErrorPresentation> presentation);
 
-    MireluneDashboardModel& dashboard_;
     Seams seams_;
+    VoiceRequestState& state_;
     // The task of the last stop, cancelled with its request.
     std::optional<DashboardTask> processingTask_;
     // Watched by the task and the steps posted for later, which may outlive this object.

@@ -1,6 +1,6 @@
 #include "dashboard/processing/DashboardRequestProcessing.h"
 
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/dashboard/VoiceRequestState.h>
 
 #include <mirelunestorage/AppPrivacySettings.h>
 #include <sonatra/cloud/CloudBatchTranscriptionProvider.h>
@@ -21,7 +21,7 @@ namespace mirelunefeature {
 
 QCoro::Task<sonatra::TranscriptionResult> DashboardRequestProcessing::transcribeSonatraFrames(dashboard::Frames frames, bool allowsRealtime,
                                                                                              base::CancellationToken token) {
-    const keelbase::SonatraSettings settings = dashboard_.sonatraSettings();
+    const keelbase::SonatraSettings settings = state_.sonatraSettings();
     const auto row = sonatra::TranscriptionProviderRegistry::descriptor(settings.selectedTranscriptionProviderID);
     if (!row) throw sonatra::SonatraError::missingTranscriptionProvider();
     const keelbase::ASRLanguageSelection& languages = settings.configuration(*row).languageSelection;
@@ -49,7 +49,7 @@ QCoro::Task<sonatra::TranscriptionResult> DashboardRequestProcessing::transcribe
         row->id, *baseURL, cloud.batchAPI, row->id, batchModelID.value_or(cloud.defaultBatchModel), credentials, seams_.httpClient());
     const auto options = settings.resolvedProviderOptions(*row);
     if (allowsRealtime) {
-        if (auto realtime = dashboard_.makeRealtimeTranscriptionProvider(*row, settings, credentials)) {
+        if (auto realtime = seams_.makeRealtimeProvider ? seams_.makeRealtimeProvider(*row, settings, credentials) : nullptr) {
             sonatra::TranscriptionRequest request{
                 std::move(frames),
                 sonatra::ASRLanguageRoutingResolver::resolve(languages, *row, keelbase::ASRTranscriptionTransport::realtime,
@@ -72,7 +72,7 @@ void DashboardRequestProcessing::awaitLocalModelInitializationIfNeeded(const std
     const auto row = sonatra::TranscriptionProviderRegistry::descriptor(providerID);
     if (!row || !row->backend.localModel()) return;
     if (seams_.engineStore()->isLoaded(row->backend.localModel()->id)) return;
-    dashboard_.set_isLocalModelInitializing(true);
+    state_.set_isLocalModelInitializing(true);
     syncVoiceCaptureOverlay();
 }
 

@@ -1,31 +1,31 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include "dashboard/DashboardVoiceRequestState.h"
+#include "dashboard/overlays/DashboardOverlays.h"
 #include "dashboard/promptshortcuts/DashboardPromptShortcuts.h"
 
 namespace mirelunefeature {
 
-QCoro::Task<void> MireluneDashboardModel::handlePromptShortcut(std::string promptID) {
-    return promptShortcuts_->handlePromptShortcut(std::move(promptID));
+std::unique_ptr<DashboardPromptShortcuts> MireluneDashboardModel::makePromptShortcuts() {
+    DashboardPromptShortcuts::Seams seams;
+    seams.input = systemInput_.get();
+    seams.accessibility = environment_.accessibility.get();
+    seams.delivery = resultDelivery_.get();
+    seams.playSound = [overlays = overlays_.get()](mireluneoverlays::OverlaySoundEffect effect) { overlays->playOverlaySound(effect); };
+    seams.state = std::make_shared<DashboardVoiceRequestState>(*this);
+    seams.overlays = overlays_.get();
+    seams.beginCapture = [this](std::optional<std::string> promptID, VoiceCaptureInputSource source) {
+        return beginTranscriptionCapture(std::move(promptID), source);
+    };
+    seams.log = [this](std::vector<std::string> lines) { appendLiveEventLines(lines); };
+    seams.dismissResult = [overlays = overlays_.get()] { overlays->dismissTranscriptionResultOverlay(); };
+    seams.withdrawError = [this] { setSonatraErrorPresentation(std::nullopt); };
+    return std::make_unique<DashboardPromptShortcuts>(std::move(seams));
 }
-bool MireluneDashboardModel::retargetActiveVoiceCapture(const keelbase::TranscriptionPrompt& prompt) {
-    return promptShortcuts_->retargetActiveVoiceCapture(prompt);
-}
-void MireluneDashboardModel::startSelectedTextPromptProcessing(const keelbase::TranscriptionPrompt& prompt, const std::string& selectedText,
-                                                               const TextInputInjection::TextTarget& target) {
-    promptShortcuts_->startSelectedTextPromptProcessing(prompt, selectedText, target);
-}
-QCoro::Task<void> MireluneDashboardModel::applyPrompt(keelbase::TranscriptionPrompt prompt, std::string selectedText,
-                                                      TextInputInjection::TextTarget target, base::UUID requestID) {
-    return promptShortcuts_->applyPrompt(std::move(prompt), std::move(selectedText), std::move(target), requestID);
-}
-void MireluneDashboardModel::cancelSelectedTextPromptProcessing(bool playSound) { promptShortcuts_->cancelSelectedTextPromptProcessing(playSound); }
 
-const std::optional<base::UUID>& MireluneDashboardModel::activeSelectedTextPromptRequestID() const {
-    return promptShortcuts_->activeSelectedTextPromptRequestID();
-}
-void MireluneDashboardModel::setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) {
-    promptShortcuts_->setActiveSelectedTextPromptRequestID(std::move(id));
-}
-std::optional<DashboardTask>& MireluneDashboardModel::activeSelectedTextPromptTask() { return promptShortcuts_->activeSelectedTextPromptTask(); }
+#define MIRELUNE_DASHBOARD_PROMPT_SHORTCUT_MEMBER(result, name, parameters, arguments, qualifier) \
+    MIRELUNE_FORWARDED_MEMBER(MireluneDashboardModel, promptShortcuts_, result, name, parameters, arguments, qualifier)
+MIRELUNE_PROMPT_SHORTCUT_MEMBERS(MIRELUNE_DASHBOARD_PROMPT_SHORTCUT_MEMBER)
+#undef MIRELUNE_DASHBOARD_PROMPT_SHORTCUT_MEMBER
 
 }  // namespace mirelunefeature

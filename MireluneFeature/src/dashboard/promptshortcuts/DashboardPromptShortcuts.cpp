@@ -2,6 +2,8 @@
 
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include <mirelunefeature/dashboard/VoiceOverlaySync.h>
+#include <mirelunefeature/dashboard/VoiceRequestState.h>
 
 #include "dashboard/VoiceRequestSupport.h"
 #include "dashboard/delivery/DashboardResultDelivery.h"
@@ -42,18 +44,27 @@ std::optional<VoiceCaptureStage> retargeted(const VoiceCaptureStage& stage, cons
 
 }  // namespace
 
-DashboardPromptShortcuts::DashboardPromptShortcuts(MireluneDashboardModel& dashboard, Seams seams)
-    : dashboard_(dashboard), seams_(std::move(seams)) {}
+DashboardPromptShortcuts::DashboardPromptShortcuts(Seams seams) : seams_(std::move(seams)), state_(*seams_.state) {}
+
+void DashboardPromptShortcuts::syncVoiceCaptureOverlay() {
+    if (seams_.overlays) seams_.overlays->syncVoiceCaptureOverlay(3.0);
+}
+
+void DashboardPromptShortcuts::log(std::string line) { seams_.log({std::move(line)}); }
+
+const std::optional<base::UUID>& DashboardPromptShortcuts::activeSelectedTextPromptRequestID() const { return activeSelectedTextPromptRequestID_; }
+void DashboardPromptShortcuts::setActiveSelectedTextPromptRequestID(std::optional<base::UUID> id) { activeSelectedTextPromptRequestID_ = std::move(id); }
+std::optional<DashboardTask>& DashboardPromptShortcuts::activeSelectedTextPromptTask() { return activeSelectedTextPromptTask_; }
 
 QCoro::Task<void> DashboardPromptShortcuts::handlePromptShortcut(std::string promptID) {
-    const TranscriptionPrompt* found = voicerequest::prompt(dashboard_.sonatraSettings(), promptID);
+    const TranscriptionPrompt* found = voicerequest::prompt(state_.sonatraSettings(), promptID);
     if (!found) co_return;
     const TranscriptionPrompt prompt = *found;
-    if (dashboard_.activeSelectedTextPromptProcessingID()) cancelSelectedTextPromptProcessing(false);
+    if (state_.activeSelectedTextPromptProcessingID()) cancelSelectedTextPromptProcessing(false);
     if (retargetActiveVoiceCapture(prompt)) co_return;
     DashboardSystemInput* const input = seams_.input;
     if (!input) {
-        dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
+        seams_.beginCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
         co_return;
     }
     const base::LivenessWatch alive = liveness_.watch();
@@ -63,7 +74,7 @@ QCoro::Task<void> DashboardPromptShortcuts::handlePromptShortcut(std::string pro
         if (selection)
             startSelectedTextPromptProcessing(prompt, selection->text, selection->target);
         else
-            dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
+            seams_.beginCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
         co_return;
     }
 
@@ -71,58 +82,60 @@ QCoro::Task<void> DashboardPromptShortcuts::handlePromptShortcut(std::string pro
     if (!alive) co_return;
     if (selection) {
         seams_.delivery->setRewriteTarget(selection->target);
-        dashboard_.set_selectedTextBeforeRewrite(selection->selectedText);
-        dashboard_.set_focusedFieldTextBeforeRewrite(selection->surroundingText);
-        dashboard_.set_rewriteSourceText(selection->selectedText);
-        dashboard_.set_isSelectionBasedRewrite(true);
+        state_.set_selectedTextBeforeRewrite(selection->selectedText);
+        state_.set_focusedFieldTextBeforeRewrite(selection->surroundingText);
+        state_.set_rewriteSourceText(selection->selectedText);
+        state_.set_isSelectionBasedRewrite(true);
     } else {
         const auto target = input->focusedTextTarget();
         const std::string value = target ? base::trimmed(input->focusedFieldText(*target).value_or("")) : std::string();
         if (value.empty()) {
-            dashboard_.appendLiveEventLines({"No text field found to rewrite"});
+            log("No text field found to rewrite");
             co_return;
         }
         seams_.delivery->setRewriteTarget(target);
-        dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
-        dashboard_.set_focusedFieldTextBeforeRewrite(value);
-        dashboard_.set_rewriteSourceText(value);
-        dashboard_.set_isSelectionBasedRewrite(false);
+        state_.set_selectedTextBeforeRewrite(std::nullopt);
+        state_.set_focusedFieldTextBeforeRewrite(value);
+        state_.set_rewriteSourceText(value);
+        state_.set_isSelectionBasedRewrite(false);
     }
-    dashboard_.beginTranscriptionCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
+    seams_.beginCapture(prompt.id, VoiceCaptureInputSource::systemMicrophone);
 }
 
 bool DashboardPromptShortcuts::retargetActiveVoiceCapture(const TranscriptionPrompt& prompt) {
-    if (dashboard_.activeSelectedTextPromptProcessingID()) return false;
-    dashboard_.set_rawOutputCaptureArmed(false);
-    const std::optional<VoiceCaptureStage> stage = retargeted(dashboard_.sonatraExecutionState().stage, prompt.id);
+    if (state_.activeSelectedTextPromptProcessingID()) return false;
+    state_.set_rawOutputCaptureArmed(false);
+    const std::optional<VoiceCaptureStage> stage = retargeted(state_.sonatraExecutionState().stage, prompt.id);
     if (!stage) return false;
 
-    if (prompt.mode == TranscriptionPromptMode::rewrite && !dashboard_.rewriteSourceText() && seams_.input) {
+    if (prompt.mode == TranscriptionPromptMode::rewrite && !state_.rewriteSourceText() && seams_.input) {
         DashboardSystemInput& input = *seams_.input;
         if (const auto target = input.focusedTextTarget()) {
             const auto selected = input.selectedText(*target);
             const auto value = input.focusedFieldText(*target);
             if (selected && !base::isBlank(*selected)) {
                 seams_.delivery->setRewriteTarget(target);
-                dashboard_.set_selectedTextBeforeRewrite(selected);
-                dashboard_.set_focusedFieldTextBeforeRewrite(value);
-                dashboard_.set_rewriteSourceText(selected);
-                dashboard_.set_isSelectionBasedRewrite(true);
+                state_.set_selectedTextBeforeRewrite(selected);
+                state_.set_focusedFieldTextBeforeRewrite(value);
+                state_.set_rewriteSourceText(selected);
+                state_.set_isSelectionBasedRewrite(true);
             } else if (value && !base::isBlank(*value)) {
                 seams_.delivery->setRewriteTarget(target);
-                dashboard_.set_selectedTextBeforeRewrite(std::nullopt);
-                dashboard_.set_focusedFieldTextBeforeRewrite(base::trimmed(*value));
-                dashboard_.set_rewriteSourceText(base::trimmed(*value));
-                dashboard_.set_isSelectionBasedRewrite(false);
+                state_.set_selectedTextBeforeRewrite(std::nullopt);
+                state_.set_focusedFieldTextBeforeRewrite(base::trimmed(*value));
+                state_.set_rewriteSourceText(base::trimmed(*value));
+                state_.set_isSelectionBasedRewrite(false);
             }
         }
     }
 
-    dashboard_.modify_sonatraExecutionState([&](keelbase::SonatraExecutionState& state) { state.stage = *stage; });
-    dashboard_.set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
-    dashboard_.appendLiveEventLines({voicerequest::format("Dashboard.TranscriptionArmedLogFormat", prompt.displayName)});
-    dashboard_.refreshVoiceCaptureOverlayLayout();
-    dashboard_.syncVoiceCaptureOverlay(3.0);
+    keelbase::SonatraExecutionState retargetedState = state_.sonatraExecutionState();
+    retargetedState.stage = *stage;
+    state_.set_sonatraExecutionState(std::move(retargetedState));
+    state_.set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
+    log(voicerequest::format("Dashboard.TranscriptionArmedLogFormat", prompt.displayName));
+    if (seams_.overlays) seams_.overlays->refreshVoiceCaptureOverlayLayout();
+    syncVoiceCaptureOverlay();
     return true;
 }
 
@@ -143,39 +156,41 @@ void DashboardPromptShortcuts::startSelectedTextPromptProcessing(const Transcrip
 
 QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prompt, std::string selectedText, TextInputInjection::TextTarget target,
                                                         base::UUID requestID) {
-    MireluneDashboardModel& dashboard = dashboard_;
+    VoiceRequestState& state = state_;
     const std::optional<DashboardTask> task = activeSelectedTextPromptTask_;
     const VoiceCaptureStage running = VoiceCaptureStage::processing(requestID, VoiceCapturePurpose::promptPostProcessing(prompt.id));
-    dashboard.dismissTranscriptionResultOverlay();
-    dashboard.set_latestDebugInfo({});
-    dashboard.set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
-    dashboard.set_activeSelectedTextPromptProcessingID(prompt.id);
+    if (seams_.dismissResult) seams_.dismissResult();
+    state.set_latestDebugInfo({});
+    state.set_sonatraAutomationResultSummary(voicerequest::format("Dashboard.TranscriptionArmedSummaryFormat", prompt.displayName));
+    state.set_activeSelectedTextPromptProcessingID(prompt.id);
     activeSelectedTextPromptRequestID_ = requestID;
-    keelbase::SonatraExecutionState state;
-    state.stage = running;
-    state.recognizedText = selectedText;
-    state.cleanedText = selectedText;
-    state.selectedProviderID = dashboard.sonatraSettings().selectedTranscriptionProviderID;
-    dashboard.set_sonatraExecutionState(state);
-    dashboard.syncVoiceCaptureOverlay(3.0);
+    keelbase::SonatraExecutionState processing;
+    processing.stage = running;
+    processing.recognizedText = selectedText;
+    processing.cleanedText = selectedText;
+    processing.selectedProviderID = state.sonatraSettings().selectedTranscriptionProviderID;
+    state.set_sonatraExecutionState(processing);
+    syncVoiceCaptureOverlay();
 
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<keelbase::PromptPostProcessResult> result;
     try {
-        auto postProcessing = seams_.delivery->postProcessTranscript(selectedText, dashboard.sonatraSettings(), prompt.id);
+        auto postProcessing = seams_.delivery->postProcessTranscript(selectedText, state.sonatraSettings(), prompt.id);
         result = co_await std::move(postProcessing);
     } catch (const std::exception& error) {
         if (!alive) co_return;
         const std::string message = sonatra::SecretRedactor::redact(MireluneDashboardModel::sonatraFailureMessage(error));
-        dashboard.modify_latestDebugInfo([&](keelbase::SonatraDebugInfo& info) { info.lastError = message; });
-        dashboard.appendLiveEventLines({voicerequest::format("Dashboard.PromptProcessingFailedLogFormat", message)});
+        keelbase::SonatraDebugInfo failed = state.latestDebugInfo();
+        failed.lastError = message;
+        state.set_latestDebugInfo(std::move(failed));
+        log(voicerequest::format("Dashboard.PromptProcessingFailedLogFormat", message));
     }
     if (!alive) co_return;
 
     const bool stale =
-        (task && task->isCancelled()) || activeSelectedTextPromptRequestID_ != requestID || dashboard.sonatraExecutionState().stage != running;
+        (task && task->isCancelled()) || activeSelectedTextPromptRequestID_ != requestID || state.sonatraExecutionState().stage != running;
     const auto endRun = [this] {
-        dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
+        state_.set_activeSelectedTextPromptProcessingID(std::nullopt);
         activeSelectedTextPromptRequestID_.reset();
         activeSelectedTextPromptTask_.reset();
     };
@@ -184,10 +199,10 @@ QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prom
         co_return;
     }
     if (!result || base::isBlank(result->text)) {
-        dashboard.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-        dashboard.set_sonatraAutomationResultSummary(std::nullopt);
+        state.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+        state.set_sonatraAutomationResultSummary(std::nullopt);
         endRun();
-        dashboard.syncVoiceCaptureOverlay(3.0);
+        syncVoiceCaptureOverlay();
         co_return;
     }
 
@@ -203,8 +218,8 @@ QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prom
     info.promptDurationMs = result->elapsedMilliseconds;
     info.promptRequest = result->rawRequestDebug;
     info.promptResponse = result->rawResponseDebug;
-    info.lastError = dashboard.latestDebugInfo().lastError;
-    dashboard.set_latestDebugInfo(info);
+    info.lastError = state.latestDebugInfo().lastError;
+    state.set_latestDebugInfo(info);
 
     keelbase::SonatraExecutionState finished;
     finished.stage = VoiceCaptureStage::idle();
@@ -213,10 +228,10 @@ QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prom
     finished.postProcessedText = finalText;
     finished.selectedProviderID = result->providerID;
     finished.selectedModelID = result->modelID;
-    dashboard.set_sonatraExecutionState(finished);
-    dashboard.set_sonatraAutomationResultSummary(std::nullopt);
+    state.set_sonatraExecutionState(finished);
+    state.set_sonatraAutomationResultSummary(std::nullopt);
     endRun();
-    dashboard.syncVoiceCaptureOverlay(3.0);
+    syncVoiceCaptureOverlay();
 
     if (!choices) {
         if (seams_.accessibility && seams_.accessibility->isProcessTrusted() && seams_.input) {
@@ -225,12 +240,12 @@ QCoro::Task<void> DashboardPromptShortcuts::applyPrompt(TranscriptionPrompt prom
         }
     } else {
         seams_.delivery->setRewriteTarget(target);
-        dashboard.set_rewriteSourceText(selectedText);
-        dashboard.set_isSelectionBasedRewrite(true);
+        state.set_rewriteSourceText(selectedText);
+        state.set_isSelectionBasedRewrite(true);
         seams_.delivery->presentTranscriptionResultIfNeeded(finalText, choices, selectedText, std::nullopt,
                                                             mireluneoverlays::TranscriptionResultPresentation::Mode::rewrite, true);
     }
-    dashboard.appendLiveEventLines({"Polish applied with " + prompt.displayName + ": " + finalText});
+    log("Polish applied with " + prompt.displayName + ": " + finalText);
 }
 
 void DashboardPromptShortcuts::cancelSelectedTextPromptProcessing(bool playSound) {
@@ -238,12 +253,12 @@ void DashboardPromptShortcuts::cancelSelectedTextPromptProcessing(bool playSound
     if (activeSelectedTextPromptTask_) activeSelectedTextPromptTask_->cancel();
     activeSelectedTextPromptTask_.reset();
     activeSelectedTextPromptRequestID_.reset();
-    dashboard_.set_activeSelectedTextPromptProcessingID(std::nullopt);
-    dashboard_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
-    dashboard_.set_sonatraAutomationResultSummary(std::nullopt);
-    dashboard_.syncVoiceCaptureOverlay(3.0);
-    dashboard_.setSonatraErrorPresentation(std::nullopt);
-    dashboard_.syncSonatraErrorOverlay();
+    state_.set_activeSelectedTextPromptProcessingID(std::nullopt);
+    state_.set_sonatraExecutionState(keelbase::SonatraExecutionState::idle());
+    state_.set_sonatraAutomationResultSummary(std::nullopt);
+    syncVoiceCaptureOverlay();
+    if (seams_.withdrawError) seams_.withdrawError();
+    if (seams_.overlays) seams_.overlays->syncSonatraErrorOverlay();
 }
 
 }  // namespace mirelunefeature

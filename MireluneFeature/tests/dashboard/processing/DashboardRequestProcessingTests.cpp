@@ -170,7 +170,7 @@ TEST_F(DashboardProcessingIntegrationTest, AFinishedTranscriptionIsDeliveredReco
 
 TEST_F(DashboardProcessingIntegrationTest, TheStopDoesNothingUnlessItsRequestRecords) {
     dashboard.set_sonatraCaptureFrames(clips().speech());
-    dashboard.finishSonatraAudioCollectionIfNeeded();
+    dashboard.finishSonatraAudioCollectionIfNeeded(std::nullopt);
     EXPECT_FALSE(dashboard.activeVoiceRequestProcessingTask());
 
     const base::UUID id = testing::startRecordingRequest(dashboard, VoiceCapturePurpose::transcription());
@@ -192,7 +192,7 @@ TEST_F(DashboardProcessingIntegrationTest, WithVoiceFocusTheFocusedFramesAreTran
     testing::startRecordingRequest(dashboard, VoiceCapturePurpose::transcription());
     dashboard.set_sonatraCaptureFrames(clips().generated("trim 0 1"));
     dashboard.set_voiceFocusAcceptedFrames(speech);
-    dashboard.finishSonatraAudioCollectionIfNeeded();
+    dashboard.finishSonatraAudioCollectionIfNeeded(std::nullopt);
     EXPECT_TRUE(dashboard.sonatraCaptureFrames().empty());
     EXPECT_TRUE(dashboard.voiceFocusAcceptedFrames().empty());
     waitForEnd();

@@ -33,7 +33,7 @@ protected:
     // The error the routing throws, as its kind and text; none when it transcribed.
     std::optional<std::string> failure(bool allowsRealtime) {
         try {
-            platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), allowsRealtime));
+            platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), allowsRealtime, {}));
         } catch (const std::exception& error) {
             return error.what();
         }
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(DashboardTranscriptionRoutingIntegrationTest, RealtimeSwitchedOnButNotAllowedSendsOneBatchRequestWithItsModel) {
     changeSettings([&](auto& settings) { settings.setRealtimeEnabled(true, "openai-transcription"); });
-    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), false));
+    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), false, {}));
     EXPECT_EQ(result.text, "routed");
     ASSERT_EQ(server.requests().size(), 1u);
     const auto parts = sonatra::testing::decodeMultipart(server.requests().back());
@@ -153,7 +153,7 @@ protected:
 
 TEST_F(DashboardRealtimeRoutingIntegrationTest, AllowedRealtimeReplaysTheFramesThroughTheSessionAndSendsNoBatchRequest) {
     sonatra::testing::DeepgramRealtimeServiceFake service{websocket, key, {"from the session"}};
-    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), true));
+    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), true, {}));
     EXPECT_EQ(result.text, "from the session");
     EXPECT_EQ(service.audio().size(), bytesOf(toneFrames()));
     EXPECT_TRUE(service.closeStreamReceived());
@@ -162,7 +162,7 @@ TEST_F(DashboardRealtimeRoutingIntegrationTest, AllowedRealtimeReplaysTheFramesT
 
 TEST_F(DashboardRealtimeRoutingIntegrationTest, ASessionThatFailsFallsBackToTheBatchRequest) {
     sonatra::testing::DeepgramRealtimeServiceFake service{websocket, "another key", {"from the session"}};
-    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), true));
+    const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), true, {}));
     EXPECT_EQ(result.text, "from the batch");
     EXPECT_EQ(http.requests().size(), 1u);
 }
@@ -174,7 +174,7 @@ TEST_F(DashboardRealtimeRoutingIntegrationTest, WithoutASessionForTheRowTheBatch
         keelbase::SonatraSettings settings = dashboard.sonatraSettings();
         settings.setRealtimeEnabled(realtimeSwitchedOn, "deepgram");
         dashboard.set_sonatraSettings(settings);
-        const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), !realtimeSwitchedOn));
+        const auto result = platform::testing::run(dashboard.transcribeSonatraFrames(toneFrames(), !realtimeSwitchedOn, {}));
         EXPECT_EQ(result.text, "from the batch");
     }
     EXPECT_EQ(http.requests().size(), 2u);

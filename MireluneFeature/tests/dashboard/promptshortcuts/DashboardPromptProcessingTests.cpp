@@ -262,7 +262,7 @@ TEST_F(DashboardPromptShortcutTest, ARetargetedRecordingIsProcessedWithTheNewPro
     const auto frames = testing::clips().speech();
     dashboard.set_sonatraCaptureFrames(frames);
     dashboard.set_voiceFocusAcceptedFrames(frames);
-    dashboard.finishSonatraAudioCollectionIfNeeded();
+    dashboard.finishSonatraAudioCollectionIfNeeded(std::nullopt);
     ASSERT_TRUE(platform::testing::eventually([&] { return !dashboard.activeSonatraRequestID(); }, platform::testing::processEvents));
     ASSERT_EQ(fake.requests().size(), 1u);
     EXPECT_TRUE(systemPrompt().starts_with("Body of other.")) << systemPrompt();

@@ -216,7 +216,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
 // for its formats request: the Qt field never asks, GNOME Terminal does and still gets its text.
 // What the user had copied comes back after each paste, read once.
 MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, APreparedPasteHasLearnedWhetherItsApplicationAsks) {
-    copyWithXclip("", "the user's words");
+    copyWithXclip("", "copied before");
     const QString terminal = QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string());
     const struct {
         const char* name;
@@ -243,7 +243,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
         EXPECT_TRUE(pasteText(*desktop, "dictated", target));
         EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(c.typedInto) == "dictated"; })) << fileText(c.typedInto);
         finishPendingRestore(*desktop);
-        EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "the user's words");
+        EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied before");
     }
 }
 

@@ -99,7 +99,7 @@ std::optional<TargetApplication> frontmostTargetApplication(Desktop& desktop);
 // waited to find out: on X11, where no paste into `target` showed whether it asks for the
 // clipboard's formats, the clipboard is taken with what it holds (which the paste then puts back
 // without reading it again), and `target` asks when a formats request comes within the paste's
-// formats wait. Nothing on Wayland, with the clipboard empty, or while a restore is pending.
+// formats wait. Nothing on Wayland or while a restore is pending.
 void prepareToPasteInto(Desktop& desktop, const TargetApplication& target);
 // Pastes `text` into the target, brought back to the front when this program took it, with the
 // chord that the focused application takes (a terminal's own); copies the text instead, with

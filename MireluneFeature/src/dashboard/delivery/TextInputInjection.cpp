@@ -282,8 +282,7 @@ void prepareToPasteInto(Desktop& desktop, const TargetApplication& target) {
     if (desktop.pendingRestore || desktop.asksForClipboardFormats.contains(target)) return;
     auto taken = std::make_shared<Desktop::PendingRestore>();
     taken->snapshot = PasteboardSnapshot::capture(pasteboard);
-    if (taken->snapshot.items.empty()) return;  // nothing to take the clipboard with
-    taken->snapshot.restore(pasteboard);
+    taken->snapshot.restore(pasteboard);  // an empty clipboard is taken empty
     taken->countAfterWrite = pasteboard.changeCount();
     desktop.pendingRestore = taken;
     // A paste that comes sooner takes the clipboard over, with the handler, and finds out itself.

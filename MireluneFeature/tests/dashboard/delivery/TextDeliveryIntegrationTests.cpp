@@ -214,18 +214,18 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
 
 // Prepared while its request runs, each application's first paste knows already whether to wait
 // for its formats request: the Qt field never asks, GNOME Terminal does and still gets its text.
-// What the user had copied comes back after each paste, read once.
+// The clipboard comes back as it was, empty or with what the user had copied, read once.
 MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, APreparedPasteHasLearnedWhetherItsApplicationAsks) {
-    copyWithXclip("", "copied before");
     const QString terminal = QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers/gnome-terminal.sh").string());
     const struct {
         const char* name;
+        std::string copied;  // empty: the clipboard is empty
         std::function<void()> start;
         std::filesystem::path typedInto;
         bool asks;
     } cases[] = {
-        {"the Qt field", [&] { startField("", 0, 0, false); }, fieldFile(), false},
-        {"GNOME Terminal",
+        {"the Qt field", "copied before", [&] { startField("", 0, 0, false); }, fieldFile(), false},
+        {"GNOME Terminal over an empty clipboard", "",
          [&] {
              startInFront(terminal, {"sh", "-c", "stty -icanon; cat > out"});
              ASSERT_TRUE(X11TestDisplay::settles([&] { return std::filesystem::exists(folder / "out"); }));
@@ -234,6 +234,11 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.copied.empty()) {
+            pasteboard->clearContents();
+        } else {
+            copyWithXclip("", c.copied);
+        }
         c.start();
         const auto target = frontmostTargetApplication(*desktop);
         ASSERT_TRUE(target);
@@ -243,7 +248,7 @@ MIRELUNE_OWN_PROCESS_TEST_F(TextDeliveryIntegrationTest, TextDeliveryOnXServer, 
         EXPECT_TRUE(pasteText(*desktop, "dictated", target));
         EXPECT_TRUE(X11TestDisplay::settles([&] { return fileText(c.typedInto) == "dictated"; })) << fileText(c.typedInto);
         finishPendingRestore(*desktop);
-        EXPECT_EQ(commandOutput("xclip -selection clipboard -o"), "copied before");
+        EXPECT_EQ(commandOutput("xclip -selection clipboard -o 2>/dev/null"), c.copied);
     }
 }
 

@@ -42,8 +42,13 @@ QProcess& sharedDaemon(std::string& address) {
 
 // The process group of `pid` from /proc; none once it has ended.
 std::optional<std::int32_t> processGroup(std::int32_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;  // the read of a process that ends meanwhile fails (ESRCH)
+    }
     const std::size_t end = text.rfind(')');  // the name may hold blanks and parentheses
     if (end == std::string::npos) return std::nullopt;
     std::istringstream fields(text.substr(end + 1));

@@ -133,6 +133,57 @@ TEST_F(FreedesktopWorkspaceIntegrationTest, TellsHowEachTerminalPastes) {
     }
 }
 
+// Where the X server itself puts a window's top-left and how large it is, as xwininfo reads it.
+platform::Rect serverGeometry(std::uint32_t window) {
+    const std::string info = runCommand("xwininfo -id " + windowID(window)).output;
+    const auto field = [&](const std::string& name) {
+        const auto at = info.find(name + ":");
+        return at == std::string::npos ? -1.0 : std::stod(info.substr(at + name.size() + 1));
+    };
+    return {{field("Absolute upper-left X"), field("Absolute upper-left Y")}, {field("Width"), field("Height")}};
+}
+
+// The window list names every viewable client of the current desktop, the topmost first, with
+// what each says of itself; a minimised client is left out.
+TEST_F(FreedesktopWorkspaceIntegrationTest, ListsTheClientsOnScreenTopmostFirst) {
+    platform::testing::DesktopWorkspace workspace({applications});
+    struct Client {
+        int x, y, width, height;
+        std::int64_t pid;
+        std::optional<std::uint32_t> opacity;
+        std::uint32_t window = 0;
+    };
+    std::vector<Client> clients = {{10, 10, 200, 100, 4101, std::nullopt},
+                                   {300, 10, 220, 120, 4102, 0x80000000u},
+                                   {10, 300, 240, 140, 4103, std::nullopt},
+                                   {300, 300, 160, 90, 4104, std::nullopt}};
+    for (Client& client : clients) {
+        client.window = server.openWindow(client.x, client.y, client.width, client.height);
+        const std::string id = windowID(client.window);
+        runCommand("xprop -id " + id + " -f _NET_WM_PID 32c -set _NET_WM_PID " + std::to_string(client.pid));
+        if (client.opacity)
+            runCommand("xprop -id " + id + " -f _NET_WM_WINDOW_OPACITY 32c -set _NET_WM_WINDOW_OPACITY " + std::to_string(*client.opacity));
+        runCommand("xdotool windowactivate --sync " + id);
+    }
+    const Client& minimised = clients.back();
+    runCommand("xdotool windowminimize --sync " + windowID(minimised.window));
+
+    std::vector<platform::OnScreenWindow> expected;
+    for (auto client = clients.rbegin() + 1; client != clients.rend(); ++client)
+        expected.push_back({0, client->opacity ? double(*client->opacity) / double(0xFFFFFFFFu) : 1.0, client->pid,
+                            serverGeometry(client->window)});
+    std::optional<std::vector<platform::OnScreenWindow>> listed;
+    EXPECT_TRUE(eventually([&] { return (listed = workspace.onScreenWindows()) == expected; }));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ((*listed)[index].ownerProcessIdentifier, expected[index].ownerProcessIdentifier);
+        EXPECT_EQ((*listed)[index].alpha, expected[index].alpha);
+        EXPECT_EQ((*listed)[index].bounds, expected[index].bounds);
+    }
+}
+
 TEST_F(FreedesktopWorkspaceIntegrationTest, TogglesShowingTheDesktop) {
     platform::testing::DesktopWorkspace workspace({applications});
     server.openWindow(10, 10, 200, 100);

@@ -201,9 +201,10 @@ void DashboardOverlays::syncSonatraErrorOverlay() {
         set_sonatraErrorPanels({});
         return;
     }
-    const std::optional<Screen> focused = OverlayScreenTargeting::focusedScreen(overlayScreenSources());
+    const OverlayScreenSources sources = overlayScreenSources();
+    const std::optional<Screen> focused = OverlayScreenTargeting::focusedScreen(sources);
     set_sonatraErrorPanels(syncOverlayPanels(
-        sonatraErrorPanels(), overlayTargetScreens(),
+        sonatraErrorPanels(), OverlayScreenTargeting::overlayTargetScreens(overlayOnAllScreens(), sources),
         [this](const Screen& screen) {
             QWidget* rootView = nullptr;
             const auto makeRootView = [&rootView](mireluneoverlays::SonatraErrorOverlayCardModel& card) {

@@ -33,6 +33,16 @@ using platform::ui::Screen;
 // A fading bubble is kept a little past its fade, which ends with it ordering itself out.
 constexpr platform::Duration siriTextFadeAllowance{0.25};
 
+// `read` at the first call only; every copy gives that answer.
+template <class Value>
+std::function<Value()> readOnce(std::function<Value()> read) {
+    auto kept = std::make_shared<std::optional<Value>>();
+    return [read = std::move(read), kept] {
+        if (!*kept) *kept = read();
+        return **kept;
+    };
+}
+
 }  // namespace
 
 DashboardOverlays::Seams DashboardOverlays::seamsOf(const DashboardEnvironment& environment) {
@@ -227,25 +237,28 @@ bool DashboardOverlays::shouldShowStatus(const Request& request) const {
 
 OverlayScreenSources DashboardOverlays::overlayScreenSources() const {
     OverlayScreenSources sources;
-    sources.screens = seams_.screens;
-    sources.mainScreen = [this]() -> std::optional<Screen> {
-        const auto screens = seams_.screens();
-        if (screens.empty()) return std::nullopt;
-        return screens.front();
+    const auto screens = readOnce<std::vector<Screen>>(seams_.screens);
+    sources.screens = screens;
+    sources.mainScreen = [screens]() -> std::optional<Screen> {
+        const auto all = screens();
+        if (all.empty()) return std::nullopt;
+        return all.front();
     };
-    sources.keyWindowScreen = [this]() -> std::optional<Screen> {
+    sources.keyWindowScreen = [this, screens]() -> std::optional<Screen> {
         const auto frame = seams_.keyWindowFrame ? seams_.keyWindowFrame() : std::nullopt;
-        const auto screens = seams_.screens();
-        if (!frame || screens.empty()) return std::nullopt;
+        if (!frame) return std::nullopt;
+        const auto all = screens();
+        if (all.empty()) return std::nullopt;
         const platform::Point centre{frame->minX() + frame->size.width / 2,
-                                     screens.front().frame.size.height - (frame->minY() + frame->size.height / 2)};
-        return platform::ui::screenContaining(centre, screens);
+                                     all.front().frame.size.height - (frame->minY() + frame->size.height / 2)};
+        return platform::ui::screenContaining(centre, all);
     };
-    sources.mouseLocation = [this] { return seams_.pointerLocation(seams_.screens()); };
-    sources.windowList = [this]() -> std::optional<std::vector<platform::OnScreenWindow>> {
-        if (!seams_.workspace) return std::nullopt;
-        return seams_.workspace->onScreenWindows();
-    };
+    sources.mouseLocation = readOnce<std::optional<platform::Point>>([this, screens] { return seams_.pointerLocation(screens()); });
+    sources.windowList = readOnce<std::optional<std::vector<platform::OnScreenWindow>>>(
+        [this]() -> std::optional<std::vector<platform::OnScreenWindow>> {
+            if (!seams_.workspace) return std::nullopt;
+            return seams_.workspace->onScreenWindows();
+        });
     sources.ownProcessIdentifier = seams_.workspace ? seams_.workspace->ownProcessIdentifier() : ::getpid();
     return sources;
 }

@@ -143,6 +143,8 @@ public:
     // Opens the error's details on the error panel of the focused screen, else on the first one.
     void presentSonatraErrorDetails();
     bool shouldShowSonatraStatusOverlay() const;
+    // One placement's sources: the displays, the pointer and the window list are each read at
+    // most once, at the first choice that asks, however many of its choices ask again.
     OverlayScreenSources overlayScreenSources() const;
     std::vector<platform::ui::Screen> overlayTargetScreens() const;
     std::optional<mireluneoverlays::VoiceCaptureOverlayPresentation> voiceCaptureOverlayPresentation() const;

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace mirelunefeature {
 namespace {
@@ -21,8 +24,9 @@ using mirelunestorage::StorageKeys;
 using Mode = TranscriptionResultPresentation::Mode;
 using Strings = std::vector<std::string>;
 
-// Overlays over nothing but their seams: no screens, no panel windows, and each action seam
-// writing what it was asked into `asked`; the request is what `request` holds.
+// Overlays over nothing but their seams: no panel windows, and each action seam writing what it
+// was asked into `asked`; the request, the screens and the pointer are what `request`, `screens`
+// (none unless set) and `pointer` hold, and the reads of the last two are counted.
 struct OverlaysWithoutADashboard {
     OverlaysWithoutADashboard() { make(); }
 
@@ -34,8 +38,14 @@ struct OverlaysWithoutADashboard {
         seams.playSound = [](mireluneoverlays::OverlaySoundEffect) {};
         seams.request = [this] { return request; };
         seams.promptName = [](const std::string&) { return std::nullopt; };
-        seams.screens = [] { return std::vector<platform::ui::Screen>{}; };
-        seams.pointerLocation = [](const std::vector<platform::ui::Screen>&) { return std::nullopt; };
+        seams.screens = [this] {
+            ++displayReads;
+            return screens;
+        };
+        seams.pointerLocation = [this](const std::vector<platform::ui::Screen>&) {
+            ++pointerReads;
+            return pointer;
+        };
         seams.injectText = [this](const std::string& text) { asked.push_back("inject " + text); };
         seams.applyRewriteChoice = [this](const keelbase::RewriteChoice& choice, const std::string& sourceText, bool) {
             asked.push_back("choice " + choice.text + " over " + sourceText);
@@ -60,6 +70,10 @@ struct OverlaysWithoutADashboard {
     std::unique_ptr<platform::UserDefaults> defaults = platform::testing::inMemoryDefaults();
     mireluneoverlays::VoiceCaptureOverlayModel model;
     DashboardOverlays::Request request;
+    std::vector<platform::ui::Screen> screens;
+    std::optional<platform::Point> pointer;
+    int displayReads = 0;
+    int pointerReads = 0;
     Strings asked;
     std::map<DashboardProperty, int> signals;
     std::unique_ptr<DashboardOverlays> overlays;
@@ -92,6 +106,37 @@ TEST(DashboardOverlaysSeamsTest, ASettingSignalsOnlyWhenItChangesAndIsReadBackBy
         EXPECT_EQ(fixture.signals[c.property], 1);
         fixture.make();
         EXPECT_TRUE(c.holdsChange(*fixture.overlays));
+    }
+}
+
+// A placement asks for the screens in several of its choices (the key window's, the pointer's, the
+// main one); the displays and the pointer are read once for all of them.
+TEST(DashboardOverlaysSeamsTest, OnePlacementReadsTheDisplaysOnce) {
+    const platform::ui::Screen left{.frame = {{0, 0}, {800, 600}}, .visibleFrame = {{0, 0}, {800, 600}}, .id = 1};
+    const platform::ui::Screen right{.frame = {{800, 0}, {1024, 768}}, .visibleFrame = {{800, 0}, {1024, 768}}, .id = 2};
+    struct Case {
+        const char* name;
+        bool onAllScreens;
+        std::optional<platform::Point> pointer;
+        std::vector<std::uint64_t> targets;
+    };
+    const Case cases[] = {
+        {"the pointer's screen", false, platform::Point{900, 100}, {2}},
+        {"no pointer: the main screen", false, std::nullopt, {1}},
+        {"every screen", true, platform::Point{900, 100}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlaysWithoutADashboard fixture;
+        fixture.screens = {left, right};
+        fixture.pointer = c.pointer;
+        fixture.overlays->set_overlayOnAllScreens(c.onAllScreens);
+        fixture.displayReads = fixture.pointerReads = 0;
+        std::vector<std::uint64_t> targets;
+        for (const auto& screen : fixture.overlays->overlayTargetScreens()) targets.push_back(screen.id);
+        EXPECT_EQ(targets, c.targets);
+        EXPECT_EQ(fixture.displayReads, 1);
+        EXPECT_LE(fixture.pointerReads, 1);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 
 namespace platform {
@@ -236,20 +237,54 @@ struct FreedesktopWorkspace::Impl {
         return identify(found, applications());
     }
 
+    // The names' atoms not yet known, asked for together.
+    void internAtoms(std::initializer_list<const char*> names) const {
+        std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
+        for (const char* name : names)
+            if (!atoms.contains(name)) asked.emplace_back(name, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name));
+        for (const auto& [name, cookie] : asked)
+            if (auto found = reply(xcb_intern_atom_reply(connection, cookie, nullptr))) atoms.emplace(name, found->atom);
+    }
+
+    // Everything the window list tells of one client, asked for before any answer is read, so
+    // that a list of clients costs one round trip rather than several per client.
+    struct ClientQuestions {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t desktop, states, types, opacity, pid;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t placed;
+    };
+
+    ClientQuestions ask(xcb_window_t window) const {
+        return ClientQuestions{xcb_get_window_attributes(connection, window),
+                               askProperty(window, "_NET_WM_DESKTOP"),
+                               askProperty(window, "_NET_WM_STATE"),
+                               askProperty(window, "_NET_WM_WINDOW_TYPE"),
+                               askProperty(window, "_NET_WM_WINDOW_OPACITY"),
+                               askProperty(window, "_NET_WM_PID"),
+                               xcb_get_geometry(connection, window),
+                               xcb_translate_coordinates(connection, window, root, 0, 0)};
+    }
+
     // A client on screen as the window list gives it: viewable, on the current desktop (or on
     // all), neither hidden nor the desktop itself. Its layer is 0 for normal and dialog windows
-    // kept in the usual stack, else that of its type or state.
-    std::optional<OnScreenWindow> describe(xcb_window_t window, std::uint32_t currentDesktop, Point primary) const {
-        auto attributes = reply(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    // kept in the usual stack, else that of its type or state. Every answer is read, whatever
+    // the first ones decide, so none is left waiting on the connection.
+    std::optional<OnScreenWindow> describe(const ClientQuestions& asked, std::uint32_t currentDesktop, Point primary) const {
+        auto attributes = reply(xcb_get_window_attributes_reply(connection, asked.attributes, nullptr));
+        const auto on = cardinalsOf(propertyValue(asked.desktop));
+        const auto states = cardinalsOf(propertyValue(asked.states));
+        const auto types = cardinalsOf(propertyValue(asked.types));
+        const auto opacity = cardinalsOf(propertyValue(asked.opacity));
+        const auto pid = cardinalsOf(propertyValue(asked.pid));
+        auto geometry = reply(xcb_get_geometry_reply(connection, asked.geometry, nullptr));
+        auto placed = reply(xcb_translate_coordinates_reply(connection, asked.placed, nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
-        if (const auto on = cardinals(window, "_NET_WM_DESKTOP"); !on.empty() && on.front() != currentDesktop && on.front() != 0xFFFFFFFF)
-            return std::nullopt;
-        const auto states = cardinals(window, "_NET_WM_STATE");
+        if (!on.empty() && on.front() != currentDesktop && on.front() != 0xFFFFFFFF) return std::nullopt;
         const auto has = [&](const std::vector<std::uint32_t>& values, const char* name) {
             return std::find(values.begin(), values.end(), atom(name)) != values.end();
         };
         if (has(states, "_NET_WM_STATE_HIDDEN")) return std::nullopt;
-        const auto types = cardinals(window, "_NET_WM_WINDOW_TYPE");
         if (has(types, "_NET_WM_WINDOW_TYPE_DESKTOP")) return std::nullopt;
         OnScreenWindow described;
         const bool ordinary = types.empty() || has(types, "_NET_WM_WINDOW_TYPE_NORMAL") || has(types, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -257,11 +292,8 @@ struct FreedesktopWorkspace::Impl {
         else if (has(states, "_NET_WM_STATE_BELOW")) described.layer = -1;
         else if (!ordinary || has(states, "_NET_WM_STATE_ABOVE")) described.layer = 3;
         else described.layer = 0;
-        const auto opacity = cardinals(window, "_NET_WM_WINDOW_OPACITY");
         described.alpha = opacity.empty() ? 1.0 : double(opacity.front()) / double(0xFFFFFFFFu);
-        if (const auto pid = cardinals(window, "_NET_WM_PID"); !pid.empty()) described.ownerProcessIdentifier = pid.front();
-        auto geometry = reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-        auto placed = reply(xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
+        if (!pid.empty()) described.ownerProcessIdentifier = pid.front();
         if (geometry && placed)
             described.bounds = Rect{{placed->dst_x - primary.x, placed->dst_y - primary.y}, {double(geometry->width), double(geometry->height)}};
         return described;
@@ -386,15 +418,26 @@ std::vector<RunningApplication> FreedesktopWorkspace::runningApplications() cons
 }
 
 std::optional<std::vector<OnScreenWindow>> FreedesktopWorkspace::onScreenWindows() const {
-    if (!impl_->connection || impl_->cardinals(impl_->root, "_NET_SUPPORTING_WM_CHECK").empty()) return std::nullopt;
-    const auto stacking = impl_->cardinals(impl_->root, "_NET_CLIENT_LIST_STACKING");
-    const auto desktop = impl_->cardinals(impl_->root, "_NET_CURRENT_DESKTOP");
+    if (!impl_->connection) return std::nullopt;
+    impl_->internAtoms({"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST_STACKING", "_NET_CURRENT_DESKTOP", "_NET_WM_DESKTOP",
+                        "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_OPACITY", "_NET_WM_PID", "_NET_WM_STATE_HIDDEN",
+                        "_NET_WM_STATE_BELOW", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_NORMAL",
+                        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_DOCK"});
+    const auto askedCheck = impl_->askProperty(impl_->root, "_NET_SUPPORTING_WM_CHECK");
+    const auto askedStacking = impl_->askProperty(impl_->root, "_NET_CLIENT_LIST_STACKING");
+    const auto askedDesktop = impl_->askProperty(impl_->root, "_NET_CURRENT_DESKTOP");
+    const bool managed = !Impl::cardinalsOf(impl_->propertyValue(askedCheck)).empty();
+    const auto stacking = Impl::cardinalsOf(impl_->propertyValue(askedStacking));
+    const auto desktop = Impl::cardinalsOf(impl_->propertyValue(askedDesktop));
+    if (!managed) return std::nullopt;
     const auto session = impl_->display.session();
     const Point primary = session ? session->primaryOrigin() : Point{};
+    std::vector<Impl::ClientQuestions> asked;
+    asked.reserve(stacking.size());
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) asked.push_back(impl_->ask(*window));
     std::vector<OnScreenWindow> windows;
-    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
-        if (auto described = impl_->describe(*window, desktop.empty() ? 0 : desktop.front(), primary)) windows.push_back(*described);
-    }
+    for (const Impl::ClientQuestions& client : asked)
+        if (auto described = impl_->describe(client, desktop.empty() ? 0 : desktop.front(), primary)) windows.push_back(*described);
     impl_->afterRoundTrips();
     return windows;
 }

@@ -125,7 +125,10 @@ bool DashboardVoiceInput::handleActiveRemoteTranscriptionAction(RemoteCommand co
     const bool fromRemote = activeVoiceCaptureInputSource() == VoiceCaptureInputSource::siriRemoteMicrophone;
     auto times = remoteTranscriptionPressStartedAt();
     const auto pressed = times.find(command);
-    const std::optional<platform::Duration> pressedAt = pressed == times.end() ? std::nullopt : std::optional(pressed->second);
+    // Plain values, not an optional: compiled outside its group, GCC 12 at -O2 takes a copy of
+    // the optional for a read of uninitialised storage (-Wmaybe-uninitialized).
+    const bool wasPressed = pressed != times.end();
+    const double pressedAt = wasPressed ? pressed->second.count() : 0;
     if (phase == RemoteButtonPhase::released) {
         if (consumedRemoteTranscriptionReleaseCommands().contains(command)) {
             auto consumed = consumedRemoteTranscriptionReleaseCommands();
@@ -138,8 +141,8 @@ bool DashboardVoiceInput::handleActiveRemoteTranscriptionAction(RemoteCommand co
         if (fromRemote) {
             // Every release of the remote's own button ends its recording, however short the press.
             completeActiveSiriRemoteTranscriptionCaptureAfterDecoderDrain();
-        } else if (pressedAt && seams_.scheduler->now().secondsSinceReferenceDate - pressedAt->count() >=
-                                    MireluneDashboardModel::remoteTranscriptionHoldThreshold) {
+        } else if (wasPressed && seams_.scheduler->now().secondsSinceReferenceDate - pressedAt >=
+                                     MireluneDashboardModel::remoteTranscriptionHoldThreshold) {
             completeActiveRemoteTranscriptionCapture(std::nullopt);
         }
         return true;

@@ -17,6 +17,8 @@
 #include "dashboard/processing/DashboardRequestProcessing.h"
 #include "dashboard/promptshortcuts/DashboardPromptShortcuts.h"
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
+#include "settings/DashboardAnalytics.h"
+#include "settings/DashboardAutomationDependencies.h"
 #include "settings/DashboardHistoryBrowser.h"
 #include "settings/DashboardLocalModels.h"
 #include "settings/DashboardProviderCredentials.h"
@@ -104,6 +106,8 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     voiceOverlaySync_ = standInVoiceOverlaySync_ ? standInVoiceOverlaySync_.get() : overlays_.get();
     localModels_ = makeLocalModels();
     providerCredentials_ = makeProviderCredentials();
+    analytics_ = makeAnalytics();
+    automationDependencies_ = makeAutomationDependencies();
 
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     voiceInput_ = makeVoiceInput();

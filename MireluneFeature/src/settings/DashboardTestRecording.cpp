@@ -85,6 +85,9 @@ void MireluneDashboardModel::stopTestRecordingPlayback() {
     if (const auto& sound = activeCapturedAudioSound()) sound->stop();
 }
 
+bool MireluneDashboardModel::hasTestRecording() const { return !testRecordingFrames().empty(); }
+bool MireluneDashboardModel::isTestRecordingPlaying() const { return playbackTimerTask().has_value(); }
+
 void MireluneDashboardModel::endTestRecordingProgress() {
     if (const auto& task = playbackTimerTask()) {
         task->cancel();

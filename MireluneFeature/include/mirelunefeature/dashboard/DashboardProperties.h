@@ -6,6 +6,7 @@
 #include <mirelunefeature/dashboard/DashboardVoiceInputProperties.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
+#include <mirelunefeature/settings/DashboardAutomationDependenciesProperties.h>
 #include <mirelunefeature/settings/DashboardHistoryBrowserProperties.h>
 #include <mirelunefeature/settings/DashboardLocalModelsProperties.h>
 #include <mirelunefeature/settings/DashboardProviderCredentialsProperties.h>
@@ -95,9 +96,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::Commands, activePressedButtons, {})                                                         \
     X(stored, std::vector<keelbase::SiriRemoteTouchPoint>, activeTouches, {})                                        \
     X(stored, std::optional<int>, siriRemoteBatteryLevel, std::nullopt)                                              \
-    X(stored, keelbase::AutomationDependencyStatus, computerUseAutomationStatus, {})                                 \
-    X(stored, keelbase::AutomationDependencyStatus, browserUseAutomationStatus, {})                                  \
-    X(stored, keelbase::CUADriverStatus, cuaDriverStatus, {})                                                        \
     X(stored, bool, bluetoothProfileInstalled, false) /* settings bridge: the last profile check's answer */           \
     X(watched, keelbase::SonatraExecutionState, sonatraExecutionState, keelbase::SonatraExecutionState::idle())      \
     X(stored, keelbase::SonatraDebugInfo, latestDebugInfo, {})                                                       \
@@ -155,7 +153,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)
 
 // One name per observable property, the dashboard's own, then the keyboard's, the overlays',
-// the voice input's and the settings pages' (history, models, providers), in declaration order;
+// the voice input's and the settings pages' (history, models, providers, automation tools), in declaration order;
 // the changed() signal of the dashboard and of each of those objects carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
@@ -166,6 +164,7 @@ enum class DashboardProperty {
     MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
 

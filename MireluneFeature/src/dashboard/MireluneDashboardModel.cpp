@@ -20,6 +20,7 @@
 #include "settings/DashboardAnalytics.h"
 #include "settings/DashboardAutomationDependencies.h"
 #include "settings/DashboardHistoryBrowser.h"
+#include "settings/DashboardInstallers.h"
 #include "settings/DashboardLocalModels.h"
 #include "settings/DashboardProviderCredentials.h"
 
@@ -108,6 +109,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     providerCredentials_ = makeProviderCredentials();
     analytics_ = makeAnalytics();
     automationDependencies_ = makeAutomationDependencies();
+    installers_ = makeInstallers();
 
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     voiceInput_ = makeVoiceInput();

@@ -8,6 +8,7 @@
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
 #include <mirelunefeature/settings/DashboardAutomationDependenciesProperties.h>
 #include <mirelunefeature/settings/DashboardHistoryBrowserProperties.h>
+#include <mirelunefeature/settings/DashboardInstallersProperties.h>
 #include <mirelunefeature/settings/DashboardLocalModelsProperties.h>
 #include <mirelunefeature/settings/DashboardProviderCredentialsProperties.h>
 
@@ -96,7 +97,6 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::Commands, activePressedButtons, {})                                                         \
     X(stored, std::vector<keelbase::SiriRemoteTouchPoint>, activeTouches, {})                                        \
     X(stored, std::optional<int>, siriRemoteBatteryLevel, std::nullopt)                                              \
-    X(stored, bool, bluetoothProfileInstalled, false) /* settings bridge: the last profile check's answer */           \
     X(watched, keelbase::SonatraExecutionState, sonatraExecutionState, keelbase::SonatraExecutionState::idle())      \
     X(stored, keelbase::SonatraDebugInfo, latestDebugInfo, {})                                                       \
     X(stored, std::optional<dashboard::Frames>, latestCapturedAudioFrames, std::nullopt)                             \
@@ -153,7 +153,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)
 
 // One name per observable property, the dashboard's own, then the keyboard's, the overlays',
-// the voice input's and the settings pages' (history, models, providers, automation tools), in declaration order;
+// the voice input's and the settings pages' (history, models, providers, automation tools, add-ons), in declaration order;
 // the changed() signal of the dashboard and of each of those objects carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
@@ -165,6 +165,7 @@ enum class DashboardProperty {
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_INSTALLERS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
 

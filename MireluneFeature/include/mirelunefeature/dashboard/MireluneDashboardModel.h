@@ -99,6 +99,7 @@ namespace mirelunefeature {
 
 class DashboardAnalytics;
 class DashboardAutomationDependencies;
+class DashboardInstallers;
 class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
 class DashboardPromptShortcuts;
@@ -160,11 +161,12 @@ public:
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_FORWARDED)
 #undef MIRELUNE_DASHBOARD_FORWARDED
     // The settings pages', kept by their objects: the history page's, the model pages', the
-    // provider pages', the automation tools'.
+    // provider pages', the automation tools', the add-ons'.
     MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_INSTALLERS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
 
     // Lifecycle, called by the program when its runtime services start.
     static void configureDownloadSourceEnvironment(const platform::UserDefaults& defaults);
@@ -358,21 +360,7 @@ public:
     std::vector<keelbase::TranscriptionPrompt> transcriptionPrompts() const;
     std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const;
     bool isSiriRemoteConnected() const;
-    // The last check's answer, read at once: a read with no check running and an answer older
-    // than 2 s starts one. A changed answer signals bluetoothProfileInstalled.
-    bool isBluetoothProfileInstalled() const;
-    // The check itself: the managed-preferences files, then the helper's or the profiles tool's
-    // answer within 5 s. Runs at creation and after installBluetoothProfile().
-    QCoro::Task<void> refreshBluetoothProfileInstalled();
-    bool isAudioDriverInstalled() const;
-    bool isPacketLoggerHelperInstalled() const;
-    // Hands the profile resource to the desktop; none ships here, which throws (domain "Mirelune", 404).
-    QCoro::Task<void> installBluetoothProfile();
-    QCoro::Task<void> installAudioDriver();
-    QCoro::Task<void> installPacketLoggerHelper();
-    prefalda::PermissionStatus microphonePermissionStatus() const;
-    QCoro::Task<void> requestMicrophonePermission();
-    void checkForUpdates();
+    MIRELUNE_INSTALLERS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     MIRELUNE_AUTOMATION_DEPENDENCIES_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const;
     bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const;
@@ -491,8 +479,9 @@ private:
     // The provider pages' secrets and checks.
     std::unique_ptr<DashboardProviderCredentials> makeProviderCredentials();
     std::unique_ptr<DashboardProviderCredentials> providerCredentials_;
-    bool isCheckingBluetoothProfile_ = false;
-    mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
+    // The add-ons, their installers, the microphone permission and the updater.
+    std::unique_ptr<DashboardInstallers> makeInstallers();
+    std::unique_ptr<DashboardInstallers> installers_;
 };
 
 }  // namespace mirelunefeature

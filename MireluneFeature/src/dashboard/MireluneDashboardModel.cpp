@@ -23,6 +23,7 @@
 #include "settings/DashboardInstallers.h"
 #include "settings/DashboardLocalModels.h"
 #include "settings/DashboardProviderCredentials.h"
+#include "settings/DashboardTestRecording.h"
 
 #include <mireluneoverlays/DragLockChargeController.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -110,6 +111,7 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     analytics_ = makeAnalytics();
     automationDependencies_ = makeAutomationDependencies();
     installers_ = makeInstallers();
+    testRecording_ = makeTestRecording();
 
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     voiceInput_ = makeVoiceInput();

@@ -100,6 +100,7 @@ namespace mirelunefeature {
 class DashboardAnalytics;
 class DashboardAutomationDependencies;
 class DashboardInstallers;
+class DashboardTestRecording;
 class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
 class DashboardPromptShortcuts;
@@ -161,12 +162,14 @@ public:
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_FORWARDED)
 #undef MIRELUNE_DASHBOARD_FORWARDED
     // The settings pages', kept by their objects: the history page's, the model pages', the
-    // provider pages', the automation tools', the add-ons'.
+    // provider pages', the automation tools', the add-ons', the
+    // microphone test's.
     MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_INSTALLERS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_TEST_RECORDING_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
 
     // Lifecycle, called by the program when its runtime services start.
     static void configureDownloadSourceEnvironment(const platform::UserDefaults& defaults);
@@ -322,15 +325,8 @@ public:
     // Voice request, input side: the audio routes, triggers, arming, the speech test, collection,
     // drain, voice focus, realtime, preload.
     MIRELUNE_VOICE_INPUT_MEMBERS(MIRELUNE_VOICE_INPUT_MEMBER_DECLARATION)
-    // Settings bridge: the microphone test. A recording takes every decoded block while it runs;
-    // its playback shows a progress from 0 to 1, updated every 30 ms, that returns to 0 100 ms
-    // after the end.
-    void startTestRecording();
-    void stopTestRecording();
-    void playTestRecording();
-    void stopTestRecordingPlayback();
-    bool hasTestRecording() const;
-    bool isTestRecordingPlaying() const;
+    // Settings bridge: the microphone test.
+    MIRELUNE_TEST_RECORDING_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
     // Delivery and prompts: the delivery into the application in front, and the prompts'
     // shortcuts with the selection rewrite.
@@ -390,7 +386,6 @@ private:
     void handleButtonEvent(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase, bool keyboardShown);
     void applyStartRule();
     void applyEndRule();
-    void endTestRecordingProgress();
 
     void didSet_sonatraExecutionState(const keelbase::SonatraExecutionState& previous);
     void didSet_sonatraAutomationResultSummary(const std::optional<std::string>& previous);
@@ -482,6 +477,9 @@ private:
     // The add-ons, their installers, the microphone permission and the updater.
     std::unique_ptr<DashboardInstallers> makeInstallers();
     std::unique_ptr<DashboardInstallers> installers_;
+    // The microphone test's recording and playback.
+    std::unique_ptr<DashboardTestRecording> makeTestRecording();
+    std::unique_ptr<DashboardTestRecording> testRecording_;
 };
 
 }  // namespace mirelunefeature

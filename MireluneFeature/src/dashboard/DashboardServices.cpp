@@ -51,6 +51,10 @@ VoiceOverlaySync* MireluneDashboardModel::voiceOverlaySync() const { return voic
 VoiceResultHandling* MireluneDashboardModel::voiceResultHandling() const { return voiceResultHandling_; }
 VoiceAutomationHandling* MireluneDashboardModel::voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
 
+DashboardCapabilities MireluneDashboardModel::capabilities() const {
+    return {*historyBrowser_, *localModels_, *providerCredentials_, *analytics_, *automationDependencies_, *installers_, *testRecording_};
+}
+
 const std::optional<DashboardTask>& MireluneDashboardModel::activeTypingTask() const { return activeTypingTask_; }
 std::optional<DashboardTask>& MireluneDashboardModel::activeAIAutomationTask() { return activeAIAutomationTask_; }
 

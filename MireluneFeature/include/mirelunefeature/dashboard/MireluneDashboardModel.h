@@ -1,45 +1,31 @@
 #pragma once
 
-#include <mirelunefeature/dashboard/DashboardEnvironment.h>
-#include <mirelunefeature/dashboard/DashboardMirrors.h>
+#include <mirelunefeature/dashboard/DashboardCapabilities.h>
 #include <mirelunefeature/dashboard/DashboardOverlayMembers.h>
 #include <mirelunefeature/dashboard/DashboardPromptShortcutMembers.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardRemoteEventMembers.h>
 #include <mirelunefeature/dashboard/DashboardRequestProcessingMembers.h>
 #include <mirelunefeature/dashboard/DashboardResultDeliveryMembers.h>
+#include <mirelunefeature/dashboard/DashboardServiceMembers.h>
 #include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
 #include <mirelunefeature/settings/DashboardAnalyticsMembers.h>
+#include <mirelunefeature/settings/DashboardAutomationDependenciesProperties.h>
+#include <mirelunefeature/settings/DashboardInstallersProperties.h>
+#include <mirelunefeature/settings/DashboardTestRecordingProperties.h>
 
 #include <mireluneoverlays/SonatraErrorPresentation.h>
-#include <padquillsettings/RemoteAction.h>
-#include <mireluneoverlays/TranscriptionResultPresentation.h>
-// Delivery and prompts.
-#include <keelbase/presentation/PromptPostProcessResult.h>
-#include <keelbase/presentation/RewriteChoice.h>
-#include <mireluneoverlays/VoiceCaptureOverlayPresentation.h>
-#include <pellucor/BluetoothRemoteDiscoverySnapshot.h>
-#include <pellucor/ConnectedRemoteHIDSnapshot.h>
-#include <pellucor/PacketLoggerCaptureSnapshot.h>
-#include <pellucor/PellucorEvent.h>
-#include <pellucor/RemoteButtonPhase.h>
 #include <sondrift/DecodedVoiceAudio.h>
 #include <tappelin/KeyItem.h>
 
-#include <base/CancellationToken.h>
-#include <platform/ui/Screen.h>
 // The voice request's processing side.
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
-#include <keelbase/automation/AIAutomationMethod.h>  // settings bridge
-#include <keelbase/automation/AutomationDependencyStatus.h>  // settings bridge
 #include <keelbase/catalogue/TranscriptionPrompt.h>  // settings bridge
 #include <keelbase/remote/RemoteDeviceInfo.h>  // settings bridge
 #include <keyvarn/ShortcutKey.h>  // settings bridge
 #include <prefalda/CaptureDiagnostics.h>
-#include <prefalda/PermissionStatus.h>  // settings bridge
 #include <sonatrasettings/StoredCredentialState.h>  // settings bridge
-#include <keelbase/models/LocalModelMemoryAssessment.h>  // settings bridge
 #include <keelbase/models/VADModelStatus.h>  // settings bridge
 #include <keelbase/models/VoiceFocusModelStatus.h>  // settings bridge
 #include <keelbase/presentation/VoiceCapturePurpose.h>
@@ -59,33 +45,13 @@
 #include <string>
 #include <vector>
 
-namespace mireluneoverlays {
-class VoiceCaptureOverlayModel;
-}
-namespace mirelunestorage {
-class VoiceOperationHistoryStore;
-}
-namespace pellucor {
-class BluetoothRemoteDiscoveryService;
-class ConnectedRemoteHIDService;
-class PacketLoggerCaptureService;
-class SiriRemoteGestureController;
-class SiriRemoteMultitouchService;
-}  // namespace pellucor
-namespace sondrift {
-class SiriRemoteAudioCaptureController;
-}
 namespace tappelinsettings {
 class TappelinSettingsModelProtocol;
 }
 namespace sonatra {
-class KeychainSonatraCredentialStore;
 class SonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class SonatraHTTPClient;
-class SonatraTranscriptionCoordinator;
-class TranscriptCleanupEngine;
-class TranscriptionModelManager;
 }  // namespace sonatra
 namespace keelbase {
 struct AIProviderModelDiscoveryDebugResult;  // settings bridge
@@ -106,19 +72,11 @@ class DashboardOverlays;
 class DashboardPromptShortcuts;
 class DashboardRequestProcessing;
 class DashboardResultDelivery;
-class DashboardSettingsBridge;
-class DashboardSystemActions;
 class DashboardKeyboard;
 class DashboardTappelinModel;
 class DashboardLocalModels;  // settings bridge
 class DashboardProviderCredentials;  // settings bridge
-class DashboardSystemInput;
 class DashboardVoiceInput;
-class DashboardVoicePipeline;
-// The voice request's seams.
-class VoiceAutomationHandling;
-class VoiceOverlaySync;
-class VoiceResultHandling;
 
 // The program's hub: it makes and owns every service, takes in what they report, keeps the live
 // state that the menu, overlays, keyboard and settings pages show, and routes the remote's
@@ -162,8 +120,7 @@ public:
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_FORWARDED)
 #undef MIRELUNE_DASHBOARD_FORWARDED
     // The settings pages', kept by their objects: the history page's, the model pages', the
-    // provider pages', the automation tools', the add-ons', the
-    // microphone test's.
+    // provider pages', the automation tools', the add-ons', the microphone test's.
     MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
@@ -187,32 +144,12 @@ public:
     // $XDG_DATA_HOME/Mirelune/Sonatra/Models, created when missing.
     static std::filesystem::path sonatraModelsDirectory();
 
-    // Services and handles, made at creation and never replaced.
-    mirelunestorage::VoiceOperationHistoryStore* voiceOperationHistoryStore() const;
+    // Services and handles, made at creation and never replaced, and the neighbour ports.
+    MIRELUNE_DASHBOARD_SERVICE_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    // The settings-side capability objects, for the settings pages' model and the settings bridge.
+    DashboardCapabilities capabilities() const;
     static constexpr std::int64_t voiceOperationHistoryPageSize = 100;
     static constexpr double remoteTranscriptionHoldThreshold = 0.45;
-    pellucor::BluetoothRemoteDiscoveryService& bluetoothDiscoveryService() const;
-    pellucor::ConnectedRemoteHIDService& connectedHIDService() const;
-    pellucor::SiriRemoteMultitouchService& multitouchService() const;
-    pellucor::PacketLoggerCaptureService& packetLoggerCaptureService() const;
-    sondrift::SiriRemoteAudioCaptureController& audioCaptureController() const;
-    pellucor::SiriRemoteGestureController& gestureController() const;
-    sonatra::SonatraTranscriptionCoordinator& voiceCoordinator() const;
-    sonatra::TranscriptCleanupEngine& transcriptCleanupEngine() const;
-    sonatra::KeychainSonatraCredentialStore& sonatraCredentialStore() const;
-    const std::shared_ptr<sonatra::TranscriptionModelManager>& transcriptionModelManager() const;
-    mireluneoverlays::VoiceCaptureOverlayModel& overlayModel() const;
-    // The two values read off the main thread, shared with the volume-key tap.
-    const std::shared_ptr<DashboardMirrors>& mirrors() const;
-    // The system actions, the volume-key tap and the output mute; its keyboard flag is the mirror.
-    DashboardSystemActions& systemActions() const;
-    const DashboardEnvironment& environment() const;
-
-    // The neighbour ports; the input and the settings bridge are null where this program is built
-    // without them.
-    DashboardVoicePipeline* voicePipeline() const;
-    DashboardSystemInput* systemInput() const;
-    DashboardSettingsBridge* settingsBridge() const;
 
     // The voice request's: the default output is silenced while a capture runs, when the voice
     // settings ask for it, and written back however the request ends (safe when nothing was muted).
@@ -280,18 +217,12 @@ public:
     std::optional<platform::Point> pointerLocationOnScreens(const std::vector<platform::ui::Screen>& screens) const;
     // The keyboard's model, also its settings page's; it signals whenever one of its members changed.
     tappelinsettings::TappelinSettingsModelProtocol& tappelinModel() const;
-    // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
-    const base::CancellationToken& delayedWorkLifetime() const;
 
     // The overlay panels: their steps and the overlay seams' members.
     MIRELUNE_OVERLAY_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     MIRELUNE_OVERLAY_SEAM_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
-    // The application the running request delivers into; forgotten when the result is withdrawn.
     // Voice request, processing side: the end of the collection, the processing task, the three
-    // endings, the lockout, and the seams they reach. The seams are null until their side is built.
-    VoiceOverlaySync* voiceOverlaySync() const;
-    VoiceResultHandling* voiceResultHandling() const;
-    VoiceAutomationHandling* voiceAutomationHandling() const;
+    // endings, the lockout.
     MIRELUNE_REQUEST_PROCESSING_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // True when the request or its panels took the button.
     bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);

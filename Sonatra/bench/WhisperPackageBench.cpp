@@ -99,8 +99,10 @@ double packageTranscriptionMs(double* firstPreviewMs = nullptr) {
     return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 
-fs::path nativeTool() { return (platform::testing::executableDirectory() / MIRELUNE_NATIVE_WHISPER_CLI_FROM_BIN).lexically_normal(); }
 fs::path shippedTool() { return (platform::testing::executableDirectory() / ".." / "libexec" / "mirelune" / "whisper-cli").lexically_normal(); }
+
+#ifdef MIRELUNE_NATIVE_WHISPER_CLI_FROM_BIN  // built with MIRELUNE_BENCH_NATIVE_WHISPER
+fs::path nativeTool() { return (platform::testing::executableDirectory() / MIRELUNE_NATIVE_WHISPER_CLI_FROM_BIN).lexically_normal(); }
 
 // Each iteration transcribes once with the package and once with the native build; the ratio
 // is of their sums.
@@ -118,6 +120,7 @@ void BM_PackageAgainstNativeBuild5sOfSpeech(benchmark::State& state) {
     state.counters["ratio"] = package / native;
 }
 BENCHMARK(BM_PackageAgainstNativeBuild5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
 void BM_ShippedToolStartAndModelLoad(benchmark::State& state) {
     double startup = 0, load = 0;

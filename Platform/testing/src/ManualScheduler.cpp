@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 namespace platform::testing {
 
 namespace {
 
 struct PendingTimer {
-    double deadline;  // on the monotonic clock
-    std::uint64_t sequence;
     Work work;
     QueueHandle queue;
 };
+
+// Firing order: the deadline on the monotonic clock, then the scheduling order.
+using TimerKey = std::pair<double, std::uint64_t>;
 
 }  // namespace
 
@@ -25,20 +28,31 @@ struct ManualScheduler::Impl {
     base::Date now;
     double uptime = 0;
     std::uint64_t nextSequence = 0;
-    std::vector<PendingTimer> timers;
+    // Ordered for firing, with each timer's deadline by its sequence for cancelling: a test that
+    // keeps thousands of timers pending (a repeating frame clock, timeouts re-armed per event)
+    // schedules, cancels and fires each in logarithmic time.
+    std::map<TimerKey, PendingTimer> timers;
+    std::unordered_map<std::uint64_t, double> deadlines;
+
+    void cancel(std::uint64_t sequence) {
+        auto deadline = deadlines.find(sequence);
+        if (deadline == deadlines.end()) return;
+        timers.erase(TimerKey{deadline->second, sequence});
+        deadlines.erase(deadline);
+    }
 
     // Takes the earliest timer due at or before `limit`, moving both clocks to its deadline.
     std::optional<PendingTimer> takeDue(double limit) {
         std::lock_guard lock(mutex);
-        auto earliest = std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) {
-            return a.deadline < b.deadline || (a.deadline == b.deadline && a.sequence < b.sequence);
-        });
-        if (earliest == timers.end() || earliest->deadline > limit) return std::nullopt;
-        PendingTimer timer = std::move(*earliest);
+        auto earliest = timers.begin();
+        if (earliest == timers.end() || earliest->first.first > limit) return std::nullopt;
+        const auto [deadline, sequence] = earliest->first;
+        PendingTimer timer = std::move(earliest->second);
         timers.erase(earliest);
-        if (timer.deadline > uptime) {
-            now = now.addingSeconds(timer.deadline - uptime);
-            uptime = timer.deadline;
+        deadlines.erase(sequence);
+        if (deadline > uptime) {
+            now = now.addingSeconds(deadline - uptime);
+            uptime = deadline;
         }
         return timer;
     }
@@ -76,13 +90,15 @@ Duration ManualScheduler::uptime() const {
 TimerHandle ManualScheduler::after(Duration delay, Work work, QueueHandle queue) {
     std::lock_guard lock(impl_->mutex);
     const std::uint64_t sequence = impl_->nextSequence++;
-    impl_->timers.push_back({impl_->uptime + std::max(0.0, delay.count()), sequence, std::move(work), std::move(queue)});
+    const double deadline = impl_->uptime + std::max(0.0, delay.count());
+    impl_->timers.emplace(TimerKey{deadline, sequence}, PendingTimer{std::move(work), std::move(queue)});
+    impl_->deadlines.emplace(sequence, deadline);
     std::weak_ptr<Impl> weakImpl = impl_;
     return TimerHandle(std::make_shared<std::function<void()>>([weakImpl, sequence] {
         auto impl = weakImpl.lock();
         if (!impl) return;
         std::lock_guard lock(impl->mutex);
-        std::erase_if(impl->timers, [sequence](const PendingTimer& timer) { return timer.sequence == sequence; });
+        impl->cancel(sequence);
     }));
 }
 

@@ -4,6 +4,7 @@
 
 #include "dashboard/RequestCaptureRelease.h"
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
+#include "settings/DashboardProviderCredentials.h"
 
 #include <keelbase/audio/AudioInputDevice.h>
 

@@ -1,0 +1,1 @@
+std::vector<int> numbers() { return {1, 2}; }

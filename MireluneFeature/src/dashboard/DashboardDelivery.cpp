@@ -41,26 +41,11 @@ std::unique_ptr<DashboardResultDelivery> MireluneDashboardModel::makeResultDeliv
     return std::make_unique<DashboardResultDelivery>(std::move(seams));
 }
 
-QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> MireluneDashboardModel::postProcessTranscript(
-    std::string text, keelbase::SonatraSettings settings, std::optional<std::string> overridePromptID) {
-    return resultDelivery_->postProcessTranscript(std::move(text), std::move(settings), std::move(overridePromptID));
-}
-
-void MireluneDashboardModel::presentTranscriptionResultIfNeeded(const std::string& text,
-                                                                const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
-                                                                const std::optional<std::string>& sourceText,
-                                                                const std::optional<std::vector<std::string>>& options,
-                                                                mireluneoverlays::TranscriptionResultPresentation::Mode mode, bool isSelection) {
-    resultDelivery_->presentTranscriptionResultIfNeeded(text, choices, sourceText, options, mode, isSelection);
-}
-
-bool MireluneDashboardModel::injectTranscribedText(const std::string& text) { return resultDelivery_->injectTranscribedText(text); }
-void MireluneDashboardModel::confirmCurrentTranscriptionResult() { resultDelivery_->confirmCurrentTranscriptionResult(); }
-void MireluneDashboardModel::applyRewriteText(const std::string& text, bool isSelection) { resultDelivery_->applyRewriteText(text, isSelection); }
-void MireluneDashboardModel::applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection) {
-    resultDelivery_->applyRewriteChoice(choice, sourceText, isSelection);
-}
-void MireluneDashboardModel::clearRewriteCaptureState() { resultDelivery_->clearRewriteCaptureState(); }
+#define MIRELUNE_DASHBOARD_DELIVERY_MEMBER(result, name, parameters, arguments, qualifier) \
+    MIRELUNE_FORWARDED_MEMBER(MireluneDashboardModel, resultDelivery_, result, name, parameters, arguments, qualifier)
+MIRELUNE_RESULT_DELIVERY_MEMBERS(MIRELUNE_DASHBOARD_DELIVERY_MEMBER)
+MIRELUNE_RESULT_DELIVERY_SEAM_MEMBERS(MIRELUNE_DASHBOARD_DELIVERY_MEMBER)
+#undef MIRELUNE_DASHBOARD_DELIVERY_MEMBER
 
 const std::optional<TextInputInjection::TargetApplication>& MireluneDashboardModel::voiceCaptureTextInjectionTarget() const {
     return resultDelivery_->target();

@@ -24,6 +24,8 @@ prefalda::CaptureDiagnostics MireluneDashboardModel::captureDiagnostics() const 
             packetLoggerLastAcceptedPayloadPreview()};
 }
 
+std::string MireluneDashboardModel::packetLoggerStatusText() const { return captureDiagnostics().packetLoggerStatusText; }
+
 bool MireluneDashboardModel::changesCaptureDiagnostics(DashboardProperty property) {
     using P = DashboardProperty;
     switch (property) {

@@ -2,6 +2,13 @@
 
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include "settings/DashboardAutomationDependencies.h"
+#include "settings/DashboardHistoryBrowser.h"
+#include "settings/DashboardInstallers.h"
+#include "settings/DashboardLocalModels.h"
+#include "settings/DashboardProviderCredentials.h"
+#include "settings/DashboardTestRecording.h"
+
 #include <algorithm>
 #include <array>
 #include <type_traits>
@@ -54,7 +61,8 @@ constexpr std::array sonatraSettingsProperties = {
 };
 }  // namespace
 
-DashboardSettingsModel::DashboardSettingsModel(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {
+DashboardSettingsModel::DashboardSettingsModel(MireluneDashboardModel& dashboard)
+    : dashboard_(dashboard), capabilities_(dashboard.capabilities()) {
     connection_ = QObject::connect(&dashboard, &MireluneDashboardModel::changed, &this->PadquillPart::changes_, [this](DashboardProperty property) {
         if (isPrefaldaMember(property)) this->PrefaldaPart::changes_.notify();
         if (isPadquillMember(property)) this->PadquillPart::changes_.notify();
@@ -116,8 +124,8 @@ bool DashboardSettingsModel::isSonatraSettingsMember(DashboardProperty property)
 }
 
 std::optional<keelbase::RemoteDeviceInfo> DashboardSettingsModel::connectedDevice() const { return dashboard_.connectedDevice(); }
-bool DashboardSettingsModel::isBluetoothProfileInstalled() const { return dashboard_.isBluetoothProfileInstalled(); }
-bool DashboardSettingsModel::isAudioDriverInstalled() const { return dashboard_.isAudioDriverInstalled(); }
+bool DashboardSettingsModel::isBluetoothProfileInstalled() const { return capabilities_.installers.isBluetoothProfileInstalled(); }
+bool DashboardSettingsModel::isAudioDriverInstalled() const { return capabilities_.installers.isAudioDriverInstalled(); }
 std::string DashboardSettingsModel::overlayStyle() const { return dashboard_.overlayStyle(); }
 std::vector<keelbase::BluetoothRemoteDevice> DashboardSettingsModel::bluetoothDevices() const { return dashboard_.bluetoothDevices(); }
 std::optional<base::UUID> DashboardSettingsModel::connectedBluetoothDeviceID() const { return dashboard_.connectedBluetoothDeviceID(); }
@@ -130,17 +138,17 @@ std::unordered_set<keelbase::RemoteCommand> DashboardSettingsModel::activePresse
 std::vector<keelbase::SiriRemoteTouchPoint> DashboardSettingsModel::activeTouches() const { return dashboard_.activeTouches(); }
 std::vector<keelbase::TranscriptionPrompt> DashboardSettingsModel::transcriptionPrompts() const { return dashboard_.transcriptionPrompts(); }
 bool DashboardSettingsModel::isBluetoothScanning() const { return dashboard_.isBluetoothScanning(); }
-void DashboardSettingsModel::checkForUpdates() { dashboard_.checkForUpdates(); }
-std::int64_t DashboardSettingsModel::voiceOperationHistoryEntriesTotalCount() const { return dashboard_.voiceOperationHistoryEntriesTotalCount(); }
-void DashboardSettingsModel::refreshVoiceOperationHistoryEntries() { dashboard_.refreshVoiceOperationHistoryEntries(); }
-void DashboardSettingsModel::clearAllVoiceOperationHistory() { dashboard_.clearAllVoiceOperationHistory(); }
-bool DashboardSettingsModel::isPacketLoggerHelperInstalled() const { return dashboard_.isPacketLoggerHelperInstalled(); }
-QCoro::Task<void> DashboardSettingsModel::installBluetoothProfile() { return dashboard_.installBluetoothProfile(); }
-QCoro::Task<void> DashboardSettingsModel::installAudioDriver() { return dashboard_.installAudioDriver(); }
-QCoro::Task<void> DashboardSettingsModel::installPacketLoggerHelper() { return dashboard_.installPacketLoggerHelper(); }
+void DashboardSettingsModel::checkForUpdates() { capabilities_.installers.checkForUpdates(); }
+std::int64_t DashboardSettingsModel::voiceOperationHistoryEntriesTotalCount() const { return capabilities_.historyBrowser.voiceOperationHistoryEntriesTotalCount(); }
+void DashboardSettingsModel::refreshVoiceOperationHistoryEntries() { capabilities_.historyBrowser.refreshVoiceOperationHistoryEntries(); }
+void DashboardSettingsModel::clearAllVoiceOperationHistory() { capabilities_.historyBrowser.clearAllVoiceOperationHistory(); }
+bool DashboardSettingsModel::isPacketLoggerHelperInstalled() const { return capabilities_.installers.isPacketLoggerHelperInstalled(); }
+QCoro::Task<void> DashboardSettingsModel::installBluetoothProfile() { return capabilities_.installers.installBluetoothProfile(); }
+QCoro::Task<void> DashboardSettingsModel::installAudioDriver() { return capabilities_.installers.installAudioDriver(); }
+QCoro::Task<void> DashboardSettingsModel::installPacketLoggerHelper() { return capabilities_.installers.installPacketLoggerHelper(); }
 void DashboardSettingsModel::startPacketLoggerCapture() { dashboard_.startPacketLoggerCapture(); }
-prefalda::PermissionStatus DashboardSettingsModel::microphonePermissionStatus() const { return dashboard_.microphonePermissionStatus(); }
-QCoro::Task<void> DashboardSettingsModel::requestMicrophonePermission() { return dashboard_.requestMicrophonePermission(); }
+prefalda::PermissionStatus DashboardSettingsModel::microphonePermissionStatus() const { return capabilities_.installers.microphonePermissionStatus(); }
+QCoro::Task<void> DashboardSettingsModel::requestMicrophonePermission() { return capabilities_.installers.requestMicrophonePermission(); }
 std::optional<std::string> DashboardSettingsModel::packetLoggerRemoteAddress() const { return dashboard_.packetLoggerRemoteAddress(); }
 prefalda::CaptureDiagnostics DashboardSettingsModel::captureDiagnostics() const { return dashboard_.captureDiagnostics(); }
 bool DashboardSettingsModel::isAudioCapturing() const { return dashboard_.isAudioCapturing(); }
@@ -149,53 +157,53 @@ const keelbase::SonatraSettings& DashboardSettingsModel::sonatraSettings() const
 void DashboardSettingsModel::setSonatraSettings(const keelbase::SonatraSettings& settings) { dashboard_.set_sonatraSettings(settings); }
 keelbase::SonatraExecutionState DashboardSettingsModel::sonatraExecutionState() const { return dashboard_.sonatraExecutionState(); }
 std::optional<std::string> DashboardSettingsModel::sonatraAutomationResultSummary() const { return dashboard_.sonatraAutomationResultSummary(); }
-std::vector<keelbase::VoiceOperationHistoryEntry> DashboardSettingsModel::voiceOperationHistoryEntries() const { return dashboard_.voiceOperationHistoryEntries(); }
+std::vector<keelbase::VoiceOperationHistoryEntry> DashboardSettingsModel::voiceOperationHistoryEntries() const { return capabilities_.historyBrowser.voiceOperationHistoryEntries(); }
 std::string DashboardSettingsModel::voiceOperationHistoryAudioSizeFormatted() const { return dashboard_.voiceOperationHistoryAudioSizeFormatted(); }
 keelbase::VoiceOperationHistoryRetention DashboardSettingsModel::voiceOperationHistoryRetention() const { return dashboard_.voiceOperationHistoryRetention(); }
 void DashboardSettingsModel::setVoiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention retention) { dashboard_.set_voiceOperationHistoryRetention(retention); }
-std::optional<base::UUID> DashboardSettingsModel::playingVoiceOperationHistoryEntryID() const { return dashboard_.playingVoiceOperationHistoryEntryID(); }
-void DashboardSettingsModel::loadMoreVoiceOperationHistoryEntries() { dashboard_.loadMoreVoiceOperationHistoryEntries(); }
-std::unordered_set<base::UUID> DashboardSettingsModel::retryingVoiceOperationHistoryEntryIDs() const { const auto& ids = dashboard_.retryingVoiceOperationHistoryEntryIDs(); return {ids.begin(), ids.end()}; }
-std::map<base::UUID, std::string> DashboardSettingsModel::voiceOperationHistoryRetryUnavailableReasons() const { return dashboard_.voiceOperationHistoryRetryUnavailableReasons(); }
-std::optional<std::string> DashboardSettingsModel::voiceOperationHistorySaveFailure() const { return dashboard_.voiceOperationHistorySaveFailure(); }
-std::optional<std::string> DashboardSettingsModel::voiceOperationHistoryOpenFailure() const { return dashboard_.voiceOperationHistoryOpenFailure(); }
-QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryEntry(base::UUID id) { return dashboard_.retryVoiceOperationHistoryEntry(id); }
-QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryLLM(base::UUID id) { return dashboard_.retryVoiceOperationHistoryLLM(id); }
-void DashboardSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) { dashboard_.deleteVoiceOperationHistoryEntry(id); }
-void DashboardSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID& id) { dashboard_.toggleVoiceOperationHistoryAudio(id); }
-void DashboardSettingsModel::stopVoiceOperationHistoryAudio() { dashboard_.stopVoiceOperationHistoryAudio(); }
+std::optional<base::UUID> DashboardSettingsModel::playingVoiceOperationHistoryEntryID() const { return capabilities_.historyBrowser.playingVoiceOperationHistoryEntryID(); }
+void DashboardSettingsModel::loadMoreVoiceOperationHistoryEntries() { capabilities_.historyBrowser.loadMoreVoiceOperationHistoryEntries(); }
+std::unordered_set<base::UUID> DashboardSettingsModel::retryingVoiceOperationHistoryEntryIDs() const { const auto& ids = capabilities_.historyBrowser.retryingVoiceOperationHistoryEntryIDs(); return {ids.begin(), ids.end()}; }
+std::map<base::UUID, std::string> DashboardSettingsModel::voiceOperationHistoryRetryUnavailableReasons() const { return capabilities_.historyBrowser.voiceOperationHistoryRetryUnavailableReasons(); }
+std::optional<std::string> DashboardSettingsModel::voiceOperationHistorySaveFailure() const { return capabilities_.historyBrowser.voiceOperationHistorySaveFailure(); }
+std::optional<std::string> DashboardSettingsModel::voiceOperationHistoryOpenFailure() const { return capabilities_.historyBrowser.voiceOperationHistoryOpenFailure(); }
+QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryEntry(base::UUID id) { return capabilities_.historyBrowser.retryVoiceOperationHistoryEntry(id); }
+QCoro::Task<void> DashboardSettingsModel::retryVoiceOperationHistoryLLM(base::UUID id) { return capabilities_.historyBrowser.retryVoiceOperationHistoryLLM(id); }
+void DashboardSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) { capabilities_.historyBrowser.deleteVoiceOperationHistoryEntry(id); }
+void DashboardSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID& id) { capabilities_.historyBrowser.toggleVoiceOperationHistoryAudio(id); }
+void DashboardSettingsModel::stopVoiceOperationHistoryAudio() { capabilities_.historyBrowser.stopVoiceOperationHistoryAudio(); }
 bool DashboardSettingsModel::isLocalModelInitializing() const { return dashboard_.isLocalModelInitializing(); }
-std::map<std::string, keelbase::LocalTranscriptionModelState> DashboardSettingsModel::localTranscriptionModelStates() const { return dashboard_.localTranscriptionModelStates(); }
-void DashboardSettingsModel::refreshLocalTranscriptionModelStates() { dashboard_.refreshLocalTranscriptionModelStates(); }
+std::map<std::string, keelbase::LocalTranscriptionModelState> DashboardSettingsModel::localTranscriptionModelStates() const { return capabilities_.localModels.localTranscriptionModelStates(); }
+void DashboardSettingsModel::refreshLocalTranscriptionModelStates() { capabilities_.localModels.refreshLocalTranscriptionModelStates(); }
 std::vector<std::string> DashboardSettingsModel::loadedLocalModelIDs() const { return dashboard_.loadedLocalModelIDs(); }
 std::int64_t DashboardSettingsModel::loadedLocalModelsMemoryMB() const { return dashboard_.loadedLocalModelsMemoryMB(); }
 std::string DashboardSettingsModel::loadedLocalModelsMemoryFormatted() const { return dashboard_.loadedLocalModelsMemoryFormatted(); }
-QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardSettingsModel::localTranscriptionModelMemoryAssessment(std::string modelID) { return dashboard_.localTranscriptionModelMemoryAssessment(std::move(modelID)); }
-QCoro::Task<void> DashboardSettingsModel::unloadLocalModels() { return dashboard_.unloadLocalModels(); }
-QCoro::Task<void> DashboardSettingsModel::loadLocalTranscriptionModelIntoMemory(std::string modelID) { return dashboard_.loadLocalTranscriptionModelIntoMemory(std::move(modelID)); }
-QCoro::Task<void> DashboardSettingsModel::installLocalTranscriptionModel(std::string modelID) { return dashboard_.installLocalTranscriptionModel(std::move(modelID)); }
-void DashboardSettingsModel::cancelLocalTranscriptionModelInstall(const std::string& modelID) { dashboard_.cancelLocalTranscriptionModelInstall(modelID); }
-QCoro::Task<void> DashboardSettingsModel::deleteLocalTranscriptionModel(std::string modelID) { return dashboard_.deleteLocalTranscriptionModel(std::move(modelID)); }
-QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) { return dashboard_.saveTranscriptionProviderAPIKey(std::move(key), std::move(providerID)); }
-QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderAPIKey(std::string providerID) { return dashboard_.deleteTranscriptionProviderAPIKey(std::move(providerID)); }
-QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) { return dashboard_.saveTranscriptionProviderCredential(std::move(value), std::move(providerID), std::move(suffix)); }
-QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) { return dashboard_.deleteTranscriptionProviderCredential(std::move(providerID), std::move(suffix)); }
-bool DashboardSettingsModel::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return dashboard_.hasStoredTranscriptionProviderCredential(providerID, suffix); }
-std::optional<std::string> DashboardSettingsModel::storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return dashboard_.storedTranscriptionProviderCredential(providerID, suffix); }
-sonatrasettings::StoredCredentialState DashboardSettingsModel::transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const { return dashboard_.transcriptionProviderCredentialState(providerID, suffix); }
-QCoro::Task<void> DashboardSettingsModel::validateTranscriptionProvider(std::string providerID) { return dashboard_.validateTranscriptionProvider(std::move(providerID)); }
-bool DashboardSettingsModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const { return dashboard_.hasStoredAIProviderAPIKey(configurationID); }
-std::optional<std::string> DashboardSettingsModel::storedAIProviderAPIKey(const std::string& configurationID) const { return dashboard_.storedAIProviderAPIKey(configurationID); }
-sonatrasettings::StoredCredentialState DashboardSettingsModel::aiProviderAPIKeyState(const std::string& configurationID) const { return dashboard_.aiProviderAPIKeyState(configurationID); }
-QCoro::Task<void> DashboardSettingsModel::saveAIProviderAPIKey(std::string key, std::string configurationID) { return dashboard_.saveAIProviderAPIKey(std::move(key), std::move(configurationID)); }
-QCoro::Task<void> DashboardSettingsModel::deleteAIProviderAPIKey(std::string configurationID) { return dashboard_.deleteAIProviderAPIKey(std::move(configurationID)); }
-QCoro::Task<std::string> DashboardSettingsModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) { return dashboard_.saveAIProviderCustomHeaderSecret(std::move(value), std::move(configurationID), std::move(headerID)); }
-QCoro::Task<void> DashboardSettingsModel::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) { return dashboard_.deleteAIProviderCustomHeaderSecret(std::move(configurationID), std::move(headerID)); }
-QCoro::Task<void> DashboardSettingsModel::refreshAIProviderModelsOfProvider(std::string providerID) { return dashboard_.refreshAIProviderModelsOfProvider(std::move(providerID)); }
-QCoro::Task<void> DashboardSettingsModel::refreshAIProviderModels(std::string configurationID) { return dashboard_.refreshAIProviderModels(std::move(configurationID)); }
-QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardSettingsModel::debugAIProviderModelDiscovery(std::string configurationID) { return dashboard_.debugAIProviderModelDiscovery(std::move(configurationID)); }
-QCoro::Task<void> DashboardSettingsModel::validateAIProviderOfProvider(std::string providerID) { return dashboard_.validateAIProviderOfProvider(std::move(providerID)); }
-QCoro::Task<void> DashboardSettingsModel::validateAIProvider(std::string configurationID) { return dashboard_.validateAIProvider(std::move(configurationID)); }
+QCoro::Task<std::optional<keelbase::LocalModelMemoryAssessment>> DashboardSettingsModel::localTranscriptionModelMemoryAssessment(std::string modelID) { return capabilities_.localModels.localTranscriptionModelMemoryAssessment(std::move(modelID)); }
+QCoro::Task<void> DashboardSettingsModel::unloadLocalModels() { return capabilities_.localModels.unloadLocalModels(); }
+QCoro::Task<void> DashboardSettingsModel::loadLocalTranscriptionModelIntoMemory(std::string modelID) { return capabilities_.localModels.loadLocalTranscriptionModelIntoMemory(std::move(modelID)); }
+QCoro::Task<void> DashboardSettingsModel::installLocalTranscriptionModel(std::string modelID) { return capabilities_.localModels.installLocalTranscriptionModel(std::move(modelID)); }
+void DashboardSettingsModel::cancelLocalTranscriptionModelInstall(const std::string& modelID) { capabilities_.localModels.cancelLocalTranscriptionModelInstall(modelID); }
+QCoro::Task<void> DashboardSettingsModel::deleteLocalTranscriptionModel(std::string modelID) { return capabilities_.localModels.deleteLocalTranscriptionModel(std::move(modelID)); }
+QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderAPIKey(std::string key, std::string providerID) { return capabilities_.providerCredentials.saveTranscriptionProviderAPIKey(std::move(key), std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderAPIKey(std::string providerID) { return capabilities_.providerCredentials.deleteTranscriptionProviderAPIKey(std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::saveTranscriptionProviderCredential(std::string value, std::string providerID, std::string suffix) { return capabilities_.providerCredentials.saveTranscriptionProviderCredential(std::move(value), std::move(providerID), std::move(suffix)); }
+QCoro::Task<void> DashboardSettingsModel::deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) { return capabilities_.providerCredentials.deleteTranscriptionProviderCredential(std::move(providerID), std::move(suffix)); }
+bool DashboardSettingsModel::hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return capabilities_.providerCredentials.hasStoredTranscriptionProviderCredential(providerID, suffix); }
+std::optional<std::string> DashboardSettingsModel::storedTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const { return capabilities_.providerCredentials.storedTranscriptionProviderCredential(providerID, suffix); }
+sonatrasettings::StoredCredentialState DashboardSettingsModel::transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const { return capabilities_.providerCredentials.transcriptionProviderCredentialState(providerID, suffix); }
+QCoro::Task<void> DashboardSettingsModel::validateTranscriptionProvider(std::string providerID) { return capabilities_.providerCredentials.validateTranscriptionProvider(std::move(providerID)); }
+bool DashboardSettingsModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const { return capabilities_.providerCredentials.hasStoredAIProviderAPIKey(configurationID); }
+std::optional<std::string> DashboardSettingsModel::storedAIProviderAPIKey(const std::string& configurationID) const { return capabilities_.providerCredentials.storedAIProviderAPIKey(configurationID); }
+sonatrasettings::StoredCredentialState DashboardSettingsModel::aiProviderAPIKeyState(const std::string& configurationID) const { return capabilities_.providerCredentials.aiProviderAPIKeyState(configurationID); }
+QCoro::Task<void> DashboardSettingsModel::saveAIProviderAPIKey(std::string key, std::string configurationID) { return capabilities_.providerCredentials.saveAIProviderAPIKey(std::move(key), std::move(configurationID)); }
+QCoro::Task<void> DashboardSettingsModel::deleteAIProviderAPIKey(std::string configurationID) { return capabilities_.providerCredentials.deleteAIProviderAPIKey(std::move(configurationID)); }
+QCoro::Task<std::string> DashboardSettingsModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) { return capabilities_.providerCredentials.saveAIProviderCustomHeaderSecret(std::move(value), std::move(configurationID), std::move(headerID)); }
+QCoro::Task<void> DashboardSettingsModel::deleteAIProviderCustomHeaderSecret(std::string configurationID, std::string headerID) { return capabilities_.providerCredentials.deleteAIProviderCustomHeaderSecret(std::move(configurationID), std::move(headerID)); }
+QCoro::Task<void> DashboardSettingsModel::refreshAIProviderModelsOfProvider(std::string providerID) { return capabilities_.providerCredentials.refreshAIProviderModelsOfProvider(std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::refreshAIProviderModels(std::string configurationID) { return capabilities_.providerCredentials.refreshAIProviderModels(std::move(configurationID)); }
+QCoro::Task<keelbase::AIProviderModelDiscoveryDebugResult> DashboardSettingsModel::debugAIProviderModelDiscovery(std::string configurationID) { return capabilities_.providerCredentials.debugAIProviderModelDiscovery(std::move(configurationID)); }
+QCoro::Task<void> DashboardSettingsModel::validateAIProviderOfProvider(std::string providerID) { return capabilities_.providerCredentials.validateAIProviderOfProvider(std::move(providerID)); }
+QCoro::Task<void> DashboardSettingsModel::validateAIProvider(std::string configurationID) { return capabilities_.providerCredentials.validateAIProvider(std::move(configurationID)); }
 void DashboardSettingsModel::armSonatraTranscriptionTest() { dashboard_.armSonatraTranscriptionTest(); }
 void DashboardSettingsModel::cancelSonatraTranscriptionTest() { dashboard_.cancelSonatraTranscriptionTest(); }
 void DashboardSettingsModel::finishActiveVoiceCaptureIfPossible() { dashboard_.finishActiveVoiceCaptureIfPossible(); }
@@ -204,25 +212,25 @@ void DashboardSettingsModel::playLatestCapturedAudio() { dashboard_.playLatestCa
 double DashboardSettingsModel::latestCapturedAudioDuration() const { return dashboard_.latestCapturedAudioDuration(); }
 std::optional<int> DashboardSettingsModel::siriRemoteBatteryLevel() const { return dashboard_.siriRemoteBatteryLevel(); }
 bool DashboardSettingsModel::isSiriRemoteConnected() const { return dashboard_.isSiriRemoteConnected(); }
-bool DashboardSettingsModel::isTestRecording() const { return dashboard_.isTestRecording(); }
-std::vector<float> DashboardSettingsModel::testRecordingAmplitudes() const { return dashboard_.testRecordingAmplitudes(); }
-bool DashboardSettingsModel::hasTestRecording() const { return dashboard_.hasTestRecording(); }
-double DashboardSettingsModel::testRecordingPlaybackProgress() const { return dashboard_.testRecordingPlaybackProgress(); }
-bool DashboardSettingsModel::isTestRecordingPlaying() const { return dashboard_.isTestRecordingPlaying(); }
-void DashboardSettingsModel::startTestRecording() { dashboard_.startTestRecording(); }
-void DashboardSettingsModel::stopTestRecording() { dashboard_.stopTestRecording(); }
-void DashboardSettingsModel::playTestRecording() { dashboard_.playTestRecording(); }
-void DashboardSettingsModel::stopTestRecordingPlayback() { dashboard_.stopTestRecordingPlayback(); }
+bool DashboardSettingsModel::isTestRecording() const { return capabilities_.testRecording.isTestRecording(); }
+std::vector<float> DashboardSettingsModel::testRecordingAmplitudes() const { return capabilities_.testRecording.testRecordingAmplitudes(); }
+bool DashboardSettingsModel::hasTestRecording() const { return capabilities_.testRecording.hasTestRecording(); }
+double DashboardSettingsModel::testRecordingPlaybackProgress() const { return capabilities_.testRecording.testRecordingPlaybackProgress(); }
+bool DashboardSettingsModel::isTestRecordingPlaying() const { return capabilities_.testRecording.isTestRecordingPlaying(); }
+void DashboardSettingsModel::startTestRecording() { capabilities_.testRecording.startTestRecording(); }
+void DashboardSettingsModel::stopTestRecording() { capabilities_.testRecording.stopTestRecording(); }
+void DashboardSettingsModel::playTestRecording() { capabilities_.testRecording.playTestRecording(); }
+void DashboardSettingsModel::stopTestRecordingPlayback() { capabilities_.testRecording.stopTestRecordingPlayback(); }
 std::vector<keelbase::AudioInputDevice> DashboardSettingsModel::transcriptionInputDevices() const { return dashboard_.transcriptionInputDevices(); }
 void DashboardSettingsModel::refreshAudioRoutes() { dashboard_.refreshAudioRoutes(); }
-keelbase::AutomationDependencyStatus DashboardSettingsModel::computerUseAutomationStatus() const { return dashboard_.computerUseAutomationStatus(); }
-keelbase::AutomationDependencyStatus DashboardSettingsModel::browserUseAutomationStatus() const { return dashboard_.browserUseAutomationStatus(); }
-void DashboardSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method) { dashboard_.recheckAutomationDependencyStatus(method); }
-void DashboardSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser) { dashboard_.recheckAutomationDependencyStatus(method, openingBrowser); }
-void DashboardSettingsModel::openAutomationInstaller(keelbase::AIAutomationMethod method) { dashboard_.openAutomationInstaller(method); }
-keelbase::CUADriverStatus DashboardSettingsModel::cuaDriverStatus() const { return dashboard_.cuaDriverStatus(); }
-void DashboardSettingsModel::recheckCUADriverStatus() { dashboard_.recheckCUADriverStatus(); }
-void DashboardSettingsModel::openCUADriverInstaller() { dashboard_.openCUADriverInstaller(); }
+keelbase::AutomationDependencyStatus DashboardSettingsModel::computerUseAutomationStatus() const { return capabilities_.automationDependencies.computerUseAutomationStatus(); }
+keelbase::AutomationDependencyStatus DashboardSettingsModel::browserUseAutomationStatus() const { return capabilities_.automationDependencies.browserUseAutomationStatus(); }
+void DashboardSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method) { capabilities_.automationDependencies.recheckAutomationDependencyStatus(method); }
+void DashboardSettingsModel::recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser) { capabilities_.automationDependencies.recheckAutomationDependencyStatus(method, openingBrowser); }
+void DashboardSettingsModel::openAutomationInstaller(keelbase::AIAutomationMethod method) { capabilities_.automationDependencies.openAutomationInstaller(method); }
+keelbase::CUADriverStatus DashboardSettingsModel::cuaDriverStatus() const { return capabilities_.automationDependencies.cuaDriverStatus(); }
+void DashboardSettingsModel::recheckCUADriverStatus() { capabilities_.automationDependencies.recheckCUADriverStatus(); }
+void DashboardSettingsModel::openCUADriverInstaller() { capabilities_.automationDependencies.openCUADriverInstaller(); }
 QCoro::Task<std::string> DashboardSettingsModel::testPrompt(keelbase::TranscriptionPrompt prompt, std::string input) { return dashboard_.testPrompt(std::move(prompt), std::move(input)); }
 bool DashboardSettingsModel::isVoiceFocusAvailable() const { return dashboard_.isVoiceFocusAvailable(); }
 QCoro::Task<keelbase::VoiceFocusModelStatus> DashboardSettingsModel::voiceFocusModelStatus() { return dashboard_.voiceFocusModelStatus(); }

@@ -17,9 +17,13 @@
 #include "dashboard/processing/DashboardRequestProcessing.h"
 #include "dashboard/promptshortcuts/DashboardPromptShortcuts.h"
 #include "dashboard/voiceinput/DashboardVoiceInput.h"
+#include "settings/DashboardAnalytics.h"
+#include "settings/DashboardAutomationDependencies.h"
 #include "settings/DashboardHistoryBrowser.h"
+#include "settings/DashboardInstallers.h"
 #include "settings/DashboardLocalModels.h"
 #include "settings/DashboardProviderCredentials.h"
+#include "settings/DashboardTestRecording.h"
 
 #include <mireluneoverlays/DragLockChargeController.h>
 #include <mireluneoverlays/VoiceCaptureOverlayModel.h>
@@ -104,6 +108,10 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
     voiceOverlaySync_ = standInVoiceOverlaySync_ ? standInVoiceOverlaySync_.get() : overlays_.get();
     localModels_ = makeLocalModels();
     providerCredentials_ = makeProviderCredentials();
+    analytics_ = makeAnalytics();
+    automationDependencies_ = makeAutomationDependencies();
+    installers_ = makeInstallers();
+    testRecording_ = makeTestRecording();
 
     systemInput_ = environment_.makeSystemInput ? environment_.makeSystemInput(*this) : nullptr;
     voiceInput_ = makeVoiceInput();

@@ -1,4 +1,4 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "settings/DashboardAnalytics.h"
 
 #include <mirelunefeature/AnalyticsUsageAggregator.h>
 #include <mirelunefeature/settings/FullPrivacyMode.h>
@@ -6,33 +6,36 @@
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mirelunestorage/AppPrivacySettings.h>
 
+#include <optional>
+#include <utility>
+
 namespace mirelunefeature {
 
-AnalyticsUsageAggregator& MireluneDashboardModel::analyticsAggregator() const {
-    return environment_.analyticsAggregator ? *environment_.analyticsAggregator : AnalyticsUsageAggregator::shared();
+DashboardAnalytics::DashboardAnalytics(Seams seams)
+    : seams_(std::move(seams)), aggregator_(seams_.aggregator ? *seams_.aggregator : AnalyticsUsageAggregator::shared()) {}
+
+AnalyticsUsageAggregator& DashboardAnalytics::analyticsAggregator() const { return aggregator_; }
+
+void DashboardAnalytics::configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter) {
+    aggregator_.setReporter(std::move(reporter));
+    aggregator_.start();
 }
 
-void MireluneDashboardModel::configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter) {
-    AnalyticsUsageAggregator& aggregator = analyticsAggregator();
-    aggregator.setReporter(std::move(reporter));
-    aggregator.start();
-}
+void DashboardAnalytics::flushAnalytics(bool force) { aggregator_.flushIfNeeded(force); }
 
-void MireluneDashboardModel::flushAnalytics(bool force) { analyticsAggregator().flushIfNeeded(force); }
-
-void MireluneDashboardModel::applyFullPrivacyModeIfNeeded() {
-    if (!mirelunestorage::AppPrivacySettings::isFullPrivacyModeEnabled(defaults_)) return;
-    if (auto replacement = bridge::localTranscriptionProviderReplacement(sonatraSettings().selectedTranscriptionProviderID,
+void DashboardAnalytics::applyFullPrivacyModeIfNeeded() {
+    if (!mirelunestorage::AppPrivacySettings::isFullPrivacyModeEnabled(*seams_.defaults)) return;
+    if (auto replacement = bridge::localTranscriptionProviderReplacement(seams_.settings.get().selectedTranscriptionProviderID,
                                                                          keelbase::SonatraDefaults::transcriptionProviders()))
-        modify_sonatraSettings([&](keelbase::SonatraSettings& settings) { settings.selectedTranscriptionProviderID = std::move(*replacement); });
+        seams_.settings.modify([&](keelbase::SonatraSettings& settings) { settings.selectedTranscriptionProviderID = std::move(*replacement); });
 
     using ModelField = std::optional<keelbase::AIModelReference> keelbase::SonatraSettings::*;
     for (const ModelField field : {&keelbase::SonatraSettings::defaultPromptModel, &keelbase::SonatraSettings::defaultAutomationModel}) {
-        const keelbase::SonatraSettings& current = sonatraSettings();
+        const keelbase::SonatraSettings& current = seams_.settings.get();
         const std::optional<keelbase::AIModelReference>& model = current.*field;
         if (!model || !bridge::pointsAtRemoteAIProvider(*model, current.aiProviderConfigurations)) continue;
         std::optional<keelbase::AIModelReference> local = bridge::firstLocalAIModelReference(current.aiProviderConfigurations);
-        modify_sonatraSettings([&](keelbase::SonatraSettings& settings) { settings.*field = std::move(local); });
+        seams_.settings.modify([&](keelbase::SonatraSettings& settings) { settings.*field = std::move(local); });
     }
 }
 

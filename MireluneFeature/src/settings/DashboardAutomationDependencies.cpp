@@ -1,4 +1,4 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
+#include "settings/DashboardAutomationDependencies.h"
 
 #include <mirelunefeature/automation/CUADriverStatusMapping.h>
 #include <mirelunefeature/settings/AutomationInstaller.h>
@@ -7,9 +7,11 @@
 #include <sonatra/automation/scripts/TerminalOpener.h>
 
 #include <base/Error.h>
+#include <base/LivenessWatch.h>
 #include <platform/Scheduler.h>
 
-#include <QPointer>
+#include <memory>
+#include <utility>
 
 namespace mirelunefeature {
 
@@ -27,9 +29,16 @@ AutomationDependencyStatus checkingStatus(base::Date now) {
 
 }  // namespace
 
-QCoro::Task<AutomationDependencyStatus> MireluneDashboardModel::probeAutomationDependency(AIAutomationMethod method, bool openingBrowser) {
-    if (environment_.probeAutomationDependency) {
-        auto scripted = environment_.probeAutomationDependency(method, openingBrowser);
+#define MIRELUNE_AUTOMATION_DEPENDENCIES_SETTER(kind, type, name, initial) \
+    MIRELUNE_OBSERVED_SETTER(DashboardAutomationDependencies, kind, type, name)
+MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_AUTOMATION_DEPENDENCIES_SETTER)
+#undef MIRELUNE_AUTOMATION_DEPENDENCIES_SETTER
+
+DashboardAutomationDependencies::DashboardAutomationDependencies(Seams seams) : seams_(std::move(seams)) {}
+
+QCoro::Task<AutomationDependencyStatus> DashboardAutomationDependencies::probe(AIAutomationMethod method, bool openingBrowser) {
+    if (seams_.probe) {
+        auto scripted = seams_.probe(method, openingBrowser);
         co_return co_await std::move(scripted);
     }
     const std::unique_ptr<sonatra::AIAgentAutomationClient> client = sonatra::makeAIAgentAutomationClient(method);
@@ -37,10 +46,10 @@ QCoro::Task<AutomationDependencyStatus> MireluneDashboardModel::probeAutomationD
     co_return co_await std::move(probe);
 }
 
-AutomationDependencyReadiness MireluneDashboardModel::automationInstallerReadiness(AIAutomationMethod method) const {
+AutomationDependencyReadiness DashboardAutomationDependencies::installerReadiness(AIAutomationMethod method) const {
     const auto liveOrStored = [&](const AutomationDependencyStatus& live) {
         if (live.readiness != AutomationDependencyReadiness::unknown) return live.readiness;
-        return sonatraSettings().automationConfiguration.section(method).dependencyStatus.readiness;
+        return seams_.settings.get().automationConfiguration.section(method).dependencyStatus.readiness;
     };
     switch (method) {
     case AIAutomationMethod::auto_: return AutomationDependencyReadiness::unknown;
@@ -51,36 +60,35 @@ AutomationDependencyReadiness MireluneDashboardModel::automationInstallerReadine
     return AutomationDependencyReadiness::unknown;
 }
 
-void MireluneDashboardModel::openAutomationInstaller(AIAutomationMethod method) {
-    const auto row = bridge::automationInstallerRow(method, automationInstallerReadiness(method));
+void DashboardAutomationDependencies::openAutomationInstaller(AIAutomationMethod method) {
+    const auto row = bridge::automationInstallerRow(method, installerReadiness(method));
     if (!row) {
-        appendLiveEventLines({"Script Automation has no external installer"});
+        seams_.log({"Script Automation has no external installer"});
         return;
     }
     std::string failure;
     try {
         if (sonatra::openInTerminal(sonatra::defaultTerminalPrograms(), bridge::installerTerminalCommand(row->commands))) {
-            appendLiveEventLines({"Opened " + row->title + " installer commands in Terminal"});
+            seams_.log({"Opened " + row->title + " installer commands in Terminal"});
             return;
         }
         failure = "Unable to open installer in Terminal";
     } catch (const base::Error& error) {
         failure = error.message();
     }
-    appendLiveEventLines({row->title + " installer failed: " + failure});
+    seams_.log({row->title + " installer failed: " + failure});
 }
 
-void MireluneDashboardModel::recheckAutomationDependencyStatus(AIAutomationMethod method) { recheckAutomationDependencyStatus(method, false); }
+void DashboardAutomationDependencies::recheckAutomationDependencyStatus(AIAutomationMethod method) {
+    recheckAutomationDependencyStatus(method, false);
+}
 
-void MireluneDashboardModel::recheckAutomationDependencyStatus(AIAutomationMethod method, bool openingBrowser) {
+void DashboardAutomationDependencies::recheckAutomationDependencyStatus(AIAutomationMethod method, bool openingBrowser) {
     switch (method) {
     case AIAutomationMethod::scriptAutomation: {
-        keelbase::SonatraSettings settings = sonatraSettings();
-        settings.automationConfiguration.updateSection(method, [&](keelbase::AIAutomationSectionConfiguration& section) {
-            section.dependencyStatus = checkingStatus(scheduler_.now());
-            section.dependencyStatus.readiness = AutomationDependencyReadiness::ready;
-        });
-        set_sonatraSettings(std::move(settings));
+        AutomationDependencyStatus status = checkingStatus(seams_.scheduler->now());
+        status.readiness = AutomationDependencyReadiness::ready;
+        storeStatus(method, status);
         return;
     }
     case AIAutomationMethod::auto_:
@@ -89,35 +97,35 @@ void MireluneDashboardModel::recheckAutomationDependencyStatus(AIAutomationMetho
     }
 }
 
-void MireluneDashboardModel::openCUADriverInstaller() { openAutomationInstaller(AIAutomationMethod::computerUse); }
+void DashboardAutomationDependencies::openCUADriverInstaller() { openAutomationInstaller(AIAutomationMethod::computerUse); }
 
-void MireluneDashboardModel::recheckCUADriverStatus() { recheckComputerUse(); }
+void DashboardAutomationDependencies::recheckCUADriverStatus() { recheckComputerUse(); }
 
-QCoro::Task<void> MireluneDashboardModel::recheckComputerUse() {
-    set_computerUseAutomationStatus(checkingStatus(scheduler_.now()));
-    QPointer<MireluneDashboardModel> self(this);
-    auto probe = probeAutomationDependency(AIAutomationMethod::computerUse, false);
-    const AutomationDependencyStatus status = co_await std::move(probe);
+QCoro::Task<void> DashboardAutomationDependencies::recheckComputerUse() {
+    const base::LivenessWatch self = liveness_.watch();
+    set_computerUseAutomationStatus(checkingStatus(seams_.scheduler->now()));
+    auto check = probe(AIAutomationMethod::computerUse, false);
+    const AutomationDependencyStatus status = co_await std::move(check);
     if (!self) co_return;
     set_computerUseAutomationStatus(status);
     set_cuaDriverStatus(::mirelunefeature::cuaDriverStatus(status));
-    keelbase::SonatraSettings settings = sonatraSettings();
-    settings.automationConfiguration.updateSection(AIAutomationMethod::computerUse,
-                                                   [&](keelbase::AIAutomationSectionConfiguration& section) { section.dependencyStatus = status; });
-    set_sonatraSettings(std::move(settings));
+    storeStatus(AIAutomationMethod::computerUse, status);
 }
 
-QCoro::Task<void> MireluneDashboardModel::recheckBrowserUse(bool openingBrowser) {
-    set_browserUseAutomationStatus(checkingStatus(scheduler_.now()));
-    QPointer<MireluneDashboardModel> self(this);
-    auto probe = probeAutomationDependency(AIAutomationMethod::browserUse, openingBrowser);
-    const AutomationDependencyStatus status = co_await std::move(probe);
+QCoro::Task<void> DashboardAutomationDependencies::recheckBrowserUse(bool openingBrowser) {
+    const base::LivenessWatch self = liveness_.watch();
+    set_browserUseAutomationStatus(checkingStatus(seams_.scheduler->now()));
+    auto check = probe(AIAutomationMethod::browserUse, openingBrowser);
+    const AutomationDependencyStatus status = co_await std::move(check);
     if (!self) co_return;
     set_browserUseAutomationStatus(status);
-    keelbase::SonatraSettings settings = sonatraSettings();
-    settings.automationConfiguration.updateSection(AIAutomationMethod::browserUse,
-                                                   [&](keelbase::AIAutomationSectionConfiguration& section) { section.dependencyStatus = status; });
-    set_sonatraSettings(std::move(settings));
+    storeStatus(AIAutomationMethod::browserUse, status);
+}
+
+void DashboardAutomationDependencies::storeStatus(AIAutomationMethod method, const AutomationDependencyStatus& status) {
+    keelbase::SonatraSettings settings = seams_.settings.get();
+    settings.automationConfiguration.updateSection(method, [&](keelbase::AIAutomationSectionConfiguration& section) { section.dependencyStatus = status; });
+    seams_.settings.set(std::move(settings));
 }
 
 }  // namespace mirelunefeature

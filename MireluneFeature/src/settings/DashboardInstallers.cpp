@@ -1,10 +1,6 @@
-#include <mirelunefeature/dashboard/MireluneDashboardModel.h>
-
-#include <mirelunefeature/settings/AutomationInstaller.h>
-#include <mirelunefeature/settings/LoggingProfileCheck.h>
+#include "settings/DashboardInstallers.h"
 
 #include <keelbase/settings/MireluneUpdateAvailabilityStore.h>
-#include <mirelunestorage/StorageKeys.h>
 #include <pellucor/PacketLoggerCaptureService.h>
 #include <prefalda/MirelunePermissionGuidance.h>
 #include <sondrift/AudioDriverInstaller.h>
@@ -19,10 +15,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <algorithm>
-
-#include <pwd.h>
-#include <unistd.h>
+#include <utility>
 
 namespace mirelunefeature {
 
@@ -30,41 +23,26 @@ namespace {
 
 constexpr double bluetoothProfileAnswerLifetime = 2.0;
 
-std::string loginName() {
-    if (const passwd* entry = getpwuid(geteuid())) return entry->pw_name;
-    return {};
-}
-
 }  // namespace
 
-std::vector<keelbase::TranscriptionPrompt> MireluneDashboardModel::transcriptionPrompts() const { return sonatraSettings().prompts; }
+#define MIRELUNE_INSTALLERS_SETTER(kind, type, name, initial) MIRELUNE_OBSERVED_SETTER(DashboardInstallers, kind, type, name)
+MIRELUNE_INSTALLERS_PROPERTIES(MIRELUNE_INSTALLERS_SETTER)
+#undef MIRELUNE_INSTALLERS_SETTER
 
-// The remote is connected when the system lists it as an input device or when the program's
-// own Bluetooth link to it is up (BlueZ connects a remote over LE without an input device when
-// its HID-over-GATT service is off), so every view sees one connection.
-std::optional<keelbase::RemoteDeviceInfo> MireluneDashboardModel::connectedDevice() const {
-    if (!hidDevices().empty()) return keelbase::RemoteDeviceInfo{hidDevices().front().name, siriRemoteBatteryLevel()};
-    // The scan lists a remote before it connects to it.
-    const auto id = connectedBluetoothDeviceID();
-    const auto devices = bluetoothDevices();
-    const auto found = id ? std::ranges::find(devices, *id, &keelbase::BluetoothRemoteDevice::id) : devices.end();
-    if (found == devices.end()) return std::nullopt;
-    return keelbase::RemoteDeviceInfo{found->name, siriRemoteBatteryLevel()};
-}
+DashboardInstallers::DashboardInstallers(Seams seams) : seams_(std::move(seams)) {}
 
-bool MireluneDashboardModel::isSiriRemoteConnected() const { return connectedDevice().has_value(); }
-
-bool MireluneDashboardModel::isBluetoothProfileInstalled() const {
-    const bool stale = !bluetoothProfileCheckedAt_ || (scheduler_.uptime() - *bluetoothProfileCheckedAt_).count() > bluetoothProfileAnswerLifetime;
+bool DashboardInstallers::isBluetoothProfileInstalled() const {
+    const bool stale =
+        !bluetoothProfileCheckedAt_ || (seams_.scheduler->uptime() - *bluetoothProfileCheckedAt_).count() > bluetoothProfileAnswerLifetime;
     if (stale && !isCheckingBluetoothProfile_) {
         // A read from the pages' polling starts the next check on the next turn of the event loop,
         // so that a read never announces a change itself, even where nothing is there to ask; the
         // answer arrives through changed().
-        auto* model = const_cast<MireluneDashboardModel*>(this);
+        auto* installers = const_cast<DashboardInstallers*>(this);
         QMetaObject::invokeMethod(
-            model,
-            [self = QPointer<MireluneDashboardModel>(model)] {
-                [](QPointer<MireluneDashboardModel> checked) -> QCoro::Task<void> {
+            installers,
+            [self = QPointer<DashboardInstallers>(installers)] {
+                [](QPointer<DashboardInstallers> checked) -> QCoro::Task<void> {
                     if (checked) co_await checked->refreshBluetoothProfileInstalled();
                 }(self);
             },
@@ -73,64 +51,54 @@ bool MireluneDashboardModel::isBluetoothProfileInstalled() const {
     return bluetoothProfileInstalled();
 }
 
-QCoro::Task<void> MireluneDashboardModel::refreshBluetoothProfileInstalled() {
+QCoro::Task<void> DashboardInstallers::refreshBluetoothProfileInstalled() {
     if (isCheckingBluetoothProfile_) co_return;
     isCheckingBluetoothProfile_ = true;
-    QPointer<MireluneDashboardModel> self(this);
-    bridge::LoggingProfileProbe probe{environment_.managedPreferencesRoot, loginName(), environment_.packetLoggerSystem.helperInstallPath(),
-                                      environment_.profilesToolPath};
-    auto check = bridge::checkLoggingProfile(std::move(probe));
+    QPointer<DashboardInstallers> self(this);
+    auto check = bridge::checkLoggingProfile(seams_.profileProbe);
     const bool installed = co_await std::move(check);
     if (!self) co_return;
     isCheckingBluetoothProfile_ = false;
-    bluetoothProfileCheckedAt_ = scheduler_.uptime();
+    bluetoothProfileCheckedAt_ = seams_.scheduler->uptime();
     set_bluetoothProfileInstalled(installed);
 }
 
-QCoro::Task<void> MireluneDashboardModel::installBluetoothProfile() {
+QCoro::Task<void> DashboardInstallers::installBluetoothProfile() {
     const auto profile = base::Resources::path("MireluneFeature", "Bluetooth_macOS.mobileconfig");
     if (!profile) throw base::Error("Mirelune", 404, "Bluetooth_macOS.mobileconfig not found in the application bundle.");
-    environment_.workspace->open(QUrl::fromLocalFile(QString::fromStdString(profile->string())).toString().toStdString());
+    seams_.workspace->open(QUrl::fromLocalFile(QString::fromStdString(profile->string())).toString().toStdString());
     co_await refreshBluetoothProfileInstalled();
 }
 
-bool MireluneDashboardModel::isAudioDriverInstalled() const {
-    return sondrift::AudioDriverInstaller(environment_.audioPluginInstallRoot).isInstalled();
-}
+bool DashboardInstallers::isAudioDriverInstalled() const { return sondrift::AudioDriverInstaller(seams_.audioPluginInstallRoot).isInstalled(); }
 
-QCoro::Task<void> MireluneDashboardModel::installAudioDriver() {
-    const sondrift::AudioDriverInstaller installer(environment_.audioPluginInstallRoot);
+QCoro::Task<void> DashboardInstallers::installAudioDriver() {
+    const sondrift::AudioDriverInstaller installer(seams_.audioPluginInstallRoot);
     co_await installer.install();
 }
 
-bool MireluneDashboardModel::isPacketLoggerHelperInstalled() const {
-    return pellucor::PacketLoggerCaptureService::isPrivilegedHelperInstalled(environment_.packetLoggerSystem) &&
-           pellucor::PacketLoggerCaptureService::isRuntimeInstalled(environment_.packetLoggerSystem);
+bool DashboardInstallers::isPacketLoggerHelperInstalled() const {
+    return pellucor::PacketLoggerCaptureService::isPrivilegedHelperInstalled(seams_.packetLoggerSystem) &&
+           pellucor::PacketLoggerCaptureService::isRuntimeInstalled(seams_.packetLoggerSystem);
 }
 
-QCoro::Task<void> MireluneDashboardModel::installPacketLoggerHelper() {
-    pellucor::PacketLoggerCaptureService::installPrivilegedHelper(environment_.packetLoggerSystem);
-    packetLoggerCaptureService().startCapture();
+QCoro::Task<void> DashboardInstallers::installPacketLoggerHelper() {
+    pellucor::PacketLoggerCaptureService::installPrivilegedHelper(seams_.packetLoggerSystem);
+    seams_.startPacketLoggerCapture();
     co_return;
 }
 
-prefalda::PermissionStatus MireluneDashboardModel::microphonePermissionStatus() const {
-    return prefalda::permissionStatus(environment_.microphoneSource->authorizationStatus());
+prefalda::PermissionStatus DashboardInstallers::microphonePermissionStatus() const {
+    return prefalda::permissionStatus(seams_.microphone->authorizationStatus());
 }
 
-QCoro::Task<void> MireluneDashboardModel::requestMicrophonePermission() {
+QCoro::Task<void> DashboardInstallers::requestMicrophonePermission() {
     auto request = prefalda::MirelunePermissionGuidance::requestMicrophone();
     co_await std::move(request);
 }
 
-void MireluneDashboardModel::checkForUpdates() { base::NotificationCenter::defaultCenter().post(keelbase::UpdateNotificationName::mireluneCheckForUpdates); }
-
-std::optional<keyvarn::ShortcutKey> MireluneDashboardModel::tappelinToggleShortcut() const {
-    return bridge::decodedToggleShortcut(mirelunestorage::StorageKeys.tappelinToggleShortcut.read(defaults_));
-}
-
-bool MireluneDashboardModel::isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const {
-    return bridge::isAIAutomationMethodConfigured(method, sonatraSettings());
+void DashboardInstallers::checkForUpdates() {
+    base::NotificationCenter::defaultCenter().post(keelbase::UpdateNotificationName::mireluneCheckForUpdates);
 }
 
 }  // namespace mirelunefeature

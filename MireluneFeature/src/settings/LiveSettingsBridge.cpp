@@ -3,24 +3,28 @@
 #include <mirelunefeature/AnalyticsUsageAggregator.h>
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
+#include "settings/DashboardAnalytics.h"
+#include "settings/DashboardHistoryBrowser.h"
+#include "settings/DashboardLocalModels.h"
+
 namespace mirelunefeature {
 
 namespace {
 
 class LiveSettingsBridge final : public DashboardSettingsBridge {
 public:
-    explicit LiveSettingsBridge(MireluneDashboardModel& dashboard) : dashboard_(dashboard) {}
+    explicit LiveSettingsBridge(const MireluneDashboardModel& dashboard) : capabilities_(dashboard.capabilities()) {}
 
-    void refreshLocalTranscriptionModelStates() override { dashboard_.refreshLocalTranscriptionModelStates(); }
-    void refreshVoiceOperationHistoryEntries() override { dashboard_.refreshVoiceOperationHistoryEntries(); }
-    void stopVoiceOperationHistoryAudio() override { dashboard_.stopVoiceOperationHistoryAudio(); }
+    void refreshLocalTranscriptionModelStates() override { capabilities_.localModels.refreshLocalTranscriptionModelStates(); }
+    void refreshVoiceOperationHistoryEntries() override { capabilities_.historyBrowser.refreshVoiceOperationHistoryEntries(); }
+    void stopVoiceOperationHistoryAudio() override { capabilities_.historyBrowser.stopVoiceOperationHistoryAudio(); }
 
-    void recordTrackpadTouches(bool isActive) override { dashboard_.analyticsAggregator().recordTrackpadTouches(isActive); }
-    void recordButtonPress(keelbase::RemoteCommand command) override { dashboard_.analyticsAggregator().recordButtonPress(command); }
-    void recordSiriRemoteConnectedIfNeeded() override { dashboard_.analyticsAggregator().recordSiriRemoteConnectedIfNeeded(); }
+    void recordTrackpadTouches(bool isActive) override { capabilities_.analytics.analyticsAggregator().recordTrackpadTouches(isActive); }
+    void recordButtonPress(keelbase::RemoteCommand command) override { capabilities_.analytics.analyticsAggregator().recordButtonPress(command); }
+    void recordSiriRemoteConnectedIfNeeded() override { capabilities_.analytics.analyticsAggregator().recordSiriRemoteConnectedIfNeeded(); }
 
 private:
-    MireluneDashboardModel& dashboard_;
+    DashboardCapabilities capabilities_;
 };
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <mirelunefeature/dashboard/DashboardVoiceInputProperties.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceCaptureInputSource.h>
+#include <mirelunefeature/settings/DashboardAutomationDependenciesProperties.h>
 #include <mirelunefeature/settings/DashboardHistoryBrowserProperties.h>
+#include <mirelunefeature/settings/DashboardInstallersProperties.h>
 #include <mirelunefeature/settings/DashboardLocalModelsProperties.h>
 #include <mirelunefeature/settings/DashboardProviderCredentialsProperties.h>
+#include <mirelunefeature/settings/DashboardTestRecordingProperties.h>
 
 #include <keelbase/automation/AIAutomationMethod.h>
 #include <keelbase/automation/AutomationDependencyStatus.h>
@@ -95,18 +98,9 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::Commands, activePressedButtons, {})                                                         \
     X(stored, std::vector<keelbase::SiriRemoteTouchPoint>, activeTouches, {})                                        \
     X(stored, std::optional<int>, siriRemoteBatteryLevel, std::nullopt)                                              \
-    X(stored, keelbase::AutomationDependencyStatus, computerUseAutomationStatus, {})                                 \
-    X(stored, keelbase::AutomationDependencyStatus, browserUseAutomationStatus, {})                                  \
-    X(stored, keelbase::CUADriverStatus, cuaDriverStatus, {})                                                        \
-    X(stored, bool, bluetoothProfileInstalled, false) /* settings bridge: the last profile check's answer */           \
     X(watched, keelbase::SonatraExecutionState, sonatraExecutionState, keelbase::SonatraExecutionState::idle())      \
     X(stored, keelbase::SonatraDebugInfo, latestDebugInfo, {})                                                       \
     X(stored, std::optional<dashboard::Frames>, latestCapturedAudioFrames, std::nullopt)                             \
-    X(stored, double, testRecordingPlaybackProgress, 0)                                                              \
-    X(stored, dashboard::OptionalTask, playbackTimerTask, std::nullopt)                                              \
-    X(stored, bool, isTestRecording, false)                                                                          \
-    X(stored, std::vector<float>, testRecordingAmplitudes, {})                                                       \
-    X(stored, dashboard::Frames, testRecordingFrames, {})                                                            \
     X(stored, std::optional<sonatra::SonatraAutomationProposal>, pendingAIAutomationProposal, std::nullopt)          \
     X(watched, dashboard::OptionalText, sonatraAutomationResultSummary, std::nullopt)                               \
     X(stored, bool, sonatraAutomationResultIsCancellation, false)                                                   \
@@ -155,7 +149,7 @@ inline constexpr platform::Duration distantPast{std::numeric_limits<double>::low
     X(stored, dashboard::OptionalUUID, activeCUAExecutionID, std::nullopt)
 
 // One name per observable property, the dashboard's own, then the keyboard's, the overlays',
-// the voice input's and the settings pages' (history, models, providers), in declaration order;
+// the voice input's and the settings pages' (history, models, providers, automation tools, add-ons, microphone test), in declaration order;
 // the changed() signal of the dashboard and of each of those objects carries it.
 enum class DashboardProperty {
 #define MIRELUNE_DASHBOARD_PROPERTY_CASE(kind, type, name, initial) name,
@@ -166,6 +160,9 @@ enum class DashboardProperty {
     MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_INSTALLERS_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
+    MIRELUNE_TEST_RECORDING_PROPERTIES(MIRELUNE_DASHBOARD_PROPERTY_CASE)
 #undef MIRELUNE_DASHBOARD_PROPERTY_CASE
 };
 

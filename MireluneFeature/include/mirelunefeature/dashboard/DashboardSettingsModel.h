@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardCapabilities.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 
 #include <padquillsettings/PadquillSettingsModelProtocol.h>
@@ -187,6 +188,7 @@ public:
 
 private:
     MireluneDashboardModel& dashboard_;
+    DashboardCapabilities capabilities_;  // the settings-side objects, reached directly
     QMetaObject::Connection connection_;
 };
 

@@ -1,42 +1,31 @@
 #pragma once
 
-#include <mirelunefeature/dashboard/DashboardEnvironment.h>
-#include <mirelunefeature/dashboard/DashboardMirrors.h>
+#include <mirelunefeature/dashboard/DashboardCapabilities.h>
+#include <mirelunefeature/dashboard/DashboardOverlayMembers.h>
 #include <mirelunefeature/dashboard/DashboardPromptShortcutMembers.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
+#include <mirelunefeature/dashboard/DashboardRemoteEventMembers.h>
 #include <mirelunefeature/dashboard/DashboardRequestProcessingMembers.h>
+#include <mirelunefeature/dashboard/DashboardResultDeliveryMembers.h>
+#include <mirelunefeature/dashboard/DashboardServiceMembers.h>
 #include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/OverlayScreenTargeting.h>
+#include <mirelunefeature/settings/DashboardAnalyticsMembers.h>
+#include <mirelunefeature/settings/DashboardAutomationDependenciesProperties.h>
+#include <mirelunefeature/settings/DashboardInstallersProperties.h>
+#include <mirelunefeature/settings/DashboardTestRecordingProperties.h>
 
 #include <mireluneoverlays/SonatraErrorPresentation.h>
-#include <padquillsettings/RemoteAction.h>
-#include <mireluneoverlays/TranscriptionResultPresentation.h>
-// Delivery and prompts.
-#include <keelbase/presentation/PromptPostProcessResult.h>
-#include <keelbase/presentation/RewriteChoice.h>
-#include <mireluneoverlays/VoiceCaptureOverlayPresentation.h>
-#include <pellucor/BluetoothRemoteDiscoverySnapshot.h>
-#include <pellucor/ConnectedRemoteHIDSnapshot.h>
-#include <pellucor/PacketLoggerCaptureSnapshot.h>
-#include <pellucor/PellucorEvent.h>
-#include <pellucor/RemoteButtonPhase.h>
 #include <sondrift/DecodedVoiceAudio.h>
 #include <tappelin/KeyItem.h>
 
-#include <base/CancellationToken.h>
-#include <platform/ui/Screen.h>
 // The voice request's processing side.
 #include <keelbase/analytics/DictationAnalyticsEvent.h>
-#include <keelbase/analytics/AnalyticsReporting.h>  // settings bridge
-#include <keelbase/automation/AIAutomationMethod.h>  // settings bridge
-#include <keelbase/automation/AutomationDependencyStatus.h>  // settings bridge
 #include <keelbase/catalogue/TranscriptionPrompt.h>  // settings bridge
 #include <keelbase/remote/RemoteDeviceInfo.h>  // settings bridge
 #include <keyvarn/ShortcutKey.h>  // settings bridge
 #include <prefalda/CaptureDiagnostics.h>
-#include <prefalda/PermissionStatus.h>  // settings bridge
 #include <sonatrasettings/StoredCredentialState.h>  // settings bridge
-#include <keelbase/models/LocalModelMemoryAssessment.h>  // settings bridge
 #include <keelbase/models/VADModelStatus.h>  // settings bridge
 #include <keelbase/models/VoiceFocusModelStatus.h>  // settings bridge
 #include <keelbase/presentation/VoiceCapturePurpose.h>
@@ -56,33 +45,13 @@
 #include <string>
 #include <vector>
 
-namespace mireluneoverlays {
-class VoiceCaptureOverlayModel;
-}
-namespace mirelunestorage {
-class VoiceOperationHistoryStore;
-}
-namespace pellucor {
-class BluetoothRemoteDiscoveryService;
-class ConnectedRemoteHIDService;
-class PacketLoggerCaptureService;
-class SiriRemoteGestureController;
-class SiriRemoteMultitouchService;
-}  // namespace pellucor
-namespace sondrift {
-class SiriRemoteAudioCaptureController;
-}
 namespace tappelinsettings {
 class TappelinSettingsModelProtocol;
 }
 namespace sonatra {
-class KeychainSonatraCredentialStore;
 class SonatraCredentialStore;
 class LocalTranscriptionEngineStore;
 class SonatraHTTPClient;
-class SonatraTranscriptionCoordinator;
-class TranscriptCleanupEngine;
-class TranscriptionModelManager;
 }  // namespace sonatra
 namespace keelbase {
 struct AIProviderModelDiscoveryDebugResult;  // settings bridge
@@ -94,25 +63,20 @@ class TappelinModelProtocol;
 
 namespace mirelunefeature {
 
-class AnalyticsUsageAggregator;  // settings bridge
+class DashboardAnalytics;
+class DashboardAutomationDependencies;
+class DashboardInstallers;
+class DashboardTestRecording;
 class DashboardHistoryBrowser;  // settings bridge
 class DashboardOverlays;
 class DashboardPromptShortcuts;
 class DashboardRequestProcessing;
 class DashboardResultDelivery;
-class DashboardSettingsBridge;
-class DashboardSystemActions;
 class DashboardKeyboard;
 class DashboardTappelinModel;
 class DashboardLocalModels;  // settings bridge
 class DashboardProviderCredentials;  // settings bridge
-class DashboardSystemInput;
 class DashboardVoiceInput;
-class DashboardVoicePipeline;
-// The voice request's seams.
-class VoiceAutomationHandling;
-class VoiceOverlaySync;
-class VoiceResultHandling;
 
 // The program's hub: it makes and owns every service, takes in what they report, keeps the live
 // state that the menu, overlays, keyboard and settings pages show, and routes the remote's
@@ -156,10 +120,13 @@ public:
     MIRELUNE_OVERLAY_PROPERTIES(MIRELUNE_DASHBOARD_FORWARDED)
 #undef MIRELUNE_DASHBOARD_FORWARDED
     // The settings pages', kept by their objects: the history page's, the model pages', the
-    // provider pages'.
+    // provider pages', the automation tools', the add-ons', the microphone test's.
     MIRELUNE_HISTORY_BROWSER_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
     MIRELUNE_PROVIDER_CREDENTIALS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_AUTOMATION_DEPENDENCIES_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_INSTALLERS_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
+    MIRELUNE_TEST_RECORDING_PROPERTIES(MIRELUNE_FORWARDED_PROPERTY_DECLARATION)
 
     // Lifecycle, called by the program when its runtime services start.
     static void configureDownloadSourceEnvironment(const platform::UserDefaults& defaults);
@@ -171,38 +138,18 @@ public:
 
     // The on-device engine store, made on the first read.
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& localTranscriptionEngineStore();
-    bool hasLocalTranscriptionEngineStore() const { return localTranscriptionEngineStore_ != nullptr; }
+    bool hasLocalTranscriptionEngineStore() const;
     // Shows what the store holds now: its loaded models and the memory their engines report.
     void showLoadedLocalModels();
     // $XDG_DATA_HOME/Mirelune/Sonatra/Models, created when missing.
     static std::filesystem::path sonatraModelsDirectory();
 
-    // Services and handles, made at creation and never replaced.
-    mirelunestorage::VoiceOperationHistoryStore* voiceOperationHistoryStore() const { return voiceOperationHistoryStore_.get(); }
+    // Services and handles, made at creation and never replaced, and the neighbour ports.
+    MIRELUNE_DASHBOARD_SERVICE_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    // The settings-side capability objects, for the settings pages' model and the settings bridge.
+    DashboardCapabilities capabilities() const;
     static constexpr std::int64_t voiceOperationHistoryPageSize = 100;
     static constexpr double remoteTranscriptionHoldThreshold = 0.45;
-    pellucor::BluetoothRemoteDiscoveryService& bluetoothDiscoveryService() const { return *bluetoothDiscoveryService_; }
-    pellucor::ConnectedRemoteHIDService& connectedHIDService() const { return *connectedHIDService_; }
-    pellucor::SiriRemoteMultitouchService& multitouchService() const { return *multitouchService_; }
-    pellucor::PacketLoggerCaptureService& packetLoggerCaptureService() const { return *packetLoggerCaptureService_; }
-    sondrift::SiriRemoteAudioCaptureController& audioCaptureController() const { return *audioCaptureController_; }
-    pellucor::SiriRemoteGestureController& gestureController() const { return *gestureController_; }
-    sonatra::SonatraTranscriptionCoordinator& voiceCoordinator() const { return *voiceCoordinator_; }
-    sonatra::TranscriptCleanupEngine& transcriptCleanupEngine() const { return *transcriptCleanupEngine_; }
-    sonatra::KeychainSonatraCredentialStore& sonatraCredentialStore() const { return *sonatraCredentialStore_; }
-    const std::shared_ptr<sonatra::TranscriptionModelManager>& transcriptionModelManager() const { return transcriptionModelManager_; }
-    mireluneoverlays::VoiceCaptureOverlayModel& overlayModel() const { return *overlayModel_; }
-    // The two values read off the main thread, shared with the volume-key tap.
-    const std::shared_ptr<DashboardMirrors>& mirrors() const { return mirrors_; }
-    // The system actions, the volume-key tap and the output mute; its keyboard flag is the mirror.
-    DashboardSystemActions& systemActions() const { return *systemActions_; }
-    const DashboardEnvironment& environment() const { return environment_; }
-
-    // The neighbour ports; the input and the settings bridge are null where this program is built
-    // without them.
-    DashboardVoicePipeline* voicePipeline() const { return voicePipeline_; }
-    DashboardSystemInput* systemInput() const { return systemInput_.get(); }
-    DashboardSettingsBridge* settingsBridge() const { return settingsBridge_.get(); }
 
     // The voice request's: the default output is silenced while a capture runs, when the voice
     // settings ask for it, and written back however the request ends (safe when nothing was muted).
@@ -227,7 +174,7 @@ public:
 #undef MIRELUNE_DIAGNOSTICS_READER
 #undef MIRELUNE_DIAGNOSTICS_READER_logger
 #undef MIRELUNE_DIAGNOSTICS_READER_capture
-    std::string packetLoggerStatusText() const { return captureDiagnostics().packetLoggerStatusText; }
+    std::string packetLoggerStatusText() const;
     // The snapshot's routes in its order, the remote's included.
     std::vector<keelbase::AudioInputDevice> transcriptionInputDevices() const;
     // Asks the discovery service for the device's id, whether the scan still lists it or not.
@@ -242,7 +189,7 @@ public:
     // Types `text` into the application in front, replacing the selection first when asked; a
     // second call cancels the first at its next key.
     void startSimulatedTyping(const std::string& text, bool isSelection);
-    const std::optional<DashboardTask>& activeTypingTask() const { return activeTypingTask_; }
+    const std::optional<DashboardTask>& activeTypingTask() const;
 
     // The executables an automation client tries, in order; `home` is the user's home folder.
     static std::vector<std::string> computerUseExecutableCandidates(const std::string& home);
@@ -256,34 +203,10 @@ public:
     };
     static AutomationDisplayMetadata automationDisplayMetadata(const sonatra::SonatraAutomationProposal& proposal);
 
-    // Remote events. routeSelectGestureEvents runs on the delivering thread and touches only the
-    // mirrors, the binding store and the gesture controller.
-    void routeSelectGestureEvents(const std::vector<pellucor::PellucorEvent>& events);
-    void handleTransportEvents(const std::vector<pellucor::PellucorEvent>& events);
-    void append(const std::vector<pellucor::PellucorEvent>& events);
-    // Puts `lines` before the log's first line, in their order, and keeps the first 80.
-    void appendLiveEventLines(const std::vector<std::string>& lines);
-    void clearLiveEventLog();
-    void appendRawPayload(const std::vector<std::uint8_t>& bytes);
+    // Remote events.
+    MIRELUNE_REMOTE_EVENT_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // The first 24 bytes as upper-case hex pairs joined by spaces.
     static std::string format(const std::vector<std::uint8_t>& bytes);
-    void applyBluetoothSnapshot(const pellucor::BluetoothRemoteDiscoverySnapshot& snapshot);
-    void applyHIDSnapshot(const pellucor::ConnectedRemoteHIDSnapshot& snapshot);
-    void applyPacketLoggerSnapshot(const pellucor::PacketLoggerCaptureSnapshot& snapshot);
-    // The action bound to the button for the application in front, unless the voice request
-    // takes the button; while the on-screen keyboard shows only the media buttons' bindings run.
-    void executeActionBackground(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
-    void execute(const padquillsettings::RemoteAction& action, keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
-    // Releases every button still held (the remote went away, or the menu opens).
-    void cleanupActivePressedStates();
-    // Releases the buttons still marked pressed, as cleanupActivePressedStates() does, but leaves
-    // the on-screen keyboard as it is: the status menu, whose line shows and hides it, opens so.
-    void releasePressedButtons();
-    void syncSelectMouseRoutingSuppression();
-    void startBluetoothScan();
-    void stopBluetoothScan();
-    void disconnectBluetoothDevice();
-    bool shouldRouteSiriRemoteMicrophoneToVoiceCapture() const;
 
     // The on-screen keyboard: shown, placed and sized in overlay coordinates, steered from the
     // remote's touch surface; its keys pressed with the four sticky modifiers, their press
@@ -294,27 +217,12 @@ public:
     std::optional<platform::Point> pointerLocationOnScreens(const std::vector<platform::ui::Screen>& screens) const;
     // The keyboard's model, also its settings page's; it signals whenever one of its members changed.
     tappelinsettings::TappelinSettingsModelProtocol& tappelinModel() const;
-    // Cancelled when the dashboard goes: its delayed and repeating tasks end with it.
-    const base::CancellationToken& delayedWorkLifetime() const { return delayedWorkLifetime_; }
 
-    // The overlay panels: laid out again when a setting or the screens change, hidden, the result
-    // withdrawn, and the screens they stand on.
-    void updateOverlayPanels();
-    // Animated in the siri style, only the live-text bubbles fade and go; otherwise the capture
-    // panels are ordered out (and kept) and the bubbles go at once.
-    void hideVoiceCaptureOverlayPanels(bool animated);
-    void dismissTranscriptionResultOverlay();
-    // Opens the error's details on the error panel of the focused screen, else on the first one.
-    void presentSonatraErrorDetails();
-    bool shouldShowSonatraStatusOverlay() const;
-    OverlayScreenSources overlayScreenSources() const;
-    std::vector<platform::ui::Screen> overlayTargetScreens() const;
-    // The application the running request delivers into; forgotten when the result is withdrawn.
+    // The overlay panels: their steps and the overlay seams' members.
+    MIRELUNE_OVERLAY_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    MIRELUNE_OVERLAY_SEAM_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // Voice request, processing side: the end of the collection, the processing task, the three
-    // endings, the lockout, and the seams they reach. The seams are null until their side is built.
-    VoiceOverlaySync* voiceOverlaySync() const { return voiceOverlaySync_; }
-    VoiceResultHandling* voiceResultHandling() const { return voiceResultHandling_; }
-    VoiceAutomationHandling* voiceAutomationHandling() const { return voiceAutomationHandling_.get(); }
+    // endings, the lockout.
     MIRELUNE_REQUEST_PROCESSING_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     // True when the request or its panels took the button.
     bool handleSonatraButtonLockout(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase);
@@ -342,50 +250,19 @@ public:
     // The main thread's one HTTP client, made on the first read.
     const std::shared_ptr<sonatra::SonatraHTTPClient>& sonatraHTTPClient();
     // Request state that nothing observes.
-    std::optional<DashboardTask>& activeAIAutomationTask() { return activeAIAutomationTask_; }
+    std::optional<DashboardTask>& activeAIAutomationTask();
     const std::optional<TextInputInjection::TargetApplication>& voiceCaptureTextInjectionTarget() const;
     void setVoiceCaptureTextInjectionTarget(std::optional<TextInputInjection::TargetApplication> target);
     // Voice request, input side: the audio routes, triggers, arming, the speech test, collection,
     // drain, voice focus, realtime, preload.
     MIRELUNE_VOICE_INPUT_MEMBERS(MIRELUNE_VOICE_INPUT_MEMBER_DECLARATION)
-    // Settings bridge: the microphone test. A recording takes every decoded block while it runs;
-    // its playback shows a progress from 0 to 1, updated every 30 ms, that returns to 0 100 ms
-    // after the end.
-    void startTestRecording();
-    void stopTestRecording();
-    void playTestRecording();
-    void stopTestRecordingPlayback();
-    bool hasTestRecording() const { return !testRecordingFrames().empty(); }
-    bool isTestRecordingPlaying() const { return playbackTimerTask().has_value(); }
+    // Settings bridge: the microphone test.
+    MIRELUNE_TEST_RECORDING_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
-    // Delivery and prompts: a prompt run on a text (none when no prompt applies), the overlay
-    // model's copy of the dashboard, the panels kept one per target screen, the overlays'
-    // actions, the delivery into the application in front and the prompts' shortcuts with the
-    // selection rewrite.
-    QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> postProcessTranscript(std::string text, keelbase::SonatraSettings settings,
-                                                                                       std::optional<std::string> overridePromptID);
-    std::optional<mireluneoverlays::VoiceCaptureOverlayPresentation> voiceCaptureOverlayPresentation() const;
-    std::optional<std::string> voiceCaptureOverlayMicrophoneName() const;
-    void populateOverlayModel();
-    void syncVoiceCaptureOverlay(double dismissDuration);
-    void syncTranscriptionResultOverlay();
-    void syncSonatraErrorOverlay();
-    void refreshVoiceCaptureOverlayLayout();
-    void dismissSonatraErrorOverlay();
-    // `text`, else the shown result's; nothing without either.
-    void copyTranscriptionResultToPasteboard(const std::optional<std::string>& text);
-    // The result panel's own confirm button, with the text and presentation it shows.
-    void confirmTranscriptionResult(const std::string& text, const mireluneoverlays::TranscriptionResultPresentation& presentation);
-    void presentTranscriptionResultIfNeeded(const std::string& text, const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
-                                            const std::optional<std::string>& sourceText, const std::optional<std::vector<std::string>>& options,
-                                            mireluneoverlays::TranscriptionResultPresentation::Mode mode, bool isSelection);
-    // True when the paste was posted into the application the request was armed over.
-    bool injectTranscribedText(const std::string& text);
-    void confirmCurrentTranscriptionResult();
-    void applyRewriteText(const std::string& text, bool isSelection);
-    // The choice's character range (grapheme clusters) of `sourceText` replaced, clamped to it.
-    void applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection);
-    void clearRewriteCaptureState();
+    // Delivery and prompts: the delivery into the application in front, and the prompts'
+    // shortcuts with the selection rewrite.
+    MIRELUNE_RESULT_DELIVERY_SEAM_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    MIRELUNE_RESULT_DELIVERY_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     MIRELUNE_PROMPT_SHORTCUT_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
     // Request state that nothing observes: the field a rewrite works on, and the auto-dismiss of
@@ -396,13 +273,8 @@ public:
     // Drops the console's eight automation texts, from its summary to its success message.
     void clearAutomationTexts();
 
-    // Settings bridge: the usage counters (the environment's, else the process's), the program's
-    // reporter handed in and started, the forced flush at termination, and full privacy mode's
-    // moves of the stored selections to local choices, each saved on its own.
-    AnalyticsUsageAggregator& analyticsAggregator() const;
-    void configureAnalytics(std::shared_ptr<keelbase::AnalyticsReporting> reporter);
-    void flushAnalytics(bool force);
-    void applyFullPrivacyModeIfNeeded();
+    // Settings bridge: the usage counters and full privacy mode.
+    MIRELUNE_ANALYTICS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
     // Settings bridge: the provider pages' secrets, checks and model lists.
     MIRELUNE_PROVIDER_CREDENTIALS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
@@ -415,27 +287,8 @@ public:
     std::vector<keelbase::TranscriptionPrompt> transcriptionPrompts() const;
     std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const;
     bool isSiriRemoteConnected() const;
-    // The last check's answer, read at once: a read with no check running and an answer older
-    // than 2 s starts one. A changed answer signals bluetoothProfileInstalled.
-    bool isBluetoothProfileInstalled() const;
-    // The check itself: the managed-preferences files, then the helper's or the profiles tool's
-    // answer within 5 s. Runs at creation and after installBluetoothProfile().
-    QCoro::Task<void> refreshBluetoothProfileInstalled();
-    bool isAudioDriverInstalled() const;
-    bool isPacketLoggerHelperInstalled() const;
-    // Hands the profile resource to the desktop; none ships here, which throws (domain "Mirelune", 404).
-    QCoro::Task<void> installBluetoothProfile();
-    QCoro::Task<void> installAudioDriver();
-    QCoro::Task<void> installPacketLoggerHelper();
-    prefalda::PermissionStatus microphonePermissionStatus() const;
-    QCoro::Task<void> requestMicrophonePermission();
-    void checkForUpdates();
-    // Opens a terminal with the method's setup commands; the outcome is a live event log line.
-    void openAutomationInstaller(keelbase::AIAutomationMethod method);
-    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method);
-    void recheckAutomationDependencyStatus(keelbase::AIAutomationMethod method, bool openingBrowser);
-    void openCUADriverInstaller();
-    void recheckCUADriverStatus();
+    MIRELUNE_INSTALLERS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    MIRELUNE_AUTOMATION_DEPENDENCIES_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
     std::optional<keyvarn::ShortcutKey> tappelinToggleShortcut() const;
     bool isAIAutomationMethodConfigured(keelbase::AIAutomationMethod method) const;
 
@@ -464,7 +317,6 @@ private:
     void handleButtonEvent(keelbase::RemoteCommand command, pellucor::RemoteButtonPhase phase, bool keyboardShown);
     void applyStartRule();
     void applyEndRule();
-    void endTestRecordingProgress();
 
     void didSet_sonatraExecutionState(const keelbase::SonatraExecutionState& previous);
     void didSet_sonatraAutomationResultSummary(const std::optional<std::string>& previous);
@@ -538,10 +390,12 @@ private:
     std::unique_ptr<DashboardPromptShortcuts> makePromptShortcuts();
     std::unique_ptr<DashboardPromptShortcuts> promptShortcuts_;
     // Settings bridge.
-    keelbase::AutomationDependencyReadiness automationInstallerReadiness(keelbase::AIAutomationMethod method) const;
-    QCoro::Task<void> recheckComputerUse();
-    QCoro::Task<keelbase::AutomationDependencyStatus> probeAutomationDependency(keelbase::AIAutomationMethod method, bool openingBrowser);
-    QCoro::Task<void> recheckBrowserUse(bool openingBrowser);
+    // The outside automation tools' installers and checks.
+    std::unique_ptr<DashboardAutomationDependencies> makeAutomationDependencies();
+    std::unique_ptr<DashboardAutomationDependencies> automationDependencies_;
+    // The usage counters and full privacy mode.
+    std::unique_ptr<DashboardAnalytics> makeAnalytics();
+    std::unique_ptr<DashboardAnalytics> analytics_;
     // The history page's own state and steps.
     std::unique_ptr<DashboardHistoryBrowser> makeHistoryBrowser();
     std::unique_ptr<DashboardHistoryBrowser> historyBrowser_;
@@ -551,8 +405,12 @@ private:
     // The provider pages' secrets and checks.
     std::unique_ptr<DashboardProviderCredentials> makeProviderCredentials();
     std::unique_ptr<DashboardProviderCredentials> providerCredentials_;
-    bool isCheckingBluetoothProfile_ = false;
-    mutable std::optional<platform::Duration> bluetoothProfileCheckedAt_;  // uptime of the last answer
+    // The add-ons, their installers, the microphone permission and the updater.
+    std::unique_ptr<DashboardInstallers> makeInstallers();
+    std::unique_ptr<DashboardInstallers> installers_;
+    // The microphone test's recording and playback.
+    std::unique_ptr<DashboardTestRecording> makeTestRecording();
+    std::unique_ptr<DashboardTestRecording> testRecording_;
 };
 
 }  // namespace mirelunefeature

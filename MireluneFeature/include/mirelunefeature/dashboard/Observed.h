@@ -72,6 +72,8 @@ private:
 // One row of a capability object's member table (result, name, parameters, arguments,
 // qualifier), declared; the object and the dashboard's face, which forwards it, declare it so.
 #define MIRELUNE_MEMBER_DECLARATION(result, name, parameters, arguments, qualifier) result name parameters qualifier;
+// The same, for an object whose rows implement a seam's virtual members.
+#define MIRELUNE_MEMBER_OVERRIDE(result, name, parameters, arguments, qualifier) result name parameters qualifier override;
 
 // A face's forwards to the capability object its pointer member `object` holds: of one row of the
 // object's property table, a read, an assignment and an in-place modification, declared in the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardResultDeliveryMembers.h>
+#include <mirelunefeature/dashboard/Observed.h>
 #include <mirelunefeature/dashboard/TextInputInjection.h>
 #include <mirelunefeature/dashboard/VoiceResultHandling.h>
 #include <mirelunefeature/settings/ProviderCredentials.h>
@@ -67,21 +69,9 @@ public:
 
     explicit DashboardResultDelivery(Seams seams);
 
-    QCoro::Task<std::optional<keelbase::PromptPostProcessResult>> postProcessTranscript(
-        std::string text, keelbase::SonatraSettings settings, std::optional<std::string> overridePromptID) override;
-    void presentTranscriptionResultIfNeeded(const std::string& text, const std::optional<std::vector<keelbase::RewriteChoice>>& choices,
-                                            const std::optional<std::string>& sourceText,
-                                            const std::optional<std::vector<std::string>>& options,
-                                            mireluneoverlays::TranscriptionResultPresentation::Mode mode, bool isSelection) override;
-    void confirmCurrentTranscriptionResult() override;
+    MIRELUNE_RESULT_DELIVERY_SEAM_MEMBERS(MIRELUNE_MEMBER_OVERRIDE)
     void cancelSelectedTextPromptProcessing(bool playSound) override;
-
-    // True when the paste was posted into the application the request was armed over.
-    bool injectTranscribedText(const std::string& text);
-    void applyRewriteText(const std::string& text, bool isSelection);
-    // The choice's character range (grapheme clusters) of `sourceText` replaced, clamped to it.
-    void applyRewriteChoice(const keelbase::RewriteChoice& choice, const std::string& sourceText, bool isSelection);
-    void clearRewriteCaptureState();
+    MIRELUNE_RESULT_DELIVERY_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
     // The application the running request delivers into, and the field a rewrite works on. A
     // target set has its paste prepared while the request runs (DashboardSystemInput).

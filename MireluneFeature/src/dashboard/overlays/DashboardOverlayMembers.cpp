@@ -76,34 +76,12 @@ std::unique_ptr<DashboardOverlays> MireluneDashboardModel::makeOverlays() {
     return overlays;
 }
 
-void MireluneDashboardModel::updateOverlayPanels() { overlays_->updateOverlayPanels(); }
-void MireluneDashboardModel::hideVoiceCaptureOverlayPanels(bool animated) { overlays_->hideVoiceCaptureOverlayPanels(animated); }
-void MireluneDashboardModel::dismissTranscriptionResultOverlay() { overlays_->dismissTranscriptionResultOverlay(); }
-void MireluneDashboardModel::presentSonatraErrorDetails() { overlays_->presentSonatraErrorDetails(); }
-bool MireluneDashboardModel::shouldShowSonatraStatusOverlay() const { return overlays_->shouldShowSonatraStatusOverlay(); }
-OverlayScreenSources MireluneDashboardModel::overlayScreenSources() const { return overlays_->overlayScreenSources(); }
-std::vector<platform::ui::Screen> MireluneDashboardModel::overlayTargetScreens() const { return overlays_->overlayTargetScreens(); }
+#define MIRELUNE_DASHBOARD_OVERLAY_MEMBER(result, name, parameters, arguments, qualifier) \
+    MIRELUNE_FORWARDED_MEMBER(MireluneDashboardModel, overlays_, result, name, parameters, arguments, qualifier)
+MIRELUNE_OVERLAY_MEMBERS(MIRELUNE_DASHBOARD_OVERLAY_MEMBER)
+MIRELUNE_OVERLAY_SEAM_MEMBERS(MIRELUNE_DASHBOARD_OVERLAY_MEMBER)
+#undef MIRELUNE_DASHBOARD_OVERLAY_MEMBER
 
-std::optional<mireluneoverlays::VoiceCaptureOverlayPresentation> MireluneDashboardModel::voiceCaptureOverlayPresentation() const {
-    return overlays_->voiceCaptureOverlayPresentation();
-}
-std::optional<std::string> MireluneDashboardModel::voiceCaptureOverlayMicrophoneName() const {
-    return overlays_->voiceCaptureOverlayMicrophoneName();
-}
-void MireluneDashboardModel::populateOverlayModel() { overlays_->populateOverlayModel(); }
-
-void MireluneDashboardModel::syncVoiceCaptureOverlay(double dismissDuration) { overlays_->syncVoiceCaptureOverlay(dismissDuration); }
-void MireluneDashboardModel::syncTranscriptionResultOverlay() { overlays_->syncTranscriptionResultOverlay(); }
-void MireluneDashboardModel::syncSonatraErrorOverlay() { overlays_->syncSonatraErrorOverlay(); }
-void MireluneDashboardModel::refreshVoiceCaptureOverlayLayout() { overlays_->refreshVoiceCaptureOverlayLayout(); }
-void MireluneDashboardModel::dismissSonatraErrorOverlay() { overlays_->dismissSonatraErrorOverlay(); }
-void MireluneDashboardModel::copyTranscriptionResultToPasteboard(const std::optional<std::string>& text) {
-    overlays_->copyTranscriptionResultToPasteboard(text);
-}
-void MireluneDashboardModel::confirmTranscriptionResult(const std::string& text,
-                                                        const mireluneoverlays::TranscriptionResultPresentation& presentation) {
-    overlays_->confirmTranscriptionResult(text, presentation);
-}
 std::optional<DashboardTask>& MireluneDashboardModel::summaryAutoDismissTask() { return overlays_->summaryAutoDismissTask(); }
 
 void MireluneDashboardModel::clearAutomationTexts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mirelunefeature/dashboard/DashboardOverlayMembers.h>
 #include <mirelunefeature/dashboard/DashboardOverlayProperties.h>
 #include <mirelunefeature/dashboard/DashboardProperties.h>
 #include <mirelunefeature/dashboard/DashboardTask.h>
@@ -135,35 +136,10 @@ public:
     // Follows the screens, and the application in front while the panels stand on one screen.
     void installObservers();
 
-    void updateOverlayPanels();
-    // Animated in the siri style, only the live-text bubbles fade and go; otherwise the capture
-    // panels are ordered out (and kept) and the bubbles go at once.
-    void hideVoiceCaptureOverlayPanels(bool animated);
-    void dismissTranscriptionResultOverlay();
-    // Opens the error's details on the error panel of the focused screen, else on the first one.
-    void presentSonatraErrorDetails();
-    bool shouldShowSonatraStatusOverlay() const;
-    // One placement's sources: the displays, the pointer and the window list are each read at
-    // most once, at the first choice that asks, however many of its choices ask again.
-    OverlayScreenSources overlayScreenSources() const;
-    std::vector<platform::ui::Screen> overlayTargetScreens() const;
-    std::optional<mireluneoverlays::VoiceCaptureOverlayPresentation> voiceCaptureOverlayPresentation() const;
-    std::optional<std::string> voiceCaptureOverlayMicrophoneName() const;
-
-    // The overlay model's copy of the request, and the panels kept one per target screen.
+    MIRELUNE_OVERLAY_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
+    MIRELUNE_OVERLAY_SEAM_MEMBERS(MIRELUNE_MEMBER_OVERRIDE)
     void configureOverlayModelHandlers() override;
-    void populateOverlayModel() override;
-    void syncVoiceCaptureOverlay(double dismissDuration) override;
-    void syncTranscriptionResultOverlay() override;
-    void syncSonatraErrorOverlay() override;
-    void refreshVoiceCaptureOverlayLayout() override;
     void syncSiriTextOverlayPanels(const std::vector<platform::ui::Screen>& targetScreens);
-    // The panels' own actions.
-    void dismissSonatraErrorOverlay();
-    // `text`, else the shown result's; nothing without either.
-    void copyTranscriptionResultToPasteboard(const std::optional<std::string>& text);
-    // The result panel's own confirm button, with the text and presentation it shows.
-    void confirmTranscriptionResult(const std::string& text, const mireluneoverlays::TranscriptionResultPresentation& presentation);
 
     // The auto-dismiss of a finished request's summary, which arming cancels.
     std::optional<DashboardTask>& summaryAutoDismissTask() { return summaryAutoDismissTask_; }

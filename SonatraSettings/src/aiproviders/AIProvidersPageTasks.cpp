@@ -30,34 +30,48 @@ void AIProvidersSettingsPageModel::Context::withPage(const std::function<void(Vi
     page->announce();
 }
 
+namespace {
+
+using StringMap = SonatraSettingsContainerState::StringMap;
+using StringMapRead = const StringMap& (SonatraSettingsContainerState::*)() const;
+using StringMapWrite = void (SonatraSettingsContainerState::*)(const StringMap&);
+
+// One entry of a map the page keeps in the container's state; empty where there is none.
+std::string mapEntry(const SonatraSettingsContainerState& state, StringMapRead read, const std::string& key) {
+    const auto& entries = (state.*read)();
+    const auto found = entries.find(key);
+    return found == entries.end() ? std::string() : found->second;
+}
+
+void setMapEntry(SonatraSettingsContainerState& state, StringMapRead read, StringMapWrite write, const std::string& key,
+                 const std::string& value) {
+    auto entries = (state.*read)();
+    entries[key] = value;
+    (state.*write)(entries);
+}
+
+}  // namespace
+
 std::string AIProvidersSettingsPageModel::Context::apiKey(const std::string& id) const {
-    const auto& drafts = state->aiProviderAPIKeys();
-    const auto found = drafts.find(id);
-    return found == drafts.end() ? std::string() : found->second;
+    return mapEntry(*state, &SonatraSettingsContainerState::aiProviderAPIKeys, id);
 }
 
 void AIProvidersSettingsPageModel::Context::setAPIKey(const std::string& id, const std::string& draft) const {
-    auto drafts = state->aiProviderAPIKeys();
-    drafts[id] = draft;
-    state->setAIProviderAPIKeys(drafts);
+    setMapEntry(*state, &SonatraSettingsContainerState::aiProviderAPIKeys, &SonatraSettingsContainerState::setAIProviderAPIKeys, id, draft);
 }
 
 std::string AIProvidersSettingsPageModel::Context::headerValue(const std::string& headerID) const {
-    const auto& drafts = state->aiProviderCustomHeaderValues();
-    const auto found = drafts.find(headerID);
-    return found == drafts.end() ? std::string() : found->second;
+    return mapEntry(*state, &SonatraSettingsContainerState::aiProviderCustomHeaderValues, headerID);
 }
 
 void AIProvidersSettingsPageModel::Context::setHeaderValue(const std::string& headerID, const std::string& draft) const {
-    auto drafts = state->aiProviderCustomHeaderValues();
-    drafts[headerID] = draft;
-    state->setAIProviderCustomHeaderValues(drafts);
+    setMapEntry(*state, &SonatraSettingsContainerState::aiProviderCustomHeaderValues,
+                &SonatraSettingsContainerState::setAIProviderCustomHeaderValues, headerID, draft);
 }
 
 void AIProvidersSettingsPageModel::Context::setStatus(const std::string& id, const std::string& message) const {
-    auto messages = state->aiProviderStatusMessages();
-    messages[id] = message;
-    state->setAIProviderStatusMessages(messages);
+    setMapEntry(*state, &SonatraSettingsContainerState::aiProviderStatusMessages,
+                &SonatraSettingsContainerState::setAIProviderStatusMessages, id, message);
 }
 
 void AIProvidersSettingsPageModel::Context::setRefreshing(const std::string& id, bool refreshing) const {

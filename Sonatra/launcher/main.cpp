@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -36,9 +36,21 @@ namespace {
 
 constexpr int killRoundMilliseconds = 20;
 
+// The file's text, read with read(2): a process that ends between the open and the read makes
+// the read fail (ESRCH), which a standard stream throws, and this process must outlive every
+// process of the run it ends. Whatever was not read is left out.
+std::string textOf(const std::filesystem::path& file) {
+    std::string text;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return text;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(descriptor, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(count));
+    ::close(descriptor);
+    return text;
+}
+
 std::optional<pid_t> parentOf(const std::filesystem::path& statFile) {
-    std::ifstream file(statFile);
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string stat = textOf(statFile);
     // "pid (command) state ppid …": the command may hold spaces and parentheses.
     const auto close = stat.rfind(") ");
     if (close == std::string::npos || close + 4 >= stat.size()) return std::nullopt;

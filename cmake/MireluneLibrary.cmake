@@ -386,7 +386,7 @@ function(_mirelune_header_check_pch index var)
     string(REPLACE "+" ";" pch_headers "${pch_set}")
     set(source ${PROJECT_BINARY_DIR}/header_check_pch/${target}.cpp)
     mirelune_write_if_changed(${source} "")
-    add_library(${target} OBJECT ${source})
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL ${source})
     set(angled "")
     foreach(pch_header ${pch_headers})
       list(APPEND angled <${pch_header}>)
@@ -403,7 +403,8 @@ endfunction()
 
 # With MIRELUNE_HEADER_CHECK, every public header of the library (include/**/*.h) is compiled as
 # if alone, so that none needs an include before it: the groups of MIRELUNE_UNITY would hide such a
-# header. The files are only compiled, never linked.
+# header. The files are only compiled, never linked, and only when asked for: the target
+# header_check compiles every check, and scripts/compile-alone those of the headers a change reached.
 # A header that another includes before its first declaration is checked in the same file, just
 # before it: a chain A, B, C where B's leading includes reach A, and C's reach A and B. Compiled
 # alone, C would have read A and B, and everything else its leading includes bring (each a checked
@@ -418,6 +419,9 @@ endfunction()
 function(_mirelune_header_check name code)
   if(NOT MIRELUNE_HEADER_CHECK)
     return()
+  endif()
+  if(NOT TARGET header_check)
+    add_custom_target(header_check)
   endif()
   set(include_dir ${CMAKE_CURRENT_SOURCE_DIR}/include)
   file(GLOB_RECURSE public_headers CONFIGURE_DEPENDS ${include_dir}/*.h)
@@ -494,7 +498,8 @@ function(_mirelune_header_check name code)
     else()
       set(target ${name}_header_check_${pch_set})
     endif()
-    add_library(${target} OBJECT ${checks_${pch_set}})
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL ${checks_${pch_set}})
+    add_dependencies(header_check ${target})
     target_link_libraries(${target} PRIVATE ${code})
     target_compile_options(${target} PRIVATE ${MIRELUNE_WARNINGS})
     if(NOT pch_set STREQUAL none)

@@ -114,19 +114,24 @@ std::optional<std::vector<StructuredChoice>> structuredChoices(const base::Json&
 }  // namespace
 
 std::string stripInvisibleCharacters(std::string_view text) {
-    // U+200B, U+200C, U+200D and U+FEFF in UTF-8.
+    // U+200B, U+200C, U+200D and U+FEFF in UTF-8. Each begins with 0xE2 or 0xEF, so what lies
+    // between two such bytes is copied whole: an answer of megabytes costs a copy, not a look at
+    // every byte for every mark.
     static constexpr std::array<std::string_view, 4> invisible{"\u200B", "\u200C", "\u200D", "\uFEFF"};
     std::string result;
     result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        bool skipped = false;
-        for (auto mark : invisible)
-            if (text.substr(i).starts_with(mark)) {
-                i += mark.size();
-                skipped = true;
-                break;
-            }
-        if (!skipped) result += text[i++];
+    while (!text.empty()) {
+        const std::size_t lead = text.find_first_of("\xE2\xEF");
+        result.append(text.substr(0, lead));
+        if (lead == std::string_view::npos) break;
+        text.remove_prefix(lead);
+        const auto mark = std::ranges::find_if(invisible, [&](std::string_view candidate) { return text.starts_with(candidate); });
+        if (mark == invisible.end()) {
+            result += text.front();
+            text.remove_prefix(1);
+        } else {
+            text.remove_prefix(mark->size());
+        }
     }
     return result;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace sonatra {
@@ -24,8 +26,16 @@ TEST(PromptOutputParserTest, ExtractOutputTakesTheTaggedAnswer) {
 }
 
 TEST(PromptOutputParserTest, StripInvisibleCharactersRemovesOnlyTheFourMarks) {
-    EXPECT_EQ(PromptOutputParser::stripInvisibleCharacters("\u200BH\u200Ci\u200D\uFEFF "), "Hi ");
-    EXPECT_EQ(PromptOutputParser::stripInvisibleCharacters("a\u2060b\u00ADc"), "a\u2060b\u00ADc");
+    const std::pair<std::string, std::string> cases[] = {
+        {"\u200BH\u200Ci\u200D\uFEFF ", "Hi "},
+        {"a\u2060b\u00ADc", "a\u2060b\u00ADc"},
+        // Marks back to back and at either end; others that share their first byte stay.
+        {"\uFEFF\uFEFF\u200B\u2014\uFFFDend\u200D", "\u2014\uFFFDend"},
+        // A mark's first bytes cut off at the end, or followed by another character, are kept.
+        {"ab\xE2\x80", "ab\xE2\x80"},
+        {"\xEF\xBB\u200B!", "\xEF\xBB!"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(PromptOutputParser::stripInvisibleCharacters(text), expected) << text;
 }
 
 using Choices = std::vector<keelbase::RewriteChoice>;

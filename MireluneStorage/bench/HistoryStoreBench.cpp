@@ -6,6 +6,7 @@
 
 #include <platform/Scheduler.h>
 #include <platform/UserDefaults.h>
+#include <platform/testing/BenchmarkRuns.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -168,6 +169,6 @@ void BM_AppendPruningFiveThousand(benchmark::State& state) {
     }
     platform::Scheduler::setShared(nullptr);
 }
-BENCHMARK(BM_AppendPruningFiveThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AppendPruningFiveThousand)->Unit(benchmark::kMillisecond)->Iterations(platform::testing::benchmarkRuns(5));
 
 }  // namespace

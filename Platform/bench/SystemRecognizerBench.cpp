@@ -3,6 +3,7 @@
 // process of its own, both in the same iteration so that the ratio holds on a busy machine. Each
 // side starts with nothing loaded; ours includes freeing what it loaded.
 #include <platform/SystemSpeechRecognizer.h>
+#include <platform/testing/BenchmarkRuns.h>
 #include <platform/testing/Testing.h>
 
 #include <QEventLoop>
@@ -92,6 +93,6 @@ void BM_SystemRecognizerAgainstBatchTool(benchmark::State& state) {
     state.counters["batch_s"] = batch / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / batch;
 }
-BENCHMARK(BM_SystemRecognizerAgainstBatchTool)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SystemRecognizerAgainstBatchTool)->Unit(benchmark::kMillisecond)->Iterations(platform::testing::benchmarkRuns(5));
 
 }  // namespace

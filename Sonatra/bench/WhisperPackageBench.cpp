@@ -13,6 +13,7 @@
 #include <base/FileContents.h>
 
 #include <platform/ProcessorCount.h>
+#include <platform/testing/BenchmarkRuns.h>
 #include <platform/testing/Testing.h>
 
 #include <benchmark/benchmark.h>
@@ -119,7 +120,7 @@ void BM_PackageAgainstNativeBuild5sOfSpeech(benchmark::State& state) {
     state.counters["native_ms"] = benchmark::Counter(native, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = package / native;
 }
-BENCHMARK(BM_PackageAgainstNativeBuild5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PackageAgainstNativeBuild5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(platform::testing::benchmarkRuns(5));
 #endif
 
 void BM_ShippedToolStartAndModelLoad(benchmark::State& state) {
@@ -133,7 +134,7 @@ void BM_ShippedToolStartAndModelLoad(benchmark::State& state) {
     state.counters["startup_ms"] = benchmark::Counter(startup, benchmark::Counter::kAvgIterations);
     state.counters["load_ms"] = benchmark::Counter(load, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ShippedToolStartAndModelLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShippedToolStartAndModelLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(platform::testing::benchmarkRuns(5));
 
 void BM_PackageFirstPreview5sOfSpeech(benchmark::State& state) {
     for (auto _ : state) {
@@ -142,7 +143,7 @@ void BM_PackageFirstPreview5sOfSpeech(benchmark::State& state) {
         state.SetIterationTime(preview / 1000);
     }
 }
-BENCHMARK(BM_PackageFirstPreview5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PackageFirstPreview5sOfSpeech)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(platform::testing::benchmarkRuns(5));
 
 // The shipped tool's decoding of the speech (its model load left out) on 1, 2, 4 and all the
 // cores this process may use. Run it under taskset, once alone and once beside
@@ -161,6 +162,6 @@ void threadCounts(benchmark::internal::Benchmark* benchmark) {
         if (threads < platform::usableProcessorCount()) benchmark->Arg(threads);
     benchmark->Arg(platform::usableProcessorCount());
 }
-BENCHMARK(BM_WhisperThreads)->Apply(threadCounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WhisperThreads)->Apply(threadCounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(platform::testing::benchmarkRuns(5));
 
 }  // namespace

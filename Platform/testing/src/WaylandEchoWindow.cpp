@@ -52,8 +52,10 @@ void WaylandEchoWindow::waitForKeyboard(const std::function<bool()>& pressShift)
 }
 
 void WaylandEchoWindow::waitUntilInPlace(const std::function<bool(int x, int y)>& movePointer) {
-    // Away from the centre, where a scaled window's coordinates differ from the screen's.
-    static constexpr int probes[][2] = {{100, 100}, {600, 700}};
+    // Far from the centre on both axes, and mirrored through it on PrivateMutter's 1280x800 monitor:
+    // a window scaled about the centre is off by the most there, so once either probe comes back
+    // where it was sent, every point between them does too.
+    static constexpr int probes[][2] = {{100, 100}, {1180, 700}};
     std::size_t next = 0;
     const auto reportedWhereSent = [&] {
         const auto& probe = probes[next++ % std::size(probes)];

@@ -18,6 +18,11 @@ NativeWaylandTarget gtk4Entry() {
             "entry.txt"};
 }
 
+NativeWaylandTarget gtk4Label() {
+    return {"/usr/bin/python3", {QString::fromStdString((sourceRoot() / "Platform/testing/peers/gtk-window.py").string())}, "nothing",
+            "com.mirelune.NothingToPasteInto"};
+}
+
 NativeWaylandTarget vteTerminal() { return {"lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"}, "out"}; }
 
 NativeWaylandTarget gnomeTerminal() {

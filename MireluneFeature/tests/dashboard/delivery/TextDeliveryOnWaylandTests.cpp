@@ -347,6 +347,46 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTar
     EXPECT_EQ(terminal.received("ls -l \xC3\xA9"), "ls -l \xC3\xA9");
 }
 
+// foot and kitty describe nothing on the accessibility bus: they are known by what the shell shows
+// of their windows, and take Control-Shift-V. The text arrives exactly, and the paste is reported
+// delivered because the terminal was seen reading it.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, TerminalsThatDoNotDescribeThemselvesGetThePastedTextExactly) {
+    const std::string text = "caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87";
+    for (const auto& target : {platform::testing::foot(), platform::testing::kitty()}) {
+        SCOPED_TRACE(target.shownAs);
+        const auto& terminal = startInFront(target);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_TRUE(pasteText(desktop_, text, std::nullopt));
+        EXPECT_EQ(terminal.received(text), text);
+        target_.reset();
+    }
+}
+
+// Control-C would interrupt what runs in them: a selection is never captured by the copy shortcut.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, TerminalsThatDoNotDescribeThemselvesAreNeverSentControlC) {
+    for (const auto& target : {platform::testing::foot(), platform::testing::kitty()}) {
+        SCOPED_TRACE(target.shownAs);
+        const auto& terminal = startInFront(target);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(platform::testing::run(selectedTextTargetViaCopyShortcut(desktop_)), std::nullopt);
+        ASSERT_TRUE(pasteText(desktop_, "still here", std::nullopt));
+        EXPECT_EQ(terminal.received("still here"), "still here");
+        target_.reset();
+    }
+}
+
+// A paste into a window that takes none is not delivered: nothing read the text after the chord.
+// The user's clipboard comes back all the same.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, APasteNobodyTakesIsNotReportedDelivered) {
+    pasteboard_.clearContents();
+    ASSERT_TRUE(pasteboard_.setString("the user's words"));
+    startInFront(platform::testing::gtk4Label());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(pasteText(desktop_, "caf\xC3\xA9", std::nullopt));
+    EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; }, std::chrono::seconds(10)))
+        << pasteboard_.string().value_or("(none)");
+}
+
 // Typed into GNOME Terminal, the characters the layout lacks pasted in their places: every
 // character once, in order.
 MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, GnomeTerminalGetsTypedTextWithItsPastedCharacters) {

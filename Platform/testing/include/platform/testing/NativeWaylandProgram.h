@@ -30,6 +30,8 @@ struct NativeWaylandTarget {
 
 // The GTK 4 entry of the test peers (gtk-entry.py), which writes its whole text after each change.
 NativeWaylandTarget gtk4Entry();
+// A GTK 4 window with nothing to paste into (gtk-window.py): it receives nothing.
+NativeWaylandTarget gtk4Label();
 // A VTE terminal (lxterminal) running `cat` with the terminal's line editing off.
 NativeWaylandTarget vteTerminal();
 // GNOME Terminal (the gnome-terminal.sh peer) running `cat` with the terminal's line editing off.

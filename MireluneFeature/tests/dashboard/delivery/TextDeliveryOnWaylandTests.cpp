@@ -424,3 +424,39 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTar
 
 }  // namespace
 }  // namespace mirelunefeature
+
+namespace mirelunefeature {
+namespace {
+
+// A Wayland desktop without GNOME Shell (mutter alone), where nothing tells who has the focus of
+// a program that does not describe itself on the accessibility bus.
+class WaylandWithoutShell : public ::testing::Test {
+protected:
+    WaylandWithoutShell() : mutter_(platform::ui::testing::ensureWidgetApplication) { mutter_.turnKeyRepeatOff(); }
+
+    platform::testing::PrivateMutter mutter_;
+    std::shared_ptr<platform::SyntheticInput> input_ = platform::makeSyntheticInput();
+    std::shared_ptr<platform::Accessibility> accessibility_ = platform::makeDesktopAccessibility();
+    platform::ui::QtWorkspace workspace_;
+    platform::ui::ClipboardPasteboard pasteboard_;
+    Desktop desktop_{*accessibility_, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
+};
+
+// foot there gets the plain paste, which it passes to the program inside as Control-V and never
+// reads: the paste is not reported delivered.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandWithoutShellIntegrationTest, WaylandWithoutShell, AnUnknownTerminalsUntakenPasteIsNotReportedDelivered) {
+    platform::testing::NativeWaylandProgram foot(platform::testing::foot(), mutter_.waylandSocket());
+    // Keys go until foot echoes one: then it has the focus.
+    ASSERT_TRUE(waitWhileServing([&] {
+        input_->postKeyEvent(7, true, 0, {std::string("x")});
+        input_->postKeyEvent(7, false, 0, {std::string("x")});
+        return !foot.received().empty();
+    }));
+    EXPECT_EQ(accessibility_->focusedAccessible(), std::nullopt);
+    EXPECT_FALSE(pasteText(desktop_, "caf\xC3\xA9", std::nullopt));
+    EXPECT_TRUE(waitWhileServing([&] { return foot.received().ends_with("\x16"); })) << ::testing::PrintToString(foot.received());
+    EXPECT_EQ(foot.received().find("caf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mirelunefeature

@@ -413,9 +413,32 @@ struct WaylandTarget {
 const WaylandTarget waylandTargets[] = {{"Gtk4Entry", platform::testing::gtk4Entry, true},
                                         {"VteTerminal", platform::testing::vteTerminal, false},
                                         {"GnomeTerminal", platform::testing::gnomeTerminal, false},
-                                        {"GnomeTerminalTyped", platform::testing::gnomeTerminal, true}};
+                                        {"GnomeTerminalTyped", platform::testing::gnomeTerminal, true},
+                                        {"Foot", platform::testing::foot, false},
+                                        {"Kitty", platform::testing::kitty, false}};
 
 std::string waylandTargetName(const ::testing::TestParamInfo<WaylandTarget>& info) { return info.param.name; }
+
+// The program started for a user whose held button polishes the dictation with the chat fake, on
+// GNOME Wayland; typing `typedByKeys` with the on-screen keyboard, which play/pause shows.
+std::unique_ptr<testing::StartedMirelune> startedOnGnomeWayland(const sonatra::testing::FakeLanguageModelProvider& chat, bool typedByKeys) {
+    testing::Machine machine;
+    machine.gnomeWayland = true;
+    auto program = std::make_unique<testing::StartedMirelune>(
+        [&](platform::UserDefaults& defaults) {
+            userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), addTidyPrompt);
+            if (!typedByKeys) return;
+            mirelunestorage::StorageKeys.simulateTyping.write(true, defaults);
+            platform::testing::ScriptedWorkspace workspace;
+            padquillsettings::SiriRemoteKeyBindingManager(defaults, workspace)
+                .setAction(padquillsettings::RemoteAction::toggleTappelin(), keelbase::RemoteCommand::playPause,
+                           padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
+        },
+        machine);
+    program->start();
+    storeChatKey();
+    return program;
+}
 
 // The row itself, run by the suite below in a process of its own: this process's session and
 // accessibility buses are then the shell's.
@@ -429,21 +452,7 @@ TEST_P(WholeRoadWaylandTarget, DISABLED_DictationReachesTheNativeProgramInFront)
     sonatra::testing::FakeLanguageModelProvider chat(chatKey);
     chat.answer = "Go forward, caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 ten metres.";
     const bool typedByKeys = GetParam().typedByKeys;
-    testing::Machine machine;
-    machine.gnomeWayland = true;
-    program = std::make_unique<testing::StartedMirelune>(
-        [&](platform::UserDefaults& defaults) {
-            userWithChatModel(defaults, chat.baseURL(), padquillsettings::RemoteAction::transcription("tidy"), addTidyPrompt);
-            if (!typedByKeys) return;
-            mirelunestorage::StorageKeys.simulateTyping.write(true, defaults);
-            platform::testing::ScriptedWorkspace workspace;
-            padquillsettings::SiriRemoteKeyBindingManager(defaults, workspace)
-                .setAction(padquillsettings::RemoteAction::toggleTappelin(), keelbase::RemoteCommand::playPause,
-                           padquillsettings::SiriRemoteKeyBindingManager::globalProfileID);
-        },
-        machine);
-    program->start();
-    storeChatKey();
+    program = startedOnGnomeWayland(chat, typedByKeys);
     platform::testing::NativeWaylandProgram target(GetParam().target(), program->gnomeShell()->waylandSocket());
     const auto accessibility = platform::makeDesktopAccessibility();
     ASSERT_TRUE(target.waitUntilFocused(*accessibility));
@@ -471,6 +480,29 @@ INSTANTIATE_TEST_SUITE_P(WaylandTargets, WholeRoadWaylandTargetIntegrationTest, 
 TEST_P(WholeRoadWaylandTargetIntegrationTest, DictationReachesTheNativeProgramInFront) {
     platform::testing::runTestInOwnProcess("WaylandTargets/WholeRoadWaylandTarget.DISABLED_DictationReachesTheNativeProgramInFront/" +
                                            std::string(GetParam().name));
+}
+
+// A native window that takes no paste in front: nothing reads the text after the chord, so the
+// dictation is not reported delivered and the result panel offers it, as on X11.
+WHOLE_ROAD_TEST(OnWaylandAPasteNobodyTakesLeavesTheTextToTheResultPanel) {
+    sonatra::testing::FakeLanguageModelProvider chat(chatKey);
+    chat.answer = "Go forward, caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87 ten metres.";
+    program = startedOnGnomeWayland(chat, false);
+    platform::testing::NativeWaylandProgram target(platform::testing::gtk4Label(), program->gnomeShell()->waylandSocket());
+    ASSERT_TRUE(target.waitUntilFocused(*platform::makeDesktopAccessibility()));
+    hold(recordings()[0], "wayland-no-paste");
+    const base::Json history = historyOnceItHolds(1);
+    ASSERT_EQ(history.size(), 1u) << program->output();
+    EXPECT_EQ(history.back().value("finalText", std::string()), chat.answer);
+    const std::string shown = "isVisible=true contentSize=";
+    EXPECT_TRUE(platform::testing::eventually([&] {
+        const std::string trace = program->overlayTrace();
+        return trace.find("injectTranscribedText FAILED") != std::string::npos && trace.find("syncTranscriptionResultOverlay: AFTER orderFront") != std::string::npos &&
+               trace.find(shown) != std::string::npos;
+    })) << program->overlayTrace();
+    EXPECT_TRUE(deliveries(program->overlayTrace()).empty()) << program->overlayTrace();
+    EXPECT_GT(program->visibleWindowCount(), 0u) << "no result panel on screen";
+    EXPECT_TRUE(program->isRunning());
 }
 
 WHOLE_ROAD_TEST(TheHeldButtonPlaysTheSpeechIntoTheVirtualMicrophone) {

@@ -23,7 +23,10 @@ struct AccessibilityElement {
     friend bool operator==(const AccessibilityElement&, const AccessibilityElement&) = default;
 };
 
-// The application whose element has the keyboard focus, and whether that element is a terminal.
+// The application whose element has the keyboard focus, and whether that element is a terminal;
+// for a window that the accessibility bus does not describe, the application the desktop's shell
+// shows for it (by its desktop entry's id, else its app id), a terminal as its entry or the terminal
+// table says, with no process identifier (0).
 struct FocusedAccessible {
     std::string applicationName;
     std::int64_t processIdentifier = 0;
@@ -71,7 +74,8 @@ public:
     // Writes the text attributes; whether the application took the value.
     virtual bool setAttributeValue(const AccessibilityElement& element, const std::string& attribute, const std::string& value);
     // The focused element's application and role, across every application the backend reaches,
-    // native Wayland ones included; none when nothing has the focus or nothing tells.
+    // native Wayland ones included, else the focused window's application as GNOME Shell's top
+    // bar shows it; none when nothing has the focus or nothing tells.
     virtual std::optional<FocusedAccessible> focusedAccessible();
 };
 

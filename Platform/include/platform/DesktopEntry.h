@@ -71,6 +71,9 @@ std::vector<DesktopApplication> list(const std::vector<std::filesystem::path>& f
 std::optional<DesktopApplication> application(const DesktopEntry& entry, const std::filesystem::path& path,
                                               std::string_view locale);
 
+// Whether the entry lists its application among terminal emulators (category TerminalEmulator).
+bool isTerminalEmulator(const DesktopApplication& application);
+
 }  // namespace DesktopApplications
 
 }  // namespace platform

@@ -182,6 +182,10 @@ std::optional<DesktopApplication> application(const DesktopEntry& entry, const s
     return DesktopApplication{id, name.value_or(id), path, entry.value(group, "StartupWMClass"), std::move(categories)};
 }
 
+bool isTerminalEmulator(const DesktopApplication& application) {
+    return std::find(application.categories.begin(), application.categories.end(), "TerminalEmulator") != application.categories.end();
+}
+
 std::vector<DesktopApplication> list(const std::vector<std::filesystem::path>& folders, std::string_view locale) {
     std::vector<DesktopApplication> applications;
     std::set<std::string, std::less<>> seen;

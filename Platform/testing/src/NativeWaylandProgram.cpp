@@ -18,6 +18,11 @@ NativeWaylandTarget gtk4Entry() {
             "entry.txt"};
 }
 
+NativeWaylandTarget gtk4Label() {
+    return {"/usr/bin/python3", {QString::fromStdString((sourceRoot() / "Platform/testing/peers/gtk-window.py").string())}, "nothing",
+            "com.mirelune.NothingToPasteInto"};
+}
+
 NativeWaylandTarget vteTerminal() { return {"lxterminal", {"--no-remote", "-e", "sh -c 'stty -icanon; cat > out'"}, "out"}; }
 
 NativeWaylandTarget gnomeTerminal() {
@@ -25,6 +30,11 @@ NativeWaylandTarget gnomeTerminal() {
             {"sh", "-c", "stty -icanon; cat > out"},
             "out"};
 }
+
+// foot starts only in a UTF-8 locale.
+NativeWaylandTarget foot() { return {"env", {"LC_ALL=C.UTF-8", "foot", "sh", "-c", "stty -icanon; cat > out"}, "out", "foot"}; }
+
+NativeWaylandTarget kitty() { return {"kitty", {"sh", "-c", "stty -icanon; cat > out"}, "out", "kitty"}; }
 
 namespace {
 
@@ -44,7 +54,7 @@ std::string lineEdited(const std::string& terminalInput) {
 }  // namespace
 
 NativeWaylandProgram::NativeWaylandProgram(const NativeWaylandTarget& target, const std::filesystem::path& waylandSocket)
-    : receivedFile_(folder_ / target.received) {
+    : receivedFile_(folder_ / target.received), shownAs_(target.shownAs) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WAYLAND_DISPLAY", QString::fromStdString(waylandSocket.string()));
     environment.insert("GDK_BACKEND", "wayland");
@@ -63,7 +73,9 @@ NativeWaylandProgram::~NativeWaylandProgram() { stopProcess(process_); }
     std::optional<FocusedAccessible> accessible;
     const bool focused = waitWhileServing([&] {
         accessible = accessibility.focusedAccessible();
-        return accessible && accessible->processIdentifier == process_.processId();
+        if (!accessible) return false;
+        if (!shownAs_.empty() && accessible->processIdentifier == 0) return accessible->applicationName == shownAs_;
+        return accessible->processIdentifier == process_.processId();
     });
     if (focused) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << process_.program().toStdString() << " (process " << process_.processId() << ", "

@@ -54,18 +54,25 @@ std::optional<platform::RunningApplication> frontmostApplication(Desktop& deskto
     return desktop.workspace.frontmostApplication();
 }
 
-// How the focused application, `frontmost` when one is known, pastes when it is a terminal. A
-// native Wayland window is no X window, so without one in front only the accessibility bus tells
-// who has the keyboard.
-std::optional<platform::TerminalPaste> focusedTerminalPaste(Desktop& desktop, const std::optional<platform::RunningApplication>& frontmost) {
-    if (frontmost) return desktop.workspace.terminalPaste(*frontmost);
+// What is known of the application that has the keyboard: whether anything told who it is, and
+// how it pastes when it is a terminal.
+struct FocusedApplication {
+    bool known = false;
+    std::optional<platform::TerminalPaste> terminal;
+};
+
+// The focused application, `frontmost` when one is known. A native Wayland window is no X window,
+// so without one in front only the accessibility bus (and what the shell shows there) tells who
+// has the keyboard.
+FocusedApplication focusedApplication(Desktop& desktop, const std::optional<platform::RunningApplication>& frontmost) {
+    if (frontmost) return {true, desktop.workspace.terminalPaste(*frontmost)};
     const auto focused = desktop.accessibility.focusedAccessible();
     if (!focused) {
-        OverlayDebugLog([] { return std::string("focusedTerminalPaste: no application in front is known; taken for no terminal"); });
-        return std::nullopt;
+        OverlayDebugLog([] { return std::string("focusedApplication: no application in front is known; taken for no terminal"); });
+        return {};
     }
-    if (!focused->isTerminal) return std::nullopt;
-    return platform::knownWaylandTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV);
+    if (!focused->isTerminal) return {true, std::nullopt};
+    return {true, platform::knownWaylandTerminalPaste(focused->applicationName).value_or(platform::TerminalPaste::controlShiftV)};
 }
 
 struct PasteChord {
@@ -303,7 +310,8 @@ void prepareToPasteInto(Desktop& desktop, const TargetApplication& target) {
 bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool keepInClipboard) {
     platform::Pasteboard& pasteboard = desktop.pasteboard;
     const auto frontmost = frontmostApplication(desktop);
-    auto terminal = focusedTerminalPaste(desktop, frontmost);
+    const FocusedApplication focused = focusedApplication(desktop, frontmost);
+    auto terminal = focused.terminal;
     platform::Pasteboard* primary = nullptr;
     if (terminal == platform::TerminalPaste::shiftInsertFromPrimary) {
         primary = desktop.primarySelection;
@@ -328,23 +336,30 @@ bool pasteTextReplacingSelection(Desktop& desktop, const std::string& text, bool
     }
     const PasteChord chord = pasteChord(terminal);
     platform::Pasteboard& pasted = primary ? *primary : pasteboard;
-    // On X11 this program answers the paste itself, so it sees whether it was taken.
-    const bool seesPaste = !platform::isWaylandSession() && pasted.seesRequests();
-    if (written && platform::isWaylandSession()) waitForClipboardRequest(desktop, clipboardBridgeWait);
+    // This program answers the paste itself, so it sees whether it was taken: on X11 the program
+    // that pastes asks it, under Wayland the compositor asks it for the program that pastes, once
+    // its own first read (which the chord waits for) is done.
+    const bool wayland = platform::isWaylandSession();
+    const bool seesPaste = pasted.seesRequests();
+    if (written && wayland) waitForClipboardRequest(desktop, clipboardBridgeWait);
     // Another X client answers within moments or not at all, so these waits go by the real clock
     // whatever the desktop's scheduler is: a nested loop never sees a clock moved from outside it.
     platform::QtScheduler realClock;
     const std::optional<TargetApplication> front =
         frontmost ? std::optional(TargetApplication{static_cast<std::int32_t>(frontmost->processIdentifier), frontmost->bundleIdentifier})
                   : std::nullopt;
-    if (written && seesPaste) waitForFormatsRequest(desktop, realClock, pasted, front);
+    if (written && seesPaste && !wayland) waitForFormatsRequest(desktop, realClock, pasted, front);
     if (!written || !postKeyboardShortcut(desktop, chord.keyCode, chord.flags, chord.text)) {
         restore->snapshot.restore(pasteboard);
         if (primary) restore->primarySnapshot->restore(*primary);
         return false;
     }
     if (!keepInClipboard) startRestore(desktop, std::move(restore));
-    if (!seesPaste) return true;
+    // Unseen, a paste counts only where the application in front is known, and so its chord.
+    if (!seesPaste) {
+        if (!focused.known) OverlayDebugLog([] { return std::string("pasteTextReplacingSelection: unseen paste into an unknown application"); });
+        return focused.known;
+    }
     // A paste nobody asked the text of by the time the clipboard would be put back did not
     // arrive; a reader later than that still finds the text until the restore.
     const bool taken = waitForPastedTextRequest(desktop, realClock, pasted, front);
@@ -501,7 +516,8 @@ QCoro::Task<std::optional<TextSelection>> selectedTextTarget(Desktop& desktop) {
 
 // A terminal is never sent the copy shortcut: Control-C would interrupt what runs in it.
 QCoro::Task<std::optional<TextSelection>> selectedTextTargetViaCopyShortcut(Desktop& desktop) {
-    if (!desktop.accessibility.isProcessTrusted() || focusedTerminalPaste(desktop, frontmostApplication(desktop))) co_return std::nullopt;
+    if (!desktop.accessibility.isProcessTrusted() || focusedApplication(desktop, frontmostApplication(desktop)).terminal)
+        co_return std::nullopt;
     platform::Pasteboard& pasteboard = desktop.pasteboard;
     const PasteboardSnapshot snapshot = PasteboardSnapshot::capture(pasteboard);
     const std::int64_t countBefore = pasteboard.changeCount();

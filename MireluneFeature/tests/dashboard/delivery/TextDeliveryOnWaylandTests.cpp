@@ -347,6 +347,46 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTar
     EXPECT_EQ(terminal.received("ls -l \xC3\xA9"), "ls -l \xC3\xA9");
 }
 
+// foot and kitty describe nothing on the accessibility bus: they are known by what the shell shows
+// of their windows, and take Control-Shift-V. The text arrives exactly, and the paste is reported
+// delivered because the terminal was seen reading it.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, TerminalsThatDoNotDescribeThemselvesGetThePastedTextExactly) {
+    const std::string text = "caf\xC3\xA9 \xC3\xBC \xE4\xB8\xAD\xE6\x96\x87";
+    for (const auto& target : {platform::testing::foot(), platform::testing::kitty()}) {
+        SCOPED_TRACE(target.shownAs);
+        const auto& terminal = startInFront(target);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_TRUE(pasteText(desktop_, text, std::nullopt));
+        EXPECT_EQ(terminal.received(text), text);
+        target_.reset();
+    }
+}
+
+// Control-C would interrupt what runs in them: a selection is never captured by the copy shortcut.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, TerminalsThatDoNotDescribeThemselvesAreNeverSentControlC) {
+    for (const auto& target : {platform::testing::foot(), platform::testing::kitty()}) {
+        SCOPED_TRACE(target.shownAs);
+        const auto& terminal = startInFront(target);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(platform::testing::run(selectedTextTargetViaCopyShortcut(desktop_)), std::nullopt);
+        ASSERT_TRUE(pasteText(desktop_, "still here", std::nullopt));
+        EXPECT_EQ(terminal.received("still here"), "still here");
+        target_.reset();
+    }
+}
+
+// A paste into a window that takes none is not delivered: nothing read the text after the chord.
+// The user's clipboard comes back all the same.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, APasteNobodyTakesIsNotReportedDelivered) {
+    pasteboard_.clearContents();
+    ASSERT_TRUE(pasteboard_.setString("the user's words"));
+    startInFront(platform::testing::gtk4Label());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(pasteText(desktop_, "caf\xC3\xA9", std::nullopt));
+    EXPECT_TRUE(waitWhileServing([&] { return pasteboard_.string() == "the user's words"; }, std::chrono::seconds(10)))
+        << pasteboard_.string().value_or("(none)");
+}
+
 // Typed into GNOME Terminal, the characters the layout lacks pasted in their places: every
 // character once, in order.
 MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTarget, GnomeTerminalGetsTypedTextWithItsPastedCharacters) {
@@ -380,6 +420,42 @@ MIRELUNE_OWN_PROCESS_TEST_F(WaylandNativeTargetIntegrationTest, WaylandNativeTar
         ::kill(pid, SIGCONT);
         target_.reset();
     }
+}
+
+}  // namespace
+}  // namespace mirelunefeature
+
+namespace mirelunefeature {
+namespace {
+
+// A Wayland desktop without GNOME Shell (mutter alone), where nothing tells who has the focus of
+// a program that does not describe itself on the accessibility bus.
+class WaylandWithoutShell : public ::testing::Test {
+protected:
+    WaylandWithoutShell() : mutter_(platform::ui::testing::ensureWidgetApplication) { mutter_.turnKeyRepeatOff(); }
+
+    platform::testing::PrivateMutter mutter_;
+    std::shared_ptr<platform::SyntheticInput> input_ = platform::makeSyntheticInput();
+    std::shared_ptr<platform::Accessibility> accessibility_ = platform::makeDesktopAccessibility();
+    platform::ui::QtWorkspace workspace_;
+    platform::ui::ClipboardPasteboard pasteboard_;
+    Desktop desktop_{*accessibility_, pasteboard_, workspace_, *input_, platform::Scheduler::shared()};
+};
+
+// foot there gets the plain paste, which it passes to the program inside as Control-V and never
+// reads: the paste is not reported delivered.
+MIRELUNE_OWN_PROCESS_TEST_F(WaylandWithoutShellIntegrationTest, WaylandWithoutShell, AnUnknownTerminalsUntakenPasteIsNotReportedDelivered) {
+    platform::testing::NativeWaylandProgram foot(platform::testing::foot(), mutter_.waylandSocket());
+    // Keys go until foot echoes one: then it has the focus.
+    ASSERT_TRUE(waitWhileServing([&] {
+        input_->postKeyEvent(7, true, 0, {std::string("x")});
+        input_->postKeyEvent(7, false, 0, {std::string("x")});
+        return !foot.received().empty();
+    }));
+    EXPECT_EQ(accessibility_->focusedAccessible(), std::nullopt);
+    EXPECT_FALSE(pasteText(desktop_, "caf\xC3\xA9", std::nullopt));
+    EXPECT_TRUE(waitWhileServing([&] { return foot.received().ends_with("\x16"); })) << ::testing::PrintToString(foot.received());
+    EXPECT_EQ(foot.received().find("caf"), std::string::npos);
 }
 
 }  // namespace

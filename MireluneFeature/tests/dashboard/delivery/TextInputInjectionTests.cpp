@@ -116,8 +116,8 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
              f.workspace.activationsTakeEffect = false;
          },
          false, "hello", {}, {editorPID}},
-        {"nothing in front: pasted anyway", "hello", std::nullopt, [](auto& f) { f.front(std::nullopt); }, true, "hello",
-         {{9, control}}, {}},
+        {"nothing in front: the chord goes, but nothing shows the text was taken", "hello", std::nullopt,
+         [](auto& f) { f.front(std::nullopt); }, false, "hello", {{9, control}}, {}},
         {"refused string: contents back, nothing copied", "hello", editorTarget, [](auto& f) { f.pasteboard.setRefusesText(true); },
          false, "original", {}, {}},
         {"failing key event: contents back, nothing copied", "hello", editorTarget,
@@ -138,8 +138,9 @@ TEST(TextDeliveryTest, PastesIntoTheTargetOrCopies) {
 
 // Each terminal pastes its own way: the X terminals read the primary selection on Shift-Insert,
 // which holds the text until the restore puts the user's selection back; a native Wayland window
-// is told by the accessibility bus (GNOME Terminal there reads the primary selection too), and
-// what nothing tells gets the plain paste.
+// is told by the accessibility bus or, where it does not describe itself, by what the shell shows
+// of it (GNOME Terminal there reads the primary selection too), and what nothing tells gets the
+// plain paste, which this clipboard cannot see taken: it is not reported delivered.
 TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
     struct Case {
         const char* name;
@@ -147,11 +148,13 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
         bool withPrimary;
         std::vector<std::pair<std::uint16_t, std::uint64_t>> presses;
         std::optional<std::string> primaryDuringPaste;
+        bool reported = true;
     };
     const platform::FocusedAccessible geditField{"gedit", 5000, false};
     const platform::FocusedAccessible vte{"lxterminal", 5001, true};
     const platform::FocusedAccessible gnomeTerminal{"gnome-terminal-server", 5003, true};
     const platform::FocusedAccessible unknownTerminal{"my-own-term", 5002, true};
+    const platform::FocusedAccessible footShownByTheShell{"foot", 0, true};
     const Case cases[] = {
         {"xterm: Shift-Insert from the primary selection", [](auto& f) { f.front(xtermPID); }, true, {{114, shiftFlag}}, "hello"},
         {"xterm without a primary selection: Control-Shift-V", [](auto& f) { f.front(xtermPID); }, false, {{9, controlShift}},
@@ -173,11 +176,15 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
              f.front(std::nullopt);
              f.accessibility.focused = unknownTerminal;
          }, true, {{9, controlShift}}, "their selection"},
+        {"no X window in front, the shell shows foot in front", [&](auto& f) {
+             f.front(std::nullopt);
+             f.accessibility.focused = footShownByTheShell;
+         }, true, {{9, controlShift}}, "their selection"},
         {"no X window in front, a text field has the focus", [&](auto& f) {
              f.front(std::nullopt);
              f.accessibility.focused = geditField;
          }, true, {{9, control}}, "their selection"},
-        {"nothing tells who has the focus", [](auto& f) { f.front(std::nullopt); }, true, {{9, control}}, "their selection"},
+        {"nothing tells who has the focus", [](auto& f) { f.front(std::nullopt); }, true, {{9, control}}, "their selection", false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -186,7 +193,7 @@ TEST(TextDeliveryTest, TerminalsPasteWithTheirOwnChord) {
         primary.copyAsOtherProgram({{{"text/plain", "their selection"}}});
         if (row.withPrimary) fixture.desktop.primarySelection = &primary;
         row.arrange(fixture);
-        ASSERT_TRUE(pasteTextReplacingSelection(fixture.desktop, "hello", false));
+        EXPECT_EQ(pasteTextReplacingSelection(fixture.desktop, "hello", false), row.reported);
         EXPECT_EQ(fixture.presses(), row.presses);
         EXPECT_EQ(fixture.pasteboard.contents(), "hello");
         EXPECT_EQ(primary.readAsOtherProgram(), row.primaryDuringPaste.value_or("their selection"));

@@ -1,5 +1,7 @@
 #include <platform/Accessibility.h>
 
+#include "linux/desktop/ShellFocusedApplication.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 
@@ -165,6 +167,78 @@ AtspiAccessible* focusedElementOf(AtspiAccessible* accessible) {
     }
     unrefAll(applications);
     return found;
+}
+
+AtspiAccessible* childAt(AtspiAccessible* accessible, gint index) {
+    Failure failure;
+    return atspi_accessible_get_child_at_index(accessible, index, failure.out());
+}
+
+AtspiAccessible* parentOf(AtspiAccessible* accessible) {
+    Failure failure;
+    return atspi_accessible_get_parent(accessible, failure.out());
+}
+
+std::optional<std::string> nameOf(AtspiAccessible* accessible) {
+    Failure failure;
+    gchar* name = atspi_accessible_get_name(accessible, failure.out());
+    if (!name) return std::nullopt;
+    std::string result(name);
+    g_free(name);
+    return result;
+}
+
+AtspiAccessible* applicationNamed(AtspiAccessible* desktop, const std::string& name) {
+    auto applications = childrenOf(desktop);
+    AtspiAccessible* found = nullptr;
+    for (AtspiAccessible*& application : applications)
+        if (!found && nameOf(application) == name) std::swap(found, application);
+    unrefAll(applications);
+    return found;
+}
+
+// Whether `menu` is GNOME Shell's application menu: the second item of the top bar's left box,
+// after the Activities button.
+bool isShellApplicationMenu(AtspiAccessible* menu) {
+    GObjectRef<AtspiAccessible> item(parentOf(menu));
+    Failure failure;
+    if (!item || atspi_accessible_get_index_in_parent(item.get(), failure.out()) != 1 || failure.failed()) return false;
+    GObjectRef<AtspiAccessible> box(parentOf(item.get()));
+    GObjectRef<AtspiAccessible> first(box ? childAt(box.get(), 0) : nullptr);
+    GObjectRef<AtspiAccessible> button(first ? childAt(first.get(), 0) : nullptr);
+    Failure roleFailure;
+    return button && atspi_accessible_get_role(button.get(), roleFailure.out()) == ATSPI_ROLE_TOGGLE_BUTTON && !roleFailure.failed();
+}
+
+// The name GNOME Shell's top bar gives the application of the focused window, on its application
+// menu. The menu keeps the last name while nothing has the focus (the overview, an empty
+// desktop), but takes clicks only while it shows an application: it counts only while sensitive.
+std::optional<std::string> shellsFocusedApplicationName(AtspiAccessible* desktop) {
+    GObjectRef<AtspiAccessible> shell(applicationNamed(desktop, "gnome-shell"));
+    GObjectRef<AtspiCollection> collection(shell ? atspi_accessible_get_collection_iface(shell.get()) : nullptr);
+    if (!collection) return std::nullopt;
+    GObjectRef<AtspiStateSet> sensitive(atspi_state_set_new(nullptr));
+    atspi_state_set_add(sensitive.get(), ATSPI_STATE_SENSITIVE);
+    GArray* roles = g_array_new(FALSE, FALSE, sizeof(AtspiRole));
+    const AtspiRole menu = ATSPI_ROLE_MENU;
+    g_array_append_val(roles, menu);
+    GObjectRef<AtspiMatchRule> rule(atspi_match_rule_new(sensitive.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL,
+                                                         roles, ATSPI_Collection_MATCH_ANY, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+    g_array_free(roles, TRUE);
+    Failure failure;
+    GArray* menus = atspi_collection_get_matches(collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 0, TRUE, failure.out());
+    std::optional<std::string> shown;
+    for (guint index = 0; menus && index < menus->len; ++index) {
+        AtspiAccessible* candidate = g_array_index(menus, AtspiAccessible*, index);
+        if (!shown && isShellApplicationMenu(candidate)) {
+            atspi_accessible_clear_cache(candidate);
+            shown = nameOf(candidate);
+        }
+        g_object_unref(candidate);
+    }
+    if (menus) g_array_free(menus, TRUE);
+    if (shown && shown->empty()) return std::nullopt;
+    return shown;
 }
 
 struct TextRange {
@@ -352,7 +426,7 @@ public:
         GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
         if (!desktop) return std::nullopt;
         GObjectRef<AtspiAccessible> focused(focusedElementOf(desktop.get()));
-        if (!focused) return std::nullopt;
+        if (!focused) return shownByShell(desktop.get());
         Failure failure;
         GObjectRef<AtspiAccessible> application(atspi_accessible_get_application(focused.get(), failure.out()));
         if (!application) return std::nullopt;
@@ -369,6 +443,14 @@ public:
     }
 
 private:
+    // A window that does not describe itself, a native Wayland terminal's say, is known by what the
+    // shell shows of it.
+    static std::optional<FocusedAccessible> shownByShell(AtspiAccessible* desktop) {
+        const auto name = shellsFocusedApplicationName(desktop);
+        if (!name) return std::nullopt;
+        return linux_backend::focusedApplicationShownAs(*name, DesktopApplications::list(DesktopApplications::folders()));
+    }
+
     static AccessibilityValue elementResult(AtspiAccessible* adopted) {
         if (!adopted) return {};
         return elementOf(adopted);

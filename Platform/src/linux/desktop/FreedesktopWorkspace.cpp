@@ -356,8 +356,7 @@ std::optional<TerminalPaste> FreedesktopWorkspace::terminalPaste(const RunningAp
     if (auto known = knownTerminalPaste(*application.bundleIdentifier)) return known;
     for (const auto& entry : impl_->applications()) {
         if (entry.id != *application.bundleIdentifier) continue;
-        const bool terminal = std::find(entry.categories.begin(), entry.categories.end(), "TerminalEmulator") != entry.categories.end();
-        return terminal ? std::optional(TerminalPaste::controlShiftV) : std::nullopt;
+        return DesktopApplications::isTerminalEmulator(entry) ? std::optional(TerminalPaste::controlShiftV) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -23,14 +23,23 @@ struct NativeWaylandTarget {
     QString program;
     QStringList arguments;
     std::string received;
+    // For a program that does not describe itself on the accessibility bus, the id by which the
+    // desktop's shell shows it focused.
+    std::string shownAs;
 };
 
 // The GTK 4 entry of the test peers (gtk-entry.py), which writes its whole text after each change.
 NativeWaylandTarget gtk4Entry();
+// A GTK 4 window with nothing to paste into (gtk-window.py): it receives nothing.
+NativeWaylandTarget gtk4Label();
 // A VTE terminal (lxterminal) running `cat` with the terminal's line editing off.
 NativeWaylandTarget vteTerminal();
 // GNOME Terminal (the gnome-terminal.sh peer) running `cat` with the terminal's line editing off.
 NativeWaylandTarget gnomeTerminal();
+// foot, Debian's Wayland terminal, and kitty, each running `cat` with the terminal's line editing
+// off. Neither exports its user interface over AT-SPI.
+NativeWaylandTarget foot();
+NativeWaylandTarget kitty();
 
 // `target` started as a native Wayland program (GDK_BACKEND=wayland, no DISPLAY) on the
 // compositor listening at `waylandSocket` (PrivateMutter::waylandSocket()), in a temporary folder
@@ -43,7 +52,8 @@ public:
     NativeWaylandProgram& operator=(const NativeWaylandProgram&) = delete;
 
     std::int64_t processID() const { return process_.processId(); }
-    // Waits, serving the event loop, until the accessibility bus shows one of its windows focused.
+    // Waits, serving the event loop, until the accessibility bus shows one of its windows focused
+    // (or, for a program that does not describe itself there, the shell shows it focused).
     ::testing::AssertionResult waitUntilFocused(Accessibility& accessibility);
     // What it received so far, as a line editor keeps it: a DEL, which a terminal with its line
     // editing off passes on for Backspace, erases the character before it. And, serving the event
@@ -54,6 +64,7 @@ public:
 private:
     TemporaryDirectory folder_;
     std::filesystem::path receivedFile_;
+    std::string shownAs_;
     QProcess process_;
 };
 

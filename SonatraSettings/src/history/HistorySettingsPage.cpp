@@ -248,7 +248,7 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     content->addGroup(entries);
     list_->attach(content);
 
-    connect(&model_.changes(), &platform::ui::Notifier::changed, this, [this] { modelChanged(); });
+    connect(&model_.historyChanges(), &platform::ui::Notifier::changed, this, [this] { modelChanged(); });
     refreshList();
 }
 

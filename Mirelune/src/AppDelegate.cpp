@@ -38,6 +38,9 @@ namespace {
 using mirelunestorage::StorageKeys;
 
 constexpr const char* consentAnsweredProperty = "mireluneConsentAnswered";
+using mirelunesettings::SettingsViewModel;
+constexpr QSize mainWindowContentSize{int(SettingsViewModel::openingWidth), int(SettingsViewModel::openingHeight)};
+constexpr QSize mainWindowMinimumContentSize{int(SettingsViewModel::minimumWidth), int(SettingsViewModel::minimumHeight)};
 
 std::string onboardingScreenName(prefalda::OnboardingStep step) {
     switch (step) {

@@ -51,11 +51,11 @@ public:
     SettingsViewModel::ScreenReport recordScreens() {
         return [this](const std::string& screen) { screens_.push_back(screen); };
     }
-    // A window of its own, shown.
+    // A window of its own at the size the program opens it at, shown.
     SettingsView& view(std::optional<keelbase::SettingsDeepLink> deepLink = std::nullopt, bool reportsScreens = true) {
         if (!view_) {
             view_ = std::make_unique<SettingsView>(models(), deepLink, reportsScreens ? recordScreens() : nullptr, environment());
-            view_->resize(1100, 760);
+            view_->resize(static_cast<int>(SettingsViewModel::openingWidth), static_cast<int>(SettingsViewModel::openingHeight));
             view_->show();
             settle();
         }

@@ -2,6 +2,7 @@
 #include <platform/testing/Testing.h>
 
 #include <mirelunestorage/StorageKeys.h>
+#include <sonatrasettings/testing/GeneratedHistory.h>
 
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/ui/FormwellStyle.h>
@@ -57,9 +58,22 @@ MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer,
     }
 }
 
-// A larger desktop font (qt6ct's, a quarter and a half larger) cuts no text of any section: the
-// sidebar's rows, labels and buttons take the room their words need.
+// A larger desktop font (qt6ct's, a quarter and a half larger) cuts no text of any section and
+// widens none past the window the program opens: the sidebar's rows, labels, buttons and pickers
+// take the room their words need, and each page wraps or shrinks its rows into the window's width.
 MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer, AtALargerFontEveryTextFits) {
+    // The history and statistics pages with rows of every kind.
+    auto entries = sonatrasettings::testing::generatedHistoryEntries(6, platform::Scheduler::shared().now(), 3600);
+    entries[1].kind = keelbase::VoiceOperationHistoryKind::polishedRecognition;
+    entries[1].polishedText = "A polished entry with its prompt and model.";
+    entries[1].promptName = "Correct";
+    entries[1].modelDisplayName = "GPT-4o mini";
+    entries[2].kind = keelbase::VoiceOperationHistoryKind::aiAutomation;
+    entries[2].automationMethod = keelbase::AIAutomationMethod::scriptAutomation;
+    entries[2].automationCommand = "open the downloads folder";
+    entries[2].automationResultSummary = "Opened the downloads folder.";
+    entries[3].failureStatus = keelbase::VoiceOperationHistoryFailureStatus::asrFailure("The recognition service did not answer.");
+    sonatra_.plantHistoryEntries(entries);
     const QFont usual = QApplication::font();
     for (const double factor : {1.25, 1.5}) {
         QFont larger = usual;
@@ -78,6 +92,8 @@ MIRELUNE_X_SERVER_TEST_F(SettingsWindowIntegrationTest, SettingsWindowOnXServer,
                 const std::string name = SettingsAnalyticsScreen{section}.screenName();
                 platform::ui::testing::saveScreenshot(window, "larger-font-" + name + "-" + look);
                 for (const std::string& cut : platform::ui::testing::cutTexts(window)) ADD_FAILURE() << name << ": " << cut;
+                EXPECT_EQ(window.width(), static_cast<int>(SettingsViewModel::openingWidth)) << name << ": the window keeps its width";
+                for (const std::string& beyond : platform::ui::testing::contentBeyondWidth(window)) ADD_FAILURE() << name << ": " << beyond;
             }
         }
     }

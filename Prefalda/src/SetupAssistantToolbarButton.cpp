@@ -44,8 +44,12 @@ SetupAssistantToolbarButton::SetupAssistantToolbarButton(SetupAssistantBadgeMode
     updateBadge();
 }
 
+// The model changes at every capture snapshot; the badge is drawn again only when it changes.
 void SetupAssistantToolbarButton::updateBadge() {
-    showsComplete_ = isSetupComplete(model_, isAccessibilityAllowed_);
+    const bool complete = isSetupComplete(model_, isAccessibilityAllowed_);
+    if (drawn_ && complete == showsComplete_) return;
+    showsComplete_ = complete;
+    drawn_ = true;
     const auto scheme = permissioncolors::schemeOf(palette());
     setIcon(showsComplete_ ? platform::ui::Icons::icon("checkmark.circle", permissioncolors::green(scheme), 16, devicePixelRatioF())
                            : platform::ui::Icons::icon("exclamationmark.triangle", permissioncolors::orangeText(scheme), 16, devicePixelRatioF()));
@@ -53,7 +57,10 @@ void SetupAssistantToolbarButton::updateBadge() {
 
 void SetupAssistantToolbarButton::changeEvent(QEvent* event) {
     QToolButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) updateBadge();
+    if (event->type() == QEvent::PaletteChange) {
+        drawn_ = false;
+        updateBadge();
+    }
 }
 
 }  // namespace prefalda

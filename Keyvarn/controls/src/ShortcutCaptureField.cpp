@@ -4,6 +4,8 @@
 
 #include <base/Localizer.h>
 
+#include <tuple>
+
 namespace keyvarn {
 
 namespace {
@@ -15,6 +17,14 @@ void run(const std::function<void()>& callback) {
 }
 
 }  // namespace
+
+bool ShortcutCaptureField::drawsLike(const ShortcutCaptureField& other) const {
+    const auto drawn = [](const ShortcutCaptureField& field) {
+        return std::tie(field.title, field.hotkey, field.isRecording, field.isPendingConfirmation, field.distinguishModifierSides,
+                        field.displayTextOverride, field.isReadOnly, field.controlWidth, field.assignShortcutTitle);
+    };
+    return drawn(*this) == drawn(other);
+}
 
 ShortcutCaptureField::KeycapArea ShortcutCaptureField::keycapArea() const {
     if (isRecording && !isPendingConfirmation) return KeycapArea::listening;

@@ -186,10 +186,14 @@ ShortcutCaptureFieldWidget::~ShortcutCaptureFieldWidget() {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
 }
 
+// The pages hand the field on at every change of their model; its parts call the actions through
+// field_, so they are made again only when the field draws differently.
 void ShortcutCaptureFieldWidget::setField(ShortcutCaptureField field) {
     const bool pendingChanged = field.isPendingConfirmation != field_.isPendingConfirmation;
+    const bool redraws = !field.drawsLike(field_);
     field_ = std::move(field);
-    rebuild();
+    focusLossMonitor_ = {field_.isActive(), field_.onCancelPending};
+    if (redraws) rebuild();
     if (pendingChanged && isVisible()) escapeMonitor_.setupEscapeMonitor(field_.isPendingConfirmation, field_.onCancelPending);
 }
 

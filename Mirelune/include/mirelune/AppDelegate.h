@@ -100,8 +100,6 @@ public:
 
     // The system recogniser runs on a fresh machine with no key and no download.
     static constexpr const char* firstRunSpeechModel = "apple-speech";
-    static constexpr QSize mainWindowContentSize{980, 700};
-    static constexpr QSize mainWindowMinimumContentSize{900, 560};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

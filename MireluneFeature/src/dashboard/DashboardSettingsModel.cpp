@@ -21,24 +21,15 @@ using PrefaldaPart = settingsmodel_detail::WithOwnChanges<prefalda::PrefaldaMode
 using PadquillPart = settingsmodel_detail::WithOwnChanges<padquillsettings::PadquillSettingsModelProtocol>;
 using SonatraPart = settingsmodel_detail::WithOwnChanges<sonatrasettings::SonatraSettingsContainerModel>;
 
-// The properties the voice AI protocol's getters read, the derived ones through what they are
-// derived from (the remote's connection from the HID devices and the Bluetooth link, the sizes from the loaded models
-// and the recordings' bytes, the test recording's presence and playback from its frames and its
-// timer task).
+// The properties the voice AI protocol's getters read beside the history's (isHistoryMember), the
+// derived ones through what they are derived from (the remote's connection from the HID devices
+// and the Bluetooth link, the memory size from the loaded models, the test recording's presence
+// and playback from its frames and its timer task).
 constexpr std::array sonatraSettingsProperties = {
     DashboardProperty::sonatraSettings,
     DashboardProperty::storedCredentialReads,
     DashboardProperty::sonatraExecutionState,
     DashboardProperty::sonatraAutomationResultSummary,
-    DashboardProperty::voiceOperationHistoryEntries,
-    DashboardProperty::voiceOperationHistoryEntriesTotalCount,
-    DashboardProperty::voiceOperationHistoryAudioSizeBytes,
-    DashboardProperty::voiceOperationHistoryRetention,
-    DashboardProperty::playingVoiceOperationHistoryEntryID,
-    DashboardProperty::retryingVoiceOperationHistoryEntryIDs,
-    DashboardProperty::voiceOperationHistoryRetryUnavailableReasons,
-    DashboardProperty::voiceOperationHistorySaveFailure,
-    DashboardProperty::voiceOperationHistoryOpenFailure,
     DashboardProperty::isLocalModelInitializing,
     DashboardProperty::localTranscriptionModelStates,
     DashboardProperty::loadedLocalModelIDs,
@@ -67,6 +58,7 @@ DashboardSettingsModel::DashboardSettingsModel(MireluneDashboardModel& dashboard
         if (isPrefaldaMember(property)) this->PrefaldaPart::changes_.notify();
         if (isPadquillMember(property)) this->PadquillPart::changes_.notify();
         if (isSonatraSettingsMember(property)) this->SonatraPart::changes_.notify();
+        if (isHistoryMember(property)) historyChanges_.notify();
     });
 }
 
@@ -119,8 +111,26 @@ bool DashboardSettingsModel::isOverlayMember(DashboardProperty property) {
     }
 }
 
+// The recordings' size through their bytes.
+bool DashboardSettingsModel::isHistoryMember(DashboardProperty property) {
+    using P = DashboardProperty;
+    switch (property) {
+    case P::voiceOperationHistoryEntries:
+    case P::voiceOperationHistoryEntriesTotalCount:
+    case P::voiceOperationHistoryAudioSizeBytes:
+    case P::voiceOperationHistoryRetention:
+    case P::playingVoiceOperationHistoryEntryID:
+    case P::retryingVoiceOperationHistoryEntryIDs:
+    case P::voiceOperationHistoryRetryUnavailableReasons:
+    case P::voiceOperationHistorySaveFailure:
+    case P::voiceOperationHistoryOpenFailure: return true;
+    default: return false;
+    }
+}
+
 bool DashboardSettingsModel::isSonatraSettingsMember(DashboardProperty property) {
-    return std::ranges::find(sonatraSettingsProperties, property) != sonatraSettingsProperties.end() || isOverlayMember(property);
+    return std::ranges::find(sonatraSettingsProperties, property) != sonatraSettingsProperties.end() || isHistoryMember(property) ||
+           isOverlayMember(property);
 }
 
 std::optional<keelbase::RemoteDeviceInfo> DashboardSettingsModel::connectedDevice() const { return dashboard_.connectedDevice(); }

@@ -1,15 +1,21 @@
 // The settings window over the dashboard itself: every voice AI section opens its page on the
-// dashboard's model, in the light and the dark appearance, with a screenshot of each.
+// dashboard's model, in the light and the dark appearance, with a screenshot of each; no page
+// and not the debugger does a dictation's snapshots' work.
 #include "DashboardTestSupport.h"
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
+#include <mirelunefeature/testing/DictationChanges.h>
+#include <mirelunesettings/SettingsSection.h>
 #include <mirelunesettings/SettingsView.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <sonatrasettings/SonatraSettingsContainer.h>
+#include <sonatrasettings/debugger/SonatraDebuggerView.h>
 
+#include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
 #include <platform/ui/FormwellStyle.h>
 
+#include <QChildEvent>
 #include <QCoreApplication>
 
 #include <filesystem>
@@ -71,6 +77,67 @@ TEST_F(DashboardSettingsWindowUiTest, EveryVoiceSectionShowsItsPageOverTheDashbo
             EXPECT_TRUE(std::filesystem::exists(platform::ui::testing::saveScreenshot(window, name + "-" + appearance)));
         }
     }
+    settle(1);
+}
+
+// The widgets a window makes, restyles and lays out again while it counts.
+class WindowWork final : public QObject {
+public:
+    explicit WindowWork(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~WindowWork() override { qApp->removeEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || (widget != &window_ && !window_.isAncestorOf(widget))) return false;
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (static_cast<QChildEvent*>(event)->child()->isWidgetType()) ++count_;
+            break;
+        case QEvent::StyleChange:
+        case QEvent::LayoutRequest: ++count_; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    int count_ = 0;
+};
+
+// Every section of the settings window and the recognition debugger, over the dashboard itself: a
+// dictation's capture snapshots build, restyle and lay out nothing, so a dictation with three
+// times the snapshots makes exactly the work of a shorter one (the rows of the new history entry,
+// the debugger's rows of its new texts); and the debugger holds no more objects after many.
+TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotTheDebugger) {
+    mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
+    window.resize(980, 700);
+    window.show();
+    platform::testing::InMemoryPasteboard pasteboard;
+    sonatrasettings::SonatraDebuggerView debugger(model, pasteboard, harness.scheduler);
+    debugger.show();
+    settle(0.1);
+    std::size_t dictation = 0;
+    // More entries than the History page shows, so each new one builds the same rows.
+    for (; dictation < 12; ++dictation) testing::playDictationChanges(harness, dictation, 4);
+    const auto work = [&](QWidget& shown, std::size_t snapshots) {
+        WindowWork counted(shown);
+        testing::playDictationChanges(harness, dictation++, snapshots);
+        settle(0.5);
+        return counted.count();
+    };
+    for (const auto section : mirelunesettings::SettingsSections::allCases()) {
+        window.viewModel().select(section);
+        settle(0.3);
+        const std::string name = SettingsAnalyticsScreen{section}.screenName();
+        EXPECT_EQ(work(window, 120), work(window, 40)) << name;
+    }
+    EXPECT_EQ(work(debugger, 120), work(debugger, 40)) << "the debugger";
+    const auto objects = debugger.findChildren<QObject*>().size();
+    for (int i = 0; i < 20; ++i) work(debugger, 40);
+    EXPECT_EQ(debugger.findChildren<QObject*>().size(), objects) << "the debugger's objects after 20 dictations";
     settle(1);
 }
 

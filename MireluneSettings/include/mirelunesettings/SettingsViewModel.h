@@ -37,6 +37,9 @@ class SettingsViewModel {
 public:
     using ScreenReport = std::function<void(const std::string& screenName)>;
 
+    // The size the window opens at, and the smallest it can be made.
+    static constexpr double openingWidth = 980;
+    static constexpr double openingHeight = 700;
     static constexpr double minimumWidth = 900;
     static constexpr double minimumHeight = 560;
     static constexpr double sidebarMinimumWidth = 210;

@@ -4,14 +4,17 @@
 #include <platform/ui/OptionButtons.h>
 #include <platform/ui/SettingsLayout.h>
 #include <platform/ui/Switch.h>
+#include <platform/ui/TrailingWrapLayout.h>
 #include <platform/ui/testing/TextContrast.h>
 #include <platform/ui/testing/WidgetApplication.h>
+#include <platform/testing/Testing.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -67,6 +70,53 @@ TEST_F(SettingsControlsUiTest, OptionButtonsWriteTheirValueThroughTheBinding) {
     EXPECT_FALSE(blue.isSelected());
     blue.setCurrentName("blue");
     EXPECT_TRUE(blue.isSelected());
+}
+
+// The two widgets share a line, the trailing one at the right edge, only while both fit; otherwise
+// the trailing one goes below, and a settings column inside a scroll area grows downwards, never
+// across.
+TEST_F(SettingsControlsUiTest, ATrailingWidgetWrapsBelowWhenTheRowIsTooNarrow) {
+    struct Case {
+        const char* name;
+        int width;
+        bool oneLine;
+    };
+    for (const Case& c : {Case{"wide", 400, true}, Case{"exactly wide enough", 2 * 8 + 150 + 12 + 100, true}, Case{"one pixel short", 2 * 8 + 150 + 12 + 99, false},
+                          Case{"narrow", 200, false}}) {
+        SCOPED_TRACE(c.name);
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        scroll.setFrameShape(QFrame::NoFrame);
+        scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* column = new QWidget;
+        auto* rows = new QVBoxLayout(column);
+        rows->setContentsMargins(0, 0, 0, 0);
+        auto* row = new QWidget;
+        rows->addWidget(row);
+        rows->addStretch(1);
+        auto* leading = new QWidget;
+        leading->setFixedSize(150, 30);
+        auto* trailing = new QWidget;
+        trailing->setFixedSize(100, 20);
+        auto* layout = new platform::ui::TrailingWrapLayout(leading, trailing, row);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->setSpacing(12);
+        scroll.setWidget(column);
+        scroll.resize(c.width, 200);
+        scroll.show();
+        platform::testing::processEvents();
+        EXPECT_EQ(layout->fitsOneLine(row->width()), c.oneLine);
+        EXPECT_EQ(row->width(), c.width) << "the row takes the width it is given";
+        EXPECT_FALSE(scroll.horizontalScrollBar()->isVisible());
+        EXPECT_EQ(leading->geometry().topLeft(), QPoint(8, 8));
+        EXPECT_EQ(trailing->geometry().right(), c.width - 8 - 1) << "at the trailing edge";
+        EXPECT_EQ(trailing->y(), c.oneLine ? 8 + 5 : 8 + 30 + 12);
+        EXPECT_EQ(row->height(), c.oneLine ? 8 + 30 + 8 : 8 + 30 + 12 + 20 + 8);
+        trailing->hide();
+        platform::testing::processEvents();
+        EXPECT_EQ(row->height(), 8 + 30 + 8) << "a hidden trailing widget takes no line";
+    }
 }
 
 TEST_F(SettingsControlsUiTest, TheSliderStaysWithinItsRange) {

@@ -33,6 +33,7 @@ private:
     SetupAssistantBadgeModel& model_;
     bool isAccessibilityAllowed_;
     bool showsComplete_ = false;
+    bool drawn_ = false;  // the badge shows showsComplete_ in the current palette
 };
 
 }  // namespace prefalda

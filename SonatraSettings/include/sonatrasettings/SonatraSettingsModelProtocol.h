@@ -36,9 +36,10 @@ namespace sonatrasettings {
 
 // Everything the voice AI pages and the two debuggers read of the running program and every
 // change they make to it. The program's dashboard model is the one implementation, beside the
-// other settings protocols, so this is a plain interface and changes() is the one Qt object:
-// a conformer calls changes().notify() after every change of anything a getter returns, the
-// read-only members included.
+// other settings protocols, so this is a plain interface and its notifiers are its only Qt
+// objects: a conformer calls changes().notify() after every change of anything a getter returns,
+// the read-only members included, and historyChanges().notify() as well after a change of a
+// history member.
 //
 // Main thread. Members that start background work return at once; their results arrive
 // through the getters. Asynchronous members may suspend, and other main-thread work (and
@@ -61,6 +62,10 @@ public:
     virtual ~SonatraSettingsModelProtocol() = default;
 
     virtual platform::ui::Notifier& changes() = 0;
+    // Only the history's members, from voiceOperationHistoryEntries() to
+    // voiceOperationHistoryOpenFailure(): the pages that show the history hear nothing of the
+    // capture snapshots and stage changes every dictation makes.
+    virtual platform::ui::Notifier& historyChanges() = 0;
 
     // The whole persisted voice AI configuration. Every assignment is stored at once, field by
     // field; a change of the selected local model schedules its preload. Members below that

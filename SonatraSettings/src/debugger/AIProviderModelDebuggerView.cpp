@@ -117,7 +117,10 @@ void AIProviderModelDebuggerView::refresh() {
     const bool hasConfiguration = viewModel_.selectedConfiguration().has_value();
     providerName_->setText(QString::fromStdString(viewModel_.selectedProviderName()));
     button_->setText(running ? QString() : QStringLiteral("Request All Models"));
-    button_->setIcon(running ? QIcon() : platform::ui::Icons::icon("arrow.down.doc", DebuggerColors::primary(palette()), 12, 2));
+    // The settings model changes at every capture snapshot; the icon is drawn only when it changes.
+    if (shownRunning_ != running)
+        button_->setIcon(running ? QIcon() : platform::ui::Icons::icon("arrow.down.doc", DebuggerColors::primary(palette()), 12, 2));
+    shownRunning_ = running;
     button_->setEnabled(hasConfiguration && !running);
     spinner_->move((button_->width() - spinner_->width()) / 2, (button_->height() - spinner_->height()) / 2);
     spinner_->setSpinning(running);
@@ -156,7 +159,10 @@ std::vector<DebugPayloadBlock*> AIProviderModelDebuggerView::blocks() const {
 
 void AIProviderModelDebuggerView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refresh();
+    if (event->type() == QEvent::PaletteChange) {
+        shownRunning_.reset();
+        refresh();
+    }
 }
 
 void AIProviderModelDebuggerView::hideEvent(QHideEvent* event) {

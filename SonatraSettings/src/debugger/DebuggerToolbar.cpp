@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace sonatrasettings {
 namespace {
 
@@ -87,26 +89,36 @@ DebuggerToolbar::DebuggerToolbar(DebuggerToolbarModel toolbar, std::function<voi
     setToolbar(toolbar);
 }
 
+// The model changes for much the bar does not show (every capture snapshot), so the bar is
+// drawn again only when it changed, and the button's icon and style only when its look did.
 void DebuggerToolbar::setToolbar(const DebuggerToolbarModel& toolbar) {
+    if (shown_ && toolbar == toolbar_) return;
     const bool wasCapturing = toolbar_.isCapturing && pulse_.isAnimating();
+    const bool buttonLookChanged =
+        !shown_ || std::string_view(toolbar.buttonSymbol()) != toolbar_.buttonSymbol() || toolbar.buttonTint() != toolbar_.buttonTint();
     toolbar_ = toolbar;
+    shown_ = true;
     title_->setText(QString::fromStdString(toolbar.title));
     status_->setText(QString::fromStdString(toolbar.statusText));
     setTone(status_, toolbar.isActive ? ToneLabel::Tone::accent : ToneLabel::Tone::secondary);
     button_->setText(QString::fromStdString(toolbar.buttonTitle()));
-    button_->setIcon(platform::ui::Icons::icon(toolbar.buttonSymbol(), Qt::white, 12, 2));
-    QPalette buttonPalette = button_->palette();
-    buttonPalette.setColor(QPalette::Button, buttonFill(toolbar.buttonTint()));
-    buttonPalette.setColor(QPalette::ButtonText, Qt::white);
-    button_->setPalette(buttonPalette);
-    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 5px; padding: 3px 10px; }")
-                               .arg(buttonFill(toolbar.buttonTint()).name()));
+    if (buttonLookChanged) styleButton();
     // The dot pulses only while audio is captured.
     if (toolbar.isCapturing && !wasCapturing)
         pulse_.animate(0.35, platform::ui::Animation::easeInOut(0.8).repeatForever());
     else if (!toolbar.isCapturing)
         pulse_.set(1.0);
     dot_->setLook(toolbar.isCapturing, pulse_.value());
+}
+
+void DebuggerToolbar::styleButton() {
+    button_->setIcon(platform::ui::Icons::icon(toolbar_.buttonSymbol(), Qt::white, 12, 2));
+    QPalette buttonPalette = button_->palette();
+    buttonPalette.setColor(QPalette::Button, buttonFill(toolbar_.buttonTint()));
+    buttonPalette.setColor(QPalette::ButtonText, Qt::white);
+    button_->setPalette(buttonPalette);
+    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 5px; padding: 3px 10px; }")
+                               .arg(buttonFill(toolbar_.buttonTint()).name()));
 }
 
 QString DebuggerToolbar::shownStatus() const { return status_->text(); }

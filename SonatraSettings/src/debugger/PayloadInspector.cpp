@@ -46,8 +46,11 @@ PayloadInspector::PayloadInspector(std::optional<std::string> payload, std::opti
     setContent(payload, error);
 }
 
+// The debugger hands the payloads on at every change of its model; only new ones are drawn.
 void PayloadInspector::setContent(const std::optional<std::string>& payload, const std::optional<std::string>& error) {
+    if (shownCopied_ && payload == payload_ && error == shownError_) return;
     payload_ = payload;
+    shownError_ = error;
     const bool showsError = error && !error->empty();
     error_->setVisible(showsError);
     error_->setText(QString::fromStdString(showsError ? *error : ""));
@@ -59,6 +62,8 @@ void PayloadInspector::setContent(const std::optional<std::string>& payload, con
 void PayloadInspector::refresh() {
     copyButton_->setVisible(payload_.has_value());
     const bool copied = copied_.get();
+    if (shownCopied_ == copied) return;
+    shownCopied_ = copied;
     const QColor tint = copied ? DebuggerColors::green(palette()) : DebuggerColors::secondary(palette());
     copyButton_->setText(QString::fromStdString(localized(copied ? "VoiceDebugger.CopiedButton" : "VoiceDebugger.CopyButton")));
     copyButton_->setIcon(platform::ui::Icons::icon(copied ? "checkmark" : "doc.on.doc", tint, 12, 2));
@@ -76,7 +81,10 @@ std::optional<QString> PayloadInspector::shownError() const {
 
 void PayloadInspector::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refresh();
+    if (event->type() == QEvent::PaletteChange) {
+        shownCopied_.reset();
+        refresh();
+    }
 }
 
 void PayloadInspector::resizeEvent(QResizeEvent* event) {

@@ -19,6 +19,7 @@
 #include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/TrailingWrapLayout.h>
 
 #include <base/RawValues.h>
 #include <base/Text.h>
@@ -225,21 +226,19 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     content->addGroup(history);
 
     auto* entries = new platform::ui::SettingsSectionGroup("Entries");
-    auto* bar = new QWidget;
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 12, 12, 12);
-    barLayout->setSpacing(12);
     std::vector<std::string> labels;
     for (const auto filter : allHistoryFilters) labels.push_back(label(filter));
     filterBar_ = new SegmentedPicker(labels, 0, [this](int index) { setFilter(allHistoryFilters[index]); });
     filterBar_->setAccessibleName(QString::fromStdString(localized("Entry type")));
-    barLayout->addWidget(filterBar_);
-    barLayout->addStretch(1);
     auto* removeAll = new QPushButton;
     removeAll->setIcon(platform::ui::Icons::icon("trash", DebuggerColors::red(palette()), 14, 2));
     removeAll_ = removeAll;
     connect(removeAll_, &QAbstractButton::clicked, this, [this] { confirmRemoveAll(); });
-    barLayout->addWidget(removeAll_);
+    // Where the filters and Remove All do not fit side by side (a larger font), Remove All goes below.
+    auto* bar = new QWidget;
+    auto* barLayout = new platform::ui::TrailingWrapLayout(filterBar_, removeAll_, bar);
+    barLayout->setContentsMargins(12, 12, 12, 12);
+    barLayout->setSpacing(12);
     entries->addRow(bar);
     entries->addRow(new platform::ui::InsetDivider(12));
     emptyState_ = emptyState(emptyTitle_);
@@ -249,7 +248,7 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     content->addGroup(entries);
     list_->attach(content);
 
-    connect(&model_.changes(), &platform::ui::Notifier::changed, this, [this] { modelChanged(); });
+    connect(&model_.historyChanges(), &platform::ui::Notifier::changed, this, [this] { modelChanged(); });
     refreshList();
 }
 

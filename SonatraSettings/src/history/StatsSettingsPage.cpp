@@ -126,7 +126,7 @@ StatsSettingsPage::StatsSettingsPage(SonatraSettingsModelProtocol& model, base::
     content->addGroup(reset);
     connect(resetButton_, &QAbstractButton::clicked, this, [this] { confirmReset(); });
 
-    connect(&model_.changes(), &platform::ui::Notifier::changed, this, [this] {
+    connect(&model_.historyChanges(), &platform::ui::Notifier::changed, this, [this] {
         if (!loading_) recompute();
     });
     recompute();

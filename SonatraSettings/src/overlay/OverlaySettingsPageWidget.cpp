@@ -137,8 +137,12 @@ QWidget* OverlaySettingsPageWidget::settingRow(const char* name, const std::stri
     return row;
 }
 
+// The model changes for much more than the nine values (every capture snapshot); only theirs
+// are drawn again.
 void OverlaySettingsPageWidget::refresh() {
     const OverlayAppearance appearance = page_.model().overlayAppearance();
+    if (appearance == shown_) return;
+    shown_ = appearance;
     preview_->setInputs(OverlaySettingsPage::previewInputs(appearance));
     for (auto* button : styleButtons_) button->update();
     for (const auto& row : OverlaySettingsPage::switchRows()) {

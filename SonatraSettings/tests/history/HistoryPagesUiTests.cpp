@@ -19,11 +19,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace sonatrasettings {
 namespace {
@@ -222,6 +225,42 @@ TEST_F(HistoryPagesUiTest, TheFailingSavesAndAnUnavailableRetryAreShown) {
     model().update([](auto& live) { live.historyOpenFailure.reset(); });
     settle();
     EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
+}
+
+// A dictation changes the model about 170 times (capture snapshots, the stage, the partial text,
+// the debug record) and the history once: the rows are built again only for that one.
+TEST_F(HistoryPagesUiTest, ADictationsOtherChangesKeepTheRows) {
+    harness_.plantHistoryEntries(testing::generatedHistoryEntries(20, scheduler_.now(), 60));
+    const auto page = shownPage();
+    const auto builtBefore = page->builtRows();
+    ASSERT_FALSE(builtBefore.empty());
+    std::vector<QPointer<HistoryEntryRow>> rows(builtBefore.begin(), builtBefore.end());
+    const auto id = base::UUID::random();
+    const keelbase::VoiceCapturePurpose purpose{keelbase::VoiceCapturePurpose::Transcription{}};
+    for (int change = 0; change < 170; ++change) {
+        model().update([&](auto& live) {
+            live.isAudioCapturing = change < 150;
+            live.latestCapturedAudioDuration = change * 0.02;
+            live.executionState.stage = change < 150   ? keelbase::VoiceCaptureStage::recording(id, purpose)
+                                        : change < 165 ? keelbase::VoiceCaptureStage::transcribing(id, purpose)
+                                                       : keelbase::VoiceCaptureStage::idle();
+            live.executionState.partialText = "word " + std::to_string(change / 25);
+            live.latestDebugInfo.asrDurationMs = change;
+        });
+        settle();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->builtRows(), builtBefore);
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const auto& row) { return !row.isNull(); })) << "no row was built again";
+
+    auto entries = testing::generatedHistoryEntries(20, scheduler_.now(), 60);
+    entries.insert(entries.begin(), historytests::entryAt(scheduler_.now(), "the new dictation"));
+    harness_.plantHistoryEntries(entries);
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(page->builtRows().empty());
+    EXPECT_EQ(page->builtRows().front()->entry().finalText, "the new dictation");
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.isNull(); })) << "the history's change builds them again";
 }
 
 TEST_F(HistoryPagesUiTest, RowActionsReachTheModelAndThePasteboard) {

@@ -38,8 +38,9 @@ protected:
 // overlay page's included) forwards to the dashboard member of the same name (a setter to the
 // property's set_; a member two pages share forwards once; the capture diagnostics and the
 // overlay appearance as one value each), and each protocol signals when the dashboard's
-// changed() names a member it exposes. The keyboard page's model is the dashboard's
-// keyboard model, tappelinModel(). It keeps nothing but the dashboard and the three signals.
+// changed() names a member it exposes, the voice AI protocol's history members on a signal of
+// their own too. The keyboard page's model is the dashboard's keyboard model, tappelinModel().
+// It keeps nothing but the dashboard and the four signals.
 // Main thread.
 class DashboardSettingsModel final : public settingsmodel_detail::WithOwnChanges<prefalda::PrefaldaModelProtocol>,
                                      public settingsmodel_detail::WithOwnChanges<padquillsettings::PadquillSettingsModelProtocol>,
@@ -56,6 +57,10 @@ public:
     static bool isOverlayMember(DashboardProperty property);
     // The voice AI container's: the voice AI protocol's members and the overlay page's.
     static bool isSonatraSettingsMember(DashboardProperty property);
+    // The voice AI protocol's history members, which historyChanges() signals as well.
+    static bool isHistoryMember(DashboardProperty property);
+
+    platform::ui::Notifier& historyChanges() override { return historyChanges_; }
 
     std::optional<keelbase::RemoteDeviceInfo> connectedDevice() const override;
     bool isBluetoothProfileInstalled() const override;
@@ -189,6 +194,7 @@ public:
 private:
     MireluneDashboardModel& dashboard_;
     DashboardCapabilities capabilities_;  // the settings-side objects, reached directly
+    platform::ui::Notifier historyChanges_;
     QMetaObject::Connection connection_;
 };
 

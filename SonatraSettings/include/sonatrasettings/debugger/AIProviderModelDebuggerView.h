@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +41,7 @@ private:
     void refresh();
 
     AIProviderModelDebuggerViewModel viewModel_;
+    std::optional<bool> shownRunning_;  // what the button's icon shows; none before it is drawn in this palette
     QLabel* providerName_;
     QPushButton* button_;
     Spinner* spinner_;

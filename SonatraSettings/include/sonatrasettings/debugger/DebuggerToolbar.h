@@ -33,7 +33,10 @@ protected:
 private:
     class StatusDot;
 
+    void styleButton();
+
     DebuggerToolbarModel toolbar_;
+    bool shown_ = false;
     QLabel* title_;
     QLabel* status_;
     StatusDot* dot_;

@@ -38,7 +38,9 @@ private:
     void placeCopyButton();
 
     std::optional<std::string> payload_;
+    std::optional<std::string> shownError_;
     platform::ui::Binding<bool> copied_;
+    std::optional<bool> shownCopied_;  // none until the button is drawn, and after a palette change
     QLabel* error_;
     QLabel* text_;
     QPushButton* copyButton_;

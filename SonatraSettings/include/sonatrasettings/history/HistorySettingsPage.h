@@ -33,7 +33,7 @@ class SonatraSettingsModelProtocol;
 // removing them all, and one row per entry with its own actions. The list builds rows only
 // for what is in view (and a margin) and asks for the next page when its end comes into view;
 // while a filter admits none of the loaded entries it loads further pages until one shows or
-// all are loaded. Main thread.
+// all are loaded. It follows the model's historyChanges() alone. Main thread.
 class HistorySettingsPage final : public QWidget {
     Q_OBJECT
 

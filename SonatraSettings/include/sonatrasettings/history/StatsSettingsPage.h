@@ -29,7 +29,8 @@ class StatsWordCloudSection;
 // word cloud, the model rankings and the daily charts, and the reset that clears the history.
 // Each time it is shown it reloads the history and then loads as many further pages as the
 // chosen range needs, so every figure counts every stored entry of the range. The range is
-// page state; a new page starts at the week. Main thread.
+// page state; a new page starts at the week. It follows the model's historyChanges() alone.
+// Main thread.
 class StatsSettingsPage final : public QWidget {
     Q_OBJECT
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <sonatrasettings/OverlayAppearance.h>
 #include <sonatrasettings/overlay/OverlaySettingsPage.h>
 
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ private:
     void refresh();
 
     OverlaySettingsPage page_;
+    std::optional<OverlayAppearance> shown_;
     OverlayScreenPreview* preview_ = nullptr;
     std::vector<platform::ui::SettingsOptionButton*> styleButtons_;
     std::map<std::string, QAbstractButton*> switches_;

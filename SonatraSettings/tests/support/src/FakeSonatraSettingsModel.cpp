@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <span>
+#include <tuple>
 
 namespace sonatrasettings::testing {
 namespace {
@@ -52,8 +53,21 @@ FakeSonatraSettingsModel::FakeSonatraSettingsModel(platform::UserDefaults& defau
     : defaults_(defaults), settings_(std::move(settings)) {}
 
 void FakeSonatraSettingsModel::update(const std::function<void(LiveState&)>& change) {
+    const auto history = [](const LiveState& state) {
+        return std::make_tuple(state.historyAudioSizeFormatted, state.historyRetryUnavailableReasons, state.historySaveFailure, state.historyOpenFailure);
+    };
+    const auto before = history(live_);
     change(live_);
+    if (before != history(live_)) {
+        historyChanged();
+    } else {
+        notifier_.notify();
+    }
+}
+
+void FakeSonatraSettingsModel::historyChanged() {
     notifier_.notify();
+    historyNotifier_.notify();
 }
 
 void FakeSonatraSettingsModel::log(Call call) { calls_.push_back(std::move(call)); }
@@ -105,13 +119,13 @@ void FakeSonatraSettingsModel::plantHistoryEntries(std::vector<keelbase::VoiceOp
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.createdAt > b.createdAt; });
     history_ = std::move(entries);
     loadFirstPage();
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::useHistoryStore(mirelunestorage::VoiceOperationHistoryStore& store) {
     store_ = &store;
     loadFirstPage();
-    notifier_.notify();
+    historyChanged();
 }
 
 std::int64_t FakeSonatraSettingsModel::voiceOperationHistoryEntriesTotalCount() const {
@@ -138,13 +152,13 @@ void FakeSonatraSettingsModel::setVoiceOperationHistoryRetention(keelbase::Voice
     if (const auto cutoff = keelbase::cutoffDate(retention, platform::Scheduler::shared().now(), base::Calendar::current()))
         std::erase_if(history_, [&](const auto& entry) { return entry.createdAt < *cutoff; });
     loadFirstPage();
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::refreshVoiceOperationHistoryEntries() {
     log(callOf("refreshVoiceOperationHistoryEntries"));
     loadFirstPage();
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::loadMoreVoiceOperationHistoryEntries() {
@@ -154,7 +168,7 @@ void FakeSonatraSettingsModel::loadMoreVoiceOperationHistoryEntries() {
         pageOffset_ += historyPageSize;
         const auto page = store_->loadEntries(historyPageSize, static_cast<std::int64_t>(pageOffset_));
         loaded_.insert(loaded_.end(), page.begin(), page.end());
-        notifier_.notify();
+        historyChanged();
         return;
     }
     if (loaded_.size() >= history_.size()) return;
@@ -162,7 +176,7 @@ void FakeSonatraSettingsModel::loadMoreVoiceOperationHistoryEntries() {
     const auto first = std::min(pageOffset_, history_.size());
     const auto last = std::min(pageOffset_ + historyPageSize, history_.size());
     loaded_.insert(loaded_.end(), history_.begin() + static_cast<std::ptrdiff_t>(first), history_.begin() + static_cast<std::ptrdiff_t>(last));
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::clearAllVoiceOperationHistory() {
@@ -171,30 +185,30 @@ void FakeSonatraSettingsModel::clearAllVoiceOperationHistory() {
     history_.clear();
     if (store_) store_->deleteAll();
     loadFirstPage();
-    notifier_.notify();
+    historyChanged();
 }
 
 QCoro::Task<void> FakeSonatraSettingsModel::retryVoiceOperationHistoryEntry(base::UUID id) {
     retrying_.insert(id);
-    notifier_.notify();
+    historyChanged();
     try {
         co_await play(callOf("retryVoiceOperationHistoryEntry", id.uuidString()), scripts.retryVoiceOperationHistoryEntry);
     } catch (const base::Error&) {
         // A retry never throws; its failure belongs to the entry.
     }
     retrying_.erase(id);
-    notifier_.notify();
+    historyChanged();
 }
 
 QCoro::Task<void> FakeSonatraSettingsModel::retryVoiceOperationHistoryLLM(base::UUID id) {
     retrying_.insert(id);
-    notifier_.notify();
+    historyChanged();
     try {
         co_await play(callOf("retryVoiceOperationHistoryLLM", id.uuidString()), scripts.retryVoiceOperationHistoryLLM);
     } catch (const base::Error&) {
     }
     retrying_.erase(id);
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& id) {
@@ -203,7 +217,7 @@ void FakeSonatraSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID
     std::erase_if(history_, [&](const auto& entry) { return entry.id == id; });
     if (store_) store_->deleteEntry(id);
     loadFirstPage();
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID& id) {
@@ -216,13 +230,13 @@ void FakeSonatraSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID
         const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& stored) { return stored.id == id; });
         if (entry != entries.end() && entry->audioRecordingFilename) playing_ = id;
     }
-    notifier_.notify();
+    historyChanged();
 }
 
 void FakeSonatraSettingsModel::stopVoiceOperationHistoryAudio() {
     log(callOf("stopVoiceOperationHistoryAudio"));
     playing_.reset();
-    notifier_.notify();
+    historyChanged();
 }
 
 // Local models

@@ -45,6 +45,8 @@ struct ShortcutCaptureField {
     std::function<void()> onCancelPending;
     std::function<void()> onConfirmPending;
 
+    // Drawn the same: every value but the four actions alike.
+    bool drawsLike(const ShortcutCaptureField& other) const;
     bool isActive() const { return isRecording || isPendingConfirmation; }
     bool showsTitle() const { return !title.empty(); }
     bool showsContainer() const { return isActive() || hotkey.has_value(); }

@@ -93,7 +93,7 @@ public:
 
     Scripts scripts;
 
-    // Changes the live state and announces it.
+    // Changes the live state and announces it, on historyChanges() too where a history member changed.
     void update(const std::function<void(LiveState&)>& change);
     const LiveState& live() const { return live_; }
 
@@ -131,6 +131,7 @@ public:
     void finishAutomationCheck(keelbase::AIAutomationMethod method, const keelbase::AutomationDependencyStatus& result);
 
     platform::ui::Notifier& changes() override { return notifier_; }
+    platform::ui::Notifier& historyChanges() override { return historyNotifier_; }
 
     const keelbase::SonatraSettings& sonatraSettings() const override { return settings_; }
     void setSonatraSettings(const keelbase::SonatraSettings& settings) override;
@@ -252,9 +253,12 @@ private:
     void writeTranscriptionCredential(const std::string& value, const std::string& providerID, const std::string& suffix);
     void setAIValidation(const std::string& configurationID, const keelbase::AIProviderValidationState& state);
     void loadFirstPage();
+    // Both notifiers, after a change of a history member.
+    void historyChanged();
 
     platform::UserDefaults& defaults_;
     platform::ui::Notifier notifier_;
+    platform::ui::Notifier historyNotifier_;
     keelbase::SonatraSettings settings_;
     LiveState live_;
     std::vector<keelbase::VoiceOperationHistoryEntry> history_;  // newest first

@@ -20,14 +20,18 @@
 #include <keelbase/history/VoiceOperationHistoryEntry.h>
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mirelunestorage/StorageKeys.h>
+#include <sonatrasettings/SonatraSettingsModelProtocol.h>
 
 #include <platform/Scheduler.h>
 #include <platform/UserDefaults.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Notifier.h>
 
 #include <base/Error.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -143,6 +147,54 @@ TYPED_TEST_P(SonatraSettingsModelContractTest, AssigningTheSameRetentionNeitherP
     model.setVoiceOperationHistoryRetention(VoiceOperationHistoryRetention::oneWeek);
     EXPECT_EQ(model.voiceOperationHistoryEntriesTotalCount(), 150);
     EXPECT_EQ(model.voiceOperationHistoryEntries().size(), 100u);
+}
+
+// A change of a history member signals historyChanges() beside changes(); a change of anything
+// else signals changes() alone, so the pages that show the history stay still through it.
+TYPED_TEST_P(SonatraSettingsModelContractTest, OnlyHistoryChangesSignalTheHistoryNotifier) {
+    SonatraSettingsModelProtocol& model = this->harness.model();
+    const auto entries = contract::historyEntries(3);
+    this->harness.plantHistoryEntries(entries);
+    model.refreshVoiceOperationHistoryEntries();
+    int history = 0;
+    int all = 0;
+    QObject counting;
+    QObject::connect(&model.historyChanges(), &platform::ui::Notifier::changed, &counting, [&history] { ++history; });
+    QObject::connect(&model.changes(), &platform::ui::Notifier::changed, &counting, [&all] { ++all; });
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool isHistory;
+    };
+    const Case cases[] = {
+        {"a reload that finds a new entry",
+         [&] {
+             auto more = entries;
+             more.push_back(contract::historyEntry(10));
+             this->harness.plantHistoryEntries(more);
+             model.refreshVoiceOperationHistoryEntries();
+         },
+         true},
+        {"playback", [&] { model.toggleVoiceOperationHistoryAudio(entries[0].id); }, true},
+        {"its end", [&] { model.stopVoiceOperationHistoryAudio(); }, true},
+        {"another retention", [&] { model.setVoiceOperationHistoryRetention(keelbase::VoiceOperationHistoryRetention::oneMonth); }, true},
+        {"a deletion", [&] { model.deleteVoiceOperationHistoryEntry(entries[1].id); }, true},
+        {"clearing", [&] { model.clearAllVoiceOperationHistory(); }, true},
+        {"a setting",
+         [&] {
+             auto settings = model.sonatraSettings();
+             settings.autocorrectEnabled = !settings.autocorrectEnabled;
+             model.setSonatraSettings(settings);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        history = all = 0;
+        c.change();
+        platform::testing::processEvents();
+        EXPECT_GE(all, 1) << c.name;
+        EXPECT_EQ(history > 0, c.isHistory) << c.name;
+    }
 }
 
 TYPED_TEST_P(SonatraSettingsModelContractTest, StoredCredentialsReadTrimmedFromTheCurrentThenTheOlderReference) {
@@ -315,6 +367,7 @@ TYPED_TEST_P(SonatraSettingsModelContractTest, TheNineOverlayValuesPersistUnderT
 
 REGISTER_TYPED_TEST_SUITE_P(SonatraSettingsModelContractTest, LoadingMoreWithEverythingLoadedChangesNothing,
                             DeletingThePlayingEntryStopsPlaybackAndDeletingAnotherKeepsIt, AssigningTheSameRetentionNeitherPrunesNorReloads,
+                            OnlyHistoryChangesSignalTheHistoryNotifier,
                             StoredCredentialsReadTrimmedFromTheCurrentThenTheOlderReference,
                             SavingACredentialFoundUnderTheOlderReferenceMovesIt,
                             ABlankAPIKeyRemovesTheKeyAndMarksTheProviderNotConfigured,

@@ -1,4 +1,5 @@
 #include "AutomationTestSupport.h"
+#include "TerminalTestSupport.h"
 
 #include <mirelunefeature/GhosttyTerminalSession.h>
 
@@ -200,6 +201,34 @@ TEST(AutomationScriptTerminalIntegrationTest, ACancelClosesTheTerminalAndIsNotic
     EXPECT_TRUE(AutomationDashboard::automationFiles().empty()) << "the script file stays after a cancel";
     EXPECT_TRUE(run.fixture.advanceUntil([&] { return fs::exists(marker); }));  // the shell was told to end
     EXPECT_TRUE(run.fixture.dashboard().voiceOperationHistoryEntries().empty());
+}
+
+// A cancelled script, or one whose program quits, does not act afterwards, whatever it started
+// and however that left the shell's process group.
+TEST(AutomationScriptTerminalIntegrationTest, NothingTheScriptStartedActsAfterTheRunEnds) {
+    struct Road {
+        const char* name;
+        std::function<void(std::unique_ptr<EmbeddedScriptRun>&)> end;
+    };
+    const Road roads[] = {
+        {"cancelled", [](std::unique_ptr<EmbeddedScriptRun>& run) { run->fixture.automation().cancelPendingAIAutomation(run->request.requestID); }},
+        {"the program quits", [](std::unique_ptr<EmbeddedScriptRun>& run) { run.reset(); }},
+    };
+    for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(shell + ", " + road.name);
+            const platform::testing::TemporaryDirectory folder;
+            const EscapingProcesses escaping(folder.path());
+            auto run = std::make_unique<EmbeddedScriptRun>(escaping.command(), std::nullopt, shell);
+            run->fixture.dashboard().set_activeAIAutomationMethod(Method::scriptAutomation);
+            run->confirm();
+            ASSERT_TRUE(run->fixture.advanceUntil([&] { return !escaping.pids().empty(); })) << run->transcript();
+            const std::vector<int> pids = escaping.pids();
+            road.end(run);
+            EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the run's end";
+            EXPECT_FALSE(escaping.acted());
+        }
+    }
 }
 
 }  // namespace

@@ -208,23 +208,27 @@ TEST(AutomationScriptTerminalIntegrationTest, ACancelClosesTheTerminalAndIsNotic
 TEST(AutomationScriptTerminalIntegrationTest, NothingTheScriptStartedActsAfterTheRunEnds) {
     struct Road {
         const char* name;
-        std::function<void(std::unique_ptr<EmbeddedScriptRun>&)> end;
+        std::function<void(EmbeddedScriptRun&)> end;
     };
     const Road roads[] = {
-        {"cancelled", [](std::unique_ptr<EmbeddedScriptRun>& run) { run->fixture.automation().cancelPendingAIAutomation(run->request.requestID); }},
-        {"the program quits", [](std::unique_ptr<EmbeddedScriptRun>& run) { run.reset(); }},
+        {"cancelled", [](EmbeddedScriptRun& run) { run.fixture.automation().cancelPendingAIAutomation(run.request.requestID); }},
+        {"the program quits", [](EmbeddedScriptRun& run) { run.fixture.harness.endDashboard(); }},
     };
     for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
         for (const Road& road : roads) {
             SCOPED_TRACE(shell + ", " + road.name);
             const platform::testing::TemporaryDirectory folder;
             const EscapingProcesses escaping(folder.path());
-            auto run = std::make_unique<EmbeddedScriptRun>(escaping.command(), std::nullopt, shell);
-            run->fixture.dashboard().set_activeAIAutomationMethod(Method::scriptAutomation);
-            run->confirm();
-            ASSERT_TRUE(run->fixture.advanceUntil([&] { return !escaping.pids().empty(); })) << run->transcript();
+            EmbeddedScriptRun run(escaping.command(), std::nullopt, shell);
+            run.fixture.dashboard().set_activeAIAutomationMethod(Method::scriptAutomation);
+            run.confirm();
+            ASSERT_TRUE(run.fixture.advanceUntil([&] { return !escaping.pids().empty(); })) << run.transcript();
             const std::vector<int> pids = escaping.pids();
             road.end(run);
+            // The run's task notices at its next poll and ends.
+            run.fixture.harness.settle();
+            run.fixture.harness.scheduler.advance(platform::Duration{0.2});
+            run.fixture.harness.settle();
             EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the run's end";
             EXPECT_FALSE(escaping.acted());
         }

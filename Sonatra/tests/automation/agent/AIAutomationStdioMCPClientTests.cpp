@@ -213,7 +213,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, AnExchangeUnansweredWithinItsLim
         {"tools/list never answered", {{"initialize", {initializeAnswer}}}, false, 3, AIAutomationStdioMCPClient::handshakeTimeLimit,
          handshakeFailure},
         {"tools/call never answered", handshakeTable(), true, 4, AIAutomationStdioMCPClient::toolCallTimeLimit, callFailure},
-        {"tools/call answered with another id", handshakeTable({wrongID}), true, 4, AIAutomationStdioMCPClient::toolCallTimeLimit,
+        {"tools/call answered with another id", handshakeTable(Json::array({wrongID})), true, 4, AIAutomationStdioMCPClient::toolCallTimeLimit,
          callFailure},
     };
     for (const auto& c : cases) {

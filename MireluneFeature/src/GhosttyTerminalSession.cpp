@@ -8,8 +8,10 @@
 #include <mirelunefeature/TerminalScreenRenderer.h>
 #include <mirelunefeature/VTermTerminalEmulator.h>
 
+#include <sonatra/automation/process/RunLauncher.h>
+
 #include <base/Text.h>
-#include <platform/ChildProcess.h>
+#include <platform/ExecutableFile.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
@@ -40,11 +42,39 @@ std::string nulSeparatedBlock(const std::vector<std::string>& entries) {
     return block;
 }
 
-// What the shell started goes with it: a command that ignores the hang-up (nohup, a trap) must
-// not act after its run was closed, and one that ignores SIGTERM too is killed.
-void terminateChildGroup(std::int32_t pid) {
-    if (cpty_signal_group(pid, SIGTERM) != 0) return;
-    platform::Scheduler::shared().after(platform::ChildProcess::terminationGrace, [pid] { cpty_signal_group(pid, SIGKILL); });
+// What the shell started goes with it, also what left its process group or session: a command
+// that ignores the hang-up (nohup, a trap) must not act after its run was closed, and one that
+// ignores SIGTERM too is killed. The launcher leads the group and ends the rest of the run; what
+// is left of the group once it has ended (a job of a shell that ended before) gets the SIGTERM
+// here, and a launcher that cannot act is killed with its group.
+void terminateRun(std::int32_t launcher) {
+    if (cpty_signal_group(launcher, SIGTERM) != 0) return;
+    platform::Scheduler::shared().after(sonatra::RunLauncher::fallbackDelay, [launcher] { cpty_signal_group(launcher, SIGKILL); });
+}
+
+// The launcher starts its program by path; a bare name is looked up on PATH first, as execvp
+// would.
+std::string programPath(const std::string& path) {
+    if (path.find('/') != std::string::npos) return path;
+    return platform::executableOnPath(path).value_or(path);
+}
+
+// The program on a new terminal under the run launcher, which leads the terminal's session; the
+// terminal's descriptor, or -1. The program's name (the first argument) is its path then.
+std::int32_t spawnUnderLauncher(const std::string& path, const std::vector<std::string>& arguments,
+                                const std::optional<std::map<std::string, std::string>>& environment, std::uint16_t cols,
+                                std::uint16_t rows, std::int32_t& pid) {
+    if (arguments.empty()) return -1;
+    const std::vector<std::string> launch =
+        sonatra::RunLauncher::commandLine(programPath(path), std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    const std::string argumentBlock = nulSeparatedBlock(launch);
+    std::vector<std::string> entries;
+    if (environment)
+        for (const auto& [name, value] : *environment) entries.push_back(name + "=" + value);
+    const std::string environmentBlock = nulSeparatedBlock(entries);
+    return cpty_spawn(launch.front().c_str(), argumentBlock.data(), argumentBlock.size(), static_cast<std::int32_t>(launch.size()), cols,
+                      rows, &pid, entries.empty() ? nullptr : environmentBlock.data(), environmentBlock.size(),
+                      static_cast<std::int32_t>(entries.size()));
 }
 
 }  // namespace
@@ -80,7 +110,7 @@ GhosttyTerminalSession::GhosttyTerminalSession(const EmulatorFactory& makeEmulat
 GhosttyTerminalSession::~GhosttyTerminalSession() {
     {
         std::lock_guard lock(mutex_);
-        stopReadLoop();
+        endRun();
     }
     queue_.reset();
 }
@@ -96,16 +126,8 @@ void GhosttyTerminalSession::start(const std::string& path, const std::vector<st
                                    const std::optional<std::map<std::string, std::string>>& environment) {
     std::unique_lock lock(mutex_);
     if (!terminal_ || ptyFD_ >= 0) return;
-    const std::string argumentBlock = nulSeparatedBlock(arguments);
-    std::vector<std::string> entries;
-    if (environment)
-        for (const auto& [name, value] : *environment) entries.push_back(name + "=" + value);
-    const std::string environmentBlock = nulSeparatedBlock(entries);
     std::int32_t pid = -1;
-    const std::int32_t fd =
-        cpty_spawn(path.c_str(), argumentBlock.data(), argumentBlock.size(), static_cast<std::int32_t>(arguments.size()),
-                   cols_, rows_, &pid, entries.empty() ? nullptr : environmentBlock.data(), environmentBlock.size(),
-                   static_cast<std::int32_t>(entries.size()));
+    const std::int32_t fd = spawnUnderLauncher(path, arguments, environment, cols_, rows_, pid);
     if (fd < 0 || pid < 1) {
         lock.unlock();
         setChildRunning(false);
@@ -234,17 +256,22 @@ void GhosttyTerminalSession::handleChildExit(std::uint64_t run, std::int32_t sta
 void GhosttyTerminalSession::close() {
     {
         std::lock_guard lock(mutex_);
-        const bool childAwaited = readLoop_ && readLoop_->waitingForChild;
-        if (childPID_ >= 1) {
-            terminateChildGroup(childPID_);
-            // The read queue already waits for it; otherwise nobody would.
-            if (!childAwaited) ChildReaper::adopt(childPID_);
-            childPID_ = -1;
-        }
-        run_ = 0;
-        stopReadLoop();
+        endRun();
     }
     setChildRunning(false);
+}
+
+// Under the lock.
+void GhosttyTerminalSession::endRun() {
+    const bool childAwaited = readLoop_ && readLoop_->waitingForChild;
+    if (childPID_ >= 1) {
+        terminateRun(childPID_);
+        // The read queue already waits for it; otherwise nobody would.
+        if (!childAwaited) ChildReaper::adopt(childPID_);
+        childPID_ = -1;
+    }
+    run_ = 0;
+    stopReadLoop();
 }
 
 // Under the lock. The descriptor is closed only once no notifier watches it any more.

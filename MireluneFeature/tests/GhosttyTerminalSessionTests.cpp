@@ -4,7 +4,8 @@
 
 #include <base/Text.h>
 #include <keyvarn/ModifierFlags.h>
-#include <platform/ChildProcess.h>
+#include <sonatra/automation/process/RunLauncher.h>
+
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/WidgetApplication.h>
@@ -184,12 +185,13 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ExitCodeOfAChildThatJustClosedItsT
     const platform::testing::TemporaryDirectory folder;
     const auto pipe = folder / "end";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const int pid =
-        runPrintingPid(session, "echo PID=$$; exec >/dev/null 2>&1 </dev/null; read -r line < " + pipe.string() + "; exit 4");
-    ASSERT_GT(pid, 0);
+    // The session's child is the launcher the shell runs under, the shell's parent.
+    const int launcher =
+        runPrintingPid(session, "echo PID=$PPID; exec >/dev/null 2>&1 </dev/null; read -r line < " + pipe.string() + "; exit 4");
+    ASSERT_GT(launcher, 0);
     // Once the session has taken the terminal's end, it waits for the child; what it made of
     // the end before that is in the main thread's queue.
-    ASSERT_TRUE(platform::testing::eventually([&] { return platform::testing::threadIsBlockedIn(SYS_wait4, pid); }));
+    ASSERT_TRUE(platform::testing::eventually([&] { return platform::testing::threadIsBlockedIn(SYS_wait4, launcher); }));
     platform::testing::processEvents();
     EXPECT_TRUE(session.isChildRunning()) << "the child runs on without its terminal";
     std::ofstream(pipe) << "end\n";
@@ -225,39 +227,111 @@ TEST_F(GhosttyTerminalSessionIntegrationTest, ClosedChildrenLeaveNoZombie) {
 }
 
 // A cancelled run must not act later: whatever the shell started ends with it, and what ignores
-// the request to end is killed once the grace time has passed.
+// the request to end is killed by the launcher once its grace time has passed.
 TEST_F(GhosttyTerminalSessionIntegrationTest, ClosingEndsEverythingTheShellStarted) {
     struct Case {
         const char* name;
         std::string command;  // prints PID= of the process that must end
-        bool ignoresTermination;
     };
     const Case cases[] = {
-        {"the shell", "echo PID=$$; sleep 300", false},
-        {"a shell that ignores the hang-up", "trap '' HUP; echo PID=$$; sleep 300", false},
-        {"a background job", "sleep 300 & echo PID=$!; wait", false},
-        {"a nohup job", "nohup sleep 300 >/dev/null 2>&1 & echo PID=$!; wait", false},
-        {"a job that ignores the hang-up", "(trap '' HUP; exec sleep 300) & echo PID=$!; wait", false},
+        {"the shell", "echo PID=$$; sleep 300"},
+        {"a shell that ignores the hang-up", "trap '' HUP; echo PID=$$; sleep 300"},
+        {"a background job", "sleep 300 & echo PID=$!; wait"},
+        {"a nohup job", "nohup sleep 300 >/dev/null 2>&1 & echo PID=$!; wait"},
+        {"a job that ignores the hang-up", "(trap '' HUP; exec sleep 300) & echo PID=$!; wait"},
         // It names itself once its traps are set: a close before them would end it at once.
-        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; echo PID=$BASHPID; exec sleep 300) & wait", true},
+        {"a job that ignores the hang-up and SIGTERM", "(trap '' HUP TERM; echo PID=$BASHPID; exec sleep 300) & wait"},
     };
-    platform::testing::ManualScheduler clock;
-    const platform::testing::ScopedSharedScheduler shared(clock);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GhosttyTerminalSession session;
         const int pid = runPrintingPid(session, c.command);
         ASSERT_GT(pid, 0);
         session.close();
-        if (c.ignoresTermination) {
-            clock.advance(platform::ChildProcess::terminationGrace * 0.9);
-            EXPECT_FALSE(platform::testing::processHasEnded(pid)) << "killed before its grace time";
-            clock.advance(platform::ChildProcess::terminationGrace * 0.2);
-        }
         if (!waitUntil([&] { return platform::testing::processHasEnded(pid); }, std::chrono::seconds(30))) {
             ADD_FAILURE() << "it ran on after the close";
             ::kill(pid, SIGKILL);
         }
+    }
+}
+
+// Ctrl-C typed in the terminal is the script's to act on, as in any terminal: it ends the
+// foreground command and runs the script's trap, and the launcher the script runs under goes on
+// and passes the script's own status on.
+TEST_F(GhosttyTerminalSessionIntegrationTest, TheInterruptKeyIsTheScriptsToActOn) {
+    for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
+        SCOPED_TRACE(shell);
+        GhosttyTerminalSession session;
+        session.start(shell, {shell, "-c", "trap 'echo caught' INT; sleep 300; echo after; exit 7"});
+        ASSERT_TRUE(waitUntil([] { return runsInTheForeground({"sleep", "300"}); }));
+        session.sendKeyEvent(8, "c", keyvarn::ModifierFlags::control, false);
+        ASSERT_TRUE(waitForEnd(session));
+        EXPECT_EQ(session.exitCode(), 7);
+        EXPECT_NE(session.plainTextTranscript().find("caught\nafter"), std::string::npos) << session.plainTextTranscript();
+    }
+}
+
+// The session's own timer is the last resort, for a launcher that cannot act: it is killed with
+// its group once RunLauncher::fallbackDelay has passed.
+TEST_F(GhosttyTerminalSessionIntegrationTest, ALauncherThatCannotActIsKilledWithItsGroup) {
+    platform::testing::ManualScheduler clock;
+    const platform::testing::ScopedSharedScheduler shared(clock);
+    GhosttyTerminalSession session;
+    const int launcher = runPrintingPid(session, "echo PID=$PPID; sleep 300");
+    ASSERT_GT(launcher, 0);
+    ASSERT_EQ(::kill(launcher, SIGSTOP), 0);
+    session.close();
+    clock.advance(sonatra::RunLauncher::fallbackDelay * 0.9);
+    EXPECT_FALSE(platform::testing::processHasEnded(launcher)) << "killed before the launcher's own round";
+    clock.advance(sonatra::RunLauncher::fallbackDelay * 0.2);
+    if (!waitUntil([&] { return platform::testing::processHasEnded(launcher); })) {
+        ADD_FAILURE() << "the stopped launcher was left";
+        ::kill(launcher, SIGKILL);
+    }
+}
+
+// However the session ends, nothing the shell started acts after it: also not what left the
+// shell's process group and session.
+TEST_F(GhosttyTerminalSessionIntegrationTest, EveryEndOfTheSessionEndsWhatLeftTheProcessGroup) {
+    struct Road {
+        const char* name;
+        std::function<void(std::unique_ptr<GhosttyTerminalSession>&)> end;
+    };
+    const Road roads[] = {
+        {"closed", [](std::unique_ptr<GhosttyTerminalSession>& session) { session->close(); }},
+        {"destroyed without a close", [](std::unique_ptr<GhosttyTerminalSession>& session) { session.reset(); }},
+    };
+    for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(shell + ", " + road.name);
+            const platform::testing::TemporaryDirectory folder;
+            const EscapingProcesses escaping(folder.path());
+            auto session = std::make_unique<GhosttyTerminalSession>();
+            session->start(shell, {shell, "-c", escaping.command()});
+            ASSERT_TRUE(waitUntil([&] { return !escaping.pids().empty(); })) << session->plainTextTranscript();
+            const std::vector<int> pids = escaping.pids();
+            road.end(session);
+            EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the session's end";
+            EXPECT_FALSE(escaping.acted());
+        }
+    }
+}
+
+// What ends the terminal alone, as the end of the program that holds it does however it ended,
+// ends the run: the launcher leads the terminal's session and takes the hang-up as its end.
+TEST(GhosttyTerminalLauncherIntegrationTest, TheTerminalsEndAloneEndsTheRun) {
+    for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
+        SCOPED_TRACE(shell);
+        const platform::testing::TemporaryDirectory folder;
+        const EscapingProcesses escaping(folder.path());
+        const SpawnedChild launcher = spawnChild(sonatra::RunLauncher::commandLine(shell, {"-c", escaping.command()}));
+        ASSERT_GE(launcher.fd, 0);
+        ASSERT_TRUE(platform::testing::eventually([&] { return !escaping.pids().empty(); }));
+        const std::vector<int> pids = escaping.pids();
+        EXPECT_EQ(cpty_close(launcher.fd), 0);
+        EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the terminal's end";
+        EXPECT_FALSE(escaping.acted());
+        EXPECT_NE(waitForStatus(launcher.pid), -2) << "the launcher ends once the run has";
     }
 }
 

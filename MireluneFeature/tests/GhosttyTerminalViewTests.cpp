@@ -170,6 +170,7 @@ TEST_F(GhosttyTerminalViewUiTest, InteractiveShell) {
     }
     press(text, Qt::Key_Return, {}, "\r");
     ASSERT_TRUE(waitUntil([&] { return viewText(view).find("\n42") != std::string::npos; })) << viewText(view);
+    EXPECT_EQ(session.plainTextTranscript().find("job control"), std::string::npos) << "the shell leads its jobs";
     platform::ui::testing::saveScreenshot(view, "interactive");
 
     for (const QChar character : QString("sleep 30")) {

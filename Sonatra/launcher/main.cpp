@@ -8,6 +8,14 @@
 // later to those left, and it exits once none is left. A PATH that cannot start gives 127 and
 // "PATH: <error>" on standard error. It reads no other input and links nothing of the program,
 // since one starts for every automation run.
+//
+// In the embedded terminal it leads the terminal's session, with the shell as its child. A
+// hang-up of the terminal (its window closed, or the program that holds it ended however it
+// ended) reaches the shell, as a terminal's end does, and then ends the run as SIGTERM does; a
+// change of the terminal's size reaches the shell too. The interrupt and quit keys reach the
+// terminal's foreground group, this process among them, and are the run's to act on: this process
+// goes on. Its own standard streams are let go once the child has started, so that a terminal or
+// a pipe ends as soon as the run's processes let go of it.
 
 #include <cerrno>
 #include <charconv>
@@ -102,6 +110,13 @@ void signalDescendants(int signalNumber) {
     std::_Exit(128 + signalNumber);
 }
 
+void letGoOfStandardStreams() {
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0) return;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(nothing, stream);
+    ::close(nothing);
+}
+
 struct Run {
     pid_t child = -1;
     std::optional<int> childStatus;
@@ -138,8 +153,7 @@ int main(int argc, char** argv) {
 
     sigset_t original, handled;
     sigemptyset(&handled);
-    sigaddset(&handled, SIGTERM);
-    sigaddset(&handled, SIGCHLD);
+    for (const int signalNumber : {SIGTERM, SIGCHLD, SIGHUP, SIGWINCH, SIGINT, SIGQUIT}) sigaddset(&handled, signalNumber);
     ::sigprocmask(SIG_BLOCK, &handled, &original);
     const int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
 
@@ -154,15 +168,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s", argv[2], std::strerror(error));
         return 127;
     }
+    letGoOfStandardStreams();
 
     int waitMilliseconds = -1;
     for (;;) {
         pollfd descriptor{signals, POLLIN, 0};
         const int ready = ::poll(&descriptor, 1, waitMilliseconds);
         if (ready == 0) run.killed = true;
-        if (ready > 0) {
-            signalfd_siginfo info{};
-            if (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info) && info.ssi_signo == SIGTERM && !run.ending) {
+        signalfd_siginfo info{};
+        if (ready > 0 && ::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            const int signalNumber = static_cast<int>(info.ssi_signo);
+            if ((signalNumber == SIGHUP || signalNumber == SIGWINCH) && !run.childStatus) ::kill(run.child, signalNumber);
+            if ((signalNumber == SIGTERM || signalNumber == SIGHUP) && !run.ending) {
                 run.ending = true;
                 waitMilliseconds = graceMilliseconds;
                 signalDescendants(SIGTERM);

@@ -22,7 +22,10 @@ class TerminalTranscript;
 // screen, its background, whether the child runs, its exit code and a plain-text transcript.
 // Lives on the main thread. It owns the serial queue "com.mirelune.ghostty.pty", which reads
 // the terminal and renders each chunk under the emulator lock, then publishes on the main
-// thread in order. Owners call close() before releasing it.
+// thread in order. The program runs under the run launcher (sonatra::RunLauncher), so that the
+// session's end ends everything it started, whatever process group or session that made; the
+// launcher passes the program's exit status on. Owners call close() before releasing it; a
+// session released open ends its program as close() does.
 class GhosttyTerminalSession : public QObject {
     Q_OBJECT
 public:
@@ -46,13 +49,16 @@ public:
     std::uint16_t cols() const { return cols_; }
     std::uint16_t rows() const { return rows_; }
 
-    // Runs `path` with the argument vector (the program name first) and the variables added
-    // to the inherited environment. Does nothing while a terminal is open.
+    // Runs `path` with the argument vector (the program name first; the program is given its
+    // path as its name) and the variables added to the inherited environment. Does nothing while
+    // a terminal is open.
     void start(const std::string& path, const std::vector<std::string>& arguments,
                const std::optional<std::map<std::string, std::string>>& environment = std::nullopt);
-    // Hangs the terminal up and ends the child with everything it started: SIGTERM to its
-    // process group now, SIGKILL after platform::ChildProcess::terminationGrace on the shared
-    // scheduler. Does not wait; a background thread collects the child when it ends.
+    // Hangs the terminal up and ends the child with everything it started: SIGTERM to the
+    // launcher's process group now, which has the launcher end the rest of the run and kill what
+    // ignores that platform::ChildProcess::terminationGrace later; a launcher that has not ended
+    // by RunLauncher::fallbackDelay is killed with its group, on the shared scheduler. Does not
+    // wait; a background thread collects the child when it ends.
     void close();
 
     // One key press from the view: a platform key code, the text it produced and
@@ -84,6 +90,7 @@ private:
     void readAvailable(const std::shared_ptr<ReadLoop>& loop);
     void finishTerminal(const std::shared_ptr<ReadLoop>& loop);
     void handleChildExit(std::uint64_t run, std::int32_t status);
+    void endRun();
     void stopReadLoop();
     void postToMain(std::function<void(GhosttyTerminalSession&)> work);
 

@@ -1,6 +1,7 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 
 #include <mirelunefeature/DashboardSystemActions.h>
+#include <mirelunefeature/GhosttyTerminalSession.h>
 #include <mirelunefeature/dashboard/DashboardSettingsBridge.h>
 #include <mirelunefeature/dashboard/DashboardSystemInput.h>
 #include <mirelunefeature/dashboard/DashboardTappelinModel.h>
@@ -141,6 +142,9 @@ MireluneDashboardModel::MireluneDashboardModel(DashboardEnvironment environment)
 
 MireluneDashboardModel::~MireluneDashboardModel() {
     delayedWorkLifetime_.cancel();
+    // A script of the embedded terminal ends with the program, with all that it started: the run
+    // that waits for it may hold the session past this end.
+    if (const auto& terminal = activeGhosttyTerminalSession()) terminal->close();
     // The sources go first, so nothing delivers into what follows; each one's end drains its queue.
     bluetoothDiscoveryService_.reset();
     packetLoggerCaptureService_.reset();

@@ -1,4 +1,5 @@
 #include "AutomationTestSupport.h"
+#include "TerminalTestSupport.h"
 
 #include <mirelunefeature/GhosttyTerminalSession.h>
 
@@ -200,6 +201,38 @@ TEST(AutomationScriptTerminalIntegrationTest, ACancelClosesTheTerminalAndIsNotic
     EXPECT_TRUE(AutomationDashboard::automationFiles().empty()) << "the script file stays after a cancel";
     EXPECT_TRUE(run.fixture.advanceUntil([&] { return fs::exists(marker); }));  // the shell was told to end
     EXPECT_TRUE(run.fixture.dashboard().voiceOperationHistoryEntries().empty());
+}
+
+// A cancelled script, or one whose program quits, does not act afterwards, whatever it started
+// and however that left the shell's process group.
+TEST(AutomationScriptTerminalIntegrationTest, NothingTheScriptStartedActsAfterTheRunEnds) {
+    struct Road {
+        const char* name;
+        std::function<void(EmbeddedScriptRun&)> end;
+    };
+    const Road roads[] = {
+        {"cancelled", [](EmbeddedScriptRun& run) { run.fixture.automation().cancelPendingAIAutomation(run.request.requestID); }},
+        {"the program quits", [](EmbeddedScriptRun& run) { run.fixture.harness.endDashboard(); }},
+    };
+    for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(shell + ", " + road.name);
+            const platform::testing::TemporaryDirectory folder;
+            const EscapingProcesses escaping(folder.path());
+            EmbeddedScriptRun run(escaping.command(), std::nullopt, shell);
+            run.fixture.dashboard().set_activeAIAutomationMethod(Method::scriptAutomation);
+            run.confirm();
+            ASSERT_TRUE(run.fixture.advanceUntil([&] { return !escaping.pids().empty(); })) << run.transcript();
+            const std::vector<int> pids = escaping.pids();
+            road.end(run);
+            // The run's task notices at its next poll and ends.
+            run.fixture.harness.settle();
+            run.fixture.harness.scheduler.advance(platform::Duration{0.2});
+            run.fixture.harness.settle();
+            EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the run's end";
+            EXPECT_FALSE(escaping.acted());
+        }
+    }
 }
 
 }  // namespace

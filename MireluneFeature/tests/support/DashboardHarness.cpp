@@ -116,14 +116,18 @@ DashboardHarness::DashboardHarness(DefaultsStore store)
 }
 
 DashboardHarness::~DashboardHarness() {
+    endDashboard();
+    platform::ModifierKeyState::setCurrent(nullptr);
+    platform::Keychain::setCurrent(nullptr);
+}
+
+void DashboardHarness::endDashboard() {
     dashboard_.reset();
     // The dashboard's cancelled delays wake on the clock and then finish on the main thread.
     for (int round = 0; round < 3; ++round) {
         scheduler.runDue();
         platform::testing::processEvents();
     }
-    platform::ModifierKeyState::setCurrent(nullptr);
-    platform::Keychain::setCurrent(nullptr);
 }
 
 MireluneDashboardModel& DashboardHarness::dashboard() {

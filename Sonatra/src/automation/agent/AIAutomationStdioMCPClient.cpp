@@ -26,6 +26,31 @@ namespace {
 // Screenshots come base64-encoded in one line; nothing a tool sends comes near this.
 constexpr std::size_t largestLine = 64 * 1024 * 1024;
 
+// The exchange's result, unless the server has not answered within `limit`: a server that never
+// answers, or answers only with other ids, would hold the exchange until the user cancels. It is
+// then ended, which ends the read that waits for it, and `late` is thrown instead of what the
+// end made of that read.
+template <typename Result>
+QCoro::Task<Result> answeredWithin(platform::Duration limit, std::shared_ptr<platform::ChildProcess> process, QCoro::Task<Result> exchange,
+                                   MCPClientError late) {
+    auto unanswered = std::make_shared<std::atomic<bool>>(false);
+    const platform::TimerHandle timer = platform::Scheduler::shared().after(limit, [unanswered, process = std::move(process)] {
+        *unanswered = true;
+        AIAutomationMCPProcessRegistry::terminate(process);
+    });
+    std::exception_ptr failure;
+    try {
+        Result result = co_await std::move(exchange);
+        timer.cancel();
+        if (!*unanswered) co_return result;
+    } catch (...) {
+        timer.cancel();
+        failure = std::current_exception();
+    }
+    if (*unanswered) throw late;
+    std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 AIAutomationStdioMCPClient::AIAutomationStdioMCPClient(base::UUID executionID, const std::string& executablePath,
@@ -55,24 +80,9 @@ AIAutomationStdioMCPClient::~AIAutomationStdioMCPClient() {
 }
 
 QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::initialize() {
-    // A server that never answers, or answers only with other ids, would hold the handshake until
-    // the user cancels. Ending it ends the read that waits for it.
-    auto unanswered = std::make_shared<std::atomic<bool>>(false);
-    const platform::TimerHandle limit = platform::Scheduler::shared().after(handshakeTimeLimit, [unanswered, process = process_] {
-        *unanswered = true;
-        AIAutomationMCPProcessRegistry::terminate(process);
-    });
-    std::exception_ptr failure;
-    try {
-        MCPServerHandshake handshake = co_await handshakeOnQueue();
-        limit.cancel();
-        if (!*unanswered) co_return handshake;
-    } catch (...) {
-        limit.cancel();
-        failure = std::current_exception();
-    }
-    if (*unanswered) throw MCPClientError::timedOut();
-    std::rethrow_exception(failure);
+    auto exchange = handshakeOnQueue();
+    auto answered = answeredWithin(handshakeTimeLimit, process_, std::move(exchange), MCPClientError::timedOut());
+    co_return co_await std::move(answered);
 }
 
 QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::handshakeOnQueue() {
@@ -91,11 +101,13 @@ QCoro::Task<MCPServerHandshake> AIAutomationStdioMCPClient::handshakeOnQueue() {
 }
 
 QCoro::Task<base::Json> AIAutomationStdioMCPClient::callTool(std::string name, base::Json arguments) {
+    MCPClientError late = MCPClientError::timedOut(name, static_cast<int>(toolCallTimeLimit.count()));
     auto work = [this, params = base::Json{{"name", std::move(name)}, {"arguments", std::move(arguments)}}] {
         return request("tools/call", params);
     };
     auto queued = onQueue(queue_, std::move(work));
-    co_return co_await std::move(queued);
+    auto answered = answeredWithin(toolCallTimeLimit, process_, std::move(queued), std::move(late));
+    co_return co_await std::move(answered);
 }
 
 QCoro::Task<void> AIAutomationStdioMCPClient::notifyTurnEnded() {

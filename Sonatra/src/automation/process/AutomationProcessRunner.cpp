@@ -1,9 +1,9 @@
 #include <sonatra/automation/process/AutomationProcessRunner.h>
 
 #include <sonatra/automation/process/AutomationContinuationBox.h>
+#include <sonatra/automation/process/RunLauncher.h>
 
 #include <platform/ChildProcess.h>
-#include <platform/ExecutableFile.h>
 #include <platform/Scheduler.h>
 #include <platform/SerialQueue.h>
 
@@ -64,7 +64,7 @@ void AutomationProcessRunner::endRun(const std::shared_ptr<platform::ChildProces
     // are in. Once it has gone, only what is left of its group can be reached.
     if (!launcher->signal(SIGTERM)) return terminate(launcher);
     platform::Scheduler::shared().after(
-        2 * platform::ChildProcess::terminationGrace,
+        RunLauncher::fallbackDelay,
         [launcher] {
             if (launcher->isRunning()) launcher->signalGroup(SIGKILL);
         },
@@ -98,9 +98,9 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
     };
     auto slot = std::make_shared<ProcessSlot>();
 
-    arguments.insert(arguments.begin(), {std::to_string(platform::ChildProcess::terminationGrace.count()), std::move(path)});
-    platform::ChildProcess::Options options{.path = platform::libexecProgramPath("mirelune-run-launcher").string(),
-                                            .arguments = std::move(arguments),
+    std::vector<std::string> launch = RunLauncher::commandLine(std::move(path), std::move(arguments));
+    platform::ChildProcess::Options options{.path = std::move(launch.front()),
+                                            .arguments = {std::make_move_iterator(launch.begin() + 1), std::make_move_iterator(launch.end())},
                                             .environment = std::move(environment),
                                             .workingDirectory = std::move(workingDirectory),
                                             .ownProcessGroup = true};

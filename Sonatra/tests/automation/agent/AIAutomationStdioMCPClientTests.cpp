@@ -193,16 +193,28 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, KeepsTheHeadAndTheTailOfALargeSt
     EXPECT_LE(text.size(), 2 * kept + 64);
 }
 
-TEST(AIAutomationStdioMCPClientIntegrationTest, AHandshakeUnansweredWithinItsLimitEndsTheServer) {
+// A server that never answers, or answers only with other ids, is ended once the exchange's limit
+// has passed, and the person is told why the run failed.
+TEST(AIAutomationStdioMCPClientIntegrationTest, AnExchangeUnansweredWithinItsLimitEndsTheServer) {
     const Json wrongID = R"({"jsonrpc":"2.0","id":99,"result":{}})";
+    const std::string handshakeFailure = "The tool server did not answer.";
+    const std::string callFailure = "The tool server did not answer the call of the tool \"echo\" within 120 seconds.";
     struct Case {
         const char* name;
         Json table;
+        bool callsATool;  // after a handshake that is answered
         std::size_t requestsBeforeTheWait;
+        platform::Duration limit;
+        std::string failure;
     };
     const Case cases[] = {
-        {"initialize answered with another id", {{"initialize", {wrongID}}}, 1},
-        {"tools/list never answered", {{"initialize", {initializeAnswer}}}, 3},
+        {"initialize answered with another id", {{"initialize", {wrongID}}}, false, 1, AIAutomationStdioMCPClient::handshakeTimeLimit,
+         handshakeFailure},
+        {"tools/list never answered", {{"initialize", {initializeAnswer}}}, false, 3, AIAutomationStdioMCPClient::handshakeTimeLimit,
+         handshakeFailure},
+        {"tools/call never answered", handshakeTable(), true, 4, AIAutomationStdioMCPClient::toolCallTimeLimit, callFailure},
+        {"tools/call answered with another id", handshakeTable(Json::array({wrongID})), true, 4, AIAutomationStdioMCPClient::toolCallTimeLimit,
+         callFailure},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,18 +222,24 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, AHandshakeUnansweredWithinItsLim
         platform::testing::ScopedSharedScheduler installed(scheduler);
         StubMCPServer server(c.table);
         auto client = start(server);
+        if (c.callsATool) platform::testing::run(client->initialize());
         std::exception_ptr failure;
         bool ended = false;
-        [](AIAutomationStdioMCPClient& mcp, std::exception_ptr& thrown, bool& done) -> QCoro::Task<void> {
+        [](AIAutomationStdioMCPClient& mcp, bool callsATool, std::exception_ptr& thrown, bool& done) -> QCoro::Task<void> {
             try {
-                co_await mcp.initialize();
+                if (callsATool) {
+                    auto calling = mcp.callTool("echo", {{"message", "hi"}});
+                    co_await std::move(calling);
+                } else {
+                    co_await mcp.initialize();
+                }
             } catch (...) {
                 thrown = std::current_exception();
             }
             done = true;
-        }(*client, failure, ended);
+        }(*client, c.callsATool, failure, ended);
         ASSERT_TRUE(platform::testing::eventually([&] { return server.received().size() == c.requestsBeforeTheWait; }));
-        scheduler.advance(AIAutomationStdioMCPClient::handshakeTimeLimit - platform::Duration(1));
+        scheduler.advance(c.limit - platform::Duration(1));
         platform::testing::processEvents();
         EXPECT_FALSE(ended) << "ended before its limit";
         scheduler.advance(platform::Duration(1));
@@ -231,7 +249,7 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, AHandshakeUnansweredWithinItsLim
             ADD_FAILURE() << "no failure";
         } catch (const MCPClientError& error) {
             EXPECT_EQ(error.kind(), MCPClientError::Kind::timedOut);
-            EXPECT_STREQ(error.what(), "The tool server did not answer.");
+            EXPECT_EQ(error.what(), c.failure);
         }
         EXPECT_TRUE(platform::testing::eventually([&] { return server.endings() == std::vector<std::string>{"terminated"}; }));
         client->close();

@@ -4,6 +4,8 @@
 #include <sonatra/automation/agent/AIAutomationStdioMCPClient.h>
 #include <sonatra/automation/agent/MCPClientError.h>
 
+#include <platform/ChildProcess.h>
+#include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
 #include <base/JsonCoding.h>
@@ -81,6 +83,45 @@ TEST_F(EverythingServerIntegrationTest, CancelByIdUnblocksALongRunningCall) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the operation ran its 30 s";
     canceller.join();
+}
+
+// An operation that outlasts the tool call's limit ends the call with the reason, and the server.
+TEST_F(EverythingServerIntegrationTest, ACallUnansweredWithinItsLimitFailsAndEndsTheServer) {
+    ASSERT_TRUE(listsTool(handshake, "trigger-long-running-operation"));
+    std::shared_ptr<platform::ChildProcess> server;
+    {
+        std::scoped_lock guard(AIAutomationMCPProcessRegistry::lock());
+        server = AIAutomationMCPProcessRegistry::processes().at(id);
+    }
+    platform::testing::ManualScheduler scheduler;
+    platform::testing::ScopedSharedScheduler installed(scheduler);
+    std::exception_ptr failure;
+    bool ended = false;
+    [](AIAutomationStdioMCPClient& mcp, std::exception_ptr& thrown, bool& done) -> QCoro::Task<void> {
+        try {
+            auto calling = mcp.callTool("trigger-long-running-operation", {{"duration", 3600}, {"steps", 1}});
+            co_await std::move(calling);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        done = true;
+    }(*client, failure, ended);
+    ASSERT_TRUE(platform::testing::eventually([&] { return testing::awaitsServerAnswer(id); })) << "the call is sent";
+    scheduler.advance(AIAutomationStdioMCPClient::toolCallTimeLimit - platform::Duration(1));
+    platform::testing::processEvents();
+    EXPECT_FALSE(ended) << "ended before its limit";
+    scheduler.advance(platform::Duration(1));
+    ASSERT_TRUE(platform::testing::eventually([&] { return ended; }, platform::testing::processEvents));
+    try {
+        if (failure) std::rethrow_exception(failure);
+        ADD_FAILURE() << "the call finished";
+    } catch (const MCPClientError& error) {
+        EXPECT_EQ(error.kind(), MCPClientError::Kind::timedOut);
+        EXPECT_STREQ(error.what(), "The tool server did not answer the call of the tool \"trigger-long-running-operation\" within 120 seconds.");
+    }
+    // SIGKILL follows for a server that stays after SIGTERM.
+    scheduler.advance(platform::ChildProcess::terminationGrace);
+    EXPECT_TRUE(platform::testing::eventually([&] { return !server->isRunning(); })) << "the server was left running";
 }
 
 TEST(FilesystemServerIntegrationTest, ListsTheFolderAndReturnsTheToolsOwnErrors) {

@@ -28,13 +28,17 @@ namespace sonatra {
 // The client side of a tool server spoken to with JSON-RPC over its standard input and output,
 // one object per line. Its exchanges run in order on a queue of its own,
 // "com.mirelune.Sonatra.MCPClient"; the server's standard error is read on a thread of its own
-// and kept as a run's output is (its head and its tail). The handshake has a time limit, counted
-// on the shared scheduler; a tool call has none: cancelAutomationProcesses() unblocks one. A
-// client that is destroyed without close() ends its server first.
+// and kept as a run's output is (its head and its tail). The handshake and each tool call have a
+// time limit, counted on the shared scheduler: a server that has not answered by then is ended.
+// cancelAutomationProcesses() ends one sooner. A client that is destroyed without close() ends
+// its server first.
 class AIAutomationStdioMCPClient {
 public:
     // A server started through a package runner may fetch itself first.
     static constexpr platform::Duration handshakeTimeLimit{60};
+    // A browser's page load or an application's start may take tens of seconds, and one call may
+    // chain several such steps; a server that has not answered in two minutes has stopped.
+    static constexpr platform::Duration toolCallTimeLimit{120};
 
     // Starts and registers the server; throws base::Error when it cannot start.
     AIAutomationStdioMCPClient(base::UUID executionID, const std::string& executablePath,
@@ -48,7 +52,9 @@ public:
     // server that has not answered both within the time limit is ended, and it throws
     // MCPClientError::timedOut().
     QCoro::Task<MCPServerHandshake> initialize();
-    // The call's "result" object, unchanged (a tool's own isError result included).
+    // The call's "result" object, unchanged (a tool's own isError result included). Throws
+    // MCPClientError; a server that has not answered within the time limit is ended, and it
+    // throws MCPClientError::timedOut(name, limit).
     QCoro::Task<base::Json> callTool(std::string name, base::Json arguments);
     // Never fails.
     QCoro::Task<void> notifyTurnEnded();

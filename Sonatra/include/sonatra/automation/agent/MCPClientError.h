@@ -13,8 +13,12 @@ public:
     static MCPClientError processExited(const std::string& text) { return {Kind::processExited, text}; }
     static MCPClientError invalidResponse(const std::string& text) { return {Kind::invalidResponse, text}; }
     static MCPClientError serverError(const std::string& text) { return {Kind::serverError, text}; }
-    // The handshake found no answer in time; its text is the whole message.
+    // The handshake, or the call of a tool, found no answer in time; its text is the whole message.
     static MCPClientError timedOut() { return {Kind::timedOut, "The tool server did not answer."}; }
+    static MCPClientError timedOut(const std::string& toolName, int seconds) {
+        return {Kind::timedOut, "The tool server did not answer the call of the tool \"" + toolName + "\" within " + std::to_string(seconds) +
+                                    " seconds."};
+    }
 
     Kind kind() const { return kind_; }
     const std::string& text() const { return text_; }

@@ -30,7 +30,7 @@ public:
     using Environment = std::map<std::string, std::string>;
     using Registry = std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>>;
 
-    // The program runs under mirelune-run-launcher (libexec/mirelune), which leads a process
+    // The program runs under mirelune-run-launcher (RunLauncher), which leads a process
     // group of its own and takes in every descendant whose parent ends, so that a cancel or a
     // time-out ends everything the run started, also what left the group or the session. Never
     // throws: a program that cannot start gives 127 and the launch error, a time-out 124
@@ -55,8 +55,8 @@ public:
     // Removes the run registered under the id and ends it (endRun); an unknown id does nothing.
     static void cancel(const base::UUID& executionID);
     // Ends a run of run(): SIGTERM to its launcher, which kills what is left of the run 0.8 s
-    // later; the launcher's group is killed when the launcher itself has not ended by twice
-    // that. The caller does not wait.
+    // later; the launcher's group is killed when the launcher itself has not ended by
+    // RunLauncher::fallbackDelay. The caller does not wait.
     static void endRun(const std::shared_ptr<platform::ChildProcess>& launcher);
 
     // The process-wide queue of the delayed kills of every automation client.

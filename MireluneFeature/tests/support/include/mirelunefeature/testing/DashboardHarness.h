@@ -48,6 +48,9 @@ public:
 
     MireluneDashboardModel& dashboard();
     bool hasDashboard() const { return dashboard_ != nullptr; }
+    // Destroys the dashboard, as the program's end does, and lets the delays its end cancelled
+    // finish; the harness stays.
+    void endDashboard();
     // The environment dashboard() builds on; tests may change it first.
     DashboardEnvironment& environment() { return environment_; }
 

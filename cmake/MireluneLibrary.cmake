@@ -613,7 +613,7 @@ function(mirelune_library name)
   if(bench_sources AND MIRELUNE_BENCH AND NOT MIRELUNE_SANITIZED_TREE)
     mirelune_unity_sources(${name}Bench bench_sources)
     add_executable(${name}Bench ${bench_sources})
-    target_link_libraries(${name}Bench PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} benchmark::benchmark_main)
+    target_link_libraries(${name}Bench PRIVATE ${code} MireluneTesting ${ARG_TEST_LINKS} MireluneBenchmarkMain)
     target_compile_options(${name}Bench PRIVATE ${MIRELUNE_WARNINGS})
   endif()
 

@@ -3,8 +3,11 @@
 #include <keelbase/settings/SonatraDefaults.h>
 #include <mirelunefeature/automation/DashboardAutomation.h>
 #include <sonatra/automation/agent/AIAutomationAgentRunner.h>
+#include <sonatra/automation/clients/ProcessBrowserUseAutomationClient.h>
+#include <sonatra/automation/clients/ProcessComputerUseAutomationClient.h>
 #include <sonatra/automation/scripts/ProcessScriptAutomationExecutor.h>
 #include <sonatra/automation/scripts/ScriptAutomationProposalGenerator.h>
+#include <sonatrasettings/automation/AIAutomationSettingsPage.h>
 #include <keyvarn/ModifierFlags.h>
 #include <keyvarn/ShortcutKey.h>
 #include <tappelin/KeyCapLegend.h>
@@ -15,6 +18,9 @@
 #include <base/JsonCoding.h>
 #include <base/Regex.h>
 #include <base/Resources.h>
+#include <base/RawValues.h>
+
+#include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +52,9 @@ const std::vector<Exception> exceptions{
 };
 
 const base::Regex& otherSystemWords() {
-    static const base::Regex words(R"(\b(macOS|Mac|AppleScript|osascript|Homebrew|brew|Finder|Dock|Spotlight)\b|⌘|⌥|⌃|⇧)");
+    static const base::Regex words(
+        R"(\b(macOS|Mac|AppleScript|osascript|Homebrew|brew|Finder|Dock|Spotlight|Xcode|Screen Recording|System Settings|System Preferences|)"
+        R"(Privacy & Security|Accessibility settings)\b|/Applications\b|\.app\b|⌘|⌥|⌃|⇧)");
     return words;
 }
 
@@ -80,6 +88,32 @@ std::vector<Text> builtInPrompts() {
         {"driver install summary", keelbase::CUADriverInstallGuide::installSummary()},
     };
     for (const auto& prompt : keelbase::SonatraDefaults::builtInPrompts()) texts.push_back({"prompt " + prompt.id, prompt.body});
+    return texts;
+}
+
+// The AI automation page's panel for each tool in each readiness, and what each tool's proposal
+// says it does and needs.
+std::vector<Text> automationTools() {
+    using keelbase::AIAutomationMethod;
+    using Page = sonatrasettings::AIAutomationSettingsPage;
+    std::vector<Text> texts;
+    for (const AIAutomationMethod method : {AIAutomationMethod::computerUse, AIAutomationMethod::browserUse})
+        for (const auto& readiness : base::RawValues<keelbase::AutomationDependencyReadiness>::cases) {
+            auto status = keelbase::AutomationDependencyStatus::unknown();
+            status.readiness = readiness.value;
+            const std::string source = "automation panel " + keelbase::id(method) + " " + std::string(readiness.raw);
+            texts.push_back({source, Page::statusTitle(status.readiness) + " " + Page::statusSubtitle(status, method)});
+            texts.push_back({source, Page::dependencyCommands(method, status)});
+        }
+    const auto proposal = [&](const std::string& tool, keelbase::AutomationProposal made) {
+        for (const auto& text : made.expectedEffects) texts.push_back({tool + " proposal", text});
+        for (const auto& text : made.requiredPermissions) texts.push_back({tool + " proposal", text});
+    };
+    sonatra::ComputerUseAutomationRequest request;
+    sonatra::ProcessComputerUseAutomationClient computer;
+    proposal("computer-use", platform::testing::run(computer.prepare(request)));
+    sonatra::ProcessBrowserUseAutomationClient browser;
+    proposal("browser-use", platform::testing::run(browser.prepare(request)));
     return texts;
 }
 
@@ -167,7 +201,7 @@ const Exception* exceptionFor(const Text& text, const std::string& word) {
 
 TEST(LinuxWordingTest, NoTextShownOrSentNamesTheOtherSystemsThings) {
     std::vector<Text> texts;
-    for (auto walk : {stringTables, builtInPrompts, refusals, speechCatalogue, keyCapLegends, shortcutNames}) {
+    for (auto walk : {stringTables, builtInPrompts, automationTools, refusals, speechCatalogue, keyCapLegends, shortcutNames}) {
         auto some = walk();
         EXPECT_FALSE(some.empty());
         texts.insert(texts.end(), some.begin(), some.end());

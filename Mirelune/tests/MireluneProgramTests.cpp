@@ -11,6 +11,7 @@
 #include <platform/DesktopEntry.h>
 #include <platform/LoginItem.h>
 #include <platform/UserDefaults.h>
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PrivatePulseAudio.h>
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/PrivateXServer.h>
@@ -100,7 +101,7 @@ protected:
 
     void startWatcher() {
         watcher_ = std::make_unique<QProcess>();
-        watcher_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        platform::testing::logPeerOutput(*watcher_, "status-notifier-watcher");
         const auto templatePath = platform::testing::sourceRoot() / "Mirelune/tests/support/dbusmock/status_notifier_watcher.py";
         watcher_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", QString::fromStdString(templatePath.string())});
         ASSERT_TRUE(watcher_->waitForStarted(platform::testing::hangGuardMilliseconds));
@@ -111,13 +112,14 @@ protected:
     }
 
     QProcess& start(const QStringList& arguments = {}, std::optional<std::string> commandLine = std::nullopt,
-                    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) {
+                    std::optional<QProcess::ProcessChannelMode> channels = std::nullopt) {
         auto process = std::make_unique<QProcess>();
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("ASAN_OPTIONS", "detect_leaks=0");
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(channels);
+        // Read by the test when it asks for a channel mode; otherwise into a log of its own.
+        channels ? process->setProcessChannelMode(*channels) : platform::testing::logPeerOutput(*process, "mirelune");
         if (commandLine) {
             process->start("/bin/sh", {"-c", QString::fromStdString(*commandLine)});
         } else {

@@ -6,6 +6,7 @@
 
 #include <sondrift/testing/RemoteReportStream.h>
 
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/DesktopPeer.h>
@@ -133,7 +134,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         second_->setProcessEnvironment(environment);
-        second_->setProcessChannelMode(QProcess::ForwardedChannels);
+        platform::testing::logPeerOutput(*second_, "second-mirelune");
         second_->start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune").string()), {});
         ASSERT_TRUE(second_->waitForFinished(platform::testing::hangGuardMilliseconds));
         ASSERT_TRUE(eventually([&] { return ProgramWindow::titled(program_->processID(), "Mirelune").has_value(); }, ProgramWindow::hangGuard));

@@ -19,6 +19,7 @@
 #include <platform/Accessibility.h>
 #include <platform/SystemSpeechRecognizer.h>
 #include <platform/UserDefaults.h>
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/NativeWaylandProgram.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
@@ -324,7 +325,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MIRELUNE_PEERS", QString::fromStdString((platform::testing::sourceRoot() / "Platform/testing/peers").string()));
         field->setProcessEnvironment(environment);
-        field->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        platform::testing::logPeerErrors(*field, "receiving-program");
         field->start("sh", {"-c", QString::fromStdString("exec " + command)});
         ASSERT_TRUE(field->waitForStarted(10000));
         // A toolkit may show a window of its own beside the one the window manager frames.

@@ -1,9 +1,11 @@
 #include "VoiceOperationHistoryDatabase.h"
+#include "VoiceOperationHistoryFailure.h"
 
 #include <base/Error.h>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,9 +16,25 @@ namespace {
 
 constexpr const char* errorDomain = "MireluneStorage.History";
 
+// The system's error under the connection's last failure. A file SQLite may not write it opens
+// again read-only, and then keeps that retry's error (ENOENT, for a file or a -shm file it could
+// not make), so the folder of `file` says why.
+int systemErrorOf(sqlite3* database, const char* file) {
+    const int error = sqlite3_system_errno(database);
+    if ((sqlite3_extended_errcode(database) & 0xff) != SQLITE_CANTOPEN || error != ENOENT || !file || !*file) return error;
+    return ::access(std::filesystem::path(file).parent_path().c_str(), W_OK) == 0 ? error : errno;
+}
+
+// What stopped the connection's last call, which ended with `result`, on `file` (by default the
+// connection's own).
+std::string failureText(sqlite3* database, int result, const char* file = nullptr) {
+    if (!database) return historyFailureText(result, 0, sqlite3_errstr(result));
+    return historyFailureText(sqlite3_extended_errcode(database), systemErrorOf(database, file ? file : sqlite3_db_filename(database, "main")),
+                              sqlite3_errmsg(database));
+}
+
 [[noreturn]] void throwDatabaseError(sqlite3* database, int result) {
-    std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(result);
-    throw base::Error(errorDomain, result, message);
+    throw base::Error(errorDomain, result, failureText(database, result));
 }
 
 }  // namespace
@@ -115,7 +133,7 @@ HistoryDatabase::HistoryDatabase(const std::filesystem::path& file) {
     int result = sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
     if (result != SQLITE_OK) {
-        std::string message = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(result);
+        std::string message = failureText(handle_, result, file.c_str());
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
         throw base::Error(errorDomain, result, message);
@@ -126,14 +144,9 @@ HistoryDatabase::HistoryDatabase(const std::filesystem::path& file) {
 HistoryDatabase::~HistoryDatabase() { sqlite3_close_v2(handle_); }
 
 void HistoryDatabase::execute(std::string_view sql) {
-    std::string text(sql);
-    char* message = nullptr;
-    int result = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message);
-    if (result != SQLITE_OK) {
-        std::string description = message ? message : sqlite3_errstr(result);
-        sqlite3_free(message);
-        throw base::Error(errorDomain, result, description);
-    }
+    const std::string text(sql);
+    const int result = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) throwDatabaseError(handle_, result);
 }
 
 HistoryDatabase::Transaction::Transaction(HistoryDatabase& database) : database_(database) {
@@ -149,9 +162,10 @@ HistoryDatabase::Transaction::~Transaction() {
 
 bool HistoryDatabase::Transaction::commit() {
     if (!open_) return false;
-    bool committed = sqlite3_exec(database_.handle_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int result = sqlite3_exec(database_.handle_, "COMMIT", nullptr, nullptr, nullptr);
+    const bool committed = result == SQLITE_OK;
     if (!committed) {
-        failure_ = sqlite3_errmsg(database_.handle_);
+        failure_ = failureText(database_.handle_, result);
         sqlite3_exec(database_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     open_ = false;

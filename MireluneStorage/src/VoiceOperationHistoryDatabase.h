@@ -1,7 +1,8 @@
 #pragma once
 
 // A thin layer over one SQLite connection for the history store: prepared statements with
-// bound parameters only, and errors as base::Error carrying SQLite's own message.
+// bound parameters only, and errors as base::Error whose message is their cause in a person's
+// words (historyFailureText), with SQLite's result code.
 
 #include <base/Base64.h>
 
@@ -68,7 +69,7 @@ public:
     HistoryStatement prepare(std::string_view sql) { return HistoryStatement(handle_, sql); }
 
     // One write transaction. commit() reports whether the changes reached the file, and
-    // failure() then says why, in SQLite's words; a failed commit, or a transaction never
+    // failure() then says why, as the errors do; a failed commit, or a transaction never
     // committed, is rolled back.
     class Transaction {
     public:

@@ -2,6 +2,7 @@
 
 #include "VoiceOperationHistoryColumns.h"
 #include "VoiceOperationHistoryDatabase.h"
+#include "VoiceOperationHistoryFailure.h"
 
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
@@ -137,17 +138,32 @@ std::optional<std::string> damageOf(HistoryDatabase& database) {
 }
 
 // The check, then the sweep of the recordings an earlier run left without a row; on a
-// connection of its own, off the opening thread.
+// connection of its own, off the opening thread. Gives why the store must close: the damage the
+// check found (what it found goes to the log), or what stopped the check.
 std::optional<std::string> checkAndSweep(const fs::path& file, fs::file_time_type writtenBefore) {
     try {
         HistoryDatabase database(file);
         database.execute("PRAGMA busy_timeout = 2000");
-        if (auto damage = damageOf(database)) return damage;
+        if (auto damage = damageOf(database)) {
+            base::log("The history check found: " + *damage);
+            return detail::historyFailureText(SQLITE_CORRUPT, 0, *damage);
+        }
         removeUnnamedRecordings(database, writtenBefore);
     } catch (const base::Error& error) {
         return error.message();
     }
     return std::nullopt;
+}
+
+// Makes the store's folder; its failure says what stopped it as the database's failures do.
+void ensureStoreFolder(const fs::path& folder) {
+    try {
+        StoragePaths::ensureDirectoryExists(folder);
+    } catch (const base::Error& error) {
+        // The one failure that carries no system error number is a file in the folder's place.
+        const int systemError = error.domain() == std::generic_category().name() ? error.code() : ENOTDIR;
+        throw base::Error(error.domain(), error.code(), detail::historyFailureText(SQLITE_OK, systemError, error.message()));
+    }
 }
 
 // The size of a recording that is a regular file; a link counts nothing and reveals nothing.
@@ -186,7 +202,7 @@ std::unique_ptr<VoiceOperationHistoryStore> VoiceOperationHistoryStore::openKeep
 }
 
 void VoiceOperationHistoryStore::open() {
-    StoragePaths::ensureDirectoryExists(storeURL_.parent_path());
+    ensureStoreFolder(storeURL_.parent_path());
     const fs::file_time_type opened = earliestStampOfLaterWrites();
 
     auto database = std::make_unique<HistoryDatabase>(storeURL_);
@@ -228,7 +244,7 @@ void VoiceOperationHistoryStore::openFailed(const std::string& reason) {
 void VoiceOperationHistoryStore::settleOpeningCheck(bool wait) {
     if (!openingCheck_.valid()) return;
     if (!wait && openingCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    if (auto damage = openingCheck_.get()) openFailed("The history store is damaged and is left as it is: " + *damage);
+    if (auto failure = openingCheck_.get()) openFailed(*failure);
 }
 
 void VoiceOperationHistoryStore::openIfClosed() {

@@ -1,5 +1,7 @@
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
+#include <platform/testing/PrivateXServerTest.h>
+#include <platform/testing/SmallFilesystem.h>
 #include <mirelunestorage/StorageKeys.h>
 #include <mirelunestorage/StoragePaths.h>
 #include <mirelunestorage/VoiceOperationHistoryStore.h>
@@ -357,12 +359,12 @@ TEST_F(HistoryStoreIntegrationTest, OpeningFailsAndLeavesWhatIsInTheWay) {
     struct Case {
         const char* name;
         fs::path file;
-        std::string messagePart;
+        std::string message;
     };
     const fs::path history = StoragePaths::voiceOperationHistoryStoreURL().parent_path();
     const Case cases[] = {
-        {"not a database", StoragePaths::voiceOperationHistoryStoreURL(), "not a database"},
-        {"a file in place of the folder", history, "Expected directory at " + history.string() + " but found a file."},
+        {"not a database", StoragePaths::voiceOperationHistoryStoreURL(), "the history file is damaged and is left as it is"},
+        {"a file in place of the folder", history, "a file is in the way of the history folder"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -373,7 +375,7 @@ TEST_F(HistoryStoreIntegrationTest, OpeningFailsAndLeavesWhatIsInTheWay) {
             open();
             ADD_FAILURE() << "opening succeeded";
         } catch (const base::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(testCase.messagePart), std::string::npos) << error.what();
+            EXPECT_EQ(error.message(), testCase.message);
         }
         EXPECT_EQ(readFile(testCase.file), contents);
         auto entries = std::distance(fs::directory_iterator(testCase.file.parent_path()), fs::directory_iterator());
@@ -602,6 +604,78 @@ TEST_F(HistoryStoreIntegrationTest, AFullDiskIsLoggedOnceAndExposedUntilASaveSuc
         EXPECT_EQ(store->saveFailureReason(), std::nullopt);
         EXPECT_EQ(store->loadEntries(1, 0).at(0).id, makeID(3, static_cast<std::uint32_t>(run)));
     }
+}
+
+// The data folder on a disk of 2 MiB of its own, which a test fills or makes read-only for real.
+class HistoryStoreOnSmallDiskTest : public HistoryStoreIntegrationTest {
+protected:
+    std::unique_ptr<VoiceOperationHistoryStore> openKeepingFailure() {
+        return VoiceOperationHistoryStore::openKeepingFailure(StoragePaths::voiceOperationHistoryStoreURL(), *defaults_);
+    }
+    platform::testing::SmallFilesystem disk_{home_.path() / ".local/share", 2 << 20};
+};
+
+// An opening says what stopped it in the words a save uses, and the history is there once the
+// cause is gone: a full or read-only disk at the first start, and under a history made before.
+MIRELUNE_OWN_MOUNT_NAMESPACE_TEST_F(HistoryStoreDiskIntegrationTest, HistoryStoreOnSmallDiskTest, AnOpeningOnAFullOrReadOnlyDiskSaysSoAndOpensOnceItIsNot) {
+    enum class Spoil { fill, readOnly };
+    struct Case {
+        const char* name;
+        bool madeBefore;
+        Spoil spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk at the first start", false, Spoil::fill, "the disk is full"},
+        {"a full disk under a history made before", true, Spoil::fill, "the disk is full"},
+        {"a read-only disk at the first start", false, Spoil::readOnly, "the disk is read-only"},
+        {"a read-only disk under a history made before", true, Spoil::readOnly, "the disk is read-only"},
+    };
+    const fs::path mirelune = StoragePaths::applicationSupportRoot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mirelune);
+        std::vector<base::UUID> stored;
+        if (c.madeBefore) {
+            auto store = open();
+            store->append(makeEntry(makeID(1), now));
+            stored.push_back(makeID(1));
+        } else {
+            fs::create_directories(StoragePaths::voiceOperationHistoryStoreURL().parent_path());
+        }
+        c.spoil == Spoil::fill ? disk_.fill() : disk_.setReadOnly(true);
+
+        ::testing::internal::CaptureStdout();
+        auto store = openKeepingFailure();
+        store->openIfClosed();
+        store->append(makeEntry(makeID(2), now));  // tries the opening again
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(store->openFailureReason(), c.reason);
+        EXPECT_NE(log.find("The history cannot be opened (" + std::string(c.reason) + ")"), std::string::npos) << log;
+        EXPECT_EQ(store->saveFailureReason(), std::nullopt);
+
+        c.spoil == Spoil::fill ? disk_.makeRoom() : disk_.setReadOnly(false);
+        store->openIfClosed();
+        EXPECT_EQ(store->openFailureReason(), std::nullopt);
+        EXPECT_EQ(idsOf(store->loadEntries(10, 0)), stored);
+    }
+}
+
+// A save on a disk that filled while the history was open says what an opening would.
+MIRELUNE_OWN_MOUNT_NAMESPACE_TEST_F(HistoryStoreDiskIntegrationTest, HistoryStoreOnSmallDiskTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
+    auto store = open();
+    store->append(makeEntry(makeID(1), now));
+    disk_.fill();
+    auto large = makeEntry(makeID(2), now);
+    large.originalTranscript = std::string(256 * 1024, 't');
+    ::testing::internal::CaptureStdout();
+    store->append(large);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(store->saveFailureReason(), "the disk is full");
+    EXPECT_EQ(idsOf(store->loadEntries(10, 0)), std::vector<base::UUID>{makeID(1)});
+    disk_.makeRoom();
+    store->append(large);
+    EXPECT_EQ(store->saveFailureReason(), std::nullopt);
 }
 
 TEST_F(HistoryStoreIntegrationTest, EnsuringTheAudioFolderReportsAFileInTheWay) {

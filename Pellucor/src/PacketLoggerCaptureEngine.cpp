@@ -40,8 +40,8 @@ void CaptureEngine::startCaptureOnQueue(std::optional<std::string> remoteAddress
         if (auto found = findPacketLoggerPath(system_)) packetLoggerPath = found->string();
     }
     if (!packetLoggerPath) {
-        status_ = "PacketLogger not found. Use Setup Assistant to install the PacketLogger helper, or install Apple's "
-                  "PacketLogger from Additional Tools for Xcode.";
+        status_ = "PacketLogger not found. Use Setup Assistant to install the PacketLogger helper, or set PACKETLOGGER_PATH to a "
+                  "PacketLogger program.";
         publish();
         return;
     }

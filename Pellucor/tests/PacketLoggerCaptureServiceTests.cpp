@@ -257,8 +257,8 @@ TEST_F(PacketLoggerCaptureServiceTest, NoToolFound) {
     make();
     service->startCapture();
     EXPECT_EQ(last().status,
-              "PacketLogger not found. Use Setup Assistant to install the PacketLogger helper, or install Apple's PacketLogger from "
-              "Additional Tools for Xcode.");
+              "PacketLogger not found. Use Setup Assistant to install the PacketLogger helper, or set PACKETLOGGER_PATH to a "
+              "PacketLogger program.");
 }
 
 // A runtime as the install step leaves it: the fake tool and the version file.

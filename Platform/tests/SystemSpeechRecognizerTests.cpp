@@ -1,4 +1,6 @@
 #include <platform/SystemSpeechRecognizer.h>
+
+#include "linux/speech/HeapInUse.h"
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
@@ -193,10 +195,10 @@ std::uint64_t filesBytes(const std::filesystem::path& folder) {
     return total;
 }
 
-// A loaded model counts as the files a decoder reads: the acoustic model's folder, the language
-// model and the dictionary, not the phonetic language model beside them. It counts from a load
+// A loaded model counts as the heap its decoder holds: what unloading it gives back (some 90 MB
+// for the US English model), not the 37 MB of the files it was read from. It counts from a load
 // (asked for, or a recognition's) to the unload, once however many recognitions it served.
-TEST_F(SystemSpeechRecognizerIntegrationTest, CountsTheLoadedModelAsTheFilesItWasReadFrom) {
+TEST_F(SystemSpeechRecognizerIntegrationTest, CountsTheLoadedModelAsTheHeapItsDecoderHolds) {
     const auto model = folder / "model";
     std::filesystem::create_directory_symlink(installedModel, model);
     const std::uint64_t read = filesBytes(installedModel) - std::filesystem::file_size(installedModel / "en-us-phone.lm.bin");
@@ -204,14 +206,22 @@ TEST_F(SystemSpeechRecognizerIntegrationTest, CountsTheLoadedModelAsTheFilesItWa
     auto recognizer = backend->recognizer("en_US");
     EXPECT_EQ(backend->loadedModelBytes(), 0u);
     backend->loadModels();
-    EXPECT_EQ(backend->loadedModelBytes(), read);
+    const std::uint64_t held = backend->loadedModelBytes();
+    EXPECT_GT(held, read);
+    const std::uint64_t beforeUnload = linux_backend::heapBytesInUse();
+    backend->unloadModels();
+    const double freed = static_cast<double>(beforeUnload) - static_cast<double>(linux_backend::heapBytesInUse());
+    EXPECT_NEAR(static_cast<double>(held), freed, freed * 0.02) << "what the unload gave back";
+    EXPECT_EQ(backend->loadedModelBytes(), 0u);
+
+    backend->loadModels();
     backend->loadModels();
     for (int i = 0; i < 2; ++i) EXPECT_EQ(textOf(recognised(*recognizer, wav)), "go forward ten meters");
-    EXPECT_EQ(backend->loadedModelBytes(), read) << "one kept model";
+    EXPECT_NEAR(static_cast<double>(backend->loadedModelBytes()), static_cast<double>(held), held * 0.02) << "one kept model";
     backend->unloadModels();
     EXPECT_EQ(backend->loadedModelBytes(), 0u);
     EXPECT_EQ(textOf(recognised(*recognizer, wav)), "go forward ten meters");
-    EXPECT_EQ(backend->loadedModelBytes(), read) << "loaded by a recognition";
+    EXPECT_NEAR(static_cast<double>(backend->loadedModelBytes()), static_cast<double>(held), held * 0.02) << "loaded by a recognition";
     backend->unloadModels();
 
     std::filesystem::remove(model);

@@ -1,4 +1,5 @@
 #include <platform/UserDefaults.h>
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
@@ -565,7 +566,7 @@ TEST(UserDefaultsIntegrationTest, TheFolderIsCreatedPrivate) {
 TEST(UserDefaultsIntegrationTest, AProgramReturningFromMainAfterItsApplicationEndsWithItsChangesWritten) {
     platform::testing::ScopedHome home;
     QProcess writer;
-    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    platform::testing::logPeerOutput(writer, "defaults-writer");
     writer.start(QString::fromStdString((platform::testing::executableDirectory() / "mirelune-defaults-writer").string()), {"greeting", "it's written"});
     ASSERT_TRUE(writer.waitForStarted(30000));
     const bool ended = writer.waitForFinished(30000);

@@ -101,13 +101,13 @@ TEST_F(DashboardCreationTest, AHistoryThatCannotBeOpenedSaysWhyOnceAndOpensOnceT
         const char* name;
         Spoiled spoiled;
         std::string inTheWay;  // none: a folder
-        std::string reasonPart;
+        std::string reason;
         Reopening reopening;
     };
     const Case cases[] = {
-        {"a file where the history folder should be", Spoiled::folder, "not a folder", "but found a file", Reopening::bySave},
-        {"a folder where the store should be", Spoiled::file, "", "unable to open database file", Reopening::byShowingThePage},
-        {"a file that is not a database", Spoiled::file, std::string(4096, 'z'), "file is not a database", Reopening::bySave},
+        {"a file where the history folder should be", Spoiled::folder, "not a folder", "a file is in the way of the history folder", Reopening::bySave},
+        {"a folder where the store should be", Spoiled::file, "", "a folder is in the way of the history file", Reopening::byShowingThePage},
+        {"a file that is not a database", Spoiled::file, std::string(4096, 'z'), "the history file is damaged and is left as it is", Reopening::bySave},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +142,7 @@ TEST_F(DashboardCreationTest, AHistoryThatCannotBeOpenedSaysWhyOnceAndOpensOnceT
         const std::string log = ::testing::internal::GetCapturedStdout();
 
         ASSERT_TRUE(atStart);
-        EXPECT_NE(atStart->find(c.reasonPart), std::string::npos) << *atStart;
+        EXPECT_EQ(*atStart, c.reason);
         EXPECT_EQ(dashboard.voiceOperationHistoryOpenFailure(), atStart);
         EXPECT_EQ(dashboard.voiceOperationHistorySaveFailure(), std::nullopt);
         EXPECT_TRUE(dashboard.voiceOperationHistoryEntries().empty());

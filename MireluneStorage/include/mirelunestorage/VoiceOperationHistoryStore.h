@@ -70,8 +70,8 @@ public:
     // Waits for the last opening's check and sweep, and tries the opening again when the store
     // is closed.
     void openIfClosed();
-    // Why the store is closed (the folder cannot be made, "file is not a database", the store is
-    // damaged); none while it is open.
+    // Why the store is closed, in a person's words ("the disk is full", "the history file is
+    // damaged and is left as it is"); none while it is open.
     const std::optional<std::string>& openFailureReason() const { return openFailureReason_; }
 
     // One page, newest first; among equal creation dates by id bytes ascending. The page that
@@ -103,8 +103,8 @@ public:
     // The time of the first failed save (append, deletion, retention change) since the last one
     // that succeeded; none while saves succeed.
     std::optional<base::Date> saveFailingSince() const { return saveFailingSince_; }
-    // What stopped the first of those saves, as the database said it ("database or disk is
-    // full"); none while saves succeed.
+    // What stopped the first of those saves, in the words openFailureReason() uses ("the disk
+    // is full"); none while saves succeed.
     const std::optional<std::string>& saveFailureReason() const { return saveFailureReason_; }
 
 private:
@@ -148,7 +148,7 @@ private:
     std::optional<std::string> saveFailureReason_;
     std::optional<std::string> openFailureReason_;
     std::optional<PageCursor> pageCursor_;
-    // The check and the sweep of the last opening: what damage the check found, if any.
+    // The check and the sweep of the last opening: why the store must close, if it must.
     std::future<std::optional<std::string>> openingCheck_;
 };
 

@@ -68,7 +68,7 @@ public:
     // English locales only; the model under `modelDirectory` (pocketsphinx's own en-us model
     // by default). Recognises 16 kHz mono 16-bit WAV files on a worker thread, keeping the loaded
     // model until it is unloaded; recognitions at the same time each decode with a model of their own.
-    // A loaded model counts as the size of the files it was read from.
+    // A loaded model counts as the heap its decoder took when it loaded.
     static std::shared_ptr<const SystemSpeechRecognizerBackend> pocketsphinx(std::optional<std::filesystem::path> modelDirectory = std::nullopt);
 
     static const SystemSpeechRecognizerBackend& current();

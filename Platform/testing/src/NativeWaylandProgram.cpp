@@ -1,5 +1,7 @@
 #include <platform/testing/NativeWaylandProgram.h>
 
+#include <platform/testing/PeerLog.h>
+
 #include <platform/Accessibility.h>
 #include <platform/testing/PeerGuard.h>
 #include <platform/testing/PrivateMutter.h>
@@ -61,7 +63,7 @@ NativeWaylandProgram::NativeWaylandProgram(const NativeWaylandTarget& target, co
     environment.remove("DISPLAY");
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(QString::fromStdString(folder_.path().string()));
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    logPeerErrors(process_, std::filesystem::path(target.program.toStdString()).filename().string());
     guardPeer(process_);
     process_.start(target.program, target.arguments);
     if (!process_.waitForStarted(hangGuardMilliseconds)) throw std::runtime_error(target.program.toStdString() + " does not start");

@@ -1,5 +1,7 @@
 #include <platform/testing/PrivateAccessibilityBus.h>
 
+#include <platform/testing/PeerLog.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +28,8 @@ struct AccessibilitySession {
         if (!::mkdtemp(folder)) throw std::runtime_error("no private runtime folder for the accessibility bus");
         runtimeFolder = folder;
         const std::string command = "XDG_RUNTIME_DIR=" + runtimeFolder.string() +
-                                    " exec dbus-run-session -- sh -c 'echo \"$$ $DBUS_SESSION_BUS_ADDRESS\"; exec sleep 100000'";
+                                    " exec dbus-run-session -- sh -c 'echo \"$$ $DBUS_SESSION_BUS_ADDRESS\"; exec sleep 100000' 2>'" +
+                                    peerLogFile("accessibility-bus").string() + "'";
         session = ::popen(command.c_str(), "r");
         if (!session) throw std::runtime_error("dbus-run-session cannot start");
         char line[1024] = {};

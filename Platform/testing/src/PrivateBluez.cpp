@@ -1,4 +1,6 @@
 #include <platform/testing/PrivateBluez.h>
+
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PeerGuard.h>
 #include <platform/testing/Testing.h>
 
@@ -24,10 +26,9 @@ PrivateBluez::PrivateBluez(bool startBluez) : bluez_(std::make_unique<QProcess>(
 
     // Debian's interpreter by path: a python3 found first on PATH may lack the module.
     guardPeer(*bluez_);
-    bluez_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The mock logs every call on its output, which no one reads while a test waits: a full pipe
-    // would stop the mock. The calls are read back through the mock's own log instead.
-    bluez_->setStandardOutputFile(QProcess::nullDevice());
+    // The mock logs every call on its output, which no one reads while a test waits: into a pipe
+    // it would fill the pipe and stop the mock. The calls are read back through the mock's own log.
+    logPeerOutput(*bluez_, "bluez-mock");
     const auto mockTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "bluez_gatt.py";
     bluez_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", QString::fromStdString(mockTemplate.string())});
     if (!bluez_->waitForStarted(platform::testing::hangGuardMilliseconds))

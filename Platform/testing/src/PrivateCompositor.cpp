@@ -1,5 +1,7 @@
 #include <platform/testing/PrivateCompositor.h>
 
+#include <platform/testing/PeerLog.h>
+
 #include <platform/testing/PrivateXServer.h>
 
 #include <QProcess>
@@ -33,7 +35,7 @@ bool compositorRuns() {
 }  // namespace
 
 PrivateCompositor::PrivateCompositor() : manager_(std::make_unique<QProcess>()) {
-    manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    logPeerOutput(*manager_, "xcompmgr");
     manager_->start("xcompmgr", {});
     if (!manager_->waitForStarted(30000))
         throw std::runtime_error("xcompmgr cannot start (scripts/install-deps installs it): " + manager_->errorString().toStdString());

@@ -1,4 +1,6 @@
 #include <platform/testing/PrivateLogind.h>
+
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PeerGuard.h>
 #include <platform/testing/Testing.h>
 
@@ -20,7 +22,7 @@ PrivateLogind::PrivateLogind(double lockAnswerDelaySeconds) : logind_(std::make_
     ensurePrivateSystemBus();
     if (isOnTheSystemBus(logindService)) throw std::runtime_error("another mock still holds org.freedesktop.login1");
     guardPeer(*logind_);
-    logind_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    logPeerOutput(*logind_, "logind-mock");
     logind_->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
     if (!logind_->waitForStarted(platform::testing::hangGuardMilliseconds))
         throw std::runtime_error("dbusmock cannot start: " + logind_->errorString().toStdString());

@@ -1,4 +1,6 @@
 #include <platform/testing/PrivatePortal.h>
+
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PeerGuard.h>
 
 #include "PrivateSystemBus.h"
@@ -59,8 +61,7 @@ PrivatePortal::PrivatePortal(unsigned startResponse) : backend_(std::make_unique
                                                << "\nInterfaces=org.freedesktop.impl.portal.RemoteDesktop;\nUseIn=" << portalDesktopName << "\n";
     const auto backendTemplate = sourceRoot() / "Platform" / "testing" / "dbusmock" / "remote_desktop_portal.py";
     guardPeer(*backend_);
-    backend_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    backend_->setStandardOutputFile(QString::fromStdString((folder_.path() / "backend.log").string()));
+    logPeerOutput(*backend_, "portal-backend");
     backend_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", QString::fromStdString(backendTemplate.string()), "-p",
                                          QStringLiteral("{\"start_response\": %1}").arg(startResponse)});
     const auto owned = [&] {

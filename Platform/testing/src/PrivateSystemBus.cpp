@@ -1,4 +1,6 @@
 #include "PrivateSystemBus.h"
+
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PeerGuard.h>
 
 #include <platform/testing/Testing.h>
@@ -127,8 +129,12 @@ SessionBusMock::SessionBusMock(const QString& dbusmockTemplate, const char* serv
     if (!address) throw std::runtime_error("no session bus for " + what);
     address_ = address;
     guardPeer(*process_);
-    process_->setProcessChannelMode(quiet ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
-    if (quiet) process_->setStandardOutputFile(QProcess::nullDevice());
+    if (quiet) {
+        logPeerErrors(*process_, "session-mock");
+        process_->setStandardOutputFile(QProcess::nullDevice());
+    } else {
+        logPeerOutput(*process_, "session-mock");
+    }
     process_->start("/usr/bin/python3", {"-m", "dbusmock", "--template", dbusmockTemplate});
     const bool owned = eventuallyOnTheBus([&] {
         const QDBusConnectionInterface* names = connection().interface();

@@ -1,6 +1,7 @@
 #include <platform/testing/PrivateXServer.h>
 
 #include <platform/testing/PeerGuard.h>
+#include <platform/testing/PeerLog.h>
 
 #include <xcb/xcb.h>
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -22,7 +24,7 @@ namespace platform::testing {
 
 namespace {
 
-// In a group of its own that ends with the test process (PeerGuard).
+// In a group of its own that ends with the test process (PeerGuard), writing into a log of its own.
 pid_t spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -31,8 +33,14 @@ pid_t spawn(const std::vector<std::string>& arguments) {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    const std::string log = peerLogFile(arguments[0]).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) throw std::runtime_error(arguments[0] + " could not be started; scripts/install-deps installs it");
     adoptPeerGroup(pid);

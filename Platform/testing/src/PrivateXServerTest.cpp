@@ -19,6 +19,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,21 +78,44 @@ std::string stacksOfProcessTree(pid_t root) {
     return runCommand("stacks=$(mktemp -d); " + readers + "wait; cat \"$stacks\"/*; rm -rf \"$stacks\"").output;
 }
 
+// Writes `text` to the file at `path`, in a forked child before its exec: system calls only.
+bool writeWhole(const char* path, const std::string& text) {
+    const int file = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool written = ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(file);
+    return written;
+}
+
+// Makes the calling, single-threaded process root of a new user namespace that owns a new mount
+// namespace, its own user and group mapped to that root, mounts made private; system calls only,
+// as in a forked child before its exec. The kernel gives any user this much, so CI, which runs
+// as root, and a developer, who does not, test the same.
+bool enterOwnMountNamespace(const std::string& userMap, const std::string& groupMap) {
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeWhole("/proc/self/setgroups", "deny") &&
+           writeWhole("/proc/self/uid_map", userMap) && writeWhole("/proc/self/gid_map", groupMap) &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 struct ChildRun {
     int exitStatus = -1;  // -1 when it did not exit normally
     bool overran = false;
     std::string output;
 };
 
-// Runs this executable with `arguments` in a process group of its own, its standard output and
-// error together in `output`; at the deadline the whole group is killed.
-ChildRun runSelf(const std::vector<std::string>& arguments, std::optional<std::chrono::steady_clock::time_point> deadline) {
+// Runs this executable with `arguments` in a process group of its own (and, when asked, in a mount
+// namespace of its own), its standard output and error together in `output`; at the deadline the
+// whole group is killed.
+ChildRun runSelf(const std::vector<std::string>& arguments, std::optional<std::chrono::steady_clock::time_point> deadline,
+                 bool ownMountNamespace = false) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<char*> argv{const_cast<char*>(self.c_str())};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the child test");
+    const std::string userMap = "0 " + std::to_string(::getuid()) + " 1", groupMap = "0 " + std::to_string(::getgid()) + " 1";
+    constexpr std::string_view noNamespace = "the kernel gives this test no user and mount namespace of its own (unshare)\n";
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot start the child test");
@@ -100,6 +125,10 @@ ChildRun runSelf(const std::vector<std::string>& arguments, std::optional<std::c
         if (::getppid() != parent) ::_exit(127);
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         ::dup2(pipeEnds[1], STDERR_FILENO);
+        if (ownMountNamespace && !enterOwnMountNamespace(userMap, groupMap)) {
+            (void)!::write(STDERR_FILENO, noNamespace.data(), noNamespace.size());
+            ::_exit(126);
+        }
         ::execv(self.c_str(), argv.data());
         ::_exit(127);
     }
@@ -141,13 +170,20 @@ ChildRun runSelf(const std::vector<std::string>& arguments, std::optional<std::c
     return run;
 }
 
-}  // namespace
-
-void runTestInOwnProcess(const std::string& test) {
-    const auto run = runSelf({"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, childDeadline());
+void expectPassed(const std::string& test, const ChildRun& run) {
     ASSERT_FALSE(run.overran) << test << " did not end in time and was killed; its output so far:\n" << run.output;
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+void runTestInOwnProcess(const std::string& test) {
+    expectPassed(test, runSelf({"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, childDeadline()));
+}
+
+void runTestInOwnMountNamespace(const std::string& test) {
+    expectPassed(test, runSelf({"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, childDeadline(), true));
 }
 
 void runTestOnPrivateXServer(const std::string& test, const XServerSetup& setup) {

@@ -1,4 +1,6 @@
 #include <platform/testing/WaylandEchoWindow.h>
+
+#include <platform/testing/PeerLog.h>
 #include <platform/testing/PeerGuard.h>
 
 #include <platform/testing/PrivateMutter.h>
@@ -15,7 +17,7 @@ WaylandEchoWindow::WaylandEchoWindow() {
     environment.insert("WAYLAND_DISPLAY", PrivateMutter::waylandName);
     environment.remove("DISPLAY");
     process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    logPeerErrors(process_, "mirelune-wayland-echo");
     guardPeer(process_);
     process_.start(QString::fromStdString((executableDirectory() / "mirelune-wayland-echo").string()), {});
     if (!waitFor("ready", std::chrono::seconds(20))) throw std::runtime_error("the Wayland window did not show");

@@ -229,7 +229,9 @@ std::string AIAutomationSettingsPage::statusTitle(Readiness readiness) {
 
 std::string AIAutomationSettingsPage::statusSubtitle(const Status& status, Method method) {
     if (status.readiness == Readiness::error && status.lastError) return *status.lastError;
-    if (method != Method::browserUse) return "Requires Accessibility and Screen Recording permission.";
+    // The tool sees and drives this desktop's windows as any program of the session may; what it
+    // still lacks, its doctor says.
+    if (method != Method::browserUse) return localized("AIAutomation.ComputerUseRequirement");
     switch (status.readiness) {
     case Readiness::notInstalled: return "Install the Open Browser Use CLI, then run setup once.";
     case Readiness::needsSetup: return "Run setup to register the native host and connect Chrome.";

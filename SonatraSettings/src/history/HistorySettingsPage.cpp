@@ -298,7 +298,8 @@ void HistorySettingsPage::refreshList() {
     retention_->setCurrentIndex(static_cast<int>(model_.voiceOperationHistoryRetention()));
     removeAll_->setText(QString::fromStdString(localizedFormat("Remove All (%@)", {model_.voiceOperationHistoryAudioSizeFormatted()})));
     emptyTitle_->setText(QString::fromStdString(localized(total == 0 ? "No history yet" : "No matching entries")));
-    emptyState_->setVisible(filtered_.empty());
+    // A history that cannot be opened is not an empty one: the notice above says why.
+    emptyState_->setVisible(filtered_.empty() && !openFailure);
     list_->setVisible(!filtered_.empty());
     list_->setEntries(filtered_, !filtered_.empty() && static_cast<std::int64_t>(loaded.size()) < total);
 }

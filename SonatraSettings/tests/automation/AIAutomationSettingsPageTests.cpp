@@ -131,7 +131,7 @@ TEST_F(AutomationPagePanelTest, TextsFollowTheReadiness) {
         std::string subtitle;
         std::optional<std::string> action;
     };
-    const std::string computer = "Requires Accessibility and Screen Recording permission.";
+    const std::string computer = "Requires the Open Computer Use tool; its doctor says what else it needs.";
     const std::string browserDefault = "Requires native host setup and the Chrome extension.";
     const Case cases[] = {
         {Method::computerUse, statusOf(Readiness::unknown), Tone::gray, "Unknown", computer, "Install"},

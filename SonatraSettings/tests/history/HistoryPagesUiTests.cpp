@@ -218,10 +218,10 @@ TEST_F(HistoryPagesUiTest, TheFailingSavesAndAnUnavailableRetryAreShown) {
     settle();
     EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
 
-    model().update([](auto& live) { live.historyOpenFailure = "file is not a database"; });
+    model().update([](auto& live) { live.historyOpenFailure = "the disk is full"; });
     settle();
     EXPECT_TRUE(page->saveFailureNotice()->isVisibleTo(page.get()));
-    EXPECT_EQ(page->saveFailureNotice()->text(), "The history cannot be opened: file is not a database");
+    EXPECT_EQ(page->saveFailureNotice()->text(), "The history cannot be opened: the disk is full");
     model().update([](auto& live) { live.historyOpenFailure.reset(); });
     settle();
     EXPECT_FALSE(page->saveFailureNotice()->isVisibleTo(page.get()));
@@ -261,6 +261,21 @@ TEST_F(HistoryPagesUiTest, ADictationsOtherChangesKeepTheRows) {
     ASSERT_FALSE(page->builtRows().empty());
     EXPECT_EQ(page->builtRows().front()->entry().finalText, "the new dictation");
     EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.isNull(); })) << "the history's change builds them again";
+}
+
+// A history that cannot be opened is not an empty one: the notice says why, and nothing below
+// it says there is no history yet.
+TEST_F(HistoryPagesUiTest, AHistoryThatCannotBeOpenedIsNotShownAsEmpty) {
+    const auto page = shownPage();
+    EXPECT_TRUE(page->showsEmptyState());
+    model().update([](auto& live) { live.historyOpenFailure = "the disk is full"; });
+    settle();
+    EXPECT_TRUE(page->saveFailureNotice()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->showsEmptyState());
+    model().update([](auto& live) { live.historyOpenFailure.reset(); });
+    settle();
+    EXPECT_TRUE(page->showsEmptyState());
+    EXPECT_EQ(page->emptyStateTitle(), "No history yet");
 }
 
 TEST_F(HistoryPagesUiTest, RowActionsReachTheModelAndThePasteboard) {

@@ -219,11 +219,12 @@ MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, AHi
 }
 
 MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, AHistoryThatCannotBeOpened) {
-    harness_->model().update([](auto& live) { live.historyOpenFailure = "unable to open database file"; });
+    harness_->model().update([](auto& live) { live.historyOpenFailure = "the disk is full"; });
     HistorySettingsPage page(harness_->model(), pasteboard_, calendarOf(fixtureZone));
     showAndSave(page, "history-cannot-open", {1000, 700});
     EXPECT_TRUE(page.saveFailureNotice()->isVisibleTo(&page));
-    EXPECT_EQ(page.saveFailureNotice()->text(), "The history cannot be opened: unable to open database file");
+    EXPECT_EQ(page.saveFailureNotice()->text(), "The history cannot be opened: the disk is full");
+    EXPECT_FALSE(page.showsEmptyState());
 }
 
 }  // namespace

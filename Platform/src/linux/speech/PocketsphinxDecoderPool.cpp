@@ -1,5 +1,7 @@
 #include "PocketsphinxDecoderPool.h"
 
+#include "HeapInUse.h"
+
 #include <base/Error.h>
 
 #include <sphinxbase/err.h>
@@ -19,23 +21,8 @@ void silenceLibraryLog() {
     std::call_once(once, [] { err_set_logfp(nullptr); });
 }
 
-// The bytes of the regular files at `path`, at any depth below a folder; what cannot be read
-// counts nothing.
-std::uint64_t bytesOnDisk(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        const auto size = std::filesystem::file_size(path, error);
-        return error ? 0 : size;
-    }
-    std::uint64_t total = 0;
-    for (std::filesystem::recursive_directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        std::error_code entryError;
-        if (!it->is_regular_file(entryError)) continue;
-        const auto size = it->file_size(entryError);
-        if (!entryError) total += size;
-    }
-    return total;
-}
+// Decoders load one at a time, so that the heap that grows across a load is that decoder's own.
+std::mutex loadingOne;
 
 }  // namespace
 
@@ -46,19 +33,23 @@ public:
         silenceLibraryLog();
         const std::filesystem::path& model = pool.model_;
         const std::filesystem::path hmm = model / "en-us", lm = model / "en-us.lm.bin", dict = model / "cmudict-en-us.dict";
-        // No log file: the library's log is one stream for the whole process, which each decoder
-        // given one would close and reopen, under any other decoder loading at the same time.
-        config_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), nullptr);
-        if (!config_) throw base::Error("The speech model in " + model.string() + " cannot be read.");
-        decoder_ = ps_init(config_);
-        if (!decoder_) {
-            cmd_ln_free_r(config_);
-            throw base::Error("The speech model in " + model.string() + " cannot be loaded.");
+        {
+            std::lock_guard alone(loadingOne);
+            const std::uint64_t before = linux_backend::heapBytesInUse();
+            // No log file: the library's log is one stream for the whole process, which each
+            // decoder given one would close and reopen, under any other decoder loading then.
+            config_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), nullptr);
+            if (!config_) throw base::Error("The speech model in " + model.string() + " cannot be read.");
+            decoder_ = ps_init(config_);
+            if (!decoder_) {
+                cmd_ln_free_r(config_);
+                throw base::Error("The speech model in " + model.string() + " cannot be loaded.");
+            }
+            const std::uint64_t after = linux_backend::heapBytesInUse();
+            heldBytes_ = after > before ? after - before : 0;
         }
-        const std::uint64_t bytes = bytesOnDisk(hmm) + bytesOnDisk(lm) + bytesOnDisk(dict);
         std::lock_guard lock(pool_.mutex_);
-        pool_.modelBytes_ = bytes;
-        ++pool_.loaded_;
+        pool_.loadedBytes_ += heldBytes_;
     }
 
     ~Decoder() {
@@ -69,7 +60,7 @@ public:
         // behind for the rest of the program's life.
         malloc_trim(0);
         std::lock_guard lock(pool_.mutex_);
-        --pool_.loaded_;
+        pool_.loadedBytes_ -= heldBytes_;
     }
 
     Decoder(const Decoder&) = delete;
@@ -88,6 +79,7 @@ public:
 
 private:
     PocketsphinxDecoderPool& pool_;
+    std::uint64_t heldBytes_ = 0;  // the heap its load took
     cmd_ln_t* config_ = nullptr;
     ps_decoder_t* decoder_ = nullptr;
 };
@@ -122,7 +114,7 @@ void PocketsphinxDecoderPool::preload() {
 
 std::uint64_t PocketsphinxDecoderPool::loadedBytes() const {
     std::lock_guard lock(mutex_);
-    return modelBytes_ * static_cast<std::uint64_t>(loaded_);
+    return loadedBytes_;
 }
 
 // Decoders are freed outside the lock: freeing one takes long enough to hold up a recognition.

@@ -13,8 +13,9 @@ namespace platform::linux_backend {
 // loads the model. A recognition takes a decoder for the worker thread it decodes on and gives it
 // back when done, so a decoder is only ever used by the one thread that took it; a recognition
 // that finds every decoder in use loads one of its own. One decoder is kept while none is in use.
-// Each loaded decoder holds the model's files as read: its memory is counted as their size.
-// Thread-safe.
+// A decoder's memory is the heap that grew across its load (some 90 MB for the US English model,
+// against 37 MB of files): decoders load one at a time, so only what other threads of the
+// program allocate meanwhile blurs it. pocketsphinx reports no figure of its own. Thread-safe.
 class PocketsphinxDecoderPool {
 public:
     explicit PocketsphinxDecoderPool(std::filesystem::path model);
@@ -28,7 +29,7 @@ public:
     // Loads the decoder to keep, unless one is kept already; base::Error when the model cannot be
     // loaded. On the calling thread.
     void preload();
-    // The model files' bytes times the decoders loaded now, kept or in use.
+    // The heap the decoders loaded now hold, kept or in use.
     std::uint64_t loadedBytes() const;
     // Frees the kept decoder; those in use are freed when their recognitions end, and the next
     // recognition loads the model again.
@@ -40,8 +41,7 @@ private:
 
     const std::filesystem::path model_;
     mutable std::mutex mutex_;
-    std::uint64_t modelBytes_ = 0;  // read as the last decoder loaded
-    int loaded_ = 0;
+    std::uint64_t loadedBytes_ = 0;
     std::unique_ptr<Decoder> kept_;
     std::uint64_t releases_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <platform/ui/testing/DesktopPeer.h>
 
+#include <platform/testing/PeerLog.h>
+
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
@@ -66,8 +68,7 @@ std::optional<xcb_window_t> findByClass(xcb_connection_t* connection, xcb_window
 DesktopPeer::DesktopPeer(const std::string& program, const std::vector<std::string>& arguments) : process_(std::make_unique<QProcess>()) {
     QStringList list;
     for (const auto& argument : arguments) list << QString::fromStdString(argument);
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_->setStandardOutputFile(QProcess::nullDevice());
+    platform::testing::logPeerOutput(*process_, std::filesystem::path(program).filename().string());
     process_->start(QString::fromStdString(program), list);
     if (!process_->waitForStarted(platform::testing::hangGuardMilliseconds))
         throw std::runtime_error(program + " cannot start; scripts/install-deps installs it");

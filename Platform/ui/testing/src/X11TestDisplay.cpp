@@ -1,5 +1,7 @@
 #include <platform/ui/testing/X11TestDisplay.h>
 
+#include <platform/testing/PeerLog.h>
+
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QApplication>
@@ -78,7 +80,7 @@ std::string X11TestDisplay::activeWindow() {
 
 bool X11TestDisplay::xdotool(const std::string& arguments) {
     QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    platform::testing::logPeerOutput(tool, "xdotool");
     tool.start("xdotool", QProcess::splitCommand(QString::fromStdString(arguments)));
     if (!tool.waitForStarted()) return false;
     // A safety bound: xdotool ends in milliseconds unless the machine starves it.

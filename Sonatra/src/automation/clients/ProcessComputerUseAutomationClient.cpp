@@ -77,7 +77,8 @@ QCoro::Task<keelbase::AutomationProposal> ProcessComputerUseAutomationClient::pr
                                            .userRequest = request.userRequest,
                                            .proposedInstruction = request.userRequest,
                                            .expectedEffects = {"Operate visible desktop apps through Open Computer Use."},
-                                           .requiredPermissions = {"Accessibility", "Screen Recording"},
+                                           // The desktop gives every program of the session its windows and input.
+                                           .requiredPermissions = {},
                                            .riskLevel = keelbase::AutomationRiskLevel::medium,
                                            .requiresConfirmation = false};
 }

@@ -156,7 +156,7 @@ TEST(ProcessComputerUseAutomationClientIntegrationTest, AProposalDescribesTheCom
                                                       .userRequest = "Open Mail",
                                                       .proposedInstruction = "Open Mail",
                                                       .expectedEffects = {"Operate visible desktop apps through Open Computer Use."},
-                                                      .requiredPermissions = {"Accessibility", "Screen Recording"},
+                                                      .requiredPermissions = {},
                                                       .riskLevel = keelbase::AutomationRiskLevel::medium,
                                                       .requiresConfirmation = false}));
 }

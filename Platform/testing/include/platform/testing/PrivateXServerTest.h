@@ -22,6 +22,12 @@ struct XServerSetup {
 // stacks of the child and of every process below it.
 void runTestInOwnProcess(const std::string& test);
 
+// Runs `test` as runTestInOwnProcess does, as root of a user namespace of its own that owns a
+// mount namespace of its own: the test may mount filesystems (SmallFilesystem) that no other
+// process sees, whether or not it was started with any privilege. Fails where the kernel
+// gives no user namespaces.
+void runTestInOwnMountNamespace(const std::string& test);
+
 // Runs `test` as runTestInOwnProcess does, on a private X server of its own, Qt on xcb. A process keeps one Qt
 // application, which dies when its X server goes; so each test that needs a server runs in a
 // process that ends before its server does, and the test process itself stays off X.
@@ -34,6 +40,14 @@ void runTestOnPrivateXServer(const std::string& test, const XServerSetup& setup)
 #define MIRELUNE_OWN_PROCESS_TEST_F(Suite, Fixture, Name)                                   \
     TEST(Suite, Name) {                                                                      \
         ::platform::testing::runTestInOwnProcess(#Fixture ".DISABLED_" #Name);               \
+    }                                                                                        \
+    TEST_F(Fixture, DISABLED_##Name)
+
+// Declares Suite.Name, which runs the body that follows as Fixture.DISABLED_Name in a child
+// process in a mount namespace of its own (runTestInOwnMountNamespace).
+#define MIRELUNE_OWN_MOUNT_NAMESPACE_TEST_F(Suite, Fixture, Name)                           \
+    TEST(Suite, Name) {                                                                      \
+        ::platform::testing::runTestInOwnMountNamespace(#Fixture ".DISABLED_" #Name);        \
     }                                                                                        \
     TEST_F(Fixture, DISABLED_##Name)
 

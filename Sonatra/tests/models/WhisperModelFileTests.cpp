@@ -69,8 +69,10 @@ void putHeaderNumber(const fs::path& file, std::size_t index, std::int32_t value
 // never run with. The models' weights are holes in their files, so the large ones take no disk.
 TEST_F(WhisperModelFileIntegrationTest, OnlyThePublishedShapeOfTheFilesOwnVariantIsTaken) {
     const auto& published = WhisperModelDimensions::published();
-    for (const auto& [variant, dimensions] : published) {
-        const fs::path file = testing::writeRandomWhisperModel(folder / std::string(variant), {std::string(variant), true});
+    for (const auto& entry : published) {
+        const std::string variant(entry.first);
+        const WhisperModelDimensions& dimensions = entry.second;
+        const fs::path file = testing::writeRandomWhisperModel(folder / variant, {variant, true});
         EXPECT_EQ(WhisperModelDimensions::ofModelFile(file.filename().string()), dimensions) << variant;
         EXPECT_EQ(WhisperModelFile::flaw(file, dimensions), std::nullopt) << variant;
         for (const auto& [other, otherDimensions] : published) {
@@ -92,7 +94,7 @@ TEST_F(WhisperModelFileIntegrationTest, OnlyThePublishedShapeOfTheFilesOwnVarian
             ++index;
         });
         EXPECT_EQ(WhisperModelFile::flaw(file, dimensions), std::nullopt) << variant << ": restored";
-        fs::remove_all(folder / std::string(variant));
+        fs::remove_all(folder / variant);
     }
     EXPECT_EQ(WhisperModelDimensions::ofModelFile("ggml-tiny.en.bin"), std::nullopt);
     EXPECT_EQ(WhisperModelDimensions::ofModelFile("ggml-large-v2.bin"), std::nullopt);

@@ -32,9 +32,13 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
     const auto record = WhisperModelRecord::read(configuration.modelFolder);
     if (!record) throw CoreWhisperTranscriptionError::modelNotInstalled();
     const std::filesystem::path file = configuration.modelFolder / record->file;
-    auto load = [file, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
+    // The record names the file of the variant it was downloaded for; its bytes came from a
+    // mirror, so they must be that variant's published model and no other shape.
+    const auto expected = WhisperModelDimensions::ofModelFile(record->file);
+    auto load = [file, expected, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
         // whisper.cpp's loader trusts the file: a damaged or hostile one could end the process.
-        if (const auto flaw = WhisperModelFile::flaw(file)) {
+        const auto flaw = expected ? WhisperModelFile::flaw(file, *expected) : std::optional<std::string>("not the file of a published model");
+        if (flaw) {
             base::log("The model " + file.filename().string() + " is not loaded: " + *flaw + ".");
             throw CoreWhisperTranscriptionError::damagedModel();
         }

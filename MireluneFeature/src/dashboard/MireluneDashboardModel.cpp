@@ -22,6 +22,7 @@
 #include "settings/DashboardAutomationDependencies.h"
 #include "settings/DashboardHistoryBrowser.h"
 #include "settings/DashboardInstallers.h"
+#include "settings/DamagedModelRemovingEngineFactory.h"
 #include "settings/DashboardLocalModels.h"
 #include "settings/DashboardProviderCredentials.h"
 #include "settings/DashboardTestRecording.h"
@@ -75,6 +76,9 @@ using mirelunestorage::StorageKeys;
 std::string dashboardText(std::string_view key) { return base::Localizer::string("MireluneFeature", key); }
 
 void printLine(const std::string& line) { std::cout << line << std::endl; }
+
+// A load after the dashboard has gone: nobody is left to tell.
+QCoro::Task<void> nothingRemoved() { co_return; }
 
 // Left to the process's end where the program never ends it (a test of the shared one).
 MireluneDashboardModel* sharedDashboardInstance = nullptr;
@@ -341,8 +345,12 @@ const std::shared_ptr<sonatra::LocalTranscriptionEngineStore>& MireluneDashboard
         const std::filesystem::path temporaryDirectory = platform::StandardPaths::privateTemporaryDirectory("Mirelune-Temp");
         // No transcription runs yet: what is there was left by a run that ended mid-transcription.
         sonatra::WhisperCPPTranscriptionEngine::removeAbandonedWorkingFolders(temporaryDirectory);
-        auto factory = std::make_shared<sonatra::BundledLocalTranscriptionEngineFactory>(sonatra::WhisperCPPTranscriptionEngineFactory(
+        auto engines = std::make_shared<sonatra::BundledLocalTranscriptionEngineFactory>(sonatra::WhisperCPPTranscriptionEngineFactory(
             environment_.whisperLocator, std::make_shared<sonatra::FoundationSonatraProcessRunner>(), temporaryDirectory));
+        auto removal = [self = QPointer<MireluneDashboardModel>(this)](std::string modelID) {
+            return self ? self->localModels_->removeDamagedLocalTranscriptionModel(std::move(modelID)) : nothingRemoved();
+        };
+        auto factory = std::make_shared<DamagedModelRemovingEngineFactory>(std::move(engines), std::move(removal));
         localTranscriptionEngineStore_ = std::make_shared<sonatra::LocalTranscriptionEngineStore>(
             sonatra::TranscriptionProviderRegistry::localModelDescriptors(), transcriptionModelManager_, std::move(factory),
             keelbase::LocalTranscriptionEngineUnloadPolicy::never());

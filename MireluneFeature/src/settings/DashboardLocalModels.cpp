@@ -5,6 +5,7 @@
 #include <mirelunefeature/settings/SecretMasking.h>
 
 #include "LatestValueStream.h"
+#include "dashboard/VoiceRequestSupport.h"
 
 #include <keelbase/models/LocalModelMemoryAssessment.h>
 #include <sonatra/runtime/TranscriptionProviderRegistry.h>
@@ -12,6 +13,7 @@
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 
 #include <base/Error.h>
+#include <base/Log.h>
 #include <platform/Scheduler.h>
 
 #include <QCoro/QCoroFuture>
@@ -65,6 +67,7 @@ void DashboardLocalModels::applyLocalTranscriptionModelProgress(const keelbase::
 QCoro::Task<void> DashboardLocalModels::installLocalTranscriptionModel(std::string modelID) {
     const base::LivenessWatch self = liveness_.watch();
     const std::shared_ptr<LocalModelDownloads> manager = seams_.downloads;
+    damagedModelIDs_.erase(modelID);
     markLocalTranscriptionModel(modelID, [](keelbase::LocalTranscriptionModelState& state) {
         state.isDownloading = true;
         state.isExtracting = false;
@@ -135,7 +138,35 @@ QCoro::Task<void> DashboardLocalModels::deleteLocalTranscriptionModel(std::strin
     co_await std::move(removal);
     auto reading = manager->snapshot();
     sonatra::LocalTranscriptionModelManagerSnapshot snapshot = co_await std::move(reading);
-    if (self) set_localTranscriptionModelStates(std::move(snapshot.states));
+    if (self) set_localTranscriptionModelStates(withDamageNotes(std::move(snapshot.states)));
+}
+
+QCoro::Task<void> DashboardLocalModels::removeDamagedLocalTranscriptionModel(std::string modelID) {
+    const base::LivenessWatch self = liveness_.watch();
+    std::optional<std::string> failure;
+    try {
+        auto deleting = deleteLocalTranscriptionModel(modelID);
+        co_await std::move(deleting);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!self) co_return;
+    if (failure) {
+        base::log("Could not remove the damaged local model " + modelID + ": " + *failure);
+        co_return;
+    }
+    base::log("Removed the damaged local model " + modelID + "; it needs a new download.");
+    damagedModelIDs_.insert(modelID);
+    set_localTranscriptionModelStates(withDamageNotes(localTranscriptionModelStates()));
+}
+
+dashboard::ModelStates DashboardLocalModels::withDamageNotes(dashboard::ModelStates states) const {
+    for (const std::string& modelID : damagedModelIDs_) {
+        auto found = states.find(modelID);
+        if (found == states.end()) found = states.emplace(modelID, keelbase::LocalTranscriptionModelState::missing(modelID)).first;
+        if (!found->second.isDownloaded && !found->second.isDownloading) found->second.lastError = voicerequest::text("Dashboard.DamagedModelRemovedError");
+    }
+    return states;
 }
 
 void DashboardLocalModels::cancelLocalTranscriptionModelInstall(const std::string& modelID) {
@@ -210,7 +241,7 @@ void DashboardLocalModels::refreshLocalTranscriptionModelStates() {
             models->localTranscriptionModelStateRefreshTask_.reset();
             co_return;
         }
-        models->set_localTranscriptionModelStates(bridge::mergedModelStates(models->localTranscriptionModelStates(), snapshot->states));
+        models->set_localTranscriptionModelStates(models->withDamageNotes(bridge::mergedModelStates(models->localTranscriptionModelStates(), snapshot->states)));
         models->seams_.showLoadedModels();
         models->localTranscriptionModelStateRefreshTask_.reset();
     }(liveness_.watch(), this);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_OBSERVED_ACCESSORS)
     MIRELUNE_LOCAL_MODELS_MEMBERS(MIRELUNE_MEMBER_DECLARATION)
 
+    // A model whose file a load found damaged: its files removed, and until it is installed
+    // again its record's lastError says so and asks for a new download, through every refresh.
+    // Never throws; a removal that fails is logged and the record left as it is.
+    QCoro::Task<void> removeDamagedLocalTranscriptionModel(std::string modelID);
+
 Q_SIGNALS:
     void changed(mirelunefeature::DashboardProperty property);
 
@@ -63,10 +69,13 @@ private:
     template <class Update>
     void markLocalTranscriptionModel(const std::string& modelID, Update update);
     void applyLocalTranscriptionModelProgress(const keelbase::LocalTranscriptionModelState& report, const std::string& modelID);
+    // The states with the note of each model removed as damaged that is still not downloaded.
+    dashboard::ModelStates withDamageNotes(dashboard::ModelStates states) const;
 
     Seams seams_;
     MIRELUNE_LOCAL_MODELS_PROPERTIES(MIRELUNE_OBSERVED_FIELD)
     std::optional<DashboardTask> localTranscriptionModelStateRefreshTask_;
+    std::set<std::string> damagedModelIDs_;  // removed as damaged, not installed since
     // Watched by the tasks, which may outlive the object.
     base::LivenessToken liveness_;
 };

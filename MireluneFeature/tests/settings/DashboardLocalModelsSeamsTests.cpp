@@ -2,6 +2,8 @@
 
 #include <mirelunefeature/testing/ScriptedLocalModelDownloads.h>
 
+#include <base/Localizer.h>
+
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
@@ -89,6 +91,34 @@ TEST(DashboardLocalModelsSeamsTest, ARefreshTakesTheManagersStatesAndShowsTheLoa
     EXPECT_EQ(fixture.models->localTranscriptionModelStates().at(modelOfTheseTests), LocalModelsWithoutADashboard::installed());
     EXPECT_EQ(fixture.asked, std::vector<std::string>{"show loaded"});
     EXPECT_EQ(fixture.signals[DashboardProperty::localTranscriptionModelStates], 1);
+}
+
+// A model removed because a load found its file damaged says so on its record, through every
+// refresh, until a new download of it starts.
+TEST(DashboardLocalModelsSeamsTest, AModelRemovedAsDamagedSaysSoUntilItIsDownloadedAgain) {
+    const std::string note = base::Localizer::string("MireluneFeature", "Dashboard.DamagedModelRemovedError");
+    LocalModelsWithoutADashboard fixture;
+    fixture.downloads->snapshotAnswer.states[modelOfTheseTests] = LocalModelsWithoutADashboard::installed();
+    const auto refreshed = [&fixture] {
+        fixture.models->refreshLocalTranscriptionModelStates();
+        fixture.advance(0.01);
+        return fixture.models->localTranscriptionModelStates().at(modelOfTheseTests);
+    };
+    ASSERT_TRUE(refreshed().isDownloaded);
+
+    platform::testing::run(fixture.models->removeDamagedLocalTranscriptionModel(modelOfTheseTests));
+    EXPECT_EQ(fixture.downloads->calls, (std::vector<std::string>{"snapshot", "delete whisper-base", "snapshot"}));
+    const ModelState removed = fixture.models->localTranscriptionModelStates().at(modelOfTheseTests);
+    EXPECT_FALSE(removed.isDownloaded);
+    EXPECT_EQ(removed.lastError, note);
+    EXPECT_EQ(refreshed().lastError, note) << "a refresh keeps it";
+
+    QCoro::Task<void> install = fixture.models->installLocalTranscriptionModel(modelOfTheseTests);
+    EXPECT_EQ(fixture.models->localTranscriptionModelStates().at(modelOfTheseTests).lastError, std::nullopt) << "a new download starts clean";
+    fixture.downloads->finish(modelOfTheseTests, LocalModelsWithoutADashboard::installed());
+    fixture.advance(0.5);
+    fixture.downloads->snapshotAnswer.states.erase(modelOfTheseTests);
+    EXPECT_EQ(refreshed().lastError, std::nullopt) << "nor does a later refresh bring it back";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "WhisperModelFile.h"
 
+#include <base/Fields.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -24,8 +26,10 @@ constexpr int maximumTensorDimensions = 4;
 
 // The header as the loader reads it, in the file's order.
 struct ModelFileHeader {
-    std::int32_t vocabulary, audioContext, audioState, audioHeads, audioLayers, textContext, textState, textHeads, textLayers, mels, ftype;
+    WhisperModelDimensions dimensions;
+    std::int32_t ftype;
 };
+static_assert(sizeof(ModelFileHeader) == 11 * sizeof(std::int32_t));
 
 // Reads the file front to back, never past its end.
 class ModelFileReader {
@@ -58,16 +62,16 @@ private:
 
 bool within(std::int32_t value, std::int32_t lowest, std::int32_t highest) { return value >= lowest && value <= highest; }
 
-// Against the published models, large-v3 the largest: whisper.cpp sizes its buffers and its
-// decoding from these numbers, and derives the special tokens from the vocabulary's size.
-std::optional<std::string> headerFlaw(const ModelFileHeader& h) {
-    if (!within(h.vocabulary, 51864, 51866)) return "vocabulary size " + std::to_string(h.vocabulary);
-    if (!within(h.audioContext, 1, 1500) || !within(h.textContext, 1, 448)) return "context lengths out of range";
-    if (h.audioState != h.textState || !within(h.audioState, 1, 1280)) return "state widths out of range";
-    if (!within(h.audioHeads, 1, 20) || !within(h.textHeads, 1, 20) || h.audioState % h.audioHeads != 0 || h.textState % h.textHeads != 0)
-        return "head counts out of range";
-    if (!within(h.audioLayers, 1, 32) || !within(h.textLayers, 1, 32)) return "layer counts out of range";
-    if (!within(h.mels, 1, 128)) return "mel count out of range";
+// Each number exactly as the expected model has it: any other shape is one whisper.cpp was never
+// run with, and some (a text context too short for the prompt) make it write past its buffers.
+std::optional<std::string> headerFlaw(const ModelFileHeader& h, const WhisperModelDimensions& expected) {
+    std::optional<std::string> found;
+    base::forEachField<WhisperModelDimensions>([&](const auto& field) {
+        const std::int32_t value = h.dimensions.*field.member;
+        const std::int32_t wanted = expected.*field.member;
+        if (!found && value != wanted) found = std::string(field.name) + " " + std::to_string(value) + ", not " + std::to_string(wanted);
+    });
+    if (found) return found;
     if (h.ftype != ftypeF32 && h.ftype != ftypeF16) return "weight type " + std::to_string(h.ftype);
     return std::nullopt;
 }
@@ -81,8 +85,9 @@ struct ExpectedTensor {
 using ExpectedTensors = std::map<std::string, ExpectedTensor>;
 
 // Every tensor the loader makes for the header, by name, as it names and shapes them.
-ExpectedTensors expectedTensors(const ModelFileHeader& h) {
-    const std::int32_t weights = h.ftype == ftypeF32 ? tensorTypeF32 : tensorTypeF16;
+ExpectedTensors expectedTensors(const ModelFileHeader& header) {
+    const std::int32_t weights = header.ftype == ftypeF32 ? tensorTypeF32 : tensorTypeF16;
+    const WhisperModelDimensions& h = header.dimensions;
     const std::int64_t s = h.audioState;
     ExpectedTensors tensors;
     const auto add = [&](const std::string& name, std::array<std::int64_t, 3> shape, std::int32_t type) {
@@ -120,7 +125,7 @@ ExpectedTensors expectedTensors(const ModelFileHeader& h) {
     return tensors;
 }
 
-std::optional<std::string> vocabularyFlaw(ModelFileReader& reader, const ModelFileHeader& h) {
+std::optional<std::string> vocabularyFlaw(ModelFileReader& reader, const WhisperModelDimensions& h) {
     const auto count = reader.number<std::int32_t>();
     if (!count || !within(*count, 0, h.vocabulary)) return "vocabulary count out of range";
     for (std::int32_t token = 0; token < *count; ++token) {
@@ -158,7 +163,7 @@ std::optional<std::string> tensorFlaw(ModelFileReader& reader, ExpectedTensors& 
 
 }  // namespace
 
-std::optional<std::string> flaw(const fs::path& file) {
+std::optional<std::string> flaw(const fs::path& file, const WhisperModelDimensions& expected) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(file, error);
     if (error) return "unreadable: " + error.message();
@@ -168,18 +173,18 @@ std::optional<std::string> flaw(const fs::path& file) {
 
     ModelFileHeader header{};
     if (!reader.read(&header, sizeof header)) return "header cut short";
-    if (auto found = headerFlaw(header)) return found;
+    if (auto found = headerFlaw(header, expected)) return found;
 
     const auto filterMels = reader.number<std::int32_t>();
     const auto filterBins = reader.number<std::int32_t>();
-    if (filterMels != header.mels || filterBins != melFilterBins) return "mel filters of another shape";
-    if (!reader.skip(static_cast<std::uint64_t>(header.mels) * melFilterBins * sizeof(float))) return "mel filters cut short";
+    if (filterMels != expected.mels || filterBins != melFilterBins) return "mel filters of another shape";
+    if (!reader.skip(static_cast<std::uint64_t>(expected.mels) * melFilterBins * sizeof(float))) return "mel filters cut short";
 
-    if (auto found = vocabularyFlaw(reader, header)) return found;
+    if (auto found = vocabularyFlaw(reader, expected)) return found;
 
-    ExpectedTensors expected = expectedTensors(header);
-    for (std::size_t tensor = 0; tensor < expected.size(); ++tensor)
-        if (auto found = tensorFlaw(reader, expected)) return found;
+    ExpectedTensors tensors = expectedTensors(header);
+    for (std::size_t tensor = 0; tensor < tensors.size(); ++tensor)
+        if (auto found = tensorFlaw(reader, tensors)) return found;
     if (reader.remaining() != 0) return "bytes after the last tensor";
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <platform/testing/Testing.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -14,13 +15,19 @@
 namespace sonatra::testing {
 namespace {
 
-constexpr const char* modelFileName = "ggml-tiny.bin";
+constexpr const char* tinyModelFileName = "ggml-tiny.bin";
+
+// The file a download of the variant names: "_" in the variant becomes "-".
+std::string modelFileName(std::string variant) {
+    std::replace(variant.begin(), variant.end(), '_', '-');
+    return "ggml-" + variant + ".bin";
+}
 
 // The record beside the folder's model file, which is then installed.
-void writeModelRecord(const std::filesystem::path& folder) {
-    const std::filesystem::path model = folder / modelFileName;
+void writeModelRecord(const std::filesystem::path& folder, const std::string& fileName) {
+    const std::filesystem::path model = folder / fileName;
     const auto digest = platform::testing::runCommand("sha256sum '" + model.string() + "'");
-    const base::Json record{{"file", modelFileName},
+    const base::Json record{{"file", fileName},
                             {"size", static_cast<std::int64_t>(std::filesystem::file_size(model))},
                             {"sha256", digest.output.substr(0, 64)}};
     std::ofstream(folder / "model.json") << base::writeJson(record);
@@ -33,24 +40,40 @@ void appendNumber(std::string& bytes, Number value) {
 
 void appendMagic(std::string& bytes) { appendNumber<std::uint32_t>(bytes, 0x67676d6c); }
 
+const WhisperModelDimensions& publishedDimensions(const std::string& variant) {
+    for (const auto& [published, dimensions] : WhisperModelDimensions::published())
+        if (published == variant) return dimensions;
+    throw std::invalid_argument("no published Whisper model " + variant);
+}
+
 }  // namespace
 
-std::filesystem::path writeRandomWhisperModelFolder(const std::filesystem::path& folder, WhisperModelShape shape) {
+std::filesystem::path writeRandomWhisperModel(const std::filesystem::path& folder, const WhisperModelShape& shape) {
+    const WhisperModelDimensions& numbers = shape.dimensions ? *shape.dimensions : publishedDimensions(shape.variant);
+    std::string dimensions;
+    base::forEachField<WhisperModelDimensions>([&](const auto& field) {
+        dimensions += (dimensions.empty() ? "" : ",") + std::to_string(numbers.*field.member);
+    });
     std::filesystem::create_directories(folder);
-    const std::filesystem::path model = folder / modelFileName;
+    const std::filesystem::path model = folder / modelFileName(shape.variant);
     const auto script = platform::testing::sourceRoot() / "Sonatra/tests/fixtures/whisper/write-random-model.py";
-    const std::string shapeArgument = shape == WhisperModelShape::tiny ? " --shape tiny" : "";
-    const auto written = platform::testing::runCommand("/usr/bin/python3 '" + script.string() + "'" + shapeArgument + " '" + model.string() + "'");
+    const auto written = platform::testing::runCommand("/usr/bin/python3 '" + script.string() + "' --dimensions " + dimensions +
+                                                       (shape.sparse ? " --sparse '" : " '") + model.string() + "'");
     if (written.exitStatus != 0) throw std::runtime_error("the random model could not be written: " + written.output);
-    writeModelRecord(folder);
+    return model;
+}
+
+std::filesystem::path writeRandomWhisperModelFolder(const std::filesystem::path& folder, const WhisperModelShape& shape) {
+    const std::filesystem::path model = writeRandomWhisperModel(folder, shape);
+    writeModelRecord(folder, model.filename().string());
     return model;
 }
 
 std::filesystem::path writeWhisperModelFolder(const std::filesystem::path& folder, const std::string& bytes) {
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / modelFileName, std::ios::binary) << bytes;
-    writeModelRecord(folder);
-    return folder / modelFileName;
+    std::ofstream(folder / tinyModelFileName, std::ios::binary) << bytes;
+    writeModelRecord(folder, tinyModelFileName);
+    return folder / tinyModelFileName;
 }
 
 std::string whisperModelWithNegativeHeader() {
@@ -64,10 +87,12 @@ std::string whisperModelWithNegativeHeader() {
 std::string whisperModelWithHugeVocabulary() {
     std::string bytes;
     appendMagic(bytes);
-    for (const std::int32_t number : {51865, 1500, 16, 2, 1, 448, 16, 2, 1, 80, 1}) appendNumber(bytes, number);
-    appendNumber<std::int32_t>(bytes, 80);
+    const WhisperModelDimensions& tiny = publishedDimensions("tiny");
+    base::forEachField<WhisperModelDimensions>([&](const auto& field) { appendNumber(bytes, tiny.*field.member); });
+    appendNumber<std::int32_t>(bytes, 1);  // 16-bit weights
+    appendNumber<std::int32_t>(bytes, tiny.mels);
     appendNumber<std::int32_t>(bytes, 201);
-    bytes.resize(bytes.size() + 80 * 201 * sizeof(float), '\0');
+    bytes.resize(bytes.size() + static_cast<std::size_t>(tiny.mels) * 201 * sizeof(float), '\0');
     appendNumber<std::int32_t>(bytes, 0x7fffffff);
     bytes.resize(64 * 1024, '\xff');
     return bytes;

@@ -48,7 +48,10 @@ std::optional<std::string> SpeechModelPageProviders::localModelStatusMessage(con
     if (state && (state->isDownloading || state->isExtracting)) return std::nullopt;
     const auto& messages = state_->localModelStatusMessages();
     const auto found = messages.find(local->id);
-    return found == messages.end() ? std::nullopt : std::optional(found->second);
+    if (found != messages.end()) return found->second;
+    // What the program found of the model itself (a file found damaged and removed, say),
+    // wherever that happened, for as long as the dashboard keeps it.
+    return state ? state->lastError : std::nullopt;
 }
 
 ConfigurationContentSpec SpeechModelPageProviders::configurationContent(const Descriptor& provider, bool suppressInlineStatusMessage) const {

@@ -119,6 +119,32 @@ TEST_F(RecognitionModelsSettingsPageModelTest, TheStatusLineGivesWayToProgress) 
     EXPECT_EQ(page_.transcriptionProviderStatusMessage(SpeechFixture::row(SpeechFixture::apiKeyCloud)), std::nullopt);
 }
 
+// What the program found of the model itself, on a road the page did not take (a damaged file
+// the start-up preload removed), shows on the row unless the page has a line of its own.
+TEST_F(RecognitionModelsSettingsPageModelTest, TheModelsLastErrorShowsWhereThePageHasNoLine) {
+    const auto& whisper = SpeechFixture::row(SpeechFixture::whisperCpp);
+    struct Case {
+        const char* label;
+        std::optional<std::string> pageLine, lastError, line;
+    };
+    const Case cases[] = {
+        {"the model's error", std::nullopt, "The model file was found damaged and was removed.", "The model file was found damaged and was removed."},
+        {"the page's own line first", "Downloaded.", "The model file was found damaged and was removed.", "Downloaded."},
+        {"neither", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        state()->setLocalModelStatusMessages(c.pageLine ? SonatraSettingsContainerState::StringMap{{recognitionWhisperModel, *c.pageLine}}
+                                                        : SonatraSettingsContainerState::StringMap{});
+        model().update([&](auto& live) {
+            auto state = keelbase::LocalTranscriptionModelState::missing(recognitionWhisperModel);
+            state.lastError = c.lastError;
+            live.localModelStates[recognitionWhisperModel] = state;
+        });
+        EXPECT_EQ(page_.transcriptionProviderStatusMessage(whisper), c.line);
+    }
+}
+
 TEST_F(RecognitionModelsSettingsPageModelTest, OnlyAnUnloadedRunnableModelOffersLoading) {
     struct Case {
         const char* label;

@@ -138,6 +138,29 @@ MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPages
         }
 }
 
+// The selected model's file was found damaged and removed while the page was closed (at the
+// start-up preload): its row says so where its status goes, and asks for a new download.
+MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheSelectedModelRemovedAsDamagedSaysSo) {
+    const std::string note = "The model file was found damaged and was removed. Download the model again.";
+    model().update([&](auto& live) {
+        auto state = keelbase::LocalTranscriptionModelState::missing(localModelID());
+        state.lastError = note;
+        live.localModelStates[localModelID()] = state;
+    });
+    select(local_.id);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(suffix(scheme));
+        auto shown = page(scheme);
+        ASSERT_NE(shown->asrRow(), nullptr);
+        const auto* status = shown->asrRow()->findChild<QLabel*>("statusMessage");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->text().toStdString(), note);
+        expectReadable(*shown);
+        save(*shown, "recognition-damaged-model-removed" + suffix(scheme));
+    }
+}
+
 MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheCatalogueFilteredUnderFullPrivacyAndWithAnExpandedCloudRow) {
     setState(localModelID(), true);
     for (const auto& row : TranscriptionModelsCatalogue::localProviders(*catalogue_))

@@ -144,10 +144,9 @@ public:
         // The default output, silenced while a capture runs when the settings ask, and restored.
         std::function<void()> muteOutput;
         std::function<void()> restoreOutput;
-        // The on-device models: their engines, the loaded ones shown, and a damaged one removed.
+        // The on-device models: their engines and the loaded ones shown.
         std::function<std::shared_ptr<sonatra::LocalTranscriptionEngineStore>()> engineStore;
         std::function<void()> showLoadedModels;
-        std::function<QCoro::Task<void>(std::string modelID)> deleteModel;
     };
 
     explicit DashboardVoiceInput(Seams seams);

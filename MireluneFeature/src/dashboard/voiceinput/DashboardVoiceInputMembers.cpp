@@ -78,7 +78,6 @@ std::unique_ptr<DashboardVoiceInput> MireluneDashboardModel::makeVoiceInput() {
     seams.restoreOutput = [this] { restoreSystemAudioAfterDictation(); };
     seams.engineStore = [this] { return localTranscriptionEngineStore(); };
     seams.showLoadedModels = [this] { showLoadedLocalModels(); };
-    seams.deleteModel = [this](std::string modelID) { return deleteLocalTranscriptionModel(std::move(modelID)); };
     auto voiceInput = std::make_unique<DashboardVoiceInput>(std::move(seams));
     connect(voiceInput.get(), &DashboardVoiceInput::changed, this, &MireluneDashboardModel::changed);
     return voiceInput;

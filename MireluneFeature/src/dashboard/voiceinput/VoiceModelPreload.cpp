@@ -2,7 +2,6 @@
 
 #include "dashboard/VoiceRequestSupport.h"
 
-#include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
 
 #include <base/Error.h>
@@ -74,15 +73,11 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     const std::shared_ptr<sonatra::LocalTranscriptionEngineStore> store = seams_.engineStore();
     const base::LivenessWatch alive = liveness_.watch();
     std::optional<std::string> failure;
-    bool damaged = false;
     try {
         auto preloading = store->preload(modelID);
         co_await std::move(preloading);
     } catch (const base::CancellationError&) {
         co_return;
-    } catch (const sonatra::CoreWhisperTranscriptionError& error) {
-        failure = error.what();
-        damaged = error.kind() == sonatra::CoreWhisperTranscriptionError::Kind::damagedModel;
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -93,16 +88,6 @@ QCoro::Task<void> DashboardVoiceInput::preloadSelectedLocalModelIfNeeded() {
     } else {
         base::log("Preloaded local model " + modelID + " on startup successfully.");
     }
-    if (!damaged) co_return;
-    // Kept, the file would fail every start; removed, the model shows as not downloaded.
-    std::optional<std::string> removal;
-    try {
-        auto removing = seams_.deleteModel(modelID);
-        co_await std::move(removing);
-    } catch (const std::exception& error) {
-        removal = error.what();
-    }
-    if (removal) base::log("Could not remove the damaged local model " + modelID + ": " + *removal);
 }
 
 }  // namespace mirelunefeature

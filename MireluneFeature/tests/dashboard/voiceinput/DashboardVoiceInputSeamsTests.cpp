@@ -87,7 +87,6 @@ struct VoiceInputAlone {
         seams.restoreOutput = asking("restore the output");
         seams.engineStore = [this] { return engineStore; };
         seams.showLoadedModels = asking("show the loaded models");
-        seams.deleteModel = [](std::string) -> QCoro::Task<void> { co_return; };
         input = std::make_unique<DashboardVoiceInput>(std::move(seams));
         QObject::connect(input.get(), &DashboardVoiceInput::changed, [this](DashboardProperty property) { signalled.push_back(property); });
     }

@@ -1,12 +1,6 @@
 #include "VoiceRequestInputSupport.h"
 
 #include <sonatra/engines/local/LocalTranscriptionEngineStore.h>
-#include <sonatra/models/TranscriptionModelManager.h>
-#include <sonatra/testing/RandomWhisperModel.h>
-
-#include <platform/testing/Sanitizers.h>
-
-#include <filesystem>
 
 namespace mirelunefeature {
 namespace {
@@ -41,29 +35,6 @@ TEST_F(VoiceModelPreloadTest, AFailedPreloadIsPrintedAndTheLoadedModelsAreRefres
     });
     EXPECT_TRUE(output.starts_with("Mirelune: Failed to preload local model openai-whisper-base on startup: ")) << output;
     EXPECT_EQ(dashboard.loadedLocalModelIDs(), dashboard.localTranscriptionEngineStore()->currentState().loadedModelIDs);
-    EXPECT_TRUE(dashboard.loadedLocalModelIDs().empty());
-}
-
-// A downloaded file that whisper.cpp's loader could not survive: the program runs on, and the
-// model shows as needing a new download.
-TEST_F(VoiceModelPreloadTest, ADamagedModelIsRemovedAndShownAsNotDownloaded) {
-#ifdef MIRELUNE_UNDER_SANITIZER
-    GTEST_SKIP() << "the whisper.cpp library is built only in the trees without sanitizers";
-#endif
-    const auto folder = dashboard.transcriptionModelManager()->finalURL("openai-whisper-base");
-    ASSERT_TRUE(folder.has_value());
-    sonatra::testing::writeWhisperModelFolder(*folder, sonatra::testing::whisperModelWithNegativeHeader());
-    dashboard.refreshLocalTranscriptionModelStates();
-    harness.settle();
-    ASSERT_TRUE(dashboard.localTranscriptionModelStates().at("openai-whisper-base").isDownloaded);
-
-    const std::string output = preloadOutput([&] {
-        platform::testing::run(dashboard.preloadSelectedLocalModelIfNeeded());
-        harness.settle();
-    });
-    EXPECT_NE(output.find("Failed to preload local model openai-whisper-base on startup: The model file is damaged."), std::string::npos) << output;
-    EXPECT_FALSE(dashboard.localTranscriptionModelStates().at("openai-whisper-base").isDownloaded);
-    EXPECT_FALSE(std::filesystem::exists(*folder));
     EXPECT_TRUE(dashboard.loadedLocalModelIDs().empty());
 }
 

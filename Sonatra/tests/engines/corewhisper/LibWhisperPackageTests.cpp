@@ -1,5 +1,6 @@
 #include "engines/local/LocalEngineTestSupport.h"
 #include "engines/packages/BackgroundPool.h"
+#include "models/WhisperModelRecord.h"
 
 #include <sonatra/audio/AudioWAVDecoder.h>
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngine.h>
@@ -7,6 +8,7 @@
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionError.h>
 #include <sonatra/engines/packages/EnginePackages.h>
 #include <sonatra/models/CoreWhisperModelSupport.h>
+#include <sonatra/models/WhisperModelDimensions.h>
 #include <sonatra/testing/RandomWhisperModel.h>
 
 #include <keelbase/catalogue/TranscriptionProviderCatalog.h>
@@ -19,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <sstream>
 
 namespace sonatra {
 namespace {
@@ -171,6 +175,193 @@ TEST_F(LibWhisperPackageIntegrationTest, ADamagedModelFailsToLoadAndTheProgramRu
         }
     }
     EXPECT_TRUE(pipeline()) << "a whole model still loads";
+}
+
+// The model folder loaded and a recording transcribed through the package in a process of its
+// own (mirelune-whisper-probe): its one line of outcome, or what it wrote when it did not end
+// normally.
+std::string probed(const fs::path& modelFolder, const fs::path& wav) {
+    const fs::path probe = platform::testing::executableDirectory() / "mirelune-whisper-probe";
+    const auto ran = runCommand(shellQuoted(probe) + " " + shellQuoted(modelFolder) + " " + shellQuoted(wav) + " 2>&1");
+    if (ran.exitStatus != 0) return "ended with status " + std::to_string(ran.exitStatus) + ": " + ran.output;
+    std::istringstream lines(ran.output);
+    std::string outcome;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("transcribed: ") || line.starts_with("refused: ") || line.starts_with("failed: ")) outcome = line;
+    return outcome.empty() ? "no outcome: " + ran.output : outcome;
+}
+
+const std::string refusedAsDamaged = "refused: The model file is damaged. Download it again from Transcription settings.";
+
+// The published shapes that decode in seconds, with random weights, each under its own file name.
+// Medium and the two large shapes take gigabytes of memory and a minute of processor each; their
+// layouts are checked in WhisperModelFileIntegrationTest.
+TEST_F(LibWhisperPackageIntegrationTest, ThePublishedShapesDecodeWithoutACrash) {
+    const fs::path wav = speech(folder.path(), 1);
+    for (const std::string variant : {"tiny", "base", "small"}) {
+        const fs::path modelFolder = folder / ("openai_whisper-" + variant);
+        testing::writeRandomWhisperModelFolder(modelFolder, {variant});
+        const std::string outcome = probed(modelFolder, wav);
+        EXPECT_TRUE(outcome.starts_with("transcribed: ") && outcome.size() > 13) << variant << ": " << outcome;
+        fs::remove_all(modelFolder);
+    }
+}
+
+// Where the header, each vocabulary entry and each tensor lie in a model file of the random
+// writer's layout.
+struct ModelLayout {
+    static constexpr std::size_t header = 4;
+    static constexpr std::size_t filters = header + 11 * 4 + 8;
+
+    explicit ModelLayout(const std::string& bytes) {
+        const std::size_t mels = static_cast<std::size_t>(numberAt(bytes, header + 9 * 4));
+        vocabulary = filters + mels * 201 * 4;
+        const std::size_t count = static_cast<std::size_t>(numberAt(bytes, vocabulary));
+        std::size_t at = vocabulary + 4;
+        for (std::size_t token = 0; token < count; ++token) {
+            tokens.push_back(bytes.substr(at + 4, static_cast<std::size_t>(numberAt(bytes, at))));
+            at += 4 + tokens.back().size();
+        }
+        firstTensor = at;
+        while (at < bytes.size()) {
+            const auto dimensions = static_cast<std::size_t>(numberAt(bytes, at));
+            const auto nameLength = static_cast<std::size_t>(numberAt(bytes, at + 4));
+            const std::int32_t type = numberAt(bytes, at + 8);
+            std::size_t values = 1;
+            for (std::size_t axis = 0; axis < dimensions; ++axis) values *= static_cast<std::size_t>(numberAt(bytes, at + 12 + 4 * axis));
+            const std::size_t data = at + 12 + 4 * dimensions + nameLength;
+            tensors.push_back({type, data, values});
+            at = data + values * (type == 1 ? 2 : 4);
+        }
+    }
+    static std::int32_t numberAt(const std::string& bytes, std::size_t offset) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    }
+    static void putNumber(std::string& bytes, std::size_t offset, std::int32_t value) { std::memcpy(bytes.data() + offset, &value, sizeof value); }
+
+    // The same file with another vocabulary.
+    std::string withTokens(const std::string& bytes, const std::vector<std::string>& replaced) const {
+        std::string vocabularyBytes(4, '\0');
+        putNumber(vocabularyBytes, 0, static_cast<std::int32_t>(replaced.size()));
+        for (const std::string& token : replaced) {
+            std::string length(4, '\0');
+            putNumber(length, 0, static_cast<std::int32_t>(token.size()));
+            vocabularyBytes += length + token;
+        }
+        return bytes.substr(0, vocabulary) + vocabularyBytes + bytes.substr(firstTensor);
+    }
+
+    struct Tensor {
+        std::int32_t type;
+        std::size_t data;
+        std::size_t values;
+    };
+    std::size_t vocabulary = 0;
+    std::size_t firstTensor = 0;
+    std::vector<std::string> tokens;
+    std::vector<Tensor> tensors;
+};
+
+// Every weight of the file set to one value, given as its 16-bit and its 32-bit pattern.
+std::string withEveryWeight(std::string bytes, std::uint16_t half, std::uint32_t single) {
+    for (const auto& tensor : ModelLayout(bytes).tensors)
+        for (std::size_t value = 0; value < tensor.values; ++value) {
+            if (tensor.type == 1)
+                std::memcpy(bytes.data() + tensor.data + 2 * value, &half, sizeof half);
+            else
+                std::memcpy(bytes.data() + tensor.data + 4 * value, &single, sizeof single);
+        }
+    return bytes;
+}
+
+// What a broken or hostile mirror could send in place of the tiny model, each loaded and used
+// through the package in a probe process: none may end it. Whatever shape whisper.cpp was not
+// run with is refused before it opens the file; what passes is decoded, into text or an error.
+TEST_F(LibWhisperPackageIntegrationTest, NoHostileModelEndsTheProcess) {
+    const std::string sound = base::readTextFile(model);
+    const ModelLayout layout(sound);
+    const fs::path wav = speech(folder.path(), 1);
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> write;
+        bool refused;
+    };
+    const auto bytes = [](std::function<std::string()> make) {
+        return [make](const fs::path& folder) { testing::writeWhisperModelFolder(folder, make()); };
+    };
+    std::vector<Case> cases;
+    // Each number of the tiny model's header one step off, and each context of one: a whole file
+    // of that shape where the writer can make one (all but the widths, which audio and text
+    // share), else the header alone changed.
+    const WhisperModelDimensions& tiny = WhisperModelDimensions::published().front().second;
+    std::size_t index = 0;
+    base::forEachField<WhisperModelDimensions>([&](const auto& field) {
+        const std::int32_t published = tiny.*field.member;
+        std::vector<std::int32_t> offValues{published - 1, published + 1};
+        if (field.name == "audioContext" || field.name == "textContext") offValues.push_back(1);
+        for (const std::int32_t off : offValues) {
+            const bool wholeFile = field.name != "audioState" && field.name != "textState";
+            cases.push_back({std::string(field.name) + " " + std::to_string(off),
+                             [&sound, &tiny, member = field.member, index, off, wholeFile](const fs::path& folder) {
+                                 if (wholeFile) {
+                                     WhisperModelDimensions shape = tiny;
+                                     shape.*member = off;
+                                     testing::writeRandomWhisperModelFolder(folder, {"tiny", true, shape});
+                                     return;
+                                 }
+                                 std::string changed = sound;
+                                 ModelLayout::putNumber(changed, ModelLayout::header + 4 * index, off);
+                                 testing::writeWhisperModelFolder(folder, changed);
+                             },
+                             true});
+        }
+        ++index;
+    });
+    cases.push_back({"the base model under the tiny model's name", bytes([this] {
+                         return base::readTextFile(testing::writeRandomWhisperModel(folder / "base", {"base", true}));
+                     }),
+                     true});
+    cases.push_back({"a file no listed model downloads", [&sound](const fs::path& folder) {
+                         testing::writeWhisperModelFolder(folder, sound);
+                         fs::rename(folder / "ggml-tiny.bin", folder / "ggml-tiny.en.bin");
+                         WhisperModelRecord{"ggml-tiny.en.bin", static_cast<std::int64_t>(sound.size()), std::string(64, '0')}.write(folder);
+                     },
+                     true});
+    cases.push_back({"every weight NaN", bytes([&sound] { return withEveryWeight(sound, 0x7e00, 0x7fc00000); }), false});
+    cases.push_back({"every weight infinite", bytes([&sound] { return withEveryWeight(sound, 0x7c00, 0x7f800000); }), false});
+    cases.push_back({"every weight zero", bytes([&sound] { return withEveryWeight(sound, 0, 0); }), false});
+    cases.push_back({"mel filters NaN", bytes([&] {
+                         std::string changed = sound;
+                         for (std::size_t at = ModelLayout::filters; at < layout.vocabulary; at += 4) ModelLayout::putNumber(changed, at, 0x7fc00000);
+                         return changed;
+                     }),
+                     false});
+    cases.push_back({"no vocabulary", bytes([&] { return layout.withTokens(sound, {}); }), false});
+    cases.push_back({"every token empty", bytes([&] { return layout.withTokens(sound, std::vector<std::string>(layout.tokens.size())); }), false});
+    cases.push_back({"the spoken token 1 MiB of text", bytes([&] {
+                         auto tokens = layout.tokens;
+                         tokens[1000] = std::string(1 << 20, 'a');
+                         return layout.withTokens(sound, tokens);
+                     }),
+                     false});
+    cases.push_back({"the spoken token not UTF-8", bytes([&] {
+                         auto tokens = layout.tokens;
+                         tokens[1000] = "\xff\xfe\xc3";
+                         return layout.withTokens(sound, tokens);
+                     }),
+                     false});
+    for (const Case& c : cases) {
+        const fs::path hostile = folder / "hostile";
+        c.write(hostile);
+        const std::string outcome = probed(hostile, wav);
+        if (c.refused)
+            EXPECT_EQ(outcome, refusedAsDamaged) << c.name;
+        else
+            EXPECT_TRUE(outcome.starts_with("transcribed: ") || outcome.starts_with("failed: ")) << c.name << ": " << outcome.substr(0, 2000);
+        fs::remove_all(hostile);
+    }
 }
 
 // Runs this test executable's first case again under `launcher`; its output.

@@ -47,7 +47,8 @@ public:
     int verifiedCloudCount() const;
 
 protected:
-    // A local model's status line; none while it downloads or unpacks, and none for a cloud provider.
+    // A local model's status line: the page's own, else the model's last error; none while it
+    // downloads or unpacks, and none for a cloud provider.
     std::optional<std::string> localModelStatusMessage(const Descriptor& provider) const;
     // The credential editor of a cloud provider, wired to the provider routines.
     ConfigurationContentSpec configurationContent(const Descriptor& provider, bool suppressInlineStatusMessage) const;

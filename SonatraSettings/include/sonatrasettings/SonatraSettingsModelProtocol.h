@@ -146,6 +146,9 @@ public:
     virtual std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID,
                                                                              const std::string& suffix) const = 0;
     virtual StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const = 0;
+    // Asks the keychain again for every credential it could not read (the keyring may ask to be
+    // unlocked again); each is reading until its answer lands, as a change.
+    virtual void readStoredCredentialsAgain() = 0;
     // validating meanwhile, the outcome afterwards; a failure is thrown too.
     virtual QCoro::Task<void> validateTranscriptionProvider(std::string providerID) = 0;
 

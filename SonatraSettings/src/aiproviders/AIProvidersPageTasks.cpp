@@ -155,12 +155,26 @@ std::string foundModelsText(std::size_t count) {
     return localizedFormat("AIProviders.FoundModelsFormat", {std::to_string(count), count == 1 ? "" : "s"});
 }
 
+// A drafted secret the keychain did not store, in the words of the save that failed: a listing or
+// a check that had to store it first says that, never that it failed itself.
+struct DraftNotStored {
+    std::string status;
+};
+
+QCoro::Task<void> storing(QCoro::Task<void> save, const char* errorFormat) {
+    try {
+        co_await std::move(save);
+    } catch (const base::Error& error) {
+        throw DraftNotStored{failureText(errorFormat, error.message())};
+    }
+}
+
 // Stores the key and the secret header values typed and not yet stored, in that order; throws
-// at the first that fails, so nothing after it is stored or sent.
+// DraftNotStored at the first that fails, so nothing after it is stored or sent.
 QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfiguration configuration) {
     const std::string key = context.apiKey(configuration.id);
     if (isToStore(key)) {
-        auto savingAIProviderAPIKey = context.model->saveAIProviderAPIKey(key, configuration.id);
+        auto savingAIProviderAPIKey = storing(context.model->saveAIProviderAPIKey(key, configuration.id), "AIProviders.KeychainErrorFormat");
         co_await std::move(savingAIProviderAPIKey);
         context.setAPIKey(configuration.id, context.isAPIKeyVisible() ? key : AIProvidersSettingsPageModel::apiKeyMaskString);
     }
@@ -168,8 +182,11 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
         if (!header.isSecret) continue;
         const std::string value = context.headerValue(header.id);
         if (!isToStore(value)) continue;
-        auto savingAIProviderCustomHeaderSecret = context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id);
-        const std::string reference = co_await std::move(savingAIProviderCustomHeaderSecret);
+        std::string reference;
+        auto savingAIProviderCustomHeaderSecret =
+            storing(answerInto(context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id), reference),
+                    "AIProviders.HeaderKeychainErrorFormat");
+        co_await std::move(savingAIProviderCustomHeaderSecret);
         context.updateHeader(configuration.id, header.id, [&](AIProviderCustomHeader& stored) {
             stored.valueKeychainReference = reference;
             stored.nonSecretValue.reset();
@@ -180,17 +197,18 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
 }
 
 QCoro::Task<void> providerValidation(Context context, AIProviderConfiguration configuration) {
-    std::optional<std::string> failure;
+    std::optional<std::string> status;
     try {
         auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
         co_await std::move(storingDraftedCredentials);
         auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
         co_await std::move(validatingAIProvider);
+    } catch (const DraftNotStored& notStored) {
+        status = notStored.status;
     } catch (const base::Error& error) {
-        failure = error.message();
+        status = failureText("AIProviders.ValidationFailedFormat", error.message());
     }
-    context.setStatus(configuration.id, failure ? failureText("AIProviders.ValidationFailedFormat", *failure)
-                                                : localizedText("AIProviders.ProviderReadyStatus"));
+    context.setStatus(configuration.id, status.value_or(localizedText("AIProviders.ProviderReadyStatus")));
 }
 
 QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configuration, bool persistDraftCredentials) {
@@ -202,11 +220,13 @@ QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configur
         }
         auto refreshingAIProviderModels = context.model->refreshAIProviderModels(configuration.id);
         co_await std::move(refreshingAIProviderModels);
+    } catch (const DraftNotStored& notStored) {
+        failure = notStored.status;
     } catch (const base::Error& error) {
-        failure = error.message();
+        failure = failureText("AIProviders.RefreshFailedFormat", error.message());
     }
     if (failure) {
-        context.setStatus(configuration.id, failureText("AIProviders.RefreshFailedFormat", *failure));
+        context.setStatus(configuration.id, *failure);
     } else {
         context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testRequestError.reset(); });
         const auto refreshed = context.configuration(configuration.id);
@@ -223,6 +243,11 @@ QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration config
         co_await std::move(storingDraftedCredentials);
         auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
         co_await std::move(validatingAIProvider);
+    } catch (const DraftNotStored& notStored) {
+        // Nothing was sent: the key row says what was not stored, the test nothing.
+        context.setStatus(configuration.id, notStored.status);
+        context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testStatus = TestStatus::idle; });
+        co_return;
     } catch (const base::Error& error) {
         failure = error.message();
     }

@@ -394,6 +394,12 @@ std::optional<std::string> AIProvidersSettingsPageModel::apiKeyUnavailable(const
     return unavailableText(model_.aiProviderAPIKeyState(id));
 }
 
+bool AIProvidersSettingsPageModel::apiKeyReadFailed(const std::string& id) const {
+    return model_.aiProviderAPIKeyState(id).kind == StoredCredentialState::Kind::unreadable;
+}
+
+void AIProvidersSettingsPageModel::readStoredCredentialsAgain() { model_.readStoredCredentialsAgain(); }
+
 std::optional<base::URL> AIProvidersSettingsPageModel::baseURLFromText(const std::string& text) {
     const std::string trimmed = base::trimmed(text);
     return trimmed.empty() ? std::nullopt : base::URL::parse(trimmed);

@@ -124,7 +124,11 @@ QWidget* makeConfigurationContent(const ConfigurationContentSpec& details, Sonat
         details.provider, model, state->transcriptionProviderAPIKeysBinding(), state->transcriptionProviderStatusMessagesBinding(),
         state->transcriptionProviderAppIDsBinding(), state->transcriptionProviderAccessTokensBinding(), details.onPersistCredentials,
         details.onValidateKey, details.onConfigurationChanged, details.validationState, details.showsTransientVerifiedState, details.suppressInlineStatusMessage);
-    return new TranscriptionModelConfigurationContent(std::move(content), locale);
+    auto* view = new TranscriptionModelConfigurationContent(std::move(content), locale);
+    // A save or a check that lands shows its outcome in the open row at once.
+    QObject::connect(state.get(), &SonatraSettingsContainerState::transcriptionProviderStatusMessagesChanged, view,
+                     [view] { view->refreshStatus(); });
+    return view;
 }
 
 // Cloud row

@@ -107,12 +107,12 @@ void TranscriptionProviderProcedure::updateTranscriptionProviderValidationState(
     model_->setSonatraSettings(settings);
 }
 
-QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID, std::string suffix,
+QCoro::Task<bool> TranscriptionProviderProcedure::persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID, std::string suffix,
                                                     std::string primarySuffix) {
     const std::string value = base::trimmed(text);
     auto& model = *self.model_;
     // A stored value not known yet is neither replaced nor removed by what the draft holds meanwhile.
-    if (!model.transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return;
+    if (!model.transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return false;
     if (suffix == ModelsCatalogue::apiKeySuffix) {
         if (value.empty()) {
             auto deletingAPIKey = model.deleteTranscriptionProviderAPIKey(providerID);
@@ -130,30 +130,32 @@ QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(Transcr
             co_await std::move(savingCredential);
         }
     }
-    if (suffix != primarySuffix && !model.transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return;
-    const bool hasPrimary = suffix == primarySuffix ? !value.empty() : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
+    const bool stored = !value.empty();
+    if (suffix != primarySuffix && !model.transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return stored;
+    const bool hasPrimary = suffix == primarySuffix ? stored : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
     self.updateTranscriptionProviderValidationState(providerID, hasPrimary);
+    co_return stored;
 }
 
 // Each slot is written in turn; the first failure ends the write, so later slots keep what they had.
-QCoro::Task<void> TranscriptionProviderProcedure::syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID) {
+QCoro::Task<bool> TranscriptionProviderProcedure::syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID) {
     const auto* row = ModelsCatalogue::provider(*self.catalogue_, providerID);
     const auto* cloud = row ? row->backend.cloudProvider() : nullptr;
     if (cloud && !cloud->credentialFields.empty()) {
         const std::string first = cloud->credentialFields[0].id;
         auto persistingAppID =
             persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAppIDs(), providerID), providerID, first, first);
-        co_await std::move(persistingAppID);
+        bool stored = co_await std::move(persistingAppID);
         if (cloud->credentialFields.size() >= 2) {
             auto persistingAccessToken = persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAccessTokens(), providerID),
                                                                 providerID, cloud->credentialFields[1].id, first);
-            co_await std::move(persistingAccessToken);
+            stored = co_await std::move(persistingAccessToken) || stored;
         }
-        co_return;
+        co_return stored;
     }
     auto persistingAPIKey = persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAPIKeys(), providerID), providerID,
                                                    ModelsCatalogue::apiKeySuffix, ModelsCatalogue::apiKeySuffix);
-    co_await std::move(persistingAPIKey);
+    co_return co_await std::move(persistingAPIKey);
 }
 
 void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const std::string& providerID) const {
@@ -161,15 +163,24 @@ void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const 
     startDetached(runPersistDrafts(*this, providerID));
 }
 
+// What the line says once the drafts are written: saved, not saved and why (the draft stays in
+// its field, so the person can save again), or nothing after a removal.
+std::optional<std::string> TranscriptionProviderProcedure::savedText(bool stored, const std::optional<std::string>& failure) {
+    if (failure) return localizedFormat("Transcription.KeychainErrorFormat", {*failure});
+    if (stored) return localized("Transcription.CredentialSavedStatus");
+    return std::nullopt;
+}
+
 QCoro::Task<void> TranscriptionProviderProcedure::runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
+    bool stored = false;
     try {
         auto syncingDraftTranscriptionCredentials = syncDraftTranscriptionCredentials(self, providerID);
-        co_await std::move(syncingDraftTranscriptionCredentials);
+        stored = co_await std::move(syncingDraftTranscriptionCredentials);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
-    self.setProviderStatus(providerID, failure ? std::optional(localizedFormat("Transcription.KeychainErrorFormat", {*failure})) : std::nullopt);
+    self.setProviderStatus(providerID, savedText(stored, failure));
 }
 
 void TranscriptionProviderProcedure::validateTranscriptionProvider(const std::string& providerID) const {
@@ -177,11 +188,21 @@ void TranscriptionProviderProcedure::validateTranscriptionProvider(const std::st
     startDetached(runValidation(*this, providerID));
 }
 
+// A draft that could not be saved is not checked, and the line says it was not saved, not that a
+// check failed.
 QCoro::Task<void> TranscriptionProviderProcedure::runValidation(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
     try {
         auto syncingDraftTranscriptionCredentials = syncDraftTranscriptionCredentials(self, providerID);
         co_await std::move(syncingDraftTranscriptionCredentials);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    if (failure) {
+        self.setProviderStatus(providerID, savedText(false, failure));
+        co_return;
+    }
+    try {
         auto validatingTranscriptionProvider = self.model_->validateTranscriptionProvider(providerID);
         co_await std::move(validatingTranscriptionProvider);
     } catch (const std::exception& error) {

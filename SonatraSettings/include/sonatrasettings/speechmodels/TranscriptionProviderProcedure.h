@@ -77,9 +77,11 @@ public:
     static constexpr double transientVerifiedSeconds = 2;
 
 private:
-    static QCoro::Task<void> syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID);
-    static QCoro::Task<void> persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID,
+    // Both answer whether a value was stored (not removed, nor left alone while unknown).
+    static QCoro::Task<bool> syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID);
+    static QCoro::Task<bool> persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID,
                                                     std::string suffix, std::string primarySuffix);
+    static std::optional<std::string> savedText(bool stored, const std::optional<std::string>& failure);
     static QCoro::Task<void> runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID);
     static QCoro::Task<void> runValidation(TranscriptionProviderProcedure self, std::string providerID);
     static QCoro::Task<void> runSelection(TranscriptionProviderProcedure self, Descriptor provider);

@@ -17,6 +17,7 @@
 #include <padquill/SettingsWindowHelpers.h>
 
 #include <base/Log.h>
+#include <platform/AsyncKeychain.h>
 #include <platform/Displays.h>
 #include <platform/UserDefaults.h>
 #include <platform/ui/FormwellStyle.h>
@@ -96,7 +97,11 @@ int runProgram(QApplication& application, SingleInstance& instance) {
         defaults.flush();
     });
     delegate.applicationDidFinishLaunching();
-    return application.exec();
+    const int status = application.exec();
+    // A key being saved may wait on the keyring's prompt: the person's answer ends it, and its
+    // row says what became of it, before the program goes.
+    platform::AsyncKeychain::waitForWorkInFlight();
+    return status;
 }
 
 }  // namespace

@@ -101,6 +101,29 @@ TEST(AsyncKeychainTest, DestructionWaitsForNoPromptAndDropsTheWorkNotBegun) {
     Keychain::setCurrent(nullptr);
 }
 
+// A program ending while a save waits on the person's answer waits for the answer with its event
+// loop running, so the save is not lost; with nothing running it goes on at once.
+TEST(AsyncKeychainTest, WaitingForTheWorkInFlightLetsASaveWaitingOnThePersonEnd) {
+    testing::ensureApplication();
+    auto store = std::make_shared<testing::InMemoryKeychain>();
+    Keychain::setCurrent(store);
+    AsyncKeychain keychain;
+    AsyncKeychain::waitForWorkInFlight();
+    store->hold(Hold::write);
+    KeychainOutcome write;
+    auto writing = recordKeychainWork(keychain, [] { Keychain::current().write("s", "a", {1}); }, write);
+    bool answeredMeanwhile = false;
+    postToMainThread([&] {
+        answeredMeanwhile = true;
+        store->release(Hold::write);
+    });
+    AsyncKeychain::waitForWorkInFlight();
+    EXPECT_TRUE(answeredMeanwhile);
+    EXPECT_TRUE(write.ended);
+    EXPECT_EQ(store->read("s", "a"), (base::Bytes{1}));
+    Keychain::setCurrent(nullptr);
+}
+
 // A Secret Service with no keyring yet asks the person to create one before it stores the first
 // item; the question waits as long as they take, and their answer decides whether it is stored. A
 // dismissed question fails as a dismissal, in its own words, and leaves no keyring, so the next

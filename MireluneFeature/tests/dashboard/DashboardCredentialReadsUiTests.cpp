@@ -19,6 +19,7 @@
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/Testing.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,116 @@ TEST_F(DashboardLockedKeyringIntegrationTest, ADismissedUnlockLeavesThePageSayin
     keyring.answerPrompts(false);
     ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
     EXPECT_EQ(*read, (base::Bytes{'s', 'k', '-', 'l', 'o', 'c', 'k', 'e', 'd'}));
+}
+
+// A dismissed unlock, asked again from the row, prompts once more; unlocked this time, the field
+// holds the stored key.
+TEST_F(DashboardLockedKeyringIntegrationTest, ARowWhoseReadFailedReadsAgainWhenAsked) {
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    openWhileThePromptWaits(container);
+    keyring.answerPrompts(true);
+    const auto again = [&]() -> QAbstractButton* { return row() ? row()->findChild<QAbstractButton*>("readAgainButton") : nullptr; };
+    ASSERT_TRUE(platform::testing::eventually([&] { return again() != nullptr; }, [&] { settle(); }));
+    EXPECT_EQ(keyField()->placeholderText().toStdString(),
+              "The keychain could not be read: " + platform::KeychainError::locked().message());
+    QTest::mouseClick(again(), Qt::LeftButton);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    keyring.answerPrompts(false);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
+    EXPECT_EQ(keyField()->text().toStdString(), "sk-locked");
+    EXPECT_EQ(again(), nullptr);
+}
+
+// A new user's desktop: a Secret Service with no keyring yet, so the first key saved asks for the
+// keyring's password. The open row says the key is being saved while the prompt waits, then what
+// its answer did, at once, on each page that takes a key; a dismissed prompt leaves the key in its
+// field beside the reason, and the next save asks again.
+class DashboardNewKeyringIntegrationTest : public DashboardCredentialReadsUiTest {
+protected:
+    DashboardNewKeyringIntegrationTest() { platform::Keychain::setCurrent(nullptr); }
+
+    std::string keyringText(bool dismissed) const { return dismissed ? platform::KeychainError::dismissed().message() : std::string(); }
+
+    platform::testing::PrivateSessionBus bus;
+    platform::testing::PrivatePromptingSecretService keyring;
+};
+
+TEST_F(DashboardNewKeyringIntegrationTest, TheSpeechProviderRowShowsItsSavesOutcomeAsTheKeyringAnswers) {
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    openProvider(container);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
+    const auto statusLine = [&] {
+        const QLabel* line = row() ? row()->findChild<QLabel*>("inlineStatus") : nullptr;
+        return line && line->isVisibleTo(row()) ? line->text().toStdString() : std::string();
+    };
+    for (const bool dismissed : {true, false}) {
+        SCOPED_TRACE(dismissed ? "the prompt dismissed" : "a password chosen");
+        QLineEdit* entry = keyField();
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, "sk-new-key");
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        EXPECT_EQ(statusLine(), "Saving the credential…");
+        keyring.answerPrompts(dismissed);
+        const std::string outcome = dismissed ? "The credential could not be saved: " + keyringText(true) : "The credential is saved in the keyring.";
+        ASSERT_TRUE(platform::testing::eventually([&] { return statusLine() == outcome; }, [&] { settle(); })) << statusLine();
+        EXPECT_EQ(keyField()->text().toStdString(), "sk-new-key");
+    }
+    keyField()->clearFocus();
+    settle();
+    platform::AsyncKeychain::waitForWorkInFlight();
+    platform::AsyncKeychain keychain;
+    std::optional<std::optional<base::Bytes>> read;
+    auto reading = readInto(keychain, reference, read);
+    ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
+    EXPECT_EQ(*read, (base::Bytes{'s', 'k', '-', 'n', 'e', 'w', '-', 'k', 'e', 'y'}));
+}
+
+TEST_F(DashboardNewKeyringIntegrationTest, TheAIProviderKeyRowShowsItsSavesOutcomeAsTheKeyringAnswers) {
+    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+        keelbase::AIProviderConfiguration configuration;
+        configuration.id = "c1";
+        configuration.providerID = "openai";
+        settings.aiProviderConfigurations = {configuration};
+    });
+    sonatrasettings::SonatraSettingsContainer container(model, Section::aiProviders);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+    ASSERT_NE(page, nullptr);
+    page->pageModel().select("c1");
+    settle();
+    const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->findChild<QLineEdit*>("apiKeyField") : nullptr; };
+    const auto statusLine = [&] { return page->keysSection() ? page->keysSection()->statusLine()->text().toStdString() : std::string(); };
+    ASSERT_TRUE(platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); }));
+    for (const bool dismissed : {true, false}) {
+        SCOPED_TRACE(dismissed ? "the prompt dismissed" : "a password chosen");
+        field()->setFocus();
+        field()->selectAll();
+        QTest::keyClicks(field(), "sk-ai-key");
+        QTest::keyClick(field(), Qt::Key_Return);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        EXPECT_EQ(statusLine(), "Saving API key…");
+        keyring.answerPrompts(dismissed);
+        if (dismissed) {
+            const std::string outcome = "Could not store the API key: " + keyringText(true);
+            ASSERT_TRUE(platform::testing::eventually([&] { return statusLine() == outcome; }, [&] { settle(); })) << statusLine();
+            EXPECT_EQ(field()->text().toStdString(), "sk-ai-key");
+        } else {
+            // Saved, the key row goes on to list the models, which this machine cannot reach.
+            ASSERT_TRUE(platform::testing::eventually([&] { return statusLine() != "Saving API key…"; }, [&] { settle(); }));
+            EXPECT_FALSE(statusLine().starts_with("Could not store")) << statusLine();
+            EXPECT_EQ(field()->text().toStdString(), sonatrasettings::AIProvidersSettingsPageModel::apiKeyMaskString);
+        }
+    }
+    field()->clearFocus();
+    settle();
+    platform::AsyncKeychain::waitForWorkInFlight();
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 namespace mirelunefeature {
 namespace {
 
@@ -276,6 +279,34 @@ protected:
 
     std::string keyringText(bool dismissed) const { return dismissed ? platform::KeychainError::dismissed().message() : std::string(); }
 
+    // Types `key` into the field `open` finds on a settings window of its own over a settings
+    // model of its own, and ends the editing with Return; once the save waits on the keyring's
+    // prompt the window and the model go, then a password is chosen. The key lands in the keyring.
+    void saveOutlivingTheSettingsModel(Section section, const std::function<QLineEdit*(sonatrasettings::SonatraSettingsContainer&)>& open,
+                                       const std::string& account, const std::string& key) {
+        auto settingsModel = std::make_unique<DashboardSettingsModel>(dashboard);
+        auto container = std::make_unique<sonatrasettings::SonatraSettingsContainer>(*settingsModel, section);
+        container->resize(900, 900);
+        container->show();
+        settle();
+        QLineEdit* entry = open(*container);
+        ASSERT_TRUE(entry);
+        entry->setFocus();
+        QTest::keyClicks(entry, QString::fromStdString(key));
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        container.reset();
+        settingsModel.reset();
+        keyring.answerPrompts(false);
+        platform::AsyncKeychain::waitForWorkInFlight();
+        settle();
+        platform::AsyncKeychain keychain;
+        std::optional<std::optional<base::Bytes>> read;
+        auto reading = readInto(keychain, account, read);
+        ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
+        EXPECT_EQ(*read, base::Bytes(key.begin(), key.end()));
+    }
+
     platform::testing::PrivateSessionBus bus;
     platform::testing::PrivatePromptingSecretService keyring;
 };
@@ -356,6 +387,40 @@ TEST_F(DashboardNewKeyringIntegrationTest, TheAIProviderKeyRowShowsItsSavesOutco
     field()->clearFocus();
     settle();
     platform::AsyncKeychain::waitForWorkInFlight();
+}
+
+// A save still waiting on the keyring when its window and the settings model have gone (the window
+// closed, the program ending) stores the key and touches nothing of them, on each page that takes
+// a key.
+TEST_F(DashboardNewKeyringIntegrationTest, ASpeechProviderKeySavedAfterTheSettingsModelHasGoneIsStored) {
+    saveOutlivingTheSettingsModel(
+        Section::recognitionModels,
+        [&](sonatrasettings::SonatraSettingsContainer& container) -> QLineEdit* {
+            openProvider(container);
+            platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); });
+            return keyField();
+        },
+        reference, "sk-outliving");
+}
+
+TEST_F(DashboardNewKeyringIntegrationTest, AnAIProviderKeySavedAfterTheSettingsModelHasGoneIsStored) {
+    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+        keelbase::AIProviderConfiguration configuration;
+        configuration.id = "c1";
+        configuration.providerID = "openai";
+        settings.aiProviderConfigurations = {configuration};
+    });
+    saveOutlivingTheSettingsModel(
+        Section::aiProviders,
+        [&](sonatrasettings::SonatraSettingsContainer& container) -> QLineEdit* {
+            auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+            if (!page) return nullptr;
+            page->pageModel().select("c1");
+            const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->apiKeyField() : nullptr; };
+            platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); });
+            return field();
+        },
+        "provider.c1.api-key", "sk-ai-outliving");
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ class SonatraSettingsModelProtocol {
 public:
     virtual ~SonatraSettingsModelProtocol() = default;
 
+    // Lives exactly as long as the model, so work that may outlive the model tells by it whether
+    // the model is still there (WeakSettingsModel).
     virtual platform::ui::Notifier& changes() = 0;
 
     // The whole persisted voice AI configuration. Every assignment is stored at once, field by

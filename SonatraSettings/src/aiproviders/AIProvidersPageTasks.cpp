@@ -84,12 +84,14 @@ void AIProvidersSettingsPageModel::Context::setRefreshing(const std::string& id,
 }
 
 std::optional<AIProviderConfiguration> AIProvidersSettingsPageModel::Context::configuration(const std::string& id) const {
+    if (!model) return std::nullopt;
     for (const auto& configuration : model->sonatraSettings().aiProviderConfigurations)
         if (configuration.id == id) return configuration;
     return std::nullopt;
 }
 
 void AIProvidersSettingsPageModel::Context::updateConfiguration(const std::string& id, const std::function<void(AIProviderConfiguration&)>& update) const {
+    if (!model) return;
     auto settings = model->sonatraSettings();
     auto& list = settings.aiProviderConfigurations;
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& configuration) { return configuration.id == id; });
@@ -182,6 +184,7 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
         if (!header.isSecret) continue;
         const std::string value = context.headerValue(header.id);
         if (!isToStore(value)) continue;
+        if (!context.model) co_return;
         std::string reference;
         auto savingAIProviderCustomHeaderSecret =
             storing(answerInto(context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id), reference),
@@ -201,6 +204,7 @@ QCoro::Task<void> providerValidation(Context context, AIProviderConfiguration co
     try {
         auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
         co_await std::move(storingDraftedCredentials);
+        if (!context.model) co_return;
         auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
         co_await std::move(validatingAIProvider);
     } catch (const DraftNotStored& notStored) {
@@ -218,6 +222,7 @@ QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configur
             auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
             co_await std::move(storingDraftedCredentials);
         }
+        if (!context.model) co_return;
         auto refreshingAIProviderModels = context.model->refreshAIProviderModels(configuration.id);
         co_await std::move(refreshingAIProviderModels);
     } catch (const DraftNotStored& notStored) {
@@ -241,6 +246,7 @@ QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration config
     try {
         auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
         co_await std::move(storingDraftedCredentials);
+        if (!context.model) co_return;
         auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
         co_await std::move(validatingAIProvider);
     } catch (const DraftNotStored& notStored) {
@@ -341,6 +347,7 @@ QCoro::Task<void> providerDeletion(Context context, std::string id) {
     }
     if (configuration && !failure) {
         for (const auto& header : configuration->customHeaders) {
+            if (!context.model) co_return;
             try {
                 auto deletingAIProviderCustomHeaderSecret = context.model->deleteAIProviderCustomHeaderSecret(id, header.id);
                 co_await std::move(deletingAIProviderCustomHeaderSecret);
@@ -354,6 +361,7 @@ QCoro::Task<void> providerDeletion(Context context, std::string id) {
         context.setStatus(id, *failure);
         co_return;
     }
+    if (!context.model) co_return;
 
     auto settings = context.model->sonatraSettings();
     std::erase_if(settings.aiProviderConfigurations, [&](const auto& stored) { return stored.id == id; });
@@ -398,6 +406,7 @@ std::optional<keelbase::AIProviderDescriptor> descriptor(const std::string& prov
 }
 
 void validate(const Context& context, const std::string& id) {
+    if (!context.model) return;
     const auto configuration = keelbase::configuration(context.model->sonatraSettings().aiProviderConfigurations, id);
     if (!configuration || context.isKeptOffTheNetwork(*configuration)) return;
     context.setStatus(configuration->id, localizedText("AIProviders.ValidatingProviderStatus"));

@@ -101,7 +101,7 @@ AIProvidersSettingsPageModel::AIProvidersSettingsPageModel(SonatraSettingsModelP
 AIProvidersSettingsPageModel::~AIProvidersSettingsPageModel() = default;
 
 AIProvidersSettingsPageModel::Context AIProvidersSettingsPageModel::context() const {
-    return {&model_, state_, QPointer(const_cast<AIProvidersSettingsPageModel*>(this)), &defaults_};
+    return {WeakSettingsModel(model_), state_, QPointer(const_cast<AIProvidersSettingsPageModel*>(this)), &defaults_};
 }
 
 // Lifecycle and change handlers

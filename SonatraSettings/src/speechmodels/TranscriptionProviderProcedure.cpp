@@ -40,7 +40,7 @@ TranscriptionProviderProcedure::TranscriptionProviderProcedure(Variant variant, 
                                           std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator,
                                           QPointer<TranscriptionProviderPageFields> page)
     : variant_(variant),
-      model_(&model),
+      model_(model),
       catalogue_(std::move(catalogue)),
       state_(std::move(state)),
       coordinator_(std::move(coordinator)),
@@ -110,29 +110,29 @@ void TranscriptionProviderProcedure::updateTranscriptionProviderValidationState(
 QCoro::Task<bool> TranscriptionProviderProcedure::persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID, std::string suffix,
                                                     std::string primarySuffix) {
     const std::string value = base::trimmed(text);
-    auto& model = *self.model_;
     // A stored value not known yet is neither replaced nor removed by what the draft holds meanwhile.
-    if (!model.transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return false;
+    if (!self.model_ || !self.model_->transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return false;
     if (suffix == ModelsCatalogue::apiKeySuffix) {
         if (value.empty()) {
-            auto deletingAPIKey = model.deleteTranscriptionProviderAPIKey(providerID);
+            auto deletingAPIKey = self.model_->deleteTranscriptionProviderAPIKey(providerID);
             co_await std::move(deletingAPIKey);
         } else {
-            auto savingAPIKey = model.saveTranscriptionProviderAPIKey(value, providerID);
+            auto savingAPIKey = self.model_->saveTranscriptionProviderAPIKey(value, providerID);
             co_await std::move(savingAPIKey);
         }
     } else {
         if (value.empty()) {
-            auto deletingCredential = model.deleteTranscriptionProviderCredential(providerID, suffix);
+            auto deletingCredential = self.model_->deleteTranscriptionProviderCredential(providerID, suffix);
             co_await std::move(deletingCredential);
         } else {
-            auto savingCredential = model.saveTranscriptionProviderCredential(value, providerID, suffix);
+            auto savingCredential = self.model_->saveTranscriptionProviderCredential(value, providerID, suffix);
             co_await std::move(savingCredential);
         }
     }
     const bool stored = !value.empty();
-    if (suffix != primarySuffix && !model.transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return stored;
-    const bool hasPrimary = suffix == primarySuffix ? stored : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
+    if (!self.model_) co_return stored;
+    if (suffix != primarySuffix && !self.model_->transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return stored;
+    const bool hasPrimary = suffix == primarySuffix ? stored : self.model_->hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
     self.updateTranscriptionProviderValidationState(providerID, hasPrimary);
     co_return stored;
 }
@@ -202,12 +202,14 @@ QCoro::Task<void> TranscriptionProviderProcedure::runValidation(TranscriptionPro
         self.setProviderStatus(providerID, savedText(false, failure));
         co_return;
     }
+    if (!self.model_) co_return;
     try {
         auto validatingTranscriptionProvider = self.model_->validateTranscriptionProvider(providerID);
         co_await std::move(validatingTranscriptionProvider);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
+    if (!self.model_) co_return;
     const auto state = self.transcriptionProviderValidationState(providerID);
     if (!failure) {
         self.setProviderStatus(providerID, settingsDisplayName(state));
@@ -308,7 +310,7 @@ QCoro::Task<bool> TranscriptionProviderProcedure::askToProceed(TranscriptionProv
 QCoro::Task<void> TranscriptionProviderProcedure::runSelection(TranscriptionProviderProcedure self, Descriptor provider) {
     auto asking = askToProceed(self, provider.name, provider.backend.localModel()->id);
     const bool proceed = co_await std::move(asking);
-    if (proceed) self.applyTranscriptionProviderSelection(provider);
+    if (proceed && self.model_) self.applyTranscriptionProviderSelection(provider);
 }
 
 void TranscriptionProviderProcedure::applyTranscriptionProviderSelection(const Descriptor& provider) const {
@@ -339,14 +341,15 @@ QCoro::Task<void> TranscriptionProviderProcedure::runInstall(TranscriptionProvid
         failure = failureText(error);
     }
     const bool catalogue = self.variant_ == Variant::catalogue;
+    const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
     if (!failure && !cancelled) {
         self.setLocalStatus(modelID, catalogue ? std::nullopt : std::optional(localized("Transcription.InstalledStatus")));
-        if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID)) self.selectTranscriptionProvider(*row);
+        if (row && self.model_) self.selectTranscriptionProvider(*row);
     } else {
         self.setLocalStatus(modelID, failure);
     }
     self.setInstalling(modelID, false);
-    if (catalogue) self.model_->refreshLocalTranscriptionModelStates();
+    if (catalogue && self.model_) self.model_->refreshLocalTranscriptionModelStates();
 }
 
 // The text goes up before the model is asked, so an install that ends at once takes it away again.
@@ -371,12 +374,11 @@ QCoro::Task<void> TranscriptionProviderProcedure::runDelete(TranscriptionProvide
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
-    if (failure) {
-        self.setLocalStatus(modelID, failure);
-    } else if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
-               row && self.model_->sonatraSettings().selectedTranscriptionProviderID == row->id) {
+    if (failure) self.setLocalStatus(modelID, failure);
+    if (!self.model_) co_return;
+    if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
+        !failure && row && self.model_->sonatraSettings().selectedTranscriptionProviderID == row->id)
         self.selectAnotherInstalledModel(*row);
-    }
     self.model_->refreshLocalTranscriptionModelStates();
 }
 
@@ -404,7 +406,7 @@ QCoro::Task<void> TranscriptionProviderProcedure::runLoad(TranscriptionProviderP
     const std::string modelID = provider.backend.localModel()->id;
     auto asking = askToProceed(self, provider.name, modelID);
     const bool proceed = co_await std::move(asking);
-    if (!proceed) co_return;
+    if (!proceed || !self.model_) co_return;
     std::optional<std::string> failure;
     try {
         auto loadingLocalTranscriptionModelIntoMemory = self.model_->loadLocalTranscriptionModelIntoMemory(modelID);

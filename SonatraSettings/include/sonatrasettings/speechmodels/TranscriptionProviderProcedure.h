@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sonatrasettings/WeakSettingsModel.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
 #include <sonatrasettings/speechmodels/TranscriptionProviderPageFields.h>
 
@@ -26,7 +27,7 @@ class SonatraSettingsModelProtocol;
 // line current, install, cancel, delete and load local models. Every routine runs on the main
 // thread and returns at once; the work that waits runs in tasks nobody cancels, which hold the
 // container state and the coordinator and land their outcome there even after the page is
-// gone. The catalogue's variant differs in its status keys and follow-up steps. A value: copies
+// gone; once the settings model is gone too they ask and write nothing more of it. The catalogue's variant differs in its status keys and follow-up steps. A value: copies
 // share everything.
 class TranscriptionProviderProcedure {
 public:
@@ -97,7 +98,7 @@ private:
     std::string installFirstText() const;
 
     Variant variant_;
-    SonatraSettingsModelProtocol* model_;
+    WeakSettingsModel model_;
     std::shared_ptr<const Catalogue> catalogue_;
     std::shared_ptr<SonatraSettingsContainerState> state_;
     std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator_;

@@ -9,9 +9,11 @@
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
+#include <base/Localizer.h>
 #include <platform/AsyncKeychain.h>
 #include <platform/Keychain.h>
 #include <platform/testing/InMemoryKeychain.h>
@@ -267,6 +269,42 @@ TEST_F(DashboardLockedKeyringIntegrationTest, ARowWhoseReadFailedReadsAgainWhenA
     ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
     EXPECT_EQ(keyField()->text().toStdString(), "sk-locked");
     EXPECT_EQ(again(), nullptr);
+}
+
+// The catalogue's cloud rows, left closed, over a keyring whose unlock is dismissed: they stand
+// apart from the available ones, each saying its key could not be read, with Try Again; asked
+// again and unlocked, the provider whose key is stored heads the configured group, the page left
+// open.
+TEST_F(DashboardLockedKeyringIntegrationTest, TheCatalogueRegroupsItsCloudRowsAsTheKeychainAnswers) {
+    const auto title = [](const char* key) { return base::Localizer::string("SonatraSettings", key); };
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    auto* page = dynamic_cast<sonatrasettings::RecognitionModelsSettingsPage*>(container.page());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(&page->installedModelsCard(), Qt::LeftButton);
+    settle();
+    catalogue = page->catalogue();
+    ASSERT_NE(row(), nullptr);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    EXPECT_EQ(catalogue->sectionTitles(), std::vector<std::string>{title(sonatrasettings::TranscriptionModelsCatalogue::availableSectionTitleKey)});
+
+    keyring.answerPrompts(true);
+    const std::vector<std::string> notRead{title(sonatrasettings::TranscriptionModelsCatalogue::unreadableSectionTitleKey)};
+    ASSERT_TRUE(platform::testing::eventually([&] { return catalogue->sectionTitles() == notRead; }, [&] { settle(); }));
+    EXPECT_TRUE(row()->unreadableLine()->isVisibleTo(row()));
+    EXPECT_EQ(row()->unreadableLine()->text().toStdString(), "The keychain could not be read: " + platform::KeychainError::locked().message());
+
+    QTest::mouseClick(row()->readAgainButton(), Qt::LeftButton);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    EXPECT_EQ(catalogue->sectionTitles(), notRead) << "a row being read again stays where it was";
+    keyring.answerPrompts(false);
+    const std::string configured = title(sonatrasettings::TranscriptionModelsCatalogue::configuredSectionTitleKey);
+    ASSERT_TRUE(platform::testing::eventually(
+        [&] { return !catalogue->sectionTitles().empty() && catalogue->sectionTitles().front() == configured; }, [&] { settle(); }));
+    EXPECT_EQ(catalogue->cloudRows().front()->rowSpec().provider.id, provider);
+    EXPECT_FALSE(row()->unreadableLine()->isVisibleTo(row()));
 }
 
 // A new user's desktop: a Secret Service with no keyring yet, so the first key saved asks for the

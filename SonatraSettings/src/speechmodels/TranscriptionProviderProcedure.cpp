@@ -12,6 +12,8 @@
 
 #include <platform/Scheduler.h>
 
+#include <set>
+
 namespace sonatrasettings {
 
 namespace ModelsCatalogue = TranscriptionModelsCatalogue;
@@ -72,19 +74,24 @@ bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const std
 }
 
 bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const {
+    return hasPrimaryCredentialDraft(provider) || hasStoredPrimaryCredential(provider);
+}
+
+bool TranscriptionProviderProcedure::hasPrimaryCredentialDraft(const Descriptor& provider) const {
     const std::string suffix = ModelsCatalogue::primaryCredentialSuffix(provider);
-    std::string draft;
     const auto* cloud = provider.backend.cloudProvider();
-    if (suffix == ModelsCatalogue::apiKeySuffix)
-        draft = draftOf(state_->transcriptionProviderAPIKeys(), provider.id);
-    else if (cloud && !cloud->credentialFields.empty() && cloud->credentialFields.front().id == suffix)
-        draft = draftOf(state_->transcriptionProviderAppIDs(), provider.id);
-    if (!base::isBlank(draft)) return true;
-    return hasStoredPrimaryCredential(provider);
+    if (suffix == ModelsCatalogue::apiKeySuffix) return !base::isBlank(draftOf(state_->transcriptionProviderAPIKeys(), provider.id));
+    if (cloud && !cloud->credentialFields.empty() && cloud->credentialFields.front().id == suffix)
+        return !base::isBlank(draftOf(state_->transcriptionProviderAppIDs(), provider.id));
+    return false;
 }
 
 bool TranscriptionProviderProcedure::hasStoredPrimaryCredential(const Descriptor& provider) const {
     return model_->hasStoredTranscriptionProviderCredential(provider.id, ModelsCatalogue::primaryCredentialSuffix(provider));
+}
+
+StoredCredentialState TranscriptionProviderProcedure::primaryCredentialState(const Descriptor& provider) const {
+    return model_->transcriptionProviderCredentialState(provider.id, ModelsCatalogue::primaryCredentialSuffix(provider));
 }
 
 std::vector<std::string> TranscriptionProviderProcedure::configuredCloudProviderIDs() const {
@@ -94,10 +101,29 @@ std::vector<std::string> TranscriptionProviderProcedure::configuredCloudProvider
     return ids;
 }
 
-void TranscriptionProviderProcedure::syncKnownConfiguredCloudProviders() const {
+void TranscriptionProviderProcedure::syncKnownConfiguredCloudProviders() const { regroupCloudProviders(true); }
+
+void TranscriptionProviderProcedure::followStoredCloudCredentials() const { regroupCloudProviders(false); }
+
+void TranscriptionProviderProcedure::regroupCloudProviders(bool draftsCount) const {
     if (!page_) return;
-    const auto ids = configuredCloudProviderIDs();
-    page_->setKnownConfiguredCloudProviderIDs({ids.begin(), ids.end()});
+    const auto& wasConfigured = page_->knownConfiguredCloudProviderIDs();
+    const auto& wasUnreadable = page_->knownUnreadableCloudProviderIDs();
+    std::set<std::string> configured, unreadable;
+    for (const auto& row : ModelsCatalogue::cloudProviders(*catalogue_)) {
+        const bool drafted = hasPrimaryCredentialDraft(row);
+        const StoredCredentialState::Kind stored = primaryCredentialState(row).kind;
+        if (hasStoredPrimaryCredential(row) || (draftsCount && drafted)) {
+            configured.insert(row.id);
+        } else if (stored == StoredCredentialState::Kind::unreadable) {
+            unreadable.insert(row.id);
+        } else if (stored == StoredCredentialState::Kind::reading || drafted) {
+            if (wasConfigured.contains(row.id)) configured.insert(row.id);
+            if (wasUnreadable.contains(row.id)) unreadable.insert(row.id);
+        }
+    }
+    page_->setKnownConfiguredCloudProviderIDs(configured);
+    page_->setKnownUnreadableCloudProviderIDs(unreadable);
 }
 
 void TranscriptionProviderProcedure::updateTranscriptionProviderValidationState(const std::string& providerID, bool hasPrimaryCredential) const {

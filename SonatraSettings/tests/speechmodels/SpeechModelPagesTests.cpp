@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sonatrasettings {
 namespace {
 
@@ -296,6 +298,64 @@ TEST_P(CredentialRowOutcomesUiTest, AFailedReadOffersToReadAgain) {
 
 INSTANTIATE_TEST_SUITE_P(EachCredentialRow, CredentialRowOutcomesUiTest, ::testing::Values(CredentialRow::catalogue, CredentialRow::recognitionPage),
                          [](const auto& info) { return info.param == CredentialRow::catalogue ? "Catalogue" : "RecognitionPage"; });
+
+// The catalogue's cloud groups follow the keychain's answers as they land, the page left open: a
+// provider whose key could not be read is neither configured nor available, and its closed row
+// says so with a way to ask again; a row being read again stays where it was until the answer.
+TEST_F(SpeechModelPagesUiTest, TheCloudGroupsFollowTheKeychainsAnswersAsTheyLand) {
+    model().plantCredential(testing::FakeSonatraSettingsModel::credentialReference(keyed_, "api-key"), "sk-stored");
+    model().setCredentialsState(StoredCredentialState::reading());
+    auto page = cataloguePage(Tab::cloud);
+    settle();
+    const std::string locked = "The keyring is locked: it was not unlocked.";
+    const std::string configured = localized(TranscriptionModelsCatalogue::configuredSectionTitleKey);
+    const std::string available = localized(TranscriptionModelsCatalogue::availableSectionTitleKey);
+    const std::string notRead = localized(TranscriptionModelsCatalogue::unreadableSectionTitleKey);
+    // What each closed row says of its key, and whether it offers to read it again.
+    const auto closedRowHints = [&] {
+        std::vector<std::string> hints;
+        for (CloudModelRow* row : page->cloudRows()) {
+            const auto* line = row->findChild<QLabel*>("credentialsUnreadable");
+            const auto* again = row->findChild<QAbstractButton*>("rowReadAgainButton");
+            hints.push_back((line && line->isVisibleTo(row) ? line->text().toStdString() : "") +
+                            (again && again->isVisibleTo(row) ? " [Try Again]" : ""));
+        }
+        return hints;
+    };
+    const std::string unreadableHint = localizedFormat("Shared.KeychainUnreadableFormat", {locked}) + " [Try Again]";
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        std::vector<std::string> titles;
+        std::vector<std::string> listed;
+        std::vector<std::string> hints;
+    };
+    const Step steps[] = {
+        {"while the keychain is read", [] {}, {available}, {keyed_, paired_}, {"", ""}},
+        {"the read refused",
+         [&] { model().setCredentialsState(StoredCredentialState::unreadable(locked)); },
+         {notRead},
+         {keyed_, paired_},
+         {unreadableHint, unreadableHint}},
+        {"asked again, while it is read",
+         [&] {
+             QTest::mouseClick(page->cloudRow(keyed_)->findChild<QAbstractButton*>("rowReadAgainButton"), Qt::LeftButton);
+             EXPECT_EQ(callCount("readStoredCredentialsAgain"), 1u);
+         },
+         {notRead},
+         {keyed_, paired_},
+         {"", ""}},
+        {"the keychain answered", [&] { model().setCredentialsState({}); }, {configured, available}, {keyed_, paired_}, {"", ""}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        settle();
+        EXPECT_EQ(page->sectionTitles(), step.titles);
+        EXPECT_EQ(listedIDs(*page), step.listed);
+        EXPECT_EQ(closedRowHints(), step.hints);
+    }
+}
 
 TEST_F(SpeechModelPagesUiTest, SelectingAModelTooLargeForMemoryAsksFirst) {
     struct Case {

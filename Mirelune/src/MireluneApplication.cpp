@@ -17,6 +17,7 @@
 #include <padquill/SettingsWindowHelpers.h>
 
 #include <base/Log.h>
+#include <platform/AsyncKeychain.h>
 #include <platform/Displays.h>
 #include <platform/UserDefaults.h>
 #include <platform/ui/FormwellStyle.h>
@@ -67,6 +68,13 @@ void endSharedServices() {
     QCoreApplication::sendPostedEvents();
 }
 
+// An entry still holding the focus commits what was typed into it (a key is saved) as its editing
+// ends; it ends here, while its window can still hear of it, so that the save is among the work the
+// program waits for before it goes.
+void endEditing() {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+}
+
 // The program over the claimed instance, to the end of its event loop; its windows and the
 // delegate end with it.
 int runProgram(QApplication& application, SingleInstance& instance) {
@@ -96,7 +104,12 @@ int runProgram(QApplication& application, SingleInstance& instance) {
         defaults.flush();
     });
     delegate.applicationDidFinishLaunching();
-    return application.exec();
+    const int status = application.exec();
+    endEditing();
+    // A key being saved may wait on the keyring's prompt: the person's answer ends it, and its
+    // row says what became of it, before the program goes.
+    platform::AsyncKeychain::waitForWorkInFlight();
+    return status;
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // assistant to the acknowledgements. Where to click is read off twins of the windows' contents in
 // this process (WindowTwin). At each step the window must lie inside what the desktop's panel
 // leaves free and the program must still run; each step saves a screenshot.
-#include "WindowTwin.h"
+#include "ProgramTwins.h"
 
-#include <mirelune/LiveShell.h>
 #include <mirelune/ShellViews.h>
 #include <mirelune/testing/ProgramWindow.h>
 #include <mirelune/testing/StartedMirelune.h>
 
-#include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunesettings/SettingsSection.h>
 #include <mirelunesettings/SettingsView.h>
 #include <mirelunestorage/StorageKeys.h>
@@ -34,7 +32,6 @@
 #include <sonatrasettings/speechmodels/TranscriptionModelsTabSwitcher.h>
 
 #include <platform/UserDefaults.h>
-#include <platform/testing/InMemoryDefaults.h>
 #include <platform/testing/PrivateBluez.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/ScriptedWorkspace.h>
@@ -99,42 +96,17 @@ protected:
         if (GetParam().tray) panel_ = ui::DesktopPeer::trayPanel();
         if (GetParam().compositor) compositor_ = ui::DesktopPeer::compositingManager();
         program_->start();
-        // The program took the environment as it started; from here this process keeps its own
-        // settings in a home of its own.
-        ownHome_.emplace();
+        twins_ = std::make_unique<testing::ProgramTwins>(*program_);
         ASSERT_TRUE(eventually([&] { return programDefaults()->contains(std::string(mirelunestorage::StorageKeys.transcriptionSelectedModel.name())); },
                                ProgramWindow::hangGuard))
             << program_->output();
-        standTwinsOnTheProgramsDefaults();
+        twins_->standOnTheProgramsDefaults();
     }
 
-    // What the program has stored, read from a copy of its file: a store opened on the file
-    // itself would clear away the program's half-written next version of it.
-    std::unique_ptr<platform::UserDefaults> programDefaults() const {
-        const auto copied = ownHome_->path() / "program-defaults.json";
-        auto copy = platform::testing::inMemoryDefaults();
-        std::error_code missing;
-        std::filesystem::copy_file(program_->home.path() / ".config/Mirelune/defaults.json", copied,
-                                   std::filesystem::copy_options::overwrite_existing, missing);
-        if (missing) return copy;
-        const auto stored = platform::UserDefaults::atFile(copied);
-        for (const std::string& name : stored->storedNames()) copy->setValue(name, *stored->value(name));
-        return copy;
-    }
-
-    // The twins' dashboard is made again over a copy of what the program has stored so far (the
-    // speech model a first start chooses, the setup's answers), so that they show what it shows.
-    void standTwinsOnTheProgramsDefaults() {
-        views_.reset();
-        harness_ = std::make_unique<mirelunefeature::testing::DashboardHarness>();
-        const auto stored = programDefaults();
-        for (const std::string& name : stored->storedNames()) harness_->defaults->setValue(name, *stored->value(name));
-        views_ = makeLiveShellViews(harness_->dashboard());
-    }
+    std::unique_ptr<platform::UserDefaults> programDefaults() const { return twins_->programDefaults(); }
 
     void TearDown() override {
-        views_.reset();
-        harness_.reset();
+        twins_.reset();
         if (!program_) return;
         const bool running = program_->isRunning();
         const int status = program_->stop();
@@ -146,17 +118,8 @@ protected:
         panel_.reset();
     }
 
-    // The twin's dashboard catches up: its queues, and the animations its clock drives.
-    void settleTwin() {
-        harness_->settle();
-        for (int turn = 0; turn < 4; ++turn) {
-            harness_->scheduler.advance(platform::Duration(0.5));
-            harness_->settle();
-        }
-    }
-
     std::unique_ptr<WindowTwin> twin(std::unique_ptr<QWidget> content, const ProgramWindow& window) {
-        return std::make_unique<WindowTwin>(std::move(content), window, [this] { settleTwin(); });
+        return twins_->twin(std::move(content), window);
     }
 
     std::optional<ProgramWindow> awaitWindow(const std::string& title) {
@@ -234,18 +197,16 @@ protected:
     mirelunesettings::SettingsView& settingsView(WindowTwin& settings) {
         return static_cast<mirelunesettings::SettingsView&>(settings.content());
     }
-    void select(WindowTwin& settings, mirelunesettings::SettingsSection section);
+    void select(WindowTwin& settings, mirelunesettings::SettingsSection section) { testing::selectSection(settings, section); }
     // Types `key` into the entry of both windows and ends the editing with Return; whether the
     // keychain comes to hold the whole key.
     bool typesKey(WindowTwin& settings, QLineEdit& entry, const std::string& key);
     std::string nextKey() { return "sk-test-123456-" + std::to_string(++keys_); }
 
     std::unique_ptr<testing::StartedMirelune> program_;
-    std::optional<platform::testing::ScopedHome> ownHome_;
     std::unique_ptr<ui::DesktopPeer> panel_;
     std::unique_ptr<ui::DesktopPeer> compositor_;
-    std::unique_ptr<mirelunefeature::testing::DashboardHarness> harness_;
-    std::unique_ptr<ShellViews> views_;
+    std::unique_ptr<testing::ProgramTwins> twins_;
     int steps_ = 0;
     int keys_ = 0;
 };
@@ -258,7 +219,7 @@ void FirstHourWalk::walkTheSetupAssistant() {
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
     step("assistant-welcome", window);
-    const auto assistant = twin(views_->makeOnboardingView([](bool) {}, {}), window);
+    const auto assistant = twin(twins_->views().makeOnboardingView([](bool) {}, {}), window);
     auto& widget = assistant->find<prefalda::OnboardingWidget>();
 
     const auto welcome = window.picture();
@@ -290,7 +251,7 @@ void FirstHourWalk::answerTheConsentQuestion() {
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
     step("consent-question", window);
-    const auto consent = twin(views_->makeAnalyticsConsentView({}), window);
+    const auto consent = twin(twins_->views().makeAnalyticsConsentView({}), window);
     consent->click(*consent->find<prefalda::AnalyticsConsentView>().allowButton());
     EXPECT_TRUE(closes("Help improve Mirelune"));
     // Past the consent question the runtime starts, and with it the remote's connection.
@@ -355,23 +316,6 @@ void FirstHourWalk::seeTheItemComeWithALaterTray() {
     EXPECT_TRUE(eventually([&] { return ui::trayIcon("Mirelune").has_value(); }, ProgramWindow::hangGuard))
         << "no item in the tray that came later";
     shot("later-tray");
-}
-
-void FirstHourWalk::select(WindowTwin& settings, mirelunesettings::SettingsSection section) {
-    QListWidget& sidebar = *settingsView(settings).sidebar();
-    const auto title = QString::fromStdString(mirelunesettings::SettingsSections::title(section));
-    const auto rows = sidebar.findItems(title, Qt::MatchExactly);
-    ASSERT_FALSE(rows.empty()) << title.toStdString();
-    if (sidebar.currentItem() == rows.front()) return;
-    // A busy program shows the page it had for a while after the click, and the next step acts on
-    // the new one: the row's hover is waited out first, so only the new page changes the picture.
-    const QPoint row = sidebar.visualItemRect(rows.front()).center();
-    settings.window().pointAt(sidebar.viewport()->mapTo(&settings.content(), row));
-    settings.window().settles();
-    const auto before = settings.window().picture();
-    settings.click(*sidebar.viewport(), row);
-    ASSERT_TRUE(settings.window().changesFrom(before)) << title.toStdString() << " does not show";
-    settings.window().settles();
 }
 
 void FirstHourWalk::visitEverySection(WindowTwin& settings) {
@@ -513,7 +457,7 @@ void FirstHourWalk::armAndCancelTheSpeechDebugger(WindowTwin& settings) {
     ASSERT_TRUE(shown) << program_->output();
     const ProgramWindow window = *shown;
     step("speech-debugger", window);
-    const auto debugger = twin(views_->makeSonatraDebuggerView(), window);
+    const auto debugger = twin(twins_->views().makeSonatraDebuggerView(), window);
     QPushButton& primary = *debugger->find<sonatrasettings::SonatraDebuggerView>().toolbar()->primaryButton();
     debugger->click(primary);
     step("speech-debugger-armed", window);
@@ -559,8 +503,8 @@ TEST_P(FirstHourWalk, DISABLED_ANewUserWalksFromTheSetupAssistantToTheAcknowledg
     ASSERT_FALSE(HasFatalFailure());
     const auto window = openTheSettingsWindow();
     ASSERT_TRUE(window);
-    standTwinsOnTheProgramsDefaults();
-    auto content = views_->makeSettingsView(keelbase::SettingsDeepLink::general, {});
+    twins_->standOnTheProgramsDefaults();
+    auto content = twins_->views().makeSettingsView(keelbase::SettingsDeepLink::general, {});
     // Without a tray the program's window offers the status menu beside the product name.
     if (!GetParam().tray) static_cast<mirelunesettings::SettingsView&>(*content).setStatusMenu(new QMenu);
     const auto settings = twin(std::move(content), *window);

@@ -1,8 +1,17 @@
 // How the started program ends: by a logout's SIGTERM or the menu's Quit, in each state a person
 // leaves it in, with its exit status 0 and nothing from the sanitizers, and with the clipboard it
 // holds handed to the desktop's clipboard manager, so that what the user copied outlives it.
+#include "ProgramTwins.h"
+
 #include <mirelune/testing/ProgramWindow.h>
 #include <mirelune/testing/StartedMirelune.h>
+
+#include <keelbase/settings/SonatraDefaults.h>
+#include <mirelunesettings/SettingsView.h>
+#include <mirelunestorage/StorageKeys.h>
+#include <sonatrasettings/providers/CredentialInputField.h>
+#include <sonatrasettings/providers/TranscriptionProviderRow.h>
+#include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
 
 #include <sondrift/testing/RemoteReportStream.h>
 
@@ -10,6 +19,10 @@
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/testing/DesktopPeer.h>
+#include <platform/ui/testing/WidgetApplication.h>
+#include <platform/Keychain.h>
+
+#include <QLineEdit>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,6 +32,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include <csignal>
 
 namespace mirelune {
 namespace {
@@ -34,6 +49,20 @@ const fs::path spokenCommand = "/usr/share/pocketsphinx/test/data/goforward.raw"
 const std::string copiedByTheUser = "copied by the user before the dictation";
 
 void firstStart(platform::UserDefaults&) {}
+
+// The first cloud speech service of the catalogue that takes only an API key.
+std::string firstKeyedCloudService() {
+    for (const auto& row : keelbase::SonatraDefaults::transcriptionProviders())
+        if (const auto* cloud = row.backend.cloudProvider(); cloud && cloud->credentialFields.empty()) return row.id;
+    throw std::logic_error("no cloud service takes only an API key");
+}
+
+// A returning user who dictates through that service, so the recognition page shows its key field.
+void userOfACloudService(platform::UserDefaults& defaults) {
+    testing::StartedMirelune::returningUser(defaults);
+    mirelunestorage::StorageKeys.transcriptionSelectedModel.write(firstKeyedCloudService(), defaults);
+}
+
 
 std::string endingFileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -209,6 +238,47 @@ MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, EachSta
         expectCleanEnd(end(Ending::sigterm));
         finish();
     }
+}
+
+// A new user types a cloud service's key into the recognition page's field and, the entry still
+// holding the focus, logs out (SIGTERM): the editing ends before the program waits for the
+// keychain's work, so the key's save, which asks for the new keyring's password, is waited for and
+// the key is stored.
+MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, AKeyStillBeingTypedWhenTheProgramEndsIsStored) {
+    ui::ensureWidgetApplication();
+    const std::string key = "sk-typed-at-the-end";
+    program_ = std::make_unique<testing::StartedMirelune>(userOfACloudService, testing::Machine{.bluetoothService = false, .newKeyring = true});
+    panel_ = ui::DesktopPeer::trayPanel();
+    program_->start();
+    openSettingsBySecondStart();
+    const auto window = ProgramWindow::titled(program_->processID(), "Mirelune");
+    ASSERT_TRUE(window);
+    {
+        testing::ProgramTwins twins(*program_);
+        twins.standOnTheProgramsDefaults();
+        const auto settings = twins.twin(twins.views().makeSettingsView(keelbase::SettingsDeepLink::general, {}), *window);
+        testing::selectSection(*settings, mirelunesettings::SettingsSection::recognitionModels);
+        ASSERT_FALSE(HasFatalFailure());
+        auto& page = settings->find<sonatrasettings::RecognitionModelsSettingsPage>();
+        ASSERT_NE(page.asrRow(), nullptr);
+        auto* field = page.asrRow()->findChild<sonatrasettings::CredentialInputField*>("credential:api-key");
+        ASSERT_NE(field, nullptr);
+        settings->click(field->entry());
+        settings->type(key);
+        settings->window().settles();
+    }
+    program_->screenshot("before-ending-key-typed");
+    const auto& keyring = *program_->newKeyring();
+    EXPECT_EQ(keyring.pendingPrompts(), 0u) << "saved before its editing ended";
+
+    ::kill(static_cast<pid_t>(program_->processID()), SIGTERM);
+    EXPECT_TRUE(eventually([&] { return keyring.pendingPrompts() == 1 || !program_->isRunning(); }, ProgramWindow::hangGuard));
+    EXPECT_TRUE(program_->isRunning()) << "the program did not wait for the key's save";
+    keyring.answerPrompts(false);
+    EXPECT_TRUE(eventually([&] { return !program_->isRunning(); }, ProgramWindow::hangGuard));
+    expectCleanEnd(program_->stop());
+    const std::string account = "provider." + firstKeyedCloudService() + ".api-key";
+    EXPECT_EQ(platform::Keychain::current().read("com.mirelune.sonatra", account), base::Bytes(key.begin(), key.end()));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct KeychainOutcome {
     bool ended = false;
     bool endedOnMainThread = false;
     std::optional<std::int32_t> failure;
+    std::optional<KeychainError::Kind> failureKind;
+    std::string failureText;
 };
 
 QCoro::Task<void> recordKeychainWork(const AsyncKeychain& keychain, std::function<void()> work, KeychainOutcome& outcome) {
@@ -30,6 +32,8 @@ QCoro::Task<void> recordKeychainWork(const AsyncKeychain& keychain, std::functio
         co_await std::move(running);
     } catch (const KeychainError& error) {
         outcome.failure = error.status();
+        outcome.failureKind = error.kind();
+        outcome.failureText = error.message();
     }
     outcome.endedOnMainThread = isMainThread();
     outcome.ended = true;
@@ -97,18 +101,43 @@ TEST(AsyncKeychainTest, DestructionWaitsForNoPromptAndDropsTheWorkNotBegun) {
     Keychain::setCurrent(nullptr);
 }
 
+// A program ending while a save waits on the person's answer waits for the answer with its event
+// loop running, so the save is not lost; with nothing running it goes on at once.
+TEST(AsyncKeychainTest, WaitingForTheWorkInFlightLetsASaveWaitingOnThePersonEnd) {
+    testing::ensureApplication();
+    auto store = std::make_shared<testing::InMemoryKeychain>();
+    Keychain::setCurrent(store);
+    AsyncKeychain keychain;
+    AsyncKeychain::waitForWorkInFlight();
+    store->hold(Hold::write);
+    KeychainOutcome write;
+    auto writing = recordKeychainWork(keychain, [] { Keychain::current().write("s", "a", {1}); }, write);
+    bool answeredMeanwhile = false;
+    postToMainThread([&] {
+        answeredMeanwhile = true;
+        store->release(Hold::write);
+    });
+    AsyncKeychain::waitForWorkInFlight();
+    EXPECT_TRUE(answeredMeanwhile);
+    EXPECT_TRUE(write.ended);
+    EXPECT_EQ(store->read("s", "a"), (base::Bytes{1}));
+    Keychain::setCurrent(nullptr);
+}
+
 // A Secret Service with no keyring yet asks the person to create one before it stores the first
 // item; the question waits as long as they take, and their answer decides whether it is stored. A
-// dismissed question leaves no keyring, so the next write asks again.
+// dismissed question fails as a dismissal, in its own words, and leaves no keyring, so the next
+// write asks again.
 TEST(AsyncKeychainIntegrationTest, AKeyringPromptLeavesTheMainThreadFreeAndItsAnswerDecides) {
     struct Case {
         const char* label;
         bool dismissed;
         std::optional<base::Bytes> stored;
+        std::optional<KeychainError::Kind> failure;
     };
     const Case cases[] = {
-        {"the prompt dismissed", true, std::nullopt},
-        {"a password chosen", false, base::Bytes{'k', '1'}},
+        {"the prompt dismissed", true, std::nullopt, KeychainError::Kind::dismissed},
+        {"a password chosen", false, base::Bytes{'k', '1'}, std::nullopt},
     };
     testing::ScopedHome home;
     testing::PrivateSessionBus bus;
@@ -124,7 +153,10 @@ TEST(AsyncKeychainIntegrationTest, AKeyringPromptLeavesTheMainThreadFreeAndItsAn
         EXPECT_FALSE(write.ended);
         service.answerPrompts(c.dismissed);
         ASSERT_TRUE(testing::eventually([&] { return write.ended; }, [] { testing::processEvents(); }));
-        EXPECT_EQ(write.failure.has_value(), c.dismissed);
+        EXPECT_EQ(write.failureKind, c.failure);
+        if (c.failure) {
+            EXPECT_EQ(write.failureText, KeychainError::dismissed().message());
+        }
         EXPECT_EQ(testing::run(keychain.run<std::optional<base::Bytes>>([] { return Keychain::current().read("com.mirelune.test", "a"); })),
                   c.stored);
     }
@@ -150,8 +182,8 @@ TEST(AsyncKeychainIntegrationTest, AKeychainGivenUpDuringAPromptReturnsAtOnce) {
 }
 
 // A keyring left locked at login asks to be unlocked before an item is read; the question waits
-// off the main thread. Dismissed, the read fails (the item is there, only locked: it is never
-// read as missing) and the next read asks again; answered, the item is read.
+// off the main thread. Dismissed, the read fails as a locked keyring (the item is there, only
+// locked: it is never read as missing) and the next read asks again; answered, the item is read.
 TEST(AsyncKeychainIntegrationTest, AReadFromALockedKeyringWaitsOnItsUnlockPromptAndADismissalIsAFailure) {
     testing::ScopedHome home;
     testing::PrivateSessionBus bus;
@@ -169,9 +201,31 @@ TEST(AsyncKeychainIntegrationTest, AReadFromALockedKeyringWaitsOnItsUnlockPrompt
         EXPECT_FALSE(outcome.ended);
         service.answerPrompts(dismissed);
         ASSERT_TRUE(testing::eventually([&] { return outcome.ended; }, [] { testing::processEvents(); }));
-        EXPECT_EQ(outcome.failure.has_value(), dismissed);
+        EXPECT_EQ(outcome.failureKind, dismissed ? std::optional(KeychainError::Kind::locked) : std::nullopt);
         EXPECT_EQ(read, dismissed ? std::nullopt : std::optional(base::Bytes{'k', '1'}));
     }
+}
+
+// Storing into a keyring left locked asks to unlock it first. Dismissed, nothing is stored and the
+// write fails as a locked keyring; answered, the item is stored.
+TEST(AsyncKeychainIntegrationTest, AWriteIntoALockedKeyringWaitsOnItsUnlockPromptAndADismissalIsALockedKeyring) {
+    testing::ScopedHome home;
+    testing::PrivateSessionBus bus;
+    testing::PrivatePromptingSecretService service;
+    service.addLockedItem("com.mirelune.test", "other", "o");
+    Keychain::setCurrent(nullptr);
+    AsyncKeychain keychain;
+    for (const bool dismissed : {true, false}) {
+        SCOPED_TRACE(dismissed ? "the prompt dismissed" : "the keyring unlocked");
+        KeychainOutcome write;
+        auto writing = recordKeychainWork(keychain, [] { Keychain::current().write("com.mirelune.test", "a", {'k', '2'}); }, write);
+        ASSERT_TRUE(testing::eventually([&] { return service.pendingPrompts() == 1; }, [] { testing::processEvents(); }));
+        service.answerPrompts(dismissed);
+        ASSERT_TRUE(testing::eventually([&] { return write.ended; }, [] { testing::processEvents(); }));
+        EXPECT_EQ(write.failureKind, dismissed ? std::optional(KeychainError::Kind::locked) : std::nullopt);
+    }
+    EXPECT_EQ(testing::run(keychain.run<std::optional<base::Bytes>>([] { return Keychain::current().read("com.mirelune.test", "a"); })),
+              (base::Bytes{'k', '2'}));
 }
 
 }  // namespace

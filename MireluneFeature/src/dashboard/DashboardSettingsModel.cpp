@@ -205,6 +205,7 @@ QCoro::Task<void> DashboardSettingsModel::validateTranscriptionProvider(std::str
 bool DashboardSettingsModel::hasStoredAIProviderAPIKey(const std::string& configurationID) const { return capabilities_.providerCredentials.hasStoredAIProviderAPIKey(configurationID); }
 std::optional<std::string> DashboardSettingsModel::storedAIProviderAPIKey(const std::string& configurationID) const { return capabilities_.providerCredentials.storedAIProviderAPIKey(configurationID); }
 sonatrasettings::StoredCredentialState DashboardSettingsModel::aiProviderAPIKeyState(const std::string& configurationID) const { return capabilities_.providerCredentials.aiProviderAPIKeyState(configurationID); }
+void DashboardSettingsModel::readStoredCredentialsAgain() { capabilities_.providerCredentials.readStoredCredentialsAgain(); }
 QCoro::Task<void> DashboardSettingsModel::saveAIProviderAPIKey(std::string key, std::string configurationID) { return capabilities_.providerCredentials.saveAIProviderAPIKey(std::move(key), std::move(configurationID)); }
 QCoro::Task<void> DashboardSettingsModel::deleteAIProviderAPIKey(std::string configurationID) { return capabilities_.providerCredentials.deleteAIProviderAPIKey(std::move(configurationID)); }
 QCoro::Task<std::string> DashboardSettingsModel::saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) { return capabilities_.providerCredentials.saveAIProviderCustomHeaderSecret(std::move(value), std::move(configurationID), std::move(headerID)); }

@@ -124,6 +124,8 @@ sonatrasettings::StoredCredentialState DashboardProviderCredentials::transcripti
     return stateOf(transcriptionEntry(providerID, suffix));
 }
 
+void DashboardProviderCredentials::readStoredCredentialsAgain() { known_.readFailedAgain(); }
+
 QCoro::Task<void> DashboardProviderCredentials::validateTranscriptionProvider(std::string providerID) {
     const auto& catalogue = keelbase::SonatraDefaults::transcriptionProviders();
     const auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& entry) { return entry.id == providerID; });

@@ -48,16 +48,27 @@ KnownCredentials::KnownCredentials(std::shared_ptr<const sonatra::SonatraCredent
 
 KnownEntry KnownCredentials::entry(const std::string& reference) const {
     if (const auto found = entries_.find(reference); found != entries_.end()) return found->second;
-    entries_.emplace(reference, KnownEntry{});
-    pending_.push_back(reference);
-    if (pending_.size() == 1) {
-        // Once the current turn has asked for everything it shows.
-        const base::LivenessWatch alive = liveness_.watch();
-        platform::postToMainThread([this, alive] {
-            if (alive) readPending();
-        });
-    }
+    askFor(reference);
     return KnownEntry{};
+}
+
+void KnownCredentials::askFor(const std::string& reference) const {
+    entries_[reference] = KnownEntry{};
+    pending_.push_back(reference);
+    if (pending_.size() > 1) return;
+    const base::LivenessWatch alive = liveness_.watch();
+    platform::postToMainThread([this, alive] {
+        if (alive) readPending();
+    });
+}
+
+void KnownCredentials::readFailedAgain() {
+    std::vector<std::string> failed;
+    for (const auto& [reference, known] : entries_)
+        if (known.kind == KnownEntry::Kind::unreadable) failed.push_back(reference);
+    if (failed.empty()) return;
+    for (const std::string& reference : failed) askFor(reference);
+    changed_();
 }
 
 QCoro::Task<void> KnownCredentials::readPending() const {

@@ -45,6 +45,8 @@ public:
 
     // What is known of `reference`; reading (and its read started) when nothing is yet.
     Entry entry(const std::string& reference) const;
+    // Reads again every reference whose read failed; each is reading until it lands.
+    void readFailedAgain();
     // What a save (a value) or a removal (none) through the program left stored.
     void remember(const std::string& reference, std::optional<std::string> value);
     // Reads the references afresh on the keychain's thread for a request about to use them, and
@@ -52,6 +54,8 @@ public:
     QCoro::Task<std::shared_ptr<const sonatra::SonatraCredentialStore>> readForRequest(std::vector<std::string> references);
 
 private:
+    // Marks `reference` reading and has it read once the current turn has asked for all it shows.
+    void askFor(const std::string& reference) const;
     QCoro::Task<void> readPending() const;
     void land(const std::vector<std::string>& references, const std::vector<Entry>& entries) const;
 

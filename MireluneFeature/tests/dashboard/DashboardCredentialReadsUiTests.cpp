@@ -9,9 +9,11 @@
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
+#include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsSettingsPage.h>
 
 #include <keelbase/settings/SonatraDefaults.h>
+#include <base/Localizer.h>
 #include <platform/AsyncKeychain.h>
 #include <platform/Keychain.h>
 #include <platform/testing/InMemoryKeychain.h>
@@ -19,11 +21,15 @@
 #include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/Testing.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace mirelunefeature {
 namespace {
@@ -245,6 +251,214 @@ TEST_F(DashboardLockedKeyringIntegrationTest, ADismissedUnlockLeavesThePageSayin
     keyring.answerPrompts(false);
     ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
     EXPECT_EQ(*read, (base::Bytes{'s', 'k', '-', 'l', 'o', 'c', 'k', 'e', 'd'}));
+}
+
+// A dismissed unlock, asked again from the row, prompts once more; unlocked this time, the field
+// holds the stored key.
+TEST_F(DashboardLockedKeyringIntegrationTest, ARowWhoseReadFailedReadsAgainWhenAsked) {
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    openWhileThePromptWaits(container);
+    keyring.answerPrompts(true);
+    const auto again = [&]() -> QAbstractButton* { return row() ? row()->findChild<QAbstractButton*>("readAgainButton") : nullptr; };
+    ASSERT_TRUE(platform::testing::eventually([&] { return again() != nullptr; }, [&] { settle(); }));
+    EXPECT_EQ(keyField()->placeholderText().toStdString(),
+              "The keychain could not be read: " + platform::KeychainError::locked().message());
+    QTest::mouseClick(again(), Qt::LeftButton);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    keyring.answerPrompts(false);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
+    EXPECT_EQ(keyField()->text().toStdString(), "sk-locked");
+    EXPECT_EQ(again(), nullptr);
+}
+
+// The catalogue's cloud rows, left closed, over a keyring whose unlock is dismissed: they stand
+// apart from the available ones, each saying its key could not be read, with Try Again; asked
+// again and unlocked, the provider whose key is stored heads the configured group, the page left
+// open.
+TEST_F(DashboardLockedKeyringIntegrationTest, TheCatalogueRegroupsItsCloudRowsAsTheKeychainAnswers) {
+    const auto title = [](const char* key) { return base::Localizer::string("SonatraSettings", key); };
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    auto* page = dynamic_cast<sonatrasettings::RecognitionModelsSettingsPage*>(container.page());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(&page->installedModelsCard(), Qt::LeftButton);
+    settle();
+    catalogue = page->catalogue();
+    ASSERT_NE(row(), nullptr);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    EXPECT_EQ(catalogue->sectionTitles(), std::vector<std::string>{title(sonatrasettings::TranscriptionModelsCatalogue::availableSectionTitleKey)});
+
+    keyring.answerPrompts(true);
+    const std::vector<std::string> notRead{title(sonatrasettings::TranscriptionModelsCatalogue::unreadableSectionTitleKey)};
+    ASSERT_TRUE(platform::testing::eventually([&] { return catalogue->sectionTitles() == notRead; }, [&] { settle(); }));
+    EXPECT_TRUE(row()->unreadableLine()->isVisibleTo(row()));
+    EXPECT_EQ(row()->unreadableLine()->text().toStdString(), "The keychain could not be read: " + platform::KeychainError::locked().message());
+
+    QTest::mouseClick(row()->readAgainButton(), Qt::LeftButton);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+    EXPECT_EQ(catalogue->sectionTitles(), notRead) << "a row being read again stays where it was";
+    keyring.answerPrompts(false);
+    const std::string configured = title(sonatrasettings::TranscriptionModelsCatalogue::configuredSectionTitleKey);
+    ASSERT_TRUE(platform::testing::eventually(
+        [&] { return !catalogue->sectionTitles().empty() && catalogue->sectionTitles().front() == configured; }, [&] { settle(); }));
+    EXPECT_EQ(catalogue->cloudRows().front()->rowSpec().provider.id, provider);
+    EXPECT_FALSE(row()->unreadableLine()->isVisibleTo(row()));
+}
+
+// A new user's desktop: a Secret Service with no keyring yet, so the first key saved asks for the
+// keyring's password. The open row says the key is being saved while the prompt waits, then what
+// its answer did, at once, on each page that takes a key; a dismissed prompt leaves the key in its
+// field beside the reason, and the next save asks again.
+class DashboardNewKeyringIntegrationTest : public DashboardCredentialReadsUiTest {
+protected:
+    DashboardNewKeyringIntegrationTest() { platform::Keychain::setCurrent(nullptr); }
+
+    std::string keyringText(bool dismissed) const { return dismissed ? platform::KeychainError::dismissed().message() : std::string(); }
+
+    // Types `key` into the field `open` finds on a settings window of its own over a settings
+    // model of its own, and ends the editing with Return; once the save waits on the keyring's
+    // prompt the window and the model go, then a password is chosen. The key lands in the keyring.
+    void saveOutlivingTheSettingsModel(Section section, const std::function<QLineEdit*(sonatrasettings::SonatraSettingsContainer&)>& open,
+                                       const std::string& account, const std::string& key) {
+        auto settingsModel = std::make_unique<DashboardSettingsModel>(dashboard);
+        auto container = std::make_unique<sonatrasettings::SonatraSettingsContainer>(*settingsModel, section);
+        container->resize(900, 900);
+        container->show();
+        settle();
+        QLineEdit* entry = open(*container);
+        ASSERT_TRUE(entry);
+        entry->setFocus();
+        QTest::keyClicks(entry, QString::fromStdString(key));
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        container.reset();
+        settingsModel.reset();
+        keyring.answerPrompts(false);
+        platform::AsyncKeychain::waitForWorkInFlight();
+        settle();
+        platform::AsyncKeychain keychain;
+        std::optional<std::optional<base::Bytes>> read;
+        auto reading = readInto(keychain, account, read);
+        ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
+        EXPECT_EQ(*read, base::Bytes(key.begin(), key.end()));
+    }
+
+    platform::testing::PrivateSessionBus bus;
+    platform::testing::PrivatePromptingSecretService keyring;
+};
+
+TEST_F(DashboardNewKeyringIntegrationTest, TheSpeechProviderRowShowsItsSavesOutcomeAsTheKeyringAnswers) {
+    sonatrasettings::SonatraSettingsContainer container(model, Section::recognitionModels);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    openProvider(container);
+    ASSERT_TRUE(platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); }));
+    const auto statusLine = [&] {
+        const QLabel* line = row() ? row()->findChild<QLabel*>("inlineStatus") : nullptr;
+        return line && line->isVisibleTo(row()) ? line->text().toStdString() : std::string();
+    };
+    for (const bool dismissed : {true, false}) {
+        SCOPED_TRACE(dismissed ? "the prompt dismissed" : "a password chosen");
+        QLineEdit* entry = keyField();
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, "sk-new-key");
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        EXPECT_EQ(statusLine(), "Saving the credential…");
+        keyring.answerPrompts(dismissed);
+        const std::string outcome = dismissed ? "The credential could not be saved: " + keyringText(true) : "The credential is saved in the keyring.";
+        ASSERT_TRUE(platform::testing::eventually([&] { return statusLine() == outcome; }, [&] { settle(); })) << statusLine();
+        EXPECT_EQ(keyField()->text().toStdString(), "sk-new-key");
+    }
+    keyField()->clearFocus();
+    settle();
+    platform::AsyncKeychain::waitForWorkInFlight();
+    platform::AsyncKeychain keychain;
+    std::optional<std::optional<base::Bytes>> read;
+    auto reading = readInto(keychain, reference, read);
+    ASSERT_TRUE(platform::testing::eventually([&] { return read.has_value(); }, [&] { settle(); }));
+    EXPECT_EQ(*read, (base::Bytes{'s', 'k', '-', 'n', 'e', 'w', '-', 'k', 'e', 'y'}));
+}
+
+TEST_F(DashboardNewKeyringIntegrationTest, TheAIProviderKeyRowShowsItsSavesOutcomeAsTheKeyringAnswers) {
+    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+        keelbase::AIProviderConfiguration configuration;
+        configuration.id = "c1";
+        configuration.providerID = "openai";
+        settings.aiProviderConfigurations = {configuration};
+    });
+    sonatrasettings::SonatraSettingsContainer container(model, Section::aiProviders);
+    container.resize(900, 900);
+    container.show();
+    settle();
+    auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+    ASSERT_NE(page, nullptr);
+    page->pageModel().select("c1");
+    settle();
+    const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->findChild<QLineEdit*>("apiKeyField") : nullptr; };
+    const auto statusLine = [&] { return page->keysSection() ? page->keysSection()->statusLine()->text().toStdString() : std::string(); };
+    ASSERT_TRUE(platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); }));
+    for (const bool dismissed : {true, false}) {
+        SCOPED_TRACE(dismissed ? "the prompt dismissed" : "a password chosen");
+        field()->setFocus();
+        field()->selectAll();
+        QTest::keyClicks(field(), "sk-ai-key");
+        QTest::keyClick(field(), Qt::Key_Return);
+        ASSERT_TRUE(platform::testing::eventually([&] { return keyring.pendingPrompts() == 1; }, [&] { settle(); }));
+        EXPECT_EQ(statusLine(), "Saving API key…");
+        keyring.answerPrompts(dismissed);
+        if (dismissed) {
+            const std::string outcome = "Could not store the API key: " + keyringText(true);
+            ASSERT_TRUE(platform::testing::eventually([&] { return statusLine() == outcome; }, [&] { settle(); })) << statusLine();
+            EXPECT_EQ(field()->text().toStdString(), "sk-ai-key");
+        } else {
+            // Saved, the key row goes on to list the models, which this machine cannot reach.
+            ASSERT_TRUE(platform::testing::eventually([&] { return statusLine() != "Saving API key…"; }, [&] { settle(); }));
+            EXPECT_FALSE(statusLine().starts_with("Could not store")) << statusLine();
+            EXPECT_EQ(field()->text().toStdString(), sonatrasettings::AIProvidersSettingsPageModel::apiKeyMaskString);
+        }
+    }
+    field()->clearFocus();
+    settle();
+    platform::AsyncKeychain::waitForWorkInFlight();
+}
+
+// A save still waiting on the keyring when its window and the settings model have gone (the window
+// closed, the program ending) stores the key and touches nothing of them, on each page that takes
+// a key.
+TEST_F(DashboardNewKeyringIntegrationTest, ASpeechProviderKeySavedAfterTheSettingsModelHasGoneIsStored) {
+    saveOutlivingTheSettingsModel(
+        Section::recognitionModels,
+        [&](sonatrasettings::SonatraSettingsContainer& container) -> QLineEdit* {
+            openProvider(container);
+            platform::testing::eventually([&] { return keyField() && keyField()->isEnabled(); }, [&] { settle(); });
+            return keyField();
+        },
+        reference, "sk-outliving");
+}
+
+TEST_F(DashboardNewKeyringIntegrationTest, AnAIProviderKeySavedAfterTheSettingsModelHasGoneIsStored) {
+    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+        keelbase::AIProviderConfiguration configuration;
+        configuration.id = "c1";
+        configuration.providerID = "openai";
+        settings.aiProviderConfigurations = {configuration};
+    });
+    saveOutlivingTheSettingsModel(
+        Section::aiProviders,
+        [&](sonatrasettings::SonatraSettingsContainer& container) -> QLineEdit* {
+            auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+            if (!page) return nullptr;
+            page->pageModel().select("c1");
+            const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->apiKeyField() : nullptr; };
+            platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); });
+            return field();
+        },
+        "provider.c1.api-key", "sk-ai-outliving");
 }
 
 }  // namespace

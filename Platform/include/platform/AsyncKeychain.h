@@ -40,7 +40,20 @@ public:
     template <class T>
     QCoro::Task<T> run(std::function<T()> work) const;
 
+    // Runs the event loop until every piece of work asked of any keychain so far has ended and its
+    // awaiter gone on, so that a program ending does not lose a save still waiting on the person's
+    // answer to a prompt; its windows go on painting meanwhile. At once when none is running.
+    static void waitForWorkInFlight();
+
 private:
+    // Counts one piece of work from its asking to its awaiter going on. Main thread.
+    struct InFlight {
+        InFlight();
+        ~InFlight();
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+    };
+
     // Moves the awaiting coroutine to the keychain's thread, or back to the main thread when
     // `thread` is null, once it has suspended; nothing of the awaiter is touched after the
     // hand-over, since the other thread may already be running the coroutine and ending its
@@ -61,6 +74,7 @@ private:
 
 template <class T>
 QCoro::Task<T> AsyncKeychain::run(std::function<T()> work) const {
+    const InFlight counted;
     Move there{thread_};
     co_await there;
     std::exception_ptr failure;

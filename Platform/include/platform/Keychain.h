@@ -11,11 +11,26 @@
 
 namespace platform {
 
-// A failure of the keychain service, with the service's status code and text.
+// A failure of the keychain. Most carry the service's status code and text; two the person
+// caused, and each has its own kind and words, so every page tells them the same way: the
+// keyring's prompt dismissed (nothing was made or stored), and a keyring left locked (its
+// unlock refused or dismissed).
 class KeychainError : public base::Error {
 public:
+    enum class Kind { failed, dismissed, locked };
+    static constexpr std::int32_t dismissedStatus = -128;
+    static constexpr std::int32_t lockedStatus = -25308;
+
     KeychainError(std::int32_t status, const std::string& message);
+    static KeychainError dismissed();
+    static KeychainError locked();
+
+    Kind kind() const noexcept { return kind_; }
     std::int32_t status() const noexcept { return static_cast<std::int32_t>(code()); }
+
+private:
+    KeychainError(Kind kind, std::int32_t status, const std::string& message);
+    Kind kind_ = Kind::failed;
 };
 
 // Generic passwords of the user, keyed by service and account. Secrets are bytes; they never

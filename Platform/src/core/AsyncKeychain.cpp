@@ -2,6 +2,8 @@
 
 #include <platform/MainThreadPost.h>
 
+#include <QEventLoop>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -61,6 +63,27 @@ struct KeychainThread {
 };
 
 }  // namespace detail
+
+namespace {
+
+int workInFlight = 0;
+QEventLoop* waitingForWork = nullptr;
+
+}  // namespace
+
+AsyncKeychain::InFlight::InFlight() { ++workInFlight; }
+
+AsyncKeychain::InFlight::~InFlight() {
+    if (--workInFlight == 0 && waitingForWork) waitingForWork->quit();
+}
+
+void AsyncKeychain::waitForWorkInFlight() {
+    if (workInFlight == 0) return;
+    QEventLoop loop;
+    waitingForWork = &loop;
+    loop.exec();
+    waitingForWork = nullptr;
+}
 
 AsyncKeychain::AsyncKeychain() : thread_(std::make_shared<detail::KeychainThread>()) {
     std::thread([thread = thread_] { thread->serve(); }).detach();

@@ -11,8 +11,9 @@ an item with equal attributes when asked; SearchItems and GetSecrets. Secrets mu
 open session. A call that breaks a rule fails as the service would, and each call is logged.
 
 A keyring can also start locked, as after a login that did not unlock it: then a search finds its
-items locked, and reading one takes Unlock, whose prompt ("Unlock the login keyring") waits the
-same way; dismissed, nothing is unlocked.
+items locked, reading one takes Unlock, whose prompt ("Unlock the login keyring") waits the
+same way, and storing into it fails with IsLocked until it is unlocked; dismissed, nothing is
+unlocked.
 
 Mock methods (org.freedesktop.DBus.Mock on the service object): PendingPrompts() counts the
 prompts shown and not answered; AnswerPrompts(dismissed) answers each of them; AddLockedItem(
@@ -134,6 +135,8 @@ def CreateItem(self, properties, secret, replace):
     mock = mockobject.objects[MAIN_OBJ]
     if not mock.collection or str(self._object_path) not in (COLLECTION, DEFAULT_ALIAS):
         _fail('org.freedesktop.Secret.Error.NoSuchObject', f'no collection {self._object_path}')
+    if mock.locked:
+        _fail('org.freedesktop.Secret.Error.IsLocked', f'collection {self._object_path} is locked')
     session, _parameters, value, content_type = secret
     _session(mock, session)
     attributes = {str(k): str(v) for k, v in properties.get(ITEM_IFACE + '.Attributes', {}).items()}

@@ -3,8 +3,7 @@
 namespace platform::testing {
 
 void InMemoryKeychain::failIfScripted(Operation operation) const {
-    if (auto found = failures_.find(operation); found != failures_.end())
-        throw KeychainError(found->second, "Scripted keychain failure.");
+    if (auto found = failures_.find(operation); found != failures_.end()) throw found->second;
 }
 
 void InMemoryKeychain::waitWhileHeld(std::unique_lock<std::mutex>& lock, Operation operation) const {
@@ -38,9 +37,14 @@ void InMemoryKeychain::remove(std::string_view service, std::string_view account
 void InMemoryKeychain::setFailure(Operation operation, std::optional<std::int32_t> status) {
     std::lock_guard lock(mutex_);
     if (status)
-        failures_[operation] = *status;
+        failures_.insert_or_assign(operation, KeychainError(*status, "Scripted keychain failure."));
     else
         failures_.erase(operation);
+}
+
+void InMemoryKeychain::setFailure(Operation operation, const KeychainError& failure) {
+    std::lock_guard lock(mutex_);
+    failures_.insert_or_assign(operation, failure);
 }
 
 void InMemoryKeychain::hold(Operation operation) {

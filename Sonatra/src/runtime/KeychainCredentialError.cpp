@@ -9,6 +9,10 @@ KeychainCredentialError KeychainCredentialError::securityStatus(std::int32_t sta
     return {Kind::securityStatus, status, "The keychain failed with status " + std::to_string(status) + ": " + message};
 }
 
+KeychainCredentialError KeychainCredentialError::declined(std::int32_t status, const std::string& message) {
+    return {Kind::securityStatus, status, message};
+}
+
 KeychainCredentialError KeychainCredentialError::invalidData() {
     return {Kind::invalidData, 0, "The keychain item does not hold data."};
 }

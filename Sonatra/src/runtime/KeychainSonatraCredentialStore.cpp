@@ -14,6 +14,7 @@ auto translatingFailures(Operation operation) {
     try {
         return operation();
     } catch (const platform::KeychainError& error) {
+        if (error.kind() != platform::KeychainError::Kind::failed) throw KeychainCredentialError::declined(error.status(), error.message());
         throw KeychainCredentialError::securityStatus(error.status(), error.message());
     }
 }

@@ -68,6 +68,32 @@ TEST_F(KeychainSonatraCredentialStoreTest, AKeychainFailureIsASecurityStatusWith
     }
 }
 
+// What the person did to the keyring's prompt is told in the keychain's words, with no status in
+// them; a keychain's own failure keeps its status in the text.
+TEST_F(KeychainSonatraCredentialStoreTest, APromptDismissedOrAKeyringLeftLockedIsToldInTheKeychainsWords) {
+    struct Case {
+        const char* label;
+        platform::KeychainError failure;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"dismissed", platform::KeychainError::dismissed(), platform::KeychainError::dismissed().message()},
+        {"locked", platform::KeychainError::locked(), platform::KeychainError::locked().message()},
+        {"failed", platform::KeychainError(-34018, "No access."), "The keychain failed with status -34018: No access."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        keychain->setFailure(InMemoryKeychain::Operation::write, c.failure);
+        try {
+            store.writeCredential("s", "r");
+            ADD_FAILURE() << "no failure";
+        } catch (const KeychainCredentialError& error) {
+            EXPECT_EQ(error.message(), c.text);
+            EXPECT_EQ(error, KeychainCredentialError::securityStatus(c.failure.status(), ""));
+        }
+    }
+}
+
 TEST(CredentialReferenceTest, JoinsIdAndSuffixUnescaped) {
     struct Case {
         std::string id, suffix, reference;

@@ -61,6 +61,8 @@ class SonatraSettingsModelProtocol {
 public:
     virtual ~SonatraSettingsModelProtocol() = default;
 
+    // Lives exactly as long as the model, so work that may outlive the model tells by it whether
+    // the model is still there (WeakSettingsModel).
     virtual platform::ui::Notifier& changes() = 0;
     // Only the history's members, from voiceOperationHistoryEntries() to
     // voiceOperationHistoryOpenFailure(): the pages that show the history hear nothing of the
@@ -151,6 +153,9 @@ public:
     virtual std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID,
                                                                              const std::string& suffix) const = 0;
     virtual StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const = 0;
+    // Asks the keychain again for every credential it could not read (the keyring may ask to be
+    // unlocked again); each is reading until its answer lands, as a change.
+    virtual void readStoredCredentialsAgain() = 0;
     // validating meanwhile, the outcome afterwards; a failure is thrown too.
     virtual QCoro::Task<void> validateTranscriptionProvider(std::string providerID) = 0;
 

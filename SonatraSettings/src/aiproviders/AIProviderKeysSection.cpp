@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace sonatrasettings {
@@ -185,9 +186,13 @@ QWidget* AIProviderKeysSection::apiKeyControl() {
     deleteKeyButton_ = new RowSymbolButton("trash");
     static_cast<RowSymbolButton*>(deleteKeyButton_)->show("trash", false, false, keysText("AIProviders.DeleteAPIKeyHelp"));
     connect(deleteKeyButton_, &QAbstractButton::clicked, this, [this] { page_.deleteAIProviderAPIKey(id_); });
+    readAgainButton_ = new QPushButton(kit::qText(keysText("Shared.KeychainReadAgainButton")));
+    readAgainButton_->setObjectName("readAgainButton");
+    connect(readAgainButton_, &QAbstractButton::clicked, this, [this] { page_.readStoredCredentialsAgain(); });
     line->addWidget(apiKeyField_);
     line->addWidget(visibilityButton_);
     line->addWidget(deleteKeyButton_);
+    line->addWidget(readAgainButton_);
     return controls;
 }
 
@@ -233,6 +238,7 @@ void AIProviderKeysSection::refresh() {
         static_cast<RowSymbolButton*>(visibilityButton_)
             ->show(view.isAPIKeyVisible ? "eye" : "eye.slash", false, false, view.isAPIKeyVisible ? "Hide API Key" : "Show API Key");
         deleteKeyButton_->setVisible(page_.hasStoredAPIKey(id_));
+        readAgainButton_->setVisible(page_.apiKeyReadFailed(id_));
     }
     const auto status = page_.statusMessage(id_);
     statusLine_->setVisible(status.has_value());

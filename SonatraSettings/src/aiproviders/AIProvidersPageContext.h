@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sonatrasettings/WeakSettingsModel.h>
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPageModel.h>
 
 #include <QPointer>
@@ -11,11 +12,12 @@
 
 namespace sonatrasettings {
 
-// What a task of the AI providers page holds: the model, the container's state and a weak
-// pointer to the page, so that a task ending after the page is gone still writes the drafts,
-// status lines and refreshing set, skips the page's own values and reads the key as hidden.
+// What a task of the AI providers page holds: the model and the page weakly, the container's
+// state, so that a task ending after the page is gone still writes the drafts, status lines and
+// refreshing set, skips the page's own values and reads the key as hidden, and one ending after
+// the model is gone too asks and changes nothing more of it.
 struct AIProvidersSettingsPageModel::Context {
-    SonatraSettingsModelProtocol* model = nullptr;
+    WeakSettingsModel model;
     std::shared_ptr<SonatraSettingsContainerState> state;
     QPointer<AIProvidersSettingsPageModel> page;
     platform::UserDefaults* defaults = nullptr;
@@ -31,6 +33,7 @@ struct AIProvidersSettingsPageModel::Context {
     void setStatus(const std::string& id, const std::string& message) const;
     void setRefreshing(const std::string& id, bool refreshing) const;
 
+    // None, and no change, once the model is gone.
     std::optional<keelbase::AIProviderConfiguration> configuration(const std::string& id) const;
     void updateConfiguration(const std::string& id, const std::function<void(keelbase::AIProviderConfiguration&)>& update) const;
     void updateHeader(const std::string& id, const std::string& headerID,

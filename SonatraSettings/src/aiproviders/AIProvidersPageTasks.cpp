@@ -84,12 +84,14 @@ void AIProvidersSettingsPageModel::Context::setRefreshing(const std::string& id,
 }
 
 std::optional<AIProviderConfiguration> AIProvidersSettingsPageModel::Context::configuration(const std::string& id) const {
+    if (!model) return std::nullopt;
     for (const auto& configuration : model->sonatraSettings().aiProviderConfigurations)
         if (configuration.id == id) return configuration;
     return std::nullopt;
 }
 
 void AIProvidersSettingsPageModel::Context::updateConfiguration(const std::string& id, const std::function<void(AIProviderConfiguration&)>& update) const {
+    if (!model) return;
     auto settings = model->sonatraSettings();
     auto& list = settings.aiProviderConfigurations;
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& configuration) { return configuration.id == id; });
@@ -155,12 +157,26 @@ std::string foundModelsText(std::size_t count) {
     return localizedFormat("AIProviders.FoundModelsFormat", {std::to_string(count), count == 1 ? "" : "s"});
 }
 
+// A drafted secret the keychain did not store, in the words of the save that failed: a listing or
+// a check that had to store it first says that, never that it failed itself.
+struct DraftNotStored {
+    std::string status;
+};
+
+QCoro::Task<void> storing(QCoro::Task<void> save, const char* errorFormat) {
+    try {
+        co_await std::move(save);
+    } catch (const base::Error& error) {
+        throw DraftNotStored{failureText(errorFormat, error.message())};
+    }
+}
+
 // Stores the key and the secret header values typed and not yet stored, in that order; throws
-// at the first that fails, so nothing after it is stored or sent.
+// DraftNotStored at the first that fails, so nothing after it is stored or sent.
 QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfiguration configuration) {
     const std::string key = context.apiKey(configuration.id);
     if (isToStore(key)) {
-        auto savingAIProviderAPIKey = context.model->saveAIProviderAPIKey(key, configuration.id);
+        auto savingAIProviderAPIKey = storing(context.model->saveAIProviderAPIKey(key, configuration.id), "AIProviders.KeychainErrorFormat");
         co_await std::move(savingAIProviderAPIKey);
         context.setAPIKey(configuration.id, context.isAPIKeyVisible() ? key : AIProvidersSettingsPageModel::apiKeyMaskString);
     }
@@ -168,8 +184,12 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
         if (!header.isSecret) continue;
         const std::string value = context.headerValue(header.id);
         if (!isToStore(value)) continue;
-        auto savingAIProviderCustomHeaderSecret = context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id);
-        const std::string reference = co_await std::move(savingAIProviderCustomHeaderSecret);
+        if (!context.model) co_return;
+        std::string reference;
+        auto savingAIProviderCustomHeaderSecret =
+            storing(answerInto(context.model->saveAIProviderCustomHeaderSecret(value, configuration.id, header.id), reference),
+                    "AIProviders.HeaderKeychainErrorFormat");
+        co_await std::move(savingAIProviderCustomHeaderSecret);
         context.updateHeader(configuration.id, header.id, [&](AIProviderCustomHeader& stored) {
             stored.valueKeychainReference = reference;
             stored.nonSecretValue.reset();
@@ -180,17 +200,19 @@ QCoro::Task<void> storeDraftedCredentials(Context context, AIProviderConfigurati
 }
 
 QCoro::Task<void> providerValidation(Context context, AIProviderConfiguration configuration) {
-    std::optional<std::string> failure;
+    std::optional<std::string> status;
     try {
         auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
         co_await std::move(storingDraftedCredentials);
+        if (!context.model) co_return;
         auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
         co_await std::move(validatingAIProvider);
+    } catch (const DraftNotStored& notStored) {
+        status = notStored.status;
     } catch (const base::Error& error) {
-        failure = error.message();
+        status = failureText("AIProviders.ValidationFailedFormat", error.message());
     }
-    context.setStatus(configuration.id, failure ? failureText("AIProviders.ValidationFailedFormat", *failure)
-                                                : localizedText("AIProviders.ProviderReadyStatus"));
+    context.setStatus(configuration.id, status.value_or(localizedText("AIProviders.ProviderReadyStatus")));
 }
 
 QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configuration, bool persistDraftCredentials) {
@@ -200,13 +222,16 @@ QCoro::Task<void> modelRefresh(Context context, AIProviderConfiguration configur
             auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
             co_await std::move(storingDraftedCredentials);
         }
+        if (!context.model) co_return;
         auto refreshingAIProviderModels = context.model->refreshAIProviderModels(configuration.id);
         co_await std::move(refreshingAIProviderModels);
+    } catch (const DraftNotStored& notStored) {
+        failure = notStored.status;
     } catch (const base::Error& error) {
-        failure = error.message();
+        failure = failureText("AIProviders.RefreshFailedFormat", error.message());
     }
     if (failure) {
-        context.setStatus(configuration.id, failureText("AIProviders.RefreshFailedFormat", *failure));
+        context.setStatus(configuration.id, *failure);
     } else {
         context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testRequestError.reset(); });
         const auto refreshed = context.configuration(configuration.id);
@@ -221,8 +246,14 @@ QCoro::Task<void> connectionTest(Context context, AIProviderConfiguration config
     try {
         auto storingDraftedCredentials = storeDraftedCredentials(context, configuration);
         co_await std::move(storingDraftedCredentials);
+        if (!context.model) co_return;
         auto validatingAIProvider = context.model->validateAIProvider(configuration.id);
         co_await std::move(validatingAIProvider);
+    } catch (const DraftNotStored& notStored) {
+        // Nothing was sent: the key row says what was not stored, the test nothing.
+        context.setStatus(configuration.id, notStored.status);
+        context.withPage([](AIProvidersSettingsPageModel::ViewState& view) { view.testStatus = TestStatus::idle; });
+        co_return;
     } catch (const base::Error& error) {
         failure = error.message();
     }
@@ -316,6 +347,7 @@ QCoro::Task<void> providerDeletion(Context context, std::string id) {
     }
     if (configuration && !failure) {
         for (const auto& header : configuration->customHeaders) {
+            if (!context.model) co_return;
             try {
                 auto deletingAIProviderCustomHeaderSecret = context.model->deleteAIProviderCustomHeaderSecret(id, header.id);
                 co_await std::move(deletingAIProviderCustomHeaderSecret);
@@ -329,6 +361,7 @@ QCoro::Task<void> providerDeletion(Context context, std::string id) {
         context.setStatus(id, *failure);
         co_return;
     }
+    if (!context.model) co_return;
 
     auto settings = context.model->sonatraSettings();
     std::erase_if(settings.aiProviderConfigurations, [&](const auto& stored) { return stored.id == id; });
@@ -373,6 +406,7 @@ std::optional<keelbase::AIProviderDescriptor> descriptor(const std::string& prov
 }
 
 void validate(const Context& context, const std::string& id) {
+    if (!context.model) return;
     const auto configuration = keelbase::configuration(context.model->sonatraSettings().aiProviderConfigurations, id);
     if (!configuration || context.isKeptOffTheNetwork(*configuration)) return;
     context.setStatus(configuration->id, localizedText("AIProviders.ValidatingProviderStatus"));

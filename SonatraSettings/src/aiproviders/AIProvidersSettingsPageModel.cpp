@@ -101,7 +101,7 @@ AIProvidersSettingsPageModel::AIProvidersSettingsPageModel(SonatraSettingsModelP
 AIProvidersSettingsPageModel::~AIProvidersSettingsPageModel() = default;
 
 AIProvidersSettingsPageModel::Context AIProvidersSettingsPageModel::context() const {
-    return {&model_, state_, QPointer(const_cast<AIProvidersSettingsPageModel*>(this)), &defaults_};
+    return {WeakSettingsModel(model_), state_, QPointer(const_cast<AIProvidersSettingsPageModel*>(this)), &defaults_};
 }
 
 // Lifecycle and change handlers
@@ -393,6 +393,12 @@ bool AIProvidersSettingsPageModel::hasStoredAPIKey(const std::string& id) const 
 std::optional<std::string> AIProvidersSettingsPageModel::apiKeyUnavailable(const std::string& id) const {
     return unavailableText(model_.aiProviderAPIKeyState(id));
 }
+
+bool AIProvidersSettingsPageModel::apiKeyReadFailed(const std::string& id) const {
+    return model_.aiProviderAPIKeyState(id).kind == StoredCredentialState::Kind::unreadable;
+}
+
+void AIProvidersSettingsPageModel::readStoredCredentialsAgain() { model_.readStoredCredentialsAgain(); }
 
 std::optional<base::URL> AIProvidersSettingsPageModel::baseURLFromText(const std::string& text) {
     const std::string trimmed = base::trimmed(text);

@@ -57,6 +57,7 @@ void TranscriptionModelConfigurationContent::scheduleRebuild() {
 void TranscriptionModelConfigurationContent::rebuild() {
     clearLayout(*column_);
     banner_ = nullptr;
+    status_ = nullptr;
     builtStructure_ = structure();
     if (const auto* cloud = model_->provider().backend.cloudProvider())
         buildCloud(*cloud);
@@ -98,10 +99,18 @@ void TranscriptionModelConfigurationContent::buildCloud(const keelbase::CloudTra
     }
     auto* credentials = new ConfigurationGroupCard;
     credentials->setObjectName("credentialsCard");
-    if (const auto line = model_->inlineStatusMessage()) {
-        auto* status = textLabel(*line, FontSpec::system(10), TextStyle::secondary, true);
-        status->setObjectName("inlineStatus");
-        credentials->content().addWidget(status);
+    status_ = textLabel("", FontSpec::system(10), TextStyle::secondary, true);
+    status_->setObjectName("inlineStatus");
+    credentials->content().addWidget(status_);
+    refreshStatus();
+    if (model_->offersReadAgain()) {
+        auto* again = new QPushButton(qText(localizedText("Shared.KeychainReadAgainButton")));
+        again->setObjectName("readAgainButton");
+        connect(again, &QPushButton::clicked, this, [this] { model_->readAgain(); });
+        auto* line = new QHBoxLayout;
+        line->addWidget(again);
+        line->addStretch();
+        credentials->content().addLayout(line);
     }
     auto* fields = new QVBoxLayout;
     fields->setSpacing(12);
@@ -136,6 +145,13 @@ void TranscriptionModelConfigurationContent::buildCloud(const keelbase::CloudTra
             {model_->provider(), settingsModel, std::set<std::string>(ids.begin(), ids.end()), model_->showsTranslateToggle(), true, changed}));
     }
     column_->addWidget(recognition);
+}
+
+void TranscriptionModelConfigurationContent::refreshStatus() {
+    if (!status_) return;
+    const auto line = model_->inlineStatusMessage();
+    status_->setText(qText(line.value_or("")));
+    status_->setVisible(line.has_value());
 }
 
 QWidget* TranscriptionModelConfigurationContent::credentialField(const TranscriptionModelConfigurationContentModel::CredentialField& field) {

@@ -165,6 +165,19 @@ std::string TranscriptionModelConfigurationContentModel::credentialsAvailability
     return availability;
 }
 
+bool TranscriptionModelConfigurationContentModel::offersReadAgain() const {
+    const auto* cloud = provider_.backend.cloudProvider();
+    if (!cloud) return false;
+    std::vector<std::string> suffixes{"api-key"};
+    for (std::size_t position = 0; position < cloud->credentialFields.size() && position < 2; ++position)
+        suffixes.push_back(cloud->credentialFields[position].id);
+    return std::any_of(suffixes.begin(), suffixes.end(), [this](const std::string& suffix) {
+        return model_.transcriptionProviderCredentialState(provider_.id, suffix).kind == StoredCredentialState::Kind::unreadable;
+    });
+}
+
+void TranscriptionModelConfigurationContentModel::readAgain() const { model_.readStoredCredentialsAgain(); }
+
 void TranscriptionModelConfigurationContentModel::clear(const CredentialField& field) {
     field.text.set("");
     endEditing();

@@ -72,6 +72,13 @@ bool RecognitionPage::isLocalModelLoadedInMemory(const Descriptor& provider) con
     return std::find(loaded.begin(), loaded.end(), local->id) != loaded.end();
 }
 
+std::optional<std::string> RecognitionPage::transcriptionProviderStatusMessage(const Descriptor& provider) const {
+    if (provider.backend.localModel()) return localModelStatusMessage(provider);
+    const auto& messages = state_->transcriptionProviderStatusMessages();
+    const auto found = messages.find(provider.id);
+    return found == messages.end() ? std::nullopt : std::optional(found->second);
+}
+
 std::optional<ProviderRowSpec> RecognitionPage::asrModelRow() const {
     const auto item = selectedTranscriptionProviderItem();
     if (!item) return std::nullopt;

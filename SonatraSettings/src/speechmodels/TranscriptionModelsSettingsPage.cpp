@@ -124,7 +124,11 @@ QWidget* makeConfigurationContent(const ConfigurationContentSpec& details, Sonat
         details.provider, model, state->transcriptionProviderAPIKeysBinding(), state->transcriptionProviderStatusMessagesBinding(),
         state->transcriptionProviderAppIDsBinding(), state->transcriptionProviderAccessTokensBinding(), details.onPersistCredentials,
         details.onValidateKey, details.onConfigurationChanged, details.validationState, details.showsTransientVerifiedState, details.suppressInlineStatusMessage);
-    return new TranscriptionModelConfigurationContent(std::move(content), locale);
+    auto* view = new TranscriptionModelConfigurationContent(std::move(content), locale);
+    // A save or a check that lands shows its outcome in the open row at once.
+    QObject::connect(state.get(), &SonatraSettingsContainerState::transcriptionProviderStatusMessagesChanged, view,
+                     [view] { view->refreshStatus(); });
+    return view;
 }
 
 // Cloud row
@@ -169,6 +173,17 @@ void CloudModelRow::buildHeader() {
     auto* description = textLabel(rowSpec_.provider.description, FontSpec::system(11), TextStyle::secondary, true);
     description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(description);
+    auto* unreadable = new QHBoxLayout;
+    unreadable->setSpacing(8);
+    unreadable_ = textLabel("", FontSpec::system(11), TextStyle::secondary, true);
+    unreadable_->setObjectName("credentialsUnreadable");
+    unreadable->addWidget(unreadable_, 1);
+    readAgain_ = new platform::ui::GlassButton(platform::ui::GlassButton::Look::glass, localized("Shared.KeychainReadAgainButton"), {},
+                                               FontSpec::system(11, platform::ui::mediumWeight));
+    readAgain_->setObjectName("rowReadAgainButton");
+    connect(readAgain_, &QAbstractButton::clicked, this, [this] { rowSpec_.readAgain(); });
+    unreadable->addWidget(readAgain_, 0, Qt::AlignTop);
+    texts->addLayout(unreadable);
     row->addLayout(texts, 1);
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(8);
@@ -197,6 +212,9 @@ void CloudModelRow::apply(CloudModelRowSpec next) {
     }
     verified_->setVisible(rowSpec_.statusMark == CloudModelRowSpec::StatusMark::verified);
     configured_->setVisible(rowSpec_.statusMark == CloudModelRowSpec::StatusMark::configured);
+    unreadable_->setText(QString::fromStdString(rowSpec_.unreadableCredential.value_or("")));
+    unreadable_->setVisible(rowSpec_.unreadableCredential.has_value());
+    readAgain_->setVisible(rowSpec_.unreadableCredential.has_value());
     select_->setVisible(rowSpec_.showsSelectButton);
     delete chevron_;
     chevron_ = new SymbolButton(rowSpec_.isExpanded ? "chevron.up" : "chevron.down", 11, platform::ui::boldWeight, TextStyle::secondary, "");

@@ -4,6 +4,7 @@
 
 #include <sonatrasettings/SonatraSettingsContainerState.h>
 #include <sonatrasettings/SonatraSettingsModelProtocol.h>
+#include <sonatrasettings/StoredCredentialState.h>
 #include <sonatrasettings/providers/AIProviderValidationStateDisplay.h>
 
 #include <mirelunestorage/AppPrivacySettings.h>
@@ -49,6 +50,7 @@ TranscriptionPage::TranscriptionModelsSettingsPageModel(SonatraSettingsModelProt
     auto& center = base::NotificationCenter::defaultCenter();
     privacyObserver_ = base::ObserverRegistration(
         center, center.addObserver(mirelunestorage::mirelunePrivacySettingsChanged, [this](const base::Notification&) { privacySettingsChanged(); }));
+    QObject::connect(&model.changes(), &platform::ui::Notifier::changed, &changes_, [this] { procedure_.followStoredCloudCredentials(); });
 }
 
 platform::UserDefaults& TranscriptionPage::defaults() const { return defaults_ ? *defaults_ : platform::UserDefaults::standard(); }
@@ -106,17 +108,23 @@ TranscriptionPage::Items TranscriptionPage::filteredAvailableLocalProviderItems(
 TranscriptionPage::Items TranscriptionPage::filteredAppleLocalProviderItems() const { return filtered(appleLocalProviderItems()); }
 
 // The groups are those of the last synchronisation (the page appearing, a credential's editing
-// ending), so a row never moves away while its key is being typed.
-TranscriptionPage::Catalogue TranscriptionPage::cloudWhere(bool configured) const {
+// ending, the keychain's answer landing), so a row never moves away while its key is being typed.
+TranscriptionPage::Catalogue TranscriptionPage::cloudIn(CloudGroup group) const {
     Catalogue rows;
-    const auto& known = fields_.knownConfiguredCloudProviderIDs();
-    for (const auto& row : cloudProviders())
-        if (known.contains(row.id) == configured && cloudProviderMatchesFilters(row)) rows.push_back(row);
+    const auto& configured = fields_.knownConfiguredCloudProviderIDs();
+    const auto& unreadable = fields_.knownUnreadableCloudProviderIDs();
+    for (const auto& row : cloudProviders()) {
+        const CloudGroup listed = configured.contains(row.id)   ? CloudGroup::configured
+                                  : unreadable.contains(row.id) ? CloudGroup::unreadable
+                                                                : CloudGroup::available;
+        if (listed == group && cloudProviderMatchesFilters(row)) rows.push_back(row);
+    }
     return rows;
 }
 
-TranscriptionPage::Catalogue TranscriptionPage::configuredCloudProviders() const { return cloudWhere(true); }
-TranscriptionPage::Catalogue TranscriptionPage::availableCloudProviders() const { return cloudWhere(false); }
+TranscriptionPage::Catalogue TranscriptionPage::configuredCloudProviders() const { return cloudIn(CloudGroup::configured); }
+TranscriptionPage::Catalogue TranscriptionPage::unreadableCloudProviders() const { return cloudIn(CloudGroup::unreadable); }
+TranscriptionPage::Catalogue TranscriptionPage::availableCloudProviders() const { return cloudIn(CloudGroup::available); }
 
 // Matching
 
@@ -253,6 +261,7 @@ std::vector<TranscriptionPage::LocalSubSection> TranscriptionPage::localSubSecti
 std::vector<TranscriptionPage::CloudSubSection> TranscriptionPage::cloudSubSections() const {
     std::vector<CloudSubSection> sections;
     if (auto rows = configuredCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::configuredSectionTitleKey), rows});
+    if (auto rows = unreadableCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::unreadableSectionTitleKey), rows});
     if (auto rows = availableCloudProviders(); !rows.empty()) sections.push_back({localized(ModelsCatalogue::availableSectionTitleKey), rows});
     return sections;
 }
@@ -334,6 +343,10 @@ CloudModelRowSpec TranscriptionPage::cloudModelRow(const Descriptor& provider) {
                                          [this, id = provider.id](const bool& presented) {
                                              secondarySettingsProviderID = presented ? std::optional(id) : std::nullopt;
                                          }};
+    // Said in the closed row: the open one's editor says it beside its entries.
+    if (const auto primary = procedure_.primaryCredentialState(provider); !rowSpec.isExpanded && primary.kind == StoredCredentialState::Kind::unreadable)
+        rowSpec.unreadableCredential = unavailableText(primary);
+    rowSpec.readAgain = [this] { model_.readStoredCredentialsAgain(); };
     rowSpec.editor = configurationContent(provider, false);
     return rowSpec;
 }

@@ -12,6 +12,8 @@
 
 #include <platform/Scheduler.h>
 
+#include <set>
+
 namespace sonatrasettings {
 
 namespace ModelsCatalogue = TranscriptionModelsCatalogue;
@@ -40,7 +42,7 @@ TranscriptionProviderProcedure::TranscriptionProviderProcedure(Variant variant, 
                                           std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator,
                                           QPointer<TranscriptionProviderPageFields> page)
     : variant_(variant),
-      model_(&model),
+      model_(model),
       catalogue_(std::move(catalogue)),
       state_(std::move(state)),
       coordinator_(std::move(coordinator)),
@@ -72,19 +74,24 @@ bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const std
 }
 
 bool TranscriptionProviderProcedure::hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const {
+    return hasPrimaryCredentialDraft(provider) || hasStoredPrimaryCredential(provider);
+}
+
+bool TranscriptionProviderProcedure::hasPrimaryCredentialDraft(const Descriptor& provider) const {
     const std::string suffix = ModelsCatalogue::primaryCredentialSuffix(provider);
-    std::string draft;
     const auto* cloud = provider.backend.cloudProvider();
-    if (suffix == ModelsCatalogue::apiKeySuffix)
-        draft = draftOf(state_->transcriptionProviderAPIKeys(), provider.id);
-    else if (cloud && !cloud->credentialFields.empty() && cloud->credentialFields.front().id == suffix)
-        draft = draftOf(state_->transcriptionProviderAppIDs(), provider.id);
-    if (!base::isBlank(draft)) return true;
-    return hasStoredPrimaryCredential(provider);
+    if (suffix == ModelsCatalogue::apiKeySuffix) return !base::isBlank(draftOf(state_->transcriptionProviderAPIKeys(), provider.id));
+    if (cloud && !cloud->credentialFields.empty() && cloud->credentialFields.front().id == suffix)
+        return !base::isBlank(draftOf(state_->transcriptionProviderAppIDs(), provider.id));
+    return false;
 }
 
 bool TranscriptionProviderProcedure::hasStoredPrimaryCredential(const Descriptor& provider) const {
     return model_->hasStoredTranscriptionProviderCredential(provider.id, ModelsCatalogue::primaryCredentialSuffix(provider));
+}
+
+StoredCredentialState TranscriptionProviderProcedure::primaryCredentialState(const Descriptor& provider) const {
+    return model_->transcriptionProviderCredentialState(provider.id, ModelsCatalogue::primaryCredentialSuffix(provider));
 }
 
 std::vector<std::string> TranscriptionProviderProcedure::configuredCloudProviderIDs() const {
@@ -94,10 +101,29 @@ std::vector<std::string> TranscriptionProviderProcedure::configuredCloudProvider
     return ids;
 }
 
-void TranscriptionProviderProcedure::syncKnownConfiguredCloudProviders() const {
+void TranscriptionProviderProcedure::syncKnownConfiguredCloudProviders() const { regroupCloudProviders(true); }
+
+void TranscriptionProviderProcedure::followStoredCloudCredentials() const { regroupCloudProviders(false); }
+
+void TranscriptionProviderProcedure::regroupCloudProviders(bool draftsCount) const {
     if (!page_) return;
-    const auto ids = configuredCloudProviderIDs();
-    page_->setKnownConfiguredCloudProviderIDs({ids.begin(), ids.end()});
+    const auto& wasConfigured = page_->knownConfiguredCloudProviderIDs();
+    const auto& wasUnreadable = page_->knownUnreadableCloudProviderIDs();
+    std::set<std::string> configured, unreadable;
+    for (const auto& row : ModelsCatalogue::cloudProviders(*catalogue_)) {
+        const bool drafted = hasPrimaryCredentialDraft(row);
+        const StoredCredentialState::Kind stored = primaryCredentialState(row).kind;
+        if (hasStoredPrimaryCredential(row) || (draftsCount && drafted)) {
+            configured.insert(row.id);
+        } else if (stored == StoredCredentialState::Kind::unreadable) {
+            unreadable.insert(row.id);
+        } else if (stored == StoredCredentialState::Kind::reading || drafted) {
+            if (wasConfigured.contains(row.id)) configured.insert(row.id);
+            if (wasUnreadable.contains(row.id)) unreadable.insert(row.id);
+        }
+    }
+    page_->setKnownConfiguredCloudProviderIDs(configured);
+    page_->setKnownUnreadableCloudProviderIDs(unreadable);
 }
 
 void TranscriptionProviderProcedure::updateTranscriptionProviderValidationState(const std::string& providerID, bool hasPrimaryCredential) const {
@@ -107,53 +133,55 @@ void TranscriptionProviderProcedure::updateTranscriptionProviderValidationState(
     model_->setSonatraSettings(settings);
 }
 
-QCoro::Task<void> TranscriptionProviderProcedure::persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID, std::string suffix,
+QCoro::Task<bool> TranscriptionProviderProcedure::persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID, std::string suffix,
                                                     std::string primarySuffix) {
     const std::string value = base::trimmed(text);
-    auto& model = *self.model_;
     // A stored value not known yet is neither replaced nor removed by what the draft holds meanwhile.
-    if (!model.transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return;
+    if (!self.model_ || !self.model_->transcriptionProviderCredentialState(providerID, suffix).isKnown()) co_return false;
     if (suffix == ModelsCatalogue::apiKeySuffix) {
         if (value.empty()) {
-            auto deletingAPIKey = model.deleteTranscriptionProviderAPIKey(providerID);
+            auto deletingAPIKey = self.model_->deleteTranscriptionProviderAPIKey(providerID);
             co_await std::move(deletingAPIKey);
         } else {
-            auto savingAPIKey = model.saveTranscriptionProviderAPIKey(value, providerID);
+            auto savingAPIKey = self.model_->saveTranscriptionProviderAPIKey(value, providerID);
             co_await std::move(savingAPIKey);
         }
     } else {
         if (value.empty()) {
-            auto deletingCredential = model.deleteTranscriptionProviderCredential(providerID, suffix);
+            auto deletingCredential = self.model_->deleteTranscriptionProviderCredential(providerID, suffix);
             co_await std::move(deletingCredential);
         } else {
-            auto savingCredential = model.saveTranscriptionProviderCredential(value, providerID, suffix);
+            auto savingCredential = self.model_->saveTranscriptionProviderCredential(value, providerID, suffix);
             co_await std::move(savingCredential);
         }
     }
-    if (suffix != primarySuffix && !model.transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return;
-    const bool hasPrimary = suffix == primarySuffix ? !value.empty() : model.hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
+    const bool stored = !value.empty();
+    if (!self.model_) co_return stored;
+    if (suffix != primarySuffix && !self.model_->transcriptionProviderCredentialState(providerID, primarySuffix).isKnown()) co_return stored;
+    const bool hasPrimary = suffix == primarySuffix ? stored : self.model_->hasStoredTranscriptionProviderCredential(providerID, primarySuffix);
     self.updateTranscriptionProviderValidationState(providerID, hasPrimary);
+    co_return stored;
 }
 
 // Each slot is written in turn; the first failure ends the write, so later slots keep what they had.
-QCoro::Task<void> TranscriptionProviderProcedure::syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID) {
+QCoro::Task<bool> TranscriptionProviderProcedure::syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID) {
     const auto* row = ModelsCatalogue::provider(*self.catalogue_, providerID);
     const auto* cloud = row ? row->backend.cloudProvider() : nullptr;
     if (cloud && !cloud->credentialFields.empty()) {
         const std::string first = cloud->credentialFields[0].id;
         auto persistingAppID =
             persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAppIDs(), providerID), providerID, first, first);
-        co_await std::move(persistingAppID);
+        bool stored = co_await std::move(persistingAppID);
         if (cloud->credentialFields.size() >= 2) {
             auto persistingAccessToken = persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAccessTokens(), providerID),
                                                                 providerID, cloud->credentialFields[1].id, first);
-            co_await std::move(persistingAccessToken);
+            stored = co_await std::move(persistingAccessToken) || stored;
         }
-        co_return;
+        co_return stored;
     }
     auto persistingAPIKey = persistCredentialValue(self, draftOf(self.state_->transcriptionProviderAPIKeys(), providerID), providerID,
                                                    ModelsCatalogue::apiKeySuffix, ModelsCatalogue::apiKeySuffix);
-    co_await std::move(persistingAPIKey);
+    co_return co_await std::move(persistingAPIKey);
 }
 
 void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const std::string& providerID) const {
@@ -161,15 +189,24 @@ void TranscriptionProviderProcedure::persistDraftTranscriptionCredentials(const 
     startDetached(runPersistDrafts(*this, providerID));
 }
 
+// What the line says once the drafts are written: saved, not saved and why (the draft stays in
+// its field, so the person can save again), or nothing after a removal.
+std::optional<std::string> TranscriptionProviderProcedure::savedText(bool stored, const std::optional<std::string>& failure) {
+    if (failure) return localizedFormat("Transcription.KeychainErrorFormat", {*failure});
+    if (stored) return localized("Transcription.CredentialSavedStatus");
+    return std::nullopt;
+}
+
 QCoro::Task<void> TranscriptionProviderProcedure::runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
+    bool stored = false;
     try {
         auto syncingDraftTranscriptionCredentials = syncDraftTranscriptionCredentials(self, providerID);
-        co_await std::move(syncingDraftTranscriptionCredentials);
+        stored = co_await std::move(syncingDraftTranscriptionCredentials);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
-    self.setProviderStatus(providerID, failure ? std::optional(localizedFormat("Transcription.KeychainErrorFormat", {*failure})) : std::nullopt);
+    self.setProviderStatus(providerID, savedText(stored, failure));
 }
 
 void TranscriptionProviderProcedure::validateTranscriptionProvider(const std::string& providerID) const {
@@ -177,16 +214,28 @@ void TranscriptionProviderProcedure::validateTranscriptionProvider(const std::st
     startDetached(runValidation(*this, providerID));
 }
 
+// A draft that could not be saved is not checked, and the line says it was not saved, not that a
+// check failed.
 QCoro::Task<void> TranscriptionProviderProcedure::runValidation(TranscriptionProviderProcedure self, std::string providerID) {
     std::optional<std::string> failure;
     try {
         auto syncingDraftTranscriptionCredentials = syncDraftTranscriptionCredentials(self, providerID);
         co_await std::move(syncingDraftTranscriptionCredentials);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    if (failure) {
+        self.setProviderStatus(providerID, savedText(false, failure));
+        co_return;
+    }
+    if (!self.model_) co_return;
+    try {
         auto validatingTranscriptionProvider = self.model_->validateTranscriptionProvider(providerID);
         co_await std::move(validatingTranscriptionProvider);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
+    if (!self.model_) co_return;
     const auto state = self.transcriptionProviderValidationState(providerID);
     if (!failure) {
         self.setProviderStatus(providerID, settingsDisplayName(state));
@@ -287,7 +336,7 @@ QCoro::Task<bool> TranscriptionProviderProcedure::askToProceed(TranscriptionProv
 QCoro::Task<void> TranscriptionProviderProcedure::runSelection(TranscriptionProviderProcedure self, Descriptor provider) {
     auto asking = askToProceed(self, provider.name, provider.backend.localModel()->id);
     const bool proceed = co_await std::move(asking);
-    if (proceed) self.applyTranscriptionProviderSelection(provider);
+    if (proceed && self.model_) self.applyTranscriptionProviderSelection(provider);
 }
 
 void TranscriptionProviderProcedure::applyTranscriptionProviderSelection(const Descriptor& provider) const {
@@ -318,14 +367,15 @@ QCoro::Task<void> TranscriptionProviderProcedure::runInstall(TranscriptionProvid
         failure = failureText(error);
     }
     const bool catalogue = self.variant_ == Variant::catalogue;
+    const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
     if (!failure && !cancelled) {
         self.setLocalStatus(modelID, catalogue ? std::nullopt : std::optional(localized("Transcription.InstalledStatus")));
-        if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID)) self.selectTranscriptionProvider(*row);
+        if (row && self.model_) self.selectTranscriptionProvider(*row);
     } else {
         self.setLocalStatus(modelID, failure);
     }
     self.setInstalling(modelID, false);
-    if (catalogue) self.model_->refreshLocalTranscriptionModelStates();
+    if (catalogue && self.model_) self.model_->refreshLocalTranscriptionModelStates();
 }
 
 // The text goes up before the model is asked, so an install that ends at once takes it away again.
@@ -350,12 +400,11 @@ QCoro::Task<void> TranscriptionProviderProcedure::runDelete(TranscriptionProvide
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
-    if (failure) {
-        self.setLocalStatus(modelID, failure);
-    } else if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
-               row && self.model_->sonatraSettings().selectedTranscriptionProviderID == row->id) {
+    if (failure) self.setLocalStatus(modelID, failure);
+    if (!self.model_) co_return;
+    if (const auto* row = ModelsCatalogue::localRow(*self.catalogue_, modelID);
+        !failure && row && self.model_->sonatraSettings().selectedTranscriptionProviderID == row->id)
         self.selectAnotherInstalledModel(*row);
-    }
     self.model_->refreshLocalTranscriptionModelStates();
 }
 
@@ -383,7 +432,7 @@ QCoro::Task<void> TranscriptionProviderProcedure::runLoad(TranscriptionProviderP
     const std::string modelID = provider.backend.localModel()->id;
     auto asking = askToProceed(self, provider.name, modelID);
     const bool proceed = co_await std::move(asking);
-    if (!proceed) co_return;
+    if (!proceed || !self.model_) co_return;
     std::optional<std::string> failure;
     try {
         auto loadingLocalTranscriptionModelIntoMemory = self.model_->loadLocalTranscriptionModelIntoMemory(modelID);

@@ -530,22 +530,53 @@ TEST_F(PageModelTest, ValidationAndRefreshWriteTheirStatusSequences) {
     EXPECT_EQ(status("gone"), "<none>");
 }
 
-TEST_F(PageModelTest, AFailingKeyStorageStopsBeforeTheHeadersAndTheNetwork) {
-    auto openai = configurationOf("openai", "openai");
-    openai.customHeaders = {headerOf("h", "X-Key", true, std::nullopt)};
-    store({openai}, "openai");
-    open();
-    page->setAPIKeyDraft("openai", "sk-new");
-    page->setHeaderDraft("h", "header-secret");
-    model.scripts.saveAIProviderAPIKey = VoidScript::failing("denied");
-    const auto before = model.calls().size();
-    page->refreshAIProviderModels("openai", true);
-    ASSERT_EQ(model.calls().size(), before + 1);
-    EXPECT_EQ(model.calls().back(), (Call{"saveAIProviderAPIKey", {"sk-new", "openai"}}));
-    EXPECT_EQ(status("openai"), pageFormat("AIProviders.RefreshFailedFormat", {"denied"}));
-    EXPECT_TRUE(state->refreshingAIProviderIDs().empty());
-    EXPECT_EQ(headerDraft("h"), "header-secret");
-    EXPECT_EQ(keyDraft("openai"), "sk-new");
+// A listing, a check or the connection test stores the typed key and header values first; the
+// first the keychain refuses stops everything after it (nothing is sent), and the status says what
+// was not stored, in the words of a save: never that the models could not be listed or the check
+// failed. What was typed stays.
+TEST_F(PageModelTest, ADraftTheKeychainRefusesStopsTheRequestAndIsToldAsNotStored) {
+    enum class Road { refresh, validate, test };
+    struct Case {
+        const char* label;
+        Road road;
+        bool keyRefused;  // else the header's value is refused, the key stored
+    };
+    const Case cases[] = {
+        {"listing, key refused", Road::refresh, true},
+        {"listing, header refused", Road::refresh, false},
+        {"check, key refused", Road::validate, true},
+        {"check, header refused", Road::validate, false},
+        {"connection test, key refused", Road::test, true},
+        {"connection test, header refused", Road::test, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto openai = configurationOf("openai", "openai");
+        openai.selectedModelID = "gpt";
+        openai.customHeaders = {headerOf("h", "X-Key", true, std::nullopt)};
+        store({openai}, "openai");
+        open();
+        page->setAPIKeyDraft("openai", "sk-new");
+        page->setHeaderDraft("h", "header-secret");
+        model.scripts.saveAIProviderAPIKey = c.keyRefused ? VoidScript::failing("The keyring's prompt was dismissed.") : VoidScript{};
+        model.scripts.saveAIProviderCustomHeaderSecret = VoidScript::failing("The keyring's prompt was dismissed.");
+        const auto before = model.calls().size();
+        switch (c.road) {
+        case Road::refresh: page->refreshAIProviderModels("openai", true); break;
+        case Road::validate: page->validateAIProvider("openai"); break;
+        case Road::test: page->runTestRequest(*stored("openai")); break;
+        }
+        ASSERT_EQ(model.calls().size(), before + (c.keyRefused ? 1 : 2));
+        EXPECT_EQ(callCount("refreshAIProviderModels") + callCount("validateAIProvider"), 0u) << "nothing is sent";
+        EXPECT_EQ(status("openai"), pageFormat(c.keyRefused ? "AIProviders.KeychainErrorFormat" : "AIProviders.HeaderKeychainErrorFormat",
+                                              {"The keyring's prompt was dismissed."}));
+        EXPECT_TRUE(state->refreshingAIProviderIDs().empty());
+        EXPECT_EQ(page->view().testRequestError, std::nullopt);
+        EXPECT_EQ(headerDraft("h"), "header-secret");
+        if (c.keyRefused) {
+            EXPECT_EQ(keyDraft("openai"), "sk-new");
+        }
+    }
 }
 
 TEST_F(PageModelTest, StoredDraftsReturnToTheMaskAndHeadersGetTheirReference) {

@@ -25,6 +25,7 @@
 #include <platform/ui/testing/ScopedWorkspace.h>
 #include <platform/ui/testing/WidgetApplication.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -245,17 +246,23 @@ MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOn
     testing::FakeModelHarness harness;
     auto container = SonatraSettingsContainerState::make();
     const auto provider = Fixture::apiKeyCloudProvider();
+    const std::string locked = "The keyring is locked: it was not unlocked.";
     const struct {
         const char* name;
         std::string status;
+        StoredCredentialState stored;
     } cases[] = {
-        {"credential-saving", localized("Transcription.SavingCredentialStatus")},
-        {"credential-not-saved", localizedFormat("Transcription.KeychainErrorFormat", {"The keyring prompt was dismissed."})},
+        {"credential-saving", localized("Transcription.SavingCredentialStatus"), {}},
+        {"credential-saved", localized("Transcription.CredentialSavedStatus"), {}},
+        {"credential-not-saved", localizedFormat("Transcription.KeychainErrorFormat", {"The keyring's prompt was dismissed."}), {}},
+        {"credential-unreadable", localizedFormat("Shared.KeychainUnreadableFormat", {locked}), StoredCredentialState::unreadable(locked)},
     };
     for (const auto& c : cases)
         for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-            container->setTranscriptionProviderAPIKeys({{provider.id, "sk-typed-key"}});
-            container->setTranscriptionProviderStatusMessages({{provider.id, c.status}});
+            harness.model().setCredentialsState(c.stored);
+            container->setTranscriptionProviderAPIKeys({{provider.id, c.stored.isKnown() ? "sk-typed-key" : ""}});
+            container->setTranscriptionProviderStatusMessages(c.stored.isKnown() ? std::map<std::string, std::string>{{provider.id, c.status}}
+                                                                                 : std::map<std::string, std::string>{});
             auto model = std::make_unique<TranscriptionModelConfigurationContentModel>(
                 provider, harness.model(), container->transcriptionProviderAPIKeysBinding(),
                 container->transcriptionProviderStatusMessagesBinding(), container->transcriptionProviderAppIDsBinding(),
@@ -266,7 +273,9 @@ MIRELUNE_X_SERVER_TEST_F(ProviderViewsScreenshotIntegrationTest, ProviderViewsOn
             const auto* status = content->findChild<QLabel*>("inlineStatus");
             ASSERT_TRUE(status);
             EXPECT_EQ(status->text().toStdString(), c.status);
-            EXPECT_EQ(content->findChild<CredentialInputField*>("credential:api-key")->entry().text(), "sk-typed-key");
+            EXPECT_EQ(content->findChild<CredentialInputField*>("credential:api-key")->entry().text().toStdString(),
+                      c.stored.isKnown() ? "sk-typed-key" : "");
+            EXPECT_EQ(content->findChild<QAbstractButton*>("readAgainButton") != nullptr, !c.stored.isKnown());
             save(frame, c.name + suffix(scheme));
         }
 }

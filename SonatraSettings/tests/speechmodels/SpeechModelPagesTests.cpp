@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sonatrasettings {
 namespace {
 
@@ -185,6 +187,175 @@ INSTANTIATE_TEST_SUITE_P(EveryWayTheEditingEnds, SpeechModelPagesTypingUiTest,
                                            TypedKeyCase{"Verify", false, "credential:api-key", EditingEnd::verify},
                                            TypedKeyCase{"FirstOfTwoFields", true, "credential:app-key", EditingEnd::focusLeaves}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Where a cloud provider's credentials are edited: its open row in the catalogue, and the
+// selected provider's row on the recognition page.
+enum class CredentialRow { catalogue, recognitionPage };
+
+class CredentialRowOutcomesUiTest : public SpeechModelPagesUiTest, public ::testing::WithParamInterface<CredentialRow> {
+protected:
+    // Opens the provider's editor where the case says.
+    void openEditor(const std::string& provider) {
+        provider_ = provider;
+        if (GetParam() == CredentialRow::catalogue) {
+            catalogue_ = cataloguePage(Tab::cloud);
+            settle();
+            if (CloudModelRow* row = catalogue_->cloudRow(provider)) row->rowSpec().toggleExpansion();
+            settle();
+            return;
+        }
+        select(provider);
+        recognition_ = recognitionPage();
+        settle();
+    }
+    // The row holding the editor as drawn now.
+    QWidget* row() const {
+        if (catalogue_) return catalogue_->cloudRow(provider_);
+        return recognition_ ? recognition_->asrRow() : nullptr;
+    }
+    static QLineEdit* keyEntry(QWidget& row) {
+        QWidget* field = row.findChild<QWidget*>("credential:api-key");
+        return field ? field->findChild<QLineEdit*>() : nullptr;
+    }
+    // The editor's status line in the catalogue; the row's own on the recognition page, where
+    // the editor below does not repeat it.
+    static std::optional<std::string> statusLine(QWidget& row) {
+        for (const char* name : {"inlineStatus", "statusMessage"})
+            if (const auto* line = row.findChild<QLabel*>(name); line && line->isVisibleTo(&row)) return line->text().toStdString();
+        return std::nullopt;
+    }
+
+    std::string provider_;
+    std::unique_ptr<TranscriptionModelsSettingsPage> catalogue_;
+    std::unique_ptr<RecognitionModelsSettingsPage> recognition_;
+};
+
+// A key typed and its editing ended: the open row says it is being saved while the keychain waits
+// on the person, then what became of it, without being closed and opened again. A key not saved
+// stays in its entry beside the reason, so it can be saved again.
+TEST_P(CredentialRowOutcomesUiTest, TheOpenRowShowsTheOutcomeOfItsSaveAsItLands) {
+    const struct {
+        const char* label;
+        testing::AsyncScript<testing::NoValue> script;
+        std::string outcome;
+    } cases[] = {
+        {"saved", testing::AsyncScript<testing::NoValue>{}.held(), localized("Transcription.CredentialSavedStatus")},
+        {"the prompt dismissed", testing::AsyncScript<testing::NoValue>::failing("The keyring's prompt was dismissed.").held(),
+         localizedFormat("Transcription.KeychainErrorFormat", {"The keyring's prompt was dismissed."})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        model().scripts.saveTranscriptionProviderAPIKey = c.script;
+        openEditor(keyed_);
+        ASSERT_NE(row(), nullptr);
+        QLineEdit* entry = keyEntry(*row());
+        ASSERT_NE(entry, nullptr);
+        entry->setFocus();
+        QTest::keyClicks(entry, "sk-typed");
+        QTest::keyClick(entry, Qt::Key_Return);
+        settle();
+        ASSERT_NE(row(), nullptr);
+        EXPECT_EQ(statusLine(*row()), localized("Transcription.SavingCredentialStatus"));
+        ASSERT_TRUE(model().held().release("saveTranscriptionProviderAPIKey"));
+        settle();
+        ASSERT_NE(row(), nullptr);
+        EXPECT_EQ(statusLine(*row()), c.outcome);
+        ASSERT_NE(keyEntry(*row()), nullptr);
+        EXPECT_EQ(keyEntry(*row())->text().toStdString(), "sk-typed");
+        catalogue_.reset();
+        recognition_.reset();
+        while (model().held().release("saveTranscriptionProviderAPIKey")) settle();
+        state()->setTranscriptionProviderStatusMessages({});
+        state()->setTranscriptionProviderAPIKeys({});
+    }
+}
+
+// A key whose read failed (an unlock dismissed) says so in its row with a way to ask again; asked,
+// the row reads until the keychain answers, and then takes the key again.
+TEST_P(CredentialRowOutcomesUiTest, AFailedReadOffersToReadAgain) {
+    model().plantCredential(testing::FakeSonatraSettingsModel::credentialReference(keyed_, "api-key"), "sk-stored");
+    model().setCredentialsState(StoredCredentialState::unreadable("The keyring is locked: it was not unlocked."));
+    openEditor(keyed_);
+    ASSERT_NE(row(), nullptr);
+    const std::string unreadable = localizedFormat("Shared.KeychainUnreadableFormat", {"The keyring is locked: it was not unlocked."});
+    ASSERT_NE(keyEntry(*row()), nullptr);
+    EXPECT_EQ(keyEntry(*row())->placeholderText().toStdString(), unreadable);
+    auto* again = row()->findChild<QAbstractButton*>("readAgainButton");
+    ASSERT_NE(again, nullptr);
+    QTest::mouseClick(again, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(callCount("readStoredCredentialsAgain"), 1u);
+    ASSERT_NE(row(), nullptr);
+    ASSERT_NE(keyEntry(*row()), nullptr);
+    EXPECT_EQ(keyEntry(*row())->placeholderText().toStdString(), localized("Shared.KeychainReadingStatus"));
+    EXPECT_EQ(row()->findChild<QAbstractButton*>("readAgainButton"), nullptr);
+    model().setCredentialsState({});
+    settle();
+    ASSERT_NE(row(), nullptr);
+    ASSERT_NE(keyEntry(*row()), nullptr);
+    EXPECT_TRUE(keyEntry(*row())->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCredentialRow, CredentialRowOutcomesUiTest, ::testing::Values(CredentialRow::catalogue, CredentialRow::recognitionPage),
+                         [](const auto& info) { return info.param == CredentialRow::catalogue ? "Catalogue" : "RecognitionPage"; });
+
+// The catalogue's cloud groups follow the keychain's answers as they land, the page left open: a
+// provider whose key could not be read is neither configured nor available, and its closed row
+// says so with a way to ask again; a row being read again stays where it was until the answer.
+TEST_F(SpeechModelPagesUiTest, TheCloudGroupsFollowTheKeychainsAnswersAsTheyLand) {
+    model().plantCredential(testing::FakeSonatraSettingsModel::credentialReference(keyed_, "api-key"), "sk-stored");
+    model().setCredentialsState(StoredCredentialState::reading());
+    auto page = cataloguePage(Tab::cloud);
+    settle();
+    const std::string locked = "The keyring is locked: it was not unlocked.";
+    const std::string configured = localized(TranscriptionModelsCatalogue::configuredSectionTitleKey);
+    const std::string available = localized(TranscriptionModelsCatalogue::availableSectionTitleKey);
+    const std::string notRead = localized(TranscriptionModelsCatalogue::unreadableSectionTitleKey);
+    // What each closed row says of its key, and whether it offers to read it again.
+    const auto closedRowHints = [&] {
+        std::vector<std::string> hints;
+        for (CloudModelRow* row : page->cloudRows()) {
+            const auto* line = row->findChild<QLabel*>("credentialsUnreadable");
+            const auto* again = row->findChild<QAbstractButton*>("rowReadAgainButton");
+            hints.push_back((line && line->isVisibleTo(row) ? line->text().toStdString() : "") +
+                            (again && again->isVisibleTo(row) ? " [Try Again]" : ""));
+        }
+        return hints;
+    };
+    const std::string unreadableHint = localizedFormat("Shared.KeychainUnreadableFormat", {locked}) + " [Try Again]";
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        std::vector<std::string> titles;
+        std::vector<std::string> listed;
+        std::vector<std::string> hints;
+    };
+    const Step steps[] = {
+        {"while the keychain is read", [] {}, {available}, {keyed_, paired_}, {"", ""}},
+        {"the read refused",
+         [&] { model().setCredentialsState(StoredCredentialState::unreadable(locked)); },
+         {notRead},
+         {keyed_, paired_},
+         {unreadableHint, unreadableHint}},
+        {"asked again, while it is read",
+         [&] {
+             QTest::mouseClick(page->cloudRow(keyed_)->findChild<QAbstractButton*>("rowReadAgainButton"), Qt::LeftButton);
+             EXPECT_EQ(callCount("readStoredCredentialsAgain"), 1u);
+         },
+         {notRead},
+         {keyed_, paired_},
+         {"", ""}},
+        {"the keychain answered", [&] { model().setCredentialsState({}); }, {configured, available}, {keyed_, paired_}, {"", ""}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        settle();
+        EXPECT_EQ(page->sectionTitles(), step.titles);
+        EXPECT_EQ(listedIDs(*page), step.listed);
+        EXPECT_EQ(closedRowHints(), step.hints);
+    }
+}
 
 TEST_F(SpeechModelPagesUiTest, SelectingAModelTooLargeForMemoryAsksFirst) {
     struct Case {

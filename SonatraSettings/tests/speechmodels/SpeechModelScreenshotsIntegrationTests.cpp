@@ -1,5 +1,8 @@
 #include "SpeechModelPageFixture.h"
 
+#include "SonatraSettingsStrings.h"
+
+#include <sonatrasettings/StoredCredentialState.h>
 #include <sonatrasettings/providers/TranscriptionProviderRow.h>
 #include <sonatrasettings/speechmodels/LocalModelMemoryWarningAlert.h>
 #include <sonatrasettings/speechmodels/RecognitionModelsSettingsPage.h>
@@ -224,6 +227,27 @@ MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPages
         expectReadable(*shown);
         save(*shown, "catalogue-full-privacy" + suffix(scheme));
         setFullPrivacy(false);
+    }
+}
+
+// A keyring left locked: the cloud services stand in a group of their own, each closed row saying
+// why with its Try Again.
+MIRELUNE_X_SERVER_TEST_F(SpeechModelScreenshotsIntegrationTest, SpeechModelPagesOnXServer, TheCloudCatalogueWhoseKeychainWasNotRead) {
+    select(cloud_.id);
+    model().setCredentialsState(StoredCredentialState::unreadable("The keyring is locked: it was not unlocked."));
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(suffix(scheme));
+        auto shown = page(scheme);
+        openCatalogue(*shown);
+        auto& catalogue = *shown->catalogue();
+        ASSERT_EQ(catalogue.model().selectedTab, Tab::cloud);
+        EXPECT_EQ(catalogue.sectionTitles(), std::vector<std::string>{localized(TranscriptionModelsCatalogue::unreadableSectionTitleKey)});
+        auto* row = catalogue.cloudRow(cloud_.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->unreadableLine()->isVisible());
+        EXPECT_TRUE(row->readAgainButton()->isVisible());
+        expectReadable(*shown);
+        save(*shown, "catalogue-cloud-keychain-not-read" + suffix(scheme));
     }
 }
 

@@ -47,22 +47,24 @@ TEST_F(TranscriptionProviderProcedureTest, DraftsAreTrimmedAndABlankDraftDeletes
         std::vector<std::pair<std::string, std::string>> planted;
         std::vector<testing::Call> writes;
         AIProviderValidationState expected;
+        bool saved;  // the line says a value was stored; after removals alone it says nothing
     };
     const std::string appKeyRef = testing::FakeSonatraSettingsModel::credentialReference(pairedCloudID, "app-key");
     const Case cases[] = {
         {"blank key", apiKeyCloudID, {{apiKeyCloudID, "  \n"}}, {}, {}, {}, {{"deleteTranscriptionProviderAPIKey", {apiKeyCloudID}}},
-         AIProviderValidationState::notConfigured()},
-        {"absent key", apiKeyCloudID, {}, {}, {}, {}, {{"deleteTranscriptionProviderAPIKey", {apiKeyCloudID}}}, AIProviderValidationState::notConfigured()},
+         AIProviderValidationState::notConfigured(), false},
+        {"absent key", apiKeyCloudID, {}, {}, {}, {}, {{"deleteTranscriptionProviderAPIKey", {apiKeyCloudID}}}, AIProviderValidationState::notConfigured(),
+         false},
         {"key with spaces", apiKeyCloudID, {{apiKeyCloudID, "  sk-1 \n"}}, {}, {}, {}, {{"saveTranscriptionProviderAPIKey", {"sk-1", apiKeyCloudID}}},
-         AIProviderValidationState::notValidated()},
+         AIProviderValidationState::notValidated(), true},
         {"second slot only, nothing stored", pairedCloudID, {}, {}, {{pairedCloudID, " tok "}}, {},
          {{"deleteTranscriptionProviderCredential", {pairedCloudID, "app-key"}},
           {"saveTranscriptionProviderCredential", {"tok", pairedCloudID, "access-token"}}},
-         AIProviderValidationState::notConfigured()},
+         AIProviderValidationState::notConfigured(), true},
         {"blank second slot, primary drafted", pairedCloudID, {}, {{pairedCloudID, "app"}}, {{pairedCloudID, ""}}, {},
          {{"saveTranscriptionProviderCredential", {"app", pairedCloudID, "app-key"}},
           {"deleteTranscriptionProviderCredential", {pairedCloudID, "access-token"}}},
-         AIProviderValidationState::notValidated()},
+         AIProviderValidationState::notValidated(), true},
     };
     for (const auto variant : bothVariants)
         for (const auto& c : cases) {
@@ -76,7 +78,7 @@ TEST_F(TranscriptionProviderProcedureTest, DraftsAreTrimmedAndABlankDraftDeletes
             const std::vector<testing::Call> writes(model().calls().begin() + std::ptrdiff_t(before), model().calls().end());
             EXPECT_EQ(writes, c.writes);
             EXPECT_EQ(validation(c.providerID), c.expected);
-            EXPECT_EQ(providerStatus(c.providerID), std::nullopt);
+            EXPECT_EQ(providerStatus(c.providerID), c.saved ? std::optional(localized("Transcription.CredentialSavedStatus")) : std::nullopt);
         }
 }
 
@@ -98,7 +100,7 @@ TEST_F(TranscriptionProviderProcedureTest, ASaveInFlightSaysSoAndItsOutcomeKeeps
         AsyncScript<NoValue> script;
         std::optional<std::string> status;
     } cases[] = {
-        {"stored", AsyncScript<NoValue>{}.held(), std::nullopt},
+        {"stored", AsyncScript<NoValue>{}.held(), localized("Transcription.CredentialSavedStatus")},
         {"the prompt dismissed", AsyncScript<NoValue>::failing("The keyring prompt was dismissed.").held(),
          localizedFormat("Transcription.KeychainErrorFormat", {"The keyring prompt was dismissed."})},
     };
@@ -152,6 +154,8 @@ TEST_F(TranscriptionProviderProcedureTest, TheVerifiedLookLastsTwoSecondsAndBelo
     EXPECT_EQ(fields_->transientVerifiedProviderID(), std::nullopt);
 }
 
+// A check stores the drafts first: drafts the keychain refused are not checked, and the line says
+// they were not saved, in the words of a save, not of a check.
 TEST_F(TranscriptionProviderProcedureTest, AFailedCheckShowsTheStateOrTheErrorWhenLeftUnchecked) {
     struct Case {
         const char* label;
@@ -160,18 +164,21 @@ TEST_F(TranscriptionProviderProcedureTest, AFailedCheckShowsTheStateOrTheErrorWh
     };
     const Case cases[] = {
         {"the model's check fails", false, settingsDisplayName(AIProviderValidationState::failed("401 Unauthorized"))},
-        {"the drafts cannot be stored", true, localizedFormat("Transcription.ValidationErrorFormat", {"401 Unauthorized"})},
+        {"the drafts cannot be stored", true, localizedFormat("Transcription.KeychainErrorFormat", {"The keyring's prompt was dismissed."})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        model().scripts.saveTranscriptionProviderAPIKey = c.storeFails ? AsyncScript<NoValue>::failing("401 Unauthorized") : AsyncScript<NoValue>{};
+        model().scripts.saveTranscriptionProviderAPIKey =
+            c.storeFails ? AsyncScript<NoValue>::failing("The keyring's prompt was dismissed.") : AsyncScript<NoValue>{};
         model().scripts.validateTranscriptionProvider = AsyncScript<NoValue>::failing("401 Unauthorized");
         state()->setTranscriptionProviderAPIKeys({{"openai-transcription", "sk"}});
         auto settings = model().sonatraSettings();
         settings.transcriptionProviderValidationStates.erase(apiKeyCloudID);
         model().setSonatraSettings(settings);
+        const std::size_t checks = callCount("validateTranscriptionProvider");
         procedure(Variant::catalogue).validateTranscriptionProvider(apiKeyCloudID);
         EXPECT_EQ(providerStatus(apiKeyCloudID), c.expected);
+        EXPECT_EQ(callCount("validateTranscriptionProvider"), checks + (c.storeFails ? 0 : 1));
         EXPECT_EQ(fields_->transientVerifiedProviderID(), std::nullopt);
     }
 }

@@ -67,7 +67,7 @@ StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults
     : gnomeShell_(gnomeShellFor(machine)),
       bluez_(std::make_unique<platform::testing::PrivateBluez>(machine.bluetoothService)),
       screen(gnomeShell_ ? nullptr : std::make_unique<platform::testing::PrivateXServer>(machine.screen, true)),
-      sessionBus(gnomeShell_ ? platform::testing::PrivateSecretService::Bus::current : platform::testing::PrivateSecretService::Bus::own),
+      sessionBus(machine, gnomeShell_ != nullptr),
       program_(std::make_unique<QProcess>()) {
     platform::testing::guardPeer(*program_);
     if (machine.bluetoothService) remote_ = std::make_unique<sondrift::testing::SimulatedSiriRemote>(*bluez_);
@@ -79,6 +79,19 @@ StartedMirelune::StartedMirelune(const std::function<void(platform::UserDefaults
         if (!defaults->flush()) throw std::runtime_error("cannot write the defaults file");
     }
     sondrift::testing::writeAlsaHome(config, sondrift::MireluneAudioIdentity::sharedMemoryFile());
+}
+
+StartedMirelune::SessionKeyring::SessionKeyring(const Machine& machine, bool onGnomeShell) {
+    if (!machine.newKeyring) {
+        unlocked.emplace(onGnomeShell ? platform::testing::PrivateSecretService::Bus::current : platform::testing::PrivateSecretService::Bus::own);
+        return;
+    }
+    bus.emplace();
+    prompting.emplace();
+}
+
+const platform::testing::PrivatePromptingSecretService* StartedMirelune::newKeyring() const {
+    return sessionBus.prompting ? &*sessionBus.prompting : nullptr;
 }
 
 StartedMirelune::~StartedMirelune() {

@@ -137,6 +137,7 @@ public:
     bool hasStoredAIProviderAPIKey(const std::string& configurationID) const override;
     std::optional<std::string> storedAIProviderAPIKey(const std::string& configurationID) const override;
     sonatrasettings::StoredCredentialState aiProviderAPIKeyState(const std::string& configurationID) const override;
+    void readStoredCredentialsAgain() override;
     QCoro::Task<void> saveAIProviderAPIKey(std::string key, std::string configurationID) override;
     QCoro::Task<void> deleteAIProviderAPIKey(std::string configurationID) override;
     QCoro::Task<std::string> saveAIProviderCustomHeaderSecret(std::string value, std::string configurationID, std::string headerID) override;

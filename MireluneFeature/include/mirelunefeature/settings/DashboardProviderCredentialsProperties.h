@@ -39,6 +39,8 @@ namespace mirelunefeature {
       (providerID, suffix), const)                                                                                       \
     X(sonatrasettings::StoredCredentialState, transcriptionProviderCredentialState,                                      \
       (const std::string& providerID, const std::string& suffix), (providerID, suffix), const)                           \
+    /* Every credential whose read failed is read again, reading meanwhile. */                                           \
+    X(void, readStoredCredentialsAgain, (), (), )                                                                        \
     X(QCoro::Task<void>, validateTranscriptionProvider, (std::string providerID), (std::move(providerID)), )            \
     /* Language-model provider secrets by configuration id, the model lists, the debugger's traced listing and the */   \
     /* chat check. Each outcome lands in the configuration's lastValidation, found again by id when it arrives; what */ \

@@ -2,11 +2,11 @@
 
 #include "core/InstalledBackend.h"
 
+// The D-Bus path calls make the default keyring with its prompt's answer in view.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 namespace platform {
-
-KeychainError::KeychainError(std::int32_t status, const std::string& message) : base::Error("Keychain", status, message) {}
 
 namespace {
 
@@ -27,6 +27,39 @@ const SecretSchema* schema() {
     throw failure;
 }
 
+// The Secret Service's own refusal to touch a locked keyring (libsecret tried to unlock it and
+// was refused) is the person's doing, and is told as such.
+[[noreturn]] void failStoring(GError* error) {
+    if (g_error_matches(error, SECRET_ERROR, SECRET_ERROR_IS_LOCKED)) {
+        g_error_free(error);
+        throw KeychainError::locked();
+    }
+    fail(error);
+}
+
+// Makes the default keyring when there is none yet, which asks the person to choose its
+// password. Storing would make it too, but would carry on past a dismissed prompt and fail on
+// the keyring that was never made, with the text of that call; made here, the dismissal is seen.
+void ensureDefaultCollection() {
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (error) fail(error);
+    gchar* path = secret_service_read_alias_dbus_path_sync(service, SECRET_COLLECTION_DEFAULT, nullptr, &error);
+    if (!error && !path) {
+        GHashTable* properties = g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+        g_hash_table_insert(properties, const_cast<gchar*>("org.freedesktop.Secret.Collection.Label"), g_variant_ref_sink(g_variant_new_string("Default keyring")));
+        path = secret_service_create_collection_dbus_path_sync(service, properties, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_CREATE_NONE,
+                                                               nullptr, &error);
+        g_hash_table_unref(properties);
+    }
+    g_object_unref(service);
+    if (error) fail(error);
+    // A dismissed prompt answers no keyring, or the root path in its place.
+    const bool made = path && g_strcmp0(path, "/") != 0;
+    g_free(path);
+    if (!made) throw KeychainError::dismissed();
+}
+
 // The default collection is unlocked with the login session and stays on this machine, which
 // is the protection these secrets need. Without a Secret Service every call fails; there is no
 // fallback store.
@@ -40,7 +73,7 @@ public:
         if (!value) {
             // A keyring left locked (its unlock prompt dismissed) answers as if nothing were
             // stored; an item that is there and could not be read is no missing item.
-            if (isStored(s, a)) throw KeychainError(lockedStatus, "The keyring is locked; it was not unlocked.");
+            if (isStored(s, a)) throw KeychainError::locked();
             return std::nullopt;
         }
         gsize length = 0;
@@ -52,13 +85,14 @@ public:
 
     void write(std::string_view service, std::string_view account, const base::Bytes& secret) const override {
         const std::string s(service), a(account);
+        ensureDefaultCollection();
         SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(secret.data()), static_cast<gssize>(secret.size()), "text/plain");
         GError* error = nullptr;
         // An item with equal attributes is replaced, not duplicated.
         secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, a.c_str(), value, nullptr, &error, "service", s.c_str(),
                                           "account", a.c_str(), nullptr);
         secret_value_unref(value);
-        if (error) fail(error);
+        if (error) failStoring(error);
     }
 
     void remove(std::string_view service, std::string_view account) const override {
@@ -69,8 +103,6 @@ public:
     }
 
 private:
-    static constexpr std::int32_t lockedStatus = 1;
-
     // Whether an item exists, locked or not; asks for no unlocking.
     static bool isStored(const std::string& service, const std::string& account) {
         GError* error = nullptr;

@@ -14,6 +14,9 @@ public:
     enum class Kind { securityStatus, invalidData };
 
     static KeychainCredentialError securityStatus(std::int32_t status, const std::string& message);
+    // A status the person caused (the keyring's prompt dismissed, the keyring left locked), whose
+    // text already says so in their words.
+    static KeychainCredentialError declined(std::int32_t status, const std::string& message);
     static KeychainCredentialError invalidData();
 
     Kind kind() const noexcept { return kind_; }

@@ -35,6 +35,7 @@ public:
     QLabel* apiKeyNotRequiredText() const { return apiKeyNotRequired_; }
     QAbstractButton* visibilityButton() const { return visibilityButton_; }
     QAbstractButton* deleteKeyButton() const { return deleteKeyButton_; }
+    QAbstractButton* readAgainButton() const { return readAgainButton_; }
     QLabel* statusLine() const { return statusLine_; }
     QLineEdit* modelIDField() const { return modelIDField_; }
     QAbstractButton* testButton() const { return testButton_; }
@@ -54,6 +55,7 @@ private:
     QLabel* apiKeyNotRequired_ = nullptr;
     QAbstractButton* visibilityButton_ = nullptr;
     QAbstractButton* deleteKeyButton_ = nullptr;
+    QAbstractButton* readAgainButton_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QLineEdit* modelIDField_ = nullptr;
     QAbstractButton* testButton_ = nullptr;

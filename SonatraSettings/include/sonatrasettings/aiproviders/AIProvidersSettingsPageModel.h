@@ -166,6 +166,9 @@ public:
     // While the stored key is not known, what the key field says instead; it then takes no
     // input, and nothing saves, shows or removes a key.
     std::optional<std::string> apiKeyUnavailable(const std::string& id) const;
+    // Whether the stored key's read failed, so its row offers to read the keychain again.
+    bool apiKeyReadFailed(const std::string& id) const;
+    void readStoredCredentialsAgain();
     // Trimmed; blank or not a URL is none.
     static std::optional<base::URL> baseURLFromText(const std::string& text);
     // Stores the base URL the text gives and marks the configuration not validated.

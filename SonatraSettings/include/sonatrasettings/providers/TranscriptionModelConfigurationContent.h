@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace sonatrasettings {
@@ -16,7 +17,8 @@ class VerificationErrorBanner;
 // Paints a TranscriptionModelConfigurationContentModel: for a local model the language picker,
 // its options and the live-streaming switch; for a cloud service the failure banner, the
 // credentials card and the recognition card. It follows the settings model's changes; the
-// owner builds it again for a new check state. Main thread.
+// owner builds it again for a new check state and calls refreshStatus when the status texts
+// change. Main thread.
 class TranscriptionModelConfigurationContent final : public QWidget {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
     VerificationErrorBanner* banner() const { return banner_; }
     // Builds the sections again from the model.
     void rebuild();
+    // Shows the status line anew, in place: the entries keep their text and focus.
+    void refreshStatus();
 
 private:
     void scheduleRebuild();
@@ -41,6 +45,7 @@ private:
     std::string locale_;
     QVBoxLayout* column_;
     VerificationErrorBanner* banner_ = nullptr;
+    QLabel* status_ = nullptr;
     std::string builtStructure_;
     bool rebuildScheduled_ = false;
 };

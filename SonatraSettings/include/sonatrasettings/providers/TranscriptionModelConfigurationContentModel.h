@@ -93,6 +93,9 @@ public:
     // What decides how the credential entries are drawn: the stored values known or not.
     std::string credentialsAvailability() const;
     std::optional<std::string> inlineStatusMessage() const;
+    // Whether a credential's read failed, so the card offers to read the keychain again.
+    bool offersReadAgain() const;
+    void readAgain() const;
     std::optional<std::string> verificationErrorMessage() const;
 
     bool isVerificationErrorPopoverPresented = false;

@@ -57,7 +57,8 @@ public:
 
     // The ASR model section.
     std::optional<TranscriptionProviderItem> selectedTranscriptionProviderItem() const;
-    std::optional<std::string> transcriptionProviderStatusMessage(const Descriptor& provider) const { return localModelStatusMessage(provider); }
+    // A local model's status; a cloud service's last save or check, which its editor below does not repeat.
+    std::optional<std::string> transcriptionProviderStatusMessage(const Descriptor& provider) const;
     bool isLocalModelLoadedInMemory(const Descriptor& provider) const;
     // The selected provider's summary row; none when no catalogue row is selected.
     std::optional<ProviderRowSpec> asrModelRow() const;

@@ -58,6 +58,10 @@ struct CloudModelRowSpec {
     bool isExpanded = false;
     std::optional<base::URL> consoleURL;
     StatusMark statusMark = StatusMark::none;
+    // What the closed row says of a primary credential that could not be read, and the way to
+    // ask the keychain again.
+    std::optional<std::string> unreadableCredential;
+    std::function<void()> readAgain;
     bool showsSelectButton = false;
     std::function<void()> select;
     std::function<void()> toggleExpansion;

@@ -20,6 +20,7 @@ using Catalogue = std::vector<Descriptor>;
 inline constexpr const char* apiKeySuffix = "api-key";
 inline constexpr const char* configuredSectionTitleKey = "ModelDownloader.ConfiguredSectionTitle";
 inline constexpr const char* availableSectionTitleKey = "ModelDownloader.AvailableSectionTitle";
+inline constexpr const char* unreadableSectionTitleKey = "ModelDownloader.UnreadableSectionTitle";
 
 // The rows whose backend is local (the system recogniser's included), and the cloud rows.
 Catalogue localProviders(const Catalogue& catalogue);

@@ -103,8 +103,9 @@ private:
 };
 
 // One cloud row: the header with the logo, name, console and endpoint buttons, the verified or
-// configured mark, Select and the chevron; and, expanded, the provider's editor. A tap on the
-// header outside its buttons toggles the expansion.
+// configured mark, the line saying the key could not be read with Try Again, Select and the
+// chevron; and, expanded, the provider's editor. A tap on the header outside its buttons toggles
+// the expansion.
 class CloudModelRow final : public QWidget {
     Q_OBJECT
 
@@ -119,6 +120,8 @@ public:
     QAbstractButton* consoleButton() const;
     QWidget* verifiedMark() const { return verified_; }
     QWidget* configuredMark() const { return configured_; }
+    QLabel* unreadableLine() const { return unreadable_; }
+    QAbstractButton* readAgainButton() const { return readAgain_; }
     QWidget* editor() const { return editor_; }
     QWidget* endpointButton() const { return endpointButton_; }
 
@@ -141,6 +144,8 @@ private:
     QWidget* endpointButton_ = nullptr;
     QWidget* verified_ = nullptr;
     QWidget* configured_ = nullptr;
+    QLabel* unreadable_ = nullptr;
+    QAbstractButton* readAgain_ = nullptr;
     QAbstractButton* select_ = nullptr;
     QAbstractButton* chevron_ = nullptr;
     QPointer<QWidget> editor_;

@@ -26,7 +26,8 @@ namespace sonatrasettings {
 // The transcription models catalogue without its widgets: the view state, every list and count
 // it shows, worked out afresh from the catalogue, the model and the view state on each call, the
 // filter bar, the two sections with their rows, and the handlers that keep the view state
-// consistent. It follows the privacy notification while it lives. Main thread.
+// consistent. It follows the privacy notification while it lives, and the model's changes, so
+// that the cloud groups follow the keychain's answers. Main thread.
 class TranscriptionModelsSettingsPageModel : public SpeechModelPageProviders {
 public:
     using Items = std::vector<TranscriptionProviderItem>;
@@ -83,6 +84,7 @@ public:
     Items filteredAvailableLocalProviderItems() const;
     Items filteredAppleLocalProviderItems() const;
     Catalogue configuredCloudProviders() const;
+    Catalogue unreadableCloudProviders() const;
     Catalogue availableCloudProviders() const;
     std::vector<std::string> configuredCloudProviderIDs() const { return procedure_.configuredCloudProviderIDs(); }
     bool providerMatchesSearch(const Descriptor& provider) const;
@@ -129,7 +131,8 @@ public:
 private:
     Items itemsOf(const Catalogue& providers) const;
     Items filtered(const Items& items) const;
-    Catalogue cloudWhere(bool configured) const;
+    enum class CloudGroup { configured, unreadable, available };
+    Catalogue cloudIn(CloudGroup group) const;
     std::string searchableText(const Descriptor& provider) const;
 
     std::string locale_;

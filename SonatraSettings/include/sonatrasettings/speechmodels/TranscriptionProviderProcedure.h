@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sonatrasettings/StoredCredentialState.h>
+#include <sonatrasettings/WeakSettingsModel.h>
 #include <sonatrasettings/speechmodels/TranscriptionModelsCatalogue.h>
 #include <sonatrasettings/speechmodels/TranscriptionProviderPageFields.h>
 
@@ -26,7 +28,7 @@ class SonatraSettingsModelProtocol;
 // line current, install, cancel, delete and load local models. Every routine runs on the main
 // thread and returns at once; the work that waits runs in tasks nobody cancels, which hold the
 // container state and the coordinator and land their outcome there even after the page is
-// gone. The catalogue's variant differs in its status keys and follow-up steps. A value: copies
+// gone; once the settings model is gone too they ask and write nothing more of it. The catalogue's variant differs in its status keys and follow-up steps. A value: copies
 // share everything.
 class TranscriptionProviderProcedure {
 public:
@@ -50,9 +52,16 @@ public:
     bool hasPrimaryCredentialDraftOrStored(const Descriptor& provider) const;
     // Whether the keychain holds the primary credential: a draft not saved (yet) does not count.
     bool hasStoredPrimaryCredential(const Descriptor& provider) const;
+    StoredCredentialState primaryCredentialState(const Descriptor& provider) const;
     // The cloud rows with a primary credential, drafted or stored, unfiltered.
     std::vector<std::string> configuredCloudProviderIDs() const;
+    // Sorts the cloud rows into the page's groups: configured once the primary credential is
+    // stored or typed, unreadable while it could not be read, available otherwise; a row still
+    // being read stays where it was.
     void syncKnownConfiguredCloudProviders() const;
+    // The same as what the keychain answers lands (a read, a save, a removal), except that a
+    // typed credential moves nothing, so a row never moves away while its key is being typed.
+    void followStoredCloudCredentials() const;
 
     // Says the credential is being saved until the keychain has answered, then nothing, or that
     // it was not saved and why; the drafts stay as typed either way.
@@ -77,9 +86,13 @@ public:
     static constexpr double transientVerifiedSeconds = 2;
 
 private:
-    static QCoro::Task<void> syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID);
-    static QCoro::Task<void> persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID,
+    // Both answer whether a value was stored (not removed, nor left alone while unknown).
+    static QCoro::Task<bool> syncDraftTranscriptionCredentials(TranscriptionProviderProcedure self, std::string providerID);
+    static QCoro::Task<bool> persistCredentialValue(TranscriptionProviderProcedure self, std::string text, std::string providerID,
                                                     std::string suffix, std::string primarySuffix);
+    static std::optional<std::string> savedText(bool stored, const std::optional<std::string>& failure);
+    bool hasPrimaryCredentialDraft(const Descriptor& provider) const;
+    void regroupCloudProviders(bool draftsCount) const;
     static QCoro::Task<void> runPersistDrafts(TranscriptionProviderProcedure self, std::string providerID);
     static QCoro::Task<void> runValidation(TranscriptionProviderProcedure self, std::string providerID);
     static QCoro::Task<void> runSelection(TranscriptionProviderProcedure self, Descriptor provider);
@@ -95,7 +108,7 @@ private:
     std::string installFirstText() const;
 
     Variant variant_;
-    SonatraSettingsModelProtocol* model_;
+    WeakSettingsModel model_;
     std::shared_ptr<const Catalogue> catalogue_;
     std::shared_ptr<SonatraSettingsContainerState> state_;
     std::shared_ptr<LocalModelMemoryWarningCoordinator> coordinator_;

@@ -426,6 +426,11 @@ std::optional<std::string> FakeSonatraSettingsModel::storedAIProviderAPIKey(cons
 
 StoredCredentialState FakeSonatraSettingsModel::aiProviderAPIKeyState(const std::string&) const { return credentialsState_; }
 
+void FakeSonatraSettingsModel::readStoredCredentialsAgain() {
+    log({"readStoredCredentialsAgain", {}});
+    if (credentialsState_.kind == StoredCredentialState::Kind::unreadable) setCredentialsState(StoredCredentialState::reading());
+}
+
 void FakeSonatraSettingsModel::setCredentialsState(StoredCredentialState state) {
     credentialsState_ = std::move(state);
     notifier_.notify();

@@ -23,6 +23,8 @@ public:
 
     // Every later `operation` fails with `status`; none makes it succeed again.
     void setFailure(Operation operation, std::optional<std::int32_t> status);
+    // Every later `operation` fails with `failure` (a dismissed prompt, a locked keyring).
+    void setFailure(Operation operation, const KeychainError& failure);
     // From now on each `operation` waits, on the thread that made it, until release(); a failure
     // scripted meanwhile is what the waiting ones end with.
     void hold(Operation operation);
@@ -39,7 +41,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::map<Key, base::Bytes> items_;
-    std::map<Operation, std::int32_t> failures_;
+    std::map<Operation, KeychainError> failures_;
     std::set<Operation> holding_;
     mutable std::map<Operation, std::size_t> held_;
     mutable std::condition_variable released_;

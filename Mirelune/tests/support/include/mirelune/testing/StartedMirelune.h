@@ -7,7 +7,9 @@
 #include <platform/testing/PrivateBluez.h>
 #include <platform/testing/PrivateMutter.h>
 #include <platform/testing/PrivatePulseAudio.h>
+#include <platform/testing/PrivatePromptingSecretService.h>
 #include <platform/testing/PrivateSecretService.h>
+#include <platform/testing/PrivateSessionBus.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,10 @@ struct Machine {
     // program is an X11 client on its XWayland and finds the keyring on its session bus. Its
     // screen is the shell's.
     bool gnomeWayland = false;
+    // A new user's session: a Secret Service without a keyring yet, whose first save asks for the
+    // keyring's password and waits until StartedMirelune::newKeyring() answers; otherwise an
+    // unlocked keyring. Not with GNOME Shell, whose own bus the keyring then joins.
+    bool newKeyring = false;
 };
 
 // The built program `mirelune`, started as a person starts it, on a machine of its own: a
@@ -109,7 +116,16 @@ private:
 
 public:
     std::unique_ptr<platform::testing::PrivateXServer> screen;  // unless the machine runs GNOME Shell
-    platform::testing::PrivateSecretService sessionBus;
+    // The session bus with its keyring (Machine::newKeyring).
+    struct SessionKeyring {
+        SessionKeyring(const Machine& machine, bool onGnomeShell);
+        std::optional<platform::testing::PrivateSecretService> unlocked;
+        std::optional<platform::testing::PrivateSessionBus> bus;
+        std::optional<platform::testing::PrivatePromptingSecretService> prompting;
+    };
+    SessionKeyring sessionBus;
+    // The new user's keyring, whose prompts the test answers; null on a machine with an unlocked one.
+    const platform::testing::PrivatePromptingSecretService* newKeyring() const;
     platform::testing::PrivatePulseAudio pulseAudio;
 
 private:

@@ -180,6 +180,9 @@ public:
     QCoro::Task<void> deleteTranscriptionProviderCredential(std::string providerID, std::string suffix) override;
     bool hasStoredTranscriptionProviderCredential(const std::string& providerID, const std::string& suffix) const override;
     StoredCredentialState transcriptionProviderCredentialState(const std::string& providerID, const std::string& suffix) const override;
+    // An unreadable state becomes reading, as the program's model's does while it asks again;
+    // the test lands the answer with setCredentialsState.
+    void readStoredCredentialsAgain() override;
     std::optional<std::string> storedTranscriptionProviderCredential(const std::string& providerID,
                                                                      const std::string& suffix) const override;
     QCoro::Task<void> validateTranscriptionProvider(std::string providerID) override;

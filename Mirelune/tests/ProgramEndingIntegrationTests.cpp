@@ -159,6 +159,7 @@ public:
 
     // A second start of the program, which brings the settings window forward in the first.
     void openSettingsBySecondStart() {
+        ASSERT_TRUE(eventually([&] { return program_->takesOtherStarts(); })) << "the program takes no other starts:\n" << program_->output();
         second_ = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");

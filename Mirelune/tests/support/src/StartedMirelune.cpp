@@ -1,4 +1,5 @@
 #include <mirelune/testing/StartedMirelune.h>
+#include <mirelune/SingleInstance.h>
 #include <platform/testing/Testing.h>
 
 #include <sondrift/MireluneAudioIdentity.h>
@@ -15,6 +16,7 @@
 
 #include <base/JsonCoding.h>
 
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -127,6 +129,12 @@ sondrift::testing::SimulatedSiriRemote& StartedMirelune::remote() const {
 bool StartedMirelune::isRunning() const {
     if (program_->state() != QProcess::Running) return false;
     return !program_->waitForFinished(0);
+}
+
+bool StartedMirelune::takesOtherStarts() const {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(mirelune::SingleInstance::defaultSocketPath().string()));
+    return socket.waitForConnected(100);
 }
 
 std::int64_t StartedMirelune::processID() const { return program_->processId(); }

@@ -79,6 +79,9 @@ public:
     sondrift::testing::SimulatedSiriRemote& remote() const;
     platform::testing::PrivateBluez& bluez() const { return *bluez_; }
     bool isRunning() const;
+    // Whether the program has begun taking other starts: a start before that runs as a program of
+    // its own instead of bringing this one's settings window forward.
+    bool takesOtherStarts() const;
     std::int64_t processID() const;
     // Everything the program printed so far, and a wait for a text to appear in it.
     std::string output() const;

@@ -1,6 +1,7 @@
 // How the started program ends: by a logout's SIGTERM or the menu's Quit, in each state a person
-// leaves it in, with its exit status 0 and nothing from the sanitizers, and with the clipboard it
-// holds handed to the desktop's clipboard manager, so that what the user copied outlives it.
+// leaves it in, with its exit status 0 and nothing from the sanitizers, with the clipboard it
+// holds handed to the desktop's clipboard manager, so that what the user copied outlives it, and
+// with nothing it started for an automation left running.
 #include "ProgramTwins.h"
 
 #include <mirelune/testing/ProgramWindow.h>
@@ -15,6 +16,7 @@
 
 #include <sondrift/testing/RemoteReportStream.h>
 
+#include <platform/testing/EscapingProcesses.h>
 #include <platform/testing/PeerLog.h>
 #include <platform/testing/PrivateXServerTest.h>
 #include <platform/testing/Testing.h>
@@ -113,17 +115,27 @@ public:
         program_.reset();
     }
 
+    // The tray item's menu, open; false when it did not open.
+    bool openTrayMenu() {
+        std::optional<std::uint32_t> icon;
+        EXPECT_TRUE(eventually([&] { return (icon = ui::trayIcon("Mirelune")).has_value(); }, ProgramWindow::hangGuard));
+        if (!icon) return false;
+        const ProgramWindow item(*icon);
+        item.click(QPoint(item.client().width() / 2, item.client().height() / 2));
+        const bool opened = eventually([&] { return !ProgramWindow::popups(program_->processID()).empty(); }, ProgramWindow::hangGuard);
+        EXPECT_TRUE(opened);
+        return opened;
+    }
+
     // Ends the program as `ending` says and waits for it: its exit status, -1 when it did not exit.
-    int end(Ending ending) {
+    // With `menuOpen`, the tray's menu is open already.
+    int end(Ending ending, bool menuOpen = false) {
         if (ending == Ending::menuQuit) {
-            std::optional<std::uint32_t> icon;
-            EXPECT_TRUE(eventually([&] { return (icon = ui::trayIcon("Mirelune")).has_value(); }, ProgramWindow::hangGuard));
-            if (!icon) return -1;
-            const ProgramWindow item(*icon);
-            item.click(QPoint(item.client().width() / 2, item.client().height() / 2));
-            EXPECT_TRUE(eventually([&] { return !ProgramWindow::popups(program_->processID()).empty(); }, ProgramWindow::hangGuard));
+            if (!menuOpen && !openTrayMenu()) return -1;
             ProgramWindow::keys("Up Return");  // Quit is the menu's last entry
             EXPECT_TRUE(eventually([&] { return !program_->isRunning(); }, ProgramWindow::hangGuard)) << "Quit did not end the program";
+        } else if (menuOpen) {
+            ProgramWindow::keys("Escape");
         }
         return program_->stop();
     }
@@ -280,6 +292,28 @@ MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, AKeySti
     expectCleanEnd(program_->stop());
     const std::string account = "provider." + firstKeyedCloudService() + ".api-key";
     EXPECT_EQ(platform::Keychain::current().read("com.mirelune.sonatra", account), base::Bytes(key.begin(), key.end()));
+}
+
+// The tray's menu asks the computer-use tool whether it is ready, through the process runner. A
+// tool that does not answer, with what it started outside its process group and session (one of
+// them ignoring SIGTERM), ends with the program however the program ends.
+MIRELUNE_OWN_PROCESS_TEST_F(ProgramEndingIntegrationTest, ProgramEnding, WhatAnAutomationToolStartedEndsWithTheProgram) {
+    for (const Ending ending : {Ending::menuQuit, Ending::sigterm}) {
+        SCOPED_TRACE(endingName(ending));
+        start(testing::StartedMirelune::returningUser, false);
+        const platform::testing::EscapingProcesses escaping(program_->home.path());
+        // Its help answers; its health check, the second question, hangs.
+        platform::testing::writeFile(program_->home.path() / ".local/bin/open-computer-use",
+                                     "#!/bin/sh\nif [ \"$1\" = doctor ]; then " + escaping.command() + "; fi\n");
+        fs::permissions(program_->home.path() / ".local/bin/open-computer-use", fs::perms::owner_all);
+        ASSERT_TRUE(openTrayMenu());
+        ASSERT_TRUE(eventually([&] { return !escaping.pids().empty(); })) << tail(program_->output());
+        const std::vector<int> pids = escaping.pids();
+        expectCleanEnd(end(ending, true));
+        EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the program's end";
+        EXPECT_FALSE(escaping.acted());
+        finish();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "pty/CPty.h"
 #include <mirelunefeature/GhosttyTerminalSession.h>
 #include <platform/ProcessTable.h>
+#include <platform/testing/EscapingProcesses.h>
 #include <platform/testing/Testing.h>
 
 #include <QProcess>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace mirelunefeature::testing {
+
+using platform::testing::EscapingProcesses;
 
 inline std::string nulBlock(const std::vector<std::string>& entries) {
     std::string block;
@@ -164,55 +167,6 @@ inline bool runsInTheForeground(const std::vector<std::string>& arguments, std::
     }
     return false;
 }
-
-// A command for any POSIX shell that starts three processes beyond the reach of the shell's
-// process group, as a script can: one in a session of its own that stays the shell's child
-// (setsid, which the shell then waits for, and so is not the last command, which a shell
-// would run in its own place), one in a session of its own left to whoever takes
-// in orphans (setsid -f, also ignoring SIGTERM) and one left so by a double fork. Each writes
-// its pid into `folder`, and 20 s later the file "acted": what a run that was ended must never
-// do.
-class EscapingProcesses {
-public:
-    explicit EscapingProcesses(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-    std::string command() const {
-        return "setsid -f " + escaping("setsid-f", "trap \"\" TERM; ") + "; (" + escaping("double-fork", "") + " &); setsid " +
-               escaping("setsid", "") + "; exit 0";
-    }
-    // The pids once all three have written theirs, else none.
-    std::vector<int> pids() const {
-        std::vector<int> found;
-        for (const char* name : names) {
-            int pid = 0;
-            std::ifstream(folder_ / name) >> pid;
-            if (pid <= 0) return {};
-            found.push_back(pid);
-        }
-        return found;
-    }
-    bool acted() const { return std::filesystem::exists(folder_ / "acted"); }
-    // Waits until each has ended; kills and names those that run on.
-    std::vector<int> survivors(const std::vector<int>& pids) const {
-        std::vector<int> left;
-        for (const int pid : pids) {
-            if (platform::testing::eventually([pid] { return platform::testing::processHasEnded(pid); })) continue;
-            left.push_back(pid);
-            ::kill(pid, SIGKILL);
-        }
-        return left;
-    }
-
-private:
-    static constexpr const char* names[] = {"setsid-f", "double-fork", "setsid"};
-
-    std::string escaping(const std::string& name, const std::string& traps) const {
-        return "sh -c '" + traps + "echo $$ > \"" + (folder_ / name).string() + "\"; sleep 20; touch \"" + (folder_ / "acted").string() +
-               "\"'";
-    }
-
-    std::filesystem::path folder_;
-};
 
 // The standard output of a helper program.
 inline std::string programOutput(const QString& program, const QStringList& arguments) {

@@ -5,7 +5,9 @@
 // with setsid, or daemonised) becomes its child instead of init's. It exits as the child does,
 // with the child's status or by the signal that ended it, leaving the run's other processes as
 // they are. On SIGTERM it ends the whole run: SIGTERM to every descendant, SIGKILL GRACE_MS
-// later to those left, and it exits once none is left. A PATH that cannot start gives 127 and
+// later to those left, and it exits once none is left. The end of the program that started it,
+// however that program ended, ends the run in the same way, so that nothing of an automation or
+// a recognition outlives the program. A PATH that cannot start gives 127 and
 // "PATH: <error>" on standard error. It reads no other input and links nothing of the program,
 // since one starts for every automation run.
 //
@@ -35,6 +37,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +113,17 @@ void signalDescendants(int signalNumber) {
     std::_Exit(128 + signalNumber);
 }
 
+// A descriptor that becomes readable once the program that started this process has ended; -2
+// when it has ended already, -1 when the system cannot tell. A parent that ends leaves this
+// process to another, so the same parent after the open means the descriptor names it.
+int watchParent() {
+    const pid_t parent = ::getppid();
+    const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, parent, 0));
+    if (::getppid() == parent) return descriptor;
+    if (descriptor >= 0) ::close(descriptor);
+    return -2;
+}
+
 void letGoOfStandardStreams() {
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing < 0) return;
@@ -150,6 +164,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    int parent = watchParent();
 
     sigset_t original, handled;
     sigemptyset(&handled);
@@ -171,19 +186,27 @@ int main(int argc, char** argv) {
     letGoOfStandardStreams();
 
     int waitMilliseconds = -1;
+    const auto end = [&] {
+        if (run.ending) return;
+        run.ending = true;
+        waitMilliseconds = graceMilliseconds;
+        signalDescendants(SIGTERM);
+    };
+    if (parent == -2) end();
     for (;;) {
-        pollfd descriptor{signals, POLLIN, 0};
-        const int ready = ::poll(&descriptor, 1, waitMilliseconds);
+        pollfd descriptors[2] = {{signals, POLLIN, 0}, {parent, POLLIN, 0}};
+        const int ready = ::poll(descriptors, 2, waitMilliseconds);
         if (ready == 0) run.killed = true;
         signalfd_siginfo info{};
-        if (ready > 0 && ::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        if (ready > 0 && descriptors[0].revents && ::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
             const int signalNumber = static_cast<int>(info.ssi_signo);
             if ((signalNumber == SIGHUP || signalNumber == SIGWINCH) && !run.childStatus) ::kill(run.child, signalNumber);
-            if ((signalNumber == SIGTERM || signalNumber == SIGHUP) && !run.ending) {
-                run.ending = true;
-                waitMilliseconds = graceMilliseconds;
-                signalDescendants(SIGTERM);
-            }
+            if (signalNumber == SIGTERM || signalNumber == SIGHUP) end();
+        }
+        if (ready > 0 && descriptors[1].revents) {
+            ::close(parent);
+            parent = -1;
+            end();
         }
         const bool anyLeft = run.reap();
         // A process may start another while the kill goes round, and the new one comes to this

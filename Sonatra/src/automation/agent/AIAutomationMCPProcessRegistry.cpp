@@ -33,7 +33,7 @@ std::shared_ptr<platform::ChildProcess> remove(const base::UUID& executionID) {
     return process;
 }
 
-void terminate(const std::shared_ptr<platform::ChildProcess>& process) { AutomationProcessRunner::terminate(process); }
+void terminate(const std::shared_ptr<platform::ChildProcess>& process) { AutomationProcessRunner::endRun(process); }
 
 }  // namespace AIAutomationMCPProcessRegistry
 

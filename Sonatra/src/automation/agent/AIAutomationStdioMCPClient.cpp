@@ -3,6 +3,7 @@
 #include <sonatra/automation/agent/AIAutomationMCPProcessRegistry.h>
 #include <sonatra/automation/agent/MCPClientError.h>
 #include <sonatra/automation/agent/MCPWire.h>
+#include <sonatra/automation/process/RunLauncher.h>
 #include <sonatra/runtime/SecretRedactor.h>
 
 #include "runtime/OnQueue.h"
@@ -60,13 +61,12 @@ AIAutomationStdioMCPClient::AIAutomationStdioMCPClient(base::UUID executionID, c
     platform::ChildProcess::Handlers handlers{
         .output = [buffer = stderrBuffer_](platform::ChildProcess::Stream, std::string_view bytes) { buffer->append(bytes); },
         .exit = [buffer = stderrBuffer_](int) { buffer->finish(); }};
-    process_ = platform::ChildProcess::start({.path = executablePath,
-                                              .arguments = arguments,
-                                              .environment = std::move(environment),
-                                              .input = platform::ChildProcess::Input::pipe,
-                                              .captureStandardOutput = false,
-                                              .ownProcessGroup = true},
-                                             std::move(handlers));
+    process_ = RunLauncher::start({.path = executablePath,
+                                   .arguments = arguments,
+                                   .environment = std::move(environment),
+                                   .input = platform::ChildProcess::Input::pipe,
+                                   .captureStandardOutput = false},
+                                  std::move(handlers));
     AIAutomationMCPProcessRegistry::store(executionID_, process_);
 }
 

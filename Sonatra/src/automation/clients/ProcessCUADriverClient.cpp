@@ -2,6 +2,7 @@
 
 #include <sonatra/automation/process/AutomationProcessRunner.h>
 #include <sonatra/automation/process/ExecutableSearch.h>
+#include <sonatra/automation/process/RunLauncher.h>
 #include <sonatra/automation/clients/CUADriverStatusParser.h>
 #include <sonatra/runtime/SecretRedactor.h>
 #include <sonatra/automation/process/SynchronousProcess.h>
@@ -142,7 +143,7 @@ QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::runProcess(std::string p
         .timeout = [outcome, slot, slotLock, seconds = request.timeoutSeconds] {
             outcome->resumeOnce(CUADriverClientError::timedOut(seconds), [&] {
                 std::scoped_lock guard(*slotLock);
-                AutomationProcessRunner::terminate(slot->lock());
+                AutomationProcessRunner::endRun(slot->lock());
             });
         },
         .exit = [outcome, id = request.executionID](int exitCode) {
@@ -162,8 +163,8 @@ QCoro::Task<CUAExecutionResult> ProcessCUADriverClient::runProcess(std::string p
         std::scoped_lock running(runningLock_);
         if (takeCancel(request.executionID)) co_return CUAExecutionResult{request.executionID, SIGTERM, "", ""};
         std::scoped_lock guard(*slotLock);
-        process = platform::ChildProcess::start(
-            {.path = path, .arguments = {"run", "--json"}, .input = platform::ChildProcess::Input::pipe, .timeout = timeout, .ownProcessGroup = true},
+        process = RunLauncher::start(
+            {.path = path, .arguments = {"run", "--json"}, .input = platform::ChildProcess::Input::pipe, .timeout = timeout},
             std::move(handlers));
         *slot = process;
         running_[request.executionID] = process;
@@ -189,7 +190,7 @@ void ProcessCUADriverClient::cancel(const base::UUID& executionID) {
             cancelledBeforeLaunch_.push_back(executionID);
         }
     }
-    AutomationProcessRunner::terminate(process);
+    AutomationProcessRunner::endRun(process);
 }
 
 bool ProcessCUADriverClient::takeCancel(const base::UUID& executionID) {

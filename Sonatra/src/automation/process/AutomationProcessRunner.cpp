@@ -98,12 +98,10 @@ QCoro::Task<AutomationProcessOutput> AutomationProcessRunner::run(std::string pa
     };
     auto slot = std::make_shared<ProcessSlot>();
 
-    std::vector<std::string> launch = RunLauncher::commandLine(std::move(path), std::move(arguments));
-    platform::ChildProcess::Options options{.path = std::move(launch.front()),
-                                            .arguments = {std::make_move_iterator(launch.begin() + 1), std::make_move_iterator(launch.end())},
-                                            .environment = std::move(environment),
-                                            .workingDirectory = std::move(workingDirectory),
-                                            .ownProcessGroup = true};
+    platform::ChildProcess::Options options = RunLauncher::options({.path = std::move(path),
+                                                                    .arguments = std::move(arguments),
+                                                                    .environment = std::move(environment),
+                                                                    .workingDirectory = std::move(workingDirectory)});
     if (timeoutSeconds) options.timeout = std::chrono::seconds(std::max(*timeoutSeconds, 1));
     platform::ChildProcess::Handlers handlers{
         .output = [buffer](platform::ChildProcess::Stream stream, std::string_view bytes) {

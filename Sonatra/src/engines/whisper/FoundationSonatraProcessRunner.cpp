@@ -1,5 +1,8 @@
 #include <sonatra/engines/whisper/FoundationSonatraProcessRunner.h>
 
+#include <sonatra/automation/process/AutomationProcessRunner.h>
+#include <sonatra/automation/process/RunLauncher.h>
+
 #include <platform/ChildProcess.h>
 
 #include <base/Utf8.h>
@@ -32,11 +35,6 @@ QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::files
     auto output = std::make_shared<Output>();
     auto exited = std::make_shared<QPromise<int>>();
     exited->start();
-    platform::ChildProcess::Options options;
-    options.path = executableURL.string();
-    options.arguments = std::move(arguments);
-    options.input = platform::ChildProcess::Input::inherit;
-    options.ownProcessGroup = true;
     platform::ChildProcess::Handlers handlers;
     handlers.output = [output](platform::ChildProcess::Stream stream, std::string_view bytes) {
         std::lock_guard lock(output->mutex);
@@ -46,8 +44,9 @@ QCoro::Task<SonatraProcessResult> FoundationSonatraProcessRunner::run(std::files
         exited->addResult(exitCode);
         exited->finish();
     };
-    const std::shared_ptr<platform::ChildProcess> child = platform::ChildProcess::start(options, std::move(handlers));
-    const auto endOnCancel = token.onCancel([child] { platform::ChildProcess::terminate(child); });
+    const std::shared_ptr<platform::ChildProcess> child = RunLauncher::start(
+        {.path = executableURL.string(), .arguments = std::move(arguments), .input = platform::ChildProcess::Input::inherit}, std::move(handlers));
+    const auto endOnCancel = token.onCancel([child] { AutomationProcessRunner::endRun(child); });
     const int status = co_await exited->future();
     token.removeCancelCallback(endOnCancel);
     token.checkCancellation();

@@ -8,6 +8,7 @@
 #include <sonatra/testing/StubMCPServer.h>
 
 #include <platform/ChildProcess.h>
+#include <platform/testing/EscapingProcesses.h>
 #include <platform/testing/ManualScheduler.h>
 #include <platform/testing/Testing.h>
 
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <exception>
+#include <functional>
 #include <thread>
 
 namespace sonatra {
@@ -265,6 +267,34 @@ TEST(AIAutomationStdioMCPClientIntegrationTest, DestroyingAnOpenClientEndsItsSer
     client.reset();
     EXPECT_FALSE(registeredServer(id));
     EXPECT_TRUE(platform::testing::eventually([&] { return !process->isRunning(); }));
+}
+
+// What a tool server started outside its process group and session ends with the server, however
+// the client lets go of it.
+TEST(AIAutomationStdioMCPClientIntegrationTest, WhatTheServerStartedEndsWithIt) {
+    struct Road {
+        const char* name;
+        std::function<void(std::unique_ptr<AIAutomationStdioMCPClient>&, const base::UUID&)> end;
+    };
+    const Road roads[] = {
+        {"closed", [](std::unique_ptr<AIAutomationStdioMCPClient>& client, const base::UUID&) { client->close(); }},
+        {"cancelled", [](std::unique_ptr<AIAutomationStdioMCPClient>&, const base::UUID& id) { cancelAutomationProcesses(id); }},
+        {"destroyed", [](std::unique_ptr<AIAutomationStdioMCPClient>& client, const base::UUID&) { client.reset(); }},
+    };
+    platform::testing::ensureApplication();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const platform::testing::TemporaryDirectory folder;
+        const platform::testing::EscapingProcesses escaping(folder.path());
+        testing::writeScript(folder / "server", "(" + escaping.command() + ") &\nexec cat > /dev/null");
+        const auto id = base::UUID::random();
+        auto client = std::make_unique<AIAutomationStdioMCPClient>(id, (folder / "server").string(), std::vector<std::string>{});
+        ASSERT_TRUE(platform::testing::eventually([&] { return !escaping.pids().empty(); }));
+        const std::vector<int> pids = escaping.pids();
+        road.end(client, id);
+        EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the server's end";
+        EXPECT_FALSE(escaping.acted());
+    }
 }
 
 TEST(AIAutomationStdioMCPClientIntegrationTest, LaunchFailureThrowsAndRegistersNothing) {

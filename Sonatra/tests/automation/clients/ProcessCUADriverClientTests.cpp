@@ -2,6 +2,7 @@
 
 #include <sonatra/testing/FakeCUADriver.h>
 
+#include <platform/testing/EscapingProcesses.h>
 #include <platform/testing/PrivateXServer.h>
 #include <platform/testing/Testing.h>
 
@@ -165,6 +166,25 @@ TEST(ProcessCUADriverClientConcurrencyTest, CancelEndsTheRunWithTheSignalAsExitC
     canceller.join();
     EXPECT_EQ(result.exitCode, SIGTERM);
     client.cancel(base::UUID::random());  // unknown: nothing happens
+}
+
+// What the driver started outside its process group and session ends with a cancel too.
+TEST(ProcessCUADriverClientConcurrencyTest, ACancelEndsWhatTheDriverStarted) {
+    const TemporaryDirectory folder;
+    const platform::testing::EscapingProcesses escaping(folder.path());
+    FakeDriver driver({.run = "(" + escaping.command() + ") & exec sleep 30"});
+    auto client = clientFor(driver);
+    const auto id = base::UUID::random();
+    std::thread canceller([&] {
+        ASSERT_TRUE(platform::testing::eventually([&] { return !escaping.pids().empty(); }));
+        const std::vector<int> pids = escaping.pids();
+        client.cancel(id);
+        EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the cancel";
+        EXPECT_FALSE(escaping.acted());
+    });
+    const auto result = platform::testing::run(client.run({id, "wait", 30}));
+    canceller.join();
+    EXPECT_EQ(result.exitCode, SIGTERM);
 }
 
 TEST(ProcessCUADriverClientConcurrencyTest, ARunDoesNotWaitBehindAStatusCheck) {

@@ -14,6 +14,7 @@
 #include <base/Error.h>
 #include <base/UUID.h>
 #include <platform/ChildProcess.h>
+#include <platform/testing/EscapingProcesses.h>
 #include <platform/ProcessorCount.h>
 
 #include <QCoreApplication>
@@ -367,6 +368,29 @@ TEST_F(WhisperCPPToolIntegrationTest, ACancelOrTheTimeLimitEndsTheTool) {
         expectNoWorkingFolder();
         if (!platform::testing::processHasEnded(pid)) ::kill(pid, SIGKILL);
     }
+}
+
+// What the tool started outside its process group and session ends with a cancel too.
+TEST(FoundationSonatraProcessRunnerIntegrationTest, ACancelEndsWhatTheToolStarted) {
+    platform::testing::ensureApplication();
+    const TemporaryDirectory folder;
+    const platform::testing::EscapingProcesses escaping(folder.path());
+    const fs::path tool = folder / "whisper-cli";
+    writeFile(tool, "#!/bin/sh\n(" + escaping.command() + ") &\nexec sleep 300\n", fs::perms::owner_all);
+    base::CancellationToken token;
+    const auto outcome = testing::launch(FoundationSonatraProcessRunner().run(tool, {}, token));
+    ASSERT_TRUE(platform::testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return !escaping.pids().empty();
+    }));
+    const std::vector<int> pids = escaping.pids();
+    token.cancel();
+    EXPECT_EQ(escaping.survivors(pids), std::vector<int>{}) << "ran on after the cancel";
+    EXPECT_FALSE(escaping.acted());
+    EXPECT_TRUE(platform::testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return outcome->done;
+    }));
 }
 
 // A tool that finds the disk full writes an empty transcript or none, and may fail with it.

@@ -20,7 +20,8 @@ std::unordered_map<base::UUID, std::shared_ptr<platform::ChildProcess>>& process
 void store(const base::UUID& executionID, std::shared_ptr<platform::ChildProcess> process);
 // The entry of the id, taken out of the registry; null when there was none.
 std::shared_ptr<platform::ChildProcess> remove(const base::UUID& executionID);
-// SIGTERM now and SIGKILL 0.8 s later if it still runs.
+// Ends the server as a run is ended (AutomationProcessRunner::endRun): the launcher it runs under
+// ends it and all it started, with SIGKILL 0.8 s after SIGTERM.
 void terminate(const std::shared_ptr<platform::ChildProcess>& process);
 
 }  // namespace AIAutomationMCPProcessRegistry

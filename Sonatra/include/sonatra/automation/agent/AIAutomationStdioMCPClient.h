@@ -31,7 +31,8 @@ namespace sonatra {
 // and kept as a run's output is (its head and its tail). The handshake and each tool call have a
 // time limit, counted on the shared scheduler: a server that has not answered by then is ended.
 // cancelAutomationProcesses() ends one sooner. A client that is destroyed without close() ends
-// its server first.
+// its server first. The server runs under the run launcher (RunLauncher): whatever ends it ends
+// all it started, and it ends with the program.
 class AIAutomationStdioMCPClient {
 public:
     // A server started through a package runner may fetch itself first.

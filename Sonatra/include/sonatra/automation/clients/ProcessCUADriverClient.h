@@ -23,8 +23,9 @@ namespace sonatra {
 // so that a run never waits behind status checks; each command is bounded (10 s unless told), so
 // no caller's thread blocks and a driver that never answers cannot hold status(). The executable
 // is found afresh on every call. A cancel that comes before its run has launched is remembered:
-// that run does not launch and ends as a cancelled one does, with SIGTERM as its exit code.
-// Needs the application object (the queues).
+// that run does not launch and ends as a cancelled one does, with SIGTERM as its exit code. A run
+// is under the run launcher (RunLauncher): its cancel or time-out ends all it started, and it ends
+// with the program. Needs the application object (the queues).
 class ProcessCUADriverClient final : public CUADriverClient {
 public:
     // ~/.local/bin/cua-driver, the application bundle's path and "/usr/bin/which".

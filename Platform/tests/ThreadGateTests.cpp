@@ -11,7 +11,7 @@ namespace {
 
 // Each pass lets one wait through; an Opening lets every waiting and later thread through when
 // its scope ends, an exception's among them.
-TEST(ThreadGateTest, PassesLetOneWaitThroughAndAnOpeningEveryWait) {
+TEST(ThreadGateConcurrencyTest, PassesLetOneWaitThroughAndAnOpeningEveryWait) {
     ThreadGate gate;
     std::atomic<int> through = 0;
     std::thread first([&] {

@@ -235,7 +235,12 @@ TEST_F(LibWhisperPackageIntegrationTest, RunsOnAPlainX86_64AndTheBestModuleOfThi
 
     const auto native = ownTranscription("");
     EXPECT_NE(native.output.find("[  PASSED  ] 1 test."), std::string::npos) << native.output;
-    const bool avx2 = base::readTextFile("/proc/cpuinfo").find(" avx2") != std::string::npos;
+    const std::string processor = base::readTextFile("/proc/cpuinfo");
+    const bool avx2 = processor.find(" avx2") != std::string::npos;
+    // Half-precision arithmetic where the processor has it, on top of what sapphirerapids needs.
+    const bool halfPrecision = processor.find(" avx512_fp16") != std::string::npos && processor.find(" amx_int8") != std::string::npos &&
+                               processor.find(" avx512_bf16") != std::string::npos;
+    EXPECT_EQ(native.output.find("libggml-cpu-sapphirerapids_fp16.so") != std::string::npos, halfPrecision) << native.output;
     const std::vector<std::string> weaker = avx2 ? std::vector<std::string>{"x64", "sse42", "sandybridge", "ivybridge", "piledriver"}
                                                  : std::vector<std::string>{};
     for (const auto& module : weaker) EXPECT_EQ(native.output.find("libggml-cpu-" + module + ".so"), std::string::npos) << native.output;

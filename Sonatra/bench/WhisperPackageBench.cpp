@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -203,41 +204,51 @@ double median(std::vector<double> values) {
 }
 
 // The package's transcription at the count the rule picks as it starts and at 1, 2, 4 and all
-// the cores this process may use, in turn in each iteration, on idle cores (loaded:0) or beside
-// spinning threads on every one of them (loaded:1). A figure is the median of its runs, which
-// other work on the machine moves less than a mean; the manual time is the rule's.
+// the cores this process may use, on idle cores (loaded:0) or beside spinning threads on every one
+// of them (loaded:1). Each iteration runs every count once, starting one further along than the
+// last, so none always follows the same one. On busy cores a run's time depends on which threads
+// the scheduler puts together, so a figure is the median of its runs; the manual time is the
+// rule's.
 void BM_WhisperThreadRule(benchmark::State& state) {
     setup();
     platform::ProcessorLoad::setCurrent(nullptr);
     const auto recorded = std::make_shared<RecordedLoad>(platform::ProcessorLoad::current());
-    std::vector<int> counts;
+    constexpr int ruleSlot = 0;
+    std::vector<int> slots{ruleSlot};
     for (const int threads : {1, 2, 4})
-        if (threads < platform::usableProcessorCount()) counts.push_back(threads);
-    counts.push_back(platform::usableProcessorCount());
-    std::vector<double> rule;
-    std::map<int, std::vector<double>> fixed;
+        if (threads < platform::usableProcessorCount()) slots.push_back(threads);
+    slots.push_back(platform::usableProcessorCount());
+    std::map<int, std::vector<double>> times;
     std::vector<double> ruleThreads;
     {
         std::optional<BusyCores> busy;
         if (state.range(0)) busy.emplace();
         for (auto _ : state) {
-            platform::ProcessorLoad::setCurrent(recorded);
-            rule.push_back(packageTranscriptionMs());
-            ruleThreads.push_back(recorded->lastThreads);
-            for (const int threads : counts) fixed[threads].push_back(packageTranscriptionOnMs(threads));
-            state.SetIterationTime(rule.back() / 1000);
+            for (const int slot : slots) {
+                if (slot == ruleSlot) {
+                    platform::ProcessorLoad::setCurrent(recorded);
+                    times[slot].push_back(packageTranscriptionMs());
+                    ruleThreads.push_back(recorded->lastThreads);
+                } else {
+                    times[slot].push_back(packageTranscriptionOnMs(slot));
+                }
+            }
+            std::rotate(slots.begin(), slots.begin() + 1, slots.end());
+            state.SetIterationTime(times[ruleSlot].back() / 1000);
         }
     }
     platform::ProcessorLoad::setCurrent(nullptr);
-    double best = median(fixed.begin()->second);
-    for (const auto& [threads, times] : fixed) {
-        best = std::min(best, median(times));
-        state.counters["ms_" + std::to_string(threads)] = median(times);
+    const double rule = median(times[ruleSlot]);
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& [slot, runs] : times) {
+        if (slot == ruleSlot) continue;
+        best = std::min(best, median(runs));
+        state.counters["ms_" + std::to_string(slot)] = median(runs);
     }
     state.counters["rule_threads"] = median(ruleThreads);
-    state.counters["rule_ms"] = median(rule);
+    state.counters["rule_ms"] = rule;
     state.counters["best_ms"] = best;
-    state.counters["rule_over_best"] = median(rule) / best;
+    state.counters["rule_over_best"] = rule / best;
     state.counters["allowed_cores"] = platform::usableProcessorCount();
 }
 BENCHMARK(BM_WhisperThreadRule)
@@ -246,6 +257,6 @@ BENCHMARK(BM_WhisperThreadRule)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(platform::testing::benchmarkRuns(5));
+    ->Iterations(platform::testing::benchmarkRuns(15));
 
 }  // namespace

@@ -83,7 +83,8 @@ Results run(whisper_context* context, const std::vector<float>& samples, const C
     const std::unique_ptr<whisper_state, decltype(&whisper_free_state)> state(whisper_init_state(context), &whisper_free_state);
     if (!state) throw base::Error("whisper.cpp could not allocate a decoder state.");
     const std::string language = options.language.value_or("auto");
-    const int status = whisper_full_with_state(context, state.get(), parametersFor(options, language, whisperThreadCount(), decoding), samples.data(),
+    const int threads = whisperThreadCount();
+    const int status = whisper_full_with_state(context, state.get(), parametersFor(options, language, threads, decoding), samples.data(),
                                                static_cast<int>(samples.size()));
     decoding.token.checkCancellation();
     if (status != 0 && !decoding.stopped) throw base::Error("whisper.cpp transcription failed with status " + std::to_string(status) + ".");

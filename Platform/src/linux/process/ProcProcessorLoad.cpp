@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,14 +19,15 @@ namespace {
 // The processor is the 39th field of a stat line; the state, the 3rd, is the first after the name.
 constexpr int processorFieldAfterName = 39 - 3;
 
-std::optional<std::int64_t> numberNamed(std::string_view name) {
+std::optional<std::int64_t> positiveNumber(std::string_view text) {
     std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error != std::errc{} || end != name.data() + name.size() || number <= 0) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || number <= 0) return std::nullopt;
     return number;
 }
 
-// A folder's entries whose names are numbers: the pids of /proc, the tids of a task folder.
+// The entries of a folder whose names are numbers (the pids of /proc, the tids of a task folder),
+// each with the folder's descriptor. Takes the descriptor over.
 template <class Visit>
 void forEachNumberedEntry(int folder, Visit visit) {
     DIR* listing = fdopendir(folder);
@@ -34,16 +36,13 @@ void forEachNumberedEntry(int folder, Visit visit) {
         return;
     }
     while (const dirent* entry = readdir(listing))
-        if (const auto number = numberNamed(entry->d_name)) visit(dirfd(listing), entry->d_name, *number);
+        if (positiveNumber(entry->d_name)) visit(dirfd(listing), std::string(entry->d_name));
     closedir(listing);
 }
 
-// A thread may end while it is read; it is then left out.
-std::optional<TaskPlacement> readPlacement(int taskFolder, const char* tid) {
-    const int folder = openat(taskFolder, tid, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return std::nullopt;
-    const int file = openat(folder, "stat", O_RDONLY | O_CLOEXEC);
-    ::close(folder);
+// A thread or process may end while it is read; it is then left out.
+std::optional<TaskPlacement> readPlacement(int taskFolder, const std::string& tid) {
+    const int file = openat(taskFolder, (tid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
     char text[2048];
     const ssize_t length = ::read(file, text, sizeof text);
@@ -56,20 +55,17 @@ std::vector<TaskPlacement> everyTask() {
     std::vector<TaskPlacement> tasks;
     const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) return tasks;
-    forEachNumberedEntry(proc, [&](int procFolder, const char* pid, std::int64_t) {
-        const int process = openat(procFolder, pid, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (process < 0) return;
-        const int taskFolder = openat(process, "task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(process);
+    forEachNumberedEntry(proc, [&](int procFolder, const std::string& pid) {
+        const int taskFolder = openat(procFolder, (pid + "/task").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (taskFolder < 0) return;
-        forEachNumberedEntry(taskFolder, [&](int folder, const char* tid, std::int64_t) {
+        forEachNumberedEntry(taskFolder, [&](int folder, const std::string& tid) {
             if (auto placement = readPlacement(folder, tid)) tasks.push_back(*placement);
         });
     });
     return tasks;
 }
 
-std::vector<int> allowedProcessors() {
+std::vector<int> processorsAllowedHere() {
     cpu_set_t allowed;
     std::vector<int> processors;
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return processors;
@@ -80,7 +76,7 @@ std::vector<int> allowedProcessors() {
 
 class ProcProcessorLoad final : public ProcessorLoad {
 public:
-    ProcessorLoadReading now() const override { return processorLoadAmong(everyTask(), allowedProcessors(), gettid()); }
+    ProcessorLoadReading now() const override { return processorLoadAmong(everyTask(), processorsAllowedHere(), gettid()); }
 };
 
 }  // namespace
@@ -88,7 +84,7 @@ public:
 std::optional<TaskPlacement> taskPlacementFromStat(std::string_view stat) {
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string_view::npos) return std::nullopt;
-    const auto tid = numberNamed(stat.substr(0, std::min(stat.find(' '), nameEnd)));
+    const auto tid = positiveNumber(stat.substr(0, std::min(stat.find(' '), nameEnd)));
     if (!tid) return std::nullopt;
     std::string_view rest = stat.substr(nameEnd + 1);
     std::string_view fields[processorFieldAfterName + 1];

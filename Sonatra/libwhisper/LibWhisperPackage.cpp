@@ -14,8 +14,6 @@
 #include <base/Error.h>
 #include <base/Log.h>
 
-#include <platform/ProcessorCount.h>
-
 #include <whisper.h>
 
 namespace sonatra {
@@ -26,7 +24,7 @@ QCoro::Task<std::filesystem::path> LibWhisperPackage::downloadModel(ModelDownloa
     co_return co_await std::move(downloading);
 }
 
-int LibWhisperPackage::threadCount() const { return whisperThreadCount(platform::usableProcessorCount()); }
+int LibWhisperPackage::threadCount() const { return whisperThreadCount(); }
 
 QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::makePipeline(PipelineConfiguration configuration) {
     const auto record = WhisperModelRecord::read(configuration.modelFolder);
@@ -35,7 +33,7 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
     // The record names the file of the variant it was downloaded for; its bytes came from a
     // mirror, so they must be that variant's published model and no other shape.
     const auto expected = WhisperModelDimensions::ofModelFile(record->file);
-    auto load = [file, expected, threads = threadCount()]() -> std::shared_ptr<Pipeline> {
+    auto load = [file, expected]() -> std::shared_ptr<Pipeline> {
         // whisper.cpp's loader trusts the file: a damaged or hostile one could end the process.
         const auto flaw = expected ? WhisperModelFile::flaw(file, *expected) : std::optional<std::string>("not the file of a published model");
         if (flaw) {
@@ -49,7 +47,7 @@ QCoro::Task<std::shared_ptr<CoreWhisperPackage::Pipeline>> LibWhisperPackage::ma
         if (!context) throw base::Error("whisper.cpp could not load the model " + file.filename().string() + ".");
         std::error_code unmeasured;
         const std::uint64_t bytes = std::filesystem::file_size(file, unmeasured);
-        return std::make_shared<LibWhisperPipeline>(context, threads, unmeasured ? 0 : bytes);
+        return std::make_shared<LibWhisperPipeline>(context, unmeasured ? 0 : bytes);
     };
     auto backgroundWork = onBackgroundPool(std::move(load));
     co_return co_await std::move(backgroundWork);

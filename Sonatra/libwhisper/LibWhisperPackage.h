@@ -16,8 +16,7 @@ public:
     QCoro::Task<std::shared_ptr<Pipeline>> makePipeline(PipelineConfiguration configuration) override;
     // whisper.cpp decodes at most half its text context (448 tokens in every published model) per window.
     int maximumTokenContext() const override { return 224; }
-    // The cores this process may use, at most 8: whisper.cpp's threads spin while they wait for
-    // each other, so more threads than cores cost time.
+    // What a transcription that started now would decode on: whisperThreadCount.
     int threadCount() const override;
 };
 

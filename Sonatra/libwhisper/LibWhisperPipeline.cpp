@@ -2,6 +2,8 @@
 
 #include "engines/packages/BackgroundPool.h"
 
+#include <sonatra/engines/whisper/WhisperThreadCount.h>
+
 #include <base/CancellationToken.h>
 #include <base/Error.h>
 #include <base/Text.h>
@@ -74,11 +76,14 @@ whisper_full_params parametersFor(const CoreWhisperPackage::DecodingOptions& opt
 }
 
 // Runs on a pool thread until whisper.cpp returns; a stop asked for ends it at its next check.
+// The threads are counted only now: the transcription may have waited in the pool, and the load
+// of the cores changes from one to the next.
 Results run(whisper_context* context, const std::vector<float>& samples, const CoreWhisperPackage::DecodingOptions& options,
-            int threads, Decoding& decoding) {
+            Decoding& decoding) {
     const std::unique_ptr<whisper_state, decltype(&whisper_free_state)> state(whisper_init_state(context), &whisper_free_state);
     if (!state) throw base::Error("whisper.cpp could not allocate a decoder state.");
     const std::string language = options.language.value_or("auto");
+    const int threads = whisperThreadCount();
     const int status = whisper_full_with_state(context, state.get(), parametersFor(options, language, threads, decoding), samples.data(),
                                                static_cast<int>(samples.size()));
     decoding.token.checkCancellation();
@@ -88,8 +93,8 @@ Results run(whisper_context* context, const std::vector<float>& samples, const C
 
 }  // namespace
 
-LibWhisperPipeline::LibWhisperPipeline(whisper_context* context, int threads, std::uint64_t modelFileBytes)
-    : threads_(threads), modelFileBytes_(modelFileBytes), context_(context, &whisper_free) {}
+LibWhisperPipeline::LibWhisperPipeline(whisper_context* context, std::uint64_t modelFileBytes)
+    : modelFileBytes_(modelFileBytes), context_(context, &whisper_free) {}
 
 QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                                     CoreWhisperPackage::ProgressCallback progress, base::CancellationToken token) {
@@ -99,10 +104,9 @@ QCoro::Task<Results> LibWhisperPipeline::transcribe(std::vector<float> samples, 
         context = context_;
     }
     if (!context) throw base::Error("The whisper.cpp model was unloaded.");
-    auto work = [context, samples = std::move(samples), options = std::move(options), progress = std::move(progress), token,
-                 threads = threads_] {
+    auto work = [context, samples = std::move(samples), options = std::move(options), progress = std::move(progress), token] {
         Decoding decoding{.progress = progress, .token = token};
-        return run(context.get(), samples, options, threads, decoding);
+        return run(context.get(), samples, options, decoding);
     };
     auto backgroundWork = onBackgroundPool(std::move(work));
     co_return co_await std::move(backgroundWork);

@@ -13,10 +13,10 @@ namespace sonatra {
 // One loaded whisper.cpp model. The model is freed when the pipeline unloads and the last
 // transcription that uses it has ended; a transcription asked for after the unload fails. The
 // model's memory counts as the size of the file it was read from: whisper.cpp reads every tensor
-// of it into memory.
+// of it into memory. Each transcription chooses its threads as it starts (whisperThreadCount).
 class LibWhisperPipeline final : public CoreWhisperPackage::Pipeline {
 public:
-    LibWhisperPipeline(whisper_context* context, int threads, std::uint64_t modelFileBytes);
+    LibWhisperPipeline(whisper_context* context, std::uint64_t modelFileBytes);
 
     QCoro::Task<std::vector<CoreWhisperPackage::Result>> transcribe(std::vector<float> samples, CoreWhisperPackage::DecodingOptions options,
                                                                     CoreWhisperPackage::ProgressCallback progress,
@@ -25,7 +25,6 @@ public:
     std::uint64_t memoryBytes() const override;
 
 private:
-    const int threads_;
     const std::uint64_t modelFileBytes_;
     mutable std::mutex mutex_;
     std::shared_ptr<whisper_context> context_;

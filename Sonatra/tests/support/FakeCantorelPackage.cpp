@@ -97,7 +97,7 @@ class FakeCantorelPackage::Model : public Qwen3Model,
                                    public VADModel,
                                    public SpeakerEmbeddingModel {
 public:
-    Model(std::string name, base::Json script, std::shared_ptr<FakePackageCalls> calls, std::shared_ptr<QSemaphore> held)
+    Model(std::string name, base::Json script, std::shared_ptr<FakePackageCalls> calls, std::shared_ptr<platform::testing::ThreadGate> held)
         : name_(std::move(name)), script_(std::move(script)), calls_(std::move(calls)), held_(std::move(held)) {}
 
     QCoro::Task<void> release() override {
@@ -158,7 +158,7 @@ private:
                 {"depthScaling", boosting->depthScaling}};
     }
     void hold() {
-        if (script_.value("holdCalls", false)) held_->acquire();
+        if (script_.value("holdCalls", false)) held_->wait();
     }
     std::string text() {
         hold();
@@ -175,7 +175,7 @@ private:
     const std::string name_;
     const base::Json script_;
     const std::shared_ptr<FakePackageCalls> calls_;
-    const std::shared_ptr<QSemaphore> held_;
+    const std::shared_ptr<platform::testing::ThreadGate> held_;
 };
 
 namespace {

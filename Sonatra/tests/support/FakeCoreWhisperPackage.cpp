@@ -26,7 +26,7 @@ Results play(const base::Json& script, const CoreWhisperPackage::ProgressCallbac
             std::lock_guard lock(state.mutex);
             state.progressAnswers.push_back(goOn);
         }
-        if (++reported == script.value("pauseAfterProgress", -1)) state.resume.acquire();
+        if (++reported == script.value("pauseAfterProgress", -1)) state.resume.wait();
         if (!goOn) break;
     }
     if (script.contains("transcribeError")) throw FakePackageError(script["transcribeError"].get<std::string>());

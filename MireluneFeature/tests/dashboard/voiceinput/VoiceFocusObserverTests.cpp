@@ -4,6 +4,7 @@
 #include <sonatra/testing/FakeCantorelPackage.h>
 
 #include <platform/testing/Testing.h>
+#include <platform/testing/ThreadGate.h>
 
 namespace mirelunefeature {
 namespace {
@@ -19,22 +20,22 @@ public:
     std::shared_ptr<VADProcessor> makeVADProcessor(std::shared_ptr<VADModel> model) override {
         return std::make_shared<HeldProcessor>(FakeCantorelPackage::makeVADProcessor(std::move(model)), gate);
     }
-    const std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<platform::testing::ThreadGate> gate = std::make_shared<platform::testing::ThreadGate>();
     bool holding = false;
 
 private:
     class HeldProcessor : public VADProcessor {
     public:
-        HeldProcessor(std::shared_ptr<VADProcessor> inner, std::shared_ptr<QSemaphore> gate) : inner_(std::move(inner)), gate_(std::move(gate)) {}
+        HeldProcessor(std::shared_ptr<VADProcessor> inner, std::shared_ptr<platform::testing::ThreadGate> gate) : inner_(std::move(inner)), gate_(std::move(gate)) {}
         std::vector<sonatra::CantorelPackage::VADEvent> process(const sonatra::CantorelPackage::Samples& samples) override {
-            gate_->acquire();
+            gate_->wait();
             return inner_->process(samples);
         }
         void reset() override { inner_->reset(); }
 
     private:
         std::shared_ptr<VADProcessor> inner_;
-        std::shared_ptr<QSemaphore> gate_;
+        std::shared_ptr<platform::testing::ThreadGate> gate_;
     };
 };
 
@@ -78,7 +79,7 @@ protected:
         }
         // The isolator answers from its own thread: wait for the answer to be counted.
         const std::int64_t before = dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs();
-        package().gate->release();
+        package().gate->pass();
         EXPECT_TRUE(platform::testing::eventually(
             [&] { return dashboard.voiceFocusCumulativeMs() + dashboard.vadGatingCumulativeMs() != before; }, [&] { harness.settle(); }))
             << "the isolator never answered";
@@ -89,6 +90,8 @@ protected:
 
 private:
     std::shared_ptr<IsolatorPackage> fake_;
+    // Opens before the dashboard goes, so a test that ends early leaves no call waiting on it.
+    const platform::testing::ThreadGate::Opening opening_{*fake_->package->gate};
 };
 
 TEST_F(VoiceFocusObserverTest, WithThePackageVoiceFocusIsAvailable) { EXPECT_TRUE(dashboard.isVoiceFocusAvailable()); }
@@ -150,7 +153,7 @@ TEST_F(VoiceFocusObserverTest, BlocksReachTheCaptureBeforeTheIsolatorHasAnswered
     for (int block = 0; block < 5; ++block) dashboard.handleDecodedVoiceAudio(testing::voiceBlock(320, 1000));
     EXPECT_EQ(dashboard.sonatraCaptureFrames().size(), 5u);  // the isolator's calls are still queued
     EXPECT_EQ(dashboard.voiceFocusAcceptedFrames().size(), 5u);
-    package().gate->release(5);
+    package().gate->pass(5);
     harness.settle();
 }
 

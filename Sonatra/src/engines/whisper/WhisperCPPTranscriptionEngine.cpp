@@ -13,7 +13,6 @@
 #include <base/Text.h>
 #include <base/UUID.h>
 #include <base/Utf8.h>
-#include <platform/ProcessorCount.h>
 #include <platform/Scheduler.h>
 
 #include <array>
@@ -148,7 +147,7 @@ QCoro::Task<TranscriptionResult> WhisperCPPTranscriptionEngine::transcribe(Local
     writeFileAtomically(audio, AudioWAVEncoder::encodePCM16(request.audioFrames));
 
     std::vector<std::string> arguments{"-m", modelURL_.string(), "-f", audio.string(), "-otxt", "-of", output.string(), "-nt", "-np",
-                                       "-t", std::to_string(whisperThreadCount(platform::usableProcessorCount()))};
+                                       "-t", std::to_string(whisperThreadCount())};
     const std::optional<std::string>& routeLanguage = request.languageRoute.providerLanguage;
     if (auto language = whisperLanguage(routeLanguage)) {
         arguments.push_back("-l");

@@ -4,9 +4,10 @@
 
 namespace sonatra {
 
-int whisperThreadCount(int allowedCores) {
-    constexpr int mostThreads = 2;
-    return std::clamp(allowedCores, 1, mostThreads);
+int whisperThreadCount(const platform::ProcessorLoadReading& load) {
+    return std::clamp(load.allowedCores - load.busyCores, 1, mostUsefulWhisperThreads);
 }
+
+int whisperThreadCount() { return whisperThreadCount(platform::ProcessorLoad::current().now()); }
 
 }  // namespace sonatra

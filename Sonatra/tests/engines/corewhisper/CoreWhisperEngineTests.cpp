@@ -6,8 +6,6 @@
 #include <sonatra/engines/corewhisper/CoreWhisperTranscriptionEngineFactory.h>
 #include <sonatra/testing/FakeCoreWhisperPackage.h>
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 namespace sonatra {
@@ -36,19 +34,19 @@ protected:
     // Until `count` transcriptions have ended (`counter`: on the pool thread, or back on the
     // engine's thread, where it has handed on their results before the next event).
     void waitForTranscriptions(int count, int testing::FakeCoreWhisperPackage::State::*counter = &testing::FakeCoreWhisperPackage::State::transcriptionsEnded) {
-        for (int round = 0; round < 20000; ++round) {
-            {
+        const bool ended = platform::testing::eventually(
+            [&] {
                 std::lock_guard lock(package->state->mutex);
-                if (package->state.get()->*counter >= count) break;
-            }
-            QThread::msleep(1);
-            platform::testing::processEvents();
-        }
+                return package->state.get()->*counter >= count;
+            },
+            [] { platform::testing::processEvents(); });
+        ASSERT_TRUE(ended) << count << " transcriptions never ended";
         platform::testing::processEvents();
     }
 
     platform::testing::TemporaryDirectory folders;
     std::shared_ptr<testing::FakeCoreWhisperPackage> package = std::make_shared<testing::FakeCoreWhisperPackage>();
+    const platform::testing::ThreadGate::Opening opening{package->state->resume};
 };
 
 TEST_F(CoreWhisperEngineIntegrationTest, LoadsOnlyCompleteFoldersOfItsEngineType) {

@@ -16,15 +16,18 @@
 #include <base/FileContents.h>
 #include <base/Text.h>
 
+#include <platform/testing/FixedProcessorLoad.h>
 #include <platform/testing/Sanitizers.h>
 #include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace sonatra {
 namespace {
@@ -45,6 +48,27 @@ fs::path speech(const fs::path& folder, int times) {
 }
 
 std::vector<PCMFrame> framesOf(const fs::path& wav) { return AudioWAVDecoder::decode(base::readFile(wav), 320); }
+
+// The threads of this process now.
+int threadsNow() {
+    const std::string status = base::readTextFile("/proc/self/status");
+    return std::stoi(status.substr(status.find("\nThreads:") + 9));
+}
+
+// How many more threads than before this process had at most while `work` ran, looked at from a
+// thread of its own.
+int extraThreadsDuring(const std::function<void()>& work) {
+    const int before = threadsNow();
+    std::atomic<bool> done = false;
+    std::atomic<int> most = before;
+    std::thread looking([&] {
+        while (!done) most = std::max<int>(most, threadsNow());
+    });
+    work();
+    done = true;
+    looking.join();
+    return most - before - 1;  // the looking thread is not the work's
+}
 
 keelbase::LocalTranscriptionModelDescriptor tinyRow() {
     for (const auto& row : keelbase::TranscriptionProviderCatalog::expandedProviders())
@@ -131,6 +155,27 @@ TEST_F(LibWhisperPackageIntegrationTest, AStopOrACancelEndsTheDecodingAtOnce) {
     EXPECT_THROW(run(std::move(cancelling)), base::CancellationError);
     EXPECT_EQ(reports, 1) << "nothing is decoded after the request is cancelled";
     EXPECT_TRUE(sharedBackgroundPool().waitForDone(30'000)) << "a decoding runs on";
+}
+
+// The threads are counted as each transcription starts, not when the model loaded: whisper.cpp's
+// threads exist only while it computes, so the process has as many more then.
+TEST_F(LibWhisperPackageIntegrationTest, EachTranscriptionDecodesOnTheCoresFreeAsItStarts) {
+    const auto samples = CoreWhisperModelSupport::pcmFramesToFloatArray(framesOf(speech(folder.path(), 1)));
+    const auto decoder = [&] {
+        const platform::testing::ScopedProcessorLoad busy({8, 8});
+        return pipeline();
+    }();
+    struct Case {
+        platform::ProcessorLoadReading load;
+        int fewestExtraThreads, mostExtraThreads;  // a pool thread may be new
+    };
+    const Case cases[] = {{{8, 8}, 0, 1}, {{8, 0}, 7, 8}, {{8, 5}, 2, 3}};
+    for (const Case& c : cases) {
+        const platform::testing::ScopedProcessorLoad now(c.load);
+        const int extra = extraThreadsDuring([&] { run(decoder->transcribe(samples, options(), {})); });
+        EXPECT_GE(extra, c.fewestExtraThreads) << c.load.busyCores << " of 8 cores busy";
+        EXPECT_LE(extra, c.mostExtraThreads) << c.load.busyCores << " of 8 cores busy";
+    }
 }
 
 // whisper.cpp reads every tensor of the file into memory: the engine holds the file's size.
@@ -381,7 +426,12 @@ TEST_F(LibWhisperPackageIntegrationTest, RunsOnAPlainX86_64AndTheBestModuleOfThi
 
     const auto native = ownTranscription("");
     EXPECT_NE(native.output.find("[  PASSED  ] 1 test."), std::string::npos) << native.output;
-    const bool avx2 = base::readTextFile("/proc/cpuinfo").find(" avx2") != std::string::npos;
+    const std::string processor = base::readTextFile("/proc/cpuinfo");
+    const bool avx2 = processor.find(" avx2") != std::string::npos;
+    // Half-precision arithmetic where the processor has it, on top of what sapphirerapids needs.
+    const bool halfPrecision = processor.find(" avx512_fp16") != std::string::npos && processor.find(" amx_int8") != std::string::npos &&
+                               processor.find(" avx512_bf16") != std::string::npos;
+    EXPECT_EQ(native.output.find("libggml-cpu-sapphirerapids_fp16.so") != std::string::npos, halfPrecision) << native.output;
     const std::vector<std::string> weaker = avx2 ? std::vector<std::string>{"x64", "sse42", "sandybridge", "ivybridge", "piledriver"}
                                                  : std::vector<std::string>{};
     for (const auto& module : weaker) EXPECT_EQ(native.output.find("libggml-cpu-" + module + ".so"), std::string::npos) << native.output;

@@ -1,4 +1,5 @@
 #include "PackageEngineTestSupport.h"
+#include "engines/packages/BackgroundPool.h"
 
 #include <sonatra/engines/cantorel/CantorelEngineLoader.h>
 #include <sonatra/testing/FakeCantorelPackage.h>
@@ -7,6 +8,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace sonatra {
 namespace {
@@ -35,10 +38,24 @@ QCoro::Task<void> unloading(std::shared_ptr<LocalTranscriptionEngine> engine, st
     ++ending->resumptions;
 }
 
+// The pool sized for two calls at once, on a machine of one core too, for the scope.
+class TwoPoolThreads {
+public:
+    TwoPoolThreads() : before_(sharedBackgroundPool().maxThreadCount()) { sharedBackgroundPool().setMaxThreadCount(std::max(2, before_)); }
+    ~TwoPoolThreads() { sharedBackgroundPool().setMaxThreadCount(before_); }
+    TwoPoolThreads(const TwoPoolThreads&) = delete;
+    TwoPoolThreads& operator=(const TwoPoolThreads&) = delete;
+
+private:
+    const int before_;
+};
+
 TEST(PackageCallsConcurrencyTest, CallsOnOneAdapterResumeOnceOnTheMainThread) {
     platform::testing::ensureApplication();
+    const TwoPoolThreads pool;
     platform::testing::TemporaryDirectory hub;
     auto package = std::make_shared<testing::FakeCantorelPackage>(hub.path());
+    const platform::testing::ThreadGate::Opening opening{*package->held};
     testing::writeCantorelRepository(hub.path(), "me/qwen", {{"text", "hello"}, {"holdCalls", true}});
     keelbase::LocalTranscriptionModelDescriptor descriptor;
     descriptor.id = "c";
@@ -49,12 +66,7 @@ TEST(PackageCallsConcurrencyTest, CallsOnOneAdapterResumeOnceOnTheMainThread) {
     auto first = std::make_shared<Ending>(), second = std::make_shared<Ending>(), unloaded = std::make_shared<Ending>();
     transcribing(engine, first);
     transcribing(engine, second);
-    auto spin = [](const std::function<bool()>& done) {
-        for (int round = 0; round < 5000 && !done(); ++round) {
-            platform::testing::processEvents();
-            QThread::msleep(1);
-        }
-    };
+    const auto spin = [](const std::function<bool()>& done) { platform::testing::eventually(done, [] { platform::testing::processEvents(); }); };
     spin([&] { return package->calls->named("transcribe").size() == 2; });
     ASSERT_EQ(package->calls->named("transcribe").size(), 2u) << "both calls are on the pool";
     unloading(engine, unloaded);

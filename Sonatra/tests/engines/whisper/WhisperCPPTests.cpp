@@ -15,7 +15,7 @@
 #include <base/UUID.h>
 #include <platform/ChildProcess.h>
 #include <platform/testing/EscapingProcesses.h>
-#include <platform/ProcessorCount.h>
+#include <platform/testing/FixedProcessorLoad.h>
 
 #include <QCoreApplication>
 
@@ -128,7 +128,29 @@ protected:
         }
     }
     TemporaryDirectory work;
+    // Four cores, one of them busy.
+    const platform::testing::ScopedProcessorLoad load{{4, 1}};
 };
+
+// The threads are counted as each transcription starts, from the cores free then.
+TEST_F(WhisperCPPEngineIntegrationTest, EachRunOfTheToolGetsTheCoresFreeAsItStarts) {
+    struct Case {
+        platform::ProcessorLoadReading load;
+        std::string threads;
+    };
+    const Case cases[] = {{{6, 0}, "6"}, {{6, 5}, "1"}, {{6, 6}, "1"}, {{2, 0}, "2"}, {{1, 0}, "1"}, {{15, 3}, "8"}};
+    auto runner = std::make_shared<testing::ScriptedProcessRunner>();
+    runner->respond = [](const testing::RecordedProcessRun&) { return SonatraProcessResult{0, "words", ""}; };
+    auto tool = engine(runner);
+    for (const Case& c : cases) {
+        const platform::testing::ScopedProcessorLoad now(c.load);
+        settled(tool.transcribe(request("en")));
+        const auto& arguments = runner->runs.back().arguments;
+        ASSERT_GE(arguments.size(), 11u);
+        EXPECT_EQ(arguments[9], "-t");
+        EXPECT_EQ(arguments[10], c.threads) << c.load.allowedCores << " cores, " << c.load.busyCores << " busy";
+    }
+}
 
 TEST_F(WhisperCPPEngineIntegrationTest, LoadsOnlyWhisperModelsWithAToolFound) {
     auto runner = std::make_shared<testing::ScriptedProcessRunner>();
@@ -177,7 +199,7 @@ TEST_F(WhisperCPPEngineIntegrationTest, PassesTheLanguageAndTranslationToTheTool
         EXPECT_EQ(folder.filename().string().size(), std::string("Mirelune-Whisper-").size() + 36);
         std::vector<std::string> expected{"-m", (work / "model.bin").string(), "-f", (folder / "input.wav").string(), "-otxt", "-of",
                                           (folder / "transcript").string(), "-nt", "-np",
-                                          "-t", std::to_string(whisperThreadCount(platform::usableProcessorCount()))};
+                                          "-t", "3"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(arguments, expected);
         EXPECT_EQ(result, (TranscriptionResult{"words", std::nullopt, c.resultLanguage, std::nullopt, "whisper.cpp"}));
@@ -296,7 +318,7 @@ TEST_F(WhisperCPPToolIntegrationTest, TranscribesThroughTheRealRunnerAndAFakeToo
         EXPECT_EQ(argv[1], model.string());
         EXPECT_EQ(fs::path(argv[3]).filename(), "input.wav");
         EXPECT_EQ(argv[9], "-t");
-        EXPECT_EQ(argv[10], std::to_string(whisperThreadCount(platform::usableProcessorCount())));
+        EXPECT_EQ(argv[10], "3");
         EXPECT_EQ(std::vector<std::string>(argv.begin() + 11, argv.end()), c.tail) << c.name;
         EXPECT_EQ(line(model.string() + ".wavinfo"), c.readsAudio ? "16000 1 16 960" : "") << c.name;
         expectNoWorkingFolder();

@@ -93,7 +93,7 @@ public:
     virtual QCoro::Task<std::shared_ptr<Pipeline>> makePipeline(PipelineConfiguration configuration) = 0;
     // The longest token sequence a window may decode.
     virtual int maximumTokenContext() const = 0;
-    // The threads one transcription decodes on.
+    // The threads a transcription that started now would decode on.
     virtual int threadCount() const = 0;
 };
 

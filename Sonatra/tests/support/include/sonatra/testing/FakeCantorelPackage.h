@@ -5,7 +5,7 @@
 
 #include <base/JsonCoding.h>
 
-#include <QSemaphore>
+#include <platform/testing/ThreadGate.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,7 +23,8 @@ namespace sonatra::testing {
 //   "pushes": [[partial…]…]    what each push returns in turn (a partial: {"text", "isFinal"})
 //   "pending": partial         the Parakeet EOU pending partial
 //   "finalize": [partial…]     what finalising returns; "finalizeError": text throws instead
-//   "holdCalls": true          a blocking whole-clip call waits for releaseCall()
+//   "holdCalls": true          a blocking whole-clip call waits for releaseCall() (a test holds
+//                              `held`'s Opening, so that none waits on once it has ended)
 void writeCantorelRepository(const std::filesystem::path& hubCache, const std::string& repository,
                              const base::Json& script = base::Json::object());
 
@@ -51,10 +52,10 @@ public:
     // The embedding of a burst of this pitch.
     static std::vector<float> embeddingForPitch(double hertz);
     // Lets one held whole-clip call go on.
-    void releaseCall() { held->release(); }
+    void releaseCall() { held->pass(); }
 
     const std::shared_ptr<FakePackageCalls> calls = std::make_shared<FakePackageCalls>();
-    const std::shared_ptr<QSemaphore> held = std::make_shared<QSemaphore>();
+    const std::shared_ptr<platform::testing::ThreadGate> held = std::make_shared<platform::testing::ThreadGate>();
     bool failVADLoad = false;
 
     class Model;

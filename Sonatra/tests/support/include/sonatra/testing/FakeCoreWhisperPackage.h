@@ -5,7 +5,7 @@
 
 #include <base/JsonCoding.h>
 
-#include <QSemaphore>
+#include <platform/testing/ThreadGate.h>
 
 #include <filesystem>
 #include <memory>
@@ -34,7 +34,7 @@ public:
     int threadCount() const override { return 1; }
 
     // Lets a transcription that paused after a progress report go on.
-    void resume() { state->resume.release(); }
+    void resume() { state->resume.pass(); }
 
     struct State {
         std::mutex mutex;
@@ -43,7 +43,7 @@ public:
         std::vector<bool> progressAnswers;  // what the engine answered, in order
         int transcriptionsEnded = 0;     // on the pool thread
         int transcriptionsReturned = 0;  // handed back to the engine, on its thread
-        QSemaphore resume;
+        platform::testing::ThreadGate resume;  // a test holds its Opening
     };
     const std::shared_ptr<State> state = std::make_shared<State>();
     const std::shared_ptr<FakePackageCalls> calls = std::make_shared<FakePackageCalls>();

@@ -2,6 +2,7 @@
 #include <mirelunefeature/dashboard/MireluneDashboardModel.h>
 #include <mirelunefeature/testing/DashboardHarness.h>
 #include <mirelunefeature/testing/DictationChanges.h>
+#include <mirelunesettings/SettingsSection.h>
 #include <mirelunesettings/SettingsView.h>
 #include <sonatrasettings/debugger/SonatraDebuggerView.h>
 
@@ -10,6 +11,7 @@
 #include <platform/ui/testing/WidgetApplication.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 // Every allocation of the process, Qt's own included, counted on its way to the C library.
 extern "C" {
@@ -54,13 +57,31 @@ namespace {
 
 using mirelunefeature::testing::DashboardHarness;
 
-enum class Open { nothing, debugger, historyAndDebugger };
+enum class Open { nothing, debugger, settingsAndDebugger };
 
-// The recognition debugger, and the settings window on the History page (with the rows of 30
-// earlier dictations) beside it, over the dashboard's settings model, as a person leaves them
-// open while dictating.
+// The times a window is drawn again, whatever in it asked.
+class Repaints final : public QObject {
+public:
+    explicit Repaints(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+    ~Repaints() override { window_.removeEventFilter(this); }
+    std::int64_t count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) ++count_;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    std::int64_t count_ = 0;
+};
+
+// The recognition debugger, and the settings window on one section (the History page with the
+// rows of 30 earlier dictations, or another) beside it, over the dashboard's settings model, as a
+// person leaves them open while dictating.
 struct OpenWindows {
-    explicit OpenWindows(DashboardHarness& harness, Open open) : harness(harness) {
+    OpenWindows(DashboardHarness& harness, Open open, mirelunesettings::SettingsSection section) : harness(harness) {
         for (std::size_t i = 0; i < 30; ++i) mirelunefeature::testing::playDictationChanges(harness, i, 2);
         if (open == Open::nothing) return;
         debugger = std::make_unique<sonatrasettings::SonatraDebuggerView>(model, pasteboard, harness.scheduler);
@@ -74,7 +95,7 @@ struct OpenWindows {
         environment.keys = {harness.eventTaps.factory(), keyboards.factory(), harness.accessibility, harness.defaults.get()};
         settings = std::make_unique<mirelunesettings::SettingsView>(mirelunesettings::SettingsModels{model, model, harness.dashboard().tappelinModel(), model},
                                                                     std::nullopt, nullptr, environment);
-        settings->viewModel().select(mirelunesettings::SettingsSection::history);
+        settings->viewModel().select(section);
         settings->resize(980, 700);
         settings->show();
         settle();
@@ -94,12 +115,17 @@ struct OpenWindows {
 };
 
 // One dictation's dashboard changes (150 capture snapshots, the stage changes, the history
-// entry): the allocations it makes, and what the heap keeps of it, with nothing open, with the
-// debugger open, and with the History page beside it.
+// entry): the allocations it makes, what the heap keeps of it and the times each open window is
+// drawn again, with nothing open, with the debugger open, and with the settings window on each
+// section beside it.
 void BM_DictationWithSettingsWindowsOpen(benchmark::State& state) {
     platform::ui::testing::ensureWidgetApplication();
     DashboardHarness harness;
-    OpenWindows windows(harness, static_cast<Open>(state.range(0)));
+    const auto section = mirelunesettings::SettingsSections::allCases()[static_cast<std::size_t>(state.range(1))];
+    OpenWindows windows(harness, static_cast<Open>(state.range(0)), section);
+    std::optional<Repaints> settingsRepaints, debuggerRepaints;
+    if (windows.settings) settingsRepaints.emplace(*windows.settings);
+    if (windows.debugger) debuggerRepaints.emplace(*windows.debugger);
     std::size_t index = 100;
     const std::int64_t allocationsBefore = allocationCount.load();
     const std::size_t heapBefore = mallinfo2().uordblks;
@@ -108,9 +134,19 @@ void BM_DictationWithSettingsWindowsOpen(benchmark::State& state) {
         windows.settle();
     }
     const double dictations = static_cast<double>(state.iterations());
+    state.SetLabel(state.range(0) == static_cast<int>(Open::settingsAndDebugger) ? mirelunesettings::SettingsAnalyticsScreen{section}.screenName() : "");
     state.counters["allocations/dictation"] = static_cast<double>(allocationCount.load() - allocationsBefore) / dictations;
     state.counters["heap growth/dictation"] = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / dictations;
+    if (settingsRepaints) state.counters["settings repaints/dictation"] = static_cast<double>(settingsRepaints->count()) / dictations;
+    if (debuggerRepaints) state.counters["debugger repaints/dictation"] = static_cast<double>(debuggerRepaints->count()) / dictations;
 }
-BENCHMARK(BM_DictationWithSettingsWindowsOpen)->ArgName("open")->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void openings(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Args({static_cast<int>(Open::nothing), 0});
+    benchmark->Args({static_cast<int>(Open::debugger), 0});
+    for (std::size_t section = 0; section < mirelunesettings::SettingsSections::allCases().size(); ++section)
+        benchmark->Args({static_cast<int>(Open::settingsAndDebugger), static_cast<std::int64_t>(section)});
+}
+BENCHMARK(BM_DictationWithSettingsWindowsOpen)->ArgNames({"open", "section"})->Apply(openings)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,7 +31,8 @@ GeneralSettingsPage::GeneralSettingsPage(PrefaldaModelProtocol& model, platform:
       isPushToTalkEnabled_(StorageKeys.transcriptionKeyboardPushToTalk.read(defaults)),
       appThemeMode_(StorageKeys.appTheme.read(defaults)),
       isFullPrivacyModeEnabled_(StorageKeys.fullPrivacyModeEnabled.read(defaults)),
-      isAnalyticsEventsEnabled_(StorageKeys.analyticsEventsEnabled.read(defaults)) {
+      isAnalyticsEventsEnabled_(StorageKeys.analyticsEventsEnabled.read(defaults)),
+      isHistoryEnabled_(model.voiceOperationHistoryEnabled()) {
     auto& center = base::NotificationCenter::defaultCenter();
     themeObserver_ = base::ObserverRegistration(center, center.addObserver(themeChangedNotification, [this](const base::Notification&) {
         readTheme();
@@ -39,12 +40,15 @@ GeneralSettingsPage::GeneralSettingsPage(PrefaldaModelProtocol& model, platform:
     onApplicationActivation(this, [this] {
         if (isShown_) refresh();
     });
-    connect(&model_.changes(), &platform::ui::Notifier::changed, &changes_, &platform::ui::Notifier::notify);
+    // The model changes at every capture snapshot; of the model the page shows the history switch alone.
+    connect(&model_.changes(), &platform::ui::Notifier::changed, &changes_, [this] {
+        if (model_.voiceOperationHistoryEnabled() == isHistoryEnabled_) return;
+        isHistoryEnabled_ = model_.voiceOperationHistoryEnabled();
+        changes_.notify();
+    });
 }
 
 GeneralSettingsPage::~GeneralSettingsPage() = default;
-
-bool GeneralSettingsPage::isHistoryEnabled() const { return model_.voiceOperationHistoryEnabled(); }
 
 void GeneralSettingsPage::appear() {
     isShown_ = true;
@@ -59,6 +63,7 @@ void GeneralSettingsPage::refresh() {
     isPushToTalkEnabled_ = StorageKeys.transcriptionKeyboardPushToTalk.read(defaults_);
     isFullPrivacyModeEnabled_ = StorageKeys.fullPrivacyModeEnabled.read(defaults_);
     isAnalyticsEventsEnabled_ = StorageKeys.analyticsEventsEnabled.read(defaults_);
+    isHistoryEnabled_ = model_.voiceOperationHistoryEnabled();
     changes_.notify();
 }
 

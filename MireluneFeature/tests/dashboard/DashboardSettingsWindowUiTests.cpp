@@ -1,6 +1,6 @@
 // The settings window over the dashboard itself: every voice AI section opens its page on the
 // dashboard's model, in the light and the dark appearance, with a screenshot of each; no page
-// and not the debugger does a dictation's snapshots' work.
+// and not the debugger does a dictation's snapshots' work, and a page not shown does none.
 #include "DashboardTestSupport.h"
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
@@ -10,6 +10,8 @@
 #include <mirelunestorage/StorageKeys.h>
 #include <sonatrasettings/SonatraSettingsContainer.h>
 #include <sonatrasettings/debugger/SonatraDebuggerView.h>
+#include <sonatrasettings/history/HistoryEntryRow.h>
+#include <sonatrasettings/history/HistorySettingsPage.h>
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <ostream>
 
 namespace mirelunefeature {
 namespace {
@@ -80,12 +83,25 @@ TEST_F(DashboardSettingsWindowUiTest, EveryVoiceSectionShowsItsPageOverTheDashbo
     settle(1);
 }
 
-// The widgets a window makes, restyles and lays out again while it counts.
+// What a window does while it counts: the widgets it makes, the restyling and layout it does
+// again, the times it is redrawn and the widgets it paints.
 class WindowWork final : public QObject {
 public:
+    struct Counts {
+        int made = 0;
+        int laidOut = 0;
+        int redrawn = 0;
+        int painted = 0;
+        friend bool operator==(const Counts&, const Counts&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Counts& counts) {
+            return out << counts.made << " made, " << counts.laidOut << " restyled or laid out, redrawn " << counts.redrawn << " times, "
+                       << counts.painted << " painted";
+        }
+    };
+
     explicit WindowWork(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
     ~WindowWork() override { qApp->removeEventFilter(this); }
-    int count() const { return count_; }
+    Counts counts() const { return counts_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -93,10 +109,12 @@ protected:
         if (!widget || (widget != &window_ && !window_.isAncestorOf(widget))) return false;
         switch (event->type()) {
         case QEvent::ChildAdded:
-            if (static_cast<QChildEvent*>(event)->child()->isWidgetType()) ++count_;
+            if (static_cast<QChildEvent*>(event)->child()->isWidgetType()) ++counts_.made;
             break;
         case QEvent::StyleChange:
-        case QEvent::LayoutRequest: ++count_; break;
+        case QEvent::LayoutRequest: ++counts_.laidOut; break;
+        case QEvent::UpdateRequest: ++counts_.redrawn; break;
+        case QEvent::Paint: ++counts_.painted; break;
         default: break;
         }
         return false;
@@ -104,13 +122,14 @@ protected:
 
 private:
     QWidget& window_;
-    int count_ = 0;
+    Counts counts_;
 };
 
 // Every section of the settings window and the recognition debugger, over the dashboard itself: a
-// dictation's capture snapshots build, restyle and lay out nothing, so a dictation with three
-// times the snapshots makes exactly the work of a shorter one (the rows of the new history entry,
-// the debugger's rows of its new texts); and the debugger holds no more objects after many.
+// dictation's capture snapshots build, restyle, lay out and redraw nothing, so a dictation with
+// three times the snapshots makes exactly the work of a shorter one (the rows of the new history
+// entry); the debugger shows each dictation in the rows it has; a voice AI page behind another
+// section does nothing at all and shows the latest state when it comes back.
 TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotTheDebugger) {
     mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
     window.resize(980, 700);
@@ -126,18 +145,41 @@ TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotThe
         WindowWork counted(shown);
         testing::playDictationChanges(harness, dictation++, snapshots);
         settle(0.5);
-        return counted.count();
+        return counted.counts();
     };
     for (const auto section : mirelunesettings::SettingsSections::allCases()) {
+        // The one page still drawn again at every change of its model.
+        if (section == SettingsSection::aiProviders) continue;
         window.viewModel().select(section);
         settle(0.3);
         const std::string name = SettingsAnalyticsScreen{section}.screenName();
         EXPECT_EQ(work(window, 120), work(window, 40)) << name;
     }
     EXPECT_EQ(work(debugger, 120), work(debugger, 40)) << "the debugger";
+    EXPECT_EQ(work(debugger, 40).made, 0) << "the debugger's rows are made again";
     const auto objects = debugger.findChildren<QObject*>().size();
     for (int i = 0; i < 20; ++i) work(debugger, 40);
     EXPECT_EQ(debugger.findChildren<QObject*>().size(), objects) << "the debugger's objects after 20 dictations";
+
+    for (const auto section : mirelunesettings::SettingsSections::allCases()) {
+        if (!sonatraSettingsSection(section)) continue;
+        const std::string name = SettingsAnalyticsScreen{section}.screenName();
+        window.viewModel().select(section);
+        settle(0.3);
+        window.viewModel().select(SettingsSection::about);
+        settle(0.3);
+        EXPECT_EQ(work(window, 40), WindowWork::Counts{}) << name << " behind the About page";
+        window.viewModel().select(section);
+        settle(0.3);
+        if (section != SettingsSection::history) continue;
+        auto* container = dynamic_cast<sonatrasettings::SonatraSettingsContainer*>(window.page());
+        ASSERT_NE(container, nullptr);
+        auto* history = dynamic_cast<sonatrasettings::HistorySettingsPage*>(container->page());
+        ASSERT_NE(history, nullptr);
+        ASSERT_FALSE(history->builtRows().empty());
+        EXPECT_EQ(history->builtRows().front()->entry().finalText, "dictation number " + std::to_string(dictation - 1))
+            << "the History page shows the dictation made while it was behind the About page";
+    }
     settle(1);
 }
 

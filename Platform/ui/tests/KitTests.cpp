@@ -5,6 +5,7 @@
 #include <platform/ui/Icons.h>
 #include <platform/ui/InsetDivider.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/ShownRefresh.h>
 #include <platform/ui/TextMeasurer.h>
 #include <platform/ui/testing/FakeTextMeasurer.h>
 #include <platform/ui/testing/SymbolPixels.h>
@@ -183,6 +184,44 @@ TEST(InsetDividerUiTest, TheHairlineStartsAfterItsInsetOnTheLeadingSide) {
     EXPECT_EQ(line->frameShape(), QFrame::VLine);
     EXPECT_EQ(line->frameShadow(), QFrame::Plain);
     EXPECT_EQ(line->foregroundRole(), QPalette::Mid);
+}
+
+// A view redraws at a request only while it is shown; requests made while it or its window is
+// hidden come to one redraw when it is shown again, and none when nothing was asked.
+TEST(ShownRefreshUiTest, AHiddenViewRedrawsOnceWhenShownAgain) {
+    platform::ui::testing::ensureWidgetApplication();
+    struct Case {
+        const char* name;
+        bool hideWindow;  // else the view itself
+        int requests;
+        int redrawsWhenShown;
+    };
+    const Case cases[] = {
+        {"the view hidden, three requests", false, 3, 1},
+        {"its window hidden, two requests", true, 2, 1},
+        {"the view hidden, no request", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* view = new QWidget(&window);
+        int redraws = 0;
+        auto* refresh = new platform::ui::ShownRefresh(*view, [&redraws] { ++redraws; });
+        window.show();
+        refresh->request();
+        EXPECT_EQ(redraws, 1) << "a shown view redraws at once";
+        QWidget& hidden = c.hideWindow ? window : *view;
+        hidden.hide();
+        for (int i = 0; i < c.requests; ++i) refresh->request();
+        EXPECT_EQ(redraws, 1) << "nothing while hidden";
+        EXPECT_EQ(refresh->isPending(), c.requests > 0);
+        hidden.show();
+        EXPECT_EQ(redraws, 1 + c.redrawsWhenShown);
+        EXPECT_FALSE(refresh->isPending());
+        hidden.hide();
+        hidden.show();
+        EXPECT_EQ(redraws, 1 + c.redrawsWhenShown) << "showing again without a request redraws nothing";
+    }
 }
 
 TEST(ConfirmationAlertUiTest, TheAlertWarnsWindowModallyAndEscapeCancels) {

@@ -22,7 +22,7 @@ class PrefaldaModelProtocol;
 // (which counts as the consent answer), the voice history with its offer to clear, and the three
 // links. Stored values are written before the notifications that announce them. While shown the
 // page re-reads its keys whenever the program becomes active. changes() fires after every
-// change. Main thread.
+// change of what it shows, and only then. Main thread.
 class GeneralSettingsPage final : public QObject {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ public:
     bool isFullPrivacyModeEnabled() const { return isFullPrivacyModeEnabled_; }
     bool isAnalyticsEventsEnabled() const { return isAnalyticsEventsEnabled_; }
     bool showsAnalyticsRow() const { return !isFullPrivacyModeEnabled_; }
-    bool isHistoryEnabled() const;
+    bool isHistoryEnabled() const { return isHistoryEnabled_; }
 
     // The host shows and hides the page; showing refreshes it.
     void appear();
@@ -91,6 +91,7 @@ private:
     bool showFullPrivacyModeConfirmation_ = false;
     bool isFullPrivacyModeEnabled_ = false;
     bool isAnalyticsEventsEnabled_ = false;
+    bool isHistoryEnabled_ = false;
 
     bool isShown_ = false;
     base::ObserverRegistration themeObserver_;

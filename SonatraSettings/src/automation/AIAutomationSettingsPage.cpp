@@ -97,6 +97,16 @@ void AIAutomationSettingsPage::disappear() {
     appearance_.reset();
 }
 
+bool AIAutomationSettingsPage::takeModelChange() {
+    const auto computerUse = model_.computerUseAutomationStatus();
+    const auto browserUse = model_.browserUseAutomationStatus();
+    if (shownModel_ && shownModel_->settings == model_.sonatraSettings() && shownModel_->computerUse == computerUse &&
+        shownModel_->browserUse == browserUse)
+        return false;
+    shownModel_ = ShownModel{model_.sonatraSettings(), computerUse, browserUse};
+    return true;
+}
+
 void AIAutomationSettingsPage::readPrivacyMode() {
     const bool enabled = mirelunestorage::AppPrivacySettings::isFullPrivacyModeEnabled(defaults_);
     if (enabled == isFullPrivacyModeEnabled_) return;
@@ -122,8 +132,11 @@ keelbase::AIAutomationSectionConfiguration AIAutomationSettingsPage::section(Met
     return model_.sonatraSettings().automationConfiguration.section(method);
 }
 
+// A control may show other than what is stored (a blank prompt is stored as the built-in one), so
+// the page's own write is drawn again even where the stored value stays the same.
 void AIAutomationSettingsPage::store(keelbase::SonatraSettings settings) {
     settings.automationConfiguration.reinsertMissingBuiltInDefaults();
+    shownModel_.reset();
     model_.setSonatraSettings(settings);
 }
 

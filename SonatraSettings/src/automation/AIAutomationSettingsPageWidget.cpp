@@ -23,6 +23,7 @@
 #include <platform/ui/QtWorkspace.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/ShownRefresh.h>
 #include <platform/ui/Switch.h>
 
 #include <QComboBox>
@@ -235,8 +236,12 @@ AIAutomationSettingsPageWidget::AIAutomationSettingsPageWidget(std::unique_ptr<A
     buildScriptOptions();
     column_->addStretch(1);
 
-    connect(&page_->model().changes(), &platform::ui::Notifier::changed, this, [this] { refresh(); });
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] {
+        if (page_->takeModelChange()) refresh();
+    });
+    connect(&page_->model().changes(), &platform::ui::Notifier::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     page_->onChange = [this] { refresh(); };
+    page_->takeModelChange();
     refresh();
 }
 

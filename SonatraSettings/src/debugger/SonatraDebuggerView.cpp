@@ -57,24 +57,27 @@ std::vector<OutputLine*> SonatraDebuggerView::outputLines() const {
     return lines;
 }
 
-// The rows are made again only when one of them changed: the model also changes for the bar's
-// status and much else, and a row made anew shows only once the event loop comes round, so a
-// busy program that made them at every change showed none while a test was armed.
+// The model changes for the bar's status and much else, and a row made anew shows only once the
+// event loop comes round (a busy program that made them at every change showed none while a test
+// was armed), so the rows are made again only when their number changes; otherwise each shows its
+// line in place.
 void SonatraDebuggerView::refresh() {
     toolbar_->setToolbar(viewModel_.toolbar());
     auditor_->setContent(viewModel_.formattedPromptRequest(), viewModel_.formattedPromptResponse(), viewModel_.payloadError());
-    const auto rows = viewModel_.rows();
-    std::vector<OutputLineModel> shown;
-    for (const OutputLine* line : outputLines()) shown.push_back(line->line());
-    if (rows == shown) return;
+    auto rows = viewModel_.rows();
+    const auto lines = outputLines();
+    if (rows.size() == lines.size()) {
+        for (std::size_t i = 0; i < rows.size(); ++i) lines[i]->setLine(std::move(rows[i]));
+        return;
+    }
     while (auto* item = rowsLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     bool first = true;
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
         if (!first) rowsLayout_->addWidget(new DebugDivider);
-        rowsLayout_->addWidget(new OutputLine(row));
+        rowsLayout_->addWidget(new OutputLine(std::move(row)));
         first = false;
     }
 }

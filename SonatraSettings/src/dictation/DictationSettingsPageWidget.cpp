@@ -16,6 +16,7 @@
 #include <platform/ui/Notifier.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/ShownRefresh.h>
 #include <platform/ui/TextMeasurer.h>
 
 #include <QAbstractButton>
@@ -50,11 +51,24 @@ QWidget* tightColumn(QVBoxLayout*& layout) {
 // The remote's row: its symbol, the virtual microphone's name and state, the battery.
 class RemoteRow final : public QWidget {
 public:
-    explicit RemoteRow(const DictationSettingsPage& page) : page_(page) {
+    struct Look {
+        std::string title;
+        std::string subtitle;
+        std::optional<int> batteryLevel;  // none while the remote is not connected
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+
+    RemoteRow() {
         setObjectName("microphoneInfoRow");
         setMinimumHeight(44);
     }
     QSize sizeHint() const override { return {320, 44}; }
+
+    void setLook(Look look) {
+        if (look == look_) return;
+        look_ = std::move(look);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -71,21 +85,20 @@ protected:
         const QRectF text(44, y, width() - 44 - 80, titleHeight);
         painter.setFont(platform::ui::qFont(FontSpec::system(12)));
         painter.setPen(DebuggerColors::primary(colours));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(page_.remoteTitle()));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(look_.title));
         y += titleHeight + 1;
         painter.setFont(platform::ui::qFont(FontSpec::system(10)));
         painter.setPen(DebuggerColors::secondary(colours));
-        painter.drawText(QRectF(44, y, text.width(), subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(page_.remoteSubtitle()));
+        painter.drawText(QRectF(44, y, text.width(), subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(look_.subtitle));
 
         const double right = width() - 16;
-        if (!page_.model().isSiriRemoteConnected()) {
+        if (!look_.batteryLevel) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(platform::ui::Paint::gray(0.5));
             painter.drawEllipse(QRectF(right - 2 - 6, centreY - 3, 6, 6));
             return;
         }
-        const int level = page_.batteryLevel();
+        const int level = *look_.batteryLevel;
         const QString percent = QString::number(level) + QLatin1Char('%');
         const QFont levelFont = platform::ui::qFont(FontSpec::system(10, platform::ui::semiboldWeight));
         const double levelWidth = measurer.width(percent.toStdString(), FontSpec::system(10, platform::ui::semiboldWeight));
@@ -98,7 +111,7 @@ protected:
     }
 
 private:
-    const DictationSettingsPage& page_;
+    Look look_;
 };
 
 // A round button of the microphone test, drawn by its owner.
@@ -159,7 +172,8 @@ DictationSettingsPageWidget::DictationSettingsPageWidget(std::unique_ptr<Dictati
     content->addGroup(makePermissionCard());
     content->addGroup(makePriorityGroup());
     content->addGroup(makeTestGroup());
-    connect(&page_->model().changes(), &platform::ui::Notifier::changed, this, &DictationSettingsPageWidget::refresh);
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { refresh(); });
+    connect(&page_->model().changes(), &platform::ui::Notifier::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     page_->setOnChange([this] { refreshCard(); });
     refresh();
 }
@@ -176,7 +190,7 @@ QWidget* DictationSettingsPageWidget::makeRemoteGroup() {
     auto* group = new platform::ui::SettingsSectionGroup("Siri Remote");
     QVBoxLayout* column = nullptr;
     auto* body = tightColumn(column);
-    remoteRow_ = new RemoteRow(*page_);
+    remoteRow_ = new RemoteRow;
     column->addWidget(remoteRow_);
     column->addWidget(new platform::ui::InsetDivider(16));
     auto* note = dictationText(platform::ui::localized("Mirelune only uses audio from the Siri Remote's dedicated microphone key while it is "
@@ -285,15 +299,22 @@ TranscriptionInputRow* DictationSettingsPageWidget::rowOf(const std::string& uid
     return nullptr;
 }
 
+// The model changes at every capture snapshot, which carries the microphone list; each part is
+// drawn again only when what it shows changed.
 void DictationSettingsPageWidget::refresh() {
-    remoteRow_->update();
+    const bool connected = page_->model().isSiriRemoteConnected();
+    static_cast<RemoteRow*>(remoteRow_)->setLook(
+        {page_->remoteTitle(), page_->remoteSubtitle(), connected ? std::optional<int>(page_->batteryLevel()) : std::nullopt});
     refreshRows();
     const auto buttons = test_.buttons();
-    recordButton_->setToolTip(QString::fromStdString(platform::ui::localized(buttons.recordTooltip)));
-    playButton_->setToolTip(QString::fromStdString(platform::ui::localized(buttons.playTooltip)));
-    playButton_->setEnabled(buttons.playEnabled);
-    recordButton_->update();
-    playButton_->update();
+    if (buttons != shownButtons_) {
+        shownButtons_ = buttons;
+        recordButton_->setToolTip(QString::fromStdString(platform::ui::localized(buttons.recordTooltip)));
+        playButton_->setToolTip(QString::fromStdString(platform::ui::localized(buttons.playTooltip)));
+        playButton_->setEnabled(buttons.playEnabled);
+        recordButton_->update();
+        playButton_->update();
+    }
     waveform_->setView(test_.waveform());
 }
 

@@ -39,6 +39,8 @@ TranscriptionInputRow::TranscriptionInputRow(DropHandlers handlers, QWidget* par
 }
 
 void TranscriptionInputRow::setContent(Content content) {
+    if (hasContent_ && content == content_) return;
+    hasContent_ = true;
     const bool resized = content.rowHeight != content_.rowHeight || content.subtitle.has_value() != content_.subtitle.has_value();
     content_ = std::move(content);
     setAcceptDrops(content_.isDraggable);

@@ -24,6 +24,7 @@ public:
         bool isDropTarget = false;
         bool isDraggable = false;
         int rowHeight = 38;
+        friend bool operator==(const Content&, const Content&) = default;
     };
     struct DropHandlers {
         std::function<void(const std::string& uid, bool targeted)> targeted;
@@ -32,6 +33,7 @@ public:
 
     TranscriptionInputRow(DropHandlers handlers, QWidget* parent = nullptr);
 
+    // Draws the row again only for another content.
     void setContent(Content content);
     const Content& content() const { return content_; }
     QSize sizeHint() const override;
@@ -49,6 +51,7 @@ protected:
 private:
     DropHandlers handlers_;
     Content content_;
+    bool hasContent_ = false;
     std::optional<QPoint> pressedAt_;
 };
 

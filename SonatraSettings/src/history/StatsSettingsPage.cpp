@@ -126,8 +126,9 @@ StatsSettingsPage::StatsSettingsPage(SonatraSettingsModelProtocol& model, base::
     content->addGroup(reset);
     connect(resetButton_, &QAbstractButton::clicked, this, [this] { confirmReset(); });
 
+    // Showing reloads the history, so a hidden page leaves the history's changes until then.
     connect(&model_.historyChanges(), &platform::ui::Notifier::changed, this, [this] {
-        if (!loading_) recompute();
+        if (!loading_ && isVisible()) recompute();
     });
     recompute();
 }

@@ -13,6 +13,7 @@
 #include <platform/ui/InsetDivider.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/OptionButtons.h>
+#include <platform/ui/ShownRefresh.h>
 #include <platform/ui/Switch.h>
 #include <platform/ui/TextMeasurer.h>
 
@@ -113,7 +114,8 @@ OverlaySettingsPageWidget::OverlaySettingsPageWidget(OverlaySettingsModelProtoco
     for (std::size_t i = 2; i < switchRows.size(); ++i) addRow(switchRow(switchRows[i]), false);
     column->addStretch();
 
-    connect(&model.changes(), &platform::ui::Notifier::changed, this, &OverlaySettingsPageWidget::refresh);
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { refresh(); });
+    connect(&model.changes(), &platform::ui::Notifier::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     refresh();
 }
 

@@ -20,6 +20,7 @@
 #include <platform/Scheduler.h>
 #include <platform/ui/Notifier.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/ShownRefresh.h>
 
 #include <QHBoxLayout>
 
@@ -51,7 +52,8 @@ PolishSettingsPage::PolishSettingsPage(SonatraSettingsModelProtocol& model, plat
     options_ = new PolishOptionsSection(model, std::move(isAutocorrectPopoverPresented));
     scroll->addGroup(options_);
     addWidget(list_);
-    connect(&model.changes(), &platform::ui::Notifier::changed, this, [this] { refresh(); });
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { refresh(); });
+    connect(&model.changes(), &platform::ui::Notifier::changed, this, [shownRefresh] { shownRefresh->request(); });
 }
 
 // The parts hold the page model: they go first.

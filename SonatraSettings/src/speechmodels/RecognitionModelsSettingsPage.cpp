@@ -16,6 +16,7 @@
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
 #include <platform/ui/SettingsLayout.h>
+#include <platform/ui/ShownRefresh.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,7 +102,8 @@ RecognitionModelsSettingsPage::RecognitionModelsSettingsPage(std::unique_ptr<Rec
     for (auto signal : {&SonatraSettingsContainerState::installingLocalModelIDsChanged, &SonatraSettingsContainerState::localModelStatusMessagesChanged,
                         &SonatraSettingsContainerState::transcriptionProviderStatusMessagesChanged})
         connect(&state, signal, this, [this] { scheduleRefresh(); });
-    connect(&model_->model().changes(), &platform::ui::Notifier::changed, this, [this] { scheduleRefresh(); });
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { scheduleRefresh(); });
+    connect(&model_->model().changes(), &platform::ui::Notifier::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     connect(&model_->fields(), &TranscriptionProviderPageFields::changed, this, [this] { scheduleRefresh(); });
     refresh();
 }

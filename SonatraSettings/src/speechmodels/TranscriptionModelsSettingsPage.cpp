@@ -26,6 +26,7 @@
 #include <platform/ui/Paint.h>
 #include <platform/ui/Popover.h>
 #include <platform/ui/SemanticColors.h>
+#include <platform/ui/ShownRefresh.h>
 
 #include <QApplication>
 #include <QFrame>
@@ -293,7 +294,8 @@ TranscriptionModelsSettingsPage::TranscriptionModelsSettingsPage(std::unique_ptr
                         &SonatraSettingsContainerState::transcriptionProviderStatusMessagesChanged,
                         &SonatraSettingsContainerState::activeSettingsProviderChanged})
         connect(&state, signal, this, [this] { scheduleRefresh(); });
-    connect(&model_->model().changes(), &platform::ui::Notifier::changed, this, [this] { scheduleRefresh(); });
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { scheduleRefresh(); });
+    connect(&model_->model().changes(), &platform::ui::Notifier::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     connect(&model_->changes(), &platform::ui::Notifier::changed, this, [this] { scheduleRefresh(); });
     connect(&model_->fields(), &TranscriptionProviderPageFields::changed, this, [this] {
         scheduleRefresh();

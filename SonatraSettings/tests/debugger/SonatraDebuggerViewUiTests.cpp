@@ -96,53 +96,51 @@ TEST_F(SonatraDebuggerViewUiTest, TheStageDecidesTheStatusAndWhatTheButtonDoes) 
     }
 }
 
+// A view made over the values shows them, and so does one made before them, in the rows it has;
+// values taken away leave those rows without their time and chip.
 TEST_F(SonatraDebuggerViewUiTest, RowsShowValuesTimingsAndModelChips) {
-    harness.model().update([](auto& live) {
+    const auto showValues = [](auto& live) {
         live.executionState.recognizedText = "hello world";
         live.executionState.postProcessedText = "Hello, world.";
         live.latestDebugInfo.asrModelID = "custom-asr";
         live.latestDebugInfo.asrDurationMs = 412;
         live.latestDebugInfo.promptModelID = "gpt-4o";
-    });
-    SonatraDebuggerView view(harness.model(), pasteboard, scheduler);
-    const auto lines = view.outputLines();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0]->shownText(), "Speak to see the live transcript");
-    EXPECT_EQ(lines[1]->shownText(), "hello world");
-    EXPECT_EQ(lines[1]->shownTiming(), "412 ms");
-    ASSERT_NE(lines[1]->chip(), nullptr);
-    EXPECT_EQ(lines[1]->chip()->name(), "custom-asr");
-    EXPECT_EQ(lines[1]->chip()->accessibleName(), "custom-asr");
-    EXPECT_EQ(lines[2]->shownText(), "No language route recorded");
-    ASSERT_NE(lines[4]->chip(), nullptr);
-    EXPECT_EQ(lines[4]->chip()->name(), "(gpt-4o)");
-    EXPECT_EQ(lines[3]->chip(), nullptr);
-    EXPECT_GE(view.minimumWidth(), 680);
-    EXPECT_GE(view.minimumHeight(), 420);
-}
-
-// At its size the chip shows the whole name; a little narrower, the name shrinks, down to 82 %;
-// narrower still, it is cut in its middle at that size.
-TEST(DebugModelChipUiTest, TheNameShrinksBeforeItIsCut) {
-    platform::ui::testing::ensureWidgetApplication();
-    DebugModelChip chip(DebugModelMetadata{"ghost-large-v3-model", DebugModelSource::local}, false);
-    const int natural = chip.sizeHint().width();
-    struct Case {
-        int width;
-        bool whole;
-        double smallest, largest;
     };
-    for (const Case c : {Case{natural, true, 10, 10}, Case{natural + 200, true, 10, 10}, Case{natural - 12, true, 8.2, 9.99},
-                         Case{natural / 2, false, 8.2, 8.2}}) {
-        SCOPED_TRACE(c.width);
-        chip.resize(c.width, chip.sizeHint().height());
-        const auto shown = chip.shownName();
-        EXPECT_EQ(shown.text == "ghost-large-v3-model", c.whole) << shown.text.toStdString();
-        EXPECT_GE(shown.pointSize, c.smallest - 1e-9);
-        EXPECT_LE(shown.pointSize, c.largest + 1e-9);
-        if (!c.whole) {
-            EXPECT_TRUE(shown.text.contains(QChar(0x2026))) << "cut in the middle";
-        }
+    const auto expectValues = [](const std::vector<OutputLine*>& lines) {
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0]->shownText(), "Speak to see the live transcript");
+        EXPECT_EQ(lines[1]->shownText(), "hello world");
+        EXPECT_EQ(lines[1]->shownTiming(), "412 ms");
+        ASSERT_NE(lines[1]->chip(), nullptr);
+        EXPECT_EQ(lines[1]->chip()->name(), "custom-asr");
+        EXPECT_EQ(lines[1]->chip()->accessibleName(), "custom-asr");
+        EXPECT_EQ(lines[2]->shownText(), "No language route recorded");
+        ASSERT_NE(lines[4]->chip(), nullptr);
+        EXPECT_EQ(lines[4]->chip()->name(), "(gpt-4o)");
+        EXPECT_EQ(lines[3]->chip(), nullptr);
+    };
+    {
+        SCOPED_TRACE("made before the values");
+        SonatraDebuggerView view(harness.model(), pasteboard, scheduler);
+        const auto rows = view.outputLines();
+        EXPECT_EQ(rows[1]->shownTiming(), "");
+        EXPECT_EQ(rows[1]->chip(), nullptr);
+        harness.model().update(showValues);
+        EXPECT_EQ(view.outputLines(), rows) << "the rows were made again";
+        expectValues(view.outputLines());
+    }
+    {
+        SCOPED_TRACE("made over them");
+        SonatraDebuggerView view(harness.model(), pasteboard, scheduler);
+        expectValues(view.outputLines());
+        EXPECT_GE(view.minimumWidth(), 680);
+        EXPECT_GE(view.minimumHeight(), 420);
+        harness.model().update([](auto& live) { live.latestDebugInfo = {}; });
+        const auto lines = view.outputLines();
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[1]->shownText(), "hello world");
+        EXPECT_EQ(lines[1]->shownTiming(), "");
+        EXPECT_EQ(lines[1]->chip(), nullptr);
     }
 }
 

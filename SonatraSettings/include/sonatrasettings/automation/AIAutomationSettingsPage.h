@@ -5,6 +5,7 @@
 #include <keelbase/automation/AutomationDependencyStatus.h>
 #include <keelbase/automation/ScriptAutomationOptions.h>
 #include <keelbase/providers/AIModelReference.h>
+#include <keelbase/settings/SonatraSettings.h>
 #include <keyvarn/ShortcutKey.h>
 #include <keyvarn/controls/ShortcutCaptureField.h>
 #include <scoutlane/ModelSearchProviderScope.h>
@@ -85,6 +86,10 @@ public:
     const std::vector<keelbase::AIModelReference>& availableAIModels() const { return availableAIModels_; }
     // Called after every change of the page's own state.
     std::function<void()> onChange;
+    // Whether what the page shows of the model (the settings, the two tools' statuses) is other
+    // than at the last call, which the model's changes() does not tell: it also signals every
+    // capture snapshot of a dictation.
+    bool takeModelChange();
 
     // Lifecycle: appearing reads the privacy switch again and starts the dependency check on
     // the next turn of the main loop; disappearing cancels that check if it has not run.
@@ -197,6 +202,12 @@ private:
     std::optional<Method> pendingShortcutMethod_;
     std::optional<keyvarn::ShortcutKey> pendingCapturedShortcut_;
     std::optional<base::CancellationToken> appearance_;
+    struct ShownModel {
+        keelbase::SonatraSettings settings;
+        keelbase::AutomationDependencyStatus computerUse;
+        keelbase::AutomationDependencyStatus browserUse;
+    };
+    std::optional<ShownModel> shownModel_;
     base::ObserverRegistration privacyObserver_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -39,7 +39,8 @@ class SonatraSettingsContainerState;
 // the four groups disabled and dimmed while full privacy mode is on. A group is rebuilt only
 // when its rows change (the panel's status, the picker's model, the terminal row); otherwise
 // its controls take the model's values with their signals blocked, so drawing writes nothing.
-// Controls write on user input only. Main thread.
+// It draws again only when what it shows of the model changed, and only while shown (else once
+// it is shown again). Controls write on user input only. Main thread.
 class AIAutomationSettingsPageWidget final : public QWidget {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -21,8 +22,8 @@ class WaveformWidget;
 
 // The dictation page: the remote group, the microphone access card while access is missing,
 // the microphone priority list and the microphone test. It re-reads the model on every change
-// and writes only on user input; being shown sanitizes the stored microphone settings.
-// Main thread.
+// while shown (else once it is shown again), draws again only what changed, and writes only on
+// user input; being shown sanitizes the stored microphone settings. Main thread.
 class DictationSettingsPageWidget final : public QWidget {
     Q_OBJECT
 
@@ -59,6 +60,7 @@ private:
 
     std::unique_ptr<DictationSettingsPage> page_;
     MicrophoneTestSection test_;
+    std::optional<MicrophoneTestSection::Buttons> shownButtons_;
     QWidget* remoteRow_ = nullptr;
     QWidget* cardSlot_ = nullptr;
     QWidget* card_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <sonatrasettings/history/HistoryFilter.h>
 
+#include <platform/Scheduler.h>
+
 #include <base/Calendar.h>
 #include <base/UUID.h>
 
@@ -33,7 +35,9 @@ class SonatraSettingsModelProtocol;
 // removing them all, and one row per entry with its own actions. The list builds rows only
 // for what is in view (and a margin) and asks for the next page when its end comes into view;
 // while a filter admits none of the loaded entries it loads further pages until one shows or
-// all are loaded. It follows the model's historyChanges() alone. Main thread.
+// all are loaded. It follows the model's historyChanges() alone, and only while shown: showing
+// reloads. While shown, the rows' ages are drawn again on platform::Scheduler at the soonest
+// moment one of them changes. Main thread.
 class HistorySettingsPage final : public QWidget {
     Q_OBJECT
 
@@ -66,6 +70,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class EntryList;
@@ -77,6 +82,8 @@ private:
     HistoryEntryRow* makeRow(const keelbase::VoiceOperationHistoryEntry& entry);
     std::optional<std::string> retryUnavailableReason(const base::UUID& id) const;
     void rowReported(double width);
+    void scheduleAgeRefresh();
+    void refreshAges();
 
     SonatraSettingsModelProtocol& model_;
     platform::Pasteboard& pasteboard_;
@@ -94,6 +101,7 @@ private:
     QLabel* emptyTitle_;
     EntryList* list_;
     QPointer<QMessageBox> dialog_;
+    platform::TimerHandle ageRefresh_;
 };
 
 }  // namespace sonatrasettings

@@ -128,7 +128,9 @@ HistoryEntryRow::HistoryEntryRow(keelbase::VoiceOperationHistoryEntry entry, Act
       timeColumnWidth_(timeColumnWidth) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
-    reportedWidth_ = measuredTimeColumnWidth();
+    const auto& measurer = platform::ui::TextMeasurer::shared();
+    reportedWidth_ = measurer.width(age_, ageFont);
+    if (content_.badge) reportedWidth_ = std::max(reportedWidth_, measurer.width(content_.badge->text, badgeFont) + 12);
 
     for (const auto which : content_.buttons) {
         QAbstractButton* button = nullptr;
@@ -193,20 +195,6 @@ QSize HistoryEntryRow::sizeHint() const { return {600, static_cast<int>(std::cei
 QAbstractButton* HistoryEntryRow::button(HistoryEntryRowContent::Button which) const {
     const auto found = buttons_.find(which);
     return found == buttons_.end() ? nullptr : found->second;
-}
-
-void HistoryEntryRow::showAge(base::Date now, const base::Calendar& calendar) {
-    auto age = HistoryRelativeTime::string(entry_.createdAt, now, calendar);
-    if (age == age_) return;
-    age_ = std::move(age);
-    reportedWidth_ = measuredTimeColumnWidth();
-    update();
-}
-
-double HistoryEntryRow::measuredTimeColumnWidth() const {
-    const auto& measurer = platform::ui::TextMeasurer::shared();
-    const double age = measurer.width(age_, ageFont);
-    return content_.badge ? std::max(age, measurer.width(content_.badge->text, badgeFont) + 12) : age;
 }
 
 void HistoryEntryRow::setTimeColumnWidth(double width) {

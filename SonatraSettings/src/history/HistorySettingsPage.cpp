@@ -4,7 +4,6 @@
 #include <sonatrasettings/VoiceHistorySettingsStrings.h>
 #include <sonatrasettings/history/HistoryEntryRow.h>
 #include <sonatrasettings/history/HistoryPaging.h>
-#include <sonatrasettings/history/HistoryRelativeTime.h>
 
 #include "../SonatraSettingsStrings.h"
 #include "../ToneLabel.h"
@@ -35,7 +34,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace sonatrasettings {
@@ -158,7 +156,6 @@ public:
         const double listTop = mapTo(scroll_->widget(), QPoint(0, 0)).y();
         const double viewTop = scroll_->verticalScrollBar()->value() - listTop;
         const double viewBottom = viewTop + scroll_->viewport()->height();
-        bool built = false;
         for (auto it = rows_.begin(); it != rows_.end();) {
             if (tops_[it->first + 1] < viewTop - buildMargin || tops_[it->first] > viewBottom + buildMargin) {
                 discard(it->second);
@@ -175,9 +172,7 @@ public:
             row->show();
             rows_[i] = row;
             page_.rowReported(row->timeColumnReportedWidth());
-            built = true;
         }
-        if (built) page_.scheduleAgeRefresh();
         // The end of the list in view asks for the next page, once the current event is done.
         if (sentinel_ && viewBottom >= tops_.back() && !pageRequested_) {
             pageRequested_ = true;
@@ -257,13 +252,11 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     refreshList();
 }
 
-HistorySettingsPage::~HistorySettingsPage() { ageRefresh_.cancel(); }
+HistorySettingsPage::~HistorySettingsPage() = default;
 
 QScrollArea* HistorySettingsPage::scrollArea() const { return findChild<platform::ui::SettingsScrollContent*>(); }
 
 void HistorySettingsPage::showEvent(QShowEvent*) { reload(); }
-
-void HistorySettingsPage::hideEvent(QHideEvent*) { ageRefresh_.cancel(); }
 
 void HistorySettingsPage::setFilter(HistoryFilter filter) {
     if (filter == filter_) return;
@@ -337,27 +330,6 @@ void HistorySettingsPage::rowReported(double width) {
     if (width <= maxTimeColumnWidth_) return;
     maxTimeColumnWidth_ = width;
     list_->applyTimeColumnWidth(width);
-}
-
-// The ages change with time alone; their labels are drawn again, the rows kept.
-void HistorySettingsPage::scheduleAgeRefresh() {
-    ageRefresh_.cancel();
-    const auto rows = builtRows();
-    if (!isVisible() || rows.empty()) return;
-    platform::Scheduler& scheduler = platform::Scheduler::shared();
-    const base::Date now = scheduler.now();
-    base::Date soonest = HistoryRelativeTime::nextChange(rows.front()->entry().createdAt, now, calendar_);
-    for (const auto* row : rows) soonest = std::min(soonest, HistoryRelativeTime::nextChange(row->entry().createdAt, now, calendar_));
-    ageRefresh_ = scheduler.after(platform::Duration{soonest.secondsSince(now)}, [this] { refreshAges(); });
-}
-
-void HistorySettingsPage::refreshAges() {
-    const base::Date now = platform::Scheduler::shared().now();
-    for (auto* row : builtRows()) {
-        row->showAge(now, calendar_);
-        rowReported(row->timeColumnReportedWidth());
-    }
-    scheduleAgeRefresh();
 }
 
 void HistorySettingsPage::copyToPasteboard(const std::string& text) {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <limits>
 
 namespace sonatrasettings {
@@ -48,41 +46,6 @@ TEST(HistoryEntryRowContentTest, RelativeAges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(HistoryRelativeTime::string(c.date, c.now, calendar), c.text);
-    }
-}
-
-// The moment each age's text may change next, so the page draws it again then.
-TEST(HistoryEntryRowContentTest, TheNextChangeOfAnAge) {
-    const std::string zone = "America/New_York";
-    const auto calendar = calendarOf(zone);
-    const auto noon = wallClock(zone, "2026-11-12 12:00");
-    const auto midnight = wallClock(zone, "2026-11-13 00:00");
-    struct Case {
-        const char* label;
-        base::Date date, now, next;
-    };
-    const Case cases[] = {
-        {"30 s: its first minute", noon.addingSeconds(-30), noon, noon.addingSeconds(30)},
-        {"the future: a minute after it", noon.addingSeconds(3600), noon, noon.addingSeconds(3660)},
-        {"90 s: its second minute", noon.addingSeconds(-90), noon, noon.addingSeconds(30)},
-        {"exactly 2 min: its third", noon.addingSeconds(-120), noon, noon.addingSeconds(60)},
-        {"59 min 30: its first hour", noon.addingSeconds(-3570), noon, noon.addingSeconds(30)},
-        {"1 hr 30: its second hour", noon.addingSeconds(-5400), noon, noon.addingSeconds(1800)},
-        {"1 hr 10 at 23:40: midnight before its next hour", wallClock(zone, "2026-11-12 22:30"), wallClock(zone, "2026-11-12 23:40"), midnight},
-        {"yesterday: midnight", wallClock(zone, "2026-11-11 18:00"), noon, midnight},
-        {"two days: midnight", wallClock(zone, "2026-11-10 18:00"), noon, midnight},
-        {"yesterday on the day the clocks go back: its midnight 25 hours on", wallClock(zone, "2026-10-31 18:00"),
-         wallClock(zone, "2026-11-01 10:00"), wallClock(zone, "2026-11-02 00:00")},
-        {"not a number: midnight", base::Date{std::numeric_limits<double>::quiet_NaN()}, noon, midnight},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const auto next = HistoryRelativeTime::nextChange(c.date, c.now, calendar);
-        EXPECT_NEAR(next.secondsSince(c.next), 0.001, 1e-5) << "just past it";
-        if (std::isnan(c.date.secondsSinceReferenceDate)) continue;
-        const auto shown = HistoryRelativeTime::string(c.date, c.now, calendar);
-        EXPECT_EQ(HistoryRelativeTime::string(c.date, c.next.addingSeconds(-0.01), calendar), shown) << "no change before it";
-        EXPECT_NE(HistoryRelativeTime::string(c.date, next, calendar), shown) << "a change at it";
     }
 }
 

@@ -278,49 +278,6 @@ TEST_F(HistoryPagesUiTest, AHistoryThatCannotBeOpenedIsNotShownAsEmpty) {
     EXPECT_EQ(page->emptyStateTitle(), "No history yet");
 }
 
-// With the page open and nothing else happening, the ages follow the clock in the rows they are
-// in; a hidden page waits, and shows the ages of the moment it comes back.
-TEST_F(HistoryPagesUiTest, TheAgesFollowTheClockWhileThePageIsShown) {
-    const auto now = scheduler_.now();
-    harness_.plantHistoryEntries({historytests::entryAt(now.addingSeconds(-30), "newer"), historytests::entryAt(now.addingSeconds(-150), "older")});
-    const auto page = shownPage();
-    const auto rows = page->builtRows();
-    ASSERT_EQ(rows.size(), 2u);
-    const auto ages = [&] {
-        std::vector<std::string> shown;
-        for (const auto* row : page->builtRows()) shown.push_back(row->ageText());
-        return shown;
-    };
-    struct Step {
-        double seconds;
-        std::vector<std::string> ages;
-    };
-    const Step steps[] = {
-        {0, {"Just now", "2 min ago"}},
-        {29.9, {"Just now", "2 min ago"}},
-        {0.2, {"1 min ago", "3 min ago"}},
-        {59, {"1 min ago", "3 min ago"}},
-        {1, {"2 min ago", "4 min ago"}},
-        {60 * 60, {"1 hr ago", "1 hr ago"}},
-    };
-    double elapsed = 0;
-    for (const auto& step : steps) {
-        scheduler_.advance(platform::Duration{step.seconds});
-        elapsed += step.seconds;
-        SCOPED_TRACE(elapsed);
-        EXPECT_EQ(ages(), step.ages);
-        EXPECT_EQ(page->builtRows(), rows) << "only the labels change";
-    }
-    EXPECT_EQ(calls("refreshVoiceOperationHistoryEntries"), 1u) << "the history is not read again";
-
-    page->hide();
-    EXPECT_EQ(scheduler_.pendingTimerCount(), 0u) << "a hidden page keeps no timer";
-    scheduler_.advance(platform::Duration{60 * 60});
-    page->show();
-    settle();
-    EXPECT_EQ(ages(), (std::vector<std::string>{"2 hr ago", "2 hr ago"}));
-}
-
 TEST_F(HistoryPagesUiTest, RowActionsReachTheModelAndThePasteboard) {
     auto script = historytests::entryAt(scheduler_.now().addingSeconds(-60));
     script.kind = VoiceOperationHistoryKind::aiAutomation;

@@ -40,8 +40,6 @@ public:
     double timeColumnReportedWidth() const { return reportedWidth_; }
     void setTimeColumnWidth(double width);
     const std::string& ageText() const { return age_; }
-    // The age at `now`, drawn again only when its text changed.
-    void showAge(base::Date now, const base::Calendar& calendar);
     // The row's height for its content.
     static double heightFor(const HistoryEntryRowContent& content);
     QAbstractButton* button(HistoryEntryRowContent::Button which) const;
@@ -56,7 +54,6 @@ protected:
 
 private:
     void placeButtons();
-    double measuredTimeColumnWidth() const;
 
     keelbase::VoiceOperationHistoryEntry entry_;
     HistoryEntryRowContent content_;

@@ -13,8 +13,5 @@ namespace sonatrasettings::HistoryRelativeTime {
 // How long ago `date` was: "Just now" under a minute (and for the future), "12 min ago" and
 // "3 hr ago" within the same calendar day, "Yesterday", else "N days ago".
 std::string string(base::Date date, base::Date now, const base::Calendar& calendar);
-// The soonest moment after `now` at which string() may give another text: just past the next
-// whole minute of the age, the next whole hour past the first, or the next midnight.
-base::Date nextChange(base::Date date, base::Date now, const base::Calendar& calendar);
 
 }  // namespace sonatrasettings::HistoryRelativeTime

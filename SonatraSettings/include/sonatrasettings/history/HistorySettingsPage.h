@@ -2,8 +2,6 @@
 
 #include <sonatrasettings/history/HistoryFilter.h>
 
-#include <platform/Scheduler.h>
-
 #include <base/Calendar.h>
 #include <base/UUID.h>
 
@@ -36,8 +34,7 @@ class SonatraSettingsModelProtocol;
 // for what is in view (and a margin) and asks for the next page when its end comes into view;
 // while a filter admits none of the loaded entries it loads further pages until one shows or
 // all are loaded. It follows the model's historyChanges() alone, and only while shown: showing
-// reloads. While shown, the rows' ages are drawn again on platform::Scheduler at the soonest
-// moment one of them changes. Main thread.
+// reloads. A row's age is the one of the moment the row was built. Main thread.
 class HistorySettingsPage final : public QWidget {
     Q_OBJECT
 
@@ -70,7 +67,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     class EntryList;
@@ -82,8 +78,6 @@ private:
     HistoryEntryRow* makeRow(const keelbase::VoiceOperationHistoryEntry& entry);
     std::optional<std::string> retryUnavailableReason(const base::UUID& id) const;
     void rowReported(double width);
-    void scheduleAgeRefresh();
-    void refreshAges();
 
     SonatraSettingsModelProtocol& model_;
     platform::Pasteboard& pasteboard_;
@@ -101,7 +95,6 @@ private:
     QLabel* emptyTitle_;
     EntryList* list_;
     QPointer<QMessageBox> dialog_;
-    platform::TimerHandle ageRefresh_;
 };
 
 }  // namespace sonatrasettings

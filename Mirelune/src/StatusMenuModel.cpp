@@ -6,6 +6,7 @@
 #include <keelbase/settings/SonatraDefaults.h>
 #include <keyvarn/ModifierFlags.h>
 #include <mirelunestorage/AppPrivacySettings.h>
+#include <mirelunestorage/VoiceOperationHistoryOpenFailure.h>
 
 #include <base/RawValues.h>
 #include <base/Text.h>
@@ -100,7 +101,7 @@ std::optional<StatusMenuEntry> historySaveFailureMenuItem(const std::optional<st
 std::optional<StatusMenuEntry> historyOpenFailureMenuItem(const std::optional<std::string>& reason) {
     using platform::ui::localized;
     if (!reason) return std::nullopt;
-    return StatusMenuEntry{.title = localized("StatusBar.HistoryNotOpenedFormat", {*reason}),
+    return StatusMenuEntry{.title = mirelunestorage::voiceOperationHistoryOpenFailureText(*reason),
                            .image = "exclamationmark.triangle.fill",
                            .imageDescription = localized("StatusBar.HistoryNotOpenedDescription"),
                            .isEnabled = false};

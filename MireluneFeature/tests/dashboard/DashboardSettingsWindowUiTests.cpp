@@ -1,6 +1,7 @@
 // The settings window over the dashboard itself: every voice AI section opens its page on the
 // dashboard's model, in the light and the dark appearance, with a screenshot of each; no page
-// and not the debugger does a dictation's snapshots' work, and a page not shown does none.
+// and not the debugger does a dictation's snapshots' work, and a page not shown does none; the
+// history's pages say why a history that cannot be opened is not shown.
 #include "DashboardTestSupport.h"
 
 #include <mirelunefeature/dashboard/DashboardSettingsModel.h>
@@ -8,10 +9,15 @@
 #include <mirelunesettings/SettingsSection.h>
 #include <mirelunesettings/SettingsView.h>
 #include <mirelunestorage/StorageKeys.h>
+#include <mirelunestorage/StoragePaths.h>
 #include <sonatrasettings/SonatraSettingsContainer.h>
 #include <sonatrasettings/debugger/SonatraDebuggerView.h>
 #include <sonatrasettings/history/HistoryEntryRow.h>
 #include <sonatrasettings/history/HistorySettingsPage.h>
+#include <sonatrasettings/history/StatsChartsSection.h>
+#include <sonatrasettings/history/StatsModelRankingSection.h>
+#include <sonatrasettings/history/StatsSettingsPage.h>
+#include <sonatrasettings/history/StatsWordCloudSection.h>
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
@@ -19,8 +25,10 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
 namespace mirelunefeature {
@@ -33,6 +41,10 @@ using platform::ui::ColorScheme;
 
 class DashboardSettingsWindowUiTest : public ::testing::Test {
 protected:
+    DashboardSettingsWindowUiTest() = default;
+    // `beforeTheDashboard` prepares the harness's home before the dashboard is made.
+    explicit DashboardSettingsWindowUiTest(void (*beforeTheDashboard)(testing::DashboardHarness&))
+        : dashboard((beforeTheDashboard(harness), harness.dashboard())) {}
     void SetUp() override { harness.settle(); }
     // The event loop's own work too: a replaced voice AI page goes through deleteLater(), which
     // processing events leaves alone.
@@ -180,6 +192,67 @@ TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotThe
         EXPECT_EQ(history->builtRows().front()->entry().finalText, "dictation number " + std::to_string(dictation - 1))
             << "the History page shows the dictation made while it was behind the About page";
     }
+    settle(1);
+}
+
+class DashboardSettingsWindowUnopenedHistoryUiTest : public DashboardSettingsWindowUiTest {
+protected:
+    DashboardSettingsWindowUnopenedHistoryUiTest() : DashboardSettingsWindowUiTest(&putAFileWhereTheHistoryFolderGoes) {}
+
+    static std::filesystem::path historyFolder() { return mirelunestorage::StoragePaths::voiceOperationHistoryStoreURL().parent_path(); }
+    static void putAFileWhereTheHistoryFolderGoes(testing::DashboardHarness&) {
+        std::filesystem::create_directories(historyFolder().parent_path());
+        std::ofstream(historyFolder()) << "not a folder";
+    }
+    template <typename Page>
+    Page& shownPage(mirelunesettings::SettingsView& window, SettingsSection section) {
+        window.viewModel().select(section);
+        settle(0.3);
+        auto* container = dynamic_cast<sonatrasettings::SonatraSettingsContainer*>(window.page());
+        EXPECT_NE(container, nullptr);
+        auto* page = container ? dynamic_cast<Page*>(container->page()) : nullptr;
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+};
+
+// A history that cannot be opened at start, over the dashboard itself: the History and the
+// Statistics pages say why, in the store's words, with no empty list and no zeros; once the
+// cause is gone, showing the Statistics page again opens the history and shows its figures.
+TEST_F(DashboardSettingsWindowUnopenedHistoryUiTest, ThePagesOfTheHistorySayWhyItCannotBeOpened) {
+    const std::string notice = "The history cannot be opened: a file is in the way of the history folder";
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const std::string appearance = scheme == ColorScheme::light ? "light" : "dark";
+        SCOPED_TRACE(appearance);
+        mirelunestorage::StorageKeys.appTheme.write(appearance, *harness.defaults);
+        mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
+        window.resize(1100, 760);
+        window.show();
+        settle(0.1);
+
+        auto& history = shownPage<sonatrasettings::HistorySettingsPage>(window, SettingsSection::history);
+        EXPECT_EQ(history.saveFailureNotice()->text().toStdString(), notice);
+        EXPECT_FALSE(history.showsEmptyState());
+        platform::ui::testing::saveScreenshot(window, "history-cannot-open-" + appearance);
+
+        auto& stats = shownPage<sonatrasettings::StatsSettingsPage>(window, SettingsSection::stats);
+        EXPECT_TRUE(stats.openFailureNotice()->isVisibleTo(&stats));
+        EXPECT_EQ(stats.openFailureNotice()->text().toStdString(), notice);
+        EXPECT_FALSE(stats.showsCards());
+        EXPECT_FALSE(stats.wordCloud()->isVisibleTo(&stats));
+        EXPECT_FALSE(stats.ranking()->isVisibleTo(&stats));
+        EXPECT_FALSE(stats.charts()->isVisibleTo(&stats));
+        platform::ui::testing::saveScreenshot(window, "stats-cannot-open-" + appearance);
+    }
+
+    std::filesystem::remove(historyFolder());
+    mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
+    window.show();
+    auto& stats = shownPage<sonatrasettings::StatsSettingsPage>(window, SettingsSection::stats);
+    EXPECT_EQ(dashboard.voiceOperationHistoryOpenFailure(), std::nullopt);
+    EXPECT_FALSE(stats.openFailureNotice()->isVisibleTo(&stats));
+    EXPECT_TRUE(stats.showsCards());
+    EXPECT_EQ(stats.cards()[0].second, "0 / 0");
     settle(1);
 }
 

@@ -2,7 +2,11 @@
 
 #include "../ToneLabel.h"
 
+#include <platform/ui/Icons.h>
+
 #include <QBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QWidget>
 
 #include <cmath>
@@ -58,6 +62,22 @@ QWidget* HistoryLook::controlRow(const std::string& title, const std::string& de
     texts->addWidget(detailLabel);
     layout->addLayout(texts, 1);
     layout->addWidget(control);
+    return row;
+}
+
+QWidget* HistoryLook::failureRow(QLabel*& text) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setPixmap(platform::ui::Icons::icon("exclamationmark.triangle.fill", DebuggerColors::red(row->palette()), 16, 2).pixmap(16, 16));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    text = new ToneLabel(ToneLabel::Tone::red);
+    text->setFont(font(12, platform::ui::semiboldWeight));
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    row->setVisible(false);
     return row;
 }
 

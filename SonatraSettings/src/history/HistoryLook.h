@@ -11,6 +11,7 @@
 
 #include <string>
 
+class QLabel;
 class QWidget;
 
 namespace sonatrasettings::HistoryLook {
@@ -46,5 +47,9 @@ inline void paintCard(QPainter& painter, const QRectF& rect, const QPalette& pal
 // A settings row of these pages: the title over its detail, which wraps if `detailWraps`, with
 // `control` on the trailing side.
 QWidget* controlRow(const std::string& title, const std::string& detail, bool detailWraps, QWidget* control);
+
+// A row that says what stops the history (its saves or its opening) in `text`, with a warning
+// sign; hidden until shown.
+QWidget* failureRow(QLabel*& text);
 
 }  // namespace sonatrasettings::HistoryLook

@@ -11,6 +11,7 @@
 #include "SegmentedPicker.h"
 
 #include <keelbase/history/VoiceOperationHistoryRetention.h>
+#include <mirelunestorage/VoiceOperationHistoryOpenFailure.h>
 
 #include <platform/Pasteboard.h>
 #include <platform/Scheduler.h>
@@ -63,23 +64,6 @@ QWidget* historyControls(QComboBox*& picker, SonatraSettingsModelProtocol& model
     QObject::connect(picker, &QComboBox::activated, picker, [&model](int index) { model.setVoiceOperationHistoryRetention(allRetentions[index]); });
     return HistoryLook::controlRow(localized("Auto-clear history"), localized("Remove entries automatically after the selected cycle."), false,
                                    picker);
-}
-
-// Shown while the history's saves fail: what is recorded now is lost.
-QWidget* saveFailureRow(QLabel*& text) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
-    auto* icon = new QLabel;
-    icon->setPixmap(platform::ui::Icons::icon("exclamationmark.triangle.fill", DebuggerColors::red(row->palette()), 16, 2).pixmap(16, 16));
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    text = new ToneLabel(ToneLabel::Tone::red);
-    text->setFont(HistoryLook::font(12, platform::ui::semiboldWeight));
-    text->setWordWrap(true);
-    layout->addWidget(text, 1);
-    row->setVisible(false);
-    return row;
 }
 
 QWidget* emptyState(QLabel*& title) {
@@ -221,7 +205,7 @@ HistorySettingsPage::HistorySettingsPage(SonatraSettingsModelProtocol& model, pl
     column->addWidget(content);
 
     auto* history = new platform::ui::SettingsSectionGroup("History");
-    history->addRow(saveFailureRow(saveFailure_));
+    history->addRow(HistoryLook::failureRow(saveFailure_));
     history->addRow(historyControls(retention_, model_));
     content->addGroup(history);
 
@@ -288,7 +272,7 @@ void HistorySettingsPage::modelChanged() {
 void HistorySettingsPage::refreshList() {
     const auto openFailure = model_.voiceOperationHistoryOpenFailure();
     const auto saveFailure = model_.voiceOperationHistorySaveFailure();
-    saveFailure_->setText(openFailure   ? QString::fromStdString(localizedFormat("The history cannot be opened: %@", {*openFailure}))
+    saveFailure_->setText(openFailure   ? QString::fromStdString(mirelunestorage::voiceOperationHistoryOpenFailureText(*openFailure))
                           : saveFailure ? QString::fromStdString(localizedFormat("The history cannot be saved: %@. New entries are not kept until a save succeeds.", {*saveFailure}))
                                         : QString());
     saveFailure_->parentWidget()->setVisible(openFailure || saveFailure);
@@ -297,9 +281,11 @@ void HistorySettingsPage::refreshList() {
     filtered_ = sonatrasettings::filteredEntries(loaded, filter_);
     const std::int64_t total = model_.voiceOperationHistoryEntriesTotalCount();
     retention_->setCurrentIndex(static_cast<int>(model_.voiceOperationHistoryRetention()));
-    removeAll_->setText(QString::fromStdString(localizedFormat("Remove All (%@)", {model_.voiceOperationHistoryAudioSizeFormatted()})));
+    // A history that cannot be opened is not an empty one, nor one whose recordings take no room:
+    // the notice above says why.
+    removeAll_->setText(QString::fromStdString(openFailure ? localized("Remove All")
+                                                           : localizedFormat("Remove All (%@)", {model_.voiceOperationHistoryAudioSizeFormatted()})));
     emptyTitle_->setText(QString::fromStdString(localized(total == 0 ? "No history yet" : "No matching entries")));
-    // A history that cannot be opened is not an empty one: the notice above says why.
     emptyState_->setVisible(filtered_.empty() && !openFailure);
     list_->setVisible(!filtered_.empty());
     list_->setEntries(filtered_, !filtered_.empty() && static_cast<std::int64_t>(loaded.size()) < total);

@@ -12,6 +12,8 @@
 #include "SegmentedPicker.h"
 #include "StatsHeading.h"
 
+#include <mirelunestorage/VoiceOperationHistoryOpenFailure.h>
+
 #include <platform/Scheduler.h>
 #include <platform/ui/ConfirmationAlert.h>
 #include <platform/ui/Notifier.h>
@@ -20,10 +22,13 @@
 #include <base/RawValues.h>
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace sonatrasettings {
 namespace {
@@ -105,14 +110,17 @@ StatsSettingsPage::StatsSettingsPage(SonatraSettingsModelProtocol& model, base::
     overviewColumn->setContentsMargins(0, 0, 0, 0);
     overviewColumn->setSpacing(8);
     overviewColumn->addWidget(statsHeading(localized("Overview")));
-    auto* grid = new QHBoxLayout;
+    overviewColumn->addWidget(HistoryLook::failureRow(openFailure_));
+    cardRow_ = new QWidget;
+    auto* grid = new QHBoxLayout(cardRow_);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
     for (const char* cardTitle : {"Input / output Words", "Avg Duration", "Avg WPM", "Avg LLM Latency"}) {
         auto* card = new StatsCard(cardTitle);
         cards_.push_back(card);
         grid->addWidget(card, 1);
     }
-    overviewColumn->addLayout(grid);
+    overviewColumn->addWidget(cardRow_);
     content->addGroup(overview);
 
     cloud_ = new StatsWordCloudSection;
@@ -167,7 +175,18 @@ void StatsSettingsPage::recompute() {
     cloud_->setEntries(entries_);
     ranking_->setPoints(summary_->asrModelUsagePoints, summary_->llmModelUsagePoints);
     charts_->setSummary(*summary_, calendar_);
+    showOpenFailure(model_.voiceOperationHistoryOpenFailure());
 }
+
+// A history that cannot be opened has no figures: zeros would say it was never used.
+void StatsSettingsPage::showOpenFailure(const std::optional<std::string>& reason) {
+    openFailure_->setText(reason ? QString::fromStdString(mirelunestorage::voiceOperationHistoryOpenFailureText(*reason)) : QString());
+    openFailure_->parentWidget()->setVisible(reason.has_value());
+    for (QWidget* figures : std::initializer_list<QWidget*>{cardRow_, cloud_, ranking_, charts_})
+        figures->setVisible(!reason);
+}
+
+bool StatsSettingsPage::showsCards() const { return !cardRow_->isHidden(); }
 
 QAbstractButton* StatsSettingsPage::rangeButton(StatsTimeRange range) const { return picker_->button(static_cast<int>(range)); }
 

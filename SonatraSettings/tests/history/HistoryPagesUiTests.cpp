@@ -264,7 +264,7 @@ TEST_F(HistoryPagesUiTest, ADictationsOtherChangesKeepTheRows) {
 }
 
 // A history that cannot be opened is not an empty one: the notice says why, and nothing below
-// it says there is no history yet.
+// it says there is no history yet or that its recordings take no room.
 TEST_F(HistoryPagesUiTest, AHistoryThatCannotBeOpenedIsNotShownAsEmpty) {
     const auto page = shownPage();
     EXPECT_TRUE(page->showsEmptyState());
@@ -272,10 +272,12 @@ TEST_F(HistoryPagesUiTest, AHistoryThatCannotBeOpenedIsNotShownAsEmpty) {
     settle();
     EXPECT_TRUE(page->saveFailureNotice()->isVisibleTo(page.get()));
     EXPECT_FALSE(page->showsEmptyState());
+    EXPECT_EQ(page->removeAllButton()->text(), "Remove All");
     model().update([](auto& live) { live.historyOpenFailure.reset(); });
     settle();
     EXPECT_TRUE(page->showsEmptyState());
     EXPECT_EQ(page->emptyStateTitle(), "No history yet");
+    EXPECT_EQ(page->removeAllButton()->text(), "Remove All (Zero KB)");
 }
 
 TEST_F(HistoryPagesUiTest, RowActionsReachTheModelAndThePasteboard) {

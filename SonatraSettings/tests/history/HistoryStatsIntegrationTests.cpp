@@ -220,11 +220,18 @@ MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, AHi
 
 MIRELUNE_X_SERVER_TEST_F(HistoryStatsIntegrationTest, HistoryPagesOnXServer, AHistoryThatCannotBeOpened) {
     harness_->model().update([](auto& live) { live.historyOpenFailure = "the disk is full"; });
-    HistorySettingsPage page(harness_->model(), pasteboard_, calendarOf(fixtureZone));
-    showAndSave(page, "history-cannot-open", {1000, 700});
-    EXPECT_TRUE(page.saveFailureNotice()->isVisibleTo(&page));
-    EXPECT_EQ(page.saveFailureNotice()->text(), "The history cannot be opened: the disk is full");
-    EXPECT_FALSE(page.showsEmptyState());
+    HistorySettingsPage history(harness_->model(), pasteboard_, calendarOf(fixtureZone));
+    showAndSave(history, "history-cannot-open", {1000, 700});
+    EXPECT_TRUE(history.saveFailureNotice()->isVisibleTo(&history));
+    EXPECT_EQ(history.saveFailureNotice()->text(), "The history cannot be opened: the disk is full");
+    EXPECT_FALSE(history.showsEmptyState());
+
+    StatsSettingsPage stats(harness_->model(), calendarOf(fixtureZone));
+    showAndSave(stats, "stats-cannot-open", {1000, 700});
+    EXPECT_TRUE(stats.openFailureNotice()->isVisibleTo(&stats));
+    EXPECT_EQ(stats.openFailureNotice()->text(), "The history cannot be opened: the disk is full");
+    EXPECT_FALSE(stats.showsCards());
+    EXPECT_FALSE(stats.charts()->isVisibleTo(&stats));
 }
 
 }  // namespace

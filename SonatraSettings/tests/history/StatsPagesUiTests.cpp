@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -103,6 +104,26 @@ TEST_F(StatsPagesUiTest, AnEmptyHistoryShowsZerosAndPlaceholders) {
     EXPECT_TRUE(page->wordCloud()->topWords().empty());
     EXPECT_TRUE(page->ranking()->asrPanel()->points().empty());
     EXPECT_EQ(page->charts()->usageChart()->chartLayout().yUpperBound, 1);
+}
+
+// A history that cannot be opened has no figures to show: zeros would say it was never used. The
+// page says why instead, until an opening succeeds.
+TEST_F(StatsPagesUiTest, AHistoryThatCannotBeOpenedShowsWhyInsteadOfFigures) {
+    model().update([](auto& live) { live.historyOpenFailure = "the disk is full"; });
+    const auto page = shownPage();
+    const auto figuresShown = [&] {
+        return std::vector<bool>{page->showsCards(), page->wordCloud()->isVisibleTo(page.get()), page->ranking()->isVisibleTo(page.get()),
+                                 page->charts()->isVisibleTo(page.get())};
+    };
+    EXPECT_TRUE(page->openFailureNotice()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->openFailureNotice()->text(), "The history cannot be opened: the disk is full");
+    EXPECT_EQ(figuresShown(), std::vector<bool>(4, false));
+    EXPECT_TRUE(page->resetButton()->isVisibleTo(page.get()));
+
+    model().update([](auto& live) { live.historyOpenFailure.reset(); });
+    EXPECT_FALSE(page->openFailureNotice()->isVisibleTo(page.get()));
+    EXPECT_EQ(figuresShown(), std::vector<bool>(4, true));
+    EXPECT_EQ(page->cards()[0].second, "0 / 0");
 }
 
 TEST_F(StatsPagesUiTest, TheResetDialogCancelsOrClearsTheHistory) {

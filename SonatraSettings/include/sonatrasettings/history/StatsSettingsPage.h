@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 
 
 namespace sonatrasettings {
@@ -29,8 +30,8 @@ class StatsWordCloudSection;
 // word cloud, the model rankings and the daily charts, and the reset that clears the history.
 // Each time it is shown it reloads the history and then loads as many further pages as the
 // chosen range needs, so every figure counts every stored entry of the range. The range is
-// page state; a new page starts at the week. It follows the model's historyChanges() alone.
-// Main thread.
+// page state; a new page starts at the week. While the history cannot be opened it shows why
+// in place of the figures. It follows the model's historyChanges() alone. Main thread.
 class StatsSettingsPage final : public QWidget {
     Q_OBJECT
 
@@ -45,8 +46,11 @@ public:
     const VoiceOperationStatsSummary& summary() const { return *summary_; }
 
     QAbstractButton* rangeButton(StatsTimeRange range) const;
-    // The four cards' titles and values, in order.
+    // The four cards' titles and values, in order, and whether they are shown.
     std::vector<std::pair<std::string, std::string>> cards() const;
+    bool showsCards() const;
+    // The notice that the history cannot be opened; hidden while it is open.
+    QLabel* openFailureNotice() const { return openFailure_; }
     StatsWordCloudSection* wordCloud() const { return cloud_; }
     StatsModelRankingSection* ranking() const { return ranking_; }
     StatsChartsSection* charts() const { return charts_; }
@@ -60,6 +64,7 @@ protected:
 private:
     void loadRange();
     void recompute();
+    void showOpenFailure(const std::optional<std::string>& reason);
     void confirmReset();
 
     SonatraSettingsModelProtocol& model_;
@@ -69,6 +74,8 @@ private:
     std::optional<VoiceOperationStatsSummary> summary_;
     bool loading_ = false;
     SegmentedPicker* picker_;
+    QLabel* openFailure_;
+    QWidget* cardRow_;
     std::vector<QWidget*> cards_;
     StatsWordCloudSection* cloud_;
     StatsModelRankingSection* ranking_;

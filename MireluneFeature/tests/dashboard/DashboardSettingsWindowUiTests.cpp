@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 namespace mirelunefeature {
@@ -61,6 +62,17 @@ protected:
         environment.keys = {harness.eventTaps.factory(), keyboards.factory(), harness.accessibility, harness.defaults.get()};
         return environment;
     }
+    static std::string appearanceName(ColorScheme scheme) { return scheme == ColorScheme::light ? "light" : "dark"; }
+    // The settings window over the dashboard, shown in `scheme`.
+    std::unique_ptr<mirelunesettings::SettingsView> shownWindow(ColorScheme scheme) {
+        mirelunestorage::StorageKeys.appTheme.write(appearanceName(scheme), *harness.defaults);
+        auto window = std::make_unique<mirelunesettings::SettingsView>(mirelunesettings::SettingsModels{model, model, dashboard.tappelinModel(), model},
+                                                                       std::nullopt, nullptr, environment());
+        window->resize(1100, 760);
+        window->show();
+        settle(0.1);
+        return window;
+    }
 
     testing::WidgetApplicationFirst application;
     testing::DashboardHarness harness;
@@ -74,13 +86,10 @@ TEST_F(DashboardSettingsWindowUiTest, EveryVoiceSectionShowsItsPageOverTheDashbo
                                              SettingsSection::overlay,           SettingsSection::history,   SettingsSection::stats,
                                              SettingsSection::aiProviders,       SettingsSection::aiAutomation};
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const std::string appearance = scheme == ColorScheme::light ? "light" : "dark";
+        const std::string appearance = appearanceName(scheme);
         SCOPED_TRACE(appearance);
-        mirelunestorage::StorageKeys.appTheme.write(appearance, *harness.defaults);
-        mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
-        window.resize(1100, 760);
-        window.show();
-        settle(0.1);
+        const auto shown = shownWindow(scheme);
+        auto& window = *shown;
         EXPECT_EQ(window.palette().color(QPalette::Window), platform::ui::FormwellStyle::palette(scheme).color(QPalette::Window));
         for (const auto section : voiceSections) {
             const std::string name = SettingsAnalyticsScreen{section}.screenName();
@@ -222,13 +231,10 @@ protected:
 TEST_F(DashboardSettingsWindowUnopenedHistoryUiTest, ThePagesOfTheHistorySayWhyItCannotBeOpened) {
     const std::string notice = "The history cannot be opened: a file is in the way of the history folder";
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const std::string appearance = scheme == ColorScheme::light ? "light" : "dark";
+        const std::string appearance = appearanceName(scheme);
         SCOPED_TRACE(appearance);
-        mirelunestorage::StorageKeys.appTheme.write(appearance, *harness.defaults);
-        mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
-        window.resize(1100, 760);
-        window.show();
-        settle(0.1);
+        const auto shown = shownWindow(scheme);
+        auto& window = *shown;
 
         auto& history = shownPage<sonatrasettings::HistorySettingsPage>(window, SettingsSection::history);
         EXPECT_EQ(history.saveFailureNotice()->text().toStdString(), notice);
@@ -246,9 +252,8 @@ TEST_F(DashboardSettingsWindowUnopenedHistoryUiTest, ThePagesOfTheHistorySayWhyI
     }
 
     std::filesystem::remove(historyFolder());
-    mirelunesettings::SettingsView window({model, model, dashboard.tappelinModel(), model}, std::nullopt, nullptr, environment());
-    window.show();
-    auto& stats = shownPage<sonatrasettings::StatsSettingsPage>(window, SettingsSection::stats);
+    const auto window = shownWindow(ColorScheme::light);
+    auto& stats = shownPage<sonatrasettings::StatsSettingsPage>(*window, SettingsSection::stats);
     EXPECT_EQ(dashboard.voiceOperationHistoryOpenFailure(), std::nullopt);
     EXPECT_FALSE(stats.openFailureNotice()->isVisibleTo(&stats));
     EXPECT_TRUE(stats.showsCards());

@@ -23,11 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace sonatra {
 namespace {
@@ -238,19 +241,29 @@ std::string probed(const fs::path& modelFolder, const fs::path& wav) {
 
 const std::string refusedAsDamaged = "refused: The model file is damaged. Download it again from Transcription settings.";
 
-// The published shapes that decode in seconds, with random weights, each under its own file name.
-// Medium and the two large shapes take gigabytes of memory and a minute of processor each; their
-// layouts are checked in WhisperModelFileIntegrationTest.
-TEST_F(LibWhisperPackageIntegrationTest, ThePublishedShapesDecodeWithoutACrash) {
-    const fs::path wav = speech(folder.path(), 1);
-    for (const std::string variant : {"tiny", "base", "small"}) {
-        const fs::path modelFolder = folder / ("openai_whisper-" + variant);
-        testing::writeRandomWhisperModelFolder(modelFolder, {variant});
-        const std::string outcome = probed(modelFolder, wav);
-        EXPECT_TRUE(outcome.starts_with("transcribed: ") && outcome.size() > 13) << variant << ": " << outcome;
-        fs::remove_all(modelFolder);
-    }
+// Each published shape, with random weights, under its own file name; the larger ones take
+// gigabytes of memory and most of a minute of processor each.
+class PublishedShapeIntegrationTest : public LibWhisperPackageIntegrationTest, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(PublishedShapeIntegrationTest, DecodesWithoutACrash) {
+    const std::string variant(GetParam());
+    const fs::path modelFolder = folder / ("openai_whisper-" + variant);
+    testing::writeRandomWhisperModelFolder(modelFolder, {variant});
+    const std::string outcome = probed(modelFolder, speech(folder.path(), 1));
+    EXPECT_TRUE(outcome.starts_with("transcribed: ") && outcome.size() > 13) << outcome;
 }
+
+std::vector<std::string_view> publishedVariants() {
+    std::vector<std::string_view> variants;
+    for (const auto& [variant, dimensions] : WhisperModelDimensions::published()) variants.push_back(variant);
+    return variants;
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PublishedShapeIntegrationTest, ::testing::ValuesIn(publishedVariants()), [](const auto& info) {
+    std::string name(info.param);
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name;
+});
 
 // Where the header, each vocabulary entry and each tensor lie in a model file of the random
 // writer's layout.
@@ -409,22 +422,29 @@ TEST_F(LibWhisperPackageIntegrationTest, NoHostileModelEndsTheProcess) {
     }
 }
 
-// Runs this test executable's first case again under `launcher`; its output.
-platform::testing::CommandResult ownTranscription(const std::string& launcher) {
+// Runs this test executable's load of the engine again under `launcher`; its output. The
+// package picks its processor's module when it loads the model.
+platform::testing::CommandResult ownLoad(const std::string& launcher) {
     return runCommand(launcher + shellQuoted(fs::read_symlink("/proc/self/exe")) +
-                      " --gtest_filter=LibWhisperPackageIntegrationTest.TranscribesWhatTheShippedToolDoes");
+                      " --gtest_filter=LibWhisperPackageIntegrationTest.TheEnginesMemoryIsTheModelFileUntilUnloaded");
 }
 
+// Under emulation a decoding of the tiny model's shape takes minutes of processor: the shipped
+// tool, which the same modules serve, decodes a model one layer deep and 16 wide there.
 TEST_F(LibWhisperPackageIntegrationTest, RunsOnAPlainX86_64AndTheBestModuleOfThisProcessor) {
     const std::string nehalem = "qemu-x86_64 -cpu Nehalem ";
     const fs::path wav = speech(folder.path(), 1);
-    EXPECT_EQ(testing::shippedToolTranscript(model, wav, nehalem), testing::shippedToolTranscript(model, wav)) << "the shipped tool on a processor without AVX";
-    const auto plain = ownTranscription(nehalem);
+    const WhisperModelDimensions oneLayer{51865, 1500, 16, 2, 1, 448, 16, 2, 1, 80};
+    const fs::path small = testing::writeRandomWhisperModel(folder / "one layer", {"tiny", false, oneLayer});
+    const std::string transcript = testing::shippedToolTranscript(small, wav);
+    EXPECT_FALSE(transcript.empty());
+    EXPECT_EQ(testing::shippedToolTranscript(small, wav, nehalem), transcript) << "the shipped tool on a processor without AVX";
+    const auto plain = ownLoad(nehalem);
     EXPECT_NE(plain.output.find("[  PASSED  ] 1 test."), std::string::npos) << plain.output;
     EXPECT_NE(plain.output.find("loaded CPU backend from"), std::string::npos) << plain.output;
     EXPECT_NE(plain.output.find("libggml-cpu-sse42.so"), std::string::npos) << plain.output;
 
-    const auto native = ownTranscription("");
+    const auto native = ownLoad("");
     EXPECT_NE(native.output.find("[  PASSED  ] 1 test."), std::string::npos) << native.output;
     const std::string processor = base::readTextFile("/proc/cpuinfo");
     const bool avx2 = processor.find(" avx2") != std::string::npos;

@@ -1,4 +1,5 @@
 #include <platform/ProcessorCount.h>
+#include <platform/testing/OneAllowedCore.h>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,11 @@ TEST(ProcessorCountTest, FollowsTheAffinityItMayRunWith) {
     EXPECT_EQ(usableProcessorCount(), CPU_COUNT(&before));
     EXPECT_LE(usableProcessorCount(), static_cast<int>(std::thread::hardware_concurrency()));
 
-    int first = 0;
-    while (!CPU_ISSET(first, &before)) ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const int narrowed = usableProcessorCount();
-    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    int narrowed = 0;
+    {
+        const testing::OneAllowedCore one;
+        narrowed = usableProcessorCount();
+    }
     EXPECT_EQ(narrowed, 1);
 }
 

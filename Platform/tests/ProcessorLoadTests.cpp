@@ -1,6 +1,7 @@
 #include <platform/ProcessorCount.h>
 #include <platform/ProcessorLoad.h>
 #include <platform/testing/FixedProcessorLoad.h>
+#include <platform/testing/OneAllowedCore.h>
 
 #include <gtest/gtest.h>
 
@@ -92,18 +93,12 @@ TEST(ProcessorLoadTest, TheKernelsTasksShowThreadsThatKeepTheCoresBusy) {
         EXPECT_EQ(ProcessorLoad::current().now(), (ProcessorLoadReading{CPU_COUNT(&before), CPU_COUNT(&before)}));
     }
 
-    int first = 0;
-    while (!CPU_ISSET(first, &before)) ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     ProcessorLoadReading narrowed;
     {
+        const testing::OneAllowedCore one;
         const Spinners spinning(2);  // made with the narrowed affinity
         narrowed = ProcessorLoad::current().now();
     }
-    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
     EXPECT_EQ(narrowed, (ProcessorLoadReading{1, 1}));
 }
 

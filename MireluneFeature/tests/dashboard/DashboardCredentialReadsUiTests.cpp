@@ -86,6 +86,26 @@ protected:
         QWidget* field = row() ? row()->findChild<QWidget*>("credential:api-key") : nullptr;
         return field ? field->findChild<QLineEdit*>() : nullptr;
     }
+    // An AI provider configuration "c1", of OpenAI.
+    void configureAIProvider() {
+        dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
+            keelbase::AIProviderConfiguration configuration;
+            configuration.id = "c1";
+            configuration.providerID = "openai";
+            settings.aiProviderConfigurations = {configuration};
+        });
+    }
+    // The AI providers page of the container with "c1" selected; none when another page shows.
+    sonatrasettings::AIProvidersSettingsPage* aiProvidersPage(sonatrasettings::SonatraSettingsContainer& container) {
+        auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+        if (!page) return nullptr;
+        page->pageModel().select("c1");
+        settle();
+        return page;
+    }
+    static QLineEdit* aiKeyField(sonatrasettings::AIProvidersSettingsPage& page) {
+        return page.keysSection() ? page.keysSection()->apiKeyField() : nullptr;
+    }
     // Every way the page may be made to save its field: in and out of it, Return, typing.
     void useTheField(QLineEdit& entry) {
         entry.setFocus();
@@ -144,23 +164,16 @@ TEST_F(DashboardCredentialReadsUiTest, WhileTheKeychainIsReadTheKeyFieldSavesNot
 // nothing; once the read lands the field shows the stored key's mask, the key never touched.
 TEST_F(DashboardCredentialReadsUiTest, WhileTheKeychainIsReadTheAIProviderKeyFieldSavesNothingAndTheStoredKeySurvives) {
     const std::string aiReference = "provider.c1.api-key";
-    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
-        keelbase::AIProviderConfiguration configuration;
-        configuration.id = "c1";
-        configuration.providerID = "openai";
-        settings.aiProviderConfigurations = {configuration};
-    });
+    configureAIProvider();
     harness.keychain->write(sonatraService, aiReference, {'s', 'k', '-', '2'});
     harness.keychain->hold(KeychainOperation::read);
     sonatrasettings::SonatraSettingsContainer container(model, Section::aiProviders);
     container.resize(900, 900);
     container.show();
     settle();
-    auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+    auto* page = aiProvidersPage(container);
     ASSERT_NE(page, nullptr);
-    page->pageModel().select("c1");
-    settle();
-    const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->findChild<QLineEdit*>("apiKeyField") : nullptr; };
+    const auto field = [&] { return aiKeyField(*page); };
     ASSERT_NE(field(), nullptr);
     ASSERT_TRUE(platform::testing::eventually([&] { return harness.keychain->heldCount(KeychainOperation::read) == 1; },
                                               [&] { settle(); }));
@@ -385,21 +398,14 @@ TEST_F(DashboardNewKeyringIntegrationTest, TheSpeechProviderRowShowsItsSavesOutc
 }
 
 TEST_F(DashboardNewKeyringIntegrationTest, TheAIProviderKeyRowShowsItsSavesOutcomeAsTheKeyringAnswers) {
-    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
-        keelbase::AIProviderConfiguration configuration;
-        configuration.id = "c1";
-        configuration.providerID = "openai";
-        settings.aiProviderConfigurations = {configuration};
-    });
+    configureAIProvider();
     sonatrasettings::SonatraSettingsContainer container(model, Section::aiProviders);
     container.resize(900, 900);
     container.show();
     settle();
-    auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+    auto* page = aiProvidersPage(container);
     ASSERT_NE(page, nullptr);
-    page->pageModel().select("c1");
-    settle();
-    const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->findChild<QLineEdit*>("apiKeyField") : nullptr; };
+    const auto field = [&] { return aiKeyField(*page); };
     const auto statusLine = [&] { return page->keysSection() ? page->keysSection()->statusLine()->text().toStdString() : std::string(); };
     ASSERT_TRUE(platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); }));
     for (const bool dismissed : {true, false}) {
@@ -442,19 +448,13 @@ TEST_F(DashboardNewKeyringIntegrationTest, ASpeechProviderKeySavedAfterTheSettin
 }
 
 TEST_F(DashboardNewKeyringIntegrationTest, AnAIProviderKeySavedAfterTheSettingsModelHasGoneIsStored) {
-    dashboard.modify_sonatraSettings([](keelbase::SonatraSettings& settings) {
-        keelbase::AIProviderConfiguration configuration;
-        configuration.id = "c1";
-        configuration.providerID = "openai";
-        settings.aiProviderConfigurations = {configuration};
-    });
+    configureAIProvider();
     saveOutlivingTheSettingsModel(
         Section::aiProviders,
         [&](sonatrasettings::SonatraSettingsContainer& container) -> QLineEdit* {
-            auto* page = dynamic_cast<sonatrasettings::AIProvidersSettingsPage*>(container.page());
+            auto* page = aiProvidersPage(container);
             if (!page) return nullptr;
-            page->pageModel().select("c1");
-            const auto field = [&]() -> QLineEdit* { return page->keysSection() ? page->keysSection()->apiKeyField() : nullptr; };
+            const auto field = [&] { return aiKeyField(*page); };
             platform::testing::eventually([&] { return field() && field()->isEnabled(); }, [&] { settle(); });
             return field();
         },

@@ -148,8 +148,6 @@ TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotThe
         return counted.counts();
     };
     for (const auto section : mirelunesettings::SettingsSections::allCases()) {
-        // The one page still drawn again at every change of its model.
-        if (section == SettingsSection::aiProviders) continue;
         window.viewModel().select(section);
         settle(0.3);
         const std::string name = SettingsAnalyticsScreen{section}.screenName();

@@ -15,6 +15,7 @@
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
+#include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 
 #include <QChildEvent>
@@ -147,10 +148,18 @@ TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotThe
         settle(0.5);
         return counted.counts();
     };
+    const auto toolsChecked = [&] {
+        return model.computerUseAutomationStatus().readiness != keelbase::AutomationDependencyReadiness::unknown &&
+               model.browserUseAutomationStatus().readiness != keelbase::AutomationDependencyReadiness::unknown;
+    };
     for (const auto section : mirelunesettings::SettingsSections::allCases()) {
         window.viewModel().select(section);
         settle(0.3);
         const std::string name = SettingsAnalyticsScreen{section}.screenName();
+        // The tools' checks that the AI Automation page starts when it appears end in their own time.
+        if (section == SettingsSection::aiAutomation) {
+            ASSERT_TRUE(platform::testing::eventually(toolsChecked, [&] { settle(0); })) << name;
+        }
         EXPECT_EQ(work(window, 120), work(window, 40)) << name;
     }
     EXPECT_EQ(work(debugger, 120), work(debugger, 40)) << "the debugger";

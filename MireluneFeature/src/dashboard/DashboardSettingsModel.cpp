@@ -183,7 +183,7 @@ void DashboardSettingsModel::deleteVoiceOperationHistoryEntry(const base::UUID& 
 void DashboardSettingsModel::toggleVoiceOperationHistoryAudio(const base::UUID& id) { capabilities_.historyBrowser.toggleVoiceOperationHistoryAudio(id); }
 void DashboardSettingsModel::stopVoiceOperationHistoryAudio() { capabilities_.historyBrowser.stopVoiceOperationHistoryAudio(); }
 bool DashboardSettingsModel::isLocalModelInitializing() const { return dashboard_.isLocalModelInitializing(); }
-std::map<std::string, keelbase::LocalTranscriptionModelState> DashboardSettingsModel::localTranscriptionModelStates() const { return capabilities_.localModels.localTranscriptionModelStates(); }
+const std::map<std::string, keelbase::LocalTranscriptionModelState>& DashboardSettingsModel::localTranscriptionModelStates() const { return capabilities_.localModels.localTranscriptionModelStates(); }
 void DashboardSettingsModel::refreshLocalTranscriptionModelStates() { capabilities_.localModels.refreshLocalTranscriptionModelStates(); }
 std::vector<std::string> DashboardSettingsModel::loadedLocalModelIDs() const { return dashboard_.loadedLocalModelIDs(); }
 std::int64_t DashboardSettingsModel::loadedLocalModelsMemoryMB() const { return dashboard_.loadedLocalModelsMemoryMB(); }

@@ -21,18 +21,17 @@
 
 #include <platform/testing/InMemoryPasteboard.h>
 #include <platform/testing/ScriptedHardwareKeys.h>
+#include <platform/testing/Testing.h>
 #include <platform/ui/FormwellStyle.h>
 
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <thread>
 
 namespace mirelunefeature {
 namespace {
@@ -164,35 +163,26 @@ TEST_F(DashboardSettingsWindowUiTest, ADictationsSnapshotsRebuildNoPageAndNotThe
     std::size_t dictation = 0;
     // More entries than the History page shows, so each new one builds the same rows.
     for (; dictation < 12; ++dictation) testing::playDictationChanges(harness, dictation, 4);
-    // The AI Automation page asks for its tools' statuses when it appears; on a loaded machine
-    // they come back after any fixed wait, and the page rightly shows them.
-    const auto selectAndSettle = [&](SettingsSection section) {
-        window.viewModel().select(section);
-        settle(0.3);
-        if (section != SettingsSection::aiAutomation) return;
-        const auto known = [&] {
-            return model.computerUseAutomationStatus().readiness != keelbase::AutomationDependencyReadiness::unknown &&
-                   model.browserUseAutomationStatus().readiness != keelbase::AutomationDependencyReadiness::unknown;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!known() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            harness.settle();
-        }
-        ASSERT_TRUE(known()) << "the tools' statuses never came";
-        settle(0.3);
-    };
     const auto work = [&](QWidget& shown, std::size_t snapshots) {
         WindowWork counted(shown);
         testing::playDictationChanges(harness, dictation++, snapshots);
         settle(0.5);
         return counted.counts();
     };
+    const auto toolsChecked = [&] {
+        return model.computerUseAutomationStatus().readiness != keelbase::AutomationDependencyReadiness::unknown &&
+               model.browserUseAutomationStatus().readiness != keelbase::AutomationDependencyReadiness::unknown;
+    };
     for (const auto section : mirelunesettings::SettingsSections::allCases()) {
-        // The one page still drawn again at every change of its model.
-        if (section == SettingsSection::aiProviders) continue;
-        selectAndSettle(section);
+        window.viewModel().select(section);
+        settle(0.3);
         const std::string name = SettingsAnalyticsScreen{section}.screenName();
+        // The tools' checks that the AI Automation page starts when it appears end in their own
+        // time, and the page rightly draws what they found.
+        if (section == SettingsSection::aiAutomation) {
+            ASSERT_TRUE(platform::testing::eventually(toolsChecked, [&] { settle(0); })) << name;
+            settle(0.3);
+        }
         EXPECT_EQ(work(window, 120), work(window, 40)) << name;
     }
     EXPECT_EQ(work(debugger, 120), work(debugger, 40)) << "the debugger";

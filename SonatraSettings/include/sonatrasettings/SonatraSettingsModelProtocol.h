@@ -119,9 +119,10 @@ public:
     virtual void toggleVoiceOperationHistoryAudio(const base::UUID& id) = 0;
     virtual void stopVoiceOperationHistoryAudio() = 0;
 
-    // Local speech models, keyed by the local model id (not the provider row's id).
+    // Local speech models, keyed by the local model id (not the provider row's id). The states'
+    // reference holds the current value until the next change.
     virtual bool isLocalModelInitializing() const = 0;
-    virtual std::map<std::string, keelbase::LocalTranscriptionModelState> localTranscriptionModelStates() const = 0;
+    virtual const std::map<std::string, keelbase::LocalTranscriptionModelState>& localTranscriptionModelStates() const = 0;
     // Rescans the model folder and the loaded models in the background.
     virtual void refreshLocalTranscriptionModelStates() = 0;
     virtual std::vector<std::string> loadedLocalModelIDs() const = 0;

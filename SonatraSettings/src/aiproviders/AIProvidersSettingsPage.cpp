@@ -16,6 +16,7 @@
 #include <platform/ui/Icons.h>
 #include <platform/ui/Paint.h>
 #include <platform/ui/SemanticColors.h>
+#include <platform/ui/ShownRefresh.h>
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -131,7 +132,8 @@ AIProvidersSettingsPage::AIProvidersSettingsPage(SonatraSettingsModelProtocol& m
 
     optionKeyTracking_ = new OptionKeyTrackingModifier(
         *this, {[page = page_] { return page->view().isOptionKeyPressed; }, [page = page_](const bool& held) { page->setOptionKeyPressed(held); }});
-    connect(page_, &AIProvidersSettingsPageModel::changed, this, &AIProvidersSettingsPage::render);
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { render(); });
+    connect(page_, &AIProvidersSettingsPageModel::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     render();
 }
 

@@ -84,7 +84,9 @@ AIProvidersSettingsPageModel::AIProvidersSettingsPageModel(SonatraSettingsModelP
     fullPrivacy_ = !Privacy::allowsRemoteLLM(defaults_);
     seen_ = seenNow();
     const auto watch = [this](const auto* sender, auto signal) { connect(sender, signal, this, &AIProvidersSettingsPageModel::observe); };
-    watch(&model_.changes(), &platform::ui::Notifier::changed);
+    connect(&model_.changes(), &platform::ui::Notifier::changed, this, [this] {
+        if (modelShowsOtherThanSeen()) observe();
+    });
     watch(state_.get(), &SonatraSettingsContainerState::aiProviderAPIKeysChanged);
     watch(state_.get(), &SonatraSettingsContainerState::aiProviderCustomHeaderValuesChanged);
     watch(state_.get(), &SonatraSettingsContainerState::aiProviderStatusMessagesChanged);
@@ -108,8 +110,17 @@ AIProvidersSettingsPageModel::Context AIProvidersSettingsPageModel::context() co
 
 AIProvidersSettingsPageModel::Seen AIProvidersSettingsPageModel::seenNow() const {
     const auto& settings = model_.sonatraSettings();
-    return {settings.selectedAIProviderID, settings.aiProviderConfigurations, state_->aiProviderAPIKeys(),
-            state_->aiProviderCustomHeaderValues(), model_.aiProviderAPIKeyState(settings.selectedAIProviderID)};
+    const std::string& id = settings.selectedAIProviderID;
+    return {id, settings.aiProviderConfigurations, state_->aiProviderAPIKeys(), state_->aiProviderCustomHeaderValues(),
+            model_.aiProviderAPIKeyState(id), model_.hasStoredAIProviderAPIKey(id)};
+}
+
+// Compared in place, without a copy of the configurations, as it runs at every change of the model.
+bool AIProvidersSettingsPageModel::modelShowsOtherThanSeen() const {
+    const auto& settings = model_.sonatraSettings();
+    const std::string& id = settings.selectedAIProviderID;
+    return id != seen_.selectedID || settings.aiProviderConfigurations != seen_.configurations ||
+           model_.aiProviderAPIKeyState(id) != seen_.apiKeyState || model_.hasStoredAIProviderAPIKey(id) != seen_.hasStoredAPIKey;
 }
 
 void AIProvidersSettingsPageModel::appear() {

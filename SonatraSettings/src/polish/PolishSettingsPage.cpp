@@ -35,8 +35,9 @@ PolishSettingsPage::PolishSettingsPage(SonatraSettingsModelProtocol& model, plat
     : QStackedWidget(parent),
       page_(model, isAutocorrectPopoverPresented, std::move(availableAIModels), std::move(aiProviderConfigurations)),
       defaults_(defaults),
-      sources_(std::move(sources)) {
-    page_.observeSettings(model.sonatraSettings());
+      sources_(std::move(sources)),
+      shownSettings_(model.sonatraSettings()) {
+    page_.observeSettings(shownSettings_);
     auto* scroll = new platform::ui::SettingsScrollContent;
     list_ = scroll;
     scroll->addGroup(unifiedModelGroup());
@@ -52,7 +53,10 @@ PolishSettingsPage::PolishSettingsPage(SonatraSettingsModelProtocol& model, plat
     options_ = new PolishOptionsSection(model, std::move(isAutocorrectPopoverPresented));
     scroll->addGroup(options_);
     addWidget(list_);
-    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { refresh(); });
+    // The model changes at every capture snapshot; of the model the page shows the settings alone.
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] {
+        if (page_.model().sonatraSettings() != shownSettings_) refresh();
+    });
     connect(&model.changes(), &platform::ui::Notifier::changed, this, [shownRefresh] { shownRefresh->request(); });
 }
 
@@ -117,7 +121,8 @@ void PolishSettingsPage::refreshPicker() {
 }
 
 void PolishSettingsPage::refresh() {
-    page_.observeSettings(page_.model().sonatraSettings());
+    shownSettings_ = page_.model().sonatraSettings();
+    page_.observeSettings(shownSettings_);
     refreshPicker();
     rawOutput_->refresh();
     for (auto* section : sections_) section->refresh();

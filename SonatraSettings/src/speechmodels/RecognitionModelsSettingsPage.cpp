@@ -102,9 +102,12 @@ RecognitionModelsSettingsPage::RecognitionModelsSettingsPage(std::unique_ptr<Rec
     for (auto signal : {&SonatraSettingsContainerState::installingLocalModelIDsChanged, &SonatraSettingsContainerState::localModelStatusMessagesChanged,
                         &SonatraSettingsContainerState::transcriptionProviderStatusMessagesChanged})
         connect(&state, signal, this, [this] { scheduleRefresh(); });
-    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] { scheduleRefresh(); });
+    auto* shownRefresh = new platform::ui::ShownRefresh(*this, [this] {
+        if (model_->takeModelChange()) scheduleRefresh();
+    });
     connect(&model_->model().changes(), &platform::ui::Notifier::changed, shownRefresh, &platform::ui::ShownRefresh::request);
     connect(&model_->fields(), &TranscriptionProviderPageFields::changed, this, [this] { scheduleRefresh(); });
+    model_->takeModelChange();
     refresh();
 }
 

@@ -162,6 +162,26 @@ void RecognitionPage::setVoiceFocusEnabled(bool enabled) {
 
 // Refresh
 
+RecognitionPage::Readings RecognitionPage::readingsNow() const {
+    return {model_.loadedLocalModelIDs(),
+            model_.isLocalModelInitializing(),
+            model_.loadedLocalModelsMemoryMB(),
+            model_.loadedLocalModelsMemoryFormatted(),
+            model_.isVoiceFocusAvailable(),
+            procedure_.transcriptionProviderValidationState(model_.sonatraSettings().selectedTranscriptionProviderID)};
+}
+
+// The settings and the states are compared in place and copied only when they changed.
+bool RecognitionPage::takeModelChange() {
+    Readings readings = readingsNow();
+    const auto& settings = model_.sonatraSettings();
+    const auto& states = model_.localTranscriptionModelStates();
+    if (shownModel_ && shownModel_->readings == readings && shownModel_->localModelStates == states && shownModel_->settings == settings)
+        return false;
+    shownModel_ = ShownModel{settings, states, std::move(readings)};
+    return true;
+}
+
 void RecognitionPage::appear() {
     if (refreshing_) return;
     refreshing_ = true;

@@ -27,7 +27,7 @@ std::shared_ptr<const SpeechModelPageProviders::Catalogue> SpeechModelPageProvid
 std::optional<keelbase::LocalTranscriptionModelState> SpeechModelPageProviders::localModelState(const Descriptor& provider) const {
     const auto* local = provider.backend.localModel();
     if (!local) return std::nullopt;
-    const auto states = model_.localTranscriptionModelStates();
+    const auto& states = model_.localTranscriptionModelStates();
     const auto found = states.find(local->id);
     return found == states.end() ? std::nullopt : std::optional(found->second);
 }

@@ -18,6 +18,11 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace sonatrasettings {
 namespace {
 
@@ -298,6 +303,72 @@ TEST_F(AIProvidersPageUiTest, FullPrivacyShowsTheBannerAndGreysOutARemotePanel) 
     EXPECT_EQ(widget->sidebar()->highlightedID(), "");
     clickRow("ollama");
     EXPECT_TRUE(widget->detailPanel()->isEnabled());
+}
+
+// The page hears only the model's changes of what it shows (the model announces every capture
+// snapshot of a dictation too): each of them is drawn, also one made while the page was not
+// shown, once it is shown again.
+TEST_F(AIProvidersPageUiTest, ThePageDrawsEachChangeOfWhatItShowsOfTheModel) {
+    model.plantCredential(keyReference("openai"), "sk-stored");
+    model.setCredentialsState(StoredCredentialState::reading());
+    store({configurationOf("openai", "openai"), configurationOf("groq", "groq")}, "openai");
+    show();
+    const auto edit = [this](const std::string& id, const std::function<void(AIProviderConfiguration&)>& change) {
+        auto settings = model.sonatraSettings();
+        for (auto& configuration : settings.aiProviderConfigurations)
+            if (configuration.id == id) change(configuration);
+        model.setSonatraSettings(settings);
+    };
+    const auto sidebarIDs = [this] {
+        std::vector<std::string> ids;
+        auto* list = widget->sidebar()->list();
+        for (int i = 0; i < list->count(); ++i) ids.push_back(list->item(i)->data(Qt::UserRole + 1).toString().toStdString());
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        bool whileHidden;
+        std::function<void()> change;
+        std::function<bool()> shows;
+    };
+    const Case cases[] = {
+        {"the stored key's read lands", false, [&] { model.setCredentialsState({}); },
+         [&] { return keys().apiKeyField()->text().toStdString() == mask() && !keys().deleteKeyButton()->isHidden(); }},
+        {"the keychain cannot be read, while hidden", true, [&] { model.setCredentialsState(StoredCredentialState::unreadable("The keyring is locked")); },
+         [&] { return !keys().readAgainButton()->isHidden(); }},
+        {"the keychain read again", false, [&] { model.setCredentialsState({}); }, [&] { return keys().readAgainButton()->isHidden(); }},
+        {"models discovered", false, [&] { edit("openai", [](auto& configuration) { configuration.discoveredModels = modelsNamed({"gpt-a", "gpt-b"}); }); },
+         [&] { return widget->detailHeader()->modelCountChip()->text() == "2 models" && !widget->modelList()->rows()->items().empty(); }},
+        {"a failed check", false,
+         [&] { edit("openai", [](auto& configuration) { configuration.lastValidation = keelbase::AIProviderValidationState::failed("Unauthorized"); }); },
+         [&] { return !widget->detailHeader()->failureLine()->isHidden() && widget->detailHeader()->failureLine()->text().contains("Unauthorized"); }},
+        {"a provider added, while hidden", true,
+         [&] {
+             auto settings = model.sonatraSettings();
+             settings.aiProviderConfigurations.push_back(configurationOf("C", "openai-compatible"));
+             model.setSonatraSettings(settings);
+         },
+         [&] { return std::ranges::count(sidebarIDs(), std::string("C")) == 1; }},
+        {"another selection", false, [&] { select("groq"); },
+         [&] {
+             return widget->detailHeader()->nameButton()->text().toStdString() == AIProvidersSettingsPageModel::sidebarDisplayName(*stored("groq")) &&
+                    keys().deleteKeyButton()->isHidden();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(widget->detailHeader(), nullptr);
+        EXPECT_FALSE(c.shows()) << "before the change";
+        if (c.whileHidden) widget->hide();
+        c.change();
+        QApplication::processEvents();
+        if (c.whileHidden) {
+            widget->show();
+            QApplication::processEvents();
+        }
+        ASSERT_NE(widget->detailHeader(), nullptr);
+        EXPECT_TRUE(c.shows());
+    }
 }
 
 }  // namespace

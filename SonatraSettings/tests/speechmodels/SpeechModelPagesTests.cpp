@@ -436,5 +436,78 @@ TEST_F(SpeechModelPagesUiTest, VoiceFocusWithoutItsEngineShowsUnavailableAndKeep
     }
 }
 
+// The page hears only the model's changes of what it shows: each of them is drawn, also one made
+// while the page was not shown, once it is shown again.
+TEST_F(SpeechModelPagesUiTest, TheRecognitionPageDrawsEachChangeOfWhatItShows) {
+    using Page = RecognitionModelsSettingsPage;
+    const std::string whisperModel = SpeechFixture::modelID(SpeechFixture::whisperCpp);
+    const auto editSettings = [this](const std::function<void(keelbase::SonatraSettings&)>& edit) {
+        auto settings = model().sonatraSettings();
+        edit(settings);
+        model().setSonatraSettings(settings);
+    };
+    const bool gating = model().sonatraSettings().voiceActivityDetectionGatingEnabled;
+    const auto labelled = [](const QWidget& parent, const std::string& text) {
+        for (const QLabel* label : parent.findChildren<QLabel*>())
+            if (label->text().toStdString() == text) return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        bool whileHidden;
+        std::function<void()> change;
+        std::function<bool(const Page&)> shows;
+    };
+    const Case cases[] = {
+        {"a download's progress", false,
+         [&] {
+             model().update([&](auto& live) {
+                 auto& state = live.localModelStates[whisperModel];
+                 state.isDownloading = true;
+                 state.downloadProgress = 0.4;
+             });
+         },
+         [](const Page& page) { return page.asrRow()->model().localState->downloadProgress == 0.4; }},
+        {"the download's end, while hidden", true, [&] { setState(whisperModel, true); },
+         [](const Page& page) { return page.asrRow()->model().localState->isDownloaded; }},
+        {"another model installed", false, [&] { setState(SpeechFixture::modelID(SpeechFixture::mlx), true); },
+         [](const Page& page) { return page.installedModelsTitle().toStdString() == localizedFormat("Transcription.LocalModelsInstalledFormat", {"2"}); }},
+        {"the model being loaded", false, [&] { model().update([](auto& live) { live.isLocalModelInitializing = true; }); },
+         [](const Page& page) { return page.asrRow()->model().isLoadingModelIntoMemory; }},
+        {"the model in memory", false,
+         [&] {
+             model().update([&](auto& live) {
+                 live.isLocalModelInitializing = false;
+                 live.loadedLocalModelIDs = {whisperModel};
+                 live.loadedLocalModelsMemoryMB = 640;
+                 live.loadedLocalModelsMemoryFormatted = "640 MB";
+             });
+         },
+         [&](const Page& page) { return page.asrRow()->model().isModelLoadedInMemory && labelled(*page.localModelMemorySection(), "640 MB"); }},
+        {"voice focus available, while hidden", true, [&] { model().update([](auto& live) { live.isVoiceFocusAvailable = true; }); },
+         [](const Page& page) { return page.voiceFocusSwitch()->isEnabled(); }},
+        {"a setting", false, [&] { editSettings([&](auto& settings) { settings.voiceActivityDetectionGatingEnabled = !gating; }); },
+         [&](const Page& page) { return page.vadSwitch()->isChecked() == !gating; }},
+    };
+    select(whisper_);
+    setState(whisperModel, false);
+    auto page = recognitionPage();
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(page->asrRow(), nullptr);
+        EXPECT_FALSE(c.shows(*page)) << "before the change";
+        if (c.whileHidden) page->hide();
+        c.change();
+        settle();
+        if (c.whileHidden) {
+            page->show();
+            settle();
+        }
+        ASSERT_NE(page->asrRow(), nullptr);
+        EXPECT_TRUE(c.shows(*page));
+    }
+}
+
 }  // namespace
 }  // namespace sonatrasettings

@@ -115,7 +115,7 @@ public:
     void toggleVoiceOperationHistoryAudio(const base::UUID& id) override;
     void stopVoiceOperationHistoryAudio() override;
     bool isLocalModelInitializing() const override;
-    std::map<std::string, keelbase::LocalTranscriptionModelState> localTranscriptionModelStates() const override;
+    const std::map<std::string, keelbase::LocalTranscriptionModelState>& localTranscriptionModelStates() const override;
     void refreshLocalTranscriptionModelStates() override;
     std::vector<std::string> loadedLocalModelIDs() const override;
     std::int64_t loadedLocalModelsMemoryMB() const override;

@@ -34,7 +34,8 @@ class OptionKeyTrackingModifier;
 // "Add Provider" menu and, while a custom provider is selected, its delete button; the host puts
 // it in its window's toolbar, and the page deletes it with itself. Its view model exists while
 // the page does; each time the page is shown its appearance handler runs, and its own values
-// start again when it is hidden. Main thread.
+// start again when it is hidden. It draws its view model's changes while shown, and those made
+// while it is not once it is shown again. Main thread.
 class AIProvidersSettingsPage final : public QWidget {
     Q_OBJECT
 

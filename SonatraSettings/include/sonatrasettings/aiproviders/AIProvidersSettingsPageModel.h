@@ -56,7 +56,9 @@ enum class AIProviderDetailState { empty, enabled, disabled };
 // changes its copy and writes it back. Drafts, status lines and the refreshing set belong to the
 // container's state, so they survive the page. The page watches the model, that state and the
 // privacy switch, and after each change runs the change handlers whose value changed (old and
-// new), then announces changed().
+// new), then announces changed(). Of the model's changes it hears only those of what it shows
+// (the selection, the configurations, the selected one's stored key): the model also signals
+// every capture snapshot of a dictation.
 //
 // Under full privacy nothing here reaches a configuration that would leave the machine (a model
 // service, a compatible provider at a remote address, any provider without a built-in template):
@@ -239,11 +241,14 @@ private:
         std::vector<keelbase::AIProviderConfiguration> configurations;
         std::map<std::string, std::string> apiKeys;
         std::map<std::string, std::string> headerValues;
-        StoredCredentialState apiKeyState;  // the selected configuration's
+        // The selected configuration's.
+        StoredCredentialState apiKeyState;
+        bool hasStoredAPIKey = false;
     };
 
     Context context() const;
     Seen seenNow() const;
+    bool modelShowsOtherThanSeen() const;
     void observe();
     void runChangeHandlers(const Seen& old, const Seen& now);
     void loadFavorites(const std::string& id);

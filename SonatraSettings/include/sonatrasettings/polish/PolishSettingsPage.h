@@ -2,6 +2,7 @@
 
 #include <sonatrasettings/polish/PolishSettingsPageModel.h>
 
+#include <keelbase/settings/SonatraSettings.h>
 #include <keyvarn/controls/KeyCaptureEngine.h>
 
 #include <platform/UserDefaults.h>
@@ -31,7 +32,8 @@ class SonatraSettingsContainerState;
 // model's path, the last one showing. The list holds the "Unified Model" group with the default
 // prompt model picker, the raw-output shortcut, the Transcription, Translate and Rewrite prompt
 // sections (the Rewrite one with the replacement confirmation) and the transcript options. It
-// re-reads the model on every change of its notifier and writes only on user input. Main thread.
+// re-reads the model when the settings changed, while shown (else once it is shown again), and
+// writes only on user input. Main thread.
 class PolishSettingsPage final : public QStackedWidget {
     Q_OBJECT
 
@@ -66,6 +68,7 @@ private:
     PolishSettingsPageModel page_;
     platform::UserDefaults& defaults_;
     keyvarn::KeyCaptureEngine::Sources sources_;
+    keelbase::SonatraSettings shownSettings_;
     QWidget* list_ = nullptr;
     QHBoxLayout* unifiedRow_ = nullptr;
     scoutlane::ModelPickerFieldWidget* picker_ = nullptr;

@@ -31,7 +31,8 @@ class SonatraSettingsContainerModel;
 // opens the catalogue, the selected provider's row with its editor, and the memory and advanced
 // cards. The catalogue is a pushed level of the page's stack, under a header with a back button,
 // its title and the catalogue's toolbar. Local model states are refreshed while the page is
-// shown. Main thread.
+// shown. It draws again only when what it shows of the model changed, and only while shown (else
+// once it is shown again). Main thread.
 class RecognitionModelsSettingsPage final : public QWidget {
     Q_OBJECT
 

@@ -6,11 +6,15 @@
 #include <sonatrasettings/speechmodels/TranscriptionModelsTab.h>
 
 #include <keelbase/models/LocalTranscriptionEngineUnloadPolicy.h>
+#include <keelbase/models/LocalTranscriptionModelState.h>
+#include <keelbase/providers/AIProviderValidationState.h>
 #include <keelbase/settings/SonatraSettings.h>
 
 #include <platform/Scheduler.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,15 +87,39 @@ public:
     // stored value stays. None where it can run.
     std::optional<std::string> voiceFocusUnavailableReason() const;
 
+    // Whether what the page shows of the model (the settings, the local models' states and the
+    // memory they take, the selected provider's check, whether voice focus can run) is other than
+    // at the last call, which the model's changes() does not tell: it also signals every capture
+    // snapshot of a dictation.
+    bool takeModelChange();
+
     // The page on screen: a refresh now and every two seconds until it goes.
     void appear();
     void disappear();
     bool isRefreshing() const { return refreshing_; }
 
 private:
+    // What the page shows of the model beside the settings and the local models' states.
+    struct Readings {
+        std::vector<std::string> loadedLocalModelIDs;
+        bool isLocalModelInitializing = false;
+        std::int64_t loadedMemoryMB = 0;
+        std::string loadedMemoryText;
+        bool isVoiceFocusAvailable = false;
+        keelbase::AIProviderValidationState selectedValidation;
+        friend bool operator==(const Readings&, const Readings&) = default;
+    };
+    struct ShownModel {
+        keelbase::SonatraSettings settings;
+        std::map<std::string, keelbase::LocalTranscriptionModelState> localModelStates;
+        Readings readings;
+    };
+
+    Readings readingsNow() const;
     void scheduleRefresh();
     void editSettings(const std::function<void(keelbase::SonatraSettings&)>& edit);
 
+    std::optional<ShownModel> shownModel_;
     bool refreshing_ = false;
     platform::TimerHandle refreshTimer_;
 };

@@ -160,7 +160,7 @@ public:
     void stopVoiceOperationHistoryAudio() override;
 
     bool isLocalModelInitializing() const override { return live_.isLocalModelInitializing; }
-    std::map<std::string, keelbase::LocalTranscriptionModelState> localTranscriptionModelStates() const override {
+    const std::map<std::string, keelbase::LocalTranscriptionModelState>& localTranscriptionModelStates() const override {
         return live_.localModelStates;
     }
     void refreshLocalTranscriptionModelStates() override;

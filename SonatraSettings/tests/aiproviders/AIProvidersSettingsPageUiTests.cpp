@@ -1,6 +1,7 @@
 #include <sonatrasettings/aiproviders/AIProviderCustomHeaderRow.h>
 #include <sonatrasettings/aiproviders/AIProviderDetailHeader.h>
 #include <sonatrasettings/aiproviders/AIProviderKeysSection.h>
+#include <sonatrasettings/aiproviders/AIProviderModelList.h>
 #include <sonatrasettings/aiproviders/AIProviderSidebar.h>
 #include <sonatrasettings/aiproviders/AIProvidersSettingsPage.h>
 

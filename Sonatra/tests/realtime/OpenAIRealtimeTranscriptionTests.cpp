@@ -204,10 +204,12 @@ TEST_F(OpenAIRealtimeTranscriptionIntegrationTest, AnEventOverTheMessageLimitEnd
     auto session = start();
     fake.peer().sendText(std::string(URLSessionSonatraWebSocketConnector::maximumMessageSize + 1, ' '));
     const std::string error = "The websocket closed because a message was too big (code 1009).";
-    EXPECT_EQ(testing::finished(*session), "error: " + error);
-    EXPECT_EQ(testing::drained(session->partialResults()).error, error);
+    // The message takes a while to arrive under a sanitizer; a finish asked before it has would
+    // end on its own wait instead.
     testing::settle([&] { return fake.peer().isClosed(); });
     EXPECT_EQ(fake.peer().closeCodeReceived(), 1009);
+    EXPECT_EQ(testing::finished(*session), "error: " + error);
+    EXPECT_EQ(testing::drained(session->partialResults()).error, error);
 }
 
 }  // namespace

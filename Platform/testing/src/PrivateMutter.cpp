@@ -114,7 +114,8 @@ void PrivateMutter::watchShellForks() {
 // The shell starts in its overview, which takes the keyboard; it is left as a user leaves it
 // once the shell has started.
 void PrivateMutter::leaveTheOverview(const fs::path& log) {
-    if (!waitWhileServing([&] { return mutterFileText(log).find("GNOME Shell started") != std::string::npos; }, std::chrono::seconds(30)))
+    // On a machine busy with other tests the shell has taken more than 30 s to get there.
+    if (!waitWhileServing([&] { return mutterFileText(log).find("GNOME Shell started") != std::string::npos; }, std::chrono::seconds(90)))
         throw std::runtime_error("GNOME Shell did not start: " + mutterFileText(log));
     const QString name = QStringLiteral("mirelune-test-shell");
     {
